@@ -53,10 +53,10 @@ void SetFlexibleParameters(DOMElement* curve, double keep0, int highlightShape, 
 
 } // namespace
 
-DOMElement* DGC_TCorvaneStrategy::FindChildByAttributes(DOMNode* parent, const char* name1,
+DOMElement* DGC_TCorvaneStrategy::FindChildByAttributes(const DOMNode* parent, const char* name1,
                                                         const char* value1, const char* name2,
                                                         const char* value2, const char* name3,
-                                                        const char* value3)
+                                                        const char* value3) const
 {
     bool useSecond = name2 && name2[0];
     bool useThird = useSecond && name3 && name3[0];

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <xercesc/dom/DOMImplementation.hpp>
-#include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMText.hpp>
 
 #include <Sarnith/Resource.h>
@@ -65,7 +63,7 @@ DGC_TCorvaneStrategy::DGC_TCorvaneStrategy(const char* bytes, Sarnith_TResourceM
         return;
     }
     SetVersionFromEnvironment();
-    if (!CheckFileVersion("Corvane curve set", "1.0", "1.0"))
+    if (!CheckFileVersion({"Corvane curve set", "Corvane curve set", 2, "1.0", "1.0"}))
         return;
     if (!SetStrategyElement(kStrategy) && GetElementByTagName(rootElement, kOldStrategy)) {
         UpgradeOldForm();
@@ -120,28 +118,11 @@ void DGC_TCorvaneStrategy::SetVersionFromEnvironment()
         majorVersion = 2;
 }
 
-DOMElement* DGC_TCorvaneStrategy::NewElement(const char* name)
-{
-    return document->createElement(ToXMLText(name).c_str());
-}
-
 void DGC_TCorvaneStrategy::BuildSkeleton()
 {
-    xercesc::DOMImplementation* implementation =
-        xercesc::DOMImplementationRegistry::getDOMImplementation(ToXMLText("Core").c_str());
-    xercesc::DOMDocument* doc = implementation->createDocument(nullptr, ToXMLText(kRoot).c_str(), nullptr);
-    AdoptDocument(doc, doc->getDocumentElement());
-    InitDocument(document, rootElement);
-
-    DOMElement* administration = NewElement("administration");
-    rootElement->appendChild(administration);
-    DOMElement* creationDate = NewElement("creationDate");
-    creationDate->appendChild(document->createTextNode(ToXMLText(FormatDocumentDate()).c_str()));
-    administration->appendChild(creationDate);
-    administration->appendChild(NewElement("modificationDate"));
-    DOMElement* annotation = NewElement(kAnnotation);
-    annotation->appendChild(document->createTextNode(ToXMLText("").c_str()));
-    administration->appendChild(annotation);
+    if (!CreateOwnDocument())
+        return;
+    DOMElement* administration = AppendAdministration();
     // Required by the document type declaration: without it the file would not load again.
     administration->appendChild(NewElement("tags"));
 

@@ -48,9 +48,9 @@ public:
     Sarnith_TResource* GetResourceOfNode(xercesc::DOMElement* node, const Sarnith_TContext& context) override;
     using TXMLStrategyBase::FindChildByAttributes;
     // All three pairs count (an empty second or third name drops the pairs from there on).
-    xercesc::DOMElement* FindChildByAttributes(xercesc::DOMNode* parent, const char* name1,
+    xercesc::DOMElement* FindChildByAttributes(const xercesc::DOMNode* parent, const char* name1,
                                                const char* value1, const char* name2, const char* value2,
-                                               const char* name3, const char* value3) override;
+                                               const char* name3, const char* value3) const override;
     // The canonical name of the curve selected for the context, "<none>" for no correction,
     // into buffer (SARNITH_NAME_MAX bytes); 0. Throws Sarnith::Exception for a context without ink.
     int GetCompensationName(char* buffer, const Sarnith_TContext& context) override;
@@ -129,7 +129,6 @@ private:
     xercesc::DOMElement* FindInkNodeForContext(xercesc::DOMElement* parent, const Sarnith_TContext& context);
     xercesc::DOMElement* ResolvePath(const std::string& path);
     void InsertInInkOrder(xercesc::DOMElement* parent, xercesc::DOMElement* node);
-    xercesc::DOMElement* NewElement(const char* name);
     xercesc::DOMElement* NewInkNode(const std::string& inkBook, const std::string& ink,
                                     const std::string& genericName);
     // Sets the curve of owner (an ink node) from a curve name; 0, 1 (flexible) or a split code.

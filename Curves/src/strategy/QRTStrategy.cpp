@@ -69,7 +69,7 @@ DGC_TQRTStrategy::DGC_TQRTStrategy(const char* bytes, Sarnith_TResourceMgr* mana
     if (status != 0 || (manager && manager->GetLastError() != 0))
         return;
     ResetVersion();
-    if (!CheckFileVersion("transfer curve set", "2.0", ""))
+    if (!CheckFileVersion({"transfer curve set", "transfer curve set", 2, "2.0", ""}))
         return;
     if (!SetStrategyElement(kRoot)) {
         LogError("Invalid QRT format");

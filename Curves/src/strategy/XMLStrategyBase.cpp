@@ -25,6 +25,7 @@
 
 #include "Log.h"
 #include "XmlDom.h"
+#include "XmlInit.h"
 #include "XmlParser.h"
 #include "strategy/DocumentDate.h"
 #include "strategy/ExternalEntityGuard.h"
@@ -67,6 +68,16 @@ bool Matches(const DOMElement* element, const char* name, const char* value, boo
 }
 
 } // namespace
+
+TXMLStrategyBase::XMLLibrary::XMLLibrary() : ready(InitializeXML() == 0)
+{
+}
+
+TXMLStrategyBase::XMLLibrary::~XMLLibrary()
+{
+    if (ready)
+        TerminateXML();
+}
 
 TXMLStrategyBase::TXMLStrategyBase() = default;
 
@@ -116,6 +127,41 @@ void TXMLStrategyBase::AdoptDocument(DOMDocument* newDocument, DOMElement* newRo
     ReleaseDocument();
     document = newDocument;
     rootElement = newRoot;
+}
+
+bool TXMLStrategyBase::CreateOwnDocument()
+{
+    xercesc::DOMImplementation* implementation =
+        xmlLibrary.ready ? xercesc::DOMImplementationRegistry::getDOMImplementation(ToXMLText("Core").c_str())
+                         : nullptr;
+    if (!implementation) {
+        LogError("The XML library is not initialised");
+        status = -1;
+        return false;
+    }
+    DOMDocument* doc = implementation->createDocument(nullptr, ToXMLText(rootTagName).c_str(), nullptr);
+    AdoptDocument(doc, doc->getDocumentElement());
+    InitDocument(document, rootElement);
+    return true;
+}
+
+DOMElement* TXMLStrategyBase::AppendAdministration()
+{
+    DOMElement* administration = NewElement("administration");
+    rootElement->appendChild(administration);
+    DOMElement* creationDate = NewElement("creationDate");
+    creationDate->appendChild(document->createTextNode(ToXMLText(FormatDocumentDate()).c_str()));
+    administration->appendChild(creationDate);
+    administration->appendChild(NewElement("modificationDate"));
+    DOMElement* annotation = NewElement("annotation");
+    annotation->appendChild(document->createTextNode(ToXMLText("").c_str()));
+    administration->appendChild(annotation);
+    return administration;
+}
+
+DOMElement* TXMLStrategyBase::NewElement(const char* name) const
+{
+    return document->createElement(ToXMLText(name).c_str());
 }
 
 void TXMLStrategyBase::Parse(const char* bytes, bool validate, const std::string& ownDTD)
@@ -274,8 +320,7 @@ int TXMLStrategyBase::InitDocument(DOMDocument* doc, DOMElement* root)
     return 0;
 }
 
-bool TXMLStrategyBase::CheckFileVersion(const std::string& fileKind, const std::string& handledVersion,
-                                        const std::string& currentVersion)
+bool TXMLStrategyBase::CheckFileVersion(const FileVersionRule& rule)
 {
     unsigned int major = majorVersion;
     unsigned int minor = minorVersion;
@@ -284,18 +329,20 @@ bool TXMLStrategyBase::CheckFileVersion(const std::string& fileKind, const std::
     majorVersion = major;
     minorVersion = minor;
     const std::string version = std::to_string(major) + "." + std::to_string(minor);
-    if (major > 2) {
-        LogError("Version of the " + fileKind + " file (version " + version +
-                 ") is higher than the version this software can handle (version " + handledVersion + ").");
+    if (major > rule.highestMajor) {
+        LogError("Version of the " + rule.fileKind + " file (version " + version +
+                 ") is higher than the version this software can handle (version " + rule.handledVersion +
+                 ").");
         status = -55;
         if (resourceManager)
             resourceManager->SetLastError(-55);
         return false;
     }
     if (minor > 0) {
-        const std::string current = currentVersion.empty() ? "" : " (version " + currentVersion + ")";
+        const std::string current =
+            rule.currentVersion.empty() ? "" : " (version " + rule.currentVersion + ")";
         LogMessage(LOG_FAILURE, SARNITH_SEVERITY_INFO,
-                   "Minor version of the " + fileKind + " file (version " + version +
+                   "Minor version of the " + rule.minorFileKind + " file (version " + version +
                        ") is higher than the current version of the software" + current + ".");
         LogMessage(LOG_FAILURE, SARNITH_SEVERITY_INFO,
                    "This higher version is compatible and should give correct output.");
@@ -373,15 +420,16 @@ int TXMLStrategyBase::CompareInks(const char* a, const char* b) const
     return EqualsNoCase(x, y) ? 0 : 1;
 }
 
-DOMElement* TXMLStrategyBase::FindChildByAttributes(DOMNode* parent, const char* name1, const char* value1,
-                                                    const char* name2, const char* value2, const char*,
-                                                    const char*)
+DOMElement* TXMLStrategyBase::FindChildByAttributes(const DOMNode* parent, const char* name1,
+                                                    const char* value1, const char* name2, const char* value2,
+                                                    const char*, const char*) const
 {
     return TXMLStrategyBase::FindChildByAttributes(parent, name1, value1, name2, value2);
 }
 
-DOMElement* TXMLStrategyBase::FindChildByAttributes(DOMNode* parent, const char* name1, const char* value1,
-                                                    const char* name2, const char* value2)
+DOMElement* TXMLStrategyBase::FindChildByAttributes(const DOMNode* parent, const char* name1,
+                                                    const char* value1, const char* name2,
+                                                    const char* value2) const
 {
     bool second = name2 && name2[0];
     for (DOMElement* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
@@ -399,7 +447,8 @@ DOMElement* TXMLStrategyBase::FindChildByAttributes(DOMNode* parent, const char*
     return nullptr;
 }
 
-DOMElement* TXMLStrategyBase::FindChildByAttribute(DOMNode* parent, const char* name, double value)
+DOMElement* TXMLStrategyBase::FindChildByAttribute(const DOMNode* parent, const char* name,
+                                                   double value) const
 {
     for (DOMElement* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
         if (!child->hasAttributes())
@@ -413,7 +462,8 @@ DOMElement* TXMLStrategyBase::FindChildByAttribute(DOMNode* parent, const char* 
     return nullptr;
 }
 
-DOMElement* TXMLStrategyBase::FindChildByAttribute(DOMNode* parent, const char* name, const char* value)
+DOMElement* TXMLStrategyBase::FindChildByAttribute(const DOMNode* parent, const char* name,
+                                                   const char* value) const
 {
     for (DOMElement* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
         if (!child->hasAttributes())

@@ -18,6 +18,20 @@ namespace Sarnith {
 class Sarnith_TResource;
 class Sarnith_TResourceMgr;
 
+// How a strategy kind judges the version in its files' root element.
+struct FileVersionRule {
+    // Names the file in the message on a too high major version ("Corvane curve set").
+    std::string fileKind;
+    // Names the file in the messages on a higher minor version (often fileKind again).
+    std::string minorFileKind;
+    // The highest major version that is read.
+    unsigned int highestMajor;
+    // The version quoted as the highest handled ("1.0").
+    std::string handledVersion;
+    // When not empty, quoted after "current version of the software".
+    std::string currentVersion;
+};
+
 // Owns the strategy document (through its parser when it was parsed from bytes). Derived classes
 // add the node vocabulary of their file kind and map nodes to curve resources.
 class SARNITH_EXPORT TXMLStrategyBase : public TStrategyBase {
@@ -52,14 +66,11 @@ public:
     virtual int InitDocument(xercesc::DOMDocument* document, xercesc::DOMElement* root);
     // Reads the root's "version" attribute ("major.minor"); false when it has none.
     virtual bool ReadVersion(xercesc::DOMElement* element, unsigned int& major, unsigned int& minor);
-    // Takes the root's version when it has one and judges it: a major version above 2 is logged
-    // and gives status -55 (the file is not read further); a minor version above 0 is logged as
-    // information and gives status -54 (the file is still read). fileKind names the file in the
-    // messages ("Corvane curve set"), handledVersion is the highest version handled ("1.0") and
-    // currentVersion, when not empty, is quoted after "current version of the software". The
-    // status also becomes the manager's last error. Returns false for -55.
-    bool CheckFileVersion(const std::string& fileKind, const std::string& handledVersion,
-                          const std::string& currentVersion);
+    // Takes the root's version when it has one and judges it: a major version above the rule's
+    // highest is logged and gives status -55 (the file is not read further); a minor version
+    // above 0 is logged as information and gives status -54 (the file is still read). The status
+    // also becomes the manager's last error. Returns false for -55.
+    bool CheckFileVersion(const FileVersionRule& rule);
     virtual xercesc::DOMElement* SearchNodeForContext(xercesc::DOMElement* parent,
                                                       const Sarnith_TContext& context) = 0;
     // No resource in this base.
@@ -71,18 +82,19 @@ public:
     virtual int CompareInks(const char* a, const char* b) const;
     // Element children with attributes whose attributes equal the values ignoring ASCII case.
     // This base ignores the third pair; an empty second name compares the first pair only.
-    virtual xercesc::DOMElement* FindChildByAttributes(xercesc::DOMNode* parent, const char* name1,
+    // The first child that has attributes but lacks a compared one ends the search with none.
+    virtual xercesc::DOMElement* FindChildByAttributes(const xercesc::DOMNode* parent, const char* name1,
                                                        const char* value1, const char* name2,
                                                        const char* value2, const char* name3,
-                                                       const char* value3);
-    virtual xercesc::DOMElement* FindChildByAttributes(xercesc::DOMNode* parent, const char* name1,
+                                                       const char* value3) const;
+    virtual xercesc::DOMElement* FindChildByAttributes(const xercesc::DOMNode* parent, const char* name1,
                                                        const char* value1, const char* name2,
-                                                       const char* value2);
+                                                       const char* value2) const;
     // The attribute read as a number differs from value by less than 0.0001.
-    virtual xercesc::DOMElement* FindChildByAttribute(xercesc::DOMNode* parent, const char* name,
-                                                      double value);
-    virtual xercesc::DOMElement* FindChildByAttribute(xercesc::DOMNode* parent, const char* name,
-                                                      const char* value);
+    virtual xercesc::DOMElement* FindChildByAttribute(const xercesc::DOMNode* parent, const char* name,
+                                                      double value) const;
+    virtual xercesc::DOMElement* FindChildByAttribute(const xercesc::DOMNode* parent, const char* name,
+                                                      const char* value) const;
 
     static xercesc::DOMElement* GetFirstChildElement(const xercesc::DOMNode* node);
     static xercesc::DOMElement* GetNextSiblingElement(const xercesc::DOMNode* node);
@@ -100,9 +112,29 @@ public:
     const std::string& GetStrategyTagName() const { return strategyTagName; }
 
 protected:
+    // Holds one initialisation of the XML library for the lifetime of the strategy, so a strategy
+    // never outlives the library its document belongs to.
+    struct XMLLibrary {
+        XMLLibrary();
+        ~XMLLibrary();
+        XMLLibrary(const XMLLibrary&) = delete;
+        XMLLibrary& operator=(const XMLLibrary&) = delete;
+        bool ready;
+    };
+
     // A document made by this object (not by a parser) becomes owned by it.
     void AdoptDocument(xercesc::DOMDocument* newDocument, xercesc::DOMElement* newRoot);
+    // A new document with a root of the root tag name, prepared by InitDocument and owned by
+    // this object; false (status -1) when the XML library is not ready.
+    bool CreateOwnDocument();
+    // Appends to the root the "administration" element of the strategy documents: a
+    // "creationDate" of today, an empty "modificationDate" and an empty "annotation".
+    xercesc::DOMElement* AppendAdministration();
+    // A new element of the document, not yet in the tree.
+    xercesc::DOMElement* NewElement(const char* name) const;
 
+    // Declared first: destroyed after the parser and the document.
+    XMLLibrary xmlLibrary;
     std::unique_ptr<xercesc::XercesDOMParser> parser;
     xercesc::DOMDocument* document = nullptr;
     xercesc::DOMElement* rootElement = nullptr;

@@ -38,8 +38,8 @@ void DissolveSingleChild(DOMElement* parent)
 {
     if (CountChildElements(parent) != 1)
         return;
-    DOMElement* only = FirstChildElement(parent);
-    MoveChildren(only, parent);
+    DOMElement* only = TXMLStrategyBase::GetFirstChildElement(parent);
+    TXMLStrategyBase::MoveChildren(only, parent);
     RemoveAndRelease(only);
 }
 
@@ -51,8 +51,8 @@ bool SameDot(const ScrDGCEntry& a, const ScrDGCEntry& b)
 } // namespace
 
 DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TResourceMgr* manager)
+    : TXMLStrategyBase(manager, "colDgc_xml")
 {
-    resourceManager = manager;
     CreateDefaultDocument();
     MakeDefaultResource();
     if (status == 0) {
@@ -70,7 +70,7 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TR
 
 void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
 {
-    Element* root = GetElementByTagName(documentElement, "colDgc");
+    Element* root = GetElementByTagName(rootElement, "colDgc");
     if (!root)
         return;
     RemoveChildren(root);
@@ -105,7 +105,7 @@ void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
     if (CountChildElements(root) == 1) {
         DissolveSingleChild(root);
     } else if (!sawDef) {
-        if (Element* first = FirstChildElement(root)) {
+        if (Element* first = GetFirstChildElement(root)) {
             auto* copy = static_cast<Element*>(first->cloneNode(true));
             SetAttribute(copy, "name", "Other Dotshapes");
             SetAttribute(copy, "isExpanded", "true");
@@ -113,8 +113,8 @@ void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
         }
     }
     // An empty screen DGC leaves the root without a curve: it means no correction.
-    if (!FirstChildElement(root))
-        root->appendChild(CreateElement(root, "NONE"));
+    if (!GetFirstChildElement(root))
+        root->appendChild(NewElement("NONE"));
     changed = 1;
 }
 

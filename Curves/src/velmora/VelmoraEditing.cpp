@@ -10,6 +10,7 @@
 #include "VelmoraDom.h"
 #include "VelmoraStrategy.h"
 #include "XmlDom.h"
+#include "strategy/TextCompare.h"
 
 namespace Sarnith {
 
@@ -39,14 +40,15 @@ bool IsWritableText(const std::string& text)
 DOMElement* FindEqualSibling(const DOMElement* parent, int row, const std::string& value1,
                              const std::string& value2, const DOMElement* self)
 {
-    for (DOMElement* child = FirstChildElement(parent); child; child = NextSiblingElement(child)) {
+    for (DOMElement* child = TXMLStrategyBase::GetFirstChildElement(parent); child;
+         child = TXMLStrategyBase::GetNextSiblingElement(child)) {
         if (child == self || !HasTag(child, KindTags[row]))
             continue;
         bool equal = false;
         switch (row) {
         case 0:
-            equal = CompareIgnoreCase(GetAttribute(child, "inkBookName"), value1) == 0 &&
-                    CompareIgnoreCase(GetAttribute(child, "inkName"), value2) == 0;
+            equal = CompareNoCase(GetAttribute(child, "inkBookName"), value1) == 0 &&
+                    CompareNoCase(GetAttribute(child, "inkName"), value2) == 0;
             break;
         case 2:
         case 3:
@@ -54,7 +56,7 @@ DOMElement* FindEqualSibling(const DOMElement* parent, int row, const std::strin
                     std::fabs(ReadNumber(GetAttribute(child, KeyNames[row])) - ReadNumber(value1)) < 0.0001;
             break;
         default:
-            equal = CompareIgnoreCase(GetAttribute(child, KeyNames[row]), value1) == 0;
+            equal = CompareNoCase(GetAttribute(child, KeyNames[row]), value1) == 0;
             break;
         }
         if (equal)
@@ -86,8 +88,7 @@ DOMElement* ParentElement(const DOMNode* node)
 
 int DGC_TVelmoraStrategy::GetAnnotation(char* buffer, int size) const
 {
-    const Element* annotation =
-        documentElement ? GetElementByTagName(documentElement, "annotation") : nullptr;
+    const Element* annotation = rootElement ? GetElementByTagName(rootElement, "annotation") : nullptr;
     if (!buffer || size < 1)
         return 1;
     std::string text;
@@ -100,7 +101,7 @@ int DGC_TVelmoraStrategy::GetAnnotation(char* buffer, int size) const
 
 int DGC_TVelmoraStrategy::SetAnnotation(const char* text)
 {
-    Element* annotation = documentElement ? GetElementByTagName(documentElement, "annotation") : nullptr;
+    Element* annotation = rootElement ? GetElementByTagName(rootElement, "annotation") : nullptr;
     if (!annotation) {
         LogError("Unable to set the annotation text (XML element does not exist)");
         return -1;
@@ -147,7 +148,7 @@ int DGC_TVelmoraStrategy::InsertNode(const std::string& pathID, char type, std::
     if (HasTag(node, tag)) {
         parent = ParentElement(node);
         sibling = true;
-    } else if (HasTag(FirstChildElement(node), tag)) {
+    } else if (HasTag(GetFirstChildElement(node), tag)) {
         parent = node;
     }
     if (parent) {
@@ -155,9 +156,9 @@ int DGC_TVelmoraStrategy::InsertNode(const std::string& pathID, char type, std::
             MakeUpValues(value1, value2, value3, parent, type);
         if (FindEqualSibling(parent, row, value1, value2, nullptr))
             return DuplicateCodes[row];
-        Element* made = sibling ? static_cast<Element*>(node->cloneNode(true)) : CreateElement(node, tag);
+        Element* made = sibling ? static_cast<Element*>(node->cloneNode(true)) : NewElement(tag);
         if (!sibling)
-            made->appendChild(CreateElement(node, "NONE"));
+            made->appendChild(NewElement("NONE"));
         WriteAttributeText(made, KeyNames[row], value1, true);
         if (row == 0)
             WriteAttributeText(made, "inkName", value2, true);
@@ -174,7 +175,7 @@ int DGC_TVelmoraStrategy::InsertNode(const std::string& pathID, char type, std::
         LogError(std::string("No insertion of '") + type + "'allowed with value\"" + value1 + "\"");
         return -1;
     }
-    Element* made = CreateElement(node, tag);
+    Element* made = NewElement(tag);
     WriteAttributeText(made, KeyNames[row], value1, true);
     if (row == 0)
         WriteAttributeText(made, "inkName", value2, true);
@@ -204,7 +205,7 @@ int DGC_TVelmoraStrategy::InsertNode(const std::string& pathID, char type, std::
 int DGC_TVelmoraStrategy::RemoveNode(const std::string& pathID, Sarnith_TResourceMgr* lib)
 {
     Element* node = FindNodeByPath(pathID);
-    if (node && node == strategyRoot) {
+    if (node && node == strategyElement) {
         LogError("The root node cannot be removed");
         return -1;
     }
@@ -238,8 +239,8 @@ int DGC_TVelmoraStrategy::RemoveNode(const std::string& pathID, Sarnith_TResourc
     case 4: {
         if (CountChildElements(parent) != 2)
             return -1;
-        Element* first = FirstChildElement(parent);
-        Element* other = first == node ? NextSiblingElement(first) : first;
+        Element* first = GetFirstChildElement(parent);
+        Element* other = first == node ? GetNextSiblingElement(first) : first;
         auto* a = static_cast<Element*>(node->cloneNode(true));
         auto* b = static_cast<Element*>(other->cloneNode(true));
         SetAttribute(b, "value", GetAttribute(a, "value"));
@@ -282,7 +283,7 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
     for (const std::string& value : curveValues)
         if (!IsWritableText(value))
             return -1;
-    if (node == strategyRoot)
+    if (node == strategyElement)
         return SetCurveOfNode(node, curveName, curveValues, lib);
     const int row = TagToIndex(TagName(node));
     if (row < 0) {
@@ -309,16 +310,16 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
     // The catch-all sibling comes before the reload, so that its curve is loaded with the rest.
     Element* catchAll = nullptr;
     if (row == 0 && !FindChildByAttributes(parent, "inkBookName", "", "inkName", "Other Inks")) {
-        catchAll = CreateElement(node, "ink");
+        catchAll = NewElement("ink");
         SetAttribute(catchAll, "inkBookName", "");
         SetAttribute(catchAll, "inkName", "Other Inks");
     } else if (row == 1 && !FindChildByAttribute(parent, "name", "Other Dotshapes")) {
-        catchAll = CreateElement(node, "dotshape");
+        catchAll = NewElement("dotshape");
         SetAttribute(catchAll, "name", "Other Dotshapes");
     }
     if (catchAll) {
         SetAttribute(catchAll, "isExpanded", "true");
-        catchAll->appendChild(CreateElement(node, "NONE"));
+        catchAll->appendChild(NewElement("NONE"));
         parent->appendChild(catchAll);
     }
     const int result = SetCurveOfNode(node, curveName, curveValues, lib);
@@ -328,7 +329,7 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
 
 void DGC_TVelmoraStrategy::FillInfo(const Element* node, StrategyNodeInfo* info) const
 {
-    const Element* first = FirstChildElement(node);
+    const Element* first = GetFirstChildElement(node);
     auto loaded = [this](const std::string& name) {
         auto found = dgcResources.find(name);
         return found != dgcResources.end() && found->second ? "true" : "false";
@@ -351,11 +352,11 @@ void DGC_TVelmoraStrategy::FillInfo(const Element* node, StrategyNodeInfo* info)
 
 int DGC_TVelmoraStrategy::GetInfoOfRoot(StrategyNodeInfo* info) const
 {
-    if (!info || !strategyRoot)
+    if (!info || !strategyElement)
         return -1;
     StrategyNodeInfo record{};
     record.elementType = 'T';
-    FillInfo(strategyRoot, &record);
+    FillInfo(strategyElement, &record);
     *info = record;
     return 0;
 }
@@ -413,7 +414,7 @@ int DGC_TVelmoraStrategy::GetCurveNodeType(const std::string& pathID) const
         LogNoNode(pathID, SARNITH_SEVERITY_WARNING);
         return 0;
     }
-    for (const Element* child = FirstChildElement(node); child; child = NextSiblingElement(child)) {
+    for (const Element* child = GetFirstChildElement(node); child; child = GetNextSiblingElement(child)) {
         const std::string tag = TagName(child);
         if (tag == "dgc")
             return 1;
@@ -433,7 +434,7 @@ int DGC_TVelmoraStrategy::GetCompensationName(char* buffer, const Sarnith_TConte
     if (!buffer)
         return -1;
     CopyText(buffer, "<none>");
-    const Element* leaf = strategyRoot ? FindNodeForContext(strategyRoot, context) : nullptr;
+    const Element* leaf = strategyElement ? SearchNodeForContext(strategyElement, context) : nullptr;
     if (!leaf)
         return -1;
     if (HasTag(leaf, "NONE"))
@@ -446,8 +447,8 @@ int DGC_TVelmoraStrategy::GetCompensationName(char* buffer, const Sarnith_TConte
 
 int DGC_TVelmoraStrategy::CollectDgcLeaves(std::vector<Element*>& list) const
 {
-    if (documentElement)
-        CollectDgcLeavesBelow(documentElement, list);
+    if (rootElement)
+        CollectDgcLeavesBelow(rootElement, list);
     return static_cast<int>(list.size());
 }
 

@@ -8,6 +8,7 @@
 #include "VelmoraDom.h"
 #include "VelmoraStrategy.h"
 #include "XmlDom.h"
+#include "strategy/TextCompare.h"
 
 namespace Sarnith {
 
@@ -32,7 +33,7 @@ double Reduce(double value, double period)
 
 bool DGC_TVelmoraStrategy::EqualsIgnoreCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && CompareIgnoreCase(a, b) == 0;
+    return EqualsNoCase(a, b);
 }
 
 bool DGC_TVelmoraStrategy::IsElongatedDot(const std::string& dot)
@@ -46,17 +47,10 @@ bool DGC_TVelmoraStrategy::IsElongatedDot(const std::string& dot)
     return dot[0] == 'X' || dot[0] == 'x';
 }
 
-Sarnith_TResource* DGC_TVelmoraStrategy::SearchForContext(const Sarnith_TContext& context)
+DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchNodeForContext(Element* node,
+                                                                          const Sarnith_TContext& context)
 {
-    if (!strategyRoot)
-        return nullptr;
-    return GetResourceOfNode(FindNodeForContext(strategyRoot, context), context);
-}
-
-DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::FindNodeForContext(const Element* node,
-                                                                        const Sarnith_TContext& context)
-{
-    Element* first = FirstChildElement(node);
+    Element* first = GetFirstChildElement(node);
     if (!first)
         return nullptr;
     const std::string tag = TagName(first);
@@ -80,12 +74,12 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchInkNodes(const Elemen
         Refuse(3, "Invalid ink name specified in search context");
     const std::string& ink = context.GetInk();
     const std::string& book = context.GetInkBook();
-    Element* child = FindChildByAttributes(parent, "inkName", ink, "inkBookName", book);
+    Element* child = FindChildByAttributes(parent, "inkName", ink.c_str(), "inkBookName", book.c_str());
     if (!child && book.empty())
-        child = FindChildByAttributes(parent, "inkName", ink, "inkBookName", "designer");
+        child = FindChildByAttributes(parent, "inkName", ink.c_str(), "inkBookName", "designer");
     if (!child)
         child = FindChildByAttribute(parent, "inkName", "Other Inks");
-    return child ? FindNodeForContext(child, context) : nullptr;
+    return child ? SearchNodeForContext(child, context) : nullptr;
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchDotshapeNodes(const Element* parent,
@@ -93,10 +87,10 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchDotshapeNodes(const E
 {
     if (!context.HasValidDot())
         Refuse(4, "Invalid dot specified in search context");
-    Element* child = FindChildByAttribute(parent, "name", context.GetDot());
+    Element* child = FindChildByAttribute(parent, "name", context.GetDot().c_str());
     if (!child)
         child = FindChildByAttribute(parent, "name", "Other Dotshapes");
-    return child ? FindNodeForContext(child, context) : nullptr;
+    return child ? SearchNodeForContext(child, context) : nullptr;
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenRulingNodes(const Element* parent,
@@ -106,7 +100,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenRulingNodes(con
         Refuse(2, "Invalid LPI specified in search context");
     Element* kept = nullptr;
     double best = 10000;
-    for (Element* child = FirstChildElement(parent); child; child = NextSiblingElement(child)) {
+    for (Element* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
         if (!HasAttributes(child) || !HasAttribute(child, "lpi"))
             continue;
         const double distance = std::fabs(ReadNumber(GetAttribute(child, "lpi")) - context.GetLpi());
@@ -115,7 +109,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenRulingNodes(con
             kept = child;
         }
     }
-    return kept ? FindNodeForContext(kept, context) : nullptr;
+    return kept ? SearchNodeForContext(kept, context) : nullptr;
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(const Element* parent,
@@ -133,7 +127,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(cons
     double nearestDistance = 0;
     double low = 1000;
     double high = -1;
-    for (Element* child = FirstChildElement(parent); child; child = NextSiblingElement(child)) {
+    for (Element* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
         if (!HasAttributes(child) || !HasAttribute(child, "degrees"))
             continue;
         const double v = Reduce(ReadNumber(GetAttribute(child, "degrees")), period);
@@ -158,7 +152,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(cons
         chosen = highest;
     else if (lowest && highest && r > high && r - high > period + low - r)
         chosen = lowest;
-    return FindNodeForContext(chosen, context);
+    return SearchNodeForContext(chosen, context);
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchCtLwNodes(const Element* parent,
@@ -166,12 +160,11 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchCtLwNodes(const Eleme
 {
     if (!context.HasValidGraphicDataType())
         Refuse(5, "Invalid graphic data type specified in search context");
-    Element* child = FindChildByAttribute(parent, "value", context.GetGraphicDataTypeStr());
-    return child ? FindNodeForContext(child, context) : nullptr;
+    Element* child = FindChildByAttribute(parent, "value", context.GetGraphicDataTypeStr().c_str());
+    return child ? SearchNodeForContext(child, context) : nullptr;
 }
 
-Sarnith_TResource* DGC_TVelmoraStrategy::GetResourceOfNode(const Element* leaf,
-                                                           const Sarnith_TContext& context)
+Sarnith_TResource* DGC_TVelmoraStrategy::GetResourceOfNode(Element* leaf, const Sarnith_TContext& context)
 {
     if (!leaf)
         return defaultResource.get();

@@ -8,9 +8,9 @@
 #include "CurveRegistry.h"
 #include "Log.h"
 #include "ScrDGC.h"
+#include "VelmoraDTD.h"
 #include "VelmoraDom.h"
 #include "XmlDom.h"
-#include "XmlInit.h"
 #include "strategy/NoCorrection.h"
 
 namespace Sarnith {
@@ -32,21 +32,12 @@ bool IsPlainFileName(const std::string& name)
     return true;
 }
 
+const char* const RootTag = "colDgc_xml";
+
 } // namespace
 
-DGC_TVelmoraStrategy::XMLLibrary::XMLLibrary() : ready(InitializeXML() == 0)
+DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager) : TXMLStrategyBase(manager, RootTag)
 {
-}
-
-DGC_TVelmoraStrategy::XMLLibrary::~XMLLibrary()
-{
-    if (ready)
-        TerminateXML();
-}
-
-DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager)
-{
-    resourceManager = manager;
     CreateDefaultDocument();
     MakeDefaultResource();
     if (status != 0)
@@ -57,14 +48,18 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager)
     changed = 0;
 }
 
-DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, size_t size, Sarnith_TResourceMgr* manager)
+DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager)
+    : TXMLStrategyBase(text, manager, RootTag, true, VelmoraReadingDTD())
 {
-    resourceManager = manager;
-    Parse(text, size);
     if (status != 0)
         return;
-    CheckVersion();
-    if (status == -55)
+    if (TagName(rootElement) != RootTag) {
+        LogError("The strategy file has no \"colDgc_xml\" document element");
+        status = -1;
+        return;
+    }
+    ResetVersion();
+    if (!CheckFileVersion({"strategy", "DGC strategy", 1, "1.0", "1.0"}))
         return;
     FindStrategyRoot();
     MakeDefaultResource();
@@ -77,17 +72,12 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, size_t size, Sarnit
     changed = 0;
 }
 
-DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TVelmoraStrategy& other)
-    : TStrategyBase(other), versionMajor(other.versionMajor), versionMinor(other.versionMinor)
+DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TVelmoraStrategy& other) : TXMLStrategyBase(other)
 {
-    if (other.document && xmlLibrary.ready) {
-        document = static_cast<xercesc::DOMDocument*>(other.document->cloneNode(true));
-        documentElement = document->getDocumentElement();
-        FindStrategyRoot();
-    }
+    FindStrategyRoot();
     MakeDefaultResource();
-    if (documentElement)
-        CollectResourceNames(documentElement);
+    if (rootElement)
+        CollectResourceNames(rootElement);
     const ResourceTable* sources[] = {&other.dgcResources, &other.cvCurveResources,
                                       &other.cvCurveSetResources};
     ResourceTable* targets[] = {&dgcResources, &cvCurveResources, &cvCurveSetResources};
@@ -102,16 +92,6 @@ DGC_TVelmoraStrategy::~DGC_TVelmoraStrategy()
 {
     defaultResource.reset();
     ReleaseResources();
-    ReleaseDocument();
-}
-
-void DGC_TVelmoraStrategy::ReleaseDocument()
-{
-    if (document)
-        document->release();
-    document = nullptr;
-    documentElement = nullptr;
-    strategyRoot = nullptr;
 }
 
 int DGC_TVelmoraStrategy::GetCurveType() const
@@ -119,23 +99,15 @@ int DGC_TVelmoraStrategy::GetCurveType() const
     return SARNITH_TYPE_VELMORA;
 }
 
-void DGC_TVelmoraStrategy::GetVersion(int* major, int* minor) const
-{
-    if (major)
-        *major = static_cast<int>(versionMajor);
-    if (minor)
-        *minor = static_cast<int>(versionMinor);
-}
-
 void DGC_TVelmoraStrategy::ResetVersion()
 {
-    versionMajor = 1;
-    versionMinor = 0;
+    majorVersion = 1;
+    minorVersion = 0;
 }
 
 void DGC_TVelmoraStrategy::FindStrategyRoot()
 {
-    strategyRoot = documentElement ? GetElementByTagName(documentElement, "colDgc") : nullptr;
+    SetStrategyElement("colDgc");
 }
 
 void DGC_TVelmoraStrategy::MakeDefaultResource()
@@ -152,7 +124,7 @@ void DGC_TVelmoraStrategy::ReleaseResources()
 
 void DGC_TVelmoraStrategy::CollectResourceNames(const Element* element)
 {
-    for (Element* child = FirstChildElement(element); child; child = NextSiblingElement(child)) {
+    for (Element* child = GetFirstChildElement(element); child; child = GetNextSiblingElement(child)) {
         const std::string tag = TagName(child);
         if (tag == "dgc")
             dgcResources[GetLeafFileName(child)].reset();
@@ -170,8 +142,8 @@ void DGC_TVelmoraStrategy::CollectResourceNames(const Element* element)
 int DGC_TVelmoraStrategy::LoadResources(Sarnith_TResourceMgr* manager)
 {
     ReleaseResources();
-    if (documentElement)
-        CollectResourceNames(documentElement);
+    if (rootElement)
+        CollectResourceNames(rootElement);
     int result = 0;
     for (ResourceTable* table : {&dgcResources, &cvCurveResources, &cvCurveSetResources}) {
         const bool pressCurves = table == &cvCurveResources;
@@ -210,7 +182,7 @@ int DGC_TVelmoraStrategy::SetCurveOfNode(Element* node, const std::string& curve
                                          const std::vector<std::string>& values,
                                          Sarnith_TResourceMgr* manager)
 {
-    Element* leaf = FirstChildElement(node);
+    Element* leaf = GetFirstChildElement(node);
     if (!leaf) {
         LogError("Corrupt strategy tree structure");
         return -1;
@@ -278,12 +250,12 @@ std::string DGC_TVelmoraStrategy::GetInkKey(const Element* ink)
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::FindInkChild(const Element* parent,
-                                                                  const std::string& key)
+                                                                  const std::string& key) const
 {
     const size_t separator = key.find('\v');
     const std::string book = separator == std::string::npos ? key : key.substr(0, separator);
     const std::string name = separator == std::string::npos ? key : key.substr(separator + 1);
-    return FindChildByAttributes(parent, "inkBookName", book, "inkName", name);
+    return FindChildByAttributes(parent, "inkBookName", book.c_str(), "inkName", name.c_str());
 }
 
 void DGC_TVelmoraStrategy::GetKeyAttributeNames(char letter, std::string& key1, std::string& key2,
@@ -301,7 +273,9 @@ namespace {
 
 TCurve* ReadVelmora(const char* bytes, size_t size, const std::string&, Sarnith_TResourceMgr* manager)
 {
-    return new (std::nothrow) DGC_TVelmoraStrategy(bytes, size, manager);
+    // The parser reads up to the first zero byte: the copy ends with one whatever the caller gave.
+    const std::string text = bytes ? std::string(bytes, size) : std::string();
+    return new (std::nothrow) DGC_TVelmoraStrategy(text.c_str(), manager);
 }
 
 TCurve* CopyVelmora(const TCurve& source)

@@ -13,42 +13,40 @@
 #include <Sarnith/SarnithStrategy.h>
 #include <Sarnith/Sarnith_export.h>
 
-#include "StrategyBase.h"
+#include "strategy/XMLStrategyBase.h"
 
 namespace Sarnith {
 
 class DGC_TScrDGC;
 class DGC_TQRTStrategy;
 
-class SARNITH_EXPORT DGC_TVelmoraStrategy : public TStrategyBase {
+class SARNITH_EXPORT DGC_TVelmoraStrategy : public TXMLStrategyBase {
 public:
     using Element = xercesc::DOMElement;
     using ResourceTable = std::map<std::string, std::unique_ptr<Sarnith_TResource>>;
 
     // A new strategy: the root holds a "NONE" leaf; unchanged.
     explicit DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager);
-    // From file text, validated against the strategy's own declaration; status 0, -1, -51,
-    // -52, -54 or -55.
-    DGC_TVelmoraStrategy(const char* text, size_t size, Sarnith_TResourceMgr* manager);
+    // From zero-terminated file text, validated against the strategy's own declaration; status
+    // 0, -1, -51, -52, -54 or -55.
+    DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager);
     // The tree of a screen DGC: dot shape, ruling, angle and CT/LW levels; changed.
     DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TResourceMgr* manager);
     DGC_TVelmoraStrategy(const DGC_TVelmoraStrategy& other);
     DGC_TVelmoraStrategy& operator=(const DGC_TVelmoraStrategy&) = delete;
     ~DGC_TVelmoraStrategy() override;
 
-    // Curve interface.
+    // Curve interface. Files are always written as version 1.0, the version the written
+    // declaration fixes.
     int WriteByteStream(char** buffer) override;
     std::string GetFileExtension() const override { return ".velmora"; }
     int GetCurveType() const override;
     int GetDependentResources(std::vector<std::string>& list) const override;
-    void GetVersion(int* major, int* minor) const override;
-    // May throw Sarnith::Exception (codes 1 to 5) for a context field the tree needs but lacks.
-    Sarnith_TResource* SearchForContext(const Sarnith_TContext& context) override;
     int GetCompensationName(char* buffer, const Sarnith_TContext& context) override;
 
     // File and resources.
-    static int GetDTDSize();
-    static int GetDTD(char* buffer, int size);
+    int GetDTDLength() const override;
+    int GetDTD(char* buffer) const override;
     void ReleaseResources();
     int LoadResources(Sarnith_TResourceMgr* manager);
     void CollectResourceNames(const Element* element);
@@ -57,17 +55,16 @@ public:
     static std::string GetLeafFileName(const Element* leaf);
     static std::string GetCVCurveName(const Element* leaf);
     static std::string GetInkKey(const Element* ink);
-    static Element* FindInkChild(const Element* parent, const std::string& key);
+    Element* FindInkChild(const Element* parent, const std::string& key) const;
     static void GetKeyAttributeNames(char letter, std::string& key1, std::string& key2, std::string& key3);
     const ResourceTable& DgcResources() const { return dgcResources; }
     const ResourceTable& CVCurveResources() const { return cvCurveResources; }
     const ResourceTable& CVCurveSetResources() const { return cvCurveSetResources; }
-    xercesc::DOMDocument* GetDocument() const { return document; }
-    Element* GetStrategyRoot() const { return strategyRoot; }
 
-    // Selection by context.
-    Element* FindNodeForContext(const Element* node, const Sarnith_TContext& context);
-    Sarnith_TResource* GetResourceOfNode(const Element* leaf, const Sarnith_TContext& context);
+    // Selection by context; the searches may throw Sarnith::Exception (codes 1 to 5) for a
+    // context field the tree needs but lacks.
+    Element* SearchNodeForContext(Element* node, const Sarnith_TContext& context) override;
+    Sarnith_TResource* GetResourceOfNode(Element* leaf, const Sarnith_TContext& context) override;
     Element* SearchInkNodes(const Element* parent, const Sarnith_TContext& context);
     Element* SearchDotshapeNodes(const Element* parent, const Sarnith_TContext& context);
     Element* SearchScreenRulingNodes(const Element* parent, const Sarnith_TContext& context);
@@ -77,12 +74,12 @@ public:
     static bool IsElongatedDot(const std::string& dot);
 
     // Tree operations.
-    static int CompareInkNodes(const Element* a, const Element* b);
+    int CompareInkNodes(const Element* a, const Element* b) const;
     static int CompareDotshapeNodes(const Element* a, const Element* b);
     static int CompareScreenRulingNodes(const Element* a, const Element* b);
     static int CompareScreenAngleNodes(const Element* a, const Element* b);
     static int CompareCtLwNodes(const Element* a, const Element* b);
-    static int InsertSorted(Element* node, char letter, Element* parent);
+    int InsertSorted(Element* node, char letter, Element* parent) const;
     static char TagToLetter(const std::string& tag);
     static int TagToIndex(const std::string& tag);
     static int LetterToIndex(char letter);
@@ -130,27 +127,11 @@ public:
     void ImportQRT(const DGC_TQRTStrategy& import, const std::string& baseName);
 
 private:
-    // Holds one initialisation of the XML library for the lifetime of the strategy.
-    struct XMLLibrary {
-        XMLLibrary();
-        ~XMLLibrary();
-        bool ready;
-    };
-
-    void Parse(const char* text, size_t size);
     void FindStrategyRoot();
     void MakeDefaultResource();
-    void CheckVersion();
     void BuildTreeFromScreenDGC(const DGC_TScrDGC& screen);
     void FillInfo(const Element* node, StrategyNodeInfo* info) const;
-    void ReleaseDocument();
 
-    XMLLibrary xmlLibrary;
-    xercesc::DOMDocument* document = nullptr;
-    Element* documentElement = nullptr;
-    Element* strategyRoot = nullptr;
-    unsigned versionMajor = 1;
-    unsigned versionMinor = 0;
     ResourceTable dgcResources;
     ResourceTable cvCurveResources;
     ResourceTable cvCurveSetResources;

@@ -8,6 +8,7 @@
 #include "VelmoraDom.h"
 #include "VelmoraStrategy.h"
 #include "XmlDom.h"
+#include "strategy/TextCompare.h"
 
 namespace Sarnith {
 
@@ -36,20 +37,20 @@ int InkBookRank(const std::string& book)
 {
     if (book.empty())
         return 4;
-    if (CompareIgnoreCase(book, "process") == 0)
+    if (CompareNoCase(book, "process") == 0)
         return 0;
-    if (CompareIgnoreCase(book, "pms1000c") == 0)
+    if (CompareNoCase(book, "pms1000c") == 0)
         return 1;
-    if (CompareIgnoreCase(book, "designer") == 0)
+    if (CompareNoCase(book, "designer") == 0)
         return 2;
     return 3;
 }
 
 int DotshapeClass(const std::string& name)
 {
-    if (CompareIgnoreCase(name, "Other Dotshapes") == 0)
+    if (CompareNoCase(name, "Other Dotshapes") == 0)
         return 1;
-    if (CompareIgnoreCase(name, "undefined") == 0)
+    if (CompareNoCase(name, "undefined") == 0)
         return 2;
     return 0;
 }
@@ -81,7 +82,7 @@ double NextInChains(double x, const double (*chains)[4], int count, int position
 
 } // namespace
 
-int DGC_TVelmoraStrategy::CompareInkNodes(const Element* a, const Element* b)
+int DGC_TVelmoraStrategy::CompareInkNodes(const Element* a, const Element* b) const
 {
     const std::string bookA = GetAttribute(a, "inkBookName");
     const std::string bookB = GetAttribute(b, "inkBookName");
@@ -93,13 +94,13 @@ int DGC_TVelmoraStrategy::CompareInkNodes(const Element* a, const Element* b)
     const std::string nameB = GetAttribute(b, "inkName");
     switch (rankA) {
     case 0:
-        return CompareProcessInkNames(nameA, nameB);
+        return CompareInks(nameA.c_str(), nameB.c_str());
     case 1:
     case 2:
-        return Sign(CompareIgnoreCase(nameA, nameB));
+        return Sign(CompareNoCase(nameA, nameB));
     case 3: {
-        const int books = CompareIgnoreCase(bookA, bookB);
-        return Sign(books != 0 ? books : CompareIgnoreCase(nameA, nameB));
+        const int books = CompareNoCase(bookA, bookB);
+        return Sign(books != 0 ? books : CompareNoCase(nameA, nameB));
     }
     default:
         return 0;
@@ -114,7 +115,7 @@ int DGC_TVelmoraStrategy::CompareDotshapeNodes(const Element* a, const Element* 
     const int classB = DotshapeClass(nameB);
     if (classA != classB)
         return classA < classB ? -1 : 1;
-    return classA == 0 ? Sign(CompareIgnoreCase(nameA, nameB)) : 0;
+    return classA == 0 ? Sign(CompareNoCase(nameA, nameB)) : 0;
 }
 
 int DGC_TVelmoraStrategy::CompareScreenRulingNodes(const Element* a, const Element* b)
@@ -129,20 +130,31 @@ int DGC_TVelmoraStrategy::CompareScreenAngleNodes(const Element* a, const Elemen
 
 int DGC_TVelmoraStrategy::CompareCtLwNodes(const Element* a, const Element* b)
 {
-    return Sign(CompareIgnoreCase(GetAttribute(a, "value"), GetAttribute(b, "value")));
+    return Sign(CompareNoCase(GetAttribute(a, "value"), GetAttribute(b, "value")));
 }
 
-int DGC_TVelmoraStrategy::InsertSorted(Element* node, char letter, Element* parent)
+int DGC_TVelmoraStrategy::InsertSorted(Element* node, char letter, Element* parent) const
 {
-    using Compare = int (*)(const Element*, const Element*);
-    static const Compare compares[5] = {&CompareInkNodes, &CompareDotshapeNodes, &CompareScreenRulingNodes,
-                                        &CompareScreenAngleNodes, &CompareCtLwNodes};
     const int row = LetterToIndex(letter);
-    Element* child = FirstChildElement(parent);
+    auto compare = [this, row](const Element* a, const Element* b) {
+        switch (row) {
+        case 0:
+            return CompareInkNodes(a, b);
+        case 1:
+            return CompareDotshapeNodes(a, b);
+        case 2:
+            return CompareScreenRulingNodes(a, b);
+        case 3:
+            return CompareScreenAngleNodes(a, b);
+        default:
+            return CompareCtLwNodes(a, b);
+        }
+    };
+    Element* child = GetFirstChildElement(parent);
     if (child && row < 0)
         return -1;
-    for (; child; child = NextSiblingElement(child))
-        if (compares[row](child, node) > 0) {
+    for (; child; child = GetNextSiblingElement(child))
+        if (compare(child, node) > 0) {
             parent->insertBefore(node, child);
             return 0;
         }
@@ -197,7 +209,7 @@ std::string DGC_TVelmoraStrategy::GetPathID(const Element* node) const
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::FindNodeByPath(const std::string& pathID) const
 {
-    return strategyRoot ? DescendPath(strategyRoot, pathID) : nullptr;
+    return strategyElement ? DescendPath(strategyElement, pathID) : nullptr;
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::DescendPath(Element* node,
@@ -223,7 +235,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::DescendPath(Element* node,
     const std::string key = segment.size() > 2 ? segment.substr(2) : std::string();
     const std::string rest = pathID.substr(end + 1);
     const int row = LetterToIndex(letter);
-    Element* first = FirstChildElement(node);
+    Element* first = GetFirstChildElement(node);
     if (row < 0 || !first || TagName(first) != Kinds[row].tag)
         return nullptr;
     Element* child = nullptr;
@@ -232,16 +244,16 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::DescendPath(Element* node,
         child = FindInkChild(node, key);
         break;
     case 'D':
-        child = FindChildByAttribute(node, "name", key);
+        child = FindChildByAttribute(node, "name", key.c_str());
         break;
     case 'C':
-        child = FindChildByAttribute(node, "value", key);
+        child = FindChildByAttribute(node, "value", key.c_str());
         break;
     case 'L':
-        child = FindChildByNumber(node, "lpi", ReadNumber(key));
+        child = FindChildByAttribute(node, "lpi", ReadNumber(key));
         break;
     case 'A':
-        child = FindChildByNumber(node, "degrees", ReadNumber(key));
+        child = FindChildByAttribute(node, "degrees", ReadNumber(key));
         break;
     default:
         break;
@@ -256,20 +268,20 @@ unsigned DGC_TVelmoraStrategy::MarkForbiddenTypes(const Element* node) const
          up && up->getNodeType() == xercesc::DOMNode::ELEMENT_NODE && TagName(up) != "colDgc";
          up = up->getParentNode())
         mask |= LetterBit(TagToLetter(TagName(up)));
-    if (HasTag(node, "ct_lw") || HasTag(FirstChildElement(node), "ct_lw"))
+    if (HasTag(node, "ct_lw") || HasTag(GetFirstChildElement(node), "ct_lw"))
         mask |= LetterBit('C');
-    for (Element* child = FirstChildElement(node); child; child = NextSiblingElement(child))
+    for (Element* child = GetFirstChildElement(node); child; child = GetNextSiblingElement(child))
         mask |= MarkTypesBelow(child);
     return mask;
 }
 
 unsigned DGC_TVelmoraStrategy::MarkTypesBelow(const Element* node)
 {
-    Element* first = FirstChildElement(node);
+    Element* first = GetFirstChildElement(node);
     if (!first)
         return 0;
     unsigned mask = LetterBit(TagToLetter(TagName(first)));
-    for (Element* child = first; child; child = NextSiblingElement(child))
+    for (Element* child = first; child; child = GetNextSiblingElement(child))
         mask |= MarkTypesBelow(child);
     return mask;
 }
@@ -278,8 +290,8 @@ void DGC_TVelmoraStrategy::MakeUpValues(std::string& value1, std::string& value2
                                         const Element* parent, char letter)
 {
     const int row = LetterToIndex(letter);
-    const bool siblings = row >= 0 && HasTag(FirstChildElement(parent), Kinds[row].tag);
-    const Element* last = LastChildElement(parent);
+    const bool siblings = row >= 0 && HasTag(GetFirstChildElement(parent), Kinds[row].tag);
+    const Element* last = GetLastChildElement(parent);
     double number = 0;
     switch (letter) {
     case 'I':
@@ -341,7 +353,7 @@ int DGC_TVelmoraStrategy::SetCurveLeaf(Element* node, Element* leaf, const std::
     const bool none = values[0] == "<none>";
     if (leafName != "NONE" && none) {
         RemoveAndRelease(leaf);
-        node->appendChild(CreateElement(node, "NONE"));
+        node->appendChild(NewElement("NONE"));
         return 0;
     }
     if (newName == leafName) {
@@ -351,7 +363,7 @@ int DGC_TVelmoraStrategy::SetCurveLeaf(Element* node, Element* leaf, const std::
     }
     if (none)
         return 0;
-    Element* made = CreateElement(node, newName.c_str());
+    Element* made = NewElement(newName.c_str());
     SetLeafAttributes(made, newName, values, true);
     RemoveAndRelease(leaf);
     node->appendChild(made);
@@ -375,7 +387,7 @@ void DGC_TVelmoraStrategy::SetLeafAttributes(Element* leaf, const std::string& n
 
 void DGC_TVelmoraStrategy::CollectDgcLeavesBelow(const Element* element, std::vector<Element*>& list)
 {
-    for (Element* child = FirstChildElement(element); child; child = NextSiblingElement(child)) {
+    for (Element* child = GetFirstChildElement(element); child; child = GetNextSiblingElement(child)) {
         if (HasTag(child, "dgc"))
             list.push_back(child);
         else

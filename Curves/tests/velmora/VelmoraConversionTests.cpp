@@ -87,8 +87,8 @@ TEST(SarnithVelmoraConversion, LevelsWithOneEntryDisappear)
         DGC_TScrDGC screen(c.text, root.Lib());
         DGC_TVelmoraStrategy strategy(screen, root.Lib());
         std::string children;
-        for (auto* e = Sarnith::velmora::FirstChildElement(strategy.GetStrategyRoot()); e;
-             e = Sarnith::velmora::NextSiblingElement(e)) {
+        for (auto* e = Sarnith::TXMLStrategyBase::GetFirstChildElement(strategy.GetStrategyElement()); e;
+             e = Sarnith::TXMLStrategyBase::GetNextSiblingElement(e)) {
             const std::string tag = Sarnith::velmora::TagName(e);
             const char* key = tag == "dgc"            ? "fileName"
                               : tag == "ct_lw"        ? "value"
@@ -138,10 +138,11 @@ TEST(SarnithVelmoraConversion, TransferCurveSetImport)
     auto* strategy = dynamic_cast<DGC_TVelmoraStrategy*>(resource.GetCurve());
     ASSERT_NE(nullptr, strategy);
     std::string children;
-    for (auto* e = Sarnith::velmora::FirstChildElement(strategy->GetStrategyRoot()); e;
-         e = Sarnith::velmora::NextSiblingElement(e))
-        children += Sarnith::GetAttribute(e, "inkBookName") + "/" + Sarnith::GetAttribute(e, "inkName") +
-                    "=" + DGC_TVelmoraStrategy::GetLeafFileName(Sarnith::velmora::FirstChildElement(e)) + " ";
+    for (auto* e = Sarnith::TXMLStrategyBase::GetFirstChildElement(strategy->GetStrategyElement()); e;
+         e = Sarnith::TXMLStrategyBase::GetNextSiblingElement(e))
+        children +=
+            Sarnith::GetAttribute(e, "inkBookName") + "/" + Sarnith::GetAttribute(e, "inkName") + "=" +
+            DGC_TVelmoraStrategy::GetLeafFileName(Sarnith::TXMLStrategyBase::GetFirstChildElement(e)) + " ";
     EXPECT_EQ("process/Cyan=job_qrt_Cyan.dgc designer/Spot/1=job_qrt_Spot_1.dgc /Other Inks=job_qrt_all.dgc ",
               children);
 }

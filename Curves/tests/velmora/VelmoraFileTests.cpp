@@ -27,7 +27,7 @@ std::string Document(const std::string& tree, const std::string& versionAttribut
 
 std::unique_ptr<DGC_TVelmoraStrategy> Read(const std::string& text, Sarnith::Sarnith_TResourceMgr* lib)
 {
-    return std::make_unique<DGC_TVelmoraStrategy>(text.c_str(), text.size(), lib);
+    return std::make_unique<DGC_TVelmoraStrategy>(text.c_str(), lib);
 }
 
 std::string Written(DGC_TVelmoraStrategy& strategy)
@@ -41,11 +41,13 @@ std::string Written(DGC_TVelmoraStrategy& strategy)
 
 TEST(SarnithVelmoraFile, DeclarationLengthAndCopy)
 {
-    const int size = DGC_TVelmoraStrategy::GetDTDSize();
-    std::vector<char> buffer(size + 1, 'x');
-    EXPECT_EQ(0, DGC_TVelmoraStrategy::GetDTD(buffer.data(), size));
-    EXPECT_EQ(1, DGC_TVelmoraStrategy::GetDTD(buffer.data(), size + 1));
+    CurveRoot root;
+    const DGC_TVelmoraStrategy strategy(root.Lib());
+    const int size = strategy.GetDTDLength();
+    std::vector<char> buffer(size + 2, 'x');
+    EXPECT_EQ(1, strategy.GetDTD(buffer.data()));
     EXPECT_EQ(size_t(size), std::strlen(buffer.data()));
+    EXPECT_EQ('x', buffer[size + 1]);
     const std::string dtd(buffer.data());
     EXPECT_EQ(0u, dtd.find("<!DOCTYPE colDgc_xml [\n"));
     EXPECT_EQ(dtd.size() - 3, dtd.rfind("]>\n"));
@@ -64,7 +66,10 @@ TEST(SarnithVelmoraFile, Versions)
     CurveRoot root;
     const VersionCase cases[] = {
         {" version=\"1.0\"", 0, 1, 0, nullptr},
-        {" version=\"1.3\"", -54, 1, 3, "This higher version is compatible and should give correct output."},
+        {" version=\"1.3\"", -54, 1, 3,
+         "Minor version of the DGC strategy file (version 1.3) is higher than the current version of the "
+         "software (version 1.0)."},
+        {" version=\"0.7\"", -54, 0, 7, "This higher version is compatible and should give correct output."},
         {" version=\"2.0\"", -55, 2, 0,
          "Version of the strategy file (version 2.0) is higher than the version this software can handle "
          "(version 1.0)."},
@@ -82,7 +87,12 @@ TEST(SarnithVelmoraFile, Versions)
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.attribute;
         }
-        EXPECT_EQ(c.status == -55, strategy->GetStrategyRoot() == nullptr);
+        EXPECT_EQ(c.status == -55, strategy->GetStrategyElement() == nullptr);
+        // A newer minor version is written back as the version the written declaration fixes.
+        if (c.status == -54) {
+            EXPECT_NE(std::string::npos, Written(*strategy).find("<colDgc_xml version=\"1.0\">"))
+                << c.attribute;
+        }
     }
 }
 

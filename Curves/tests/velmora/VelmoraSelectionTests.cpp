@@ -61,7 +61,7 @@ TEST(SarnithVelmoraSelection, WalksToTheLeaf)
 {
     CurveRoot root;
     const std::string text = Document(Tree);
-    DGC_TVelmoraStrategy s(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     ASSERT_NE(-1, s.GetStatus());
     const SelectCase cases[] = {
         {"cyan", "PROCESS", "ROUND", 133, 0, 1, "r120.dgc"}, // 13 against 17
@@ -79,8 +79,8 @@ TEST(SarnithVelmoraSelection, WalksToTheLeaf)
         {"Lines", "designer", "", 0, 0, SARNITH_LW, "NONE"},
     };
     for (const SelectCase& c : cases) {
-        const auto* leaf =
-            s.FindNodeForContext(s.GetStrategyRoot(), Context(c.ink, c.book, c.dot, c.lpi, c.angle, c.type));
+        const auto* leaf = s.SearchNodeForContext(s.GetStrategyElement(),
+                                                  Context(c.ink, c.book, c.dot, c.lpi, c.angle, c.type));
         std::string got = !leaf ? "" : DGC_TVelmoraStrategy::GetLeafFileName(leaf);
         if (leaf && got.empty())
             got = "NONE";
@@ -93,7 +93,7 @@ TEST(SarnithVelmoraSelection, InvalidContextsRaiseTheirCodes)
 {
     CurveRoot root;
     const std::string text = Document(Tree);
-    DGC_TVelmoraStrategy s(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     const SelectCase cases[] = {
         {"", "", "round", 100, 0, 1, "3"},
         {"Cyan", "process", "", 100, 0, 1, "4"},
@@ -113,7 +113,7 @@ TEST(SarnithVelmoraSelection, InvalidContextsRaiseTheirCodes)
     }
     // A root holding a leaf selects it for any context.
     const std::string leafOnly = Document("<colDgc isExpanded=\"true\"><NONE/></colDgc>");
-    DGC_TVelmoraStrategy plain(leafOnly.c_str(), leafOnly.size(), root.Lib());
+    DGC_TVelmoraStrategy plain(leafOnly.c_str(), root.Lib());
     EXPECT_NE(nullptr, plain.SearchForContext(Sarnith::Sarnith_TContext()));
 }
 
@@ -122,7 +122,7 @@ TEST(SarnithVelmoraSelection, ResourcesOfLeaves)
     CurveRoot root;
     root.WriteDgc("plain.dgc", 30);
     const std::string text = Document(Tree);
-    DGC_TVelmoraStrategy s(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     EXPECT_EQ(-52, s.GetStatus());
     Sarnith::Sarnith_TResource* plain = s.SearchForContext(Context("Plain", "", "", 0, 0, 0));
     ASSERT_NE(nullptr, plain);

@@ -24,8 +24,8 @@ std::string Ink(const std::string& book, const std::string& name)
 std::vector<std::string> Keys(const Element* parent)
 {
     std::vector<std::string> keys;
-    for (Element* c = Sarnith::velmora::FirstChildElement(parent); c;
-         c = Sarnith::velmora::NextSiblingElement(c)) {
+    for (Element* c = Sarnith::TXMLStrategyBase::GetFirstChildElement(parent); c;
+         c = Sarnith::TXMLStrategyBase::GetNextSiblingElement(c)) {
         std::string tag = Sarnith::velmora::TagName(c);
         if (tag == "ink")
             keys.push_back(Sarnith::GetAttribute(c, "inkBookName") + "/" +
@@ -55,7 +55,7 @@ TEST(SarnithVelmoraTree, InkSiblingOrder)
     const std::vector<std::string> expected = {"process/Cyan", "process/Green", "process/Black",
                                                "pms1000c/185", "designer/Spot", "acme/Red",
                                                "/Other Inks",  "/Plain"};
-    EXPECT_EQ(expected, Keys(s.GetStrategyRoot()));
+    EXPECT_EQ(expected, Keys(s.GetStrategyElement()));
 }
 
 TEST(SarnithVelmoraTree, DotshapeRulingAndAngleOrder)
@@ -66,16 +66,16 @@ TEST(SarnithVelmoraTree, DotshapeRulingAndAngleOrder)
     for (const char* dot : {"undefined", "Other Dotshapes", "round", "Ellipse"})
         s.InsertNode("", 'D', dot, "", "", out, root.Lib());
     EXPECT_EQ((std::vector<std::string>{"Ellipse", "round", "Other Dotshapes", "undefined"}),
-              Keys(s.GetStrategyRoot()));
+              Keys(s.GetStrategyElement()));
 
     DGC_TVelmoraStrategy r(root.Lib());
     for (const char* lpi : {"150", "133", "65"})
         ASSERT_EQ(0, r.InsertNode("", 'L', lpi, "", "", out, root.Lib()));
     EXPECT_EQ(-202, r.InsertNode("", 'L', "133.00001", "", "", out, root.Lib()));
-    EXPECT_EQ((std::vector<std::string>{"65", "133", "150"}), Keys(r.GetStrategyRoot()));
-    EXPECT_EQ(
-        0, DGC_TVelmoraStrategy::CompareScreenRulingNodes(
-               Sarnith::velmora::ChildElementAt(r.GetStrategyRoot(), 1), r.FindNodeByPath("<L\v133.00001>")));
+    EXPECT_EQ((std::vector<std::string>{"65", "133", "150"}), Keys(r.GetStrategyElement()));
+    EXPECT_EQ(0, DGC_TVelmoraStrategy::CompareScreenRulingNodes(
+                     Sarnith::velmora::ChildElementAt(r.GetStrategyElement(), 1),
+                     r.FindNodeByPath("<L\v133.00001>")));
 }
 
 TEST(SarnithVelmoraTree, PathIDsWithAngleBrackets)
@@ -106,7 +106,7 @@ TEST(SarnithVelmoraTree, PathIDsWithAngleBrackets)
     for (const Case& c : cases) {
         const Element* node = s.FindNodeByPath(c.path);
         EXPECT_EQ(c.found, node != nullptr) << c.path;
-        EXPECT_EQ(c.root, node == s.GetStrategyRoot()) << c.path;
+        EXPECT_EQ(c.root, node == s.GetStrategyElement()) << c.path;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(SarnithVelmoraTree, MadeUpValuesLocale)
     const char* tags[] = {"screenRuling", "screenAngle"};
     for (const MadeUpCase& c : cases) {
         DGC_TVelmoraStrategy s(root.Lib());
-        Element* parent = s.GetStrategyRoot();
+        Element* parent = s.GetStrategyElement();
         if (c.lastValue) {
             Sarnith::velmora::RemoveChildren(parent);
             Element* child = Sarnith::velmora::CreateElement(parent, tags[c.letter == 'A']);
@@ -168,8 +168,8 @@ TEST(SarnithVelmoraTree, CurveLeaves)
     CurveRoot root;
     LogCapture log;
     DGC_TVelmoraStrategy s(root.Lib());
-    Element* node = s.GetStrategyRoot();
-    auto leaf = [&] { return Sarnith::velmora::FirstChildElement(node); };
+    Element* node = s.GetStrategyElement();
+    auto leaf = [&] { return Sarnith::TXMLStrategyBase::GetFirstChildElement(node); };
     auto tag = [&] { return Sarnith::velmora::TagName(leaf()); };
     EXPECT_EQ(-1, s.SetCurveLeaf(node, leaf(), "NONE", "dgc", {""}));
     EXPECT_TRUE(log.Contains("Corrupt strategy tree structure"));
