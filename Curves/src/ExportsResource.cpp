@@ -45,6 +45,14 @@ bool InRange(double value)
     return value >= -0.0001 && value <= 100.0001;
 }
 
+// A strategy that selects no curve for the context (its curve file is missing) has no value
+// to give: the value queries fail instead of answering 0.
+bool SelectsNoCurve(Sarnith_TResource& res, const Sarnith_TContext& context)
+{
+    const Sarnith::TCurve* curve = res.GetCurve();
+    return curve && curve->IsStrategy() && !res.SearchForContext(context);
+}
+
 // Whether a resource with this construction status is handed out.
 bool IsOpenable(int error)
 {
@@ -171,8 +179,12 @@ int SarnithResourceGetCompensationValue(Sarnith_TResourceMgr* lib, Sarnith_TReso
                 "Could not retrieve the compensation value: resourceHandle was not properly initialized ");
             return -1;
         }
-        double result =
-            res->GetCompensationValue(value, MakeContext(ink, inkBook, dot, lpi, angle, graphicDataType));
+        const Sarnith_TContext context = MakeContext(ink, inkBook, dot, lpi, angle, graphicDataType);
+        if (SelectsNoCurve(*res, context)) {
+            LogError("Could not retrieve the compensation value: no curve for context " + context.ToString());
+            return -1;
+        }
+        double result = res->GetCompensationValue(value, context);
         if (out)
             *out = result;
         return InRange(result) ? 0 : -1;
@@ -216,6 +228,11 @@ int SarnithResourceGetCompensationTableAdvanced(Sarnith_TResourceMgr* lib, Sarni
         // Ruling and angle are read through the pointers and left as they are.
         Sarnith_TContext context =
             MakeContext(ink, inkBook, dot, lpi ? *lpi : -1.0, angle ? *angle : -1.0, graphicDataType);
+        if (n > 0 && SelectsNoCurve(*res, context)) {
+            LogError("Could not retrieve the advanced compensation values: no curve for context " +
+                     context.ToString());
+            return -1;
+        }
         for (int i = 0; i < n; ++i) {
             out[i] = res->GetCompensationValue(in[i], context);
             if (!InRange(out[i])) {

@@ -283,8 +283,14 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
     for (const std::string& value : curveValues)
         if (!IsWritableText(value))
             return -1;
-    if (node == strategyElement)
+    if (node == strategyElement) {
+        // The file declares only a DGC curve or no correction directly below the root.
+        if (curveName == "CVCurve" || curveName == "CVCurveSet") {
+            LogError("The strategy root cannot hold a \"" + curveName + "\" curve");
+            return -1;
+        }
         return SetCurveOfNode(node, curveName, curveValues, lib);
+    }
     const int row = TagToIndex(TagName(node));
     if (row < 0) {
         LogError("A node of element type: \"" + TagName(node) + "\" cannot be changed");
@@ -439,8 +445,20 @@ int DGC_TVelmoraStrategy::GetCompensationName(char* buffer, const Sarnith_TConte
         return -1;
     if (HasTag(leaf, "NONE"))
         return 0;
-    if (Sarnith_TResource* resource = SearchForContext(context))
+    // A press curve is named by its parametric name, and a curve set names what it selects: the
+    // resources they give have no file name of their own.
+    if (HasTag(leaf, "CVCurveSet")) {
+        auto found = cvCurveSetResources.find(GetLeafFileName(leaf));
+        if (found != cvCurveSetResources.end() && found->second)
+            return found->second->GetCompensationName(buffer, context);
+    }
+    if (Sarnith_TResource* resource = SearchForContext(context)) {
+        if (HasTag(leaf, "CVCurve")) {
+            CopyText(buffer, resource->GetName());
+            return 0;
+        }
         return resource->GetCompensationName(buffer, context);
+    }
     CopyText(buffer, GetLeafFileName(leaf));
     return status;
 }

@@ -206,19 +206,22 @@ int DGC_TVelmoraStrategy::SetCurveOfNode(Element* node, const std::string& curve
 
 int DGC_TVelmoraStrategy::GetDependentResources(std::vector<std::string>& list) const
 {
+    // The DGC files and the curve-set files the leaves name; press curves are no files.
     int result = 0;
-    for (const auto& entry : dgcResources) {
-        if (entry.first == NoneName)
-            continue;
-        if (entry.second) {
-            result |= entry.second->Pack(list);
-            continue;
+    for (const ResourceTable* table : {&dgcResources, &cvCurveSetResources}) {
+        for (const auto& entry : *table) {
+            if (entry.first == NoneName)
+                continue;
+            if (entry.second) {
+                result |= entry.second->Pack(list);
+                continue;
+            }
+            bool present = false;
+            for (const std::string& name : list)
+                present = present || name == entry.first;
+            if (!present)
+                list.push_back(entry.first);
         }
-        bool present = false;
-        for (const std::string& name : list)
-            present = present || name == entry.first;
-        if (!present)
-            list.push_back(entry.first);
     }
     return result;
 }

@@ -96,6 +96,12 @@ void ExpectAnswersOfTheCurveSet(const CurveRoot& root, Sarnith_TResource& velmor
         ASSERT_NE(nullptr, expected) << tree << " " << c.ink << "/" << c.book;
         ASSERT_NE(nullptr, selected) << tree << " " << c.ink << "/" << c.book;
         EXPECT_EQ(expected->GetName(), selected->GetName()) << tree << " " << c.ink << "/" << c.book;
+        char expectedName[SARNITH_NAME_MAX] = "";
+        char selectedName[SARNITH_NAME_MAX] = "";
+        EXPECT_EQ(curveSet.GetCompensationName(expectedName, context),
+                  velmora.GetCompensationName(selectedName, context))
+            << tree << " " << c.ink << "/" << c.book;
+        EXPECT_STREQ(expectedName, selectedName) << tree << " " << c.ink << "/" << c.book;
         for (double x : {0.0, 10.0, 50.0, 90.0, 100.0}) {
             EXPECT_DOUBLE_EQ(curveSet.GetCompensationValue(x, context),
                              velmora.GetCompensationValue(x, context))
@@ -109,6 +115,12 @@ void ExpectAnswersOfTheCurveSet(const CurveRoot& root, Sarnith_TResource& velmor
             EXPECT_DOUBLE_EQ(viaCurveSet, viaVelmora) << tree << " " << c.ink << "/" << c.book << " " << x;
         }
     }
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 TEST(SarnithVelmoraResources, CurveSetLeafSelectsLikeTheCurveSet)
@@ -147,45 +159,71 @@ TEST(SarnithVelmoraResources, CurveSetLeafSelectsLikeTheCurveSet)
     EXPECT_EQ("lines.dgc", lines->GetName());
     EXPECT_DOUBLE_EQ(50 - 25 * 2500 / 10000.0,
                      inks.GetCompensationValue(50, InkContext("Lines", "designer")));
+    // A packed strategy carries its curve set along with its DGC files.
+    std::vector<std::string> files;
+    EXPECT_EQ(0, strategy->GetDependentResources(files));
+    EXPECT_EQ((std::vector<std::string>{"lines.dgc", "set.corvx"}), Sorted(files));
 
-    // The root's own leaf: every ink through the curve set.
-    DGC_TVelmoraStrategy fresh(root.Lib());
-    std::string out;
-    ASSERT_EQ(0, fresh.ChangeValuesOfNode("", "", "", "", "CVCurveSet", {"set.corvx"}, out, root.Lib()));
-    Sarnith_TResource whole(root.Lib(), "whole", fresh);
-    ASSERT_NE(nullptr, whole.GetCurve());
-    ExpectAnswersOfTheCurveSet(root, whole, curveSet, "root leaf");
+    // A single catch-all: every ink through the curve set.
+    root.Write("all.velmora", Document(InkNode("", "Other Inks", CurveSetLeaf("set.corvx"))));
+    Sarnith_TResource all(root.Lib(), std::string("all.velmora"), 0);
+    ASSERT_NE(nullptr, all.GetCurve());
+    ExpectAnswersOfTheCurveSet(root, all, curveSet, "catch-all");
 }
 
-TEST(SarnithVelmoraResources, RootCurveLeafReadsBack)
+TEST(SarnithVelmoraResources, RootTakesOnlyLeavesItsFileCanHold)
 {
-    GTEST_SKIP() << "fault: the root takes a CVCurveSet or CVCurve leaf that its written file may not hold";
-    if (!PressCurvesBuiltIn())
-        GTEST_SKIP() << "press curves are not part of this build";
     CurveRoot root;
+    root.WriteDgc("a.dgc", 10);
     ASSERT_NO_FATAL_FAILURE(WriteCurveSet(root));
     struct LeafCase {
         const char* tag;
         std::vector<std::string> values;
+        int result;
+        const char* leaf;
     };
+    // The written declaration lets the root hold NONE or dgc only.
     const LeafCase cases[] = {
-        {"CVCurveSet", {"set.corvx"}},
-        {"CVCurve", {"A", "50", "0.1000000", "0.9000000"}},
+        {"CVCurveSet", {"set.corvx"}, -1, "NONE"},
+        {"CVCurve", {"A", "50", "0.1000000", "0.9000000"}, -1, "NONE"},
+        {"dgc", {"a.dgc"}, 0, "dgc"},
     };
     for (const LeafCase& c : cases) {
+        LogCapture log;
         DGC_TVelmoraStrategy strategy(root.Lib());
         std::string out;
-        ASSERT_EQ(0, strategy.ChangeValuesOfNode("", "", "", "", c.tag, c.values, out, root.Lib())) << c.tag;
+        EXPECT_EQ(c.result, strategy.ChangeValuesOfNode("", "", "", "", c.tag, c.values, out, root.Lib()))
+            << c.tag;
         char* bytes = nullptr;
         const int size = strategy.WriteByteStream(&bytes);
         ASSERT_GT(size, 0) << c.tag;
         const std::string text(bytes, size_t(size));
         std::free(bytes);
+        EXPECT_NE(std::string::npos, text.find(std::string("<") + c.leaf + (c.result == 0 ? " " : "/")))
+            << c.tag;
         root.Write("root.velmora", text);
         EXPECT_TRUE(PassesXmllint(root.Path() / "root.velmora")) << c.tag;
-        DGC_TVelmoraStrategy again(text.c_str(), text.size(), root.Lib());
+        DGC_TVelmoraStrategy again(text.c_str(), root.Lib());
         EXPECT_EQ(0, again.GetStatus()) << c.tag;
     }
+}
+
+TEST(SarnithVelmoraResources, PressCurveLeafIsNamedByItsCurve)
+{
+    if (!PressCurvesBuiltIn())
+        GTEST_SKIP() << "press curves are not part of this build";
+    CurveRoot root;
+    const std::string text =
+        Document(InkNode("designer", "Press",
+                         "<CVCurve series=\"A\" midpoint=\"50\" minimum=\"0.1\" maximum=\"0.9\"/>") +
+                 InkNode("", "Other Inks", "<NONE/>"));
+    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
+    ASSERT_EQ(0, strategy.GetStatus());
+    char name[SARNITH_NAME_MAX] = "";
+    EXPECT_EQ(0, strategy.GetCompensationName(name, InkContext("Press", "designer")));
+    EXPECT_STREQ("<A50>0.1|0.9", name);
+    EXPECT_EQ(0, strategy.GetCompensationName(name, InkContext("Cyan", "process")));
+    EXPECT_STREQ("<none>", name);
 }
 
 TEST(SarnithVelmoraResources, CurveSetLeafWithoutItsFile)
@@ -196,7 +234,7 @@ TEST(SarnithVelmoraResources, CurveSetLeafWithoutItsFile)
     const std::string text = Document(InkNode("process", "Cyan", CurveSetLeaf("missing.corvx")) +
                                       InkNode("designer", "Blank", CurveSetLeaf("")) +
                                       InkNode("", "Other Inks", DgcLeaf("other.dgc")));
-    DGC_TVelmoraStrategy strategy(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
     EXPECT_EQ(-52, strategy.GetStatus());
     root.Lib()->ClearLastError();
     EXPECT_EQ(-52, strategy.LoadResources(root.Lib()));
@@ -222,7 +260,6 @@ TEST(SarnithVelmoraResources, CurveSetLeafWithoutItsFile)
 
 TEST(SarnithVelmoraResources, CompensationValueOfAMissingCurveSetFails)
 {
-    GTEST_SKIP() << "fault: a query whose leaf has no resource answers 0 with the value 0.0";
     CurveRoot root;
     root.Write("gap.velmora", Document(InkNode("", "Other Inks", CurveSetLeaf("missing.corvx"))));
     Sarnith_TResource* res = SarnithResourceOpen(root.Lib(), "gap.velmora", 0);
@@ -230,6 +267,11 @@ TEST(SarnithVelmoraResources, CompensationValueOfAMissingCurveSetFails)
     double value = -1;
     EXPECT_NE(0, SarnithResourceGetCompensationValue(root.Lib(), res, 50, &value, "Cyan", "process", "", 0, 0,
                                                      SARNITH_CT));
+    const double in[2] = {10, 50};
+    double out[2] = {-1, -1};
+    double lpi = 0, angle = 0;
+    EXPECT_NE(0, SarnithResourceGetCompensationTableAdvanced(root.Lib(), res, 2, in, out, "Cyan", "process",
+                                                             "", &lpi, &angle, SARNITH_CT));
     SarnithResourceClose(root.Lib(), res);
 }
 
@@ -240,22 +282,17 @@ const std::string DependentTree =
     "<ct_lw value=\"CT\" isExpanded=\"true\">" +
     DgcLeaf("b.dgc") + "</ct_lw><ct_lw value=\"LW\" isExpanded=\"true\"><NONE/></ct_lw></ink>" +
     InkNode("designer", "Press", "<CVCurve series=\"A\" midpoint=\"50\" minimum=\"0.1\" maximum=\"0.9\"/>") +
-    InkNode("designer", "Gone", DgcLeaf("missing.dgc")) + InkNode("", "Other Inks", "<NONE/>");
+    InkNode("designer", "Gone", DgcLeaf("missing.dgc")) +
+    InkNode("designer", "Set", CurveSetLeaf("gone.corvx")) + InkNode("", "Other Inks", "<NONE/>");
 
-std::vector<std::string> Sorted(std::vector<std::string> list)
-{
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
-TEST(SarnithVelmoraResources, DependentResourcesListEachDgcFileOnce)
+TEST(SarnithVelmoraResources, DependentResourcesListEachFileOnce)
 {
     CurveRoot root;
     root.WriteDgc("a.dgc", 10);
     root.WriteDgc("b.dgc", 20);
     LogCapture quiet;
     const std::string text = Document(DependentTree);
-    DGC_TVelmoraStrategy strategy(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
     ASSERT_EQ(-52, strategy.GetStatus());
     ASSERT_EQ(nullptr, strategy.DgcResources().at("missing.dgc"));
     ASSERT_NE(nullptr, strategy.DgcResources().at("a.dgc"));
@@ -264,9 +301,9 @@ TEST(SarnithVelmoraResources, DependentResourcesListEachDgcFileOnce)
         std::vector<std::string> after; // sorted
     };
     const ListCase cases[] = {
-        {{}, {"a.dgc", "b.dgc", "missing.dgc"}},
-        {{"missing.dgc", "b.dgc"}, {"a.dgc", "b.dgc", "missing.dgc"}},
-        {{"refdgc/r.dgc"}, {"a.dgc", "b.dgc", "missing.dgc", "refdgc/r.dgc"}},
+        {{}, {"a.dgc", "b.dgc", "gone.corvx", "missing.dgc"}},
+        {{"missing.dgc", "b.dgc"}, {"a.dgc", "b.dgc", "gone.corvx", "missing.dgc"}},
+        {{"refdgc/r.dgc"}, {"a.dgc", "b.dgc", "gone.corvx", "missing.dgc", "refdgc/r.dgc"}},
     };
     for (const ListCase& c : cases) {
         std::vector<std::string> list = c.before;
@@ -301,7 +338,7 @@ TEST(SarnithVelmoraResources, DependentResourcesFailForALoadedEntryWithoutCurve)
     root.WriteDgc("b.dgc", 20);
     LogCapture quiet;
     const std::string text = Document(DependentTree);
-    DGC_TVelmoraStrategy strategy(text.c_str(), text.size(), root.Lib());
+    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
     std::unique_ptr<DGC_TVelmoraStrategy> copy;
     {
         FailingDgcCopies failing;
@@ -313,7 +350,7 @@ TEST(SarnithVelmoraResources, DependentResourcesFailForALoadedEntryWithoutCurve)
     ASSERT_EQ(nullptr, entry->GetCurve());
     std::vector<std::string> list = {"b.dgc"};
     EXPECT_EQ(-1, copy->GetDependentResources(list));
-    const std::vector<std::string> all = {"a.dgc", "b.dgc", "missing.dgc"};
+    const std::vector<std::string> all = {"a.dgc", "b.dgc", "gone.corvx", "missing.dgc"};
     EXPECT_EQ(all, Sorted(list));
     list.clear();
     EXPECT_EQ(0, strategy.GetDependentResources(list));
