@@ -285,14 +285,20 @@ const std::string DependentTree =
     InkNode("designer", "Gone", DgcLeaf("missing.dgc")) +
     InkNode("designer", "Set", CurveSetLeaf("gone.corvx")) + InkNode("", "Other Inks", "<NONE/>");
 
+// The dependent tree read from a curve root that holds a.dgc and b.dgc.
+DGC_TVelmoraStrategy ReadDependentTree(const CurveRoot& root)
+{
+    root.WriteDgc("a.dgc", 10);
+    root.WriteDgc("b.dgc", 20);
+    const std::string text = Document(DependentTree);
+    return DGC_TVelmoraStrategy(text.c_str(), root.Lib());
+}
+
 TEST(SarnithVelmoraResources, DependentResourcesListEachFileOnce)
 {
     CurveRoot root;
-    root.WriteDgc("a.dgc", 10);
-    root.WriteDgc("b.dgc", 20);
     LogCapture quiet;
-    const std::string text = Document(DependentTree);
-    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
+    DGC_TVelmoraStrategy strategy = ReadDependentTree(root);
     ASSERT_EQ(-52, strategy.GetStatus());
     ASSERT_EQ(nullptr, strategy.DgcResources().at("missing.dgc"));
     ASSERT_NE(nullptr, strategy.DgcResources().at("a.dgc"));
@@ -334,11 +340,8 @@ private:
 TEST(SarnithVelmoraResources, DependentResourcesFailForALoadedEntryWithoutCurve)
 {
     CurveRoot root;
-    root.WriteDgc("a.dgc", 10);
-    root.WriteDgc("b.dgc", 20);
     LogCapture quiet;
-    const std::string text = Document(DependentTree);
-    DGC_TVelmoraStrategy strategy(text.c_str(), root.Lib());
+    DGC_TVelmoraStrategy strategy = ReadDependentTree(root);
     std::unique_ptr<DGC_TVelmoraStrategy> copy;
     {
         FailingDgcCopies failing;
