@@ -51,7 +51,7 @@ bool SameDot(const ScrDGCEntry& a, const ScrDGCEntry& b)
 } // namespace
 
 DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TResourceMgr* manager)
-    : TXMLStrategyBase(manager, "colDgc_xml")
+    : TXMLStrategyBase(manager, RootTagName)
 {
     CreateDefaultDocument();
     MakeDefaultResource();
@@ -70,7 +70,7 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TR
 
 void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
 {
-    Element* root = GetElementByTagName(rootElement, "colDgc");
+    Element* root = strategyElement;
     if (!root)
         return;
     RemoveChildren(root);

@@ -25,7 +25,7 @@ void DGC_TVelmoraStrategy::CreateDefaultDocument()
     if (!CreateOwnDocument())
         return;
     AppendAdministration();
-    Element* strategy = NewElement("colDgc");
+    Element* strategy = NewElement(StrategyRootName);
     SetAttribute(strategy, "isExpanded", "true");
     strategy->appendChild(NewElement("NONE"));
     rootElement->appendChild(strategy);

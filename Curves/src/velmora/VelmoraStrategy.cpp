@@ -32,11 +32,10 @@ bool IsPlainFileName(const std::string& name)
     return true;
 }
 
-const char* const RootTag = "colDgc_xml";
-
 } // namespace
 
-DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager) : TXMLStrategyBase(manager, RootTag)
+DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager)
+    : TXMLStrategyBase(manager, RootTagName)
 {
     CreateDefaultDocument();
     MakeDefaultResource();
@@ -49,11 +48,11 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager) : TXML
 }
 
 DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager)
-    : TXMLStrategyBase(text, manager, RootTag, true, VelmoraReadingDTD())
+    : TXMLStrategyBase(text, manager, RootTagName, true, VelmoraReadingDTD())
 {
     if (status != 0)
         return;
-    if (TagName(rootElement) != RootTag) {
+    if (TagName(rootElement) != RootTagName) {
         LogError("The strategy file has no \"colDgc_xml\" document element");
         status = -1;
         return;
@@ -107,7 +106,7 @@ void DGC_TVelmoraStrategy::ResetVersion()
 
 void DGC_TVelmoraStrategy::FindStrategyRoot()
 {
-    SetStrategyElement("colDgc");
+    SetStrategyElement(StrategyRootName);
 }
 
 void DGC_TVelmoraStrategy::MakeDefaultResource()

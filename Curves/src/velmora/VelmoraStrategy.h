@@ -24,6 +24,9 @@ class SARNITH_EXPORT DGC_TVelmoraStrategy : public TXMLStrategyBase {
 public:
     using Element = xercesc::DOMElement;
     using ResourceTable = std::map<std::string, std::unique_ptr<Sarnith_TResource>>;
+    // The document element and the strategy root of ".velmora" files.
+    static constexpr const char* RootTagName = "colDgc_xml";
+    static constexpr const char* StrategyRootName = "colDgc";
 
     // A new strategy: the root holds a "NONE" leaf; unchanged.
     explicit DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager);

@@ -189,7 +189,7 @@ std::string DGC_TVelmoraStrategy::GetPathID(const Element* node) const
     if (!node)
         return std::string();
     const std::string tag = TagName(node);
-    if (tag == "colDgc")
+    if (tag == StrategyRootName)
         return std::string();
     const xercesc::DOMNode* parent = node->getParentNode();
     const Element* parentElement = parent && parent->getNodeType() == xercesc::DOMNode::ELEMENT_NODE
@@ -265,7 +265,7 @@ unsigned DGC_TVelmoraStrategy::MarkForbiddenTypes(const Element* node) const
 {
     unsigned mask = 0;
     for (const xercesc::DOMNode* up = node ? node->getParentNode() : nullptr;
-         up && up->getNodeType() == xercesc::DOMNode::ELEMENT_NODE && TagName(up) != "colDgc";
+         up && up->getNodeType() == xercesc::DOMNode::ELEMENT_NODE && TagName(up) != StrategyRootName;
          up = up->getParentNode())
         mask |= LetterBit(TagToLetter(TagName(up)));
     if (HasTag(node, "ct_lw") || HasTag(GetFirstChildElement(node), "ct_lw"))
