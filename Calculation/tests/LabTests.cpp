@@ -163,15 +163,15 @@ TEST(BrimtalLab, DeltaEEdgeCases)
 
 TEST(BrimtalLab, SCTVAgainstHandComputedExample)
 {
-    // Paper, solid and the 50 % tint of the demo cyan. With the coordinates V = 100 f^2 of the
-    // CIELAB f-values fx = fy + a / 500, fy = (L + 16) / 116, fz = fy - b / 200 (all above 6/29
-    // here), the distances to paper are 45.76645 (tint) and 84.94154 (solid), so the SCTV
-    // fraction is 0.538799.
+    // Paper, solid and the 50 % tint of the demo cyan. ISO 20654's coordinates V = 116 f - 16 of
+    // the CIELAB f-values are (L + 116 a / 500, L, L - 116 b / 200): paper (95, 95, 96.16),
+    // solid (46.416, 55, 84), tint (71.79664, 75.62, 91.106). The distances to paper are
+    // 30.651643 (tint) and 64.095793 (solid), so the SCTV fraction is 0.478216.
     const CVCALC_CLab paper(95, 0, -2), solid(55, -37, -50), tint(75.62, -16.48, -26.7);
     const double ofTint = tint.CalcCTV(paper);
     const double ofSolid = solid.CalcCTV(paper);
     ASSERT_GT(ofSolid, 0.0);
-    EXPECT_NEAR(ofTint / ofSolid, 0.538799355, 1e-6);
+    EXPECT_NEAR(ofTint / ofSolid, 0.478216149, 1e-6);
     EXPECT_EQ(paper.CalcCTV(paper), 0.0);
     EXPECT_GE(CMSWrapper::calcCTV(CVCALC_CLab(40, 30, 20), paper), 0.0);
     // Grows with the difference.

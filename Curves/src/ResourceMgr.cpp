@@ -180,28 +180,6 @@ std::string Sarnith_TResourceMgr::GetFilePath(const char* name, int type) const
     return out.data();
 }
 
-bool Sarnith_TResourceMgr::IsInsideRoot(const std::string& path) const
-{
-    namespace fs = std::filesystem;
-    fs::path candidate(path);
-    bool inside = !path.empty() && !rootDir.empty();
-    for (const auto& part : candidate)
-        if (part == "..")
-            inside = false;
-    if (inside) {
-        fs::path root = fs::path(rootDir).lexically_normal();
-        fs::path normal = candidate.lexically_normal();
-        auto r = root.begin();
-        auto p = normal.begin();
-        for (; r != root.end() && !r->empty(); ++r, ++p)
-            if (p == normal.end() || *p != *r)
-                inside = false;
-    }
-    if (!inside)
-        LogError("The file \"" + path + "\" lies outside the curve root \"" + rootDir + "\"");
-    return inside;
-}
-
 char* Sarnith_TResourceMgr::LoadFile(const char* name, int type, size_t* size)
 {
     lastError = 0;
@@ -239,16 +217,14 @@ char* Sarnith_TResourceMgr::LoadFile(const char* name, int type, size_t* size)
     if (text == "Identity")
         return nullptr;
 
+    // The caller's name is used as the file-spec completion makes it (an absolute name as it
+    // stands); names read from files are checked where they are read.
     std::string path = GetFilePath(text.c_str(), type);
-    if (!IsInsideRoot(path)) {
-        lastError = -1;
-        return nullptr;
-    }
     FILE* file = fopen_utf8(path.c_str(), "rb");
     if (!file) {
         // Names were case-blind where the curve files come from: try a case-blind match.
         std::vector<char> found(CDL_PATH_MAX, '\0');
-        if (ffspec_n(found.data(), found.size(), path.c_str(), nullptr) && IsInsideRoot(found.data()))
+        if (ffspec_n(found.data(), found.size(), path.c_str(), nullptr))
             file = fopen_utf8(found.data(), "rb");
     }
     if (!file) {
@@ -291,7 +267,7 @@ int Sarnith_TResourceMgr::SaveFile(const char* name, int type, const char* bytes
     if (!bytes || size == 0)
         return -1;
     std::string path = GetFilePath(name, type);
-    if (!IsInsideRoot(path))
+    if (path.empty())
         return -1;
     // Written beside the target and renamed over it, so a failed save leaves the old file.
     return WriteFileAtomically(path, bytes, size);

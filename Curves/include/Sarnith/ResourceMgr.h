@@ -9,8 +9,8 @@
 namespace Sarnith {
 
 // Paths use "/"; the root and reference folders end with "/" once set. File names given to
-// LoadFile and SaveFile must stay inside the curve root: absolute paths elsewhere and names
-// with a ".." component are refused (logged, -1).
+// LoadFile and SaveFile are the caller's: completed by GetFilePath and used as that makes them.
+// Names read from inside files are checked by their readers (IsStoredName) before they get here.
 class SARNITH_EXPORT Sarnith_TResourceMgr {
 public:
     // Root from the logical name XJ_DATA_DGC; lastError -10 when it is not defined, else the
@@ -57,9 +57,6 @@ public:
     void SetHoldsXMLInitialization(bool holds) { holdsXML = holds; }
 
 private:
-    // Logs and gives false when the full path escapes the curve root.
-    bool IsInsideRoot(const std::string& path) const;
-
     int lastError = 0;
     std::string rootDir;
     std::string refDir;

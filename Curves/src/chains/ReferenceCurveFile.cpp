@@ -9,6 +9,7 @@
 #include <Rodaven/Rodaven.h>
 
 #include "Log.h"
+#include "StoredName.h"
 
 namespace Sarnith {
 
@@ -71,6 +72,11 @@ void Sarnith_TReference::ReadFile(const char* bytes, size_t size)
     rdb_close(db);
     if (status < 0)
         return;
+    // The base curve read from the file is a file of the curve root; "" stands for the identity.
+    if (name[0] != '\0' && std::string(name) != "Identity" && !IsPlainStoredName(name)) {
+        Fail("Base curve \"" + std::string(name) + "\" of the reference curve lies outside the curve root");
+        return;
+    }
     baseCurveName = name;
     transitionStartX = x;
     transitionStartY = y;

@@ -2,6 +2,7 @@
 #include "files/DgcFiles.h"
 
 #include "Log.h"
+#include "StoredName.h"
 #include "dgc/DGC_TDGC.h"
 
 #include <Sarnith/Resource.h>
@@ -18,17 +19,6 @@ namespace {
 // References may name further references; a cycle among them must not recurse without end.
 thread_local int referenceDepth = 0;
 constexpr int kMaxReferenceDepth = 8;
-
-// A plain file name of the reference folder: no folder part and nothing that leaves it.
-bool IsPlainReferenceName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -83,7 +73,7 @@ bool LoadReferenceCurve(DGC_TDGC& curve, Sarnith_TResourceMgr* manager)
         curve.ReferenceResource.reset();
         return false;
     };
-    if (!manager || !IsPlainReferenceName(name) || referenceDepth >= kMaxReferenceDepth)
+    if (!manager || !IsPlainStoredName(name) || referenceDepth >= kMaxReferenceDepth)
         return fail();
     ++referenceDepth;
     std::unique_ptr<Sarnith_TResource> resource;

@@ -5,6 +5,7 @@
 
 #include "FileStatus.h"
 #include "Log.h"
+#include "StoredName.h"
 
 #include <Sarnith/Resource.h>
 #include <Sarnith/ResourceMgr.h>
@@ -30,12 +31,6 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
 {
@@ -56,10 +51,7 @@ bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
 
 bool Sarnith_TPacker::IsUnpackableName(const std::string& name)
 {
-    const std::string prefix = "refdgc/";
-    if (name.compare(0, prefix.size(), prefix) == 0)
-        return IsPlainName(name.substr(prefix.size()));
-    return IsPlainName(name);
+    return !CurveFolderMemberName(name).empty();
 }
 
 Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const char* const* names,
@@ -120,9 +112,10 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const std::strin
     size_t count = 0;
     char name[FilePacker::kNameBufferSize];
     while (archive->UnpackFileAsBuffer(&bytes, &count, name) == 0) {
-        const std::string member = name;
-        if (!IsUnpackableName(member)) {
-            LogError("File " + Quoted(member) + " of archive " + Quoted(archivePath) +
+        // Members written with "\" name the same file as with "/".
+        const std::string member = CurveFolderMemberName(name);
+        if (member.empty()) {
+            LogError("File " + Quoted(name) + " of archive " + Quoted(archivePath) +
                      " lies outside the curve folder and will not be unpacked");
             continue;
         }

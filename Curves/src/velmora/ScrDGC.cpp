@@ -17,6 +17,7 @@
 #include "AsciiCase.h"
 #include "CurveRegistry.h"
 #include "ScrDGCLookup.h"
+#include "StoredName.h"
 #include "strategy/NoCorrection.h"
 
 namespace Sarnith {
@@ -90,17 +91,6 @@ std::string StoredCurveName(const std::string& field)
             name = converted.c_str();
     }
     return name;
-}
-
-// A stored name becomes a file name in the curve root: it must not name a folder or reach out.
-bool IsSafeFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == '*' || c == '?')
-            return false;
-    return true;
 }
 
 bool FileSpecExists(const std::string& name, const std::string& defaultSpec)
@@ -188,13 +178,13 @@ bool DGC_TScrDGC::ReadCurveField(const std::string& field, std::string& name,
         return true;
     }
     name = StoredCurveName(field);
-    if (name.size() > ScrDGCEntry::CurveNameMax || !IsSafeFileName(name)) {
+    if (name.size() > ScrDGCEntry::CurveNameMax || !IsPlainStoredName(name)) {
         name = "none";
         return false;
     }
     if (!FileSpecExists(name, defaultSpec) && ResolveCurveFileName(name, defaultSpec) != 0)
         return false;
-    if (!IsSafeFileName(name))
+    if (!IsPlainStoredName(name))
         return false;
     resource = std::make_unique<Sarnith_TResource>(resourceManager, name + ".dgc", 0);
     return true;

@@ -8,6 +8,7 @@
 #include "CurveRegistry.h"
 #include "Log.h"
 #include "ScrDGC.h"
+#include "StoredName.h"
 #include "VelmoraDTD.h"
 #include "VelmoraDom.h"
 #include "XmlDom.h"
@@ -20,17 +21,6 @@ using namespace velmora;
 namespace {
 
 const char* const NoneName = "<none>";
-
-// File names from the tree become files in the curve root: a plain name only.
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == '*' || c == '?')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -151,7 +141,7 @@ int DGC_TVelmoraStrategy::LoadResources(Sarnith_TResourceMgr* manager)
             std::unique_ptr<Sarnith_TResource> resource;
             if (name == NoneName)
                 resource = MakeNoCorrectionResource(manager);
-            else if (pressCurves || IsPlainFileName(name))
+            else if (pressCurves || IsPlainStoredName(name))
                 resource = std::make_unique<Sarnith_TResource>(manager, name, 0);
             if (!resource || !resource->GetCurve()) {
                 result = -52;

@@ -264,6 +264,20 @@ TEST(SarnithChainsReferenceCurve, MissingBaseCurveIsAFailureWithAMessage)
     EXPECT_TRUE(log.Contains("Base curve \"nowhere.dgc\" of the reference curve cannot be loaded"));
 }
 
+TEST(SarnithChainsReferenceCurve, BaseCurveNamesFromTheFileStayInTheRoot)
+{
+    TestRoot root;
+    // A curve beside the root, reachable by a ".." or absolute name.
+    const std::string outside = root.path() + "../outside.dgc";
+    for (const std::string& base : {std::string("../outside.dgc"), outside, std::string("sub/x.dgc")}) {
+        LogLines log;
+        root.Write("escape.dgcref", File(base, "10", "12"));
+        EXPECT_FALSE(Open(root, "escape.dgcref")) << base;
+        EXPECT_TRUE(log.Contains("Base curve \"" + base + "\" of the reference curve lies outside the curve root"))
+            << base;
+    }
+}
+
 // A reference resource whose curve cannot be built keeps the curve with its status.
 struct FailedBuildCase {
     const char* name;

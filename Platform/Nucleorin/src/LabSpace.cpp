@@ -115,16 +115,15 @@ double deltaE2000(const double* p, const double* q)
     return a * a + b * b + c * c + rt * b * c;
 }
 
-// ISO 20654 coordinates of a Lab value: the CIELAB f-values taken to the second power instead
-// of the third (continued linearly below 6/29 as CIELAB is), scaled to 0..100.
+// ISO 20654 coordinates of a Lab value: V = 116 f(T/Tn) - 16 for each tristimulus value T of
+// X, Y, Z, with CIELAB's f. CIELAB's f-values come straight from L*, a* and b*, so the three
+// coordinates are L* + 116 a*/500, L* and L* - 116 b*/200.
 void sctvCoordinates(const double* lab, double v[3])
 {
     const double fy = (lab[0] + 16.0) / 116.0;
     const double fs[3] = {fy + lab[1] / 500.0, fy, fy - lab[2] / 200.0};
-    for (int c = 0; c < 3; ++c) {
-        const double x = fs[c];
-        v[c] = 100.0 * (x > kDelta ? x * x : kDelta * kDelta + 2.0 * kDelta * (x - kDelta));
-    }
+    for (int c = 0; c < 3; ++c)
+        v[c] = 116.0 * fs[c] - 16.0;
 }
 
 double sctvDistance(const double* a, const double* b)

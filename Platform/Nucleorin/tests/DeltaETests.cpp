@@ -6,7 +6,10 @@
 
 #include <lcms2.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,97 @@ TEST(NucleorinSctv, ToneValueFractions)
     EXPECT_LT(TLabSpace::CalcSCTV(nearer, paper, solid), fraction);
     EXPECT_EQ(TLabSpace::CalcSCTV(tint, paper, paper), 0.0);
     EXPECT_EQ(TLabSpace::CalcSCTV(nullptr, paper, solid), 0.0);
+}
+
+// ISO 20654 from its own definition: V = 116 f(T/Tn) - 16 for each tristimulus value, and the
+// tone value as the distance of tint to paper over the distance of solid to paper.
+double StandardSctvDistance(const double* xyz, const double* paperXyz, const double* white)
+{
+    auto f = [](double t) {
+        const double d = 6.0 / 29.0;
+        return t > d * d * d ? std::cbrt(t) : t / (3.0 * d * d) + 4.0 / 29.0;
+    };
+    double sum = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double v = 116.0 * f(xyz[c] / white[c]) - 16.0;
+        const double vp = 116.0 * f(paperXyz[c] / white[c]) - 16.0;
+        sum += (v - vp) * (v - vp);
+    }
+    return std::sqrt(sum);
+}
+
+TEST(NucleorinSctv, HandWorkedBlackTint)
+{
+    // Paper, 60 % and solid black of FOGRA39L. V = (L* + 116 a*/500, L*, L* - 116 b*/200):
+    // paper (95, 95, 96.16), tint (54.14, 54.14, 54.7026), solid (16, 16, 16); the distances
+    // are sqrt(40.86^2 + 40.86^2 + 41.4574^2) = 71.1182 and sqrt(79^2 + 79^2 + 80.16^2) = 137.5050.
+    const double paper[3] = {95.00, 0.00, -2.00}, tint[3] = {54.14, 0.00, -0.97}, solid[3] = {16.00, 0.00, 0.00};
+    EXPECT_NEAR(TLabSpace::CalcSCTV(tint, paper, nullptr), 71.1182, 1e-4);
+    EXPECT_NEAR(TLabSpace::CalcSCTV(solid, paper, nullptr), 137.5050, 1e-4);
+    EXPECT_NEAR(100.0 * TLabSpace::CalcSCTV(tint, paper, solid), 51.7204, 1e-4);
+}
+
+TEST(NucleorinSctv, RampsOfFogra39FollowTheStandard)
+{
+    const char* path = "/usr/share/color/icc/FOGRA39L.ti3";
+    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path);
+    ASSERT_NE(it8, nullptr) << path;
+    const double white[3] = {96.42, 100.0, 82.49};
+    cmsCIEXYZ d50 = {white[0] / 100.0, white[1] / 100.0, white[2] / 100.0};
+    auto xyzOf = [&](int set, double* xyz) {
+        xyz[0] = cmsIT8GetDataRowColDbl(it8, set, 5);
+        xyz[1] = cmsIT8GetDataRowColDbl(it8, set, 6);
+        xyz[2] = cmsIT8GetDataRowColDbl(it8, set, 7);
+    };
+    auto labOf = [&](const double* xyz, double* lab) {
+        cmsCIEXYZ scaled = {xyz[0] / 100.0, xyz[1] / 100.0, xyz[2] / 100.0};
+        cmsCIELab out;
+        cmsXYZ2Lab(&d50, &out, &scaled);
+        lab[0] = out.L;
+        lab[1] = out.a;
+        lab[2] = out.b;
+    };
+    const int sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS") > 0
+                         ? static_cast<int>(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS")) : 0;
+    double paperXyz[3] = {0, 0, 0};
+    xyzOf(0, paperXyz);
+    double paperLab[3];
+    labOf(paperXyz, paperLab);
+    int checked = 0;
+    // Each single-ink ramp against its own solid.
+    for (int ink = 1; ink <= 4; ++ink) {
+        double solidXyz[3] = {0, 0, 0};
+        std::vector<std::pair<double, std::array<double, 3>>> ramp;
+        for (int set = 0; set < sets; ++set) {
+            bool single = true;
+            for (int other = 1; other <= 4; ++other)
+                if (other != ink && cmsIT8GetDataRowColDbl(it8, set, other) != 0.0)
+                    single = false;
+            const double tone = cmsIT8GetDataRowColDbl(it8, set, ink);
+            if (!single || tone == 0.0)
+                continue;
+            std::array<double, 3> xyz;
+            xyzOf(set, xyz.data());
+            if (tone == 100.0)
+                std::copy(xyz.begin(), xyz.end(), solidXyz);
+            ramp.emplace_back(tone, xyz);
+        }
+        ASSERT_GT(solidXyz[1], 0.0) << ink;
+        double solidLab[3];
+        labOf(solidXyz, solidLab);
+        const double solidDistance = StandardSctvDistance(solidXyz, paperXyz, white);
+        for (const auto& [tone, xyz] : ramp) {
+            double lab[3];
+            labOf(xyz.data(), lab);
+            const double expected = StandardSctvDistance(xyz.data(), paperXyz, white) / solidDistance;
+            EXPECT_NEAR(TLabSpace::CalcSCTV(lab, paperLab, solidLab), expected, 1e-9) << ink << " " << tone;
+            EXPECT_NEAR(TLabSpace::CalcSCTV(lab, paperLab, nullptr),
+                        StandardSctvDistance(xyz.data(), paperXyz, white), 1e-9) << ink << " " << tone;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
+    cmsIT8Free(it8);
 }
 
 TEST(NucleorinLabSpace, XyzLabRoundTripAndD50Default)
