@@ -8,6 +8,8 @@
 #include <Sarnith/Resource.h>
 #include <Sarnith/ResourceMgr.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace Sarnith {
@@ -72,6 +74,26 @@ int WithDGC(const char* exportName, Sarnith_TResourceMgr* lib, Sarnith_TResource
         DGC_TDGC* dgc = CheckedDGC(lib, res, messages);
         return dgc ? operation(*dgc) : -1;
     });
+}
+
+// Whether every value is a finite number; logs "Could not <phrase>: ..." otherwise. NaN and
+// infinity would reach the curve, its saved file and every curve read from it.
+inline bool FiniteValues(std::initializer_list<double> values, const std::string& phrase)
+{
+    for (double value : values)
+        if (!std::isfinite(value)) {
+            LogError("Could not " + phrase + ": the value is not a finite number");
+            return false;
+        }
+    return true;
+}
+
+inline bool FiniteValues(int count, const double* values, const std::string& phrase)
+{
+    for (int i = 0; values && i < count; ++i)
+        if (!FiniteValues({values[i]}, phrase))
+            return false;
+    return true;
 }
 
 // A field into the caller's variable; -1 for a null variable.

@@ -11,14 +11,20 @@ int SarnithDGCAddMeasuredValue(Sarnith_TResourceMgr* lib, Sarnith_TResource* res
                                int isDensity)
 {
     return WithDGC("SarnithDGCAddMeasuredValue", lib, res, Phrase("add measured value"),
-                   [&](DGC_TDGC& d) { return d.AddMeasuredValue(x, y, isDensity, 1); });
+                   [&](DGC_TDGC& d) {
+                       return FiniteValues({x, y}, "add measured value") ? d.AddMeasuredValue(x, y, isDensity, 1) : -1;
+                   });
 }
 
 int SarnithDGCAddMeasuredValues(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, int count, const double* x,
                                 const double* y, int isDensity)
 {
     return WithDGC("SarnithDGCAddMeasuredValues", lib, res, Phrase("add measured values"), [&](DGC_TDGC& d) {
-        return count > 0 && (!x || !y) ? -1 : d.AddMeasuredValues(count, x, y, isDensity);
+        if (count > 0 && (!x || !y))
+            return -1;
+        if (!FiniteValues(count, x, "add measured values") || !FiniteValues(count, y, "add measured values"))
+            return -1;
+        return d.AddMeasuredValues(count, x, y, isDensity);
     });
 }
 
@@ -39,14 +45,22 @@ int SarnithDGCChangeMeasuredValue(Sarnith_TResourceMgr* lib, Sarnith_TResource* 
                                   double xNew, double yNew, int isDensity)
 {
     return WithDGC("SarnithDGCChangeMeasuredValue", lib, res, Phrase("change measured value"),
-                   [&](DGC_TDGC& d) { return d.ChangeMeasuredValue(xOld, yOld, xNew, yNew, isDensity); });
+                   [&](DGC_TDGC& d) {
+                       if (!FiniteValues({xNew, yNew}, "change measured value"))
+                           return -1;
+                       return d.ChangeMeasuredValue(xOld, yOld, xNew, yNew, isDensity);
+                   });
 }
 
 int SarnithDGCChangeMeasuredValueByIndex(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, int which,
                                          int index, double value, int isDensity)
 {
     return WithDGC("SarnithDGCChangeMeasuredValueByIndex", lib, res, Phrase("change measured value"),
-                   [&](DGC_TDGC& d) { return d.ChangeMeasuredValueByIndex(which, index, value, isDensity); });
+                   [&](DGC_TDGC& d) {
+                       if (!FiniteValues({value}, "change measured value"))
+                           return -1;
+                       return d.ChangeMeasuredValueByIndex(which, index, value, isDensity);
+                   });
 }
 
 int SarnithDGCSwapMeasuredValues(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)

@@ -11,7 +11,11 @@ template <class Value>
 int Set(const char* exportName, Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* phrase,
         Value value, int (DGC_TDGC::*setter)(Value))
 {
-    return WithDGC(exportName, lib, res, Phrase(phrase), [&](DGC_TDGC& d) { return (d.*setter)(value); });
+    return WithDGC(exportName, lib, res, Phrase(phrase), [&](DGC_TDGC& d) {
+        if (!FiniteValues({static_cast<double>(value)}, phrase))
+            return -1;
+        return (d.*setter)(value);
+    });
 }
 
 } // namespace
@@ -109,7 +113,13 @@ int SarnithDGCSetCompensationValues(Sarnith_TResourceMgr* lib, Sarnith_TResource
 {
     return WithDGC(
         "SarnithDGCSetCompensationValues", lib, res, Phrase("set the compensation values"),
-        [&](DGC_TDGC& d) { return count > 0 && !values ? -1 : d.SetCompensationValues(count, values); });
+        [&](DGC_TDGC& d) {
+            if (count > 0 && !values)
+                return -1;
+            if (!FiniteValues(count, values, "set the compensation values"))
+                return -1;
+            return d.SetCompensationValues(count, values);
+        });
 }
 
 } // extern "C"

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <functional>
 
@@ -137,6 +139,59 @@ TEST(SarnithFilesExports, GettersAndSetters)
     lib->SetLastError(-7);
     EXPECT_EQ(SarnithDGCSetSaveFormat(res, 1), 0);
     EXPECT_EQ(SarnithGetLastError(lib), -7);
+    SarnithResourceClose(lib, res);
+}
+
+TEST(SarnithFilesExports, NonFiniteValuesAreRefusedAndChangeNothing)
+{
+    FilesTest::CurveRoot root;
+    Lib* lib = root.lib();
+    Res* res = SarnithDGCNew(lib, "finite.dgc");
+    ASSERT_NE(res, nullptr);
+    ASSERT_EQ(SarnithDGCAddMeasuredValue(lib, res, 50, 60, 0), 1);
+    ASSERT_EQ(SarnithDGCSaveAs(lib, res, "finite.dgc"), 0);
+    const std::string saved = TestSupport::readFile(root.path("finite.dgc"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::function<int(double)> setters[] = {
+        [&](double v) { return SarnithDGCSetSmoothingFactor(lib, res, v); },
+        [&](double v) { return SarnithDGCSetMaxDensity(lib, res, v); },
+        [&](double v) { return SarnithDGCSetMinValue(lib, res, v); },
+        [&](double v) { return SarnithDGCSetMaxValue(lib, res, v); },
+        [&](double v) { return SarnithDGCSetKeep0Range(lib, res, v); },
+        [&](double v) { return SarnithDGCSetLeftDerivativeValue(lib, res, v); },
+        [&](double v) { return SarnithDGCSetLeftBumpRange(lib, res, v); },
+        [&](double v) { return SarnithDGCAddMeasuredValue(lib, res, v, 40, 0); },
+        [&](double v) { return SarnithDGCAddMeasuredValue(lib, res, 30, v, 0); },
+        [&](double v) {
+            const double x[2] = {20, 25}, y[2] = {22, v};
+            return SarnithDGCAddMeasuredValues(lib, res, 2, x, y, 0);
+        },
+        [&](double v) { return SarnithDGCChangeMeasuredValue(lib, res, 50, 60, 50, v, 0); },
+        [&](double v) { return SarnithDGCChangeMeasuredValueByIndex(lib, res, 1, 1, v, 0); },
+        [&](double v) {
+            const double values[2] = {1, v};
+            return SarnithDGCSetCompensationValues(lib, res, 2, values);
+        },
+    };
+    int index = 0;
+    for (const auto& set : setters) {
+        for (double value : {nan, inf, -inf}) {
+            FilesTest::LogLines log;
+            EXPECT_EQ(set(value), -1) << index << " " << value;
+            bool logged = false;
+            for (const std::string& line : log.lines())
+                logged = logged || line.find("is not a finite number") != std::string::npos;
+            EXPECT_TRUE(logged) << index;
+        }
+        ++index;
+    }
+    EXPECT_EQ(SarnithDGCGetNrOfMeasuredValues(lib, res), 3);
+    double gain = 0;
+    EXPECT_EQ(SarnithDGCGetDotGainValue(lib, res, 50, &gain), 0);
+    EXPECT_TRUE(std::isfinite(gain));
+    ASSERT_EQ(SarnithDGCSaveAs(lib, res, "finite.dgc"), 0);
+    EXPECT_EQ(TestSupport::readFile(root.path("finite.dgc")), saved);
     SarnithResourceClose(lib, res);
 }
 
