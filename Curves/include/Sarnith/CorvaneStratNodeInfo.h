@@ -17,5 +17,6 @@ struct StrategyNodeInfo {
     char expanded[6];    // "true" or "false"
     char curveLoaded[6]; // "true" when the strategy holds a usable resource for the curve
 };
+typedef struct StrategyNodeInfo StrategyNodeInfo;
 
 #endif

@@ -5,109 +5,83 @@
 // that does not fit is never cut, the buffer gets "" and the function gives -1.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <xercesc/util/XercesDefs.hpp>
-
 #include <Sarnith/CorvaneStratNodeInfo.h>
 #include <Sarnith/SarnithTypes.h>
 #include <Sarnith/Sarnith_export.h>
 
-namespace Sarnith {
-class Sarnith_TResourceMgr;
-class Sarnith_TResource;
-} // namespace Sarnith
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMDocument;
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
-
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // ---- Switch and creation -------------------------------------------------------------------
 // Switches the curve-set workflow of the handle (on after SarnithInit); returns on, 0 for null.
-SARNITH_EXPORT int SarnithSetCorvaneSupport(Sarnith::Sarnith_TResourceMgr* lib, int on);
+SARNITH_EXPORT int SarnithSetCorvaneSupport(SarnithLib* lib, int on);
 // A new empty curve-set strategy resource under the name, or null.
-SARNITH_EXPORT Sarnith::Sarnith_TResource* SarnithCorvaneStratNew(Sarnith::Sarnith_TResourceMgr* lib,
+SARNITH_EXPORT SarnithRes* SarnithCorvaneStratNew(SarnithLib* lib,
                                                                   const char* name);
 // As SarnithCorvaneStratNew, then one ink node per index (book, ink, generation and curve name
 // arrays of count entries; the curve array may be null: no correction).
-SARNITH_EXPORT Sarnith::Sarnith_TResource*
-SarnithCorvaneStratNewColorBased(Sarnith::Sarnith_TResourceMgr* lib, const char* name, int count,
+SARNITH_EXPORT SarnithRes*
+SarnithCorvaneStratNewColorBased(SarnithLib* lib, const char* name, int count,
                                  const char* const* inkBooks, const char* const* inks,
                                  const char* const* inkGenerations, const char* const* curveNames);
 // As SarnithCorvaneStratNew, then DefineInkNode per index; a failing index is logged and skipped.
-SARNITH_EXPORT Sarnith::Sarnith_TResource*
-SarnithCorvaneStratNewByParameters(Sarnith::Sarnith_TResourceMgr* lib, const char* name, int count,
+SARNITH_EXPORT SarnithRes*
+SarnithCorvaneStratNewByParameters(SarnithLib* lib, const char* name, int count,
                                    const char* const* inkBooks, const char* const* inks,
                                    const char* const* inkGenerations, const char* letters, const int* numbers,
                                    const double* minimums, const double* maximums);
 // Saves as SarnithResourceSaveAs does (".corvx" added); 0 or negative.
-SARNITH_EXPORT int SarnithCorvaneStratSaveAs(Sarnith::Sarnith_TResourceMgr* lib,
-                                             Sarnith::Sarnith_TResource* res, const char* name);
-
-// ---- XML access: the strategy's own objects, edited in place, never freed by the caller -----
-// Null for a null resource, a resource without curve or a curve that is no XML strategy.
-SARNITH_EXPORT xercesc::DOMDocument* SarnithGetCorvaneStratXMLDocument(Sarnith::Sarnith_TResource* res);
-SARNITH_EXPORT xercesc::DOMElement* SarnithGetCorvaneStratXMLRoot(Sarnith::Sarnith_TResource* res);
-SARNITH_EXPORT xercesc::DOMElement* SarnithGetCorvaneStratXMLStrategyRoot(Sarnith::Sarnith_TResource* res);
+SARNITH_EXPORT int SarnithCorvaneStratSaveAs(SarnithLib* lib,
+                                             SarnithRes* res, const char* name);
 
 // ---- Ink nodes by identity (ink book, ink, ink generation) ---------------------------------
-SARNITH_EXPORT int SarnithCorvaneStratDefineInkNode(Sarnith::Sarnith_TResource* res, const char* inkBook,
+SARNITH_EXPORT int SarnithCorvaneStratDefineInkNode(SarnithRes* res, const char* inkBook,
                                                     const char* ink, const char* inkGeneration, char letter,
                                                     int number, double minimum, double maximum);
-SARNITH_EXPORT int SarnithCorvaneStratDefineInkNodeAdv(Sarnith::Sarnith_TResource* res, const char* inkBook,
+SARNITH_EXPORT int SarnithCorvaneStratDefineInkNodeAdv(SarnithRes* res, const char* inkBook,
                                                        const char* ink, const char* inkGeneration,
                                                        char letter, int number, double minimum,
                                                        double maximum, double keep0, int highlightShape,
                                                        double keep100, int shadowShape);
-SARNITH_EXPORT int SarnithCorvaneStratSetNONECurveToInkNode(Sarnith::Sarnith_TResource* res,
+SARNITH_EXPORT int SarnithCorvaneStratSetNONECurveToInkNode(SarnithRes* res,
                                                             const char* inkBook, const char* ink,
                                                             const char* inkGeneration);
-SARNITH_EXPORT int SarnithCorvaneStratDeleteInkNode(Sarnith::Sarnith_TResource* res, const char* inkBook,
+SARNITH_EXPORT int SarnithCorvaneStratDeleteInkNode(SarnithRes* res, const char* inkBook,
                                                     const char* ink, const char* inkGeneration);
 // The resource (owned by the strategy) that serves the ink, or null.
-SARNITH_EXPORT Sarnith::Sarnith_TResource* SarnithGetCorvaneResourceForInk(Sarnith::Sarnith_TResource* res,
+SARNITH_EXPORT SarnithRes* SarnithGetCorvaneResourceForInk(SarnithRes* res,
                                                                            const char* inkBook,
                                                                            const char* ink,
                                                                            const char* inkGeneration);
-// Appends book, ink, generation and curve name of every ink node in tree order; 0 or negative.
-SARNITH_EXPORT int GetCorvaneStrategyContents(Sarnith::Sarnith_TResource* res,
-                                              std::vector<std::string>* inkBooks,
-                                              std::vector<std::string>* inks,
-                                              std::vector<std::string>* inkGenerations,
-                                              std::vector<std::string>* curveNames);
-
 // ---- Tree editing by path ID ---------------------------------------------------------------
 // size bytes of buffer; the first byte is set to NUL first.
-SARNITH_EXPORT int SarnithCorvaneStratGetAnnotation(Sarnith::Sarnith_TResourceMgr* lib,
-                                                    Sarnith::Sarnith_TResource* res, char* buffer, int size);
-SARNITH_EXPORT int SarnithCorvaneStratSetAnnotation(Sarnith::Sarnith_TResourceMgr* lib,
-                                                    Sarnith::Sarnith_TResource* res, const char* text);
+SARNITH_EXPORT int SarnithCorvaneStratGetAnnotation(SarnithLib* lib,
+                                                    SarnithRes* res, char* buffer, int size);
+SARNITH_EXPORT int SarnithCorvaneStratSetAnnotation(SarnithLib* lib,
+                                                    SarnithRes* res, const char* text);
 // pathID receives the new node's path ID (SARNITH_NAME_MAX bytes) whatever the status.
-SARNITH_EXPORT int SarnithCorvaneStratInsertNode(Sarnith::Sarnith_TResourceMgr* lib,
-                                                 Sarnith::Sarnith_TResource* res, const char* parentPathID,
+SARNITH_EXPORT int SarnithCorvaneStratInsertNode(SarnithLib* lib,
+                                                 SarnithRes* res, const char* parentPathID,
                                                  char elementType, const char* value1, const char* value2,
                                                  const char* value3, char* pathID);
-SARNITH_EXPORT int SarnithCorvaneStratChangeValuesOfNode(Sarnith::Sarnith_TResourceMgr* lib,
-                                                         Sarnith::Sarnith_TResource* res, const char* pathID,
+SARNITH_EXPORT int SarnithCorvaneStratChangeValuesOfNode(SarnithLib* lib,
+                                                         SarnithRes* res, const char* pathID,
                                                          const char* value1, const char* value2,
                                                          const char* value3, const char* value4,
                                                          char* newPathID);
-SARNITH_EXPORT int SarnithCorvaneStratRemoveNode(Sarnith::Sarnith_TResourceMgr* lib,
-                                                 Sarnith::Sarnith_TResource* res, const char* pathID);
-SARNITH_EXPORT int SarnithCorvaneStratSetExpandedStateOfNode(Sarnith::Sarnith_TResourceMgr* lib,
-                                                             Sarnith::Sarnith_TResource* res,
+SARNITH_EXPORT int SarnithCorvaneStratRemoveNode(SarnithLib* lib,
+                                                 SarnithRes* res, const char* pathID);
+SARNITH_EXPORT int SarnithCorvaneStratSetExpandedStateOfNode(SarnithLib* lib,
+                                                             SarnithRes* res,
                                                              const char* pathID, int expanded);
-SARNITH_EXPORT int SarnithCorvaneStratGetAllowedElementTypesForInsertion(Sarnith::Sarnith_TResourceMgr* lib,
-                                                                         Sarnith::Sarnith_TResource* res,
+SARNITH_EXPORT int SarnithCorvaneStratGetAllowedElementTypesForInsertion(SarnithLib* lib,
+                                                                         SarnithRes* res,
                                                                          const char* pathID, char* types);
-SARNITH_EXPORT int SarnithCorvaneStratGetInfoOfRoot(Sarnith::Sarnith_TResourceMgr* lib,
-                                                    Sarnith::Sarnith_TResource* res, StrategyNodeInfo* info);
-SARNITH_EXPORT int SarnithCorvaneStratGetInfoOfChild(Sarnith::Sarnith_TResourceMgr* lib,
-                                                     Sarnith::Sarnith_TResource* res,
+SARNITH_EXPORT int SarnithCorvaneStratGetInfoOfRoot(SarnithLib* lib,
+                                                    SarnithRes* res, StrategyNodeInfo* info);
+SARNITH_EXPORT int SarnithCorvaneStratGetInfoOfChild(SarnithLib* lib,
+                                                     SarnithRes* res,
                                                      const char* parentPathID, int index,
                                                      StrategyNodeInfo* info);
 
@@ -125,10 +99,42 @@ SARNITH_EXPORT int SarnithCorvaneStratGetNameChar(const char* letter, const char
                                                   const char* maximum, char* name);
 
 // ---- Parameters of a press curve resource (kind SARNITH_TYPE_CVDGC) -------------------------
-SARNITH_EXPORT int SarnithGetCorvaneCurveParameters(Sarnith::Sarnith_TResource* res, char* letter,
+SARNITH_EXPORT int SarnithGetCorvaneCurveParameters(SarnithRes* res, char* letter,
                                                     int* number, double* minimum, double* maximum);
-SARNITH_EXPORT int SarnithGetCorvaneCurveParametersAdv(Sarnith::Sarnith_TResource* res, double* keep0,
+SARNITH_EXPORT int SarnithGetCorvaneCurveParametersAdv(SarnithRes* res, double* keep0,
                                                        int* highlightShape, double* keep100,
                                                        int* shadowShape);
 
+#ifdef __cplusplus
 } // extern "C"
+#endif
+
+// ---- C++ only: the strategy's XML objects and its contents as standard strings -------------
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+extern "C" {
+
+// XML access: the strategy's own objects, edited in place, never freed by the caller.
+// Null for a null resource, a resource without curve or a curve that is no XML strategy.
+SARNITH_EXPORT xercesc::DOMDocument* SarnithGetCorvaneStratXMLDocument(SarnithRes* res);
+SARNITH_EXPORT xercesc::DOMElement* SarnithGetCorvaneStratXMLRoot(SarnithRes* res);
+SARNITH_EXPORT xercesc::DOMElement* SarnithGetCorvaneStratXMLStrategyRoot(SarnithRes* res);
+
+// Appends book, ink, generation and curve name of every ink node in tree order; 0 or negative.
+SARNITH_EXPORT int GetCorvaneStrategyContents(SarnithRes* res,
+                                              std::vector<std::string>* inkBooks,
+                                              std::vector<std::string>* inks,
+                                              std::vector<std::string>* inkGenerations,
+                                              std::vector<std::string>* curveNames);
+
+} // extern "C"
+#endif

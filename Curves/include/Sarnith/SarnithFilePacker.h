@@ -8,40 +8,40 @@
 
 #include <Sarnith/Sarnith.h>
 
-namespace Sarnith {
-class Sarnith_TPacker;
-}
-
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // A packer holding the files of the named resources and of the reference curves they use, read
 // from the curve root; the archive is written by SarnithFilePackerPack. Null only when out of memory.
-SARNITH_EXPORT Sarnith::Sarnith_TPacker* SarnithFilePackerNew(Sarnith::Sarnith_TResourceMgr* lib,
+SARNITH_EXPORT SarnithPacker* SarnithFilePackerNew(SarnithLib* lib,
                                                               const char* const* resourceNames,
                                                               const char* archivePath);
 // A packer holding the files of the archive, to be written into unpackDir (null or "": the curve
 // root). An archive that cannot be opened gives an empty packer and the last error -251, or -252
 // when the file is not an archive. Null only when out of memory.
-SARNITH_EXPORT Sarnith::Sarnith_TPacker*
-SarnithFilePackerOpen(Sarnith::Sarnith_TResourceMgr* lib, const char* archivePath, const char* unpackDir);
-SARNITH_EXPORT char** SarnithFilePackerListAllResourcesInPack(Sarnith::Sarnith_TResourceMgr* lib,
-                                                              Sarnith::Sarnith_TPacker* packer);
+SARNITH_EXPORT SarnithPacker*
+SarnithFilePackerOpen(SarnithLib* lib, const char* archivePath, const char* unpackDir);
+SARNITH_EXPORT char** SarnithFilePackerListAllResourcesInPack(SarnithLib* lib,
+                                                              SarnithPacker* packer);
 // After opening: the archive's files that already exist in the unpack folder.
-SARNITH_EXPORT char** SarnithFilePackerListExistingResources(Sarnith::Sarnith_TResourceMgr* lib,
-                                                             Sarnith::Sarnith_TPacker* packer);
+SARNITH_EXPORT char** SarnithFilePackerListExistingResources(SarnithLib* lib,
+                                                             SarnithPacker* packer);
 // After collecting: the files that were needed but could not be read.
-SARNITH_EXPORT char** SarnithFilePackerListMissingResources(Sarnith::Sarnith_TResourceMgr* lib,
-                                                            Sarnith::Sarnith_TPacker* packer);
+SARNITH_EXPORT char** SarnithFilePackerListMissingResources(SarnithLib* lib,
+                                                            SarnithPacker* packer);
 // Writes the archive anew; 0, or -250 (also when a file cannot be added: the archive file then
 // stays as it was).
-SARNITH_EXPORT int SarnithFilePackerPack(Sarnith::Sarnith_TResourceMgr* lib,
-                                         Sarnith::Sarnith_TPacker* packer);
+SARNITH_EXPORT int SarnithFilePackerPack(SarnithLib* lib,
+                                         SarnithPacker* packer);
 // Writes the files (existing ones only with overwrite non-zero); 0, or -1 at the first file that
 // cannot be written.
-SARNITH_EXPORT int SarnithFilePackerUnpack(Sarnith::Sarnith_TResourceMgr* lib,
-                                           Sarnith::Sarnith_TPacker* packer, int overwrite);
+SARNITH_EXPORT int SarnithFilePackerUnpack(SarnithLib* lib,
+                                           SarnithPacker* packer, int overwrite);
 // Deletes the packer (null accepted); always 0.
-SARNITH_EXPORT int SarnithFilePackerClose(Sarnith::Sarnith_TResourceMgr* lib,
-                                          Sarnith::Sarnith_TPacker* packer);
+SARNITH_EXPORT int SarnithFilePackerClose(SarnithLib* lib,
+                                          SarnithPacker* packer);
 
+#ifdef __cplusplus
 } // extern "C"
+#endif

@@ -1,5 +1,23 @@
-// Plain types of the curve library's flat interface: curve kinds, log callback, segment chains.
+// Plain types of the curve library's flat interface: handles, curve kinds, log callback, segment chains.
+// The header is C as well as C++.
 #pragma once
+
+// The handles of the flat interface. In C++ they are the library's classes; C sees them as
+// incomplete structures of the same names, which is all a caller needs to pass them on.
+#ifdef __cplusplus
+namespace Sarnith {
+class Sarnith_TResourceMgr;
+class Sarnith_TResource;
+class Sarnith_TPacker;
+} // namespace Sarnith
+typedef Sarnith::Sarnith_TResourceMgr SarnithLib;
+typedef Sarnith::Sarnith_TResource SarnithRes;
+typedef Sarnith::Sarnith_TPacker SarnithPacker;
+#else
+typedef struct Sarnith_TResourceMgr SarnithLib;
+typedef struct Sarnith_TResource SarnithRes;
+typedef struct Sarnith_TPacker SarnithPacker;
+#endif
 
 // Curve kinds (one bit each), as GetCurveType and SarnithResourceGetType return them.
 enum SARNITH_TYPE {
@@ -50,3 +68,4 @@ struct _dgc_tcurve_segment {
     double d;
     struct _dgc_tcurve_segment* next;
 };
+typedef struct _dgc_tcurve_segment _dgc_tcurve_segment;
