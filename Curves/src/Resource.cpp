@@ -62,7 +62,9 @@ int CopyName(const std::string& name, char* buffer)
 
 bool IsAcceptedCurveStatus(int status)
 {
-    return status >= 0 || status == -51 || status == -52 || status == -54 || status == -57;
+    // -101: a curve-set strategy with a node of refused press-curve parameters keeps its
+    // strategy, so that the node can be mended and the file saved again.
+    return status >= 0 || status == -51 || status == -52 || status == -54 || status == -57 || status == -101;
 }
 
 Sarnith_TResource::Sarnith_TResource(Sarnith_TResourceMgr* manager_, const std::string& name_, int flag)

@@ -1,11 +1,14 @@
 // Ink nodes of the curve-set strategy by ink identity, and the selection of a curve by context.
 #include "strategy/CorvaneStrategy.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <NumberText/NumberText.h>
 #include <Sarnith/Exception.h>
 
+#include "Log.h"
+#include "PressCurveNames.h"
 #include "XmlDom.h"
 #include "strategy/CorvaneVocabulary.h"
 #include "strategy/TextCompare.h"
@@ -51,7 +54,24 @@ void SetFlexibleParameters(DOMElement* curve, double keep0, int highlightShape, 
     SetOrChangeAttribute(curve, kShapeSH, std::to_string(shadowShape), create);
 }
 
+// The press-curve record's code for the parameters; a definition it refuses would be written
+// into the document and make the saved file fail to open, so it is refused before anything
+// changes. Without the press-curve library nothing can be checked and nothing is refused.
+int RefusedDefinition(int code, const std::string& ink)
+{
+    if (code == 0 || code == PRESS_CURVE_UNAVAILABLE)
+        return 0;
+    LogError("Invalid Corvane parameters for ink \"" + ink + "\": the ink node is not changed");
+    return code < 0 ? code : -1;
+}
+
 } // namespace
+
+void DGC_TCorvaneStrategy::RecheckRefusedNodes()
+{
+    if (status == -101)
+        status = RebuildCurveMap();
+}
 
 DOMElement* DGC_TCorvaneStrategy::FindChildByAttributes(const DOMNode* parent, const char* name1,
                                                         const char* value1, const char* name2,
@@ -146,6 +166,11 @@ int DGC_TCorvaneStrategy::DefineInkNode(const std::string& inkBook, const std::s
 {
     if (!strategyElement)
         return -1;
+    std::string canonical;
+    const bool finite = std::isfinite(minimum) && std::isfinite(maximum);
+    if (const int refused =
+            RefusedDefinition(finite ? MakePressCurveName(letter, number, minimum, maximum, canonical) : -1, ink))
+        return refused;
     if (DOMElement* node = FindInkNode(strategyElement, inkBook, ink, genericName)) {
         // Existing parameters are replaced; a NONE curve has none and stays NONE.
         if (DOMElement* curve = GetFirstChildElement(node))
@@ -159,6 +184,7 @@ int DGC_TCorvaneStrategy::DefineInkNode(const std::string& inkBook, const std::s
         inkNode->appendChild(curve);
     }
     RegisterCurves(strategyElement);
+    RecheckRefusedNodes();
     changed = 1;
     return 0;
 }
@@ -170,21 +196,22 @@ int DGC_TCorvaneStrategy::DefineInkNodeAdv(const std::string& inkBook, const std
 {
     if (!strategyElement)
         return -1;
+    std::string canonical;
+    const bool finite =
+        std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(keep0) && std::isfinite(keep100);
+    const int code = finite ? MakePressCurveNameAdv(letter, number, minimum, maximum, keep0, highlightShape,
+                                                    keep100, shadowShape, canonical)
+                            : -1;
+    if (const int refused = RefusedDefinition(code, ink))
+        return refused;
     if (DOMElement* node = FindInkNode(strategyElement, inkBook, ink, genericName)) {
+        // The element keeps its kind and its base parameters: a plain curve gets the flexible
+        // attributes but stays selected as the plain curve, a NONE curve stays NONE.
         DOMElement* curve = GetFirstChildElement(node);
-        std::string kind = Name(curve);
-        if (kind == kCurve) {
-            // The flexible parameters belong to a CVCurveAdv: the element changes its kind and
-            // keeps its own base parameters.
-            DOMElement* advanced = NewElement(kCurveAdv);
-            for (const char* attribute : {kSeries, kMidpoint, kMinimum, kMaximum})
-                SetAttribute(advanced, attribute, GetAttribute(curve, attribute));
-            SetFlexibleParameters(advanced, keep0, highlightShape, keep100, shadowShape, true);
-            node->replaceChild(advanced, curve)->release();
-        } else if (kind == kCurveAdv) {
+        const std::string kind = Name(curve);
+        if (kind == kCurve || kind == kCurveAdv)
             SetFlexibleParameters(curve, keep0, highlightShape, keep100, shadowShape,
                                   !HasAttribute(curve, kKeep0));
-        }
     } else {
         ClearDirectCurve();
         DOMElement* inkNode = NewInkNode(inkBook, ink, genericName);
@@ -195,6 +222,7 @@ int DGC_TCorvaneStrategy::DefineInkNodeAdv(const std::string& inkBook, const std
         inkNode->appendChild(curve);
     }
     RegisterCurves(strategyElement);
+    RecheckRefusedNodes();
     changed = 1;
     return 0;
 }
@@ -216,6 +244,7 @@ int DGC_TCorvaneStrategy::SetNONECurveToInkNode(const std::string& inkBook, cons
     node->appendChild(NewElement(kNone));
     // Keeps the node information's "curve loaded" true to what a reload gives.
     RegisterCurves(strategyElement);
+    RecheckRefusedNodes();
     changed = 1;
     return 0;
 }
@@ -228,6 +257,7 @@ int DGC_TCorvaneStrategy::DeleteInkNode(const std::string& inkBook, const std::s
         return -1;
     strategyElement->removeChild(node)->release();
     RegisterCurves(strategyElement);
+    RecheckRefusedNodes();
     changed = 1;
     return 0;
 }

@@ -120,6 +120,9 @@ private:
     void UpgradeOldForm();
     // Adds resources for curve elements below node that have none yet.
     void RegisterCurves(xercesc::DOMElement* node);
+    // After an edit of a strategy loaded with refused press-curve parameters (-101): the status
+    // follows the curves the tree now holds, so that a mended strategy can be saved.
+    void RecheckRefusedNodes();
     std::string CanonicalNameOf(const xercesc::DOMElement* curve) const;
     std::unique_ptr<Sarnith_TResource> MakeResource(const xercesc::DOMElement* curve) const;
     bool IsCurveLoaded(const std::string& name) const;

@@ -1,8 +1,10 @@
 // Ink nodes by identity and the selection of a curve by context.
 #include <cstdlib>
+#include <limits>
 
 #include <Sarnith/Exception.h>
 #include <Sarnith/Resource.h>
+#include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithCorvaneStrat.h>
 
 #include "StrategyTestSupport.h"
@@ -126,10 +128,10 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, DefineOnANoneCurveChangesNothing)
 TEST_F(SarnithStrategyCorvaneInkNodeTest, DefineWritesAndReplacesParametersLocaleIndependently)
 {
     DGC_TCorvaneStrategy strategy(lib);
-    ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'd', 5, 0.05, 0.95), 0);
+    ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'd', 25, 0.05, 0.95), 0);
     std::string text = Written(strategy);
     EXPECT_NE(text.find("series=\"d\""), std::string::npos);
-    EXPECT_NE(text.find("midpoint=\"05\""), std::string::npos);
+    EXPECT_NE(text.find("midpoint=\"25\""), std::string::npos);
     EXPECT_NE(text.find("minimum=\"0.0500000\""), std::string::npos);
     ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'A', 40, 0.0, 1.0), 0);
     Sarnith_TContext context("Cyan", "process", "", 0, 0, SARNITH_CT, "Cyan");
@@ -139,19 +141,23 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, DefineWritesAndReplacesParametersLocal
     EXPECT_EQ(strategy.IsChanged(), 1);
 }
 
-TEST_F(SarnithStrategyCorvaneInkNodeTest, FlexibleParametersTurnAPlainCurveIntoAnAdvancedOne)
+TEST_F(SarnithStrategyCorvaneInkNodeTest, FlexibleParametersOnAPlainCurveKeepItPlain)
 {
     DGC_TCorvaneStrategy strategy(lib);
     ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'D', 50, 0.05, 0.95), 0);
     ASSERT_EQ(strategy.DefineInkNodeAdv("process", "Cyan", "Cyan", 'A', 30, 0.0, 1.0, 0.01, 5, 1.0, 0), 0);
     std::string text = Written(strategy);
-    EXPECT_EQ(text.find("<CVCurve "), std::string::npos);
-    EXPECT_NE(text.find("<CVCurveAdv "), std::string::npos);
-    // The base parameters stay; the flexible ones are added.
+    // The element stays a CVCurve with its base parameters and gets the four flexible ones.
+    EXPECT_EQ(text.find("<CVCurveAdv "), std::string::npos);
+    EXPECT_NE(text.find("<CVCurve keep0=\"0.0100000\" keep100=\"1.0000000\" maximum=\"0.9500000\" midpoint=\"50\" "
+                        "minimum=\"0.0500000\" series=\"D\" shapeHL=\"5\" shapeSH=\"0\"/>"),
+              std::string::npos)
+        << text;
+    // It is still selected as the plain curve.
     Sarnith_TContext context("Cyan", "process", "", 0, 0, SARNITH_CT, "Cyan");
     char name[SARNITH_NAME_MAX];
     strategy.GetCompensationName(name, context);
-    EXPECT_STREQ(name, "<D50>0.0500000|0.9500000|0.0100000|5|1.0000000|0");
+    EXPECT_STREQ(name, "<D50>0.0500000|0.9500000");
     // A new node with flexible parameters.
     ASSERT_EQ(strategy.DefineInkNodeAdv("process", "Magenta", "Magenta", 'B', 40, 0.0, 1.0, 0.02, 3, 1.0, 1),
               0);
@@ -161,6 +167,73 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, FlexibleParametersTurnAPlainCurveIntoA
     Write("flex.corvx", Written(strategy));
     std::string lint;
     EXPECT_TRUE(XmlLintValid({Path("flex.corvx")}, &lint)) << lint;
+    // And the saved file opens again.
+    Sarnith::Sarnith_TResource* reopened = SarnithResourceOpen(lib, "flex.corvx", 0);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetError(), 0);
+    SarnithResourceClose(lib, reopened);
+}
+
+struct RefusedDefinition {
+    char letter;
+    int number;
+    double minimum;
+    double maximum;
+    double keep0;
+};
+
+TEST_F(SarnithStrategyCorvaneInkNodeTest, RefusedParametersAreNotDefined)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const RefusedDefinition cases[] = {
+        {'I', 50, 0.0, 1.0, 0.0}, {'D', 71, 0.0, 1.0, 0.0}, {'D', 50, nan, 1.0, 0.0}, {'D', 50, 0.0, 1.0, nan}};
+    std::string bytes = CorvaneDocument(Ink("process", "Cyan", Curve("A", "50").c_str()));
+    DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
+    const std::string before = Written(strategy);
+    for (const RefusedDefinition& c : cases) {
+        for (const char* ink : {"Cyan", "Magenta"}) {
+            if (c.keep0 == c.keep0) {
+                EXPECT_LT(strategy.DefineInkNode("process", ink, ink, c.letter, c.number, c.minimum, c.maximum), 0)
+                    << c.letter << c.number << ink;
+            }
+            EXPECT_LT(strategy.DefineInkNodeAdv("process", ink, ink, c.letter, c.number, c.minimum, c.maximum,
+                                                c.keep0, 0, 1.0, 0),
+                      0)
+                << c.letter << c.number << ink;
+            EXPECT_EQ(Written(strategy), before) << c.letter << c.number << ink;
+        }
+    }
+    EXPECT_TRUE(HasLine("Invalid Corvane parameters for ink \"Magenta\": the ink node is not changed",
+                        SARNITH_SEVERITY_ERROR));
+    // Through the flat interface, and the saved strategy opens again.
+    Sarnith::Sarnith_TResource* res = SarnithCorvaneStratNew(lib, "refused");
+    ASSERT_NE(res, nullptr);
+    EXPECT_LT(SarnithCorvaneStratDefineInkNode(res, "process", "Cyan", "Cyan", 'I', 50, 0.0, 1.0), 0);
+    EXPECT_EQ(SarnithCorvaneStratDefineInkNode(res, "process", "Black", "Black", 'D', 50, 0.0, 1.0), 0);
+    ASSERT_EQ(SarnithCorvaneStratSaveAs(lib, res, "refused"), 0);
+    SarnithResourceClose(lib, res);
+    Sarnith::Sarnith_TResource* reopened = SarnithResourceOpen(lib, "refused.corvx", 0);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetError(), 0);
+    SarnithResourceClose(lib, reopened);
+}
+
+TEST_F(SarnithStrategyCorvaneInkNodeTest, AFileWithRefusedParametersStillOpens)
+{
+    Write("old.corvx", CorvaneDocument(Ink("process", "Cyan", Curve("I", "50").c_str()) +
+                                       Ink("process", "Black", Curve("D", "50").c_str())));
+    Sarnith::Sarnith_TResource* res = SarnithResourceOpen(lib, "old.corvx", 0);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->GetError(), -101);
+    ASSERT_NE(res->GetCurve(), nullptr);
+    // The node can be mended and the strategy saved.
+    EXPECT_EQ(SarnithCorvaneStratDefineInkNode(res, "process", "Cyan", "Cyan", 'A', 40, 0.0, 1.0), 0);
+    ASSERT_EQ(SarnithCorvaneStratSaveAs(lib, res, "mended"), 0);
+    SarnithResourceClose(lib, res);
+    Sarnith::Sarnith_TResource* mended = SarnithResourceOpen(lib, "mended.corvx", 0);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->GetError(), 0);
+    SarnithResourceClose(lib, mended);
 }
 
 TEST_F(SarnithStrategyCorvaneInkNodeTest, NoneCurveForAnUnknownInkAppendsItsNode)
