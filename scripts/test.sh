@@ -1,9 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test twice: once as the environment
+# gives, once under a German locale with the temporary folder eight levels deep. Ends with one
+# summary line of both runs; fails when either run fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" -DBUILD_TESTING=ON
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The deep folder lives under the caller's temporary folder and is removed at the end.
+base="$(mktemp -d "${TMPDIR:-/tmp}/halvorn-deep-XXXXXX")"
+trap 'rm -rf "$base"' EXIT
+deep="$base/level1/level2/level3/level4/level5/level6/level7/level8"
+mkdir -p "$deep"
+
+# Runs the suite once with the given environment; prints CTest's result line into $result.
+run_suite() {
+  local log="$base/ctest-$1.log"
+  shift
+  local status=0
+  env "$@" ctest --output-on-failure --parallel "$(nproc)" --timeout 300 2>&1 | tee "$log" || status=$?
+  result="$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1)"
+  [ -n "$result" ] || result="no result (ctest status $status)"
+  return "$status"
+}
+
+echo "== Run 1: the environment's locale and temporary folder"
+status1=0
+run_suite first || status1=$?
+result1="$result"
+
+echo "== Run 2: LC_ALL=de_DE.UTF-8, TMPDIR=$deep"
+status2=0
+run_suite second LC_ALL=de_DE.UTF-8 TMPDIR="$deep" || status2=$?
+result2="$result"
+
+verdict="passed"
+if [ "$status1" -ne 0 ] || [ "$status2" -ne 0 ]; then verdict="FAILED"; fi
+echo "Test summary: ${verdict}. Run 1 (environment): ${result1}. Run 2 (de_DE.UTF-8, 8-level TMPDIR): ${result2}."
+[ "$verdict" = "passed" ]

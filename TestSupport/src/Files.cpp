@@ -28,7 +28,7 @@ std::filesystem::path sourceDir()
 {
     if (const char* dir = std::getenv("HALVORN_SOURCE_DIR"))
         return dir;
-    return std::filesystem::current_path();
+    return HALVORN_BUILT_SOURCE_DIR;
 }
 
 std::filesystem::path dataDir()

@@ -5,6 +5,8 @@
 
 #include <Nucleorin/TIlluminantAndObserver.h>
 
+#include <NumberText/NumberText.h>
+
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -262,7 +264,7 @@ TEST(ColvarinInkDatabase, SpectraAndWritableBooks)
     fs::create_directories(writable / "inkdb");
     std::string spectrum, half;
     for (int i = 0; i < 36; ++i) {
-        spectrum += (i ? ", " : "") + std::to_string(0.2 + i / 100.0).substr(0, 4);
+        spectrum += (i ? ", " : "") + NumberText::format("%.2f", 0.2 + i / 100.0);
         half += (i ? ", " : "") + std::string("0.5");
     }
     std::string paper;

@@ -6,12 +6,12 @@
 
 #include <NumberText/NumberText.h>
 
+#include <TestSupport/LcmsIt8.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "Lcms.h"
 
 namespace {
 
@@ -58,11 +58,6 @@ const ReferenceFile kFiles[] = {
 
 class NucleorinReferenceFileTest : public ::testing::TestWithParam<ReferenceFile> {};
 
-double lcmsValue(cmsHANDLE it8, int sample, const std::string& field)
-{
-    return cmsIT8GetDataRowColDbl(it8, sample, cmsIT8FindDataFormat(it8, field.c_str()));
-}
-
 TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
 {
     const ReferenceFile& f = GetParam();
@@ -70,7 +65,7 @@ TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
         GTEST_SKIP() << f.path << " is not installed";
     const TCgats chart(f.path);
     ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
-    const LcmsIt8 it8(std::string(f.path));
+    const TestSupport::LcmsIt8 it8(std::string(f.path));
     if (!it8) {
         // LittleCMS refuses files whose NUMBER_OF_FIELDS counts more fields than they list;
         // we read them by their listed fields.
@@ -82,22 +77,22 @@ TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
         return;
     }
 
-    const int samples = static_cast<int>(cmsIT8GetPropertyDbl(it8.get(), "NUMBER_OF_SETS"));
-    ASSERT_EQ(chart.GetNrSets(), static_cast<int>(cmsIT8TableCount(it8.get())));
+    const int samples = static_cast<int>(it8.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_EQ(chart.GetNrSets(), static_cast<int>(it8.tableCount()));
     EXPECT_EQ(chart.GetNrSamples(0), samples);
     if (f.samples >= 0) {
         EXPECT_EQ(chart.GetNrSamples(0), f.samples);
     }
     EXPECT_EQ(chart.GetNrProcessColors(0), f.processColors);
     // Which colour data the file holds, as LittleCMS sees it.
-    const bool hasLab = cmsIT8FindDataFormat(it8.get(), "LAB_L") >= 0;
-    const bool hasXyz = cmsIT8FindDataFormat(it8.get(), "XYZ_X") >= 0;
+    const bool hasLab = it8.findDataFormat("LAB_L") >= 0;
+    const bool hasXyz = it8.findDataFormat("XYZ_X") >= 0;
     EXPECT_EQ(chart.ContainsLab(0), hasLab);
     EXPECT_EQ(chart.ContainsXyz(0), hasXyz);
     EXPECT_EQ(chart.ContainsWaveLengths(0), f.spectral);
 
     char** names = nullptr;
-    const int fields = cmsIT8EnumDataFormat(it8.get(), &names);
+    const int fields = it8.enumDataFormat(&names);
     ASSERT_EQ(chart.GetNrFields(0), fields);
     for (int i = 0; i < fields; ++i)
         EXPECT_STREQ(chart.GetFieldName(0, i), names[i]);
@@ -106,13 +101,13 @@ TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
     std::vector<double> device(static_cast<std::size_t>(std::max(1, chart.GetNrProcessColors(0))));
     std::vector<double> spectrum(static_cast<std::size_t>(std::max(1, chart.GetNrWaveLengths(0))));
     const std::vector<double> waveLengths = chart.GetWaveLengths(0);
-    const char* norm = cmsIT8GetProperty(it8.get(), "SPECTRAL_NORM");
-    const double scale = norm ? std::atof(norm) : 1.0;
+    const char* norm = it8.property("SPECTRAL_NORM");
+    const double scale = norm ? NumberText::atof(norm) : 1.0;
     for (int s = 0; s < samples; ++s) {
         for (int i = 0; i < fields; ++i) {
             std::string text;
             ASSERT_EQ(chart.GetField(0, s, i, text), 0);
-            const char* reference = cmsIT8GetDataRowCol(it8.get(), s, i);
+            const char* reference = it8.dataRowCol(s, i);
             ASSERT_NE(reference, nullptr);
             // LittleCMS keeps numbers in its own text form ("95" for "95.00"): compare them as numbers.
             double ours, theirs;
@@ -127,40 +122,40 @@ TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
             static const char* const cmyk[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
             static const char* const rgb[] = {"RGB_R", "RGB_G", "RGB_B"};
             for (int c = 0; c < f.processColors; ++c)
-                EXPECT_DOUBLE_EQ(device[c], lcmsValue(it8.get(), s, f.processColors == 4 ? cmyk[c] : rgb[c]));
+                EXPECT_DOUBLE_EQ(device[c], it8.value(s, f.processColors == 4 ? cmyk[c] : rgb[c]));
         }
         if (hasLab) {
             double lab[3];
             ASSERT_EQ(chart.GetLab(0, s, lab), 0);
-            EXPECT_DOUBLE_EQ(lab[0], lcmsValue(it8.get(), s, "LAB_L"));
-            EXPECT_DOUBLE_EQ(lab[1], lcmsValue(it8.get(), s, "LAB_A"));
-            EXPECT_DOUBLE_EQ(lab[2], lcmsValue(it8.get(), s, "LAB_B"));
+            EXPECT_DOUBLE_EQ(lab[0], it8.value(s, "LAB_L"));
+            EXPECT_DOUBLE_EQ(lab[1], it8.value(s, "LAB_A"));
+            EXPECT_DOUBLE_EQ(lab[2], it8.value(s, "LAB_B"));
         }
         if (hasXyz) {
             double xyz[3];
             ASSERT_EQ(chart.GetXyz(0, s, xyz), 0);
-            EXPECT_DOUBLE_EQ(xyz[0], lcmsValue(it8.get(), s, "XYZ_X"));
-            EXPECT_DOUBLE_EQ(xyz[1], lcmsValue(it8.get(), s, "XYZ_Y"));
-            EXPECT_DOUBLE_EQ(xyz[2], lcmsValue(it8.get(), s, "XYZ_Z"));
+            EXPECT_DOUBLE_EQ(xyz[0], it8.value(s, "XYZ_X"));
+            EXPECT_DOUBLE_EQ(xyz[1], it8.value(s, "XYZ_Y"));
+            EXPECT_DOUBLE_EQ(xyz[2], it8.value(s, "XYZ_Z"));
         }
         if (f.spectral) {
             ASSERT_EQ(chart.GetSpectrum(0, s, spectrum.data()), 0);
             for (std::size_t b = 0; b < waveLengths.size(); ++b) {
                 const std::string field = "SPEC_" + std::to_string(static_cast<int>(waveLengths[b]));
-                EXPECT_NEAR(spectrum[b], lcmsValue(it8.get(), s, field) / scale, 1e-12) << field;
+                EXPECT_NEAR(spectrum[b], it8.value(s, field.c_str()) / scale, 1e-12) << field;
             }
         }
     }
     // Header keywords that LittleCMS lists are ours too, with the same value.
     char** props = nullptr;
-    const int count = static_cast<int>(cmsIT8EnumProperties(it8.get(), &props));
+    const int count = static_cast<int>(it8.enumProperties(&props));
     for (int i = 0; i < count; ++i) {
         const std::string name = props[i];
         if (name == "NUMBER_OF_FIELDS" || name == "NUMBER_OF_SETS")
             continue;
         const char* ours = chart.GetKeyword(name.c_str());
         ASSERT_NE(ours, nullptr) << name;
-        EXPECT_STREQ(ours, cmsIT8GetProperty(it8.get(), name.c_str())) << name;
+        EXPECT_STREQ(ours, it8.property(name.c_str())) << name;
     }
 }
 

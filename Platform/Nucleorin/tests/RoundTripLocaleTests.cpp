@@ -5,15 +5,13 @@
 #include <Nucleorin/TCgats.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 
 #include <unistd.h>
-
-#include "Lcms.h"
 
 namespace {
 
@@ -67,18 +65,11 @@ TEST(NucleorinCgatsRoundTripLocale, WriteAndReadBack)
     EXPECT_EQ(inks, (std::vector<std::string>{"PMS/Cyan", "PMS/Magenta", "PMS/Yellow", "PMS/Black"}));
     EXPECT_EQ(back.GetSampleName(0, 2), "Solid 'all'");
 
-    // LittleCMS converts numbers with the C library's locale: it reads under "C".
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
-    struct Restore {
-        std::string locale;
-        ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
-    } restore{saved};
-    const LcmsIt8 it8(path);
+    const TestSupport::LcmsIt8 it8(path);
     ASSERT_TRUE(it8);
-    EXPECT_STREQ(cmsIT8GetProperty(it8.get(), "PRINTINGCONDITION"), "Flexo, film 0,5 mm");
-    EXPECT_STREQ(cmsIT8GetProperty(it8.get(), "GAP_WIDTH"), "1.5");
-    ASSERT_EQ(cmsIT8GetPropertyDbl(it8.get(), "NUMBER_OF_SETS"), 3.0);
+    EXPECT_STREQ(it8.property("PRINTINGCONDITION"), "Flexo, film 0,5 mm");
+    EXPECT_STREQ(it8.property("GAP_WIDTH"), "1.5");
+    ASSERT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 3.0);
     double v[4], lab[3], s[36];
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(chart.GetCoordinates(0, i, v), 0);
@@ -86,13 +77,13 @@ TEST(NucleorinCgatsRoundTripLocale, WriteAndReadBack)
         ASSERT_EQ(chart.GetSpectrum(0, i, s), 0);
         const char* const cmyk[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(cmsIT8GetDataRowColDbl(it8.get(), i, cmsIT8FindDataFormat(it8.get(), cmyk[c])), v[c]);
-        EXPECT_EQ(cmsIT8GetDataRowColDbl(it8.get(), i, cmsIT8FindDataFormat(it8.get(), "LAB_L")), lab[0]);
-        EXPECT_EQ(cmsIT8GetDataRowColDbl(it8.get(), i, cmsIT8FindDataFormat(it8.get(), "LAB_B")), lab[2]);
+            EXPECT_EQ(it8.value(i, cmyk[c]), v[c]);
+        EXPECT_EQ(it8.value(i, "LAB_L"), lab[0]);
+        EXPECT_EQ(it8.value(i, "LAB_B"), lab[2]);
         for (int b = 0; b < 36; ++b) {
             const std::string field = "nm" + std::to_string(380 + 10 * b);
             // LittleCMS keeps values as text of 10 significant digits.
-            EXPECT_NEAR(cmsIT8GetDataRowColDbl(it8.get(), i, cmsIT8FindDataFormat(it8.get(), field.c_str())),
+            EXPECT_NEAR(it8.value(i, field.c_str()),
                         s[b], 1e-9 * s[b]);
         }
     }

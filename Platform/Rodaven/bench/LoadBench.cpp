@@ -1,13 +1,18 @@
 // Loading, searching and writing a resource file of 100,000 items (1,000 topics of 100).
 #include <Rodaven/Rodaven.h>
 
-#include <TestSupport/Files.h>
-#include <TestSupport/TempDir.h>
+#include <NumberText/NumberText.h>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +37,7 @@ const std::string& bigText()
             for (int i = 0; i < kItemsPerTopic; ++i) {
                 out += itemName(i) + " = ";
                 out += i % 10 == 0 ? "\"quoted \\\"value\\\" " + std::to_string(i) + "\""
-                                   : std::to_string(i * 0.25);
+                                   : NumberText::format("%f", i * 0.25);
                 out += '\n';
             }
         }
@@ -41,11 +46,34 @@ const std::string& bigText()
     return text;
 }
 
+// The file to load, in the temporary folder, removed when the benchmark ends.
+class BigFile {
+public:
+    BigFile()
+        : m_path((std::filesystem::temp_directory_path() / ("halvorn-bench-" + std::to_string(getpid()) + ".res"))
+                     .string())
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        out << bigText();
+        m_written = static_cast<bool>(out.flush());
+    }
+    ~BigFile() { std::remove(m_path.c_str()); }
+    BigFile(const BigFile&) = delete;
+    BigFile& operator=(const BigFile&) = delete;
+    const std::string& path() const { return m_path; }
+    bool written() const { return m_written; }
+
+private:
+    std::string m_path;
+    bool m_written = false;
+};
+
 void BM_LoadFile(benchmark::State& state)
 {
-    TestSupport::TempDir dir;
-    const std::string path = dir.str() + "big.res";
-    TestSupport::writeFile(path, bigText());
+    const BigFile file;
+    if (!file.written())
+        state.SkipWithError("cannot write the file to load");
+    const std::string& path = file.path();
     for (auto _ : state) {
         rdb_db* db = rdb_open();
         if (!rdb_push_rfile(db, path.c_str()))

@@ -1,0 +1,21 @@
+// The "C" locale for the current thread while a scope lasts.
+#include "TestSupport/CLocale.h"
+
+#include <stdexcept>
+
+namespace TestSupport {
+
+CLocaleScope::CLocaleScope() : m_c(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)))
+{
+    if (m_c == static_cast<locale_t>(0))
+        throw std::runtime_error("cannot create the C locale");
+    m_previous = uselocale(m_c);
+}
+
+CLocaleScope::~CLocaleScope()
+{
+    uselocale(m_previous);
+    freelocale(m_c);
+}
+
+}  // namespace TestSupport
