@@ -1,6 +1,9 @@
 // Units and conversions, checked against GNU units.
 #include <Babblor/Quantity.h>
 
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using Babblor::Quantity;
 using Babblor::Unit;
@@ -40,19 +45,26 @@ const char* gnuName(const Unit& unit)
     return nullptr;
 }
 
-// The factor from one unit to another as GNU units computes it.
-bool gnuUnits(const std::string& from, const std::string& to, double& factor)
+// The factors of many (from, to) pairs as one run of GNU units computes them.
+bool gnuUnits(const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<double>& factors)
 {
-    const std::string command = "units -t -d 15 '" + from + "' '" + to + "' 2>/dev/null";
+    TestSupport::TempDir dir;
+    std::string input;
+    for (const auto& p : pairs)
+        input += p.first + "\n" + p.second + "\n";
+    TestSupport::writeFile(dir / "pairs.txt", input);
+    const std::string command = "units -t -d 15 < '" + (dir / "pairs.txt").string() + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe)
         return false;
     std::array<char, 128> line{};
-    if (!std::fgets(line.data(), static_cast<int>(line.size()), pipe.get()))
-        return false;
-    char* end = nullptr;
-    factor = std::strtod(line.data(), &end);  // GNU units writes "C" numbers
-    return end != line.data();
+    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe.get())) {
+        char* end = nullptr;
+        factors.push_back(std::strtod(line.data(), &end));  // GNU units writes "C" numbers
+        if (end == line.data())
+            return false;
+    }
+    return factors.size() == pairs.size();
 }
 
 }  // namespace
@@ -63,27 +75,26 @@ TEST(BabblorUnit, EveryUnitConvertsAsGnuUnitsSays)
         GTEST_SKIP() << "GNU units is not installed (scripts/install-deps.sh installs it)";
     const std::vector<Unit> units = Unit::All();
     ASSERT_GE(units.size(), 20u);
-    int compared = 0;
+    std::vector<std::pair<Unit, Unit>> conversions;
+    std::vector<std::pair<std::string, std::string>> names;
     for (const Unit& from : units) {
         ASSERT_NE(gnuName(from), nullptr) << from.GetSymbol();
-        // Each unit against the first unit of its dimension, both ways: that fixes every factor.
-        const Unit* base = nullptr;
-        for (const Unit& u : units)
-            if (!base && u.GetDimension() == from.GetDimension())
-                base = &u;
         for (const Unit& to : units) {
-            if (to.GetDimension() != from.GetDimension() || (&to != base && from != *base))
+            if (to.GetDimension() != from.GetDimension())
                 continue;
-            double expected = 0.0;
-            ASSERT_TRUE(gnuUnits(gnuName(from), gnuName(to), expected)) << from.GetSymbol() << " " << to.GetSymbol();
-            const Quantity converted = Babblor::Convert(Quantity(1.0, from), to);
-            EXPECT_EQ(converted.GetUnit(), to);
-            EXPECT_NEAR(converted.GetValue(), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
-                << from.GetSymbol() << " -> " << to.GetSymbol();
-            ++compared;
+            conversions.emplace_back(from, to);
+            names.emplace_back(gnuName(from), gnuName(to));
         }
     }
-    EXPECT_GT(compared, 30);
+    std::vector<double> expected;
+    ASSERT_TRUE(gnuUnits(names, expected));
+    for (std::size_t i = 0; i < conversions.size(); ++i) {
+        const Quantity converted = Babblor::Convert(Quantity(1.0, conversions[i].first), conversions[i].second);
+        EXPECT_EQ(converted.GetUnit(), conversions[i].second);
+        EXPECT_NEAR(converted.GetValue(), expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i])))
+            << conversions[i].first.GetSymbol() << " -> " << conversions[i].second.GetSymbol();
+    }
+    EXPECT_GT(conversions.size(), 60u);
 }
 
 TEST(BabblorUnit, SymbolsSpellingsAndDimensions)
