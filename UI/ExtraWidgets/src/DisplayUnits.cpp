@@ -3,7 +3,7 @@
 
 namespace Tessary {
 
-DisplayUnits::DisplayUnits() : QObject(nullptr) {}
+DisplayUnits::DisplayUnits() : QObject(nullptr) { qRegisterMetaType<std::string>("std::string"); }
 DisplayUnits::~DisplayUnits() = default;
 
 DisplayUnits& DisplayUnits::Instance()

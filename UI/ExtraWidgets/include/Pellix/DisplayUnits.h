@@ -5,6 +5,7 @@
 
 #include <Babblor/Unit.h>
 
+#include <QMetaType>
 #include <QObject>
 
 #include <boost/optional.hpp>
@@ -50,3 +51,6 @@ PELLIX_EXPORT std::string ResolutionDisplayUnit();
 PELLIX_EXPORT std::string ResolutionForGravureDisplayUnit();
 
 }  // namespace Tessary
+
+// The signal's argument type, for queued connections and signal spies.
+Q_DECLARE_METATYPE(std::string)
