@@ -1,6 +1,8 @@
 // The model base and the persistent models: values, validators, states and their signals.
 #include "SignalLog.h"
 
+#include "QStringPrinter.h"
+
 #include <Pellix/PersistentModels.h>
 
 #include <QSignalSpy>

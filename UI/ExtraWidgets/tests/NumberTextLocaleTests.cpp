@@ -1,4 +1,6 @@
 // Number formatters and parsers, plain and arithmetic: tables that hold under any locale.
+#include "QStringPrinter.h"
+
 #include <Pellix/ArithmeticParsers.h>
 #include <Pellix/NumberFormatters.h>
 #include <Pellix/PersistentModels.h>

@@ -1,4 +1,6 @@
 // The display-unit register and the quantity formatter and parsers.
+#include "QStringPrinter.h"
+
 #include <Pellix/DisplayUnits.h>
 #include <Pellix/PersistentModels.h>
 #include <Pellix/QuantityFormatters.h>

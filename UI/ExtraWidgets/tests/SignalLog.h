@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+// Its connections end with it.
 struct SignalLog {
     std::vector<std::string> events;
+    QObject context;
     void attach(Tessary::Model& model)
     {
-        QObject::connect(&model, &Tessary::Model::ModelChanged, [this] { events.push_back("changed"); });
-        QObject::connect(&model, &Tessary::Model::ModelEdited, [this] { events.push_back("edited"); });
+        QObject::connect(&model, &Tessary::Model::ModelChanged, &context, [this] { events.push_back("changed"); });
+        QObject::connect(&model, &Tessary::Model::ModelEdited, &context, [this] { events.push_back("edited"); });
     }
     std::vector<std::string> take()
     {

@@ -1,4 +1,6 @@
 // Natural-order comparison, UTF-8 conversion against Python's NFC, and key sequences.
+#include "QStringPrinter.h"
+
 #include <Pellix/TextFunctions.h>
 
 #include <QKeyEvent>
