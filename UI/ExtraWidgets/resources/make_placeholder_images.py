@@ -38,8 +38,9 @@ IMAGES = [
     (("TokenfieldButton_Normal", "TokenfieldButton_Over", "TokenfieldButton_Pressed"), 24, 16),
 ]
 
-# Two pictures are stored zlib-compressed inside the package.
-COMPRESSED = ("GradientFill", "SplitterHandle")
+# Two pictures are stored zlib-compressed inside the package; their PNG data is left
+# uncompressed so that the package's compression pays.
+COMPRESSED = ("StatusDialog_Info", "StatusDialog_Warning")
 
 
 def chunk(kind, data):
@@ -47,7 +48,7 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def png(name, width, height):
+def png(name, width, height, level):
     digest = hashlib.sha1(name.encode()).digest()
     fill = (digest[0] | 0x40, digest[1] | 0x40, digest[2] | 0x40, 255)
     frame = tuple(c // 2 for c in fill[:3]) + (255,)
@@ -59,7 +60,7 @@ def png(name, width, height):
             row += bytes(frame if edge else fill)
         rows += row
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b"")
 
 
 def main():
@@ -67,7 +68,7 @@ def main():
     for names, width, height in IMAGES:
         for name in names:
             with open("Tessary/%s.png" % name, "wb") as out:
-                out.write(png(name, width, height))
+                out.write(png(name, width, height, 0 if name in COMPRESSED else 9))
             if name in COMPRESSED:
                 entries.append('    <file compress="9" compress-algo="zlib" threshold="0">Tessary/%s.png</file>' % name)
             else:
