@@ -2,7 +2,10 @@
 #
 #   halvorn_add_library(<target> [SHARED|STATIC|INTERFACE]
 #                       [PUBLIC_LINKS ...] [PRIVATE_LINKS ...]
-#                       [SOURCES ...] [INCLUDE_DIR dir])
+#                       [SOURCES ...] [INCLUDE_DIR dir] [QT])
+#
+# QT runs moc and rcc over the library (AUTOMOC, AUTORCC): the exported and private headers
+# and the *.qrc packages of src/ and resources/ join the globbed sources.
 #
 # Layout of the calling folder:
 #   include/<target>/   exported headers (the only ones other libraries include)
@@ -17,7 +20,7 @@
 include(GenerateExportHeader)
 
 function(halvorn_add_library target)
-  cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE" "INCLUDE_DIR" "PUBLIC_LINKS;PRIVATE_LINKS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE;QT" "INCLUDE_DIR" "PUBLIC_LINKS;PRIVATE_LINKS;SOURCES" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
   if(NOT ARG_INCLUDE_DIR)
     set(ARG_INCLUDE_DIR "${dir}/include")
@@ -30,6 +33,11 @@ function(halvorn_add_library target)
   else()
     if(NOT ARG_SOURCES)
       file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.c")
+    endif()
+    if(ARG_QT)
+      file(GLOB qt_inputs CONFIGURE_DEPENDS "${ARG_INCLUDE_DIR}/*/*.h" "${dir}/src/*.h"
+        "${dir}/src/*.qrc" "${dir}/resources/*.qrc")
+      list(APPEND ARG_SOURCES ${qt_inputs})
     endif()
     if(ARG_STATIC)
       add_library(${target} STATIC ${ARG_SOURCES})
@@ -56,6 +64,9 @@ function(halvorn_add_library target)
       VISIBILITY_INLINES_HIDDEN ON
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib"
       ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+    if(ARG_QT)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    endif()
   endif()
 
   if(BUILD_TESTING AND EXISTS "${dir}/tests/CMakeLists.txt")
