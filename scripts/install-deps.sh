@@ -13,6 +13,7 @@ packages=(
   libtiff-dev libtiff-tools
   libsqlite3-dev sqlite3
   libarchive-dev libarchive-tools unzip
+  zlib1g-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   xvfb xauth

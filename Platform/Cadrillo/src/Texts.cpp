@@ -5,12 +5,13 @@
 
 namespace {
 
+// The default separators: resource files join name lists with blanks or with commas.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == ',';
 }
 
-// Runs of blanks and tabs separate; leading and trailing ones give no field.
+// Runs of blanks, tabs and commas separate; leading and trailing ones give no field.
 int splitAtBlanks(char* text, char** fields, int maximum)
 {
     int count = 0;

@@ -32,7 +32,7 @@ std::vector<std::string> split(std::string& buffer, int separator, int maximum)
 TEST(CadrilloTexts, SepstrTable)
 {
     const SplitCase cases[] = {
-        // default separators: runs of blanks and tabs, none at the ends
+        // default separators: runs of blanks, tabs and commas, none at the ends
         {"round elliptic square", 0, 10, {"round", "elliptic", "square"}},
         {"  \t lead  and\t\ttrail \t", 0, 10, {"lead", "and", "trail"}},
         {"", 0, 10, {}},
@@ -40,7 +40,8 @@ TEST(CadrilloTexts, SepstrTable)
         {"one", 0, 10, {"one"}},
         {".dgc .scrdgc .velmora", 0, 5, {".dgc", ".scrdgc", ".velmora"}},
         {"a b c d e f g", 0, 5, {"a", "b", "c", "d", "e"}},
-        {"a,b c", 0, 10, {"a,b", "c"}},
+        {"a,b c", 0, 10, {"a", "b", "c"}},
+        {",Round, ,Square,,", 0, 10, {"Round", "Square"}},
         // ",": every comma, empty fields kept
         {"C,50,0,1.0,1", ',', 5, {"C", "50", "0", "1.0", "1"}},
         {"a,,b", ',', 10, {"a", "", "b"}},

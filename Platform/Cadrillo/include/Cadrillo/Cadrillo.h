@@ -127,7 +127,7 @@ CADRILLO_EXPORT int frename(const char* oldPath, const char* newPath);
 // ---- Texts ---------------------------------------------------------------------------------
 // Splits text in place at separator (separators become NUL) and stores at most maximum field
 // pointers; returns the number of fields stored. Separator 0 means the default separators: runs
-// of blanks and tabs, leading and trailing ones ignored. Any other separator splits at every
+// of blanks, tabs and commas, leading and trailing ones ignored. Any other separator splits at every
 // occurrence, keeping empty fields.
 CADRILLO_EXPORT int sepstr(char* text, int separator, char** fields, int maximum);
 // Number texts in the "C" locale ("%.15g" and "%d"); buffer of at least 32 bytes.
