@@ -101,12 +101,12 @@ extern "C" int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header)
     const uint32_t flags = (centimetre ? 0x0020u : 0u) | orientationFlags(r.orientation);
     put16(h, TIFFRD_CTHDR_OFF_FLAGS, flags);
 
-    const double perInch = centimetre ? r.xResolution * 2.54 : r.xResolution;
-    put32(h, TIFFRD_CTHDR_OFF_RESOLUTION, rounded(centimetre ? r.xResolution * 2540.0 : perInch * 1000.0));
+    put32(h, TIFFRD_CTHDR_OFF_RESOLUTION, rounded(r.xResolution * (centimetre ? 2540.0 : 1000.0)));
     // Height in thousandths of a pixel at the x resolution; square pixels when a resolution
     // is missing.
-    const double ratio = r.xResolution > 0.0 && r.yResolution > 0.0 ? r.xResolution / r.yResolution : 1.0;
-    uint32_t height = rounded(static_cast<double>(r.imageLength) * 1000.0 * ratio);
+    const bool square = !(r.xResolution > 0.0 && r.yResolution > 0.0);
+    uint32_t height = rounded(square ? static_cast<double>(r.imageLength) * 1000.0
+                                     : static_cast<double>(r.imageLength) * 1000.0 * r.xResolution / r.yResolution);
     uint32_t width = rounded(static_cast<double>(r.imageWidth) * 1000.0);
     if (flags & 0x1000)
         std::swap(height, width);
