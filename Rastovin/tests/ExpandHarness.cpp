@@ -11,10 +11,10 @@ ExpandFeed* g_feed = nullptr;
 
 }  // namespace
 
-ExpandFeed::ExpandFeed(int compression, int width_, int samples_, int capacity_, int blockSize, int padBytes)
-    : capacity(capacity_), samples(samples_), width(width_), m_block(blockSize)
+ExpandFeed::ExpandFeed(int compression_, int width_, int samples_, int capacity_, int blockSize, int padBytes)
+    : capacity(capacity_), samples(samples_), width(width_), compression(compression_), m_block(blockSize)
 {
-    state = TIFFXPD_init(compression, width, padBytes, samples, capacity, this, refill, nullptr, onError);
+    state = TIFFXPD_init(compression_, width, padBytes, samples, capacity, this, refill, nullptr, onError);
 }
 
 ExpandFeed::~ExpandFeed()
@@ -46,7 +46,13 @@ std::vector<int> ExpandFeed::lpLine(int& result)
     for (size_t i = static_cast<size_t>(capacity); i < transitions.size(); ++i)
         if (transitions[i] != -7)
             result = -1000;
-    transitions.resize(result > 0 ? static_cast<size_t>(result) : 0);
+    // IT8 LW gives pairs, IT8 HC packed records of samples + 4 bytes.
+    size_t entries = result > 0 ? static_cast<size_t>(result) : 0;
+    if (compression == 32896)
+        entries *= 2;
+    else if (compression == 32897)
+        entries = (entries * static_cast<size_t>(samples + 4) + 3) / 4;
+    transitions.resize(entries);
     return transitions;
 }
 

@@ -29,6 +29,7 @@ public:
     int capacity;
     int samples;
     int width;
+    int compression;
 
 private:
     static int refill(int* count, TIFFXPD_State* state);
