@@ -1,0 +1,92 @@
+/* TIFF and TIFF/IT reader: opens one file through the caller's callbacks, describes its first
+ * directory and delivers the image line by line. Reports go only to the caller's callbacks;
+ * after the first error every call but TIFFRD_end refuses with "Unable to proceed". */
+#ifndef RASTOVIN_TIFFREAD_H
+#define RASTOVIN_TIFFREAD_H
+
+#include <Rastovin/Rastovin_export.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TIFFRD_VERSION_TEXT "RASTOVIN 9.5"
+
+/* Image type codes. */
+#define TIFFRD_TYPE_LINEART 12616
+#define TIFFRD_TYPE_CONTONE 12617
+#define TIFFRD_TYPE_HC 18514
+#define TIFFRD_TYPE_FINALPAGE 18000
+#define TIFFRD_TYPE_NONE 65535
+
+typedef struct TIFFRD_Reader TIFFRD_Reader;
+
+typedef struct TIFFRD_InitParams {
+    char fileName[1024];
+    /* Returns a handle, -1 on failure. */
+    int (*openFile)(const char* fileName, int flags, int mode);
+    /* whence 0 positions at offset from the start, whence 1 with offset 0 asks the position.
+     * Returns the position held before the call, negative on failure. */
+    int (*seekFile)(int handle, int offset, int whence);
+    /* Reads up to count bytes; a result below 1 is a read failure. */
+    int (*readFile)(int handle, void* buffer, int count);
+    int (*closeFile)(int handle);
+    void (*messageCallback)(void* userData, void* reader, const char* text);
+    void (*errorCallback)(void* userData, void* reader, const char* module, int line,
+                          const char* text);
+    void* userData;
+    int ctLowValue;
+    int ctHighValue;
+    int lpLowValue;
+    int lpHighValue;
+    int invert;
+    int verbosity;
+    int imageType; /* written by the reader */
+    int readBufferSize;
+    char profileName[256];
+} TIFFRD_InitParams;
+
+/* The 512-byte contone header, little-endian integers at fixed offsets. */
+#define TIFFRD_CTHDR_SIZE 512
+typedef struct CTFileHeader {
+    unsigned char bytes[TIFFRD_CTHDR_SIZE];
+} CTFileHeader;
+#define TIFFRD_CTHDR_MAGIC 0x00023149u
+#define TIFFRD_CTHDR_OFF_MAGIC 0
+#define TIFFRD_CTHDR_OFF_COLOR_MODEL 4
+#define TIFFRD_CTHDR_OFF_FLAGS 8
+#define TIFFRD_CTHDR_OFF_RESOLUTION 16
+#define TIFFRD_CTHDR_OFF_HEIGHT 24
+#define TIFFRD_CTHDR_OFF_WIDTH 28
+#define TIFFRD_CTHDR_OFF_LINES 32
+#define TIFFRD_CTHDR_OFF_PIXELS 36
+#define TIFFRD_CTHDR_OFF_CREATOR 192
+#define TIFFRD_CTHDR_CREATOR_SIZE 64
+
+RASTOVIN_EXPORT TIFFRD_Reader* TIFFRD_init(TIFFRD_InitParams* params);
+RASTOVIN_EXPORT TIFFRD_Reader* TIFFRD_init_color(TIFFRD_InitParams* params, int colorOption,
+                                                 const char* name1, const char* name2,
+                                                 const char* name3, int option5, int option6);
+RASTOVIN_EXPORT int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header);
+RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile(TIFFRD_Reader* reader, unsigned char** planes, int step);
+RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes,
+                                                 int step, int channels, int mapExtra);
+RASTOVIN_EXPORT int TIFFRD_end(TIFFRD_Reader* reader);
+
+/* Raw tag access on the current directory. */
+RASTOVIN_EXPORT int TIFFRD_get_tag_content(TIFFRD_Reader* reader, unsigned short tag,
+                                           unsigned short* type, unsigned int* count,
+                                           void** values);
+RASTOVIN_EXPORT int TIFFRD_get_tagtype_size(unsigned short type);
+RASTOVIN_EXPORT int TIFFRD_isRGB(TIFFRD_Reader* reader);
+RASTOVIN_EXPORT int TIFFRD_getPhotoShopResourcesTag(TIFFRD_Reader* reader, unsigned int* offset,
+                                                    unsigned int* size);
+RASTOVIN_EXPORT int TIFFRD_getXMPPacketTag(TIFFRD_Reader* reader, unsigned int* offset,
+                                           unsigned int* size);
+RASTOVIN_EXPORT int TIFFRD_hasEmbeddedCMSProfile(TIFFRD_Reader* reader);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,279 @@
+// The exported expansion calls: state life cycle and dispatch to the decoder of the scheme.
+#include "ExpandState.h"
+
+#include "FaxCodes.h"
+
+#include <NumberText/NumberText.h>
+#include <Lupatrin/Lupatrin.h>
+
+#include <cstdarg>
+#include <new>
+
+namespace Expand {
+namespace {
+
+enum : int {
+    kNone = 1,
+    kModifiedHuffman = 2,
+    kT4 = 3,
+    kGroup4 = 4,
+    kLzw = 5,
+    kPackBits = 32773,
+    kIt8Lw = 32896,
+    kIt8Hc = 32897,
+    kMaxHcSamples = 16
+};
+
+bool decodesIntoBits(int compression)
+{
+    switch (compression) {
+    case kModifiedHuffman:
+    case kT4:
+    case kGroup4:
+    case kIt8Lw:
+    case kIt8Hc:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool refuse(TIFFXPD_State& s)
+{
+    if (!s.error)
+        return false;
+    reportError(s, __LINE__, "Unable to proceed\n");
+    return true;
+}
+
+void copyRow(TIFFXPD_State& s)
+{
+    for (int i = 0; i < s.rowBytes; ++i)
+        s.bitmap[static_cast<size_t>(i)] = static_cast<unsigned char>(nextByte(s));
+}
+
+int bitmapTransitions(TIFFXPD_State& s, int* transitions)
+{
+    int count = map_to_x(s.bitmap.data(), s.width, transitions, s.capacity);
+    // A full list with its last run open cannot be closed: the open run is dropped.
+    if ((count & 1) && count == s.capacity && transitions[count - 1] != s.width)
+        --count;
+    return closeTransitions(transitions, count, s.width, s.capacity);
+}
+
+int nextLpLine(TIFFXPD_State& s, int* transitions)
+{
+    switch (s.compression) {
+    case kPackBits:
+        // The decoder's result is not looked at: after an overrun the row is taken as far as
+        // it was filled.
+        packBitsDecode(s, s.bitmap.data(), s.rowBytes);
+        return bitmapTransitions(s, transitions);
+    case kLzw:
+        lzwDecode(s, s.bitmap.data(), s.rowBytes);
+        if (s.error)
+            return -1;
+        return bitmapTransitions(s, transitions);
+    case kModifiedHuffman:
+        return modifiedHuffmanLine(s, transitions);
+    case kT4:
+        return t4Line(s, transitions);
+    case kGroup4:
+        return group4Line(s, transitions);
+    case kIt8Lw:
+        return it8LwLine(s, transitions);
+    case kIt8Hc:
+        if (s.samples > kMaxHcSamples) {
+            reportError(s, __LINE__, "HC data with more than %d samples not supported", kMaxHcSamples);
+            return -1;
+        }
+        return it8HcLine(s, transitions);
+    default:
+        copyRow(s);
+        return bitmapTransitions(s, transitions);
+    }
+}
+
+int nextCtLine(TIFFXPD_State& s, unsigned char* line)
+{
+    const int64_t bytes64 = static_cast<int64_t>(s.samples) * s.width;
+    if (bytes64 > 0x7FFFFFFF) {
+        reportError(s, __LINE__, "line of %d samples of %d pixels too long", s.samples, s.width);
+        return -1;
+    }
+    const int bytes = static_cast<int>(bytes64);
+    int result = 0;
+    switch (s.compression) {
+    case kPackBits:
+        result = packBitsDecode(s, line, bytes);
+        break;
+    case kLzw:
+        result = lzwDecode(s, line, bytes);
+        break;
+    case TIFFXPD_LZW_DIFFERENCING:
+        result = lzwDecode(s, line, bytes);
+        if (result >= 0)
+            undoHorizontalDifferencing(line, s.width, s.samples);
+        break;
+    case kIt8Hc:
+        if (s.samples > kMaxHcSamples) {
+            reportError(s, __LINE__, "HC data with more than %d samples not supported", kMaxHcSamples);
+            return -1;
+        }
+        result = it8HcContoneLine(s, line);
+        break;
+    default:
+        break;
+    }
+    if (s.error)
+        return -1;
+    for (int i = 0; i < s.padBytes; ++i)
+        nextByte(s);
+    return result;
+}
+
+}  // namespace
+
+void reportError(TIFFXPD_State& s, int line, const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    NumberText::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    s.error = true;
+    if (s.errorCallback)
+        s.errorCallback(s.userData, const_cast<char*>(""), kModule, line, text);
+}
+
+int closeTransitions(int* transitions, int count, int width, int capacity)
+{
+    if (count < 0 || !(count & 1))
+        return count;
+    if (transitions[count - 1] == width)
+        return count - 1;
+    if (count < capacity) {
+        transitions[count] = width;
+        return count + 1;
+    }
+    return count - 1;
+}
+
+}  // namespace Expand
+
+using namespace Expand;
+
+extern "C" {
+
+TIFFXPD_State* TIFFXPD_init(int compression, int width, int padBytes, int samples,
+                            int transitionCapacity, void* userData, TIFFXPD_RefillFunc refill,
+                            TIFFXPD_MessageFunc messageCallback, TIFFXPD_ErrorFunc errorCallback)
+{
+    TIFFXPD_State* s = new (std::nothrow) TIFFXPD_State();
+    if (!s) {
+        if (errorCallback)
+            errorCallback(userData, const_cast<char*>(""), kModule, __LINE__,
+                          "no memory for expand library");
+        return nullptr;
+    }
+    s->compression = compression;
+    s->width = width > 0 ? width : 0;
+    s->rowBytes = (s->width + 7) / 8;
+    s->padBytes = padBytes > 0 ? padBytes : 0;
+    s->samples = samples > 0 ? samples : 1;
+    s->capacity = transitionCapacity > 0 ? transitionCapacity : 0;
+    s->userData = userData;
+    s->refill = refill;
+    s->messageCallback = messageCallback;
+    s->errorCallback = errorCallback;
+    return s;
+}
+
+int TIFFXPD_set_t4_options(TIFFXPD_State* state, unsigned int t4Options)
+{
+    if (!state)
+        return -1;
+    state->t4Options = t4Options;
+    return 0;
+}
+
+void TIFFXPD_set_input(TIFFXPD_State* state, const unsigned char* next, int count)
+{
+    if (!state)
+        return;
+    state->next = next;
+    state->count = next && count > 0 ? count : 0;
+}
+
+int TIFFXPD_reset(TIFFXPD_State* state)
+{
+    if (!state)
+        return -1;
+    TIFFXPD_State& s = *state;
+    if (refuse(s))
+        return -1;
+    s.count = 0;
+    s.next = nullptr;
+    try {
+        switch (s.compression) {
+        case kModifiedHuffman:
+        case kT4:
+        case kGroup4:
+            faxReset(s);
+            break;
+        case kLzw:
+        case TIFFXPD_LZW_DIFFERENCING:
+            lzwReset(s);
+            break;
+        default:
+            clearBits(s);
+            break;
+        }
+        if (decodesIntoBits(s.compression) && s.bitmap.size() != static_cast<size_t>(s.rowBytes))
+            s.bitmap.assign(static_cast<size_t>(s.rowBytes), 0);
+    } catch (const std::bad_alloc&) {
+        reportError(s, __LINE__, "no memory for expansion buffers");
+    }
+    return 1;
+}
+
+int TIFFXPD_next_lp_line(TIFFXPD_State* state, int* transitions)
+{
+    if (!state)
+        return -1;
+    TIFFXPD_State& s = *state;
+    if (refuse(s))
+        return -1;
+    if (!transitions || (decodesIntoBits(s.compression) && s.bitmap.size() != static_cast<size_t>(s.rowBytes))
+        || ((s.compression == kGroup4 || s.compression == kT4 || s.compression == kModifiedHuffman)
+            && s.coding.empty())) {
+        reportError(s, __LINE__, "line requested before the strip was reset");
+        return -1;
+    }
+    return nextLpLine(s, transitions);
+}
+
+int TIFFXPD_next_ct_line(TIFFXPD_State* state, unsigned char* line)
+{
+    if (!state)
+        return -1;
+    TIFFXPD_State& s = *state;
+    if (refuse(s))
+        return -1;
+    if (!line || ((s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING) && s.lzwPrefix.empty())) {
+        reportError(s, __LINE__, "line requested before the strip was reset");
+        return -1;
+    }
+    return nextCtLine(s, line);
+}
+
+int TIFFXPD_end(TIFFXPD_State* state)
+{
+    if (!state)
+        return -1;
+    const bool failed = refuse(*state);
+    delete state;
+    return failed ? -1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,166 @@
+// The reader of one open TIFF file: callbacks, directory state, interpreted tags, the raw tag
+// list and the line state; and the helpers its parts share.
+#pragma once
+
+#include <Rastovin/TiffExpand.h>
+#include <Rastovin/TiffRead.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Reader {
+
+constexpr const char* kModule = "tiffread";
+constexpr int kMaxInks = 64;
+constexpr int kMaxInkNameLength = 79;
+constexpr int kMaxTileColumns = 1024;
+constexpr int kDefaultReadBufferSize = 98304;
+
+// TIFF field types after normalisation.
+enum FieldType : uint16_t { Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5 };
+
+// One tag number seen in the current directory; the first entry of a tag wins.
+struct TagItem {
+    uint16_t type = 0;
+    uint32_t count = 0;
+    uint32_t position = 0;
+    bool hasPosition = false;
+    bool cached = false;
+    std::vector<unsigned char> values;  // in memory form: see TIFFRD_get_tagtype_size
+};
+
+// Read buffer, consumed bytes and expansion state of one tile column (column 0 for strips).
+struct Column {
+    std::vector<unsigned char> buffer;
+    uint64_t consumed = 0;
+    TIFFXPD_State* state = nullptr;
+};
+
+}  // namespace Reader
+
+struct TIFFRD_Reader {
+    std::string fileName;
+    std::string fileNameNoType;
+    TIFFRD_InitParams* params = nullptr;
+
+    int (*openFile)(const char*, int, int) = nullptr;
+    int (*seekFile)(int, int, int) = nullptr;
+    int (*readFile)(int, void*, int) = nullptr;
+    int (*closeFile)(int) = nullptr;
+    void (*messageCallback)(void*, void*, const char*) = nullptr;
+    void (*errorCallback)(void*, void*, const char*, int, const char*) = nullptr;
+    void* userData = nullptr;
+    int ctLowValue = 0, ctHighValue = 255, lpLowValue = 0, lpHighValue = 255;
+    int invert = 0;
+    int verbosity = 0;
+    int readBufferSize = Reader::kDefaultReadBufferSize;
+
+    // Colour options, kept for the colour conversion of RGB lines.
+    int colorOption = 0;
+    std::string colorNames[3] = {"scan", "", ""};
+    int colorOption5 = 5, colorOption6 = 1;
+    bool colorOn = false;
+    std::string profileName;
+
+    int handle = -1;
+    bool error = false;
+    bool bigEndian = false;
+    bool inverted = false;
+    bool finalPage = false;
+
+    // Directory walk.
+    uint64_t entryPosition = 0;
+    uint32_t entriesLeft = 0;
+    uint64_t nextDirectoryPointer = 4;
+
+    // Interpreted tags.
+    uint32_t imageWidth = 300, imageLength = 300, bitsPerSample = 1, samplesPerPixel = 1;
+    uint32_t rowsPerStrip = 300, compression = 1, photometric = 0, fillOrder = 1;
+    uint32_t planar = 1, resolutionUnit = 2, orientation = 1, tileWidth = 300, tileLength = 300;
+    uint32_t predictor = 1, rasterPadding = 0, transparency = 0, t4Options = 0;
+    uint32_t extraSamples = 0;
+    double xResolution = 300.0, yResolution = 300.0, xPosition = 0.0, yPosition = 0.0;
+    int dotLow = 0, dotHigh = 255;
+    std::string documentName, imageDescription, make, model, software;
+    bool hasDocumentName = false, hasImageDescription = false;
+
+    std::array<std::string, Reader::kMaxInks> inkNames;
+    int inkCount = 1;
+    std::array<int, Reader::kMaxInks> inkOrder{};
+    bool cmykFound = false;
+    bool inkSetGiven = false;
+    int colourCount = 0;
+
+    // Sample mapping and its active output values.
+    std::array<unsigned char, 256> table{};
+    int activeLow = 0, activeHigh = 255;
+
+    std::vector<unsigned char> colorMap;  // 3 planes of 256 entries, 8-bit
+    int paletteEntries = 0;
+    std::vector<unsigned char> colorMapCmyk;
+    std::vector<unsigned char> it8ColorTable;
+
+    std::vector<uint32_t> stripOffsets, stripByteCounts, tileOffsets, tileByteCounts;
+    bool hasStripOffsets = false, hasStripByteCounts = false;
+    bool hasTileOffsets = false, hasTileByteCounts = false;
+    bool hasColorMap = false;
+    uint32_t tilesAcross = 0, tilesDown = 0, tileRows = 0, tileRow = 0, tileColumn = 0;
+    int imageType = TIFFRD_TYPE_NONE;
+    int transitionCapacity = 0;
+
+    // Line state.
+    uint32_t line = 0;
+    size_t stripIndex = 0;
+    bool ctStarted = false;
+    std::vector<unsigned char> lineBuffer;
+    uint64_t lineLength = 0;
+    uint64_t sampleStep = 1, channelStep = 1;
+    uint32_t pad = 0, layout = 1;
+    size_t stripsPerPlane = 0;
+    std::vector<Reader::Column> columns;
+
+    std::map<uint16_t, Reader::TagItem> tags;
+};
+
+namespace Reader {
+
+// The reader the library works on; set by every call that takes one.
+TIFFRD_Reader*& currentReader();
+
+// Reports: errors set the error flag for good.
+void reportError(TIFFRD_Reader& r, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void reportMessage(TIFFRD_Reader& r, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Answers a call on a reader in error ("Unable to proceed"); true when refused.
+bool refuseInError(TIFFRD_Reader& r, int line);
+
+// File input through the callbacks; positions are checked against what the callbacks take.
+bool seekTo(TIFFRD_Reader& r, uint64_t position);
+// Reads exactly count bytes (several callback reads when they come short).
+bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
+uint32_t read16(TIFFRD_Reader& r);
+uint32_t read32(TIFFRD_Reader& r);
+uint32_t swap16(TIFFRD_Reader& r, const unsigned char* bytes);
+uint32_t swap32(TIFFRD_Reader& r, const unsigned char* bytes);
+
+// Directory parsing (first directory at opening, further ones for final pages).
+int parseDirectory(TIFFRD_Reader& r);
+// Reads the values of a tag item into its cache (once); false on a read failure.
+bool readTagValues(TIFFRD_Reader& r, uint16_t tag, TagItem& item);
+uint32_t elementSize(uint16_t type);
+
+// The ink checks on the current ink names.
+bool rgbCheck(TIFFRD_Reader& r);
+bool cmykCheck(TIFFRD_Reader& r);
+void singleInkCheck(TIFFRD_Reader& r);
+void setInks(TIFFRD_Reader& r, const char* const* names, int count);
+
+// Rebuilds the 256-entry sample mapping table from DotRange and the active output values.
+void rebuildSampleTable(TIFFRD_Reader& r);
+
+// Frees the expansion states, buffers and tables of the reader (not the reader).
+void releaseImage(TIFFRD_Reader& r);
+
+}  // namespace Reader

@@ -1,0 +1,95 @@
+// Feeding bytes to an expansion state.
+#include "ExpandHarness.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace RastovinTest {
+namespace {
+
+ExpandFeed* g_feed = nullptr;
+
+}  // namespace
+
+ExpandFeed::ExpandFeed(int compression_, int width_, int samples_, int capacity_, int blockSize, int padBytes)
+    : capacity(capacity_), samples(samples_), width(width_), compression(compression_), m_block(blockSize)
+{
+    state = TIFFXPD_init(compression_, width, padBytes, samples, capacity, this, refill, nullptr, onError);
+}
+
+ExpandFeed::~ExpandFeed()
+{
+    end();
+}
+
+int ExpandFeed::reset(const std::string& bytes, bool bitReverse)
+{
+    m_bytes = bytes;
+    if (bitReverse)
+        for (char& c : m_bytes) {
+            unsigned b = static_cast<unsigned char>(c), r = 0;
+            for (int i = 0; i < 8; ++i)
+                r |= ((b >> i) & 1u) << (7 - i);
+            c = static_cast<char>(r);
+        }
+    m_position = 0;
+    g_feed = this;
+    return TIFFXPD_reset(state);
+}
+
+std::vector<int> ExpandFeed::lpLine(int& result)
+{
+    g_feed = this;
+    std::vector<int> transitions(static_cast<size_t>(std::max(capacity, 1)) + 16, -7);
+    result = TIFFXPD_next_lp_line(state, transitions.data());
+    // Nothing past the capacity is ever written.
+    for (size_t i = static_cast<size_t>(capacity); i < transitions.size(); ++i)
+        if (transitions[i] != -7)
+            result = -1000;
+    // IT8 LW gives pairs, IT8 HC packed records of samples + 4 bytes.
+    size_t entries = result > 0 ? static_cast<size_t>(result) : 0;
+    if (compression == 32896)
+        entries *= 2;
+    else if (compression == 32897)
+        entries = (entries * static_cast<size_t>(samples + 4) + 3) / 4;
+    transitions.resize(entries);
+    return transitions;
+}
+
+int ExpandFeed::ctLine(std::vector<unsigned char>& line)
+{
+    g_feed = this;
+    line.assign(static_cast<size_t>(samples * width), 0xEE);
+    return TIFFXPD_next_ct_line(state, line.data());
+}
+
+int ExpandFeed::end()
+{
+    if (!state)
+        return 0;
+    const int result = TIFFXPD_end(state);
+    state = nullptr;
+    return result;
+}
+
+int ExpandFeed::refill(int*, TIFFXPD_State* state)
+{
+    ExpandFeed* feed = g_feed;
+    if (!feed || feed->m_position >= feed->m_bytes.size()) {
+        TIFFXPD_set_input(state, nullptr, 0);
+        return 0;
+    }
+    const size_t n = std::min(static_cast<size_t>(feed->m_block), feed->m_bytes.size() - feed->m_position);
+    feed->m_blockBuffer.assign(feed->m_bytes.begin() + static_cast<long>(feed->m_position),
+                               feed->m_bytes.begin() + static_cast<long>(feed->m_position + n));
+    feed->m_position += n;
+    TIFFXPD_set_input(state, feed->m_blockBuffer.data() + 1, static_cast<int>(n - 1));
+    return feed->m_blockBuffer[0];
+}
+
+void ExpandFeed::onError(void* user, void*, const char*, int, const char* text)
+{
+    static_cast<ExpandFeed*>(user)->errors.emplace_back(text);
+}
+
+}  // namespace RastovinTest

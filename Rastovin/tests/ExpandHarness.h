@@ -1,0 +1,43 @@
+// Feeding hand-made or raw strip bytes to an expansion state, block by block.
+#pragma once
+
+#include <Rastovin/TiffExpand.h>
+
+#include <string>
+#include <vector>
+
+namespace RastovinTest {
+
+// An expansion state over one byte string, refilled in blocks of blockSize bytes (zero bytes
+// once it is exhausted); bitReverse reverses every byte as the reader does for FillOrder 2.
+class ExpandFeed {
+public:
+    ExpandFeed(int compression, int width, int samples, int capacity, int blockSize = 7, int padBytes = 0);
+    ~ExpandFeed();
+    ExpandFeed(const ExpandFeed&) = delete;
+    ExpandFeed& operator=(const ExpandFeed&) = delete;
+
+    // A new strip: the bytes the refill hands out, then TIFFXPD_reset.
+    int reset(const std::string& bytes, bool bitReverse = false);
+    // Transitions of the next line, or the negative result as the only element with ok false.
+    std::vector<int> lpLine(int& result);
+    int ctLine(std::vector<unsigned char>& line);
+    int end();
+
+    TIFFXPD_State* state = nullptr;
+    std::vector<std::string> errors;
+    int capacity;
+    int samples;
+    int width;
+    int compression;
+
+private:
+    static int refill(int* count, TIFFXPD_State* state);
+    static void onError(void* user, void* reader, const char* module, int line, const char* text);
+    std::string m_bytes;
+    size_t m_position = 0;
+    int m_block;
+    std::vector<unsigned char> m_blockBuffer;
+};
+
+}  // namespace RastovinTest
