@@ -49,6 +49,10 @@ void freeList(char** list)
 
 } // namespace
 
+const int CVCALC_CFileSpecs::kNotInstalled;
+const int CVCALC_CFileSpecs::kCurveSetResourceType;
+const int CVCALC_CFileSpecs::kToneCurveResourceType;
+
 CVCALC_CFileSpecs* CVCALC_CFileSpecs::GetInstance()
 {
     static CVCALC_CFileSpecs instance;
