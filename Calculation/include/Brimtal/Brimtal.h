@@ -4,8 +4,8 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CColorComposition.h>
-#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_Constants.h>
