@@ -5,9 +5,11 @@
 #include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CColorComposition.h>
 #include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_Constants.h>
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Brimtal/CVCALC_Utilities.h>
 #include <Brimtal/CalibrationPolynomial.h>
 #include <Brimtal/SarnithPoint.h>
