@@ -2,11 +2,14 @@
 // to D50 Lab, with its description.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ColourMath.h"
 #include "ProcessCatalogue.h"
+
+class TProcFileData;
 
 class TProc {
 public:
@@ -32,6 +35,8 @@ public:
     virtual bool deviceInRange(double v) const { return v >= 0.0 && v <= 1.0; }
     // When set, colours go to device values through the profile's own inverse table alone.
     bool forceB2A = false;
+    // The characterisation data the process was made from, when it was.
+    std::shared_ptr<const TProcFileData> fileData;
 
     // ICC processes: the profile handle's header data; false for other processes.
     virtual bool iccHeader(char* creator, char* version, char* profileClass, char* colorSpace,
