@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
 #include "ErrorChannel.h"
 #include "Process.h"
@@ -115,6 +116,22 @@ public:
             }
         }
         return true;
+    }
+
+    int gridPoints(bool a2b) const override
+    {
+        const auto* pipeline =
+            static_cast<const cmsPipeline*>(cmsReadTag(m_profile, a2b ? cmsSigAToB0Tag : cmsSigBToA0Tag));
+        if (!pipeline)
+            return 0;
+        for (const cmsStage* stage = cmsPipelineGetPtrToFirstStage(pipeline); stage;
+             stage = cmsStageNext(stage)) {
+            if (cmsStageType(stage) != cmsSigCLutElemType)
+                continue;
+            const auto* clut = static_cast<const _cmsStageCLutData*>(cmsStageData(stage));
+            return clut && clut->Params ? static_cast<int>(clut->Params->nSamples[0]) : 0;
+        }
+        return 0;
     }
 
     bool iccHeader(char* creator, char* version, char* profileClass, char* colorSpace, char* connectionSpace,

@@ -13,6 +13,7 @@
 //   inkset = 0                   default: the ink set of the inks
 //   black = 3                    inks: the channel of the black ink
 //   illuminant, date, type, geometry, user, chart, spectrophotometer, proofer, epl = texts
+//   data = FOGRA39L.proc         characterisation data, a file beside the description
 //
 // Every profile of folder "profiles" that no description names is a process too, named by
 // its file name without extension, its class taken from the profile header.
@@ -137,6 +138,8 @@ int readDescription(const std::vector<fs::path>& roots, const fs::path& file, bo
     d.epl = text("epl");
     d.writable = writable;
     d.descriptionFile = file;
+    if (!text("data").empty())
+        d.data = file.parent_path() / fs::path(text("data")).filename();
     return TCMS::kOk;
 }
 

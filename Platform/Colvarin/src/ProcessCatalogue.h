@@ -24,6 +24,7 @@ struct ProcessDescription {
     std::string date, type, geometry, user, chart, spectrophotometer, proofer, epl;
     bool writable = false;                 // it lies in the writable area
     std::filesystem::path descriptionFile; // empty for a profile without description
+    std::filesystem::path data;            // characterisation data ("data" item), beside the description
 };
 
 struct ProcessCatalogue {

@@ -88,7 +88,7 @@ TProcPtr TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
         std::shared_ptr<const Databases> data;
         const ProcessDescription* d = describe(library, name, data);
         if (!d)
-            return nullptr;
+            return calibratorProcess(library, name);
         ProcessDescription description = *d;
         if (description.kind == kTCMS_ProcMonitor && description.profile.empty()) {
             if (const std::string* profile = data->configValue("monitor", "profile"))
@@ -416,7 +416,7 @@ int TCMS_ProcToLAB(const TProcPtr& p, const double* device, double* lab, TIllumi
         if (!p || !device || !lab || count < 0)
             return fail(TCMS::kErrArgument, "TCMS_ProcToLAB: no process, values or output");
         for (int i = 0; i < count * p->channels(); ++i) {
-            if (!(device[i] >= 0.0 && device[i] <= 1.0))
+            if (!p->deviceInRange(device[i]))
                 return fail(TCMS::kErrArgument, "TCMS_ProcToLAB: a device value lies outside 0 to 1");
         }
         if (!p->toLab(device, lab, count))
@@ -461,7 +461,8 @@ int TCMS_ProcFromLAB(const TProcPtr& p, bool clip, const double* lab, double* de
             double reached[3];
             p->toLab(out, reached, 1);
             double err = deltaE(target, {reached[0], reached[1], reached[2]}, 0);
-            if (!allFree || err > 0.5) {
+            const bool tableOnly = p->forceB2A && allFree && p->gridPoints(false) > 0;
+            if (!tableOnly && (!allFree || err > 0.5)) {
                 std::vector<double> trial(out, out + n);
                 const double refined = invertNumerically(*p, target, channels, trial.data());
                 if (refined < err || !allFree) {
@@ -469,7 +470,7 @@ int TCMS_ProcFromLAB(const TProcPtr& p, bool clip, const double* lab, double* de
                     err = refined;
                 }
             }
-            if (err > 1.0)
+            if (err > 1.0 && !tableOnly)
                 outOfGamut = true;
             if (labOut) {
                 p->toLab(out, reached, 1);

@@ -53,7 +53,8 @@ TEST(ColvarinInkSets, KnownSets)
         const char* abbreviations;
         int standard;
     } cases[] = {
-        {0, "CMYK", "CMYK", 0},  {1, "CMY", "CMY", 1},   {10, "CMYKOGV", "CMYKOGV", 10},
+        {0, "CMYK", "CMYK", 0},  {1, "CMY", "CMY", 1},   {18, "CMYKOGV", "CMYKOGV", 18},
+        {15, "CMYKOGV", "CMYKOGV", 18}, {10, "CMYKOG", "CMYKOG", 10},
         {23, "KCMY", "KCMY", 0}, {22, "Custom", "", 22}, {30, nullptr, "", TCMS::kInkSetNone},
     };
     for (const auto& c : cases) {
@@ -100,12 +101,12 @@ TEST(ColvarinInkSets, HandleLessCallsUseTheLatestLibrary)
 {
     TCMSLibraryPtr library = TCMS_Init(demoRoot().string(), "", nullptr, true, false);
     ASSERT_TRUE(library);
-    EXPECT_EQ(TIDB_GetInkAbbreviationsInInkSet(10), "CMYKOGV");
+    EXPECT_EQ(TIDB_GetInkAbbreviationsInInkSet(18), "CMYKOGV");
     EXPECT_EQ(TIDB_GetInkSetInksInInkSet(0).size(), 4u);
     EXPECT_EQ(TIDB_StandardizeInkSetNumber(23), 0);
     EXPECT_STREQ(TIDB_InkSetNumberToInkSetName(1), "CMY");
     TCMSOSTRANE_Finalize();
-    EXPECT_EQ(TIDB_GetInkAbbreviationsInInkSet(10), "");
+    EXPECT_EQ(TIDB_GetInkAbbreviationsInInkSet(18), "");
     EXPECT_TRUE(TIDB_GetInkSetInksInInkSet(0).empty());
 }
 

@@ -22,7 +22,8 @@ enum TCMS_ProcKind : int {
     kTCMS_ProcICC = 1,
     kTCMS_ProcLab = 2,
     kTCMS_ProcMonitor = 3,
-    kTCMS_ProcInks = 4
+    kTCMS_ProcInks = 4,
+    kTCMS_ProcMeasured = 5 // made from a measured chart (TCMS_ProcNewImportCGATS)
 };
 
 // Called during long conversions with the colours done and their total; non-zero cancels.
