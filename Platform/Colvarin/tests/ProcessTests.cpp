@@ -35,7 +35,7 @@ TEST(ColvarinProcesses, Catalogue)
         {"fogra39l COATED", kTCMS_ProcICC, 4, 0, "print"},
         {"Lab", kTCMS_ProcLab, 3, TCMS::kInkSetNone, "lab"},
         {"Monitor", kTCMS_ProcMonitor, 3, TCMS::kInkSetNone, "calibrator"},
-        {"CMYKOGV_ClassicColors", kTCMS_ProcInks, 7, 10, "print"},
+        {"CMYKOGV_ClassicColors", kTCMS_ProcInks, 7, 18, "print"},
     };
     for (const auto& c : cases) {
         TProcPtr p = TCMS_ProcDBNew(demo(), c.name);
