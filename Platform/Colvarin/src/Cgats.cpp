@@ -172,6 +172,9 @@ std::vector<std::vector<double>> TCMS_CGATSGetSampleList(const TCgats* chart)
                      "TCMS_CGATSGetSampleList: sample " + std::to_string(s) + " has no device values");
                 return std::vector<std::vector<double>>();
             }
+            // Sample values run the other way round: 1 is paper, 0 the full tone.
+            for (double& v : t)
+                v = 1.0 - v / 100.0;
             samples.push_back(t);
         }
         return samples;

@@ -53,9 +53,20 @@ TEST(ColvarinInkSets, KnownSets)
         const char* abbreviations;
         int standard;
     } cases[] = {
-        {0, "CMYK", "CMYK", 0},  {1, "CMY", "CMY", 1},   {18, "CMYKOGV", "CMYKOGV", 18},
-        {15, "CMYKOGV", "CMYKOGV", 18}, {10, "CMYKOG", "CMYKOG", 10},
-        {23, "KCMY", "KCMY", 0}, {22, "Custom", "", 22}, {30, nullptr, "", TCMS::kInkSetNone},
+        // The numbers that tickets, layouts and presses name.
+        {0, "CMYK", "CMYK", 0},
+        {1, "CMY", "CMY", 1},
+        {3, "CMYKO", "CMYKO", 3},
+        {4, "CMYKG", "CMYKG", 4},
+        {6, "CMYKV", "CMYKV", 6},
+        {10, "CMYKOG", "CMYKOG", 10},
+        {12, "CMYKOV", "CMYKOV", 12},
+        {14, "CMYKGV", "CMYKGV", 14},
+        {18, "CMYKOGV", "CMYKOGV", 18},
+        {15, "CMYKOGV", "CMYKOGV", 18}, // seven inks: the same set as 18
+        {23, "KCMY", "KCMY", 0},
+        {22, "Custom", "", 22},
+        {30, nullptr, "", TCMS::kInkSetNone},
     };
     for (const auto& c : cases) {
         const char* name = TIDB_InkSetNumberToInkSetName(demo(), c.set);
@@ -69,6 +80,11 @@ TEST(ColvarinInkSets, KnownSets)
     }
     EXPECT_EQ(letters(TIDB_GetInksInInkSet(demo(), 0)),
               "process/cyan;process/magenta;process/yellow;process/black;");
+    // Five inks in 2 and 5, six in 7, 8 and 13.
+    for (int set : {2, 5})
+        EXPECT_EQ(TIDB_GetInksInInkSet(demo(), set).size(), 5u) << set;
+    for (int set : {7, 8, 13})
+        EXPECT_EQ(TIDB_GetInksInInkSet(demo(), set).size(), 6u) << set;
 }
 
 TEST(ColvarinInkSets, NumberOfAnInkList)

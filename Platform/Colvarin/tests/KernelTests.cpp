@@ -75,7 +75,7 @@ TEST(ColvarinKernel, InksOfCharts)
     TCgats cmyk = chart(head);
     const auto samples = TCMS_CGATSGetSampleList(&cmyk);
     ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(samples[1], (std::vector<double>{100, 0, 0, 0}));
+    EXPECT_EQ(samples[1], (std::vector<double>{0, 1, 1, 1})) << "100 % cyan";
     std::vector<double> waves{1.0};
     EXPECT_TRUE(TCMS_CGATSGetSpectra(&cmyk, waves).empty());
     EXPECT_TRUE(waves.empty());
@@ -113,6 +113,21 @@ TEST(ColvarinKernel, ProcessMeasurements)
     }
     const double bad[] = {2.0, 0, 0, 0};
     EXPECT_FALSE(TCMS_ProcToMeasurement(p, bad, true));
+}
+
+TEST(ColvarinKernel, SampleValuesRunFromPaperToFullTone)
+{
+    // 87.6 % is the tint that a sample value of 0.1234 becomes after rounding to tenths of a
+    // per cent; it comes back as 1 - 0.876.
+    TCgats cgats = chart("CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID SPOT_1 SPOT_2\n"
+                         "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 87.6 50\n2 0 100\nEND_DATA\n");
+    ASSERT_EQ(cgats.GetErrorCode(), 0) << cgats.GetErrorMsg();
+    const auto samples = TCMS_CGATSGetSampleList(&cgats);
+    ASSERT_EQ(samples.size(), 2u);
+    ASSERT_EQ(samples[0].size(), 2u);
+    EXPECT_NEAR(samples[0][0], 0.124, 1e-12);
+    EXPECT_DOUBLE_EQ(samples[0][1], 0.5);
+    EXPECT_EQ(samples[1], (std::vector<double>{1, 0}));
 }
 
 } // namespace

@@ -75,6 +75,17 @@ std::string numberToken(std::istream& in)
     return t;
 }
 
+int hexDigit(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace
 
 fdifstream::fdifstream(const char* fileName, int mode)
@@ -127,6 +138,12 @@ int WriteString(const std::string& value, std::ostream& out)
 {
     out << '"';
     for (const char c : value) {
+        if (c == '@') {
+            // Record end markers begin with '@': a token never holds one, so that searching
+            // for a marker can never stop inside a value.
+            out << "\\x40";
+            continue;
+        }
         if (c == '"' || c == '\\')
             out << '\\';
         out << c;
@@ -170,7 +187,16 @@ int ReadString(std::string& value, std::istream& in)
                 in.setstate(std::ios_base::failbit);
                 return -1;
             }
-            text += static_cast<char>(e);
+            if (e == 'x') {
+                const int high = hexDigit(in.get()), low = hexDigit(in.get());
+                if (high < 0 || low < 0) {
+                    in.setstate(std::ios_base::failbit);
+                    return -1;
+                }
+                text += static_cast<char>(high * 16 + low);
+            } else {
+                text += static_cast<char>(e);
+            }
         } else {
             text += static_cast<char>(c);
         }
@@ -233,4 +259,20 @@ int ReadUpTo(std::istream& in, char* buffer, std::size_t size, const char* marke
     if (length)
         *length = copied;
     return matched ? 0 : -1;
+}
+
+int ReadUpTo(std::istream& in, std::string& text, const char* marker)
+{
+    text.clear();
+    if (!marker || !*marker)
+        return -1;
+    const std::size_t m = std::strlen(marker);
+    for (;;) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return -1;
+        text += static_cast<char>(c);
+        if (text.size() >= m && text.compare(text.size() - m, m, marker) == 0)
+            return 0;
+    }
 }

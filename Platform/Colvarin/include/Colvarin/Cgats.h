@@ -20,8 +20,9 @@ COLVARIN_EXPORT std::vector<TInkPtr> TCMS_CGATSGetInks(const TCMSLibraryPtr& lib
 COLVARIN_EXPORT std::vector<TInkPtr> TCMS_CGATSGetInks(const TCMSLibraryPtr& library, const TCgats& chart,
                                                        bool bySolids);
 
-// Device values (percent) of every sample of set 0, one list per sample in chart order: the
-// process colours, or the spot colours when there are none. Empty without patches.
+// The samples of set 0, one list per sample in chart order, one value per channel: the process
+// colours, or the spot colours when there are none, each as 1 - percent / 100 (1 paper, 0 the
+// full tone). Empty without patches.
 COLVARIN_EXPORT std::vector<std::vector<double>> TCMS_CGATSGetSampleList(const TCgats* chart);
 // The spectrum of every sample of set 0 in chart order; waveLengths receives the wavelengths.
 // Empty when the chart has no spectra.

@@ -42,7 +42,8 @@ NUCLEORIN_EXPORT bool CloseBracketOn(std::istream& in);
 NUCLEORIN_EXPORT std::istream& OpenBracket(std::istream& in);
 NUCLEORIN_EXPORT std::istream& CloseBracket(std::istream& in);
 
-// Value tokens. Strings are written quoted with \" and \\ escapes and may hold any byte;
+// Value tokens. Strings are written quoted with \" and \\ escapes and may hold any byte; '@'
+// is written as \x40, so that a token never holds the '@' with which record end markers begin;
 // numbers in the "C" locale, doubles with 17 significant digits. 0 on success, -1 when the
 // stream failed or the token is malformed (the input stream is then set to fail).
 NUCLEORIN_EXPORT int WriteString(const std::string& value, std::ostream& out);
@@ -58,3 +59,5 @@ NUCLEORIN_EXPORT int ReadDouble(double* value, std::istream& in);
 // found, -1 at the end of the stream or for an empty marker.
 NUCLEORIN_EXPORT int ReadUpTo(std::istream& in, char* buffer, std::size_t size, const char* marker,
                               std::size_t* length);
+// The same without a size limit: text receives everything consumed, marker included.
+NUCLEORIN_EXPORT int ReadUpTo(std::istream& in, std::string& text, const char* marker);

@@ -132,6 +132,9 @@ RODAVEN_EXPORT void rdb_close(rdb_db* db);
 // Reads up to count numbers separated by blanks or commas from text ("C" locale) into values;
 // the number read. Reading stops at the first field that is not a number.
 RODAVEN_EXPORT int str_double_from_itemstr(const char* text, double* values, int count);
+// Reads up to count integers (decimal, in the range of int) separated by blanks or commas from
+// text into values; the number read. Reading stops at the first field that is no such integer.
+RODAVEN_EXPORT int str_int_from_itemstr(const char* text, int count, int* values);
 
 #ifdef __cplusplus
 }

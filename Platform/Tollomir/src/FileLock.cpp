@@ -1,0 +1,88 @@
+// Locks on flock(2): each handle has an open file description of its own, so the lock excludes
+// every other handle (also of the same process) and is dropped when its holder dies. fcntl
+// record locks would not do: they belong to the process and vanish on any close of the file.
+#include <Tollomir/Tollomir.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Handles are numbers that are never used twice, so that a stale handle cannot release a lock
+// that another caller took later with a reused descriptor.
+struct LockTable {
+    std::mutex mutex;
+    std::map<flock_handle, int> descriptors;
+    flock_handle next = 1;
+};
+
+LockTable& table()
+{
+    static LockTable* locks = new LockTable; // outlives static destruction: handles may be freed late
+    return *locks;
+}
+
+int closeKeepingErrno(int fd)
+{
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+}
+
+} // namespace
+
+extern "C" flock_handle flock_get(const char* path)
+{
+    if (!path || !*path) {
+        errno = EINVAL;
+        return 0;
+    }
+    int fd;
+    do
+        fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return 0;
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        closeKeepingErrno(fd);
+        return 0;
+    }
+    try {
+        LockTable& locks = table();
+        std::lock_guard<std::mutex> guard(locks.mutex);
+        const flock_handle handle = locks.next++;
+        locks.descriptors.emplace(handle, fd);
+        return handle;
+    } catch (...) {
+        closeKeepingErrno(fd);
+        errno = ENOMEM;
+        return 0;
+    }
+}
+
+extern "C" void flock_free(flock_handle handle)
+{
+    if (handle == 0)
+        return;
+    int fd = -1;
+    {
+        LockTable& locks = table();
+        std::lock_guard<std::mutex> guard(locks.mutex);
+        const auto it = locks.descriptors.find(handle);
+        if (it == locks.descriptors.end())
+            return;
+        fd = it->second;
+        locks.descriptors.erase(it);
+    }
+    // Closing the only descriptor of the open file description releases the lock.
+    ::close(fd);
+}

@@ -1,0 +1,131 @@
+// File locks: one holder at a time in the same thread, across threads and across processes;
+// a lock is free at once after its release or after its holder was killed.
+#include <gtest/gtest.h>
+
+#include <Tollomir/Tollomir.h>
+
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/TempDir.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+using TestSupport::ChildProcess;
+
+// Whether util-linux's flock(1), an independent user of the same locks, can take the lock of path without waiting.
+bool flockToolTakes(const std::string& path)
+{
+    const auto result = TestSupport::runProgram({"flock", "-n", path, "true"});
+    return result.exited && result.code == 0;
+}
+
+TEST(TollomirLock, OneHolderInTheSameProcess)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "device.lock").string();
+    const flock_handle held = flock_get(path.c_str());
+    ASSERT_NE(held, 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(flock_get(path.c_str()), 0) << "a second handle of the same process";
+
+    flock_handle fromThread = -1;
+    std::thread([&] { fromThread = flock_get(path.c_str()); }).join();
+    EXPECT_EQ(fromThread, 0) << "another thread";
+
+    // Another path is another lock.
+    const flock_handle other = flock_get((dir / "other.lock").string().c_str());
+    EXPECT_NE(other, 0);
+    EXPECT_NE(other, held);
+    flock_free(other);
+
+    flock_free(held);
+    const flock_handle again = flock_get(path.c_str());
+    EXPECT_NE(again, 0);
+    EXPECT_NE(again, held) << "handles are not reused";
+    // Freeing a stale handle, 0 or an unknown one leaves the live lock alone.
+    flock_free(held);
+    flock_free(0);
+    flock_free(987654);
+    EXPECT_EQ(flock_get(path.c_str()), 0);
+    flock_free(again);
+}
+
+TEST(TollomirLock, RefusedPathsGiveNoHandle)
+{
+    TestSupport::TempDir dir;
+    EXPECT_EQ(flock_get(nullptr), 0);
+    EXPECT_EQ(flock_get(""), 0);
+    EXPECT_EQ(flock_get((dir / "missing" / "x.lock").string().c_str()), 0);
+    EXPECT_EQ(flock_get(dir.path().string().c_str()), 0) << "a folder";
+}
+
+TEST(TollomirLock, HeldLockExcludesOtherProcesses)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "pressinfo.lock").string();
+    const flock_handle held = flock_get(path.c_str());
+    ASSERT_NE(held, 0);
+
+    ChildProcess child = ChildProcess::fork([&](int) { return flock_get(path.c_str()) == 0 ? 0 : 1; });
+    const auto result = child.wait();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << "the child got a lock that this process holds";
+
+    EXPECT_FALSE(flockToolTakes(path)) << "flock -n took a held lock";
+
+    flock_free(held);
+    EXPECT_TRUE(flockToolTakes(path));
+    ChildProcess after = ChildProcess::fork([&](int) { return flock_get(path.c_str()) != 0 ? 0 : 1; });
+    const auto afterResult = after.wait();
+    ASSERT_TRUE(afterResult.exited);
+    EXPECT_EQ(afterResult.code, 0);
+}
+
+TEST(TollomirLock, LockDiesWithItsHolder)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "device.lock").string();
+    // The child takes the lock, says so and waits until it is killed.
+    ChildProcess holder = ChildProcess::fork([&](int reportFd) {
+        if (flock_get(path.c_str()) == 0)
+            return 1;
+        ChildProcess::report(reportFd, "held");
+        for (;;)
+            ::pause();
+    });
+    std::string line;
+    ASSERT_TRUE(holder.readLine(line));
+    ASSERT_EQ(line, "held");
+    EXPECT_EQ(flock_get(path.c_str()), 0);
+    EXPECT_FALSE(flockToolTakes(path));
+
+    holder.kill(SIGKILL);
+    const auto result = holder.wait();
+    EXPECT_EQ(result.signal, SIGKILL);
+    const flock_handle taken = flock_get(path.c_str());
+    EXPECT_NE(taken, 0) << "the lock of a killed holder must be free at once";
+    flock_free(taken);
+}
+
+TEST(TollomirLock, LockIsNotHandedToExecutedPrograms)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "device.lock").string();
+    const flock_handle held = flock_get(path.c_str());
+    ASSERT_NE(held, 0);
+    // A program started while the lock is held runs on; once this process releases its lock
+    // the program's inherited descriptors must not keep it.
+    ChildProcess sleeper = ChildProcess::exec({"sleep", "60"});
+    flock_free(held);
+    const flock_handle again = flock_get(path.c_str());
+    EXPECT_NE(again, 0);
+    flock_free(again);
+    sleeper.kill(SIGKILL);
+    sleeper.wait();
+}
+
+} // namespace
