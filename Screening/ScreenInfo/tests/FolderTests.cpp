@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,4 +167,31 @@ TEST(NestovarFolder, AFolderThatIsGoneListsNothing)
     EXPECT_EQ(scrinfo_list_dots(missing.get(), nullptr, 0, &count), 1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(scrinfo_list_dots(nullptr, nullptr, 0, &count), 0);
+}
+
+TEST(NestovarFolder, EachThreadSeesItsOwnLastOpenError)
+{
+    ScreenFolder folder;
+    writeRoundDot(folder);
+    std::atomic<int> failures{0};
+    auto opening = [&](bool good) {
+        for (int i = 0; i < 200; ++i) {
+            scrinfo_handle* handle = scrinfo_open(good ? folder.path().c_str() : "");
+            if ((handle != nullptr) != good || scrinfo_get_error(nullptr) != (good ? 0 : 2))
+                ++failures;
+            if (handle != nullptr) {
+                const char* name = scrinfo_get_resfilename(handle, "C", "Standard", 2540 + (i % 2) * 1460);
+                if (name == nullptr || std::string(name) != (i % 2 ? "C_4000.re2" : "C_2540.re2"))
+                    ++failures;
+            }
+            scrinfo_close(handle);
+        }
+    };
+    std::thread good([&] { opening(true); });
+    std::thread bad([&] { opening(false); });
+    std::thread other([&] { opening(true); });
+    good.join();
+    bad.join();
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
 }
