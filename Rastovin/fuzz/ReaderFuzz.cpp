@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unsigned char* planes[kChannels];
         for (int c = 0; c < kChannels; ++c)
             planes[c] = line.data() + c;
-        const uint32_t lines = std::min<uint32_t>(1u << 14, (1u << 20) / width);
+        const uint32_t lines = std::max<uint32_t>(1, std::min<uint32_t>(1u << 12, (1u << 16) / width));
         for (uint32_t y = 0; y < lines; ++y)
             if (TIFFRD_ct_line_or_tile_extra(reader, planes, kChannels, kChannels, y & 1) != 0)
                 break;

@@ -116,6 +116,8 @@ TEST(ReaderOpening, EdgeCasesOfOpening)
         {"no data location", noData.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: Tags for data location are missing!!", true},
         {"16 bits per sample", bits16.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: contains 16 bits per sample, only 8 bits are supported", true},
         {"huge count of a second entry", hugeCount.build(), true, TIFFRD_TYPE_CONTONE, "", false},
+        {"entry count beyond the file", std::string("II*\0\x08\0\0\0\xFF\xFF", 10) + std::string(12, '\0'), true,
+         TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"huge count beyond the file", hugeFirst.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: read error : read_long", true},
         {"IT8 BL line art", lineArtBl.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
         {"first Compression wins", lineArtDeflate.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
