@@ -172,6 +172,17 @@ TEST_P(ContoneLibtiffColour, EveryLayoutByteOrderStripSizeAndCompressionMatchesL
 
 INSTANTIATE_TEST_SUITE_P(Colours, ContoneLibtiffColour, ::testing::Range(0, 4));
 
+TEST_F(ContoneLibtiff, FillOrderTwoReversesUncompressedSamplesAsCompressedOnes)
+{
+    // raw2tiff writes FillOrder 2 and stores its samples bit-reversed.
+    for (const Colour& colour : {kColours[1], kColours[3]}) {
+        SCOPED_TRACE(colour.photometric);
+        const std::string from = base(colour);
+        checkFile(from, colour, false);
+        checkFile(variant(from, "-c lzw -f lsb2msb", std::string(colour.photometric) + "_lsb.tif"), colour, false);
+    }
+}
+
 TEST_F(ContoneLibtiff, RefusedLayoutsAndCompressionsNameTheReason)
 {
     const std::string rgb = base(kColours[2]);
