@@ -2,6 +2,7 @@
 // no crash, no write past the transition capacity or the line.
 #include <Rastovin/TiffExpand.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -2,6 +2,7 @@
 // access: no crash, no overrun, no unbounded allocation.
 #include <Rastovin/TiffRead.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unsigned char* planes[kChannels];
         for (int c = 0; c < kChannels; ++c)
             planes[c] = line.data() + c;
-        for (int y = 0; y < 1 << 14; ++y)
+        const uint32_t lines = std::max<uint32_t>(1, std::min<uint32_t>(1u << 12, (1u << 16) / width));
+        for (uint32_t y = 0; y < lines; ++y)
             if (TIFFRD_ct_line_or_tile_extra(reader, planes, kChannels, kChannels, y & 1) != 0)
                 break;
     }

@@ -213,6 +213,9 @@ bool readInterleavedLine(TIFFRD_Reader& r)
         reportError(r, __LINE__, "read error : reading a ct line");
         return false;
     }
+    // FillOrder 2 reverses the bits of every byte, as for compressed strips.
+    if (r.fillOrder == 2)
+        bitReverse(r.lineBuffer.data(), static_cast<size_t>(r.lineLength));
     return true;
 }
 
@@ -277,6 +280,8 @@ int readPlanes(TIFFRD_Reader& r, unsigned char** planes, int step, int channels)
             reportError(r, __LINE__, "read error : reading a ct line");
             return -1;
         }
+        if (r.fillOrder == 2)
+            bitReverse(r.lineBuffer.data(), static_cast<size_t>(r.lineLength));
         if (planes[c])
             mapPlane(r, planes[c], step, r.lineBuffer.data(), 1, true);
     }

@@ -355,9 +355,16 @@ bool nextEntry(TIFFRD_Reader& r, bool& stop)
         r.entriesLeft = 0;
         return false;
     }
-    const uint16_t tag = static_cast<uint16_t>(read16(r));
-    const uint16_t rawType = static_cast<uint16_t>(read16(r));
-    const uint32_t count = read32(r);
+    // An entry count beyond the file ends the walk at the first entry that cannot be read.
+    unsigned char raw[12];
+    if (!readExact(r, raw, sizeof raw)) {
+        reportError(r, __LINE__, "read error : read_short");
+        r.entriesLeft = 0;
+        return false;
+    }
+    const uint16_t tag = static_cast<uint16_t>(swap16(r, raw));
+    const uint16_t rawType = static_cast<uint16_t>(swap16(r, raw + 2));
+    const uint32_t count = swap32(r, raw + 4);
     r.entryPosition += 12;
     --r.entriesLeft;
 
@@ -372,7 +379,7 @@ bool nextEntry(TIFFRD_Reader& r, bool& stop)
 
     const bool inEntry = ((type == Byte || type == Ascii) && count < 5) || (type == Short && count < 3)
                          || (type == Long && count < 2);
-    const uint32_t position = inEntry ? static_cast<uint32_t>(at + 8) : read32(r);
+    const uint32_t position = inEntry ? static_cast<uint32_t>(at + 8) : swap32(r, raw + 8);
 
     TagItem& item = r.tags[tag];
     const bool firstOfTag = !item.hasPosition;

@@ -71,7 +71,7 @@ inline int nextByte(TIFFXPD_State& s)
 // Makes sure at least 32 bits are held.
 inline void fillBits(TIFFXPD_State& s)
 {
-    while (s.bitCount <= 56 - 8 && s.bitCount < 32) {
+    while (s.bitCount < 32) {
         s.bits |= static_cast<uint64_t>(nextByte(s)) << (56 - s.bitCount);
         s.bitCount += 8;
     }

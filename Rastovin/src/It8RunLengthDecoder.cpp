@@ -22,6 +22,15 @@ int runLimit(const TIFFXPD_State& s)
     return 2 * s.width + 10;
 }
 
+// The zero-length run that opens and closes every HC line: its length and its colour bytes.
+bool zeroRun(TIFFXPD_State& s)
+{
+    const int length = read16(s);
+    for (int i = 0; i < s.samples; ++i)
+        nextByte(s);
+    return length == 0;
+}
+
 void reportTooManyRuns(TIFFXPD_State& s, int line)
 {
     reportError(s, line, "more runs in a line than %d", s.capacity);
@@ -82,7 +91,7 @@ int it8LwLine(TIFFXPD_State& s, int* pairs)
 
 int it8HcLine(TIFFXPD_State& s, int* records)
 {
-    if (read16(s) != 0) {
+    if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing leading runlen");
         return -1;
     }
@@ -113,7 +122,7 @@ int it8HcLine(TIFFXPD_State& s, int* records)
             ++count;
         }
     }
-    if (read16(s) != 0) {
+    if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing trailing runlen");
         return -1;
     }
@@ -122,7 +131,7 @@ int it8HcLine(TIFFXPD_State& s, int* records)
 
 int it8HcContoneLine(TIFFXPD_State& s, unsigned char* line)
 {
-    if (read16(s) != 0) {
+    if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing leading runlen");
         return -1;
     }
@@ -143,7 +152,7 @@ int it8HcContoneLine(TIFFXPD_State& s, unsigned char* line)
             std::memcpy(line + x * samples, s.hcColour, static_cast<size_t>(samples));
         position += length;
     }
-    if (read16(s) != 0) {
+    if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing trailing runlen");
         return -1;
     }

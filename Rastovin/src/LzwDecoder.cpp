@@ -133,6 +133,17 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples)
 {
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(samples);
+    if (total == 0)
+        return;
+    if (samples == 1) {
+        // One running sum held in a register: the common gray case.
+        unsigned char sum = line[0];
+        for (size_t i = 1; i < total; ++i) {
+            sum = static_cast<unsigned char>(sum + line[i]);
+            line[i] = sum;
+        }
+        return;
+    }
     for (size_t i = static_cast<size_t>(samples); i < total; ++i)
         line[i] = static_cast<unsigned char>(line[i] + line[i - static_cast<size_t>(samples)]);
 }

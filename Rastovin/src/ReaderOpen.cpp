@@ -129,7 +129,6 @@ TIFFRD_Reader* open(TIFFRD_InitParams* params, int colorOption, const char* name
         return nullptr;
     }
     currentReader() = r;
-    r->params = params;
     r->fileName.assign(params->fileName, strnlen(params->fileName, sizeof params->fileName));
     r->openFile = params->openFile;
     r->seekFile = params->seekFile;

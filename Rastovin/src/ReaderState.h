@@ -44,7 +44,6 @@ struct Column {
 struct TIFFRD_Reader {
     std::string fileName;
     std::string fileNameNoType;
-    TIFFRD_InitParams* params = nullptr;
 
     int (*openFile)(const char*, int, int) = nullptr;
     int (*seekFile)(int, int, int) = nullptr;

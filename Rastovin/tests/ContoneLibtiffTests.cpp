@@ -134,39 +134,53 @@ void checkFile(const std::string& path, const Colour& colour, bool separateFile)
 
 }  // namespace
 
-TEST_F(ContoneLibtiff, EveryLayoutByteOrderStripSizeAndCompressionMatchesLibtiff)
+// One colour per test, so that the colours run side by side.
+class ContoneLibtiffColour : public ContoneLibtiff, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContoneLibtiffColour, EveryLayoutByteOrderStripSizeAndCompressionMatchesLibtiff)
 {
+    const Colour& colour = kColours[GetParam()];
     struct Case {
-        const Colour* colour;
         std::string options, path;
         bool separate;
     };
     std::vector<Case> cases;
     std::string groups[4] = {"true", "true", "true", "true"};
-    for (const Colour& colour : kColours) {
-        const std::string from = base(colour);
-        for (const char* compression : kCompressions)
-            for (const char* planar : {"contig", "separate"})
-                for (const char* order : {"-B", "-L"})
-                    for (int rows : {kHeight, 7}) {
-                        const bool separate = std::string(planar) == "separate" && colour.samples > 1;
-                        if (separate && std::string(compression) != "none")
-                            continue;  // refused, see below
-                        const std::string options = std::string("-c ") + compression + " -p " + planar + " " + order
-                                                    + " -r " + std::to_string(rows);
-                        const std::string path = (dir / ("case" + std::to_string(cases.size()) + ".tif")).string();
-                        groups[cases.size() % 4] += " && tiffcp -f msb2lsb " + options + " " + from + " " + path;
-                        cases.push_back({&colour, options, path, separate});
-                    }
-    }
+    const std::string from = base(colour);
+    for (const char* compression : kCompressions)
+        for (const char* planar : {"contig", "separate"})
+            for (const char* order : {"-B", "-L"})
+                for (int rows : {kHeight, 7}) {
+                    const bool separate = std::string(planar) == "separate" && colour.samples > 1;
+                    if (separate && std::string(compression) != "none")
+                        continue;  // refused, see below
+                    const std::string options = std::string("-c ") + compression + " -p " + planar + " " + order
+                                                + " -r " + std::to_string(rows);
+                    const std::string path = (dir / ("case" + std::to_string(cases.size()) + ".tif")).string();
+                    groups[cases.size() % 4] += " && tiffcp -f msb2lsb " + options + " " + from + " " + path;
+                    cases.push_back({options, path, separate});
+                }
     // Four shells for all files: the tools start much faster than a shell each. Every file
     // is checked below, so a failed conversion shows there.
     run("(" + groups[0] + ") & (" + groups[1] + ") & (" + groups[2] + ") & (" + groups[3] + ") & wait");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.colour->photometric) + " " + c.options);
-        checkFile(c.path, *c.colour, c.separate);
+        SCOPED_TRACE(std::string(colour.photometric) + " " + c.options);
+        checkFile(c.path, colour, c.separate);
     }
-    EXPECT_EQ(cases.size(), static_cast<size_t>(2 * 4 * 2 * 2 * 2 + 2 * (4 + 1) * 2 * 2));
+    EXPECT_EQ(cases.size(), static_cast<size_t>(colour.samples > 1 ? (4 + 1) * 2 * 2 : 4 * 2 * 2 * 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ContoneLibtiffColour, ::testing::Range(0, 4));
+
+TEST_F(ContoneLibtiff, FillOrderTwoReversesUncompressedSamplesAsCompressedOnes)
+{
+    // raw2tiff writes FillOrder 2 and stores its samples bit-reversed.
+    for (const Colour& colour : {kColours[1], kColours[3]}) {
+        SCOPED_TRACE(colour.photometric);
+        const std::string from = base(colour);
+        checkFile(from, colour, false);
+        checkFile(variant(from, "-c lzw -f lsb2msb", std::string(colour.photometric) + "_lsb.tif"), colour, false);
+    }
 }
 
 TEST_F(ContoneLibtiff, RefusedLayoutsAndCompressionsNameTheReason)

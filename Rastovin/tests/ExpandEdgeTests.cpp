@@ -224,7 +224,8 @@ TEST(ExpandIt8, LineWorkRunsMergeColoursAndCheckTheirRunLengths)
 
 TEST(ExpandIt8, HighResolutionContoneRunsAsRecordsAndAsLines)
 {
-    const std::string data = bytes({0, 0, 0, 4, 1, 2, 3, 0, 8, 4, 5, 6, 0, 0});
+    // Every line opens and closes with a run of length 0 (its colour bytes unused).
+    const std::string data = bytes({0, 0, 9, 9, 9, 0, 4, 1, 2, 3, 0, 8, 4, 5, 6, 0, 0, 9, 9, 9});
     ExpandFeed lp(32897, 10, 3, 30);
     ASSERT_EQ(lp.reset(data), 1);
     int result = 0;
@@ -249,7 +250,7 @@ TEST(ExpandIt8, HighResolutionContoneRunsAsRecordsAndAsLines)
     EXPECT_EQ(wide.errors, std::vector<std::string>({"HC data with more than 16 samples not supported"}));
 
     ExpandFeed missing(32897, 4, 1, 30);
-    ASSERT_EQ(missing.reset(bytes({0, 0, 0, 4, 1, 0, 5})), 1);
+    ASSERT_EQ(missing.reset(bytes({0, 0, 0, 0, 4, 1, 0, 5, 0})), 1);
     EXPECT_EQ(missing.ctLine(out), -1);
     EXPECT_EQ(missing.errors, std::vector<std::string>({"Missing trailing runlen"}));
 }

@@ -116,6 +116,8 @@ TEST(ReaderOpening, EdgeCasesOfOpening)
         {"no data location", noData.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: Tags for data location are missing!!", true},
         {"16 bits per sample", bits16.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: contains 16 bits per sample, only 8 bits are supported", true},
         {"huge count of a second entry", hugeCount.build(), true, TIFFRD_TYPE_CONTONE, "", false},
+        {"entry count beyond the file", std::string("II*\0\x08\0\0\0\xFF\xFF", 10) + std::string(12, '\0'), true,
+         TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"huge count beyond the file", hugeFirst.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: read error : read_long", true},
         {"IT8 BL line art", lineArtBl.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
         {"first Compression wins", lineArtDeflate.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
@@ -297,4 +299,46 @@ TEST(ReaderLines, RequestAfterTheLastLineFailsAndErrorsRefuseLaterCalls)
     EXPECT_EQ(TIFFRD_get_cthdr(cut.reader, &header), -1);
     EXPECT_EQ(cut.allErrors(), "tiffread: read error : reading a ct line|tiffread: Unable to proceed|tiffread: Unable to proceed|");
     EXPECT_EQ(cut.end(), -1);
+}
+
+TEST(ReaderLines, LineInterleavedAndHighResolutionContoneLayouts)
+{
+    // Line interleaved CMYK: each line holds all C samples, then M, Y and K.
+    TiffBuilder interleaved;
+    interleaved.data("ccmmyykkCCMMYYKK");
+    interleaved.shortTag(256, 2).shortTag(257, 2).entry(258, 3, 4, {8, 8, 8, 8}).shortTag(262, 5).longTag(273, 8)
+        .shortTag(277, 4).longTag(279, 16).shortTag(284, 32768);
+    putFile("lines.tif", interleaved.build());
+    Session lines("lines.tif");
+    ASSERT_NE(lines.open(), nullptr);
+    std::string out(8, '\0');
+    unsigned char* planes[4];
+    for (int c = 0; c < 4; ++c)
+        planes[c] = reinterpret_cast<unsigned char*>(out.data()) + c;
+    ASSERT_EQ(TIFFRD_ct_line_or_tile(lines.reader, planes, 4), 0) << lines.allErrors();
+    EXPECT_EQ(out, "cmykcmyk");
+    ASSERT_EQ(TIFFRD_ct_line_or_tile(lines.reader, planes, 4), 0);
+    EXPECT_EQ(out, "CMYKCMYK");
+    EXPECT_EQ(lines.end(), 0);
+
+    // IT8 HC: runs of whole pixel colours, one line of 3 pixels per call.
+    TiffBuilder hc;
+    const std::string zero(6, '\0');  // the zero-length run opening and closing a line
+    const std::string runs = zero + std::string("\0\x02" "abcd" "\0\x01" "wxyz", 12) + zero + zero
+                             + std::string("\0\x03" "ABCD", 6) + zero;
+    hc.data(runs);
+    hc.shortTag(256, 3).shortTag(257, 2).entry(258, 3, 4, {8, 8, 8, 8}).shortTag(259, 32897).shortTag(262, 5)
+        .longTag(273, 8).shortTag(277, 4).longTag(279, static_cast<uint32_t>(runs.size()));
+    putFile("hc.tif", hc.build());
+    Session session("hc.tif");
+    ASSERT_NE(session.open(), nullptr) << session.allErrors();
+    EXPECT_EQ(session.params.imageType, TIFFRD_TYPE_HC);
+    std::string pixels(12, '\0');
+    for (int c = 0; c < 4; ++c)
+        planes[c] = reinterpret_cast<unsigned char*>(pixels.data()) + c;
+    ASSERT_EQ(TIFFRD_ct_line_or_tile(session.reader, planes, 4), 0) << session.allErrors();
+    EXPECT_EQ(pixels, "abcdabcdwxyz");
+    ASSERT_EQ(TIFFRD_ct_line_or_tile(session.reader, planes, 4), 0) << session.allErrors();
+    EXPECT_EQ(pixels, "ABCDABCDABCD");
+    EXPECT_EQ(session.end(), 0) << session.allErrors();
 }
