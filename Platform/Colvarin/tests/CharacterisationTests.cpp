@@ -185,7 +185,7 @@ TEST(ColvarinImportCgats, OtherChartsGiveNull)
     EXPECT_FALSE(TCMS_ProcNewImportCGATS(demo(), nullptr, 0, "x", 0, nullptr, nullptr, TCMS::ProcInfo()));
 }
 
-TEST(ColvarinProcFileData, FileRoundTripAndDescription)
+TEST(ColvarinProcFileDataLocale, FileRoundTripAndDescription)
 {
     TestSupport::TempDir dir;
     Rows lab;

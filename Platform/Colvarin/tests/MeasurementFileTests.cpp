@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <NumberText/NumberText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -18,8 +19,8 @@ std::string measFile(int inks, int all, int steps, double at100, double at0, int
     std::string text = "CGATS.17\n";
     const std::pair<const char*, std::string> keys[] = {
         {"MEAS_INKS", std::to_string(inks)},          {"MEAS_ALL_CHANNELS", std::to_string(all)},
-        {"MEAS_STEPS", std::to_string(steps)},        {"MEAS_DEVICE_AT_100", std::to_string(at100)},
-        {"MEAS_DEVICE_AT_0", std::to_string(at0)},   {"MEAS_NO_GRID", std::to_string(noGrid)}};
+        {"MEAS_STEPS", std::to_string(steps)},        {"MEAS_DEVICE_AT_100", NumberText::format("%g", at100)},
+        {"MEAS_DEVICE_AT_0", NumberText::format("%g", at0)},   {"MEAS_NO_GRID", std::to_string(noGrid)}};
     for (const auto& k : keys)
         text += std::string("KEYWORD \"") + k.first + "\"\n" + k.first + " \"" + k.second + "\"\n";
     text += "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n";
@@ -74,7 +75,7 @@ TEST(ColvarinMeasurementFiles, DemoGrid)
     EXPECT_EQ(sfm_close_file(nullptr), 0);
 }
 
-TEST(ColvarinMeasurementFiles, ExtraSamplesAndDeviceRanges)
+TEST(ColvarinMeasurementFilesLocale, ExtraSamplesAndDeviceRanges)
 {
     SFM_PROC_ID one{1, 1, 3, 100.0, 0.0, 0, 26};
     EXPECT_EQ(device(2, one), (std::vector<double>{100}));
