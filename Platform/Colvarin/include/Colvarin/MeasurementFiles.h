@@ -10,7 +10,9 @@
 
 #include <Colvarin/Colvarin_export.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // The description record of an open measurement file.
 struct SFM_PROC_ID {
@@ -25,6 +27,7 @@ struct SFM_PROC_ID {
 
 struct sfm_file;
 typedef struct sfm_file fdbtyp;
+typedef struct SFM_PROC_ID SFM_PROC_ID;
 
 // With *descriptor null: opens the file at path, fills the record and sets *descriptor. Then
 // (and on later calls with the open descriptor, path unused) writes the XYZ of sample index.
@@ -42,4 +45,6 @@ COLVARIN_EXPORT int sfm_close_file(fdbtyp* descriptor);
 typedef void (*sfm_display_callback)(const char* text, int percent);
 // Installs the callback (null: none); returns the previous one.
 COLVARIN_EXPORT sfm_display_callback sfm_set_display_callback(sfm_display_callback callback);
+#ifdef __cplusplus
 }
+#endif
