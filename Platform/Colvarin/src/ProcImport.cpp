@@ -10,17 +10,24 @@
 #include <Nucleorin/TIlluminantAndObserver.h>
 #include <Nucleorin/TMeasGeom.h>
 
+#include <Colvarin/Library.h>
+#include <Colvarin/Paths.h>
+
 #include "ErrorChannel.h"
+#include "LibraryImpl.h"
+#include "ResourceFile.h"
 #include "Ink.h"
 #include "ProcFileData.h"
 #include "Text.h"
 
+namespace fs = std::filesystem;
 using namespace Colvarin;
 
 namespace {
 
 // Percentage points within which two device values are the same level.
 constexpr double kSameLevel = 0.09;
+const char* const kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
 
 // The levels of one channel: the first value of each run of values that lie within kSameLevel
 // of their neighbour, ascending.
@@ -44,6 +51,106 @@ int levelIndex(const std::vector<double>& levels, double v)
     return above == levels.begin() ? -1 : static_cast<int>(above - levels.begin()) - 1;
 }
 
+// The grid of device values (percent, one row per sample): the levels of every channel and,
+// for every grid index (channel 0 fastest), the first sample at it. False with a text when the
+// values form no complete grid with a white: every channel but the last with the same number
+// of levels, every combination present, every channel's lowest level 0 %.
+bool buildGrid(const std::vector<std::vector<double>>& device, std::vector<std::vector<double>>& levels,
+               std::vector<int>& sampleOf, std::string& why)
+{
+    const std::size_t n = device.empty() ? 0 : device[0].size();
+    if (n == 0) {
+        why = "no device values";
+        return false;
+    }
+    levels.clear();
+    for (std::size_t c = 0; c < n; ++c) {
+        std::vector<double> values;
+        for (const auto& row : device)
+            values.push_back(row[c]);
+        levels.push_back(levelsOf(values));
+    }
+    const std::size_t r = n > 1 ? levels[0].size() : 1;
+    long gridSize = static_cast<long>(levels.back().size());
+    for (std::size_t c = 0; c + 1 < n; ++c) {
+        if (levels[c].size() != r) {
+            why = "the channels do not share one number of levels";
+            return false;
+        }
+        gridSize *= static_cast<long>(r);
+        if (gridSize > kMaxDataPatches) {
+            why = "the grid is too large";
+            return false;
+        }
+    }
+    for (const auto& l : levels)
+        if (std::fabs(l.front()) > kSameLevel) {
+            why = "the chart has no white patch";
+            return false;
+        }
+    sampleOf.assign(static_cast<std::size_t>(gridSize), -1);
+    for (std::size_t s = 0; s < device.size(); ++s) {
+        long index = 0, stride = 1;
+        for (std::size_t c = 0; c < n; ++c) {
+            const int i = levelIndex(levels[c], device[s][c]);
+            if (i < 0 || !std::isfinite(device[s][c])) {
+                why = "a sample lies outside the grid's levels";
+                return false;
+            }
+            index += i * stride;
+            stride *= static_cast<long>(levels[c].size());
+        }
+        if (sampleOf[static_cast<std::size_t>(index)] < 0)
+            sampleOf[static_cast<std::size_t>(index)] = static_cast<int>(s);
+    }
+    if (std::find(sampleOf.begin(), sampleOf.end(), -1) != sampleOf.end()) {
+        why = "the device values do not form a complete grid";
+        return false;
+    }
+    return true;
+}
+
+// Writes the process's description and data into the writable area's "processes" folder.
+int storeProcess(const TCMSLibraryPtr& library, TProc& process, const TProcFileDataPtr& data)
+{
+    if (!library || process.description().name.empty())
+        return fail(TCMS::kErrArgument, "TCMS_ProcNewImportCGATS: no library or no name to store the process under");
+    ProcessDescription& d = process.description();
+    const fs::path folder = fs::path(library->writableRoot) / "processes";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string stem = TCMS_EncodeName(d.name.c_str(), kFileNameCharacters);
+    const fs::path dataFile = folder / (stem + ".proc");
+    const fs::path descriptionFile = folder / (stem + ".res");
+    if (int status = TCMS_ProcFileDataSave(data, dataFile.string().c_str()))
+        return status;
+    ResourceFile res;
+    ResourceTopic& t = res.topic("Process");
+    t.set("name", d.name);
+    t.set("kind", "measured");
+    t.set("class", d.procClass);
+    t.set("subtype", d.subType);
+    if (d.inkSet != TCMS::kInkSetNone)
+        t.set("inkset", std::to_string(d.inkSet));
+    std::string inks;
+    for (const auto& ink : d.inks)
+        inks += (inks.empty() ? "" : "; ") + ink.GetBookName() + "/" + ink.GetInkName();
+    if (!inks.empty())
+        t.set("inks", inks);
+    if (!d.chart.empty())
+        t.set("chart", d.chart);
+    t.set("data", dataFile.filename().string());
+    std::string error;
+    if (writeResourceFile(descriptionFile, res, error) != 0) {
+        fs::remove(dataFile, ec);
+        return fail(TCMS::kErrIo, error);
+    }
+    d.writable = true;
+    d.descriptionFile = descriptionFile;
+    d.data = dataFile;
+    return TCMS_Synchronize(library);
+}
+
 } // namespace
 
 TProcPtr TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int set, const char* name,
@@ -55,10 +162,6 @@ TProcPtr TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* ch
             fail(TCMS::kErrData, "TCMS_ProcNewImportCGATS: " + why);
             return TProcPtr();
         };
-        if (store != 0) {
-            fail(TCMS::kErrArgument, "TCMS_ProcNewImportCGATS: storing imported processes is not offered");
-            return nullptr;
-        }
         if (!chart || chart->GetErrorCode() != 0 || set < 0 || set >= chart->GetNrSets())
             return refuse("no chart or no such data set");
         const int n = chart->GetNrProcessColors(set);
@@ -68,48 +171,19 @@ TProcPtr TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* ch
 
         std::vector<std::vector<double>> device(static_cast<std::size_t>(samples),
                                                 std::vector<double>(static_cast<std::size_t>(n)));
-        std::vector<std::vector<double>> byChannel(static_cast<std::size_t>(n));
         for (int s = 0; s < samples; ++s) {
             auto& v = device[static_cast<std::size_t>(s)];
             if (chart->GetCoordinates(set, s, v.data()) != 0)
                 return refuse("a sample has no device values");
-            for (int c = 0; c < n; ++c)
-                byChannel[static_cast<std::size_t>(c)].push_back(v[static_cast<std::size_t>(c)]);
         }
         std::vector<std::vector<double>> levels;
-        for (auto& values : byChannel)
-            levels.push_back(levelsOf(values));
+        std::vector<int> sampleOf;
+        std::string why;
+        if (!buildGrid(device, levels, sampleOf, why))
+            return refuse(why);
         const std::size_t r = n > 1 ? levels[0].size() : 1;
         const std::size_t m = levels.back().size();
-        long gridSize = static_cast<long>(m);
-        for (int c = 0; c + 1 < n; ++c) {
-            if (levels[static_cast<std::size_t>(c)].size() != r)
-                return refuse("the channels do not share one number of levels");
-            gridSize *= static_cast<long>(r);
-            if (gridSize > kMaxDataPatches)
-                return refuse("the grid is too large");
-        }
-        for (const auto& l : levels)
-            if (std::fabs(l.front()) > kSameLevel)
-                return refuse("the chart has no white patch");
-
-        // Grid index (channel 0 fastest) of every sample; the first sample of each index wins.
-        std::vector<int> sampleOf(static_cast<std::size_t>(gridSize), -1);
-        for (int s = 0; s < samples; ++s) {
-            long index = 0, stride = 1;
-            for (int c = 0; c < n; ++c) {
-                const auto& l = levels[static_cast<std::size_t>(c)];
-                const int i = levelIndex(l, device[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)]);
-                if (i < 0)
-                    return refuse("a sample lies between the grid's levels");
-                index += i * stride;
-                stride *= static_cast<long>(l.size());
-            }
-            if (sampleOf[static_cast<std::size_t>(index)] < 0)
-                sampleOf[static_cast<std::size_t>(index)] = s;
-        }
-        if (std::find(sampleOf.begin(), sampleOf.end(), -1) != sampleOf.end())
-            return refuse("the device values do not form a complete grid");
+        const long gridSize = static_cast<long>(sampleOf.size());
 
         const TIlluminant d50(kIlluminantD50);
         const TObserver observer(kObserver2Degree);
@@ -171,8 +245,42 @@ TProcPtr TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* ch
             d.inks.clear();
         auto process = makeGridProcess(std::move(d), std::move(levels), std::move(gridXyz));
         process->fileData = data;
+        if (store != 0 && storeProcess(library, *process, data) != 0)
+            return nullptr;
         if (sampleIndexList)
             *sampleIndexList = std::move(indexList);
         return process;
     });
 }
+
+namespace Colvarin {
+
+std::shared_ptr<TProc> makeMeasuredProcess(ProcessDescription description)
+{
+    TProcFileDataPtr data = TCMS_ProcFileDataNew(TCMSLibraryPtr(), description.data.string().c_str());
+    if (!data)
+        return nullptr;
+    std::vector<std::vector<double>> percent;
+    for (const auto& row : data->device) {
+        std::vector<double> p;
+        for (double v : row)
+            p.push_back((1.0 - v) * 100.0);
+        percent.push_back(std::move(p));
+    }
+    std::vector<std::vector<double>> levels;
+    std::vector<int> sampleOf;
+    std::string why;
+    if (data->xyz.empty() || !buildGrid(percent, levels, sampleOf, why)) {
+        fail(TCMS::kErrData, "process " + description.name + ": its data " +
+                                 (data->xyz.empty() ? std::string("has no measurements") : why));
+        return nullptr;
+    }
+    std::vector<Triple> xyz;
+    for (int s : sampleOf)
+        xyz.push_back(data->xyz[static_cast<std::size_t>(s)]);
+    auto process = makeGridProcess(std::move(description), std::move(levels), std::move(xyz));
+    process->fileData = data;
+    return process;
+}
+
+} // namespace Colvarin

@@ -56,6 +56,8 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
 std::shared_ptr<TProc> makeLabProcess(ProcessDescription description);
 // The Lab process on a white: device values are L*, a*, b* relative to whiteXYZ (Y 100).
 std::shared_ptr<TProc> makeWhiteLabProcess(ProcessDescription description, const Triple& whiteXYZ);
+// A process made from a measured chart and stored: its grid from the description's data.
+std::shared_ptr<TProc> makeMeasuredProcess(ProcessDescription description);
 // The monitor process when name is "calibrator" (ASCII case ignored), else null with the last
 // error left as it is.
 std::shared_ptr<TProc> calibratorProcess(const TCMSLibraryPtr& library, const char* name);

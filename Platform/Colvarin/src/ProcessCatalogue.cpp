@@ -5,7 +5,7 @@
 //
 //   [Process]
 //   name = FOGRA39L coated       process name (default: the file name)
-//   kind = icc                   icc, lab, monitor or inks
+//   kind = icc                   icc, lab, monitor, inks or measured (data: its grid)
 //   profile = FOGRA39L.icc       icc: the profile in folder "profiles"
 //   class = print                print, proof, monitor, ...
 //   subtype = print
@@ -77,6 +77,8 @@ int kindOf(const std::string& text)
         return kTCMS_ProcMonitor;
     if (equalsIgnoreCase(text, "inks"))
         return kTCMS_ProcInks;
+    if (equalsIgnoreCase(text, "measured"))
+        return kTCMS_ProcMeasured;
     return -1;
 }
 

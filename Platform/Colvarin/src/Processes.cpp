@@ -31,6 +31,8 @@ std::shared_ptr<TProc> open(const std::shared_ptr<const Databases>& data, const 
         return makeLabProcess(d);
     case kTCMS_ProcMonitor:
         return makeMonitorProcess(d);
+    case kTCMS_ProcMeasured:
+        return makeMeasuredProcess(d);
     case kTCMS_ProcInks: {
         std::vector<std::shared_ptr<const TInk>> inks;
         for (const auto& info : d.inks) {
@@ -298,6 +300,8 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
             return fail(TCMS::kErrIo, "cannot remove " + d->descriptionFile.string());
         if (!d->profile.empty() && fs::exists(d->profile, ec) && !fs::remove(d->profile, ec))
             return fail(TCMS::kErrIo, "cannot remove " + d->profile.string());
+        if (d->kind == kTCMS_ProcMeasured && !d->data.empty() && fs::exists(d->data, ec) && !fs::remove(d->data, ec))
+            return fail(TCMS::kErrIo, "cannot remove " + d->data.string());
         return TCMS_Synchronize(library);
     });
 }

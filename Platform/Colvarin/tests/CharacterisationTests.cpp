@@ -185,7 +185,38 @@ TEST(ColvarinImportCgats, OtherChartsGiveNull)
     EXPECT_FALSE(TCMS_ProcNewImportCGATS(demo(), nullptr, 0, "x", 0, nullptr, nullptr, TCMS::ProcInfo()));
 }
 
-TEST(ColvarinProcFileData, FileRoundTripAndDescription)
+TEST(ColvarinImportCgats, StoredProcessIsCataloguedUntilRemoved)
+{
+    TestSupport::TempDir writable;
+    TCMSLibraryPtr library = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+    ASSERT_TRUE(library);
+    Rows lab;
+    const TCgats chart(100.0, 0.0, gridChart(lab), lab, {}, {}, {}, {}, {}, 0, 0, 0, true);
+    const std::string name = TCMS_ProcGetUniqueName(library, "tempLayoutProfile");
+    TCMS::ProcInfo info;
+    info.inkSet = 1;
+    ASSERT_TRUE(TCMS_ProcNewImportCGATS(library, &chart, 0, name.c_str(), 1, nullptr, nullptr, info))
+        << TCMS_GetLastError();
+    EXPECT_EQ(TCMS_ProcGetUniqueName(library, "tempLayoutProfile"), "tempLayoutProfile_1");
+    TProcPtr stored = TCMS_ProcDBNew(library, name.c_str());
+    ASSERT_TRUE(stored) << TCMS_GetLastError();
+    EXPECT_EQ(TCMS_ProcGetKind(stored), kTCMS_ProcMeasured);
+    EXPECT_EQ(TCMSDB_ProcGetInkSetNumber(library, name.c_str()), 1);
+    const double at[] = {0.5, 0.0, 1.0};
+    double got[3];
+    ASSERT_EQ(TCMS_ProcToLAB(stored, at, got, nullptr, 1), 0);
+    const auto want = labOf({50, 100, 0});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], want[static_cast<std::size_t>(c)], 1e-6);
+    EXPECT_TRUE(TCMS_ProcGetProcFileDataCopy(stored));
+    EXPECT_TRUE(std::filesystem::exists(writable / "processes" / "tempLayoutProfile.proc"));
+    ASSERT_EQ(TCMSDB_ProcRem(library, name.c_str()), 0) << TCMS_GetLastError();
+    EXPECT_FALSE(TCMS_ProcDBNew(library, name.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(writable / "processes" / "tempLayoutProfile.proc"));
+    EXPECT_FALSE(std::filesystem::exists(writable / "processes" / "tempLayoutProfile.res"));
+}
+
+TEST(ColvarinProcFileDataLocale, FileRoundTripAndDescription)
 {
     TestSupport::TempDir dir;
     Rows lab;

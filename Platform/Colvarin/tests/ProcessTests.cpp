@@ -23,7 +23,8 @@ TEST(ColvarinProcesses, Catalogue)
 {
     const auto names = TCMSDB_ProcList(demo());
     EXPECT_EQ(names,
-              (std::vector<std::string>{"CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab", "Monitor"}));
+              (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab",
+                                        "Monitor"}));
     struct Case {
         const char* name;
         int kind;
@@ -36,6 +37,7 @@ TEST(ColvarinProcesses, Catalogue)
         {"Lab", kTCMS_ProcLab, 3, TCMS::kInkSetNone, "lab"},
         {"Monitor", kTCMS_ProcMonitor, 3, TCMS::kInkSetNone, "calibrator"},
         {"CMYKOGV_ClassicColors", kTCMS_ProcInks, 7, 18, "print"},
+        {"CMYK process inks", kTCMS_ProcInks, 4, 0, "inkproc"},
     };
     for (const auto& c : cases) {
         TProcPtr p = TCMS_ProcDBNew(demo(), c.name);
@@ -71,7 +73,7 @@ TEST(ColvarinProcesses, ScanForCmykPrintProcesses)
     while (const char* name = TCMSDB_ProcScanExt(demo(), &state, "print", nullptr, 4, 0, 3, books, names, 1,
                                                  0, kTCMS_ProcAny, nullptr))
         found.push_back(name);
-    EXPECT_EQ(found, (std::vector<std::string>{"CMYKOGV_ClassicColors", "FOGRA39L coated"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "FOGRA39L coated"}));
     state = 0;
     EXPECT_EQ(TCMSDB_ProcScanExt(demo(), &state, "print", "print", 4, 0, 0, books, names, 1, 1, kTCMS_ProcLab,
                                  nullptr),

@@ -76,8 +76,10 @@ COLVARIN_EXPORT const int* TCMS_ProcFileDataGetResolutions(const TProcFileDataPt
 // last m levels, and every combination is measured (duplicates allowed). The process predicts
 // colours by interpolating the grid; its data has one series of n inks with m resolutions r.
 // sampleIndexList (may be null) receives, for every patch of the data in order, the chart
-// sample it stands for. store is not offered (0: the process lives in memory only). Null, with
-// the last error, for other charts.
+// sample it stands for. store 0: the process lives in memory only; non-zero: it is also written
+// to the writable area ("processes/<name>.res" of kind "measured" with its data "<name>.proc",
+// the name in its file-name form) and catalogued, so TCMS_ProcDBNew opens it and TCMSDB_ProcRem
+// removes it. Null, with the last error, for other charts or a failed store.
 COLVARIN_EXPORT TProcPtr TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int set,
                                                  const char* name, int store, std::vector<int>* sampleIndexList,
                                                  TIlluminant* illuminant, const TCMS::ProcInfo& info);

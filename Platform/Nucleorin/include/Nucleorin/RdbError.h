@@ -4,6 +4,10 @@
 
 #include <Nucleorin/Nucleorin_export.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 NUCLEORIN_EXPORT void xjcms_rdb_err(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#ifdef __cplusplus
 }
+#endif
