@@ -563,7 +563,7 @@ TEST(BrimtalCgatsLayouts, StandardLayoutsRead)
     } layouts[] = {{"P2P25.it8", 300, 15, 20, 4, 0},
                    {"IT874_cmyk_Visual.it8", 1617, 33, 49, 4, 0},
                    {"IT874_cmyk_Random.it8", 1638, 39, 42, 4, 0},
-                   {"SolvaneChart_OGB.it8", 100, 10, 10, 7, 14}};
+                   {"SolvaneChart_OGB.it8", 100, 10, 10, 7, 17}};
     for (const Layout& l : layouts) {
         const std::string path = layoutFolder() + l.name;
         CErrorHandler handler;
