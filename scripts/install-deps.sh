@@ -17,6 +17,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   xvfb xauth
+  fonts-dejavu-core units
   locales-all
   icc-profiles-free argyll-ref argyll
   libxml2-utils

@@ -6,13 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+// Run on its own, the program still finds the demo installation's texts and style sheet.
+namespace {
+const bool kResourceFolderKnown = [] { return setenv("BABBLOR_RESOURCES", HALVORN_SOURCE_DIR "/data/babblor", 0) == 0; }();
+}  // namespace
+
 namespace {
 
 class BabblorTexts : public ::testing::Test {
 protected:
-    void SetUp() override { Babblor::SetResourceFolder(dir.path().string()); }
-    void TearDown() override { Babblor::SetResourceFolder((TestSupport::dataDir() / "babblor").string()); }
+    void SetUp() override
+    {
+        previous = Babblor::GetResourceFolder();
+        Babblor::SetResourceFolder(dir.path().string());
+    }
+    void TearDown() override { Babblor::SetResourceFolder(previous); }
     TestSupport::TempDir dir;
+    std::string previous;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Units and conversions, checked against GNU units.
 #include <Babblor/Quantity.h>
 
+#include <NumberText/NumberText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -60,7 +61,7 @@ bool gnuUnits(const std::vector<std::pair<std::string, std::string>>& pairs, std
     std::array<char, 128> line{};
     while (std::fgets(line.data(), static_cast<int>(line.size()), pipe.get())) {
         char* end = nullptr;
-        factors.push_back(std::strtod(line.data(), &end));  // GNU units writes "C" numbers
+        factors.push_back(NumberText::strtod(line.data(), &end));  // GNU units writes "C" numbers
         if (end == line.data())
             return false;
     }

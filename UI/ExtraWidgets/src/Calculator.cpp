@@ -1,6 +1,12 @@
 // The grammar Calculator: expression, term, factor and number, with stack actions.
 #include "Calculator.h"
 
+// GCC 12 reports use-after-free inside Boost Spirit's own grammar helpers when it inlines their
+// destructors at -O3; the pattern is sound (a reference-counted helper list).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 #include <boost/spirit/include/classic_core.hpp>
 
 #include <climits>

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tessary {
@@ -34,8 +35,20 @@ int compareBytes(const char* a, std::size_t na, const char* b, std::size_t nb)
 
 int NumericCompare(const std::string& a, const std::string& b)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
+    // Chunks that lie wholly inside the common prefix compare equal: start at the chunk that
+    // holds the last common byte, the first one whose end may differ between the two texts.
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t k = 0;
+    while (k < common && a[k] == b[k])
+        ++k;
+    if (k > 0) {
+        const bool digits = isDigit(static_cast<unsigned char>(a[k - 1]));
+        --k;
+        while (k > 0 && isDigit(static_cast<unsigned char>(a[k - 1])) == digits)
+            --k;
+    }
+    std::size_t i = k;
+    std::size_t j = k;
     for (;;) {
         if (i >= a.size() || j >= b.size()) {
             if (i >= a.size() && j >= b.size())

@@ -20,7 +20,14 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
+
+// Run on its own, the program still finds the demo installation's texts and style sheet.
+namespace {
+const bool kResourceFolderKnown = [] { return setenv("BABBLOR_RESOURCES", HALVORN_SOURCE_DIR "/data/babblor", 0) == 0; }();
+}  // namespace
 
 using namespace Tessary;
 using Babblor::Quantity;

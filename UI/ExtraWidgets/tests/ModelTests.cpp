@@ -8,9 +8,16 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <functional>
 #include <limits>
+
+// Run on its own, the program still finds the demo installation's texts and style sheet.
+namespace {
+const bool kResourceFolderKnown = [] { return setenv("BABBLOR_RESOURCES", HALVORN_SOURCE_DIR "/data/babblor", 0) == 0; }();
+}  // namespace
 
 using namespace Tessary;
 using Babblor::Quantity;

@@ -13,8 +13,15 @@
 #include <QResource>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
+
+// Run on its own, the program still finds the demo installation's texts and style sheet.
+namespace {
+const bool kResourceFolderKnown = [] { return setenv("BABBLOR_RESOURCES", HALVORN_SOURCE_DIR "/data/babblor", 0) == 0; }();
+}  // namespace
 
 namespace {
 
@@ -87,7 +94,7 @@ TEST(PellixResources, StyleSheetBeforeAndWithTheApplication)
     QApplication app(argc, argv);
     EXPECT_EQ(app.styleSheet(), QString());
 
-    const QString file = QString::fromStdString(TestSupport::readFile(TestSupport::dataDir() / "babblor" / "Tessary.qss"));
+    const QString file = QString::fromStdString(TestSupport::readFile(std::filesystem::path(Babblor::GetResourceFolder()) / "Tessary.qss"));
     ASSERT_FALSE(file.isEmpty());
     Tessary::AppendStyleSheet("QPushButton { margin: 1px; }");
     EXPECT_EQ(app.styleSheet(), file + "\nQPushButton { margin: 1px; }");

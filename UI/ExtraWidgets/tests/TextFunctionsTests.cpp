@@ -12,6 +12,8 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace Tessary;
 
@@ -31,6 +33,63 @@ TEST(TextFunctionsLocale, NumericCompareTable)
     for (const auto& c : cases) {
         EXPECT_EQ(NumericCompare(c.a, c.b), c.expected) << c.a << " | " << c.b;
         EXPECT_EQ(NumericCompare(c.b, c.a), -c.expected) << c.b << " | " << c.a;
+    }
+}
+
+namespace {
+
+// The chunk-by-chunk order written out plainly: split both texts into runs of digits and of
+// other bytes, then compare run by run.
+std::vector<std::string> chunks(const std::string& s)
+{
+    std::vector<std::string> out;
+    for (char c : s) {
+        const bool digit = c >= '0' && c <= '9';
+        if (out.empty() || ((out.back()[0] >= '0' && out.back()[0] <= '9') != digit))
+            out.emplace_back();
+        out.back() += c;
+    }
+    return out;
+}
+
+int referenceCompare(const std::string& a, const std::string& b)
+{
+    const std::vector<std::string> x = chunks(a);
+    const std::vector<std::string> y = chunks(b);
+    for (std::size_t n = 0;; ++n) {
+        if (n == x.size() || n == y.size())
+            return x.size() == y.size() ? 0 : (n == x.size() ? -1 : 1);
+        std::string p = x[n];
+        std::string q = y[n];
+        if (p[0] >= '0' && p[0] <= '9' && q[0] >= '0' && q[0] <= '9') {
+            p.erase(0, p.find_first_not_of('0') == std::string::npos ? p.size() : p.find_first_not_of('0'));
+            q.erase(0, q.find_first_not_of('0') == std::string::npos ? q.size() : q.find_first_not_of('0'));
+            if (p.size() != q.size())
+                return p.size() < q.size() ? -1 : 1;
+        }
+        if (p != q)
+            return p < q ? -1 : 1;  // std::string compares bytes as unsigned char
+    }
+}
+
+}  // namespace
+
+TEST(TextFunctions, NumericCompareAgreesWithChunkByChunkOrderOnRandomTexts)
+{
+    std::mt19937 random(7);
+    const std::string alphabet = "0019aA. -\xC3";
+    std::uniform_int_distribution<std::size_t> length(0, 8);
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+    auto text = [&] {
+        std::string s(length(random), ' ');
+        for (char& c : s)
+            c = alphabet[letter(random)];
+        return s;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        std::string a = text();
+        std::string b = (n % 3 == 0) ? a.substr(0, a.size() / 2) + text() : text();
+        ASSERT_EQ(NumericCompare(a, b), referenceCompare(a, b)) << a << " | " << b;
     }
 }
 
