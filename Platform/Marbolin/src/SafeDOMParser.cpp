@@ -32,22 +32,31 @@ public:
     }
 };
 
-// Fatal errors and validity errors end the parse with their message; warnings are ignored.
+// Records the first fatal or validity error; warnings are ignored. Nothing is thrown from
+// here: the scanner ends the parse at a fatal error by itself and cleans up after it, and a
+// validity error fails the parse once it is over.
 class FirstErrorHandler : public xercesc::ErrorHandler {
 public:
     void warning(const xercesc::SAXParseException&) override {}
-    void error(const xercesc::SAXParseException& e) override { fail(e); }
-    void fatalError(const xercesc::SAXParseException& e) override { fail(e); }
-    void resetErrors() override { message.clear(); }
+    void error(const xercesc::SAXParseException& e) override { record(e); }
+    void fatalError(const xercesc::SAXParseException& e) override { record(e); }
+    void resetErrors() override
+    {
+        message.clear();
+        failed = false;
+    }
 
     std::string message;
+    bool failed = false;
 
 private:
-    void fail(const xercesc::SAXParseException& e)
+    void record(const xercesc::SAXParseException& e)
     {
+        if (failed)
+            return;
+        failed = true;
         message = "line " + std::to_string(e.getLineNumber()) + ", column " + std::to_string(e.getColumnNumber()) +
                   ": " + XMLToUtf8String(e.getMessage());
-        throw e;
     }
 };
 
@@ -117,7 +126,7 @@ bool SafeDOMParser::parse(const char* bytes, std::size_t size)
     Impl& d = *m_impl;
     d.parsed = false;
     d.message.clear();
-    d.errors.message.clear();
+    d.errors.resetErrors();
     d.parser.resetDepth();
     if (!bytes) {
         d.message = "no input";
@@ -131,7 +140,9 @@ bool SafeDOMParser::parse(const char* bytes, std::size_t size)
     try {
         xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), size, "memory");
         d.parser.parse(source);
-        if (!d.parser.getDocument() || !d.parser.getDocument()->getDocumentElement()) {
+        if (d.errors.failed || d.parser.getErrorCount() > 0) {
+            d.message = d.errors.message.empty() ? std::string("parse error") : d.errors.message;
+        } else if (!d.parser.getDocument() || !d.parser.getDocument()->getDocumentElement()) {
             d.message = "no document element";
         } else {
             d.parsed = true;
