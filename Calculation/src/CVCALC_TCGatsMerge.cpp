@@ -148,6 +148,9 @@ int CVCALC_TCGats::MakeCGATSFromMeasurement(const std::vector<const TOneMeasurem
     if (!output)
         return handler()->SetEvent(kMakeFunction, -1, CErrorHandler::eError, "No output given");
     *output = nullptr;
+    // The kernel's error state tells of the last operation: a failed query made before this
+    // call is no error of the layout.
+    SetError(0);
     const int n = static_cast<int>(measurements.size());
     if (n != GetNrSamples(0))
         return handler()->SetFormattedEvent(kMakeFunction, -1, CErrorHandler::eError,
@@ -197,6 +200,9 @@ int CVCALC_TCGats::MergeCGATSData(const std::vector<CVCALC_CColorComposition>* c
     if (!output)
         return handler()->SetEvent(kMergeFunction, -1, CErrorHandler::eError, "No output given");
     *output = nullptr;
+    // The kernel's error state tells of the last operation: a failed query made before this
+    // call is no error of the layout.
+    SetError(0);
     const int n = static_cast<int>(measurements.size());
     if (n != GetNrSamples(0))
         return handler()->SetFormattedEvent(kMergeFunction, -1, CErrorHandler::eError,

@@ -309,6 +309,18 @@ TEST(BrimtalCgatsMergeSamples, SpectraRowsIdentifiersAndCompositions)
     EXPECT_STREQ(merged->getSampleNAME(2), "P2");
 }
 
+TEST(BrimtalCgatsMergeSamples, EarlierFailedQueryIsNoError)
+{
+    Fixture f(layoutText(3, false));
+    double spectrum[36];
+    ASSERT_NE(f.layout->GetSpectrum(0, 0, spectrum), 0); // the layout has no spectra
+    ASSERT_NE(f.layout->GetErrorCode(), 0);
+    std::vector<CVCALC_CColorComposition> p(3, CVCALC_CColorComposition(std::vector<double>{1, 2, 3, 4}));
+    CVCALC_TCGats* out = nullptr;
+    ASSERT_EQ(f.layout->MergeCGATSData(&p, measurements(3), 0, nullptr, false, false, &out), 0) << f.event();
+    delete out;
+}
+
 TEST(BrimtalCgatsMergeSamples, CandidatesLeavingAChannelUnmapped)
 {
     Fixture f(layoutText(4, false));
