@@ -278,6 +278,26 @@ TEST(BrimtalCgatsMake, OneMeasurementWithoutSpectrumDropsTheSpectra)
     expectRoundTrip(*merged, f.dir.path());
 }
 
+TEST(BrimtalCgatsMake, ThreeInkLayoutStaysInkChannels)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({std::to_string(i + 1), std::to_string(25 * i), "0", "100"});
+    Fixture f(chartText({{"INK_SET", "\"1\""}}, {"SAMPLE_ID", "3CLR_1", "3CLR_2", "3CLR_3"}, rows));
+    std::vector<CVCALC_CInk> layoutInks;
+    ASSERT_EQ(f.layout->getInksInCGATS(layoutInks, nullptr, false), 3);
+    CVCALC_TCGats* out = nullptr;
+    ASSERT_EQ(f.layout->MakeCGATSFromMeasurement(raw(measurements(4)), layoutInks, &out), 0) << f.event();
+    std::unique_ptr<CVCALC_TCGats> merged(out);
+    EXPECT_EQ(merged->getNrInkChannels(), 3);
+    EXPECT_FALSE(merged->IsRGBDefined(0)); // CMY inks are no RGB device values
+    std::vector<CVCALC_CInk> inks;
+    EXPECT_EQ(merged->getInksInCGATS(inks, nullptr, false), 3);
+    EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                               CVCALC_CInk::YellowInk()}));
+    expectRoundTrip(*merged, f.dir.path());
+}
+
 TEST(BrimtalCgatsMergeSamples, SpectraRowsIdentifiersAndCompositions)
 {
     Fixture f(layoutText(5, true));
