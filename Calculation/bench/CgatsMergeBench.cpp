@@ -63,9 +63,10 @@ BENCHMARK(CreateCMYKMapped)->Unit(benchmark::kMillisecond);
 // A measured copy of a layout with its identifiers in reverse order.
 std::unique_ptr<CVCALC_TCGats> reversed(const CVCALC_TCGats& layout, CErrorHandler& handler)
 {
-    std::string text = "CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K "
-                       "LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS " +
-                       std::to_string(layout.GetNrSamples(0)) + "\nBEGIN_DATA\n";
+    std::string text =
+        "CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K "
+        "LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS " +
+        std::to_string(layout.GetNrSamples(0)) + "\nBEGIN_DATA\n";
     for (int i = layout.GetNrSamples(0) - 1; i >= 0; --i)
         text += std::string(layout.getSampleID(i)) + " 0 0 0 0 " + std::to_string(50 + i % 40) + " 1 2\n";
     text += "END_DATA\n";

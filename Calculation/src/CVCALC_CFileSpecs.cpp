@@ -185,8 +185,9 @@ int setFolder(std::string& stored, const std::string& folder, Default fetchDefau
 int CVCALC_CFileSpecs::SetCVCurveSetTemplate_Path(const std::string& folder)
 {
     return setFolder(
-        mCurveSetTemplatePath, folder, [this](std::string& f) { return GetCVCurveSetTemplate_DefaultPath(f); },
-        "SetCVCurveSetTemplate_Path", "GetCVCurveSetTemplate_DefaultSpec");
+        mCurveSetTemplatePath, folder,
+        [this](std::string& f) { return GetCVCurveSetTemplate_DefaultPath(f); }, "SetCVCurveSetTemplate_Path",
+        "GetCVCurveSetTemplate_DefaultSpec");
 }
 
 int CVCALC_CFileSpecs::SetCVCurveSet_Path(const std::string& folder)
@@ -284,8 +285,8 @@ int CVCALC_CFileSpecs::GetListOfFiles_FromSarnith(int type, const std::string& f
     char** names = SarnithListResources(lib, type);
     SarnithExit(lib);
     if (!names) {
-        std::printf("%s: WARNING! No files of type %d found at %s\n", qualified("GetListOfFiles_FromSarnith").c_str(),
-                    type, folder.c_str());
+        std::printf("%s: WARNING! No files of type %d found at %s\n",
+                    qualified("GetListOfFiles_FromSarnith").c_str(), type, folder.c_str());
         std::fflush(stdout);
         return 0;
     }
@@ -306,9 +307,9 @@ int CVCALC_CFileSpecs::GetListOfFiles_FromFolder(const std::string& folder, cons
     char* parts[kMaxExtensions] = {nullptr};
     const int count = sepstr(buffer, ';', parts, kMaxExtensions);
     for (int i = 0; i < count; ++i) {
-        const std::string pattern = folder.empty() ? std::string("*") + parts[i]
-                                                   : (std::filesystem::path(folder) / (std::string("*") + parts[i]))
-                                                         .generic_string();
+        const std::string pattern =
+            folder.empty() ? std::string("*") + parts[i]
+                           : (std::filesystem::path(folder) / (std::string("*") + parts[i])).generic_string();
         cdl_search* search = fsinit(0, pattern.c_str(), "");
         if (!search)
             continue;

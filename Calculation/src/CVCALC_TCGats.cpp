@@ -263,7 +263,8 @@ int CVCALC_TCGats::getSampleCoordinates(int index, CVCALC_CColorComposition& com
     if (!mErrorHandler)
         return CErrorHandler::kUnknownErrorNumber;
     return mErrorHandler->AppendEvent("CorvaneCalculator::CVCALC_TCGats::getSampleCoordinates", 0,
-                                      CErrorHandler::eInfo, false, "Error reading coordinates from CGATS data");
+                                      CErrorHandler::eInfo, false,
+                                      "Error reading coordinates from CGATS data");
 }
 
 int CVCALC_TCGats::getSampleCoordinates(int index, double** values) const

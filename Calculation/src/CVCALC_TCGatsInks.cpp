@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include <Colvarin/Cgats.h>
+#include <Colvarin/Illuminants.h>
 #include <Colvarin/InkDatabase.h>
 #include <Colvarin/InkSets.h>
-#include <Colvarin/Illuminants.h>
 
 #include <Nucleorin/TOneMeasurement.h>
 #include <Nucleorin/TSpectrum.h>
@@ -32,15 +32,15 @@ const double kNoDistance = DBL_MAX;
 const std::vector<CVCALC_CInk>& standardCandidates()
 {
     static const std::vector<CVCALC_CInk> inks = {
-        CVCALC_CInk::CyanInk(),   CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
-        CVCALC_CInk::BlackInk(),  CVCALC_CInk::OrangeInk(),  CVCALC_CInk::RedInk(),
-        CVCALC_CInk::GreenInk(),  CVCALC_CInk::BlueInk(),    CVCALC_CInk::VioletInk()};
+        CVCALC_CInk::CyanInk(),  CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+        CVCALC_CInk::BlackInk(), CVCALC_CInk::OrangeInk(),  CVCALC_CInk::RedInk(),
+        CVCALC_CInk::GreenInk(), CVCALC_CInk::BlueInk(),    CVCALC_CInk::VioletInk()};
     return inks;
 }
 
 // The smallest entry among the rows still open: first row, then first column on ties.
-bool smallestEntry(const std::vector<std::vector<double>>& table, const std::vector<bool>& open, std::size_t& row,
-                   std::size_t& column)
+bool smallestEntry(const std::vector<std::vector<double>>& table, const std::vector<bool>& open,
+                   std::size_t& row, std::size_t& column)
 {
     double best = kNoDistance;
     bool found = false;
@@ -80,7 +80,8 @@ int brimtalMapByColour(const std::vector<TInkPtr>& recognised, const std::vector
             if (!recognised[i] || !candidateInks[j])
                 continue;
             double d = -1.0;
-            if (wrapper->WRAP_TInk_GetSquareDeltaE(recognised[i], candidateInks[j], nullptr, 1, 0, 2, &d) == 0 &&
+            if (wrapper->WRAP_TInk_GetSquareDeltaE(recognised[i], candidateInks[j], nullptr, 1, 0, 2, &d) ==
+                    0 &&
                 d >= 0.0)
                 table[i][j] = d;
         }
@@ -238,8 +239,8 @@ int CVCALC_TCGats::getInksInCGATS(std::vector<CVCALC_CInk>& inks, const std::vec
     inks.clear();
     const int nCh = getNrInkChannels();
     const int inkSet = GetInkSetNumber();
-    const bool predefined = inkSet >= TCMS::kInkSetFirst && inkSet <= TCMS::kInkSetLast &&
-                            inkSet != TCMS::kInkSetCustom;
+    const bool predefined =
+        inkSet >= TCMS::kInkSetFirst && inkSet <= TCMS::kInkSetLast && inkSet != TCMS::kInkSetCustom;
     if (!force && predefined) {
         const std::vector<TCMS::InkInfo> set = TIDB_GetInksInInkSet(library, inkSet);
         if (nCh != 0 && static_cast<int>(set.size()) == nCh)
@@ -277,7 +278,8 @@ int CVCALC_TCGats::getInksInCGATS(std::vector<CVCALC_CInk>& inks, const std::vec
     return static_cast<int>(inks.size());
 }
 
-int CVCALC_TCGats::mapInksToSetOfInks(const std::vector<CVCALC_CInk>& inks, const std::vector<CVCALC_CInk>& setOfInks,
+int CVCALC_TCGats::mapInksToSetOfInks(const std::vector<CVCALC_CInk>& inks,
+                                      const std::vector<CVCALC_CInk>& setOfInks,
                                       std::vector<CVCALC_CInk>& mapped, int& byColour)
 {
     byColour = 0;

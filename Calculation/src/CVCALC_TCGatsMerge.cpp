@@ -96,8 +96,9 @@ std::vector<std::string> inkNamesOf(const std::vector<CVCALC_CInk>& inks)
 // A kernel chart from the tables and inks; null with the event recorded when it fails. The
 // device values are CMYK fields for four channels, channel fields otherwise, and the inks
 // are written only when there is one per channel.
-std::unique_ptr<TCgats> newKernelChart(const Tables& t, bool withSpectra, const std::vector<CVCALC_CInk>& inks,
-                                       CErrorHandler* handler, const char* function)
+std::unique_ptr<TCgats> newKernelChart(const Tables& t, bool withSpectra,
+                                       const std::vector<CVCALC_CInk>& inks, CErrorHandler* handler,
+                                       const char* function)
 {
     const std::size_t channels = t.coordinates.empty() ? 0 : t.coordinates[0].size();
     std::vector<std::string> inkNames = inkNamesOf(inks);
@@ -105,15 +106,16 @@ std::unique_ptr<TCgats> newKernelChart(const Tables& t, bool withSpectra, const 
         inkNames.clear();
     static const TCgats::Rows none;
     std::unique_ptr<TCgats> chart(new (std::nothrow) TCgats(100.0, 0.0, t.coordinates, t.lab, t.xyz,
-                                                            withSpectra ? t.spectra : none, t.waveLengths, t.names,
-                                                            inkNames, 0, 0, 0, channels != 4));
+                                                            withSpectra ? t.spectra : none, t.waveLengths,
+                                                            t.names, inkNames, 0, 0, 0, channels != 4));
     if (!chart) {
         handler->SetEvent(function, -2, CErrorHandler::eError, "Error in creating new CGATS object");
         return nullptr;
     }
     if (chart->GetErrorCode() != 0) {
         handler->SetFormattedEvent(function, -1, CErrorHandler::eError,
-                                   "Error [%s] in creating CGATS file from measurements", chart->GetErrorMsg());
+                                   "Error [%s] in creating CGATS file from measurements",
+                                   chart->GetErrorMsg());
         return nullptr;
     }
     return chart;
@@ -133,8 +135,8 @@ CVCALC_TCGats* CVCALC_TCGats::newMergedChart(TCgats& chart, int inkSet, const ch
                             GetPatchWidth(), GetGapSizeY(), GetGapSizeX(), keywordInteger(34, 0),
                             keywordInteger(35, -1), inkSet, keywordInteger(40, 0), nullptr);
     if (added != 0)
-        handler()->SetFormattedEvent(function, -2, CErrorHandler::eError, "Error %d in TCMS_CGATSAddLayoutInfo()",
-                                         added);
+        handler()->SetFormattedEvent(function, -2, CErrorHandler::eError,
+                                     "Error %d in TCMS_CGATSAddLayoutInfo()", added);
     auto* merged = new CVCALC_TCGats(&chart, (mCgatsFileName + "_merged").c_str(), handler());
     TInfoTags tags = getInfoTags();
     tags.created = GetCurrentDateTime_ISO80601Format();
@@ -143,15 +145,20 @@ CVCALC_TCGats* CVCALC_TCGats::newMergedChart(TCgats& chart, int inkSet, const ch
 }
 
 int CVCALC_TCGats::MakeCGATSFromMeasurement(const std::vector<const TOneMeasurement*>& measurements,
-                                            const std::vector<CVCALC_CInk>& inks, CVCALC_TCGats** output) const
+                                            const std::vector<CVCALC_CInk>& inks,
+                                            CVCALC_TCGats** output) const
 {
     if (!output)
         return handler()->SetEvent(kMakeFunction, -1, CErrorHandler::eError, "No output given");
     *output = nullptr;
+    // The kernel's error state tells of the last operation: a failed query made before this
+    // call is no error of the layout.
+    SetError(0);
     const int n = static_cast<int>(measurements.size());
     if (n != GetNrSamples(0))
         return handler()->SetFormattedEvent(kMakeFunction, -1, CErrorHandler::eError,
-                                                "Number of samples not equal to layout: %d %d", n, GetNrSamples(0));
+                                            "Number of samples not equal to layout: %d %d", n,
+                                            GetNrSamples(0));
     Tables t(static_cast<std::size_t>(n));
     const Colorimetry colour;
     for (int i = 0; i < n; ++i) {
@@ -160,7 +167,7 @@ int CVCALC_TCGats::MakeCGATSFromMeasurement(const std::vector<const TOneMeasurem
             return handler()->SetEvent(kMakeFunction, -1, CErrorHandler::eError, "Empty measurement");
         if (readCoordinates(i, t.coordinates[static_cast<std::size_t>(i)]) != 0)
             return handler()->AppendFormattedEvent(kMakeFunction, 0, CErrorHandler::eInfo, false,
-                                                       "Error in getSampleCoordinates(%d)", i);
+                                                   "Error in getSampleCoordinates(%d)", i);
         fillColour(*m, colour, t, static_cast<std::size_t>(i));
     }
     if (GetErrorCode() != 0 && SetErrorCode(GetErrorCode()))
@@ -178,7 +185,7 @@ int CVCALC_TCGats::MakeCGATSFromMeasurement(const std::vector<const TOneMeasurem
     chart.reset();
     if (handler()->hasError())
         return handler()->AppendEvent(kMakeFunction, 0, CErrorHandler::eInfo, false,
-                                          "Error in new CVCALC_TCGats()");
+                                      "Error in new CVCALC_TCGats()");
     std::vector<CVCALC_CInk> recognised;
     temporary->getInksInCGATS(recognised, nullptr, true);
     temporary.reset();
@@ -190,17 +197,21 @@ int CVCALC_TCGats::MakeCGATSFromMeasurement(const std::vector<const TOneMeasurem
 }
 
 int CVCALC_TCGats::MergeCGATSData(const std::vector<CVCALC_CColorComposition>* compositions,
-                                  const std::vector<std::shared_ptr<TOneMeasurement>>& measurements, int mapInks,
-                                  const std::vector<CVCALC_CInk>* candidates, bool useIDs, bool useNames,
-                                  CVCALC_TCGats** output) const
+                                  const std::vector<std::shared_ptr<TOneMeasurement>>& measurements,
+                                  int mapInks, const std::vector<CVCALC_CInk>* candidates, bool useIDs,
+                                  bool useNames, CVCALC_TCGats** output) const
 {
     if (!output)
         return handler()->SetEvent(kMergeFunction, -1, CErrorHandler::eError, "No output given");
     *output = nullptr;
+    // The kernel's error state tells of the last operation: a failed query made before this
+    // call is no error of the layout.
+    SetError(0);
     const int n = static_cast<int>(measurements.size());
     if (n != GetNrSamples(0))
         return handler()->SetFormattedEvent(kMergeFunction, -1, CErrorHandler::eError,
-                                                "Number of samples not equal to layout: %d %d", n, GetNrSamples(0));
+                                            "Number of samples not equal to layout: %d %d", n,
+                                            GetNrSamples(0));
     Tables t(static_cast<std::size_t>(n));
     if (useIDs || useNames) {
         t.names.resize(static_cast<std::size_t>(n));
@@ -225,7 +236,7 @@ int CVCALC_TCGats::MergeCGATSData(const std::vector<CVCALC_CColorComposition>* c
             t.coordinates[row] = std::move(values);
         } else if (readCoordinates(i, t.coordinates[row]) != 0) {
             return handler()->AppendFormattedEvent(kMergeFunction, 0, CErrorHandler::eInfo, false,
-                                                       "Error in getSampleCoordinates(%d)", i);
+                                                   "Error in getSampleCoordinates(%d)", i);
         }
         fillColour(*m, colour, t, row);
     }
@@ -264,13 +275,14 @@ int CVCALC_TCGats::MergeCGATSData(const CVCALC_TCGats* measured, int byPosition,
     *output = nullptr;
     if (!measured)
         return handler()->SetEvent(kMergeFunction, -1, CErrorHandler::eError,
-                                       "Invalid measuremeent cgats handler");
+                                   "Invalid measuremeent cgats handler");
     const int n = GetNrSamples(0);
     if (measured->GetNrSamples(0) != n)
         return handler()->SetFormattedEvent(kMergeFunction, -1, CErrorHandler::eError,
-                                                "Number of samples not equal to layout: %d %d",
-                                                measured->GetNrSamples(0), n);
-    std::vector<CVCALC_CColorComposition> compositions(static_cast<std::size_t>(n), CVCALC_CColorComposition(0));
+                                            "Number of samples not equal to layout: %d %d",
+                                            measured->GetNrSamples(0), n);
+    std::vector<CVCALC_CColorComposition> compositions(static_cast<std::size_t>(n),
+                                                       CVCALC_CColorComposition(0));
     std::vector<std::shared_ptr<TOneMeasurement>> measurements(static_cast<std::size_t>(n));
     int rows = 0;
     int cols = 0;
@@ -286,11 +298,11 @@ int CVCALC_TCGats::MergeCGATSData(const CVCALC_TCGats* measured, int byPosition,
         return measured->GetMeasurement(0, i, colour.illuminant, colour.observer, colour.geometry);
     };
     auto unknownSample = [&](int i) {
-        return handler()->SetFormattedEvent(
-            kMergeFunction, -1, CErrorHandler::eError,
-            "Sample %d: 'Sample_NAME' or 'Sample_ID' value of sample in measurement does not match a sample in the "
-            "layout",
-            i);
+        return handler()->SetFormattedEvent(kMergeFunction, -1, CErrorHandler::eError,
+                                            "Sample %d: 'Sample_NAME' or 'Sample_ID' value of sample in "
+                                            "measurement does not match a sample in the "
+                                            "layout",
+                                            i);
     };
     // Places every measured sample by position; the compositions come from the measured file
     // (own) or from the layout.
@@ -304,7 +316,7 @@ int CVCALC_TCGats::MergeCGATSData(const CVCALC_TCGats* measured, int byPosition,
             const int index = own ? i : static_cast<int>(p);
             if (source.getSampleCoordinates(index, compositions[pos]) != 0)
                 return handler()->AppendFormattedEvent(kMergeFunction, 0, CErrorHandler::eInfo, false,
-                                                           "Error in getSampleCoordinates(%d)", index);
+                                                       "Error in getSampleCoordinates(%d)", index);
             measurements[pos] = measurementOf(i);
         }
         return 0;
@@ -336,7 +348,7 @@ int CVCALC_TCGats::MergeCGATSData(const CVCALC_TCGats* measured, int byPosition,
                 }
                 if (getSampleCoordinates(p, compositions[static_cast<std::size_t>(p)]) != 0)
                     return handler()->AppendFormattedEvent(kMergeFunction, 0, CErrorHandler::eInfo, false,
-                                                               "Error in getSampleCoordinates(%d)", p);
+                                                           "Error in getSampleCoordinates(%d)", p);
                 measurements[static_cast<std::size_t>(p)] = measurementOf(i);
             }
         }
@@ -363,15 +375,20 @@ bool nameHas(const std::string& name, std::initializer_list<const char*> parts)
 
 } // namespace
 
-int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*/, CVCALC_TCGats** output) const
+int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*/,
+                                         CVCALC_TCGats** output) const
 {
     if (!output)
         return handler()->SetEvent(kMappedFunction, -1, CErrorHandler::eError, "No output given");
     *output = nullptr;
     if (!IsCMYKDefined(0))
-        return handler()->SetEvent(kMappedFunction, -1, CErrorHandler::eError, "GATS not a standard CMYK type");
+        return handler()->SetEvent(kMappedFunction, -1, CErrorHandler::eError,
+                                   "GATS not a standard CMYK type");
     const int n = GetNrSamples(0);
-    const char* bySize = n == 300 ? "P2P25" : n == 1617 ? "IT874_cmyk_Visual" : n == 1638 ? "IT874_cmyk_Random" : nullptr;
+    const char* bySize = n == 300    ? "P2P25"
+                         : n == 1617 ? "IT874_cmyk_Visual"
+                         : n == 1638 ? "IT874_cmyk_Random"
+                                     : nullptr;
     const char* layout = nullptr;
     int byPosition = 1;
     int mapInks = 0;
@@ -397,7 +414,7 @@ int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*
     std::unique_ptr<CVCALC_TCGats> layoutChart(new CVCALC_TCGats(path.c_str(), handler()));
     if (handler()->hasError())
         return handler()->AppendFormattedEvent(kMappedFunction, -1, CErrorHandler::eInfo, true,
-                                                   "Error loading CGATS layout %s", path.c_str());
+                                               "Error loading CGATS layout %s", path.c_str());
     CVCALC_TCGats* merged = nullptr;
     const int r = layoutChart->MergeCGATSData(this, byPosition, mapInks, nullptr, &merged);
     if (r == 0) {
@@ -406,8 +423,8 @@ int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*
     }
     delete merged;
     return handler()->AppendFormattedEvent(kMappedFunction, -1001, CErrorHandler::eInfo, true,
-                                               "Error merging CGATS %s with layout %s", mCgatsFileName.c_str(),
-                                               path.c_str());
+                                           "Error merging CGATS %s with layout %s", mCgatsFileName.c_str(),
+                                           path.c_str());
 }
 
 } // namespace CorvaneCalculator

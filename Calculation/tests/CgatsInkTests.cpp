@@ -64,7 +64,7 @@ private:
 };
 
 std::vector<std::pair<std::string, std::string>> descriptions(const std::vector<std::string>& texts,
-                                                               const char* inkSet)
+                                                              const char* inkSet)
 {
     std::vector<std::pair<std::string, std::string>> k;
     if (inkSet)
@@ -97,8 +97,8 @@ std::vector<std::string> ids(const std::vector<CVCALC_CInk>& inks)
 
 TEST(BrimtalCgatsInks, PredefinedInkSetKeptOrForced)
 {
-    const std::vector<std::string> orangeSet{"process/cyan", "process/magenta", "process/yellow", "process/black",
-                                             "ClassicColors/Orange"};
+    const std::vector<std::string> orangeSet{"process/cyan", "process/magenta", "process/yellow",
+                                             "process/black", "ClassicColors/Orange"};
     InkChart f(5, solids(5, {kCyanLab, kMagentaLab, kYellowLab, kBlackLab}), descriptions(orangeSet, "3"));
     std::vector<CVCALC_CInk> inks{CVCALC_CInk::RedInk()};
     const std::vector<CVCALC_CInk> candidates{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
@@ -109,7 +109,7 @@ TEST(BrimtalCgatsInks, PredefinedInkSetKeptOrForced)
     // Forced: recognised and mapped onto the candidates, where orange's nearest is red.
     EXPECT_EQ(f.chart().getInksInCGATS(inks, &candidates, true), 5);
     EXPECT_EQ(ids(inks), (std::vector<std::string>{"process/cyan", "process/magenta", "process/yellow",
-                                                    "process/black", "ClassicColors/Red"}));
+                                                   "process/black", "ClassicColors/Red"}));
     EXPECT_FALSE(f.handler().hasEvent()) << f.handler().GetEventString();
 
     // A set whose size does not fit the channels gives nothing.
@@ -120,8 +120,8 @@ TEST(BrimtalCgatsInks, PredefinedInkSetKeptOrForced)
 
 TEST(BrimtalCgatsInks, CustomSetByDescriptions)
 {
-    const std::vector<std::string> spots{"PMS1000C/Demo Warm Red C", "PMS1000C/Demo Green C", "PMS1000C/Demo Gold C",
-                                         "PMS1000C/Demo Purple C"};
+    const std::vector<std::string> spots{"PMS1000C/Demo Warm Red C", "PMS1000C/Demo Green C",
+                                         "PMS1000C/Demo Gold C", "PMS1000C/Demo Purple C"};
     // Solids of process inks: descriptions win, nothing is recognised by colour.
     InkChart f(4, solids(4, {kCyanLab, kMagentaLab, kYellowLab, kBlackLab}), descriptions(spots, "22"));
     std::vector<CVCALC_CInk> inks;
@@ -137,7 +137,7 @@ TEST(BrimtalCgatsInks, SolidsRecognisedWhenDescriptionsFail)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(f.chart().getInksInCGATS(inks, nullptr, false), 4);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::MagentaInk(), CVCALC_CInk::CyanInk(),
-                                               CVCALC_CInk::BlackInk(), CVCALC_CInk::YellowInk()}));
+                                              CVCALC_CInk::BlackInk(), CVCALC_CInk::YellowInk()}));
     EXPECT_TRUE(f.handler().hasError());
     EXPECT_EQ(std::string(f.handler().GetEventString()).rfind("No valid CMS ink:noink book:nobook", 0), 0u)
         << f.handler().GetEventString();
@@ -149,8 +149,8 @@ TEST(BrimtalCgatsInks, MissingChannelsFilledWithTheNextStandardInks)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(f.chart().getInksInCGATS(inks, nullptr, false), 6);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                               CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk(),
-                                               CVCALC_CInk::OrangeInk(), CVCALC_CInk::RedInk()}));
+                                              CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk(),
+                                              CVCALC_CInk::OrangeInk(), CVCALC_CInk::RedInk()}));
 }
 
 TEST(BrimtalCgatsInks, MoreRecognisedThanCandidates)
@@ -160,7 +160,7 @@ TEST(BrimtalCgatsInks, MoreRecognisedThanCandidates)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(f.chart().getInksInCGATS(inks, &two, false), -2);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                               CVCALC_CInk::OtherInks(), CVCALC_CInk::OtherInks()}));
+                                              CVCALC_CInk::OtherInks(), CVCALC_CInk::OtherInks()}));
 }
 
 TEST(BrimtalCgatsInks, NothingRecognised)
@@ -211,31 +211,35 @@ TEST(BrimtalCgatsInks, MapOntoASetOfInks)
     std::vector<CVCALC_CInk> mapped;
     int byColour = -1;
     EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks({CVCALC_CInk::CyanInk(), kDemoOrange},
-                                                {CVCALC_CInk::CyanInk(), CVCALC_CInk::OrangeInk()}, mapped, byColour),
+                                                {CVCALC_CInk::CyanInk(), CVCALC_CInk::OrangeInk()}, mapped,
+                                                byColour),
               2);
     EXPECT_EQ(byColour, 1);
     EXPECT_EQ(mapped, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::OrangeInk()}));
 
-    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks({CVCALC_CInk::CyanInk(), kDemoOrange}, {}, mapped, byColour), 0);
+    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks({CVCALC_CInk::CyanInk(), kDemoOrange}, {}, mapped, byColour),
+              0);
     EXPECT_EQ(byColour, 0);
     EXPECT_EQ(mapped, (std::vector<CVCALC_CInk>{CVCALC_CInk::OtherInks(), CVCALC_CInk::OtherInks()}));
 
     // Ties: the lower index gets the nearest ink, the other its next best unused one.
-    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks({kDemoOrange, kDemoOrange},
-                                                {CVCALC_CInk::GreenInk(), CVCALC_CInk::OrangeInk(), CVCALC_CInk::RedInk()},
-                                                mapped, byColour),
+    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks(
+                  {kDemoOrange, kDemoOrange},
+                  {CVCALC_CInk::GreenInk(), CVCALC_CInk::OrangeInk(), CVCALC_CInk::RedInk()}, mapped,
+                  byColour),
               2);
     EXPECT_EQ(mapped, (std::vector<CVCALC_CInk>{CVCALC_CInk::OrangeInk(), CVCALC_CInk::RedInk()}));
 
     // Identity is case-blind and takes each ink of the set once; an ink the database lacks
     // stays unassigned.
-    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks(
-                  {CVCALC_CInk("PROCESS", "Cyan", "Cyan"), CVCALC_CInk::CyanInk(), CVCALC_CInk("x", "y", "y")},
-                  {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk()}, mapped, byColour),
+    EXPECT_EQ(CVCALC_TCGats::mapInksToSetOfInks({CVCALC_CInk("PROCESS", "Cyan", "Cyan"),
+                                                 CVCALC_CInk::CyanInk(), CVCALC_CInk("x", "y", "y")},
+                                                {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk()}, mapped,
+                                                byColour),
               2);
     EXPECT_EQ(byColour, 1);
     EXPECT_EQ(mapped, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                                 CVCALC_CInk::OtherInks()}));
+                                                CVCALC_CInk::OtherInks()}));
 }
 
 } // namespace

@@ -77,12 +77,16 @@ private:
 // A CMYK layout of n patches (tints i % 101 in C), with identifiers and names and the tags.
 std::string layoutText(int n, bool names, const std::vector<std::pair<std::string, std::string>>& extra = {})
 {
-    std::vector<std::pair<std::string, std::string>> k = {
-        {"ORIGINATOR", "\"Halvorn test\""},  {"FILE_DESCRIPTOR", "\"test layout\""},
-        {"CREATED", "\"2001-01-01\""},       {"TARGET_TYPE", "\"TT\""},
-        {"LAYOUT_VERSION", "\"3.2\""},       {"PRINTINGCONDITION", "\"Flexo\""},
-        {"SCREEN_RULING", "\"150\""},        {"OUTPUT_RESOLUTION", "\"2540\""},
-        {"INK_SET", "\"0\""},                {"LAYOUT_OPTION_1", "\"4\""}};
+    std::vector<std::pair<std::string, std::string>> k = {{"ORIGINATOR", "\"Halvorn test\""},
+                                                          {"FILE_DESCRIPTOR", "\"test layout\""},
+                                                          {"CREATED", "\"2001-01-01\""},
+                                                          {"TARGET_TYPE", "\"TT\""},
+                                                          {"LAYOUT_VERSION", "\"3.2\""},
+                                                          {"PRINTINGCONDITION", "\"Flexo\""},
+                                                          {"SCREEN_RULING", "\"150\""},
+                                                          {"OUTPUT_RESOLUTION", "\"2540\""},
+                                                          {"INK_SET", "\"0\""},
+                                                          {"LAYOUT_OPTION_1", "\"4\""}};
     k.insert(k.end(), extra.begin(), extra.end());
     std::vector<std::string> fields{"SAMPLE_ID"};
     if (names)
@@ -249,7 +253,7 @@ TEST(BrimtalCgatsMakeLocale, FromMeasurementsWithNamesTagsAndRoundTrip)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(merged->getInksInCGATS(inks, nullptr, false), 4);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                               CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()}));
+                                              CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()}));
     // Coordinates from the layout, XYZ and spectra from the measurements.
     CVCALC_CColorComposition c;
     ASSERT_EQ(merged->getSampleCoordinates(5, c), 0);
@@ -278,13 +282,33 @@ TEST(BrimtalCgatsMake, OneMeasurementWithoutSpectrumDropsTheSpectra)
     expectRoundTrip(*merged, f.dir.path());
 }
 
+TEST(BrimtalCgatsMake, ThreeInkLayoutStaysInkChannels)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({std::to_string(i + 1), std::to_string(25 * i), "0", "100"});
+    Fixture f(chartText({{"INK_SET", "\"1\""}}, {"SAMPLE_ID", "3CLR_1", "3CLR_2", "3CLR_3"}, rows));
+    std::vector<CVCALC_CInk> layoutInks;
+    ASSERT_EQ(f.layout->getInksInCGATS(layoutInks, nullptr, false), 3);
+    CVCALC_TCGats* out = nullptr;
+    ASSERT_EQ(f.layout->MakeCGATSFromMeasurement(raw(measurements(4)), layoutInks, &out), 0) << f.event();
+    std::unique_ptr<CVCALC_TCGats> merged(out);
+    EXPECT_EQ(merged->getNrInkChannels(), 3);
+    EXPECT_FALSE(merged->IsRGBDefined(0)); // CMY inks are no RGB device values
+    std::vector<CVCALC_CInk> inks;
+    EXPECT_EQ(merged->getInksInCGATS(inks, nullptr, false), 3);
+    EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                              CVCALC_CInk::YellowInk()}));
+    expectRoundTrip(*merged, f.dir.path());
+}
+
 TEST(BrimtalCgatsMergeSamples, SpectraRowsIdentifiersAndCompositions)
 {
     Fixture f(layoutText(5, true));
     auto m = measurements(5);
-    m[1] = std::make_shared<FixedMeasurement>(1, 2, 3);                // no spectrum
-    m[2] = std::make_shared<FixedMeasurement>(1, 2, 3, 400.0, 36);     // starts at 400 nm
-    m[3] = std::make_shared<FixedMeasurement>(1, 2, 3, 380.0, 31);     // 31 values
+    m[1] = std::make_shared<FixedMeasurement>(1, 2, 3);            // no spectrum
+    m[2] = std::make_shared<FixedMeasurement>(1, 2, 3, 400.0, 36); // starts at 400 nm
+    m[3] = std::make_shared<FixedMeasurement>(1, 2, 3, 380.0, 31); // 31 values
     std::vector<CVCALC_CColorComposition> p(5, CVCALC_CColorComposition(std::vector<double>{1, 2, 3, 4, 5}));
     CVCALC_TCGats* out = nullptr;
     ASSERT_EQ(f.layout->MergeCGATSData(&p, m, 0, nullptr, true, true, &out), 0) << f.event();
@@ -309,29 +333,46 @@ TEST(BrimtalCgatsMergeSamples, SpectraRowsIdentifiersAndCompositions)
     EXPECT_STREQ(merged->getSampleNAME(2), "P2");
 }
 
+TEST(BrimtalCgatsMergeSamples, EarlierFailedQueryIsNoError)
+{
+    Fixture f(layoutText(3, false));
+    double spectrum[36];
+    ASSERT_NE(f.layout->GetSpectrum(0, 0, spectrum), 0); // the layout has no spectra
+    ASSERT_NE(f.layout->GetErrorCode(), 0);
+    std::vector<CVCALC_CColorComposition> p(3, CVCALC_CColorComposition(std::vector<double>{1, 2, 3, 4}));
+    CVCALC_TCGats* out = nullptr;
+    ASSERT_EQ(f.layout->MergeCGATSData(&p, measurements(3), 0, nullptr, false, false, &out), 0) << f.event();
+    delete out;
+}
+
 TEST(BrimtalCgatsMergeSamples, CandidatesLeavingAChannelUnmapped)
 {
     Fixture f(layoutText(4, false));
-    const std::vector<CVCALC_CInk> three{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+    const std::vector<CVCALC_CInk> three{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                         CVCALC_CInk::YellowInk()};
     CVCALC_TCGats* out = nullptr;
-    ASSERT_EQ(f.layout->MergeCGATSData(nullptr, measurements(4), 1, &three, false, false, &out), 0) << f.event();
+    ASSERT_EQ(f.layout->MergeCGATSData(nullptr, measurements(4), 1, &three, false, false, &out), 0)
+        << f.event();
     std::unique_ptr<CVCALC_TCGats> merged(out);
     EXPECT_EQ(merged->GetInkSetNumber(), -1);
     std::vector<std::string> d;
     ASSERT_EQ(merged->GetCustomProcessColorDescriptions(d), 0);
-    EXPECT_EQ(d, (std::vector<std::string>{"process/cyan", "process/magenta", "process/yellow", "process/black"}));
+    EXPECT_EQ(
+        d, (std::vector<std::string>{"process/cyan", "process/magenta", "process/yellow", "process/black"}));
 
     // Candidates that cover every channel: the recognised inks, ink set 22.
     const std::vector<CVCALC_CInk> seven{CVCALC_CInk::BlackInk(),  CVCALC_CInk::RedInk(),
                                          CVCALC_CInk::YellowInk(), CVCALC_CInk::BlueInk(),
                                          CVCALC_CInk::CyanInk(),   CVCALC_CInk::MagentaInk()};
-    ASSERT_EQ(f.layout->MergeCGATSData(nullptr, measurements(4), 1, &seven, false, false, &out), 0) << f.event();
+    ASSERT_EQ(f.layout->MergeCGATSData(nullptr, measurements(4), 1, &seven, false, false, &out), 0)
+        << f.event();
     merged.reset(out);
     EXPECT_EQ(merged->GetInkSetNumber(), 22);
 }
 
 // A measured chart: identifiers in the given order, Lab 10 * identifier, tints 7 * position.
-std::string measuredText(const std::vector<int>& ids, const std::vector<std::pair<std::string, std::string>>& k = {},
+std::string measuredText(const std::vector<int>& ids,
+                         const std::vector<std::pair<std::string, std::string>>& k = {},
                          const std::vector<std::string>* names = nullptr)
 {
     std::vector<std::string> fields{"SAMPLE_ID"};
@@ -358,7 +399,8 @@ double labL(const CVCALC_TCGats& chart, int i)
 
 TEST(BrimtalCgatsMergeFile, TransposedLayoutsByPosition)
 {
-    Fixture f(layoutText(6, false, {{"NUMBER_OF_ROWS", "2"}, {"NUMBER_OF_COLUMNS", "3"}, {"LAYOUT_KIND", "1"}}));
+    Fixture f(
+        layoutText(6, false, {{"NUMBER_OF_ROWS", "2"}, {"NUMBER_OF_COLUMNS", "3"}, {"LAYOUT_KIND", "1"}}));
     const std::string path = writeChart(f.dir.path(), "measured.it8", measuredText({11, 12, 13, 14, 15, 16}));
     const CVCALC_TCGats measured(path.c_str(), &f.handler);
     CVCALC_TCGats* out = nullptr;
@@ -389,7 +431,7 @@ TEST(BrimtalCgatsMergeFile, ReorderedIdentifiersAndNames)
         EXPECT_DOUBLE_EQ(labL(*merged, p), 11.0 + p) << p;
         CVCALC_CColorComposition c;
         ASSERT_EQ(merged->getSampleCoordinates(p, c), 0);
-        EXPECT_EQ(c[0], p); // the layout's tints
+        EXPECT_EQ(c[0], p);                                             // the layout's tints
         EXPECT_EQ(merged->GetSampleName(0, p), std::to_string(11 + p)); // the layout's identifiers
     }
 
@@ -403,17 +445,20 @@ TEST(BrimtalCgatsMergeFile, ReorderedIdentifiersAndNames)
 
     // Shared names with a name the layout lacks: that sample is named in the event.
     const std::vector<std::string> names{"P5", "P4", "nope", "P2", "P1", "P0"};
-    const std::string named = writeChart(f.dir.path(), "named.it8", measuredText({1, 2, 3, 4, 5, 6}, {}, &names));
+    const std::string named =
+        writeChart(f.dir.path(), "named.it8", measuredText({1, 2, 3, 4, 5, 6}, {}, &names));
     const CVCALC_TCGats byName(named.c_str(), &f.handler);
     EXPECT_EQ(f.layout->MergeCGATSData(&byName, 0, 0, nullptr, &out), -1);
     EXPECT_EQ(out, nullptr);
-    EXPECT_TRUE(startsWith(f.event(), "Sample 2: 'Sample_NAME' or 'Sample_ID' value of sample in measurement does "
-                                      "not match a sample in the layout"))
+    EXPECT_TRUE(startsWith(f.event(),
+                           "Sample 2: 'Sample_NAME' or 'Sample_ID' value of sample in measurement does "
+                           "not match a sample in the layout"))
         << f.event();
     f.handler.ClearEvent();
 
     const std::vector<std::string> good{"P5", "P4", "P3", "P2", "P1", "P0"};
-    const std::string named2 = writeChart(f.dir.path(), "named2.it8", measuredText({1, 2, 3, 4, 5, 6}, {}, &good));
+    const std::string named2 =
+        writeChart(f.dir.path(), "named2.it8", measuredText({1, 2, 3, 4, 5, 6}, {}, &good));
     const CVCALC_TCGats byName2(named2.c_str(), &f.handler);
     ASSERT_EQ(f.layout->MergeCGATSData(&byName2, 0, 0, nullptr, &out), 0) << f.event();
     merged.reset(out);
@@ -452,7 +497,7 @@ TEST_F(BrimtalCgatsMapped, Fogra39RenamedCmVkOntoTheVisualLayoutLocale)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(merged->getInksInCGATS(inks, nullptr, false), 4);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                               CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()}));
+                                              CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()}));
     EXPECT_EQ(merged->getInfoTags().targetType, "IT8.7/4");
     int rows = 0;
     int cols = 0;
@@ -493,9 +538,9 @@ TEST_F(BrimtalCgatsMapped, OgbOntoTheSolvaneChartByIdentifier)
     std::vector<CVCALC_CInk> inks;
     EXPECT_EQ(merged->getInksInCGATS(inks, nullptr, false), 7);
     EXPECT_EQ(inks, (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                               CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk(),
-                                               CVCALC_CInk::OrangeInk(), CVCALC_CInk::GreenInk(),
-                                               CVCALC_CInk::BlueInk()}));
+                                              CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk(),
+                                              CVCALC_CInk::OrangeInk(), CVCALC_CInk::GreenInk(),
+                                              CVCALC_CInk::BlueInk()}));
     CVCALC_CColorComposition c;
     ASSERT_EQ(merged->getSampleCoordinates(1, c), 0); // C10
     EXPECT_EQ(c.GetTVComponents(), (std::vector<double>{10, 0, 0, 0, 0, 0, 0}));
@@ -509,7 +554,8 @@ TEST_F(BrimtalCgatsMapped, LayoutChoiceAndFailures)
     CVCALC_TCGats* out = reinterpret_cast<CVCALC_TCGats*>(1);
     // Not CMYK.
     const std::string rgb =
-        writeChart(dir.path(), "rgb.it8", chartText({}, {"SAMPLE_ID", "RGB_R", "RGB_G", "RGB_B"}, {{"1", "0", "0", "0"}}));
+        writeChart(dir.path(), "rgb.it8",
+                   chartText({}, {"SAMPLE_ID", "RGB_R", "RGB_G", "RGB_B"}, {{"1", "0", "0", "0"}}));
     const CVCALC_TCGats notCmyk(rgb.c_str(), &handler);
     EXPECT_EQ(notCmyk.CreateCMYKMappedCgats({}, &out), -1);
     EXPECT_EQ(out, nullptr);
@@ -533,7 +579,8 @@ TEST_F(BrimtalCgatsMapped, LayoutChoiceAndFailures)
     EXPECT_EQ(merged->getInfoTags().targetType, "P2P25");
     EXPECT_DOUBLE_EQ(labL(*merged, 299), 300.0);
     // A missing layout folder.
-    CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path((dir.path() / "none").string() + "/");
+    CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path((dir.path() / "none").string() +
+                                                                             "/");
     EXPECT_NE(p2p25.CreateCMYKMappedCgats({}, &out), 0);
     EXPECT_EQ(out, nullptr);
     EXPECT_NE(std::string(handler.GetEventString()).find("Error loading CGATS layout"), std::string::npos)

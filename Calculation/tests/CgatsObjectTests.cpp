@@ -1,6 +1,7 @@
 // The CGATS file object: identifier and name lists, lookups, rows and columns, the file
 // descriptor, header listing, information tags and samples.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ using namespace BrimtalTest;
 namespace {
 
 // Rows of one identifier column and one optional name column.
-std::vector<std::vector<std::string>> columns(const std::vector<std::string>& a, const std::vector<std::string>& b)
+std::vector<std::vector<std::string>> columns(const std::vector<std::string>& a,
+                                              const std::vector<std::string>& b)
 {
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -47,7 +49,8 @@ TEST_P(BrimtalCgatsLists, FromTheDataFields)
 {
     const ListCase& c = GetParam();
     TestSupport::TempDir dir;
-    const std::string path = writeChart(dir.path(), "lists.txt", chartText({}, c.fields, columns(c.first, c.second)));
+    const std::string path =
+        writeChart(dir.path(), "lists.txt", chartText({}, c.fields, columns(c.first, c.second)));
     CErrorHandler handler;
     const CVCALC_TCGats chart(path.c_str(), &handler);
     ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
@@ -63,14 +66,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrimtalCgatsLists,
     ::testing::Values(
         ListCase{"text identifiers fill the names, a text name column is ignored",
-                 {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_K"}, {"A1", "A2"}, {"x", "y"}, {}, {"A1", "A2"}},
+                 {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_K"},
+                 {"A1", "A2"},
+                 {"x", "y"},
+                 {},
+                 {"A1", "A2"}},
         ListCase{"text identifiers and a numeric name column",
-                 {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_K"}, {"A1", "A2"}, {"5", "6"}, {"5", "6"}, {"A1", "A2"}},
+                 {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_K"},
+                 {"A1", "A2"},
+                 {"5", "6"},
+                 {"5", "6"},
+                 {"A1", "A2"}},
         ListCase{"one empty identifier", {"SAMPLE_ID", "CMYK_K"}, {"1", ""}, {}, {}, {"1", ""}},
         ListCase{"one identifier 12a", {"SAMPLE_ID", "CMYK_K"}, {"1", "12a"}, {}, {}, {"1", "12a"}},
         ListCase{"only a numeric SampleName", {"SampleName", "CMYK_K"}, {"3", "4"}, {}, {"3", "4"}, {}},
-        ListCase{"SampleID and SAMPLE_NAME", {"SampleID", "SAMPLE_NAME", "CMYK_K"}, {"9", "8"}, {"p", "q"},
-                 {"9", "8"}, {"p", "q"}},
+        ListCase{"SampleID and SAMPLE_NAME",
+                 {"SampleID", "SAMPLE_NAME", "CMYK_K"},
+                 {"9", "8"},
+                 {"p", "q"},
+                 {"9", "8"},
+                 {"p", "q"}},
         ListCase{"no field", {"CMYK_K", "SAMPLE_LOC", "LAB_L"}, {"10", "11"}, {"a", "b"}, {}, {}}));
 
 TEST(BrimtalCgatsLookup, IdentifiersAndNames)
@@ -107,8 +122,8 @@ TEST(BrimtalCgatsLookup, IdentifiersAndNames)
 TEST(BrimtalCgatsLookup, EmptyListsAndDuplicates)
 {
     TestSupport::TempDir dir;
-    const std::string path = writeChart(dir.path(), "dup.txt",
-                                        chartText({}, {"SAMPLE_ID", "CMYK_K"}, {{"4", "1"}, {"4", "2"}, {"5", "3"}}));
+    const std::string path = writeChart(
+        dir.path(), "dup.txt", chartText({}, {"SAMPLE_ID", "CMYK_K"}, {{"4", "1"}, {"4", "2"}, {"5", "3"}}));
     CErrorHandler handler;
     const CVCALC_TCGats chart(path.c_str(), &handler);
     EXPECT_EQ(chart.getSampleIDIndex("4"), 0); // the first equal entry
@@ -120,7 +135,8 @@ TEST(BrimtalCgatsLookup, EmptyListsAndDuplicates)
 TEST(BrimtalCgatsLoad, PendingErrorLeavesTheListsEmpty)
 {
     TestSupport::TempDir dir;
-    const std::string path = writeChart(dir.path(), "ids.txt", chartText({}, {"SAMPLE_ID", "CMYK_K"}, {{"1", "0"}}));
+    const std::string path =
+        writeChart(dir.path(), "ids.txt", chartText({}, {"SAMPLE_ID", "CMYK_K"}, {{"1", "0"}}));
     CErrorHandler handler;
     handler.SetEvent("test", -5, CErrorHandler::eError, "earlier failure");
     const CVCALC_TCGats chart(path.c_str(), &handler);
@@ -164,8 +180,8 @@ TEST_P(BrimtalCgatsRowsCols, FromKeywordsAndCount)
 {
     const RowsColsCase& c = GetParam();
     TestSupport::TempDir dir;
-    const std::string path =
-        writeChart(dir.path(), "rc.txt", chartText(c.keywords, {"SAMPLE_ID", "CMYK_K"}, numberedRows(c.samples, {"0"})));
+    const std::string path = writeChart(
+        dir.path(), "rc.txt", chartText(c.keywords, {"SAMPLE_ID", "CMYK_K"}, numberedRows(c.samples, {"0"})));
     CErrorHandler handler;
     const CVCALC_TCGats chart(path.c_str(), &handler);
     ASSERT_EQ(chart.GetNrSamples(0), c.samples);
@@ -186,17 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "0"}, {"LAYOUT_ROWS", "5"}}, 5, 8},
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "\" 7x\""}}, 7, 6},
                       RowsColsCase{40, {{"NUMBER_OF_COLUMNS", "9"}}, 1, 40},
-                      RowsColsCase{3, {{"NUMBER_OF_ROWS", "99999999999999"}, {"NUMBER_OF_COLUMNS", "2147483647"}},
-                                   2147483647, 2147483647},
+                      RowsColsCase{
+                          3,
+                          {{"NUMBER_OF_ROWS", "99999999999999"}, {"NUMBER_OF_COLUMNS", "2147483647"}},
+                          2147483647,
+                          2147483647},
                       RowsColsCase{3, {{"NUMBER_OF_ROWS", "-4"}}, 1, 3}));
 
 TEST(BrimtalCgatsHeader, FileDescriptorAndInfo)
 {
     TestSupport::TempDir dir;
-    const std::string text = "CGATS.17\nORIGINATOR \"Fogra\" # x\nFILE_DESCRIPTOR \"IT8 chart\" # m\n"
-                             "DESCRIPTOR \"other\"\nCREATED \"2026-01-02\"\nKEYWORD \"PRINTINGCONDITION\"\n"
-                             "PRINTINGCONDITION \"Flexo film\"\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\n"
-                             "SAMPLE_ID CMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0\nEND_DATA\n";
+    const std::string text =
+        "CGATS.17\nORIGINATOR \"Fogra\" # x\nFILE_DESCRIPTOR \"IT8 chart\" # m\n"
+        "DESCRIPTOR \"other\"\nCREATED \"2026-01-02\"\nKEYWORD \"PRINTINGCONDITION\"\n"
+        "PRINTINGCONDITION \"Flexo film\"\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\n"
+        "SAMPLE_ID CMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0\nEND_DATA\n";
     const std::string path = writeChart(dir.path(), "head.txt", text);
     CErrorHandler handler;
     const CVCALC_TCGats chart(path.c_str(), &handler);
@@ -219,9 +239,10 @@ TEST(BrimtalCgatsHeader, FileDescriptorAndInfo)
     EXPECT_EQ(tags.printingCondition, "Flexo film");
     EXPECT_EQ(tags.screenRuling, 0);
 
-    const std::string shortText = writeChart(dir.path(), "short.txt",
-                                             "CGATS.17\nDESCRIPTOR \"only\" # x\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\n"
-                                             "SAMPLE_ID\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\nEND_DATA\n");
+    const std::string shortText =
+        writeChart(dir.path(), "short.txt",
+                   "CGATS.17\nDESCRIPTOR \"only\" # x\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\n"
+                   "SAMPLE_ID\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\nEND_DATA\n");
     const CVCALC_TCGats other(shortText.c_str(), &handler);
     EXPECT_STREQ(other.GetFileDescriptor(), "only");
     EXPECT_STREQ(chart.GetFileDescriptor(), "IT8 chart");
@@ -229,12 +250,31 @@ TEST(BrimtalCgatsHeader, FileDescriptorAndInfo)
     EXPECT_STREQ(none.GetFileDescriptor(), "");
 }
 
+TEST(BrimtalCgatsHeader, FileDescriptorBufferPerThread)
+{
+    TestSupport::TempDir dir;
+    CErrorHandler handler;
+    const CVCALC_TCGats a(
+        writeChart(dir.path(), "a.txt", chartText({{"FILE_DESCRIPTOR", "\"first\""}}, {"SAMPLE_ID"}, {{"1"}}))
+            .c_str(),
+        &handler);
+    const CVCALC_TCGats b(
+        writeChart(dir.path(), "b.txt", chartText({{"DESCRIPTOR", "\"second\""}}, {"SAMPLE_ID"}, {{"1"}}))
+            .c_str(),
+        &handler);
+    const char* mine = a.GetFileDescriptor();
+    std::string other;
+    std::thread([&] { other = b.GetFileDescriptor(); }).join();
+    EXPECT_STREQ(mine, "first"); // another thread's call leaves this thread's text
+    EXPECT_EQ(other, "second");
+}
+
 TEST(BrimtalCgatsTagsLocale, RulingResolutionAndTagsRoundTrip)
 {
     TestSupport::TempDir dir;
-    const std::string path =
-        writeChart(dir.path(), "tags.it8",
-                   chartText({{"SCREEN_RULING", "\"133\""}}, {"SAMPLE_ID", "CMYK_K"}, numberedRows(2, {"50.5"})));
+    const std::string path = writeChart(
+        dir.path(), "tags.it8",
+        chartText({{"SCREEN_RULING", "\"133\""}}, {"SAMPLE_ID", "CMYK_K"}, numberedRows(2, {"50.5"})));
     CErrorHandler handler;
     CVCALC_TCGats chart(path.c_str(), &handler);
     int value = -1;
@@ -288,11 +328,11 @@ TEST(BrimtalCgatsTags, IntegerConversion)
         const char* text;
         int found;
         int value;
-    } cases[] = {{"\" 42dpi\"", 1, 42}, {"\"+7\"", 1, 7}, {"\"-3\"", 1, -3}, {"\"dpi\"", 0, 0},
-                 {"\"\"", 0, 0},         {"\"99999999999\"", 0, 0}};
+    } cases[] = {{"\" 42dpi\"", 1, 42}, {"\"+7\"", 1, 7}, {"\"-3\"", 1, -3},
+                 {"\"dpi\"", 0, 0},     {"\"\"", 0, 0},   {"\"99999999999\"", 0, 0}};
     for (const Case& c : cases) {
-        const std::string path = writeChart(dir.path(), "int.txt",
-                                            chartText({{"SCREEN_RULING", c.text}}, {"SAMPLE_ID"}, {{"1"}}));
+        const std::string path =
+            writeChart(dir.path(), "int.txt", chartText({{"SCREEN_RULING", c.text}}, {"SAMPLE_ID"}, {{"1"}}));
         CErrorHandler handler;
         const CVCALC_TCGats chart(path.c_str(), &handler);
         int value = -1;
@@ -339,7 +379,8 @@ TEST(BrimtalCgatsSamples, SetSamplesComeFirst)
 
     EXPECT_NE(chart.getSampleCoordinates(9, composition), 0);
     EXPECT_TRUE(handler.hasError());
-    EXPECT_EQ(std::string(handler.GetEventString()).rfind("Error reading coordinates from CGATS data", 0), 0u);
+    EXPECT_EQ(std::string(handler.GetEventString()).rfind("Error reading coordinates from CGATS data", 0),
+              0u);
 }
 
 } // namespace

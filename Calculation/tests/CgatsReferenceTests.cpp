@@ -17,9 +17,9 @@
 
 #include "CgatsTestCharts.h"
 
+using BrimtalTest::LcmsIt8;
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_TCGats;
-using BrimtalTest::LcmsIt8;
 
 namespace {
 
@@ -107,7 +107,8 @@ TEST_P(BrimtalCgatsReference, ReadsLikeLittleCms)
     const int n = it8.samples();
     ASSERT_EQ(chart.GetNrSamples(0), n);
 
-    auto column = [&](const char* a, const char* b, std::vector<std::string>& out) -> const std::vector<std::string>* {
+    auto column = [&](const char* a, const char* b,
+                      std::vector<std::string>& out) -> const std::vector<std::string>* {
         const char* field = it8.hasField(a) ? a : it8.hasField(b) ? b : nullptr;
         if (!field)
             return nullptr;
@@ -119,8 +120,8 @@ TEST_P(BrimtalCgatsReference, ReadsLikeLittleCms)
     std::vector<std::string> nameColumn;
     std::vector<std::string> ids;
     std::vector<std::string> names;
-    expectedLists(column("SAMPLE_ID", "SampleID", idColumn), column("SAMPLE_NAME", "SampleName", nameColumn), ids,
-                  names);
+    expectedLists(column("SAMPLE_ID", "SampleID", idColumn), column("SAMPLE_NAME", "SampleName", nameColumn),
+                  ids, names);
     expectLists(chart, ids, names);
 
     std::vector<const char*> device;
@@ -134,7 +135,8 @@ TEST_P(BrimtalCgatsReference, ReadsLikeLittleCms)
         ASSERT_EQ(chart.getSampleCoordinates(i, tints), 0);
         ASSERT_EQ(tints.GetNumComponents(), device.size());
         for (std::size_t k = 0; k < device.size(); ++k)
-            ASSERT_NEAR(tints[static_cast<unsigned>(k)], it8.value(i, device[k]), 1e-9) << i << " " << device[k];
+            ASSERT_NEAR(tints[static_cast<unsigned>(k)], it8.value(i, device[k]), 1e-9)
+                << i << " " << device[k];
     }
 }
 

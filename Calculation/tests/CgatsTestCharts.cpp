@@ -6,7 +6,8 @@
 namespace BrimtalTest {
 
 std::string chartText(const std::vector<std::pair<std::string, std::string>>& keywords,
-                      const std::vector<std::string>& fields, const std::vector<std::vector<std::string>>& rows)
+                      const std::vector<std::string>& fields,
+                      const std::vector<std::vector<std::string>>& rows)
 {
     std::string text = "CGATS.17\n";
     for (const auto& [name, value] : keywords)

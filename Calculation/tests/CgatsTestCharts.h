@@ -16,7 +16,8 @@ namespace BrimtalTest {
 // A chart text of one data set: keywords (name, value; declared with KEYWORD), the field names
 // and one row of value texts per sample (texts are written as given: quote names yourself).
 std::string chartText(const std::vector<std::pair<std::string, std::string>>& keywords,
-                      const std::vector<std::string>& fields, const std::vector<std::vector<std::string>>& rows);
+                      const std::vector<std::string>& fields,
+                      const std::vector<std::vector<std::string>>& rows);
 
 // Writes text into folder/name and returns the path.
 std::string writeChart(const std::filesystem::path& folder, const std::string& name, const std::string& text);

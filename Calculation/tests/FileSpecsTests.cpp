@@ -15,8 +15,8 @@
 
 #include "TestEnvironment.h"
 
-using CorvaneCalculator::CVCALC_CFileSpecs;
 using BrimtalTest::ScopedEnv;
+using CorvaneCalculator::CVCALC_CFileSpecs;
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST(BrimtalFileSpecs, DefaultsFromTheInstallation)
     }
     std::vector<std::string> layouts;
     EXPECT_EQ(specs->GetListOfCGATSLayouts(layouts, folder, ext), 0);
-    EXPECT_EQ(layouts, (std::vector<std::string>{"IT874_cmyk_Random.it8", "IT874_cmyk_Visual.it8", "P2P25.it8",
-                                                  "SolvaneChart_OGB.it8"}));
+    EXPECT_EQ(layouts, (std::vector<std::string>{"IT874_cmyk_Random.it8", "IT874_cmyk_Visual.it8",
+                                                 "P2P25.it8", "SolvaneChart_OGB.it8"}));
 }
 
 TEST(BrimtalFileSpecs, ApplicationDataPath)
@@ -105,13 +105,15 @@ TEST(BrimtalFileSpecs, MissingInstallation)
     testing::internal::CaptureStdout();
     EXPECT_EQ(specs->GetApplicationDataPath(folder), CVCALC_CFileSpecs::kNotInstalled);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              kPrefix + "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n");
+              kPrefix +
+                  "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n");
     EXPECT_EQ(folder, "unchanged");
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(specs->SetGrayTarget_Path(std::string()), -53);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              kPrefix + "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n" +
+              kPrefix +
+                  "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n" +
                   kPrefix + "GetGrayTarget_DefaultPath: Error -53 in GetApplicationDataPath()\n" + kPrefix +
                   "SetGrayTarget_Path: Error -53 in GetGrayTarget_DefaultPath()\n");
     std::string ext;
@@ -121,7 +123,8 @@ TEST(BrimtalFileSpecs, MissingInstallation)
     testing::internal::CaptureStdout();
     EXPECT_EQ(specs->SetCVCurveSetTemplate_Path(std::string()), -53);
     const std::string lines = testing::internal::GetCapturedStdout();
-    EXPECT_NE(lines.find(kPrefix + "SetCVCurveSetTemplate_Path: Error -53 in GetCVCurveSetTemplate_DefaultSpec()\n"),
+    EXPECT_NE(lines.find(kPrefix +
+                         "SetCVCurveSetTemplate_Path: Error -53 in GetCVCurveSetTemplate_DefaultSpec()\n"),
               std::string::npos)
         << lines;
     ASSERT_EQ(specs->SetGrayTarget_Path(std::string()), -53);
@@ -175,7 +178,8 @@ TEST(BrimtalFileSpecs, ListingsThroughTheCurveLibrary)
 
     TestSupport::TempDir empty;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(specs->GetListOfFiles_FromSarnith(CVCALC_CFileSpecs::kCurveSetResourceType, empty.str(), list), 0);
+    EXPECT_EQ(specs->GetListOfFiles_FromSarnith(CVCALC_CFileSpecs::kCurveSetResourceType, empty.str(), list),
+              0);
     const std::string warning = testing::internal::GetCapturedStdout();
     EXPECT_NE(warning.find(kPrefix + "GetListOfFiles_FromSarnith: WARNING! No files of type 64 found at " +
                            empty.str() + "\n"),

@@ -52,9 +52,11 @@ public:
     int GetCGATSLayout_Spec(std::string& folder, std::string& extension) const;
 
     // Folder and extension as the spec getters give them, and the file names of that kind.
-    int GetListOfCVCurveSetTemplates(std::vector<std::string>& list, std::string& folder, std::string& extension);
+    int GetListOfCVCurveSetTemplates(std::vector<std::string>& list, std::string& folder,
+                                     std::string& extension);
     int GetListOfCVCurveSets(std::vector<std::string>& list, std::string& folder, std::string& extension);
-    int GetListOfToneTargetCurves(std::vector<std::string>& list, std::string& folder, std::string& extension);
+    int GetListOfToneTargetCurves(std::vector<std::string>& list, std::string& folder,
+                                  std::string& extension);
     int GetListOfCharsetTargets(std::vector<std::string>& list, std::string& folder, std::string& extension);
     int GetListOfGrayTargets(std::vector<std::string>& list, std::string& folder, std::string& extension);
     int GetListOfCGATSLayouts(std::vector<std::string>& list, std::string& folder, std::string& extension);

@@ -103,8 +103,9 @@ public:
     // Assigns each ink of inks to an ink of setOfInks, by identity first, then by colour
     // distance; unassigned entries are OtherInks. byColour receives the number assigned by
     // colour; returns the number assigned in all.
-    static int mapInksToSetOfInks(const std::vector<CVCALC_CInk>& inks, const std::vector<CVCALC_CInk>& setOfInks,
-                                  std::vector<CVCALC_CInk>& mapped, int& byColour);
+    static int mapInksToSetOfInks(const std::vector<CVCALC_CInk>& inks,
+                                  const std::vector<CVCALC_CInk>& setOfInks, std::vector<CVCALC_CInk>& mapped,
+                                  int& byColour);
 
     // ---- New charts (called on the layout; the caller owns and deletes *output)
     // One measurement per layout sample in layout order.
