@@ -165,7 +165,7 @@ def solvane_ogb():
     extra = [("PROCESS_COLOR_DESCRIPTION_%d" % (k + 1), d) for k, (_, d) in enumerate(inks)]
     rows = [[str(i + 1), '"%s"' % name] + [num(v) for v in values] for i, (name, values) in enumerate(patches)]
     write("SolvaneChart_OGB.it8",
-          layout_keywords("Solvane extended gamut chart CMYK+OGB", "SolvaneChart_OGB", 10, 10, 14, "8", extra),
+          layout_keywords("Solvane extended gamut chart CMYK+OGB", "SolvaneChart_OGB", 10, 10, 17, "8", extra),
           ["SAMPLE_ID", "SAMPLE_NAME"] + ["7CLR_%d" % (k + 1) for k in range(7)], rows)
 
 
