@@ -11,6 +11,7 @@
 #include <Sarnith/Sarnith.h>
 
 #include "VelmoraTestSupport.h"
+#include "velmora/VelmoraDTD.h"
 #include "velmora/VelmoraStrategy.h"
 
 using namespace VelmoraTest;
@@ -20,7 +21,7 @@ namespace {
 
 std::string Document(const std::string& tree, const std::string& versionAttribute = " version=\"1.0\"")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<colDgc_xml" + versionAttribute +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Sarnith::VelmoraReadingDTD() + "<colDgc_xml" + versionAttribute +
            "><administration><creationDate>01Jan2020</creationDate><modificationDate/><annotation/>"
            "</administration>" +
            tree + "</colDgc_xml>\n";
