@@ -94,11 +94,12 @@ bool HasAttribute(const DOMElement* element, const char* name)
 
 std::string GetElementText(const DOMNode* node)
 {
-    std::string text;
-    for (DOMNode* child = node ? node->getFirstChild() : nullptr; child; child = child->getNextSibling())
-        if (child->getNodeType() == DOMNode::TEXT_NODE || child->getNodeType() == DOMNode::CDATA_SECTION_NODE)
-            text += FromXMLText(child->getNodeValue());
-    return text;
+    // Only a text first child is the element's text; text after a child element is not.
+    const DOMNode* first = node ? node->getFirstChild() : nullptr;
+    if (!first ||
+        (first->getNodeType() != DOMNode::TEXT_NODE && first->getNodeType() != DOMNode::CDATA_SECTION_NODE))
+        return std::string();
+    return FromXMLText(first->getNodeValue());
 }
 
 } // namespace Sarnith

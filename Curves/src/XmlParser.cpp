@@ -6,6 +6,9 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <algorithm>
+#include <string>
+
 #include <NumberText/NumberText.h>
 
 #include "Log.h"
@@ -86,10 +89,47 @@ std::unique_ptr<xercesc::XercesDOMParser> CreateXMLParser(bool validate, DOMTree
     return parser;
 }
 
+namespace {
+
+// The deepest element nesting below the node, walked without recursion; stops counting once
+// the limit is passed.
+int ElementDepth(const xercesc::DOMNode* top)
+{
+    int depth = 0;
+    int deepest = 0;
+    const xercesc::DOMNode* node = top ? top->getFirstChild() : nullptr;
+    // depth: the element ancestors of node below top.
+    while (node && deepest <= kMaxXMLDepth) {
+        const bool element = node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE;
+        if (element)
+            deepest = std::max(deepest, depth + 1);
+        if (element && node->getFirstChild()) {
+            ++depth;
+            node = node->getFirstChild();
+            continue;
+        }
+        while (node && !node->getNextSibling()) {
+            node = node->getParentNode();
+            if (node == top || !node)
+                return deepest;
+            --depth;
+        }
+        node = node ? node->getNextSibling() : nullptr;
+    }
+    return deepest;
+}
+
+} // namespace
+
 void ParseXMLBuffer(xercesc::XercesDOMParser& parser, const char* bytes, size_t size)
 {
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), size, "memory");
     parser.parse(source);
+    if (ElementDepth(parser.getDocument()) > kMaxXMLDepth) {
+        const std::string message =
+            "the document nests elements deeper than " + std::to_string(kMaxXMLDepth) + " levels";
+        throw xercesc::SAXParseException(ToXMLText(message).c_str(), nullptr, nullptr, 0, 0);
+    }
 }
 
 } // namespace Sarnith

@@ -26,7 +26,12 @@ private:
 // A DOM parser that loads no external DTD or entity and opens no connection; validate turns DTD
 // validation against the document's own (internal) DTD on. The reporter must outlive the parser.
 std::unique_ptr<xercesc::XercesDOMParser> CreateXMLParser(bool validate, DOMTreeErrorReporter& reporter);
-// Parses size bytes from memory into the parser's document; exceptions reach the caller.
+// Deepest element nesting a document may have. The tree walks over strategy documents recurse
+// along it, so a deeper document is refused as a parse error before anything walks it.
+constexpr int kMaxXMLDepth = 256;
+
+// Parses size bytes from memory into the parser's document; exceptions reach the caller, a
+// document nested deeper than kMaxXMLDepth elements as a SAXParseException.
 void ParseXMLBuffer(xercesc::XercesDOMParser& parser, const char* bytes, size_t size);
 
 } // namespace Sarnith

@@ -1,5 +1,6 @@
 // Spline curve fitting pipeline: point clean-up, smoothing, natural spline and slope repair.
 #include "dgc/DGC_TCurve.h"
+#include "dgc/SlopeRotation.h"
 
 #include "Log.h"
 
@@ -22,16 +23,6 @@ double Secant(const DGC_TCurvePoint& p, const DGC_TCurvePoint& q)
 {
     const double h = q.X - p.X;
     return std::fabs(h) < 1e-12 ? 0.0 : (q.Y - p.Y) / h;
-}
-
-// Slope of the unrotated curve from a slope in the rotated frame (X + Y, Y - X). Near a vertical
-// rotated slope the denominator is held at a small positive value, which keeps the slope finite.
-double UnrotateSlope(double rotated, int mode)
-{
-    constexpr double kMinDenominator = 2e-3;
-    if (mode == 2 || rotated < 0.5)
-        return (1.0 + rotated) / std::max(1.0 - rotated, kMinDenominator);
-    return 1.5 * (1.0 + rotated) / std::max(1.0 - rotated / 2.0, kMinDenominator);
 }
 
 } // namespace

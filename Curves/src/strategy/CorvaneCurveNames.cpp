@@ -95,14 +95,9 @@ int SplitCurveNameAdv(const std::string& name, CurveNameParts& parts)
     parts.keep100 = "0.000";
     parts.shadowShape = "0";
     std::string::size_type bar1 = name.find('|', gt + 1);
-    if (bar1 == std::string::npos) {
-        // A minimum without maximum is read as the plain split reads it.
-        if (gt + 1 < name.size()) {
-            parts.minimum = name.substr(gt + 1);
-            ClampMinimum(parts.minimum);
-        }
+    // Without "|" every parameter keeps its preset, a text after ">" included.
+    if (bar1 == std::string::npos)
         return 0;
-    }
     std::string::size_type bar2 = name.find('|', bar1 + 1);
     parts.minimum = name.substr(gt + 1, bar1 - gt - 1);
     parts.maximum = name.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);

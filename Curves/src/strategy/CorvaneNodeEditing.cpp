@@ -295,19 +295,23 @@ int DGC_TCorvaneStrategy::RemoveNode(const std::string& path)
         LogNoMatch(path);
         return -1;
     }
-    changed = 1;
     auto* parent = static_cast<DOMElement*>(node->getParentNode());
     if (GetFirstChildElement(parent) == node && !GetNextSiblingElement(node)) {
-        // The strategy element may hold no correction only: a press curve of the last ink
-        // cannot move up, so the strategy then holds NONE.
+        // The last ink's curve moves up to the strategy element. The document type lets that
+        // element hold no correction only, so a press curve cannot move up: rather than lose it,
+        // the removal is refused and nothing changes.
         DOMElement* curve = GetFirstChildElement(node);
-        if (curve && Name(curve) == kNone)
-            parent->appendChild(node->removeChild(curve));
-        else
-            parent->appendChild(NewElement(kNone));
+        if (curve && Name(curve) != kNone) {
+            LogError("The last ink node holds a press curve that the strategy cannot hold without it: "
+                     "the node is not removed");
+            return -1;
+        }
+        changed = 1;
+        parent->appendChild(curve ? node->removeChild(curve) : NewElement(kNone));
         parent->removeChild(node)->release();
         return RebuildCurveMap();
     }
+    changed = 1;
     if (!IsInk(node))
         return -1;
     if (IsFallback(node))

@@ -13,14 +13,14 @@ using namespace Sarnith::exports;
 
 namespace {
 
-// The out path of an edit: copied whatever the status; a path that does not fit turns a
-// success into -1 (the edit itself stays).
+// The out path of an edit: copied whatever the status. A path that does not fit leaves the
+// buffer empty; the edit has happened, so its status stands and a warning says why the path is
+// missing (a failure here would report an edit as undone that is in the tree).
 int WithPath(int status, const std::string& path, char* out)
 {
-    if (!out)
-        return status;
-    if (!CopyOut(out, SARNITH_NAME_MAX, path) && status >= 0)
-        return -1;
+    if (out && !CopyOut(out, SARNITH_NAME_MAX, path) && status >= 0)
+        Sarnith::LogMessage(Sarnith::LOG_FAILURE, SARNITH_SEVERITY_WARNING,
+                            "The node was changed, but its path ID does not fit the caller's buffer");
     return status;
 }
 

@@ -173,14 +173,12 @@ void TXMLStrategyBase::Parse(const char* bytes, bool validate, const std::string
         status = -1;
         return;
     }
-    std::string substituted;
+    // A validated document is checked against the internal document type it carries, so that
+    // compatible newer files load and line numbers are the file's own. One without a document
+    // type fails validation. Nothing external is ever loaded (the guard and the resolver).
+    (void)ownDTD;
     const char* input = bytes ? bytes : "";
-    size_t inputLength = length;
-    if (validate && !ownDTD.empty() && prolog.scanned && prolog.rootName == rootTagName) {
-        substituted = ReplaceDoctype(bytes, length, prolog, ownDTD);
-        input = substituted.data();
-        inputLength = substituted.size();
-    }
+    const size_t inputLength = length;
     DOMTreeErrorReporter reporter;
     ExternalEntityGuard guard;
     try {

@@ -1,6 +1,7 @@
 // The flat Velmora strategy functions: handle and kind checks around the strategy's editing operations.
 #include <Sarnith/SarnithStrategy.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -65,9 +66,12 @@ int CopyOut(char* out, const std::string& text, int status, size_t size = SARNIT
     if (!out)
         return status;
     if (text.size() + 1 > size) {
+        // The edit has happened: its status stands, the buffer stays empty and a warning says why.
         out[0] = '\0';
-        Sarnith::LogError("The path ID does not fit the caller's buffer");
-        return -1;
+        if (status >= 0)
+            Sarnith::LogMessage(Sarnith::LOG_FAILURE, SARNITH_SEVERITY_WARNING,
+                                "The node was changed, but its path ID does not fit the caller's buffer");
+        return status;
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
     return status;
@@ -227,12 +231,12 @@ int SarnithStrategySetCVCurveNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* 
                                   const char* value1, const char* value2, char series, int midpoint,
                                   double minimum, double maximum, char* outPathID)
 {
-    // The press-curve parser takes minimum and maximum as fractions of 1.
-    if (!(minimum >= 0 && minimum <= 1 && maximum >= 0 && maximum <= 1)) {
+    // The values are passed through as texts; each must be a number whose seven-decimal text
+    // fits the 16-byte field it is formatted into.
+    if (!(std::fabs(minimum) < 1e7 && std::fabs(maximum) < 1e7)) {
         if (lib)
             lib->ClearLastError();
-        Sarnith::LogAtBoundary(
-            "Could not change the node: minimum and maximum must be fractions from 0 to 1");
+        Sarnith::LogAtBoundary("Could not change the node: minimum and maximum must be numbers below 10000000");
         return -1;
     }
     const std::vector<std::string> values = {

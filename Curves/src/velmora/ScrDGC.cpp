@@ -122,7 +122,10 @@ DGC_TScrDGC::DGC_TScrDGC(const char* text, Sarnith_TResourceMgr* manager)
     char* names[DotsMax];
     const int dotCount = sepstr(dotBuffer.data(), ',', names, DotsMax);
     for (int d = 0; d < dotCount; ++d) {
+        // "Round, Ellipse" names "ellipse": the blanks around a name belong to the list.
         std::string topic = names[d];
+        topic.erase(0, topic.find_first_not_of(" \t"));
+        topic.erase(topic.find_last_not_of(" \t") + 1);
         if (topic.size() > ScrDGCEntry::DotNameMax) {
             status = -52;
             continue;

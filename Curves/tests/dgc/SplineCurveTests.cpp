@@ -1,9 +1,11 @@
 // Spline curve: clean-up of the point list, natural spline, evaluation, inversion, segments.
 #include "dgc/DGC_TCurve.h"
+#include "dgc/SlopeRotation.h"
 #include "dgc/SolveCubic.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -252,5 +254,26 @@ TEST(SarnithDgcSpline, SolveCubicInInterval)
     for (const auto& r : roots) {
         ASSERT_EQ(Sarnith::SolveCubicInInterval(r.a, r.b, r.c, r.d, 0.0, 1.0, r.y, 1e-9, &x), 1);
         EXPECT_NEAR(((r.a * x + r.b) * x + r.c) * x + r.d, r.y, 1e-9);
+    }
+}
+
+// The unrotated slope follows (1 + s) / (1 - s), and 1.5 (1 + s) / (1 - s / 2) in mode 1 from
+// s = 0.5 on, computed here by hand; outside the formula: flat for s <= -1, bounded at s >= 1.
+TEST(SarnithDgcSlopeRotation, FollowsTheFormulaAndStaysRisingAndFinite)
+{
+    const struct {
+        double rotated;
+        int mode;
+        double expected;
+    } cases[] = {
+        {0.0, 1, 1.0},       {0.25, 1, 1.25 / 0.75}, {0.5, 1, 2.25 / 0.75}, {0.8, 1, 2.7 / 0.6},
+        {0.8, 2, 9.0},       {0.999, 2, 1999.0},     {-0.5, 2, 1.0 / 3.0},  {-1.0, 2, 0.0},
+        {-3.0, 1, 0.0},      {1.0, 2, 2.0 / 2e-3},   {3.0, 2, 4.0 / 2e-3},  {1.5, 1, 3.75 / 0.25},
+    };
+    for (const auto& c : cases) {
+        const double slope = Sarnith::UnrotateSlope(c.rotated, c.mode);
+        EXPECT_NEAR(slope, c.expected, 1e-9 * std::max(1.0, c.expected)) << c.rotated << " " << c.mode;
+        EXPECT_GE(slope, 0.0);
+        EXPECT_TRUE(std::isfinite(slope));
     }
 }

@@ -204,8 +204,14 @@ TEST_F(SarnithXml, AttributeHelpersLocale)
     xercesc::DOMElement* child = GetElementByTagName(root, "child");
     ASSERT_NE(nullptr, child);
     EXPECT_EQ("v", GetAttributeText(child, "k"));
-    EXPECT_EQ("text", GetElementText(child));
+    // The element's text is its first child's, when that is text.
+    EXPECT_EQ("te", GetElementText(child));
     EXPECT_EQ(nullptr, FindElement(root, "absent"));
+    xercesc::DOMDocument* mixed = Parse("<root><x/>after<y>in</y></root>", false);
+    ASSERT_NE(nullptr, mixed);
+    EXPECT_EQ("", GetElementText(mixed->getDocumentElement()));
+    EXPECT_EQ("in", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "y")));
+    EXPECT_EQ("", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "x")));
 
     const struct {
         double value;

@@ -355,13 +355,15 @@ TEST_F(SarnithResource, CopiesHoldTheirOwnCurve)
     EXPECT_EQ(42.0, copy.GetCompensationValue(10, Sarnith_TContext()));
 }
 
+// -101 (a curve-set strategy with refused press-curve parameters) keeps its strategy so that it
+// can be mended; the open functions give it to the caller.
 TEST_F(SarnithResource, AcceptedStatusesOfACurve)
 {
     const struct {
         int status;
         bool accepted;
     } cases[] = {{0, true},   {3, true},    {-1, false},  {-51, true}, {-52, true},  {-53, false},
-                 {-54, true}, {-55, false}, {-56, false}, {-57, true}, {-101, false}};
+                 {-54, true}, {-55, false}, {-56, false}, {-57, true}, {-101, true}};
     for (const auto& c : cases)
         EXPECT_EQ(c.accepted, Sarnith::IsAcceptedCurveStatus(c.status)) << c.status;
 }

@@ -264,10 +264,12 @@ TEST_F(SarnithStrategyCorvaneExportTest, TreeEditingThroughTheExports)
     char text[16];
     EXPECT_EQ(SarnithCorvaneStratGetAnnotation(lib, res, text, sizeof text), 0);
     EXPECT_STREQ(text, "hello");
-    // A path that does not fit the caller's buffer is not cut.
+    // A path that does not fit the caller's buffer is not cut: the edit has happened and says so.
     std::string longInk(300, 'k');
-    EXPECT_EQ(SarnithCorvaneStratInsertNode(lib, res, "", 'I', "b", longInk.c_str(), "g", path), -1);
+    EXPECT_EQ(SarnithCorvaneStratInsertNode(lib, res, "", 'I', "b", longInk.c_str(), "g", path), 0);
     EXPECT_STREQ(path, "");
+    EXPECT_TRUE(HasLine("The node was changed, but its path ID does not fit the caller's buffer",
+                        SARNITH_SEVERITY_WARNING));
     EXPECT_EQ(SarnithCorvaneStratDeleteInkNode(res, "b", longInk.c_str(), "g"), 0);
     EXPECT_EQ(SarnithCorvaneStratRemoveNode(lib, res, newPath), 0);
     SarnithResourceClose(lib, res);

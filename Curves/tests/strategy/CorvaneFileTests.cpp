@@ -143,7 +143,10 @@ TEST_F(SarnithStrategyCorvaneFileTest, FileWithoutVersionAttributeLoadsWithTheEn
 {
     for (const char* value : {"0", "1"}) {
         VersionSwitch versionSwitch(value);
+        // Such a file declares its version attribute optional.
         std::string bytes = CorvaneDocument("<NONE/>", "");
+        const std::string required = "       version CDATA #REQUIRED\n";
+        bytes.replace(bytes.find(required), required.size(), "       version CDATA #IMPLIED\n");
         DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
         EXPECT_EQ(strategy.GetStatus(), 0);
         int major = 0;

@@ -252,9 +252,20 @@ TEST_F(SarnithStrategyCorvaneEditingTest, RemovalCodes)
     EXPECT_TRUE(HasLine("The root node cannot be removed", SARNITH_SEVERITY_ERROR));
     EXPECT_EQ(strategy->RemoveNode(magenta), 0);
     EXPECT_EQ(strategy->RemoveNode(cyan), 0);
-    // The last ink: the strategy then holds no correction.
+    // The last ink holding a press curve: the strategy element cannot take the curve, so the
+    // removal is refused and nothing changes.
     std::string path;
     ASSERT_EQ(strategy->ChangeValuesOfNode(other, "", "Other Inks", "Other Inks", "<D50>", path), 0);
+    const std::string before = Written();
+    strategy->SetChanged(0);
+    EXPECT_EQ(strategy->RemoveNode(other), -1);
+    EXPECT_TRUE(HasLine("The last ink node holds a press curve that the strategy cannot hold without it: "
+                        "the node is not removed",
+                        SARNITH_SEVERITY_ERROR));
+    EXPECT_EQ(Written(), before);
+    EXPECT_EQ(strategy->IsChanged(), 0);
+    // Holding no correction, the last ink goes and the strategy holds no correction.
+    ASSERT_EQ(strategy->ChangeValuesOfNode(other, "", "Other Inks", "Other Inks", "<none>", path), 0);
     EXPECT_EQ(strategy->RemoveNode(other), 0);
     CorvaneNodeTexts root;
     ASSERT_EQ(strategy->GetRootTexts(root), 0);

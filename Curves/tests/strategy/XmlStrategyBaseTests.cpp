@@ -11,6 +11,7 @@
 #include <Sarnith/ResourceMgr.h>
 
 #include "StrategyTestSupport.h"
+#include "strategy/CorvaneDTD.h"
 #include "strategy/CorvaneStrategy.h"
 #include "strategy/DocumentDate.h"
 #include "strategy/QRTStrategy.h"
@@ -51,13 +52,35 @@ TEST_F(SarnithStrategyXmlStrategyBaseTest, DocumentBreakingTheOwnDTDIsRefused)
     EXPECT_EQ(CountLines("Error while parsing XML file: ", SARNITH_SEVERITY_ERROR), 1);
 }
 
-TEST_F(SarnithStrategyXmlStrategyBaseTest, ValidationUsesTheLibrarysOwnDTDNotTheFilesOne)
+TEST_F(SarnithStrategyXmlStrategyBaseTest, ValidationUsesTheDocumentTypeTheFileCarries)
 {
-    // The file's own document type would allow anything; the library's does not.
-    std::string bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE colDgc_xml [<!ELEMENT colDgc_xml ANY>"
-                        "<!ATTLIST colDgc_xml version CDATA #IMPLIED>]>\n<colDgc_xml version=\"1.0\"/>";
-    DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
-    EXPECT_EQ(strategy.GetStatus(), -1);
+    // A compatible newer file that declares one more optional attribute validates against its own
+    // declaration; its version then tells that it is newer.
+    std::string dtd = Sarnith::CorvaneDTD();
+    const std::string strategyList = "   <!ATTLIST strategy\n";
+    dtd.replace(dtd.find(strategyList), strategyList.size(), strategyList + "       colour CDATA #IMPLIED\n");
+    const std::string newer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + dtd +
+                              "<colDgc_xml version=\"1.1\"><administration><creationDate>01Jan2020</creationDate>"
+                              "<modificationDate/><annotation/><tags><NONE/></tags></administration>"
+                              "<strategy colour=\"red\"><NONE/></strategy></colDgc_xml>\n";
+    DGC_TCorvaneStrategy compatible(newer.c_str(), lib);
+    EXPECT_EQ(compatible.GetStatus(), -54);
+    // A file without a document type has nothing to be validated against.
+    const std::string bare = "<?xml version=\"1.0\"?>\n<colDgc_xml version=\"1.0\"><administration><creationDate/>"
+                             "<modificationDate/><annotation/><tags><NONE/></tags></administration><strategy>"
+                             "<NONE/></strategy></colDgc_xml>";
+    DGC_TCorvaneStrategy untyped(bare.c_str(), lib);
+    EXPECT_EQ(untyped.GetStatus(), -1);
+    // Parse errors name the file's own lines: the break is on the line after the declaration.
+    std::string broken = CorvaneDocument("<NONE/>");
+    const size_t root = broken.find("<colDgc_xml");
+    int line = 1;
+    for (size_t i = 0; i < root; ++i)
+        line += broken[i] == '\n' ? 1 : 0;
+    broken.insert(root, "\n<unclosed>");
+    DGC_TCorvaneStrategy malformed(broken.c_str(), lib);
+    EXPECT_EQ(malformed.GetStatus(), -1);
+    EXPECT_TRUE(HasLine("XML parse exception, line " + std::to_string(line + 1) + ","));
 }
 
 TEST_F(SarnithStrategyXmlStrategyBaseTest, QrtFilesAreNeverValidated)

@@ -79,6 +79,19 @@ TEST(SarnithVelmoraScrDGC, FallbackDotShape)
     EXPECT_EQ("r.dgc", NameFor(scr, "Round", 100, 15));
 }
 
+TEST(SarnithVelmoraScrDGC, DotNamesOfTheListAreTrimmed)
+{
+    CurveRoot root;
+    const std::string text = "[general]\ndots = Round, Ellipse ,\tLine\n"
+                             "[round]\nnum = 1\nmodulo = 90\n1 = 100,15,r,r\n"
+                             "[ellipse]\nnum = 1\nmodulo = 180\n1 = 100,15,e,e\n"
+                             "[line]\nnum = 1\nmodulo = 180\n1 = 100,15,l,l\n";
+    DGC_TScrDGC scr(text.c_str(), root.Lib());
+    EXPECT_EQ("e.dgc", NameFor(scr, "Ellipse", 100, 15));
+    EXPECT_EQ("l.dgc", NameFor(scr, "line", 100, 15));
+    EXPECT_EQ("r.dgc", NameFor(scr, "Round", 100, 15));
+}
+
 TEST(SarnithVelmoraScrDGC, NoneSpellings)
 {
     CurveRoot root;

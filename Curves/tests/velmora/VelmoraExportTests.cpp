@@ -1,5 +1,6 @@
 // The flat Velmora strategy functions: protocol, results, and random edit sequences saved and read back.
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,8 +95,21 @@ TEST(SarnithVelmoraExports, EditingThroughTheExportsLocale)
     auto* strategy = dynamic_cast<Sarnith::DGC_TVelmoraStrategy*>(res->GetCurve());
     ASSERT_NE(nullptr, strategy);
     EXPECT_EQ(1u, strategy->CVCurveResources().count("<A50>0.1000000|0.9000000"));
-    EXPECT_EQ(-1,
-              SarnithStrategySetCVCurveNode(root.Lib(), res, out, "designer", "Spot", 'F', 5, 0.5, 99, out));
+    // The values are passed through as they are given: F, 05, 0.5000000 and 99.0000000.
+    SarnithStrategySetCVCurveNode(root.Lib(), res, out, "designer", "Spot", 'F', 5, 0.5, 99, out);
+    {
+        char* bytes = nullptr;
+        const int size = strategy->WriteByteStream(&bytes);
+        const std::string text(bytes ? bytes : "", size > 0 ? size_t(size) : 0);
+        std::free(bytes);
+        EXPECT_NE(std::string::npos, text.find("maximum=\"99.0000000\" midpoint=\"05\" minimum=\"0.5000000\" "
+                                               "series=\"F\""))
+            << text;
+    }
+    EXPECT_EQ(-1, SarnithStrategySetCVCurveNode(root.Lib(), res, out, "designer", "Spot", 'F', 5, 0.5,
+                                                std::numeric_limits<double>::quiet_NaN(), out));
+    EXPECT_EQ(0, SarnithStrategySetCVCurveNode(root.Lib(), res, Ink("designer", "Spot").c_str(), "designer",
+                                               "Spot", 'A', 50, 0.1, 0.9, out));
     EXPECT_EQ(0, SarnithStrategyChangeValuesOfNode(root.Lib(), res, Ink("process", "Cyan").c_str(), "process",
                                                    "Magenta", "b.dgc", out));
     EXPECT_EQ(Ink("process", "Magenta"), out);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <Sarnith/ResourceMgr.h>
+#include <Sarnith/Sarnith.h>
 
 #include "VelmoraTestSupport.h"
+#include "velmora/VelmoraDTD.h"
 #include "velmora/VelmoraStrategy.h"
 
 using namespace VelmoraTest;
@@ -19,7 +21,7 @@ namespace {
 
 std::string Document(const std::string& tree, const std::string& versionAttribute = " version=\"1.0\"")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<colDgc_xml" + versionAttribute +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Sarnith::VelmoraReadingDTD() + "<colDgc_xml" + versionAttribute +
            "><administration><creationDate>01Jan2020</creationDate><modificationDate/><annotation/>"
            "</administration>" +
            tree + "</colDgc_xml>\n";
@@ -115,6 +117,37 @@ TEST(SarnithVelmoraFile, RefusesWhatTheDeclarationDoesNotAllow)
     };
     for (const std::string& text : cases)
         EXPECT_EQ(-1, Read(text, root.Lib())->GetStatus()) << text;
+}
+
+// A tree of alternating ink and dot-shape nodes, levels deep, with no correction at its end.
+std::string NestedTree(int levels)
+{
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        const bool ink = i % 2 == 0;
+        open += ink ? "<ink inkBookName=\"b\" inkName=\"i\" isExpanded=\"true\">"
+                    : "<dotshape name=\"d\" isExpanded=\"true\">";
+        close.insert(0, ink ? "</ink>" : "</dotshape>");
+    }
+    return "<colDgc isExpanded=\"true\">" + open + "<NONE/>" + close + "</colDgc>";
+}
+
+TEST(SarnithVelmoraFile, DeeplyNestedDocumentsAreRefused)
+{
+    CurveRoot root;
+    LogCapture log;
+    EXPECT_EQ(-1, Read(Document(NestedTree(300)), root.Lib())->GetStatus());
+    bool said = false;
+    for (const std::string& line : log.Lines())
+        said = said || line.find("the document nests elements deeper than 256 levels") != std::string::npos;
+    EXPECT_TRUE(said);
+    // A tree within the limit reads; one deep enough to overflow a recursive walk is refused.
+    EXPECT_EQ(0, Read(Document(NestedTree(200)), root.Lib())->GetStatus());
+    {
+        std::ofstream file(root.Path() / "deep.velmora", std::ios::binary);
+        file << Document(NestedTree(30000));
+    }
+    EXPECT_EQ(nullptr, SarnithResourceOpen(root.Lib(), "deep.velmora", 0));
 }
 
 TEST(SarnithVelmoraFile, MissingCurveGivesMinus52)

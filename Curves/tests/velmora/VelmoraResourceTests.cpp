@@ -18,6 +18,7 @@
 
 #include "CurveRegistry.h"
 #include "VelmoraTestSupport.h"
+#include "velmora/VelmoraDTD.h"
 #include "strategy/QRTStrategy.h"
 #include "velmora/VelmoraStrategy.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 std::string Document(const std::string& tree)
 {
-    return "<?xml version=\"1.0\"?>\n<colDgc_xml version=\"1.0\"><administration><creationDate/>"
+    return "<?xml version=\"1.0\"?>\n" + Sarnith::VelmoraReadingDTD() + "<colDgc_xml version=\"1.0\"><administration><creationDate/>"
            "<modificationDate/><annotation/></administration><colDgc isExpanded=\"true\">" +
            tree + "</colDgc></colDgc_xml>";
 }

@@ -7,6 +7,7 @@
 #include <Sarnith/Exception.h>
 
 #include "VelmoraTestSupport.h"
+#include "velmora/VelmoraDTD.h"
 #include "velmora/VelmoraStrategy.h"
 
 using namespace VelmoraTest;
@@ -42,7 +43,7 @@ const std::string Tree =
 
 std::string Document(const std::string& tree)
 {
-    return "<?xml version=\"1.0\"?>\n<colDgc_xml version=\"1.0\"><administration><creationDate/>"
+    return "<?xml version=\"1.0\"?>\n" + Sarnith::VelmoraReadingDTD() + "<colDgc_xml version=\"1.0\"><administration><creationDate/>"
            "<modificationDate/><annotation/></administration>" +
            tree + "</colDgc_xml>";
 }

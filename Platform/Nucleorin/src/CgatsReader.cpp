@@ -31,6 +31,7 @@ public:
             if (c == '\n') {
                 ++m_p;
                 ++m_line;
+                m_endedComment = m_comment;
                 m_comment = std::string_view();
                 return Tok::Newline;
             }
@@ -72,6 +73,8 @@ public:
 
     int line() const { return m_line; }
     std::string_view comment() const { return m_comment; }
+    // The comment of the line that the last Newline ended.
+    std::string_view endedComment() const { return m_endedComment; }
     const std::string& error() const { return m_error; }
     std::size_t remaining() const { return static_cast<std::size_t>(m_end - m_p); }
 
@@ -96,6 +99,7 @@ private:
     const char* m_end;
     int m_line = 1;
     std::string_view m_comment;
+    std::string_view m_endedComment;
     std::string m_error;
 };
 
@@ -132,7 +136,9 @@ private:
     bool readCount(long& value, const char* keyword);
     bool readFormat(CgatsSet& set);
     bool readData(CgatsSet& set, long declaredSets, long declaredFields);
+    // A keyword line whose first token after the name may have been read already.
     bool keywordLine(std::string_view name);
+    bool keywordLine(std::string_view name, Tok k, std::string_view t);
 
     Lexer m_lex;
     TCgats::Data& m_data;
@@ -172,6 +178,10 @@ bool Reader::readFormat(CgatsSet& set)
             return fail(kCgatsErrorSyntax, "BEGIN_DATA_FORMAT without END_DATA_FORMAT");
         if (set.fields.size() >= Nucleorin::kMaxFields)
             return fail(kCgatsErrorLimit, "too many data fields");
+        // A quoted name may hold anything the writer can quote again; an empty one or one with
+        // a carriage return cannot name a column.
+        if (t.empty() || t.find('\r') != std::string_view::npos)
+            return fail(kCgatsErrorSyntax, "invalid data field name");
         set.fields.emplace_back(t);
     }
 }
@@ -229,7 +239,12 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
 bool Reader::keywordLine(std::string_view name)
 {
     std::string_view t;
-    Tok k = m_lex.next(t);
+    const Tok k = m_lex.next(t);
+    return keywordLine(name, k, t);
+}
+
+bool Reader::keywordLine(std::string_view name, Tok k, std::string_view t)
+{
     if (k == Tok::Error)
         return lexFail();
     std::string value;
@@ -256,17 +271,19 @@ bool Reader::keywordLine(std::string_view name)
     }
     if (++m_keywordCount > Nucleorin::kMaxKeywords)
         return fail(kCgatsErrorLimit, "too many keywords");
+    // The line's comment: the line has ended when its newline was read.
+    const std::string_view comment = k == Tok::Newline ? m_lex.endedComment() : m_lex.comment();
     const std::string key(name);
     if (m_data.sets.empty()) {
         m_data.set(key.c_str(), value);
-        m_data.find(key.c_str())->text.assign(m_lex.comment());
+        m_data.find(key.c_str())->text.assign(comment);
         return true;
     }
     // Header lines of a later set stay with that set.
     TCgatsTag tag;
     tag.name = key;
     tag.value = value;
-    tag.text.assign(m_lex.comment());
+    tag.text.assign(comment);
     tag.number = TCgats::GetKeywordNumber(key.c_str());
     for (TCgatsTag& pending : m_pending)
         if (pending.name == key) {
@@ -312,11 +329,7 @@ bool Reader::run()
             if (word == "BEGIN_DATA_FORMAT" || word == "BEGIN_DATA" || word == "NUMBER_OF_FIELDS" ||
                 word == "NUMBER_OF_SETS")
                 return fail(kCgatsErrorSyntax, "the file starts without an identifier line");
-            std::string value;
-            if (k2 == Tok::Word || k2 == Tok::String)
-                value.assign(after);
-            m_data.set(std::string(word).c_str(), value);
-            if (k2 != Tok::Newline && k2 != Tok::End && !endOfLine())
+            if (!keywordLine(word, k2, after))
                 return false;
             continue;
         }

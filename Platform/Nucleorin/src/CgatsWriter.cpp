@@ -12,16 +12,18 @@
 
 namespace {
 
-// Quotes cannot be escaped in CGATS: a double quote inside a text becomes a single one, and
-// line breaks become blanks.
+// Quotes cannot be escaped in CGATS: a text holding double quotes is written in single quotes,
+// one holding both kinds gets single ones in place of its double ones. Line breaks become blanks.
 std::string quoted(const std::string& text)
 {
+    const bool doubleQuotes = text.find('"') != std::string::npos;
+    const char quote = doubleQuotes && text.find('\'') == std::string::npos ? '\'' : '"';
     std::string out;
     out.reserve(text.size() + 2);
-    out += '"';
+    out += quote;
     for (const char c : text)
-        out += c == '"' ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
-    out += '"';
+        out += c == quote ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
+    out += quote;
     return out;
 }
 
@@ -97,7 +99,8 @@ std::string writeCgats(const TCgats::Data& data, const std::string& identifier)
         for (std::size_t i = 0; i < set.fields.size(); ++i) {
             if (i)
                 out += ' ';
-            out += set.fields[i];
+            // Names the reader takes as words stand bare; the others are quoted.
+            out += plainWord(set.fields[i]) ? set.fields[i] : quoted(set.fields[i]);
         }
         out += "\nEND_DATA_FORMAT\n\nNUMBER_OF_SETS ";
         out += std::to_string(set.nrSamples());

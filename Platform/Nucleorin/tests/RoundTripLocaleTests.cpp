@@ -63,7 +63,8 @@ TEST(NucleorinCgatsRoundTripLocale, WriteAndReadBack)
     std::vector<std::string> inks;
     ASSERT_EQ(back.GetCustomProcessColorDescriptions(inks), 0);
     EXPECT_EQ(inks, (std::vector<std::string>{"PMS/Cyan", "PMS/Magenta", "PMS/Yellow", "PMS/Black"}));
-    EXPECT_EQ(back.GetSampleName(0, 2), "Solid 'all'");
+    // A text with double quotes is written in single quotes and reads back as it was.
+    EXPECT_EQ(back.GetSampleName(0, 2), "Solid \"all\"");
 
     const TestSupport::LcmsIt8 it8(path);
     ASSERT_TRUE(it8);
@@ -106,6 +107,82 @@ TEST(NucleorinCgatsRoundTripLocale, TextBufferRoundTrip)
     const TCgats fromCrlf(crlf.data(), crlf.size());
     ASSERT_EQ(fromCrlf.GetErrorCode(), 0) << fromCrlf.GetErrorMsg();
     EXPECT_EQ(fromCrlf.WriteToBuffer(), text);
+}
+
+// The keyword records with their comments.
+class ChartWithTags : public TCgats {
+public:
+    using TCgats::GetTag;
+    using TCgats::TCgats;
+};
+
+// What the reader accepts, the writer writes so that it reads back the same.
+TEST(NucleorinCgatsRoundTripLocale, ReadTextWritesBackTheSame)
+{
+    const std::string text = "CGATS.17\n"
+                             "ORIGINATOR \"me\" # made by hand\n"
+                             "KEYWORD \"PLATE\"\n"
+                             "PLATE 'the \"best\" one'   # a comment\r\n"
+                             "NUMBER_OF_FIELDS 3\n"
+                             "BEGIN_DATA_FORMAT\n"
+                             "SAMPLE_ID \"LAB L\" 'say \"#\"'\n"
+                             "END_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS 2\n"
+                             "BEGIN_DATA\n"
+                             "A1 50.5 '\"q\"'\n"
+                             "A2 60 x\n"
+                             "END_DATA\n";
+    const ChartWithTags read(text.data(), text.size());
+    ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg();
+    ASSERT_NE(read.GetTag("ORIGINATOR"), nullptr);
+    EXPECT_EQ(read.GetTag("ORIGINATOR")->text, "made by hand");
+    ASSERT_NE(read.GetTag("PLATE"), nullptr);
+    EXPECT_EQ(read.GetTag("PLATE")->value, "the \"best\" one");
+    EXPECT_EQ(read.GetTag("PLATE")->text, "a comment");
+    EXPECT_STREQ(read.GetFieldName(0, 1), "LAB L");
+    EXPECT_STREQ(read.GetFieldName(0, 2), "say \"#\"");
+    const std::string written = read.WriteToBuffer();
+    const ChartWithTags back(written.data(), written.size());
+    ASSERT_EQ(back.GetErrorCode(), 0) << back.GetErrorMsg() << "\n" << written;
+    EXPECT_EQ(back.WriteToBuffer(), written);
+    for (const char* name : {"ORIGINATOR", "PLATE"}) {
+        ASSERT_NE(back.GetTag(name), nullptr) << name;
+        EXPECT_EQ(back.GetTag(name)->value, read.GetTag(name)->value) << name;
+        EXPECT_EQ(back.GetTag(name)->text, read.GetTag(name)->text) << name;
+    }
+    for (int field = 0; field < 3; ++field)
+        EXPECT_STREQ(back.GetFieldName(0, field), read.GetFieldName(0, field)) << field;
+    std::string value;
+    ASSERT_EQ(back.GetField(0, 0, 2, value), 0);
+    EXPECT_EQ(value, "\"q\"");
+}
+
+TEST(NucleorinCgatsRoundTripLocale, FieldNamesThatCannotBeWrittenAreRefused)
+{
+    for (const char* name : {"\"\"", "\"A\rB\""}) {
+        const std::string text = std::string("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID ") + name +
+                                 "\nEND_DATA_FORMAT\nBEGIN_DATA\n1 2\nEND_DATA\n";
+        const ChartWithTags read(text.data(), text.size());
+        EXPECT_NE(read.GetErrorCode(), 0) << name;
+    }
+}
+
+TEST(NucleorinCgatsRoundTripLocale, AKeywordOnTheFirstLineFollowsTheKeywordRules)
+{
+    const std::string text = "ORIGINATOR \"me\" 12 # first\n"
+                             "BEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n";
+    const ChartWithTags read(text.data(), text.size());
+    ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg();
+    ASSERT_NE(read.GetTag("ORIGINATOR"), nullptr);
+    // Further words belong to the value, the comment is kept, as on any other line.
+    EXPECT_EQ(read.GetTag("ORIGINATOR")->value, "me 12");
+    EXPECT_EQ(read.GetTag("ORIGINATOR")->text, "first");
+    const std::string second = "KEYWORD \"PLATE\"\nPLATE \"x\"\n"
+                               "BEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n";
+    const ChartWithTags declared(second.data(), second.size());
+    ASSERT_EQ(declared.GetErrorCode(), 0) << declared.GetErrorMsg();
+    EXPECT_STREQ(declared.GetKeyword("PLATE"), "x");
+    EXPECT_EQ(declared.GetTag("KEYWORD"), nullptr);
 }
 
 TEST(NucleorinCgatsRoundTripLocale, SaveIntoMissingFolderFails)
