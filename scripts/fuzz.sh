@@ -39,10 +39,11 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 2
 fi
 
-# Findings stop the run at once; leaks inside the system's Xerces-C are not ours.
-# Full unwinding on malloc, so that suppressions see the frames inside Xerces-C (built without
-# frame pointers).
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:symbolize=1:fast_unwind_on_malloc=0"
+# Findings stop the run at once. Fuzzing runs with the fast unwinder and without leak checks;
+# afterwards the whole corpus is replayed once with leak checking and full unwinding, so that the
+# suppressions (leaks inside the system's Xerces-C, built without frame pointers) see Xerces-C's
+# frames. Full unwinding on every allocation would slow fuzzing down tenfold.
+asan_common="halt_on_error=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
@@ -51,13 +52,19 @@ run_one() {
   local name="$1" binary="$2" seed="$3" dict="$4"
   local corpus="$build/corpus/$name" crashes="$build/crashes/$name" log="$build/logs/$name.log"
   mkdir -p "$corpus" "$crashes" "$build/logs"
-  local args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
-              -artifact_prefix="$crashes/")
+  local args=(-timeout=25 -rss_limit_mb=2048 -artifact_prefix="$crashes/")
   [ -n "$dict" ] && args+=(-dict="$dict")
   # Each fuzzer works in a temporary folder of its own, so files it leaves do not mix.
   local work
   work="$(mktemp -d "${TMPDIR:-/tmp}/halvorn-fuzz-$name-XXXXXX")"
-  (cd "$work" && TMPDIR="$work" "$binary" "${args[@]}" "$corpus" "$seed") >"$log" 2>&1 || true
+  (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" \
+     "$binary" "${args[@]}" -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 \
+     "$corpus" "$seed") >"$log" 2>&1 || true
+  if ! grep -qE '(Test unit|artifact) written to' "$log"; then
+    (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=1:fast_unwind_on_malloc=0" \
+       "$binary" "${args[@]}" -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
+    grep -E '(Test unit|artifact) written to|ERROR: LeakSanitizer' "$build/logs/$name.leaks.log" >>"$log" || true
+  fi
   rm -rf "$work"
 }
 
@@ -80,7 +87,7 @@ for name in "${names[@]}"; do
   result="ok"
   if [ -n "$artifact" ]; then
     reason="$(grep -m1 -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
-    result="CRASH ${reason:-see log}: $artifact (log $log)"
+    result="CRASH ${reason:-see log}: $artifact (logs $build/logs/$name*.log)"
     failed=1
   elif [ -z "$execs" ]; then
     result="did not run (log $log)"
