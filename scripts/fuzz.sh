@@ -48,6 +48,9 @@ export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
+# What libFuzzer saves of a finding (it also saves slow inputs, which are no finding).
+findings='written to [^ ]*/(crash|leak|timeout|oom)-[0-9a-f]+'
+
 run_one() {
   local name="$1" binary="$2" seed="$3" dict="$4"
   local corpus="$build/corpus/$name" crashes="$build/crashes/$name" log="$build/logs/$name.log"
@@ -60,10 +63,10 @@ run_one() {
   (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" \
      "$binary" "${args[@]}" -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 \
      "$corpus" "$seed") >"$log" 2>&1 || true
-  if ! grep -qE '(Test unit|artifact) written to' "$log"; then
+  if ! grep -qE "$findings" "$log"; then
     (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=1:fast_unwind_on_malloc=0" \
        "$binary" "${args[@]}" -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
-    grep -E '(Test unit|artifact) written to|ERROR: LeakSanitizer' "$build/logs/$name.leaks.log" >>"$log" || true
+    grep -E "$findings|ERROR: LeakSanitizer" "$build/logs/$name.leaks.log" >>"$log" || true
   fi
   rm -rf "$work"
 }
@@ -83,7 +86,7 @@ for name in "${names[@]}"; do
   execs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -n 1 | awk '{print $2}' || true)"
   cov="$(grep -oE '^#[0-9]+.*cov: [0-9]+' "$log" | tail -n 1 | grep -oE 'cov: [0-9]+' | awk '{print $2}' || true)"
   units="$(find "$build/corpus/$name" -type f | wc -l)"
-  artifact="$(grep -oE '(Test unit|artifact) written to [^ ]+' "$log" | tail -n 1 | awk '{print $NF}' || true)"
+  artifact="$(grep -oE "$findings" "$log" | tail -n 1 | awk '{print $NF}' || true)"
   result="ok"
   if [ -n "$artifact" ]; then
     reason="$(grep -m1 -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
