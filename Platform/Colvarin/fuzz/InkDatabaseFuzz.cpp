@@ -8,20 +8,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+// A broken promise ends the run with the condition and its line.
+#define CHECK(condition)                                                                         \
+    do {                                                                                         \
+        if (!(condition)) {                                                                      \
+            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);          \
+            std::abort();                                                                        \
+        }                                                                                        \
+    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             double values[64];
             int count = 0;
             if (TInk_GetValue(ink, "Lab", values, &count) == 0) {
-                check(count >= 0 && count <= 64);
+                CHECK(count >= 0 && count <= 64);
                 for (int v = 0; v < count; ++v)
-                    check(std::isfinite(values[v])); // no NaN or infinity reaches a caller
+                    CHECK(std::isfinite(values[v])); // no NaN or infinity reaches a caller
             }
             char inkName[256];
             std::memset(inkName, 'x', sizeof inkName);
             if (TInk_GetSrcValue(ink, values, inkName) == 0)
-                check(std::memchr(inkName, 0, sizeof inkName) != nullptr);
+                CHECK(std::memchr(inkName, 0, sizeof inkName) != nullptr);
             if (const TInkPtr tint = TIDB_GetInkFromInkPercentage(ink, 50.0)) {
                 double rgb[3];
                 TInk_GetRGBValue(tint, rgb, 1);
