@@ -12,7 +12,8 @@
 #   src/                implementation (*.cpp, *.c, private headers); globbed unless SOURCES is given
 #   tests/              GoogleTest programs (added when BUILD_TESTING)
 #   bench/              Google Benchmark programs (added when BUILD_BENCHMARKS)
-#   fuzz/               fuzz entry points replayed over their seed corpus
+#   fuzz/               fuzz entry points with their seed corpora (added when BUILD_TESTING or
+#                       BUILD_FUZZERS)
 #
 # Shared libraries get the export header <target>/<target>_export.h with the macro
 # <TARGET>_EXPORT (the one export-macro scheme of the project); static libraries get the
@@ -72,7 +73,7 @@ function(halvorn_add_library target)
   if(BUILD_TESTING AND EXISTS "${dir}/tests/CMakeLists.txt")
     add_subdirectory("${dir}/tests" "${CMAKE_CURRENT_BINARY_DIR}/tests")
   endif()
-  if(BUILD_TESTING AND EXISTS "${dir}/fuzz/CMakeLists.txt")
+  if((BUILD_TESTING OR BUILD_FUZZERS) AND EXISTS "${dir}/fuzz/CMakeLists.txt")
     add_subdirectory("${dir}/fuzz" "${CMAKE_CURRENT_BINARY_DIR}/fuzz")
   endif()
   if(BUILD_BENCHMARKS AND EXISTS "${dir}/bench/CMakeLists.txt")

@@ -5,9 +5,11 @@
 #     on the offscreen platform). Every test whose full name contains "Locale" runs a
 #     second time under LC_ALL=de_DE.UTF-8 (suffix ".de_DE"): name the suite or test so.
 #
-#   halvorn_add_fuzzer(<name> SOURCES ... [LINKS ...] CORPUS <dir>)
-#     A fuzz entry point (LLVMFuzzerTestOneInput). Always built as a replay test over its
-#     seed corpus; with BUILD_FUZZERS and clang also as a libFuzzer binary <name>_fuzzer.
+#   halvorn_add_fuzzer(<name> SOURCES ... [LINKS ...] CORPUS <dir> [DICT <file>])
+#     A fuzz entry point (LLVMFuzzerTestOneInput). With BUILD_TESTING a replay test over its
+#     seed corpus; with BUILD_FUZZERS and clang also a libFuzzer binary <name>_fuzzer in
+#     <build>/fuzzers/, listed with its corpus and dictionary in <build>/fuzzers/fuzzers.tsv
+#     (what scripts/fuzz.sh runs). DICT is a libFuzzer dictionary of the format's keywords.
 #
 #   halvorn_add_benchmark(<name> SOURCES ... [LINKS ...])
 #     A Google Benchmark program, built with optimisation, never part of the test run.
@@ -46,17 +48,32 @@ function(halvorn_add_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+set(HALVORN_FUZZ_DIR "${CMAKE_BINARY_DIR}/fuzzers")
+set(HALVORN_FUZZ_LIST "${HALVORN_FUZZ_DIR}/fuzzers.tsv")
+file(MAKE_DIRECTORY "${HALVORN_FUZZ_DIR}")
+file(WRITE "${HALVORN_FUZZ_LIST}" "")
+
+# Header-only helpers of fuzz entry points (TestSupport/FuzzInputFile.h), in every configuration.
+add_library(HalvornFuzzSupport INTERFACE)
+target_include_directories(HalvornFuzzSupport INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
+
 function(halvorn_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name}_replay ${ARG_SOURCES})
-  target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain ${ARG_LINKS})
-  add_test(NAME ${name}.replay COMMAND env ${HALVORN_DEFAULT_TEST_ENV} $<TARGET_FILE:${name}_replay> "${ARG_CORPUS}")
-  set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
-  if(BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS" ${ARGN})
+  if(ARG_DICT AND NOT EXISTS "${ARG_DICT}")
+    message(FATAL_ERROR "halvorn_add_fuzzer(${name}): no dictionary ${ARG_DICT}")
+  endif()
+  if(TARGET HalvornFuzzReplayMain)
+    add_executable(${name}_replay ${ARG_SOURCES})
+    target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
+    add_test(NAME ${name}.replay COMMAND env ${HALVORN_DEFAULT_TEST_ENV} $<TARGET_FILE:${name}_replay> "${ARG_CORPUS}")
+    set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
+  endif()
+  if(HALVORN_FUZZ_INSTRUMENTED)
     add_executable(${name}_fuzzer ${ARG_SOURCES})
-    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LINKS})
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
+    set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HALVORN_FUZZ_DIR}")
+    file(APPEND "${HALVORN_FUZZ_LIST}" "${name}\t${HALVORN_FUZZ_DIR}/${name}_fuzzer\t${ARG_CORPUS}\t${ARG_DICT}\n")
   endif()
 endfunction()
 

@@ -28,6 +28,7 @@
 //   standard = 0              optional: the set this one stands for
 //
 // Numbers are read in the "C" locale whatever the process locale is.
+#include <cmath>
 #include <algorithm>
 #include <system_error>
 
@@ -110,6 +111,13 @@ bool readNumbers(const ResourceTopic& topic, const char* item, std::vector<doubl
     if (!parseNumberList(*text, values)) {
         why = std::string("item ") + item + " holds a text that is not a number list";
         return false;
+    }
+    // NaN and infinity never reach an ink's colour values.
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            why = std::string("item ") + item + " holds a number that is not finite";
+            return false;
+        }
     }
     return true;
 }

@@ -313,6 +313,10 @@ TEST(ColvarinInkDatabase, MalformedBooksAreRefused)
         {"[a]\nramp = 0, 100\n"},
         {"[a]\nreal = 2\n"},
         {"[Book]\ntype = many\n"},
+        {"[a]\nlab = nan, 0, -5\n"},
+        {"[a]\nlab = 50, inf, 0\n"},
+        {"[a]\nlab = 50, 0, 1e999\n"},
+        {"[a]\nramp = 0, 100\nramplab = 95, 0, 0, 50, -nan, 0\n"},
     };
     for (const auto& c : cases) {
         TestSupport::TempDir root;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Sarnith/CurveFactory.h>
+#include <Sarnith/Exception.h>
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
 
@@ -25,6 +26,12 @@ struct Setup {
     Sarnith::Sarnith_TResourceMgr* lib;
 };
 
+// What the resource layer keeps: a usable curve or one with a warning status.
+bool Accepted(int status)
+{
+    return status >= 0 || status == -51 || status == -52 || status == -54 || status == -57;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,17 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> bytes(data + 1, data + size);
     bytes.push_back('\0');
     Sarnith::GetCurveTypeFromName(bytes.data(), size - 1, name, hint);
-    std::unique_ptr<Sarnith::TCurve> curve(
-        Sarnith::CreateCurve(bytes.data(), size - 1, name, hint, setup.lib));
-    if (curve) {
+    // A curve that cannot be read is refused by its status or by the library's exception.
+    try {
+        std::unique_ptr<Sarnith::TCurve> curve(
+            Sarnith::CreateCurve(bytes.data(), size - 1, name, hint, setup.lib));
+        if (!curve || !Accepted(curve->GetStatus()))
+            return 0;
         std::unique_ptr<Sarnith::TCurve> copy(Sarnith::CloneCurve(*curve));
         Sarnith::Sarnith_TContext context;
         double table[3];
         curve->GetCompensationTable(3, table, context);
         char* written = nullptr;
-        int length = curve->WriteByteStream(&written);
-        (void)length;
+        curve->WriteByteStream(&written);
         std::free(written);
+    } catch (const Sarnith::Exception&) {
     }
     return 0;
 }
