@@ -103,6 +103,10 @@ private:
     const double* m_filter = nullptr;
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
+    // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
+    // lower block index winning ties as a scan in block order would.
+    int m_leaves = 1;
+    std::vector<BlockMinimum> m_tree[4];
     std::vector<unsigned char> m_dirty;
     std::vector<int> m_dirtyList;
     int m_started[2] = {0, 0};
@@ -178,22 +182,24 @@ void ClusterGrowth::refreshBlock(int block)
                     minima[q] = BlockMinimum{values[q], index};
         }
     }
+    for (int q = 0; q < 4; ++q) {
+        std::vector<BlockMinimum>& tree = m_tree[q];
+        size_t node = static_cast<size_t>(m_leaves + block);
+        tree[node] = minima[q];
+        for (node /= 2; node >= 1; node /= 2) {
+            const BlockMinimum& left = tree[2 * node];
+            const BlockMinimum& right = tree[2 * node + 1];
+            const bool takeRight = right.cell >= 0 && (left.cell < 0 || right.value < left.value);
+            tree[node] = takeRight ? right : left;
+        }
+    }
 }
 
 int ClusterGrowth::lowest(int kind, bool growing, double* value) const
 {
-    const int q = (growing ? 2 : 0) + kind;
-    double best = kNone;
-    int cell = -1;
-    for (size_t b = 0; b < m_blocks.size() / 4; ++b) {
-        const BlockMinimum& m = m_blocks[b * 4 + static_cast<size_t>(q)];
-        if (m.cell >= 0 && m.value < best) {
-            best = m.value;
-            cell = m.cell;
-        }
-    }
-    *value = best;
-    return cell;
+    const BlockMinimum& m = m_tree[(growing ? 2 : 0) + kind][1];
+    *value = m.cell >= 0 ? m.value : kNone;
+    return m.cell;
 }
 
 int ClusterGrowth::newCluster(int kind, double v, double h)
@@ -305,6 +311,10 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     m_filter = filter;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
     m_blocks.assign(blocks * 4, BlockMinimum{});
+    while (m_leaves < static_cast<int>(blocks))
+        m_leaves *= 2;
+    for (auto& tree : m_tree)
+        tree.assign(static_cast<size_t>(2 * m_leaves), BlockMinimum{});
     m_dirty.assign(blocks, 0);
     for (int i = 0; i < m_side * m_side; ++i)
         refreshPenalties(i);
