@@ -2,6 +2,8 @@
 #include <Dottavel/Random.h>
 #include <Dottavel/Ssb.h>
 
+#include <PressCurves/CorvaneCurve.h>
+
 #include "../src/tiles/TileMemory.h"
 
 #include <gtest/gtest.h>
@@ -464,4 +466,38 @@ TEST(DottavelSsb, TransformDetails)
     Ssb::GetRotateAndReverseFlag(0, 0, &turns, &reverse);
     EXPECT_EQ(turns, 0);
     EXPECT_EQ(reverse, 0);
+}
+
+namespace {
+
+// A press curve whose inverse evaluation is the square of the tone.
+class SquareCurve : public CCorvaneCurve_i {
+public:
+    int ConstructCurve(const CorvaneCurveParameters&) override { return 0; }
+    double GetY(double x) const override { return std::sqrt(x); }
+    double GetX(double y) const override { return y * y; }
+    int GetCurve(int, double*) const override { return 0; }
+    double GetHighlightJunction() const override { return 0; }
+    double GetShadowJunction() const override { return 1; }
+};
+
+} // namespace
+
+TEST(DottavelSsb, ApplyCurveMapsThroughTheInverse)
+{
+    Ssb tile;
+    ASSERT_EQ(tile.Init(0, 10, 0, 1, 0, 1), 0);
+    for (int v = 0; v < 10; ++v)
+        for (int h = 0; h < 10; ++h)
+            tile.Pixel(v, h)->thr = v * 10 + h;
+    tile.Pixel(0, 0)->thr = -1; // no threshold: stays
+    SquareCurve curve;
+    EXPECT_EQ(tile.ApplyCurve(nullptr), 0);
+    EXPECT_EQ(tile.ApplyCurve(&curve), 0);
+    EXPECT_EQ(tile.Pixel(0, 0)->thr, -1);
+    for (int t = 1; t < 100; ++t) {
+        // round(100 * (t / 100)^2), half away from zero, at most 99.
+        const int expected = std::min(99, static_cast<int>(std::floor(t * t / 100.0 + 0.5)));
+        EXPECT_EQ(tile.Pixel(t / 10, t % 10)->thr, expected) << t;
+    }
 }

@@ -258,7 +258,9 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
         }
     }
     // Markers, repulsion and the penalties around the cell; on a tile narrower than the filter
-    // the window stops at half the box so that no cell is visited twice over.
+    // the window stops at half the box so that no cell is visited twice over. The repulsion
+    // changes every start penalty of the window; only cells within two of the taken cell can
+    // change their neighbours and so their growth penalties.
     const int width = 2 * kFilterRadius + 1;
     const int reachMax = std::min(kFilterRadius, std::max(2, (m_side - 1) / 2));
     for (int ov = -reachMax; ov <= reachMax; ++ov) {
@@ -267,25 +269,21 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
             int nh = h + oh;
             wrap(nv, nh);
             const int ni = nv * m_side + nh;
-            Cell& n = cells[static_cast<size_t>(ni)];
+            Cell& n = cells[ni];
             if (n.value != -1)
                 continue;
             if (ov != 0 || oh != 0)
                 n.field += m_filter[(ov + kFilterRadius) * width + (oh + kFilterRadius)];
             const int reach = std::max(std::abs(ov), std::abs(oh));
-            if (reach <= 2)
+            if (reach <= 2) {
                 n.near2[kind] = 1;
-            if (reach <= 1)
-                n.near1[kind] = 1;
-        }
-    }
-    for (int ov = -reachMax; ov <= reachMax; ++ov) {
-        for (int oh = -reachMax; oh <= reachMax; ++oh) {
-            int nv = v + ov;
-            int nh = h + oh;
-            wrap(nv, nh);
-            const int ni = nv * m_side + nh;
-            refreshPenalties(ni);
+                if (reach <= 1)
+                    n.near1[kind] = 1;
+                refreshPenalties(ni);
+            } else {
+                for (int k2 : {kDot, kHole})
+                    n.start[k2] = n.base[k2] + n.field + (n.near2[k2] ? 1e9 : 0) + (n.near2[1 - k2] ? 1e10 : 0);
+            }
             const int block = blockOf(ni);
             if (!m_dirty[static_cast<size_t>(block)]) {
                 m_dirty[static_cast<size_t>(block)] = 1;
