@@ -501,3 +501,50 @@ TEST(DottavelSsb, ApplyCurveMapsThroughTheInverse)
         EXPECT_EQ(tile.Pixel(t / 10, t % 10)->thr, expected) << t;
     }
 }
+
+TEST(DottavelSsb, FillPreparationAndRest)
+{
+    // Every rotated tile marks exactly A^2 + B^2 inside pixels.
+    for (auto ab : {std::pair<int, int>{3, 4}, {5, 12}, {1, 1}, {7, 2}, {0, 9}}) {
+        Ssb tile;
+        ASSERT_EQ(tile.Init(ab.first, ab.second, 0, 1, 0, 1), 0);
+        EXPECT_EQ(countInside(tile), ab.first * ab.first + ab.second * ab.second) << ab.first << "," << ab.second;
+    }
+    Ssb tile;
+    ASSERT_EQ(tile.Init(3, 4, 1, 2, 0, 1), 0);
+    fillRandom(tile, -2);
+    tile.Pixel(3, 1)->clus = 7;
+    // SsbFillInit frees every inside pixel again, also at status 130.
+    ASSERT_EQ(tile.SsbFillInit(), 0);
+    EXPECT_EQ(tile.getStatus(), 130);
+    for (int v = 0; v < 7; ++v)
+        for (int h = 0; h < 7; ++h) {
+            const Ssb::pixel* p = tile.Pixel(v, h);
+            EXPECT_TRUE(p->thr == -1 || p->thr == -3);
+            EXPECT_EQ(p->clus, p->thr);
+        }
+    ASSERT_EQ(tile.FillRest(4), 0);
+    for (int t : thresholds(tile))
+        EXPECT_TRUE(t == 4 || t == -3);
+    tile.Invalidate(3);
+    for (int t : thresholds(tile))
+        EXPECT_TRUE(t == -1 || t == -3);
+    // Without a matrix SsbFillInit allocates one.
+    ASSERT_EQ(tile.DeAllocate(), 0);
+    ASSERT_EQ(tile.SsbFillInit(), 0);
+    EXPECT_EQ(countInside(tile), 25);
+}
+
+TEST(DottavelSsb, FullTransformTurnsTheTile)
+{
+    Ssb tile;
+    ASSERT_EQ(tile.Init(0, 5, 0, 1, 0, 1), 0);
+    for (int v = 0; v < 5; ++v)
+        for (int h = 0; h < 5; ++h)
+            tile.Pixel(v, h)->thr = v * 5 + h;
+    // Rotation job only: a quarter turn about the centre (2, 2), no shift.
+    ASSERT_EQ(tile.FullTransform(1, 0, 0, 0, 0), 0);
+    for (int v = 0; v < 5; ++v)
+        for (int h = 0; h < 5; ++h)
+            EXPECT_EQ(tile.Pixel(2 + (h - 2), 2 - (v - 2))->thr, v * 5 + h);
+}
