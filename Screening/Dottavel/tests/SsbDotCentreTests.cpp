@@ -3,6 +3,8 @@
 #include <Dottavel/Random.h>
 #include <Dottavel/Ssb.h>
 
+#include <Nestovar/Nestovar.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,4 +271,30 @@ TEST(DottavelSsbRandom, TileSequence)
     EXPECT_EQ(a.GetGlobalSeed(), b.GetGlobalSeed());
     Ssb fresh;
     EXPECT_EQ(fresh.GetGlobalSeed(), -1234);
+}
+
+TEST(DottavelSsbSequence, HighestPixelPerCluster)
+{
+    Ssb tile;
+    ASSERT_EQ(tile.Init(0, 20, 0, 2, 0, 1), 0); // four dots of 10 x 10
+    for (int v = 0; v < 20; ++v)
+        for (int h = 0; h < 20; ++h)
+            tile.Pixel(v, h)->thr = 1 + (v % 10) * 10 + (h % 10);
+    ASSERT_EQ(tile.CreateSequence(1234), 0);
+    Ssb pattern;
+    ASSERT_EQ(pattern.Init(0, 20, 0, 2, 0, 1), 0);
+    for (int v = 0; v < 20; ++v)
+        for (int h = 0; h < 20; ++h)
+            pattern.Pixel(v, h)->thr = 399; // dark everywhere
+    wendrill_properties_t props{};
+    props.solid_pattern_percentage = 0.5;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(tile.AssignHeighestPixelPerCluster(&props, pattern, 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    int marked = 0;
+    for (int v = 0; v < 20; ++v)
+        for (int h = 0; h < 20; ++h)
+            if (tile.Pixel(v, h)->height >= 1000)
+                ++marked;
+    EXPECT_EQ(marked, 8); // two per dot
 }
