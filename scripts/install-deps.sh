@@ -10,7 +10,7 @@ packages=(
   libloki-dev
   nlohmann-json3-dev
   liblcms2-dev liblcms2-utils
-  libtiff-dev libtiff-tools
+  libtiff-dev libtiff-tools netpbm
   libsqlite3-dev sqlite3
   libarchive-dev libarchive-tools unzip
   zlib1g-dev

@@ -1,0 +1,65 @@
+// Repel kernels and repel fields: the bump that every placed dot adds to a field of one real
+// number per tile pixel, so that the next dot goes to the lowest point and dots keep apart.
+//
+// RepelFieldVnd is the kernel of the stochastic placement; RepelField is a tile of its own that
+// orders the dots of a supercell (a field value per pixel, the kernel and its own seed).
+// Positions outside the matrix or on outside pixels wrap around the tile.
+#pragma once
+
+#include <Dottavel/Ssb.h>
+
+class DOTTAVEL_EXPORT RepelFieldVnd {
+public:
+    // Kernel of radius r (offsets -r..r), type 1, 2 or 3, every weight divided by scale.
+    RepelFieldVnd(int r, int type, double scale);
+    ~RepelFieldVnd();
+    RepelFieldVnd(const RepelFieldVnd&) = delete;
+    RepelFieldVnd& operator=(const RepelFieldVnd&) = delete;
+
+    int radius() const { return m_radius; }
+    int error() const { return m_error; }
+    // The weight of row offset i and column offset j (|i|, |j| <= radius).
+    double weight(int i, int j) const { return m_weights[(i + m_radius) * (2 * m_radius + 1) + (j + m_radius)]; }
+    const double* weights() const { return m_weights; }
+
+private:
+    int m_radius = 0;
+    double* m_weights = nullptr;
+    int m_error = 0;
+};
+
+class DOTTAVEL_EXPORT RepelField : public Ssb {
+public:
+    // A tile of side vector (a, b) ((0, a) when b is 0) with M = 0, N = 1, maxlevel 255, its field
+    // filled with amplitude * rnd(seed) in row order and the kernel of the given radius and type.
+    RepelField(int a, int b, int debug, int type, int radius, int seed, double amplitude);
+    ~RepelField() override;
+
+    void InitFactors(int radius, int type);
+    void FreeFactors();
+    void Repel(int row, int col, double f);
+    void DeRepel(int row, int col, double f);
+    // The smallest (largest) value over the pixels inside the tile; 1e30 (-1e30) when none.
+    double GetMinimum(int& row, int& col) const;
+    double GetMaximum(int& row, int& col) const;
+    // The message of the error code into text (at least 64 characters); returns the code.
+    int GetError(char* text) const;
+    double rnd();
+
+    double Value(int row, int col) const { return m_field[row * (m_A + m_B) + col]; }
+    double Factor(int i, int j) const { return m_factors[(i + m_radius) * (2 * m_radius + 1) + (j + m_radius)]; }
+    int radius() const { return m_radius; }
+    int error() const { return m_error; }
+
+private:
+    void AddScaled(int row, int col, double f);
+
+    int m_radius = 0;
+    int m_type = 0;
+    double* m_field = nullptr;
+    double* m_factors = nullptr;
+    double m_amplitude = 0;
+    int m_seed = 0;
+    int m_error = 0;
+    int m_debug = 0;
+};

@@ -1,0 +1,236 @@
+// Ssb: the threshold tile. A supercell (A, B, M, N) whose every pixel carries a threshold from 0
+// to maxlevel - 1; a pixel prints at every tone level above its threshold.
+//
+// The tile keeps an (A+B) x (A+B) pixel matrix over its box; a threshold of -3 marks a box
+// position outside the tile square and -1 an inside pixel without threshold. Every failing
+// operation records its error in the tile's own handler and returns the error number.
+//
+// Status ladder: 100 constructed, 110 matrix released (or being replaced), 120 matrix allocated,
+// 130 supercell initialised, 140 filled, 0 destroyed.
+#pragma once
+
+#include <Dottavel/ErrorHandler.h>
+#include <Dottavel/SuperCell.h>
+
+#include <cstdint>
+
+class CCorvaneCurve_i;
+struct csbheader;
+struct wendrill_properties_t;
+
+// A dot or hole centre: row v and column h in pixels of the tile's matrix.
+struct ssb_point {
+    double v;
+    double h;
+};
+
+// One record per dot, made by Ssb::AssignClusterIdx. The perforation operations own the fields
+// around the four the tile sets (centre, order number, lattice index).
+struct _clusinfo {
+    double centre_v;
+    double centre_h;
+    int order;
+    int lattice_index;
+    int pixel_count;
+    int perforated;
+    double perfo_v;
+    double perfo_h;
+};
+
+class DOTTAVEL_EXPORT Ssb : public SuperCell, public CQN_ErrorHandler {
+public:
+    struct pixel {
+        int thr;        // -3 outside, -1 free, else the threshold
+        int clus;       // the dot cell the pixel belongs to, -1 none
+        int* vals;      // nlevels thresholds when nlevels > 1, else null
+        float height;   // working value of fills and cluster operations
+        int secondary;  // saved value of the perforations
+    };
+
+    struct TransformDetails {
+        bool turn90;
+        bool mirrorColumns;
+        bool mirrorRows;
+        int shiftV;
+        int shiftH;
+    };
+
+    static constexpr int kStatusDestroyed = 0;
+    static constexpr int kStatusConstructed = 100;
+    static constexpr int kStatusReleased = 110;
+    static constexpr int kStatusAllocated = 120;
+    static constexpr int kStatusInitialised = 130;
+    static constexpr int kStatusFilled = 140;
+    static constexpr int kMaxMaxlevel = 1073741823;
+
+    explicit Ssb(const CQN_ErrorHandler* parent = nullptr);
+    explicit Ssb(int debugLevel);
+    Ssb(const Ssb&) = delete;
+    Ssb& operator=(const Ssb&) = delete;
+
+    // Virtual operations, in the order of the tile's virtual table.
+    ~Ssb() override;
+    virtual int LoadCsb(const char* name, csbheader& header, int maxlevel, int factor, unsigned char* data);
+    virtual int LoadCsbQOR(const char* name, csbheader& header, int maxlevel, int factor, unsigned char* data);
+    virtual int OutLp(const char* name, int steps);
+    virtual int MakeCsbData(unsigned char* buffer, csbheader* header, int size);
+    virtual int LoadTil(const char* name, csbheader& header, int maxlevel, int factor);
+    virtual int BumpScreen(int level, double fraction);
+    virtual int Stuffe_linearize(int levels, double cutoff, int* pixelCounter, double endShape);
+    virtual void ApplyBezierCurve(double c5, double c4, double c3, double c2, double c1, double c0, int newMaxlevel);
+    virtual void ApplyPredefinedCurve(int curve, int newMaxlevel);
+    virtual int ApplyCurve(CCorvaneCurve_i* curve);
+    virtual int ShiftHalfdia();
+    virtual int Rotate(int turns, int centreV, int centreH, bool exactCentre);
+    virtual int SwapVer(int centreV, bool exactCentre);
+    virtual int SwapHor(int centreH, bool exactCentre);
+    virtual int Shift(int dv, int dh);
+    virtual int CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum);
+    virtual int DoubleMaxlevel();
+    virtual int SetNewMaxlevel(int maxlevel, int random);
+    virtual int Duplicate(int factor, int levelFactor);
+
+    // Life cycle.
+    int Init(int A, int B, int M, int N, int maxlevel, int nlevels);
+    int init_simulate(int A, int B, int M, int N, int maxlevel, int nlevels);
+    int Allocate();
+    int DeAllocate();
+    static void DeAllocate(int A, int B, pixel** rows);
+    void Destroy();
+    int SsbFillInit();
+
+    // Accessors.
+    int getMaxlevel() const { return maxlevel; }
+    int getNlevels() const { return nlevels; }
+    int getStatus() const { return status; }
+    bool IsMultiThresholdScreen() const { return multithreshold > 0; }
+    bool IsMultiThresholdOriginal() const { return multithreshold_original == 1; }
+    double getCellA() const { return cell_a; }
+    double getCellB() const { return cell_b; }
+    double getHalfdiaV() const { return halfdia_v; }
+    double getHalfdiaH() const { return halfdia_h; }
+    double getPixelsPerDot() const { return pixels_per_dot; }
+    double getLevelsPerPixel() const { return levels_per_pixel; }
+    double getHalfPeriod() const { return half_period; }
+    int getCellSpan() const { return cell_span; }
+    int getNclus() const { return nclus; }
+    int64_t getTileArea() const { return tile_area; }
+    int getDotCode() const { return dot_code; }
+    const int* getSequence() const { return sequence; }
+    // The pixel at a box position (no checks); null without a matrix.
+    pixel* Pixel(int v, int h) { return arrp ? &arrp[v][h] : nullptr; }
+    const pixel* Pixel(int v, int h) const { return arrp ? &arrp[v][h] : nullptr; }
+    void Normalise_fast(int& v, int& h) const;
+
+    // Whole-tile operations.
+    int Invert();
+    int FillRest(int value);
+    int Retouche_maxlevel(int newMaxlevel);
+    int Fatten(int rows, int columns);
+    int Repos(int maxThreshold, int radius);
+    void Invalidate(int level);
+
+    // Transforms.
+    int FullTransform(int jobRotate, int jobMirror, int reversed, int swapped, int shift);
+    int Transform(int turns, int reversed, int shift);
+    TransformDetails DetermineTransformations(int turns, int reversed, int shift) const;
+    int RotateCenter(int turns);
+    int SwapVerCenter();
+    int SwapHorCenter();
+    int Duplicate(int factor, Ssb& target);
+
+    // Searches and clusters.
+    void Nearest(int v, int h, int* foundV, int* foundH, int* distance2, int maxThreshold) const;
+    int ShortestVector(int fromV, int fromH, int toV, int toH, int& dv, int& dh) const;
+    double ShortestVectord(double fromV, double fromH, double toV, double toH, double& dv, double& dh) const;
+    int AssignClusterIdx(_clusinfo** out, int centred);
+    int AssignHeighestPixelPerCluster(const wendrill_properties_t* props, Ssb& pattern, int count);
+    void GetClusterCenter(int i, int j, int centred, double* v, double* h) const;
+
+    // Dot order of the supercell.
+    int CreateSequence(int seed);
+    void FreeSequence();
+    void DeleteStoch();
+
+    // Angles, rulings and dot centres.
+    static double Calculate_ScreenAngle(int A, int B, int M, int N, int period);
+    double Calculate_ScreenAngle();
+    double Calculate_ScreenAngle360(int reverse);
+    static double Calculate_Ruling(int A, int B, int M, int N, double resolution);
+    double Calculate_Ruling();
+    static double NormaliseAngle(double angle, int period);
+    static double NormaliseAngle90(double angle, double& asked);
+    static void GetRotParams(double reference, double found, int* swapChainDirection, int* swapSamples);
+    static void GetRotateAndReverseFlag(int reversed, int swapped, int* turns, int* reverse);
+    static double AngleAfterTileRotation(double angle, int first, int second, int period);
+    static double invAngleAfterTileRotation(double angle, int first, int second, int period);
+    ssb_point* Calculate_DotCenters(int scheme);
+    int Calculate_DotCenters(ssb_point* out, int scheme, int halfShift, int keepPositions);
+    int Calculate_DotCenters_Velkor(ssb_point* dots, ssb_point* holes, int unused);
+    void move_dotcenter(double v, double h, double& movedV, double& movedH, int scheme);
+    void move_dotcenter_velkor(double v, double h, double& movedV, double& movedH, double amplitude);
+    int Create_DotCenters(int scheme);
+    int Create_DotCenters_Velkor(int unused);
+    void Free_DotCenters();
+    const ssb_point* DotCenters() const { return dotcenters; }
+    const ssb_point* DotCentersTheo() const { return dotcenters_theo; }
+    const ssb_point* HoleCenters() const { return holecenters; }
+    const ssb_point* HoleCentersTheo() const { return holecenters_theo; }
+    double getResolution() const { return resolution; }
+    void setResolution(double value) { resolution = value; }
+    double getAngle() const { return angle; }
+    double getRuling() const { return ruling; }
+
+    // The tile's random sequence.
+    double rnd_glob();
+    double rnd_glob(int newSeed);
+    void SetGlobalSeed(int newSeed) { seed = newSeed; }
+    int GetGlobalSeed() const { return seed; }
+
+    // The random cluster-growth fill.
+    int InitRnd(int a, int b, int seed, int size, char* name, int m, int p, int levels);
+    int FillWithRnd(int seed, int size, char* name, int m, int p);
+
+protected:
+    void init_instance();
+    int Init_Supercell(int factor);
+    void Cellab();
+    void CalcTileGeometryParams();
+    int setMaxlevel(int level);
+    double ShortestDistanced(double fromV, double fromH, double toV, double toH) const;
+    // Marks a matrix laid out for the current A and B: -3 outside, -1 inside.
+    void MarkSupercell(pixel** rows) const;
+    // A matrix of side rows of side pixels (vals arrays for nlevels > 1); null when short of memory.
+    pixel** NewMatrix(int side, bool* rowTableFailed = nullptr) const;
+
+    int nlevels = 1;
+    double halfdia_v = 0;
+    double halfdia_h = 0;
+    double cell_a = 0;
+    double cell_b = 0;
+    pixel** arrp = nullptr;
+    ssb_point* dotcenters = nullptr;
+    ssb_point* dotcenters_theo = nullptr;
+    ssb_point* holecenters = nullptr;
+    ssb_point* holecenters_theo = nullptr;
+    int* density_filter = nullptr;
+    int status = kStatusConstructed;
+    double angle = 0;
+    double ruling = 0;
+    double resolution = 0;
+    int dot_code = 0;
+    int maxlevel = 0;
+    double pixels_per_dot = 0;
+    double levels_per_pixel = 0;
+    double half_period = 0;
+    int cell_span = 0;
+    int nclus = 0;
+    int nclus_dots = 0;
+    int64_t tile_area = 0;
+    int tile_property = 0;
+    int multithreshold = 0;
+    int multithreshold_original = 0;
+    int* sequence = nullptr;
+    double* stochastic = nullptr;
+    int seed = -1234;
+};

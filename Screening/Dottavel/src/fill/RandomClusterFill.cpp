@@ -1,0 +1,498 @@
+// Ssb::InitRnd and Ssb::FillWithRnd: a complete stochastic threshold tile grown from both ends
+// of the tone range. Clusters of dots take the low steps 0, 1, 2, ... and clusters of holes the
+// high steps total - 1, total - 2, ...; they meet at the middle, where the cells left over get
+// the middle value.
+//
+// Rules of the growth (every cell keeps two penalties per kind):
+// - the start penalty of a free cell rises with the repulsion of every taken cell within 25
+//   cells (1000 / d^2), by 1e9 when a cell of its own kind lies within two cells and by 1e10
+//   when one of the other kind does; a new cluster starts at the lowest start penalty, so new
+//   clusters keep away from existing ones and from the other kind;
+// - the growth penalty exists only for free cells touching a cluster of the kind: the squared
+//   periodic distance to the nearest touching cluster's centre (plus 1e6 next to the other
+//   kind), so clusters grow round and the smallest grow first.
+// Every decision draws from one generator seeded with the tile's seed, so equal seeds give
+// equal tiles on every thread. Progress and timing lines go to the debug output only.
+#include <Dottavel/Random.h>
+#include <Dottavel/Ssb.h>
+
+#include "../tiles/TileMemory.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDot = 0;
+constexpr int kHole = 1;
+constexpr int kFilterRadius = 25;
+constexpr int kBlock = 10;
+constexpr double kNone = 1e30;
+
+struct Cell {
+    int value = -3;
+    int cluster = -1;
+    float random1 = 0;
+    float random2 = 0;
+    float base[2] = {0, 0};     // 1e8 + noise, per kind
+    double field = 0;           // repulsion of every taken cell
+    double start[2] = {kNone, kNone};
+    double grow[2] = {kNone, kNone};
+    unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
+    unsigned char near2[2] = {0, 0}; // within two cells
+};
+
+struct Cluster {
+    int parent;
+    int kind;
+    int count;
+    double centreV;
+    double centreH;
+};
+
+struct BlockMinimum {
+    double value = kNone;
+    int cell = -1;
+};
+
+class ClusterGrowth {
+public:
+    ClusterGrowth(Ssb& tile, int side, int total, int middle, double size, int* seed)
+        : m_tile(tile), m_side(side), m_total(total), m_middle(middle), m_size(size), m_seed(seed),
+          m_blocksAcross((side + kBlock - 1) / kBlock)
+    {
+    }
+
+    // An empty text on success, else the reason.
+    std::string Run(Cell* cells, const double* filter);
+
+private:
+    double draw() { return rnd(m_seed); }
+    // The cluster a merged cluster now belongs to (with path halving).
+    int root(int c)
+    {
+        while (m_clusters[static_cast<size_t>(c)].parent != c) {
+            Cluster& k = m_clusters[static_cast<size_t>(c)];
+            k.parent = m_clusters[static_cast<size_t>(k.parent)].parent;
+            c = k.parent;
+        }
+        return c;
+    }
+    double periodic2(double v1, double h1, double v2, double h2) const;
+    void wrap(int& v, int& h) const { m_tile.Normalise_fast(v, h); }
+    void refreshPenalties(int index);
+    void refreshBlock(int block);
+    int blockOf(int index) const { return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock; }
+    int lowest(int kind, bool growing, double* value) const;
+    void take(int index, int kind, int step, int cluster);
+    int newCluster(int kind, double v, double h);
+
+    Ssb& m_tile;
+    int m_side;
+    int m_total;
+    int m_middle;
+    double m_size;
+    int* m_seed;
+    int m_blocksAcross;
+    Cell* m_cells = nullptr;
+    const double* m_filter = nullptr;
+    std::vector<Cluster> m_clusters;
+    std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
+    // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
+    // lower block index winning ties as a scan in block order would.
+    int m_leaves = 1;
+    std::vector<BlockMinimum> m_tree[4];
+    std::vector<unsigned char> m_dirty;
+    std::vector<int> m_dirtyList;
+    int m_started[2] = {0, 0};
+};
+
+double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) const
+{
+    const double A = m_tile.getA();
+    const double B = m_tile.getB();
+    const double offsets[9][2] = {{0, 0},  {-A, B},         {B - A, A + B}, {B, A},         {A + B, A - B},
+                                  {A, -B}, {A - B, -A - B}, {-B, -A},       {-A - B, B - A}};
+    double best = kNone;
+    for (const auto& o : offsets) {
+        const double dv = v2 + o[0] - v1;
+        const double dh = h2 + o[1] - h1;
+        best = std::fmin(best, dv * dv + dh * dh);
+    }
+    return best;
+}
+
+void ClusterGrowth::refreshPenalties(int index)
+{
+    Cell& c = m_cells[index];
+    for (int kind : {kDot, kHole}) {
+        c.start[kind] = kNone;
+        c.grow[kind] = kNone;
+    }
+    if (c.value != -1)
+        return;
+    for (int kind : {kDot, kHole}) {
+        const int other = 1 - kind;
+        c.start[kind] = c.base[kind] + c.field + (c.near2[kind] ? 1e9 : 0) + (c.near2[other] ? 1e10 : 0);
+        if (!c.near1[kind])
+            continue;
+        const int v = index / m_side;
+        const int h = index % m_side;
+        double best = kNone;
+        for (int dv = -1; dv <= 1; ++dv) {
+            for (int dh = -1; dh <= 1; ++dh) {
+                int nv = v + dv;
+                int nh = h + dh;
+                wrap(nv, nh);
+                const Cell& n = m_cells[nv * m_side + nh];
+                if (n.value < 0 || n.cluster < 0)
+                    continue;
+                const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
+                if (k.kind != kind)
+                    continue;
+                best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
+            }
+        }
+        if (best < kNone)
+            c.grow[kind] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
+    }
+}
+
+void ClusterGrowth::refreshBlock(int block)
+{
+    const int bv = block / m_blocksAcross;
+    const int bh = block % m_blocksAcross;
+    BlockMinimum* minima = &m_blocks[static_cast<size_t>(block) * 4];
+    for (int q = 0; q < 4; ++q)
+        minima[q] = BlockMinimum{};
+    for (int v = bv * kBlock; v < std::min(m_side, (bv + 1) * kBlock); ++v) {
+        for (int h = bh * kBlock; h < std::min(m_side, (bh + 1) * kBlock); ++h) {
+            const int index = v * m_side + h;
+            const Cell& c = m_cells[index];
+            if (c.value != -1)
+                continue;
+            const double values[4] = {c.start[kDot], c.start[kHole], c.grow[kDot], c.grow[kHole]};
+            for (int q = 0; q < 4; ++q)
+                if (values[q] < minima[q].value)
+                    minima[q] = BlockMinimum{values[q], index};
+        }
+    }
+    for (int q = 0; q < 4; ++q) {
+        std::vector<BlockMinimum>& tree = m_tree[q];
+        size_t node = static_cast<size_t>(m_leaves + block);
+        tree[node] = minima[q];
+        for (node /= 2; node >= 1; node /= 2) {
+            const BlockMinimum& left = tree[2 * node];
+            const BlockMinimum& right = tree[2 * node + 1];
+            const bool takeRight = right.cell >= 0 && (left.cell < 0 || right.value < left.value);
+            tree[node] = takeRight ? right : left;
+        }
+    }
+}
+
+int ClusterGrowth::lowest(int kind, bool growing, double* value) const
+{
+    const BlockMinimum& m = m_tree[(growing ? 2 : 0) + kind][1];
+    *value = m.cell >= 0 ? m.value : kNone;
+    return m.cell;
+}
+
+int ClusterGrowth::newCluster(int kind, double v, double h)
+{
+    const int id = static_cast<int>(m_clusters.size());
+    m_clusters.push_back(Cluster{id, kind, 0, v, h});
+    ++m_started[kind];
+    return id;
+}
+
+void ClusterGrowth::take(int index, int kind, int step, int cluster)
+{
+    Cell* cells = m_cells;
+    Cell& cell = cells[static_cast<size_t>(index)];
+    const int v = index / m_side;
+    const int h = index % m_side;
+    if (cell.value >= 0) {
+        m_tile.ShowInfo(2, "update rnd_pixel of pixel already set %d %d\n", v, h);
+        return;
+    }
+    cell.value = kind == kDot ? step : m_total - step - 1;
+    cell.cluster = cluster;
+    // The running mean centre, followed across the tile's edges.
+    Cluster& k = m_clusters[static_cast<size_t>(cluster)];
+    double dv = 0;
+    double dh = 0;
+    m_tile.ShortestVectord(k.centreV, k.centreH, v, h, dv, dh);
+    k.count += 1;
+    k.centreV += dv / k.count;
+    k.centreH += dh / k.count;
+    m_tile.Normalise(k.centreV, k.centreH);
+    // Touching clusters of the same kind become one.
+    for (int ov = -1; ov <= 1; ++ov) {
+        for (int oh = -1; oh <= 1; ++oh) {
+            int nv = v + ov;
+            int nh = h + oh;
+            wrap(nv, nh);
+            const Cell& n = cells[static_cast<size_t>(nv * m_side + nh)];
+            if (n.value < 0 || n.cluster < 0)
+                continue;
+            const int a = root(cluster);
+            const int b = root(n.cluster);
+            if (a == b || m_clusters[static_cast<size_t>(b)].kind != kind)
+                continue;
+            Cluster& ka = m_clusters[static_cast<size_t>(a)];
+            Cluster& kb = m_clusters[static_cast<size_t>(b)];
+            double mv = 0;
+            double mh = 0;
+            m_tile.ShortestVectord(ka.centreV, ka.centreH, kb.centreV, kb.centreH, mv, mh);
+            const double weight = double(kb.count) / (ka.count + kb.count);
+            ka.centreV += mv * weight;
+            ka.centreH += mh * weight;
+            m_tile.Normalise(ka.centreV, ka.centreH);
+            ka.count += kb.count;
+            kb.parent = a;
+        }
+    }
+    // Markers, repulsion and the penalties around the cell; on a tile narrower than the filter
+    // the window stops at half the box so that no cell is visited twice over. The repulsion
+    // changes every start penalty of the window; only cells within two of the taken cell can
+    // change their neighbours and so their growth penalties.
+    const int width = 2 * kFilterRadius + 1;
+    const int reachMax = std::min(kFilterRadius, std::max(2, (m_side - 1) / 2));
+    for (int ov = -reachMax; ov <= reachMax; ++ov) {
+        for (int oh = -reachMax; oh <= reachMax; ++oh) {
+            int nv = v + ov;
+            int nh = h + oh;
+            wrap(nv, nh);
+            const int ni = nv * m_side + nh;
+            Cell& n = cells[ni];
+            if (n.value != -1)
+                continue;
+            if (ov != 0 || oh != 0)
+                n.field += m_filter[(ov + kFilterRadius) * width + (oh + kFilterRadius)];
+            const int reach = std::max(std::abs(ov), std::abs(oh));
+            if (reach <= 2) {
+                n.near2[kind] = 1;
+                if (reach <= 1)
+                    n.near1[kind] = 1;
+                refreshPenalties(ni);
+            } else {
+                for (int k2 : {kDot, kHole})
+                    n.start[k2] = n.base[k2] + n.field + (n.near2[k2] ? 1e9 : 0) + (n.near2[1 - k2] ? 1e10 : 0);
+            }
+            const int block = blockOf(ni);
+            if (!m_dirty[static_cast<size_t>(block)]) {
+                m_dirty[static_cast<size_t>(block)] = 1;
+                m_dirtyList.push_back(block);
+            }
+        }
+    }
+    const int own = blockOf(index);
+    if (!m_dirty[static_cast<size_t>(own)]) {
+        m_dirty[static_cast<size_t>(own)] = 1;
+        m_dirtyList.push_back(own);
+    }
+    for (int block : m_dirtyList) {
+        refreshBlock(block);
+        m_dirty[static_cast<size_t>(block)] = 0;
+    }
+    m_dirtyList.clear();
+}
+
+std::string ClusterGrowth::Run(Cell* cells, const double* filter)
+{
+    m_cells = cells;
+    m_filter = filter;
+    const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
+    m_blocks.assign(blocks * 4, BlockMinimum{});
+    while (m_leaves < static_cast<int>(blocks))
+        m_leaves *= 2;
+    for (auto& tree : m_tree)
+        tree.assign(static_cast<size_t>(2 * m_leaves), BlockMinimum{});
+    m_dirty.assign(blocks, 0);
+    for (int i = 0; i < m_side * m_side; ++i)
+        refreshPenalties(i);
+    for (size_t b = 0; b < blocks; ++b)
+        refreshBlock(static_cast<int>(b));
+    const int64_t limit = static_cast<int64_t>(std::floor(m_total * 0.4));
+    bool stopStarting = false;
+    const int steps = m_total - m_middle - 1;
+    for (int s = 0; s < steps; ++s) {
+        if (s > limit)
+            stopStarting = true;
+        for (int kind : {kHole, kDot}) {
+            bool start = s == 0;
+            if (!stopStarting && !start) {
+                if (m_size < 1.1)
+                    start = true;
+                else
+                    start = (0.8 + 0.4 * draw()) * (s / m_size + 1 - m_started[kind]) > 1.0;
+            }
+            double value = kNone;
+            int cell = -1;
+            if (!start) {
+                cell = lowest(kind, true, &value);
+                if (cell < 0 || value > 1e29) {
+                    m_tile.ShowInfo(2, "losse pixel !\n");
+                    start = true;
+                }
+            }
+            if (start) {
+                cell = lowest(kind, false, &value);
+                if (cell >= 0 && value >= 1e10)
+                    m_tile.ShowInfo(2, "end of check_place step %d %s\n", s, kind == kHole ? "hole" : "dot");
+                if (cell < 0 || value > 1e29)
+                    return kind == kHole ? "newcluster retourned twice 0 gat" : "newcluster returned twice 0 bol";
+                take(cell, kind, s, newCluster(kind, cell / m_side, cell % m_side));
+                continue;
+            }
+            // The touching cluster of the kind whose centre is nearest.
+            const int v = cell / m_side;
+            const int h = cell % m_side;
+            int chosen = -1;
+            double best = kNone;
+            for (int ov = -1; ov <= 1; ++ov) {
+                for (int oh = -1; oh <= 1; ++oh) {
+                    int nv = v + ov;
+                    int nh = h + oh;
+                    wrap(nv, nh);
+                    const Cell& n = cells[static_cast<size_t>(nv * m_side + nh)];
+                    if (n.value < 0 || n.cluster < 0)
+                        continue;
+                    const int r = root(n.cluster);
+                    const Cluster& k = m_clusters[static_cast<size_t>(r)];
+                    if (k.kind != kind)
+                        continue;
+                    const double d = periodic2(v, h, k.centreV, k.centreH);
+                    if (d < best) {
+                        best = d;
+                        chosen = r;
+                    }
+                }
+            }
+            if (chosen < 0)
+                chosen = newCluster(kind, v, h);
+            take(cell, kind, s, chosen);
+        }
+        if (m_side > 0 && s % m_side == 0)
+            m_tile.ShowInfo(3, "step %d\n", s);
+    }
+    return std::string();
+}
+
+} // namespace
+
+int Ssb::InitRnd(int a, int b, int newSeed, int size, char* name, int m, int p, int levels)
+{
+    if (Init(a, b, 0, 1, -1, levels) != 0)
+        return AppendError("Ssb::InitRnd", 0, "Error in Init()");
+    return FillWithRnd(newSeed, size, name, m, p);
+}
+
+int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/)
+{
+    if (status < kStatusAllocated || arrp == nullptr)
+        return SetError("Ssb::FillWithRnd", 115, "Ssb in wrong status");
+    seed = -std::abs(newSeed);
+    int64_t area = tile_area > 0 ? tile_area : cellArea();
+    if (area >= (int64_t{1} << 30))
+        area = kMaxMaxlevel;
+    const int T = static_cast<int>(area);
+    const int half = static_cast<int>(std::floor(T * 0.5));
+    const int side = m_A + m_B;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+
+    // The cell grid over the box, marked from the tile geometry.
+    const size_t count = static_cast<size_t>(side) * side;
+    std::unique_ptr<Cell[]> grid(tile_new<Cell>(count));
+    if (!grid)
+        return SetError("Ssb::FillWithRnd", 101, "Error in allocate_supercel()");
+    Cell* cells = grid.get();
+    for (int v = 0; v < side; ++v) {
+        int first = 0;
+        int last = -1;
+        ValidBoundaries(v, first, last);
+        for (int h = 0; h < side; ++h)
+            cells[v * side + h].value = (h < first || h > last) ? -3 : -1;
+    }
+    MarkSupercell(arrp);
+
+    int fillSeed = seed;
+    ShowInfo(2, "begin rnd_vul\n");
+    const int total = T;
+    const int middle = total / 2;
+    ShowInfo(2, "largest_dot_size %d\n", size);
+    ShowInfo(2, "nsteps %d nsteps40 %d\n", total, static_cast<int>(std::floor(total * 0.4)));
+    const int width = 2 * kFilterRadius + 1;
+    std::unique_ptr<double[]> filter(tile_new<double>(static_cast<size_t>(width) * width));
+    if (!filter)
+        return SetError("Ssb::FillWithRnd", 101, "not enough mem for fieldfilter");
+    for (int i = -kFilterRadius; i <= kFilterRadius; ++i)
+        for (int j = -kFilterRadius; j <= kFilterRadius; ++j)
+            filter[static_cast<size_t>((i + kFilterRadius) * width + (j + kFilterRadius))] =
+                (i == 0 && j == 0) ? 1e30 : 1000.0 / (double(i) * i + double(j) * j);
+    for (size_t i = 0; i < count; ++i) {
+        Cell& c = cells[i];
+        c.random1 = static_cast<float>(rnd(&fillSeed));
+        c.random2 = static_cast<float>(rnd(&fillSeed));
+        c.base[kHole] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+        c.base[kDot] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+    }
+    std::string failure;
+    try {
+        ClusterGrowth growth(*this, side, total, middle, static_cast<double>(size), &fillSeed);
+        failure = growth.Run(cells, filter.get());
+    } catch (const std::bad_alloc&) {
+        failure = "not enough memory minstraf";
+    }
+    seed = fillSeed;
+    if (!failure.empty())
+        return SetError("Ssb::FillWithRnd", -1, "%s", failure.c_str());
+    ShowInfo(2, "opvullen rest\n");
+    for (size_t i = 0; i < count; ++i)
+        if (cells[i].value == -1) {
+            cells[i].value = middle;
+            ShowInfo(3, "opvullen met crit %d %d\n", static_cast<int>(i) / side, static_cast<int>(i) % side);
+        }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    ShowInfo(2, "------------------------------------------------------\n");
+    ShowInfo(2, "elapsed %f\n", elapsed);
+    ShowInfo(2, "cpu time consumed %f\n", cpu);
+    ShowInfo(2, "------------------------------------------------------\n");
+
+    // Read back, spreading the levels of multi-level pixels over the range.
+    const int64_t L = nlevels;
+    for (int k = 0; k < nlevels; ++k) {
+        for (int v = 0; v < side; ++v) {
+            for (int h = 0; h < side; ++h) {
+                const int value = cells[v * side + h].value;
+                if (value < 0)
+                    continue;
+                int64_t t = value;
+                if (value < half)
+                    t = (int64_t{k} * half + value) / L;
+                else if (T - value <= half)
+                    t = (int64_t{k} * half + int64_t{T - half} * (L - 1) + value) / L;
+                int pv = v;
+                int ph = h;
+                Normalise_fast(pv, ph);
+                pixel& p = arrp[pv][ph];
+                if (k == 0)
+                    p.thr = static_cast<int>(t);
+                if (p.vals != nullptr)
+                    p.vals[k] = static_cast<int>(t);
+            }
+        }
+    }
+    dot_code = 7;
+    CalcTileGeometryParams();
+    setMaxlevel(T);
+    status = kStatusFilled;
+    return 0;
+}

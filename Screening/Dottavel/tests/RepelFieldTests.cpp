@@ -1,0 +1,108 @@
+// Repel kernels, the repel field of a placement and the repel field tile.
+#include <Dottavel/RepelField.h>
+#include <Dottavel/TileRepelField.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+TEST(DottavelRepel, KernelWeights)
+{
+    RepelFieldVnd one(2, 1, 1.0);
+    ASSERT_EQ(one.error(), 0);
+    EXPECT_DOUBLE_EQ(one.weight(0, 1), 1030);
+    EXPECT_DOUBLE_EQ(one.weight(1, 1), 510);
+    EXPECT_DOUBLE_EQ(one.weight(1, 2), 202);
+    EXPECT_DOUBLE_EQ(one.weight(-2, 2), 127.5);
+    EXPECT_DOUBLE_EQ(one.weight(0, 0), 1e10);
+    EXPECT_DOUBLE_EQ(one.weight(2, -1), 202);
+    RepelFieldVnd two(2, 2, 1.0);
+    EXPECT_DOUBLE_EQ(two.weight(2, 1), 0);
+    EXPECT_DOUBLE_EQ(two.weight(0, 2), 1.03);
+    EXPECT_DOUBLE_EQ(two.weight(0, 0), 8);
+    EXPECT_DOUBLE_EQ(two.weight(1, 1), 2 * 1.02);
+    RepelFieldVnd three(2, 3, 1.0);
+    EXPECT_NEAR(three.weight(1, 1), 1.04 * 1.04 / 2, 1e-12);
+    EXPECT_DOUBLE_EQ(three.weight(2, 0), 0.25);
+    EXPECT_DOUBLE_EQ(three.weight(0, 0), 4);
+    RepelFieldVnd scaled(2, 1, 2.0);
+    EXPECT_DOUBLE_EQ(scaled.weight(0, 1), 515);
+    testing::internal::CaptureStdout();
+    RepelFieldVnd bad(2, 4, 1.0);
+    RepelFieldVnd empty(0, 1, 1.0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "type not supported\nsize 0 \n");
+    EXPECT_EQ(bad.error(), 103);
+    EXPECT_EQ(empty.radius(), 0);
+}
+
+TEST(DottavelRepel, PlacementFieldAddsWrapsAndFindsMinimum)
+{
+    Ssb tile;
+    ASSERT_EQ(tile.Init(0, 10, 0, 1, 0, 1), 0);
+    TileRepelField field(tile);
+    ASSERT_EQ(field.InitRepel(), 0);
+    std::vector<double> before;
+    for (int v = 0; v < 10; ++v)
+        for (int h = 0; h < 10; ++h) {
+            before.push_back(field.Value(v, h));
+            EXPECT_GE(field.Value(v, h), 0);
+            EXPECT_LT(field.Value(v, h), 1e-4);
+        }
+    RepelFieldVnd k(2, 1, 1.0);
+    ASSERT_EQ(field.Repell(0, 0, &k), 0);
+    // The kernel wraps: offset (-1, -2) lands on (9, 8).
+    EXPECT_NEAR(field.Value(9, 8), before[98] + 202, 1e-9);
+    EXPECT_NEAR(field.Value(0, 0), before[0] + 1e10, 1e-3);
+    int row = 0;
+    int col = 0;
+    ASSERT_EQ(field.GetMinimum(row, col), 0);
+    EXPECT_GE((row - 0) * (row - 0) + 0, 0);
+    EXPECT_FALSE(row == 0 && col == 0);
+    field.DeRepell(0, 0, &k);
+    for (int v = 0; v < 10; ++v)
+        for (int h = 0; h < 10; ++h)
+            EXPECT_NEAR(field.Value(v, h), before[static_cast<size_t>(v * 10 + h)], 1e-5);
+    field.Repell_asym(5, 5, &k, 0.5);
+    EXPECT_NEAR(field.Value(5, 6), before[56] + 515, 1e-9);
+    field.DeRepell_asym(5, 5, &k, 0.5);
+    EXPECT_NEAR(field.Value(5, 6), before[56], 1e-9);
+    // No free pixel: no minimum.
+    for (int v = 0; v < 10; ++v)
+        for (int h = 0; h < 10; ++h)
+            tile.Pixel(v, h)->thr = 0;
+    EXPECT_EQ(field.GetMinimum(row, col), -1);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(col, -1);
+}
+
+TEST(DottavelRepel, RepelFieldTile)
+{
+    RepelField square(6, 0, 0, 1, 2, -3, 1e-4);
+    EXPECT_EQ(square.getA(), 0);
+    EXPECT_EQ(square.getB(), 6);
+    EXPECT_EQ(square.getMaxlevel(), 255);
+    char text[80];
+    EXPECT_EQ(square.GetError(text), 0);
+    EXPECT_STREQ(text, "RepelField has no errors");
+    int row = -1;
+    int col = -1;
+    const double low = square.GetMinimum(row, col);
+    EXPECT_LT(low, 1e-4);
+    square.Repel(row, col, 1.0);
+    int r2 = -1;
+    int c2 = -1;
+    square.GetMinimum(r2, c2);
+    EXPECT_FALSE(r2 == row && c2 == col);
+    int hr = -1;
+    int hc = -1;
+    EXPECT_GT(square.GetMaximum(hr, hc), 1e9);
+    EXPECT_EQ(hr, row);
+    EXPECT_EQ(hc, col);
+    square.DeRepel(row, col, 1.0);
+    EXPECT_LT(square.GetMaximum(hr, hc), 1e-4);
+    RepelField turned(3, 4, 0, 2, 1, -3, 1e-4);
+    EXPECT_DOUBLE_EQ(turned.Factor(0, 0), 2000);
+    EXPECT_DOUBLE_EQ(turned.Factor(0, 1), 1030);
+    EXPECT_DOUBLE_EQ(turned.Factor(1, 1), 0);
+}

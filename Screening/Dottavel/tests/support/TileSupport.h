@@ -1,0 +1,52 @@
+// Test support of the screening library: the tile checksum, a golden-table runner and exports of
+// threshold arrays as PGM and TIFF images for outside tools.
+#pragma once
+
+#include <Dottavel/Ssb.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TileSupport {
+
+// CRC-32 of every threshold of the box as little-endian int32 in row order; for a tile with
+// flips, each pixel's flip count and flip levels (little-endian int32, row order) follow.
+unsigned TileChecksum(const Ssb& tile, const std::vector<std::vector<int>>* flips = nullptr);
+
+// The box's thresholds in row order (outside positions and free pixels as 0).
+std::vector<unsigned> ThresholdArray(const Ssb& tile);
+
+// Binary PGM of the box (bits 8 or 16, maxval the largest threshold, at least 1); false when
+// a threshold does not fit or the file cannot be written.
+bool WritePgm(const Ssb& tile, const std::string& path, int bits);
+// A 16-bit greyscale TIFF of the box through libtiff.
+bool WriteTiff16(const Ssb& tile, const std::string& path);
+
+// A table of named cases, each giving a checksum, compared with a frozen file of lines
+// "name 0x%08x". With HALVORN_REWRITE_GOLDEN=1 in the environment the file is rewritten.
+class GoldenTable {
+public:
+    explicit GoldenTable(std::string frozenFile) : m_file(std::move(frozenFile)) {}
+    void Add(const std::string& name, std::function<unsigned()> run) { m_rows.push_back({name, std::move(run)}); }
+
+    struct Result {
+        std::vector<std::string> mismatches; // "name: got 0x.., frozen 0x.."
+        double seconds = 0;                  // one run of the whole table
+    };
+    // Runs the table once, then on threads threads at once, and compares every run with the
+    // frozen file (or rewrites it).
+    Result Run(int threads) const;
+
+private:
+    struct Row {
+        std::string name;
+        std::function<unsigned()> run;
+    };
+    std::vector<unsigned> RunOnce() const;
+
+    std::string m_file;
+    std::vector<Row> m_rows;
+};
+
+} // namespace TileSupport
