@@ -59,7 +59,7 @@ StoreRoot::StoreRoot(const char* calib)
 void StoreRoot::writeLayout(const char* mode, const std::string& file, const std::string& text)
 {
     const std::filesystem::path folder = (mode[0] == 'r' ? m_root.path() : m_writable.path()) / "layout";
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories((folder / file).parent_path());
     TestSupport::writeFile(folder / file, text);
 }
 
