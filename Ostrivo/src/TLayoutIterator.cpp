@@ -19,6 +19,11 @@ TCMSLayoutIterator TLayoutIterator::CreateExported(TLayoutStore& store, const Fi
     return TCMSLayoutIterator(Create(store, filter));
 }
 
+TCMSLayoutIterator TLayoutIterator::CreateEmpty()
+{
+    return TCMSLayoutIterator(nullptr);
+}
+
 TLayoutIterator::TLayoutIterator(TLayoutStore& store, const Filter& filter) : m_store(&store), m_filter(filter) {}
 
 const char* TLayoutIterator::Next()

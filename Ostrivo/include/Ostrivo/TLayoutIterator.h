@@ -33,6 +33,8 @@ public:
     static std::shared_ptr<TLayoutIterator> Create(TLayoutStore& store, const Filter& filter);
     // The same, wrapped for callers outside the library.
     static TCMSLayoutIterator CreateExported(TLayoutStore& store, const Filter& filter);
+    // An exported iterator that holds no walk (Next gives null), for a library without a store.
+    static TCMSLayoutIterator CreateEmpty();
 
     TLayoutIterator(TLayoutStore& store, const Filter& filter);
 
