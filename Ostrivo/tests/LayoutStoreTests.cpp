@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include <Colvarin/Library.h>
 #include <Nucleorin/TCgats.h>
 #include <Ostrivo/TLayoutStore.h>
 #include <TestSupport/Files.h>
@@ -313,6 +314,39 @@ TEST(OstrivoLayoutStoreLocale, VersionWrittenInCLocale)
     EXPECT_EQ(Ostrivo::LayoutFileVersion("2.5"), 2);
     EXPECT_EQ(Ostrivo::LayoutFileVersion("1e300"), 2147483647);
     EXPECT_EQ(Ostrivo::LayoutFileVersion(nullptr), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OstrivoLayoutStore, DemoInstallationTableLayout)
+{
+    const TCMSLibraryPtr library = TCMS_Init((TestSupport::dataDir() / "cms").string(), "", nullptr, false, false);
+    ASSERT_TRUE(library);
+    TLayoutStore store(library);
+    EXPECT_EQ(store.GetLoadError(), 0);
+    auto layout = store.Find("fogra39l table");
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->IsReadOnly());
+    EXPECT_EQ(layout->GetNrSamples(), 1617);
+    EXPECT_EQ(layout->GetNrInks(), 4);
+    EXPECT_EQ(layout->GetColorModel(), 13);
+    EXPECT_STREQ(layout->GetSpectrophotometer(), "Gretag EyeOne IO");
+    EXPECT_TRUE(layout->IsOfType(Ostrivo::InkProfiling));
+    ASSERT_TRUE(layout->GetLayoutInfo());
+    EXPECT_EQ(layout->GetLayoutInfo()->rows, 21);
+    EXPECT_EQ(layout->GetLayoutInfo()->columns, 28);
+    EXPECT_EQ(layout->GetLayoutInfo()->pages, 3);
+    // The last FOGRA39L sample: C 100, M 100, Y 0, K 10 with Lab 22.64 20.48 -42.96.
+    double v[4], lab[3];
+    ASSERT_EQ(layout->GetPatchValues(1616, v), 0);
+    EXPECT_DOUBLE_EQ(v[0], 0.0);
+    EXPECT_DOUBLE_EQ(v[2], 1.0);
+    EXPECT_DOUBLE_EQ(v[3], 0.9);
+    ASSERT_EQ(layout->GetReferenceLab(1616, lab), 0);
+    EXPECT_DOUBLE_EQ(lab[0], 22.64);
+    EXPECT_DOUBLE_EQ(lab[2], -42.96);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The patch-set registry over a temporary installation.
 #include <gtest/gtest.h>
 
+#include <Colvarin/Library.h>
 #include <Ostrivo/TPatchSetRegistry.h>
+#include <TestSupport/Files.h>
 
 #include "StoreFixture.h"
 
@@ -48,6 +50,19 @@ TEST(OstrivoPatchSetRegistry, MissingFolderGivesAnEmptyRegistry)
     Ostrivo::TPatchSetRegistry registry(root.library());
     EXPECT_EQ(registry.Size(), 0u);
     EXPECT_TRUE(registry.List(0).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OstrivoPatchSetRegistry, DemoInstallation)
+{
+    Ostrivo::TPatchSetRegistry registry(
+        TCMS_Init((TestSupport::dataDir() / "cms").string(), "", nullptr, false, false));
+    EXPECT_EQ(registry.List(0), (Names{"CMYK primaries"}));
+    ASSERT_TRUE(registry.Find("cmyk PRIMARIES"));
+    EXPECT_EQ(registry.Find("CMYK primaries")->GetNrSamples(0), 8);
 }
 
 } // namespace
