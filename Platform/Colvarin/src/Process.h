@@ -25,6 +25,9 @@ public:
     // false sends the caller to the numerical inverse.
     virtual bool fromLabDirect(const double* lab, double* device, int count) const { return false; }
 
+    // ICC processes: the whole profile; null for other processes.
+    virtual const std::vector<unsigned char>* iccProfile() const { return nullptr; }
+
     // ICC processes: the profile handle's header data; false for other processes.
     virtual bool iccHeader(char* creator, char* version, char* profileClass, char* colorSpace,
                            char* connectionSpace, char* cmm, unsigned int* date) const

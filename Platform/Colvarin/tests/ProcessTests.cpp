@@ -23,7 +23,7 @@ TEST(ColvarinProcesses, Catalogue)
 {
     const auto names = TCMSDB_ProcList(demo());
     EXPECT_EQ(names,
-              (std::vector<std::string>{"CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab", "Monitor"}));
+              (std::vector<std::string>{"CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab", "Monitor", "sRGB"}));
     struct Case {
         const char* name;
         int kind;
