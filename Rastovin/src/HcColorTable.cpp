@@ -75,13 +75,6 @@ int TIFCOLHC_give_color_nr(unsigned char c0, unsigned char c1, unsigned char c2,
     HcTable& t = table();
     if (!t.ready)
         return 0;
-    if (t.count >= TIFCOLHC_MAX_COLORS) {
-        if (!warned()) {
-            typefl("WARNING: maximum number of colors (%d) exceeded!", t.count);
-            warned() = true;
-        }
-        return 0;
-    }
     unsigned char c[4] = {c0, c1, c2, c3};
     uint32_t mask = 0;
     if (t.transparencyMode)
@@ -111,6 +104,14 @@ int TIFCOLHC_give_color_nr(unsigned char c0, unsigned char c1, unsigned char c2,
             low = middle + 1;
             position = middle + 1;
         }
+    }
+    // A full table keeps the numbers it gave; new colours get 0.
+    if (t.count >= TIFCOLHC_MAX_COLORS) {
+        if (!warned()) {
+            typefl("WARNING: maximum number of colors (%d) exceeded!", t.count);
+            warned() = true;
+        }
+        return 0;
     }
     const int number = t.count;
     t.colours[static_cast<size_t>(number)] = key;
