@@ -3,6 +3,8 @@
 // sRGB profile against LittleCMS.
 #include "ReaderHarness.h"
 
+#include <Colvarin/Library.h>
+
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -194,4 +196,39 @@ TEST_F(ColourConversion, EmbeddedSrgbProfileToTheCoatedProcessAsLittleCmsCompute
     cmsDeleteTransform(t);
     cmsCloseProfile(in);
     cmsCloseProfile(out);
+}
+
+TEST_F(ColourConversion, ScanLinksPassFourChannelsThrough)
+{
+    // A writable area with two CMYK to CMYK links, one of product "scan".
+    TestSupport::TempDir area;
+    std::filesystem::create_directories(area / "links");
+    writeBytes(area / "links" / "cmyk.res", "[Link]\nname = cmyk_scan\nproduct = scan\nsource = FOGRA39L coated\n"
+                                            "destination = FOGRA39L coated\nintent = perceptual\n"
+                                            "[Other]\nname = x\n");
+    writeBytes(area / "links" / "proof.res", "[Link]\nname = cmyk_proof\nproduct = proof\nsource = FOGRA39L coated\n"
+                                             "destination = FOGRA39L coated\nintent = absolute\n");
+    // The library started here is the one the reader's transform reuses.
+    const TCMSLibraryPtr library =
+        TCMS_Init((TestSupport::dataDir() / "cms").string(), area.path().string(), nullptr, false, false);
+    ASSERT_TRUE(library);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 40; ++i)
+        pixels.push_back(static_cast<uint8_t>((i * 53) & 0xFF));
+    const std::string path = writeContone(dir / "cmyk.tif", 4, pixels);
+    for (const char* link : {"cmyk_scan", "cmyk_proof"}) {
+        SCOPED_TRACE(link);
+        Session s(path);
+        std::strcpy(s.params.profileName, link);
+        ASSERT_NE(s.open(), nullptr);
+        Planes planes(10);
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes.get(), 1), 0) << s.allErrors();
+        EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+        bool same = true;
+        for (size_t x = 0; x < 10; ++x)
+            for (size_t c = 0; c < 4; ++c)
+                same &= planes.data[c][x] == pixels[4 * x + c];
+        // Absolute colorimetric into the same process moves the colours; a scan link does not run.
+        EXPECT_EQ(same, std::string(link) == "cmyk_scan");
+    }
 }
