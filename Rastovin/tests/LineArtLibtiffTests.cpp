@@ -250,3 +250,23 @@ TEST(LineArt, EmptyLineGivesNothingAndInvertedTheWholeWidth)
     }
     clearFiles();
 }
+
+TEST(LineArt, TiledIt8RunsAreRefusedAtOpening)
+{
+    for (uint32_t compression : {32896u, 32897u}) {
+        TiffBuilder b;
+        b.longTag(256, 100).longTag(257, 10).shortTag(258, 8).shortTag(259, compression).shortTag(262, 5)
+            .shortTag(277, 4).longTag(322, 64).longTag(323, 64).entry(324, 4, 2, {8, 8}).entry(325, 4, 2, {1, 1})
+            .data(std::string(2, '\0'));
+        putFile("tiled_it8.tif", b.build());
+        Session s("tiled_it8.tif");
+        s.open();
+        EXPECT_NE(s.allErrors().find("Tiled IT8 LW and HC images are not supported"), std::string::npos)
+            << compression << ": " << s.allErrors();
+        if (s.reader) {
+            std::vector<int> line(300);
+            EXPECT_EQ(TIFFRD_lw_line(s.reader, line.data()), -1);
+        }
+    }
+    clearFiles();
+}
