@@ -1,4 +1,4 @@
-// The 512-byte contone header of the image, little-endian integers at fixed offsets.
+// The 512-byte contone header of the image and the fields it shares with the line-art header, little-endian integers at fixed offsets.
 #include "ReaderState.h"
 
 #include <algorithm>
@@ -8,18 +8,6 @@
 using namespace Reader;
 
 namespace {
-
-void put16(CTFileHeader& h, int offset, uint32_t value)
-{
-    h.bytes[offset] = static_cast<unsigned char>(value & 0xFF);
-    h.bytes[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
-void put32(CTFileHeader& h, int offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        h.bytes[offset + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
-}
 
 // Rounded half away from zero and kept within the 32-bit field.
 uint32_t rounded(double value)
@@ -58,6 +46,46 @@ std::string creator(const TIFFRD_Reader& r)
 
 }  // namespace
 
+namespace Reader {
+
+void putHeader16(unsigned char* bytes, int offset, uint32_t value)
+{
+    bytes[offset] = static_cast<unsigned char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+void putHeader32(unsigned char* bytes, int offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+}
+
+void writeSharedHeader(TIFFRD_Reader& r, unsigned char* bytes)
+{
+    const bool centimetre = r.resolutionUnit == 3;
+    const uint32_t flags = (centimetre ? 0x0020u : 0u) | orientationFlags(r.orientation);
+    putHeader16(bytes, TIFFRD_CTHDR_OFF_FLAGS, flags);
+
+    putHeader32(bytes, TIFFRD_CTHDR_OFF_RESOLUTION, rounded(r.xResolution * (centimetre ? 2540.0 : 1000.0)));
+    // Height in thousandths of a pixel at the x resolution; square pixels when a resolution
+    // is missing.
+    const bool square = !(r.xResolution > 0.0 && r.yResolution > 0.0);
+    uint32_t height = rounded(square ? static_cast<double>(r.imageLength) * 1000.0
+                                     : static_cast<double>(r.imageLength) * 1000.0 * r.xResolution / r.yResolution);
+    uint32_t width = rounded(static_cast<double>(r.imageWidth) * 1000.0);
+    if (flags & 0x1000)
+        std::swap(height, width);
+    putHeader32(bytes, TIFFRD_CTHDR_OFF_HEIGHT, height);
+    putHeader32(bytes, TIFFRD_CTHDR_OFF_WIDTH, width);
+    putHeader32(bytes, TIFFRD_CTHDR_OFF_LINES, r.imageLength);
+    putHeader32(bytes, TIFFRD_CTHDR_OFF_PIXELS, r.imageWidth);
+
+    const std::string text = creator(r);
+    std::memcpy(bytes + TIFFRD_CTHDR_OFF_CREATOR, text.data(), text.size());
+}
+
+}  // namespace Reader
+
 extern "C" int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header)
 {
     if (!reader)
@@ -76,7 +104,7 @@ extern "C" int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header)
     }
     CTFileHeader& h = *header;
     std::memset(h.bytes, 0, sizeof h.bytes);
-    put32(h, TIFFRD_CTHDR_OFF_MAGIC, TIFFRD_CTHDR_MAGIC);
+    putHeader32(h.bytes, TIFFRD_CTHDR_OFF_MAGIC, TIFFRD_CTHDR_MAGIC);
 
     uint32_t model = 0;
     switch (r.photometric) {
@@ -95,27 +123,7 @@ extern "C" int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header)
         reportError(r, __LINE__, "Wrong Photometric value");
         return -1;
     }
-    put16(h, TIFFRD_CTHDR_OFF_COLOR_MODEL, model);
-
-    const bool centimetre = r.resolutionUnit == 3;
-    const uint32_t flags = (centimetre ? 0x0020u : 0u) | orientationFlags(r.orientation);
-    put16(h, TIFFRD_CTHDR_OFF_FLAGS, flags);
-
-    put32(h, TIFFRD_CTHDR_OFF_RESOLUTION, rounded(r.xResolution * (centimetre ? 2540.0 : 1000.0)));
-    // Height in thousandths of a pixel at the x resolution; square pixels when a resolution
-    // is missing.
-    const bool square = !(r.xResolution > 0.0 && r.yResolution > 0.0);
-    uint32_t height = rounded(square ? static_cast<double>(r.imageLength) * 1000.0
-                                     : static_cast<double>(r.imageLength) * 1000.0 * r.xResolution / r.yResolution);
-    uint32_t width = rounded(static_cast<double>(r.imageWidth) * 1000.0);
-    if (flags & 0x1000)
-        std::swap(height, width);
-    put32(h, TIFFRD_CTHDR_OFF_HEIGHT, height);
-    put32(h, TIFFRD_CTHDR_OFF_WIDTH, width);
-    put32(h, TIFFRD_CTHDR_OFF_LINES, r.imageLength);
-    put32(h, TIFFRD_CTHDR_OFF_PIXELS, r.imageWidth);
-
-    const std::string text = creator(r);
-    std::memcpy(h.bytes + TIFFRD_CTHDR_OFF_CREATOR, text.data(), text.size());
+    putHeader16(h.bytes, TIFFRD_CTHDR_OFF_COLOR_MODEL, model);
+    writeSharedHeader(r, h.bytes);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ReaderState.h"
 
 #include "ExpandState.h"
+#include "TiffColour.h"
 
 #include <algorithm>
 #include <new>
@@ -12,67 +13,6 @@ using namespace Reader;
 namespace {
 
 enum : uint32_t { kPixelInterleaved = 1, kPlanes = 2, kLineInterleaved = 32768 };
-
-bool isTiled(const TIFFRD_Reader& r)
-{
-    return r.hasTileOffsets && r.hasTileByteCounts && !r.hasStripByteCounts;
-}
-
-void bitReverse(unsigned char* bytes, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        unsigned b = bytes[i];
-        b = ((b & 0xF0) >> 4) | ((b & 0x0F) << 4);
-        b = ((b & 0xCC) >> 2) | ((b & 0x33) << 2);
-        b = ((b & 0xAA) >> 1) | ((b & 0x55) << 1);
-        bytes[i] = static_cast<unsigned char>(b);
-    }
-}
-
-// Hands the expansion state the next block of the current strip (or tile of this column);
-// zero bytes once it is exhausted.
-int refill(int*, TIFFXPD_State* state)
-{
-    TIFFRD_Reader* reader = currentReader();
-    if (!reader || reader->columns.empty()) {
-        TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
-    }
-    TIFFRD_Reader& r = *reader;
-    const size_t columnIndex = isTiled(r) ? r.tileColumn : 0;
-    if (columnIndex >= r.columns.size()) {
-        TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
-    }
-    Column& column = r.columns[columnIndex];
-    uint64_t offset = 0, byteCount = 0;
-    if (isTiled(r)) {
-        const uint64_t tile = static_cast<uint64_t>(r.tileRow) * r.tilesAcross + columnIndex;
-        if (tile < r.tileOffsets.size() && tile < r.tileByteCounts.size())
-            offset = r.tileOffsets[tile], byteCount = r.tileByteCounts[tile];
-    } else if (r.stripIndex < r.stripOffsets.size() && r.stripIndex < r.stripByteCounts.size()) {
-        offset = r.stripOffsets[r.stripIndex];
-        byteCount = r.stripByteCounts[r.stripIndex];
-    }
-    const uint64_t remaining = byteCount > column.consumed ? byteCount - column.consumed : 0;
-    if (remaining == 0 || column.buffer.empty()) {
-        TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
-    }
-    const uint64_t n = std::min<uint64_t>(remaining, column.buffer.size());
-    if (!seekTo(r, offset + column.consumed) || !readExact(r, column.buffer.data(), n)) {
-        reportError(r, __LINE__, "read error : read_a_byte LP-mode");
-        // Handed out as an exhausted strip from now on.
-        column.consumed = byteCount;
-        TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
-    }
-    if (r.fillOrder == 2)
-        bitReverse(column.buffer.data(), static_cast<size_t>(n));
-    column.consumed += n;
-    TIFFXPD_set_input(state, column.buffer.data() + 1, static_cast<int>(n - 1));
-    return column.buffer[0];
-}
 
 bool startContone(TIFFRD_Reader& r)
 {
@@ -156,15 +96,11 @@ bool startContone(TIFFRD_Reader& r)
         }
         r.columns[0].state = TIFFXPD_init(static_cast<int>(r.compression), static_cast<int>(r.imageWidth),
                                           static_cast<int>(r.pad), static_cast<int>(r.samplesPerPixel), 0,
-                                          r.userData, refill, r.messageCallback, r.errorCallback);
+                                          r.userData, refillColumn, r.messageCallback, r.errorCallback);
         if (!r.columns[0].state) {
             r.error = true;
             return false;
         }
-    }
-    if (r.colorOn) {
-        reportError(r, __LINE__, "Colour conversion of CT lines is not available");
-        return false;
     }
     r.ctStarted = true;
     return true;
@@ -290,6 +226,17 @@ int readPlanes(TIFFRD_Reader& r, unsigned char** planes, int step, int channels)
 
 }  // namespace
 
+namespace Reader {
+
+bool readContoneIntoBuffer(TIFFRD_Reader& r)
+{
+    if (!r.ctStarted && !startContone(r))
+        return false;
+    return readInterleavedLine(r);
+}
+
+}  // namespace Reader
+
 extern "C" {
 
 int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, int step, int channels,
@@ -318,14 +265,43 @@ int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, 
         }
         if (!r.ctStarted && !startContone(r))
             return -1;
+        if (r.colorOn && !r.transformMade) {
+            r.transformMade = true;
+            const int inputs = r.photometric == 2 || r.photometric == 3 ? 3 : r.inkCount;
+            if (inputs == 3 || inputs == 4) {
+                r.transform = makeTransform(r, static_cast<int>(r.imageWidth), inputs, r.ctLowValue, r.ctHighValue,
+                                            false);
+                if (r.transform && tifcol_converts(r.transform))
+                    r.colourPlanes.assign(static_cast<size_t>(inputs) * r.imageWidth, 0);
+            }
+        }
+        // Converted lines are delivered into the reader's planes first, then through the
+        // transform into the caller's four.
+        const bool converting = r.transform && tifcol_converts(r.transform);
+        unsigned char* inputPlanes[4] = {};
+        unsigned char** target = planes;
+        int targetStep = step, targetChannels = channels;
+        if (converting) {
+            if (channels < 4 || !planes[0] || !planes[1] || !planes[2] || !planes[3]) {
+                reportError(r, __LINE__, "Invalid output planes for a ct line");
+                return -1;
+            }
+            for (int c = 0; c < 4; ++c)
+                inputPlanes[c] = r.colourPlanes.data() + std::min<size_t>(static_cast<size_t>(c), r.colourPlanes.size() / r.imageWidth - 1) * r.imageWidth;
+            target = inputPlanes;
+            targetStep = 1;
+            targetChannels = static_cast<int>(r.colourPlanes.size() / r.imageWidth);
+        }
         if (r.layout == kPlanes) {
-            if (readPlanes(r, planes, step, channels) < 0)
+            if (readPlanes(r, target, targetStep, targetChannels) < 0)
                 return -1;
         } else {
             if (!readInterleavedLine(r))
                 return -1;
-            deliver(r, planes, step, channels, mapExtra != 0);
+            deliver(r, target, targetStep, targetChannels, mapExtra != 0);
         }
+        if (converting)
+            tifcol_convert_line(r.transform, inputPlanes, 1, planes, step);
         ++r.line;
         return 0;
     } catch (const std::bad_alloc&) {
@@ -338,7 +314,8 @@ int TIFFRD_ct_line_or_tile(TIFFRD_Reader* reader, unsigned char** planes, int st
 {
     if (!reader)
         return -1;
-    return TIFFRD_ct_line_or_tile_extra(reader, planes, step, reader->inkCount, 1);
+    // A colour-converted image has four output channels.
+    return TIFFRD_ct_line_or_tile_extra(reader, planes, step, reader->colorOn ? 4 : reader->inkCount, 1);
 }
 
 }  // extern "C"

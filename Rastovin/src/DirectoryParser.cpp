@@ -330,6 +330,12 @@ void resetDefaults(TIFFRD_Reader& r)
     r.colorMapCmyk.clear();
     r.it8ColorTable.clear();
     r.paletteEntries = 0;
+    r.paletteToLp = false;
+    r.largestPaletteIndex = -1;
+    r.colourTable.clear();
+    r.transparencyTable.clear();
+    r.hcTableStarted = false;
+    r.inkNamePointers.clear();
     r.hasColorMap = false;
     r.stripOffsets.clear();
     r.stripByteCounts.clear();
@@ -439,6 +445,9 @@ int parseDirectory(TIFFRD_Reader& r)
     const uint32_t offset = read32(r);
     if (offset == 0)
         return 0;
+    // A chain that comes back to a directory it has read ends there.
+    if (!r.seenDirectories.insert(offset).second)
+        return 0;
     if (!seekTo(r, offset)) {
         reportError(r, __LINE__, "seek error : directory at %u", offset);
         return 0;
@@ -473,6 +482,8 @@ void releaseImage(TIFFRD_Reader& r)
     r.columns.clear();
     r.lineBuffer.clear();
     r.ctStarted = false;
+    r.lineArtStarted = false;
+    r.columnScratch.clear();
 }
 
 }  // namespace Reader

@@ -2,6 +2,8 @@
 // ending the reader.
 #include "ReaderState.h"
 
+#include "TiffColour.h"
+
 #include <Cadrillo/Cadrillo.h>
 #include <NumberText/NumberText.h>
 
@@ -53,25 +55,6 @@ const char* lineArtRefusal(uint32_t compression)
     case 34661: return "JBIG";
     default: return "Unknown";
     }
-}
-
-int imageTypeOf(TIFFRD_Reader& r)
-{
-    if (r.finalPage)
-        return TIFFRD_TYPE_FINALPAGE;
-    int type = TIFFRD_TYPE_CONTONE;
-    if (r.compression == 32896 || r.compression == 32898)
-        type = TIFFRD_TYPE_LINEART;
-    else if (r.compression == 32897)
-        type = TIFFRD_TYPE_HC;
-    if ((r.photometric == 0 || r.photometric == 1) && r.bitsPerSample == 1)
-        type = TIFFRD_TYPE_LINEART;
-    if (r.photometric == 65535)
-        type = TIFFRD_TYPE_NONE;
-    if (type != TIFFRD_TYPE_LINEART && type != TIFFRD_TYPE_NONE && r.bitsPerSample != 8)
-        reportError(r, __LINE__, "contains %d bits per sample, only 8 bits are supported",
-                    static_cast<int>(r.bitsPerSample));
-    return type;
 }
 
 void checkImage(TIFFRD_Reader& r)
@@ -193,6 +176,26 @@ TIFFRD_Reader* open(TIFFRD_InitParams* params, int colorOption, const char* name
 }
 
 }  // namespace
+
+int imageTypeOf(TIFFRD_Reader& r)
+{
+    if (r.finalPage)
+        return TIFFRD_TYPE_FINALPAGE;
+    int type = TIFFRD_TYPE_CONTONE;
+    if (r.compression == 32896 || r.compression == 32898)
+        type = TIFFRD_TYPE_LINEART;
+    else if (r.compression == 32897)
+        type = TIFFRD_TYPE_HC;
+    if ((r.photometric == 0 || r.photometric == 1) && r.bitsPerSample == 1)
+        type = TIFFRD_TYPE_LINEART;
+    if (r.photometric == 65535)
+        type = TIFFRD_TYPE_NONE;
+    if (type != TIFFRD_TYPE_LINEART && type != TIFFRD_TYPE_NONE && r.bitsPerSample != 8)
+        reportError(r, __LINE__, "contains %d bits per sample, only 8 bits are supported",
+                    static_cast<int>(r.bitsPerSample));
+    return type;
+}
+
 }  // namespace Reader
 
 using namespace Reader;
@@ -232,6 +235,10 @@ TIFFRD_Reader* TIFFRD_init_color(TIFFRD_InitParams* params, int colorOption, con
                 const uint64_t capacity = 2ull * r->imageWidth + 10;
                 r->transitionCapacity = capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity);
             }
+            // The colour runs of tile columns carry no column offset: such files would be misread.
+            if ((type == TIFFRD_TYPE_HC || (type == TIFFRD_TYPE_LINEART && r->compression == 32896))
+                && r->tilesAcross > 0)
+                reportError(*r, __LINE__, "Tiled IT8 LW and HC images are not supported");
             if (type == TIFFRD_TYPE_HC && r->samplesPerPixel > 16)
                 reportError(*r, __LINE__, "HC data with more than 16 samples per pixel not supported");
         }
@@ -268,6 +275,9 @@ int TIFFRD_end(TIFFRD_Reader* reader)
     TIFFRD_Reader& r = *reader;
     r.tags.clear();
     releaseImage(r);
+    if (r.transform)
+        tifcol_end(r.transform);
+    r.transform = nullptr;
     if (r.handle != -1 && r.closeFile)
         r.closeFile(r.handle);
     r.handle = -1;

@@ -8,8 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+struct tifcol;
 
 namespace Reader {
 
@@ -122,6 +125,22 @@ struct TIFFRD_Reader {
     std::vector<Reader::Column> columns;
 
     std::map<uint16_t, Reader::TagItem> tags;
+
+    // Line art, palettes and final pages.
+    bool lineArtStarted = false;
+    bool paletteToLp = false;
+    int largestPaletteIndex = -1;
+    std::vector<int> columnScratch;
+    std::vector<unsigned char> colourTable, transparencyTable;
+    bool hcTableStarted = false;
+    std::vector<char*> inkNamePointers;
+    bool fpLineArtGiven = false, fpContoneGiven = false;
+    std::set<uint32_t> seenDirectories;
+
+    // Colour conversion of contone lines, made at the first line that needs it.
+    tifcol* transform = nullptr;
+    bool transformMade = false;
+    std::vector<unsigned char> colourPlanes;
 };
 
 namespace Reader {
@@ -158,6 +177,27 @@ void setInks(TIFFRD_Reader& r, const char* const* names, int count);
 
 // Rebuilds the 256-entry sample mapping table from DotRange and the active output values.
 void rebuildSampleTable(TIFFRD_Reader& r);
+
+// Strip and tile input: a tiled image has tile offsets and counts and no strip counts.
+bool isTiled(const TIFFRD_Reader& r);
+void bitReverse(unsigned char* bytes, size_t count);
+// Refill step of the expansion states: the current strip, or the current tile of column
+// tileColumn.
+int refillColumn(int* count, TIFFXPD_State* state);
+// Reads the next contone line of layouts 1 and 32768 into the line buffer (starting the
+// contone path at the first line); false after a reported failure.
+bool readContoneIntoBuffer(TIFFRD_Reader& r);
+// The image type of the current directory (reports unsupported sample sizes).
+int imageTypeOf(TIFFRD_Reader& r);
+// Flags, resolution, sizes and creator text shared by the contone and line-art headers.
+void writeSharedHeader(TIFFRD_Reader& r, unsigned char* bytes);
+void putHeader16(unsigned char* bytes, int offset, uint32_t value);
+void putHeader32(unsigned char* bytes, int offset, uint32_t value);
+
+// A colour transform with the reader's colour options over pixels of channels inputs between
+// low and high; palette transforms fall back to the built-in "calib_crom" link when colour
+// conversion is off. Reports go to the error callback without stopping the reader.
+tifcol* makeTransform(TIFFRD_Reader& r, int pixels, int channels, int low, int high, bool palette);
 
 // Frees the expansion states, buffers and tables of the reader (not the reader).
 void releaseImage(TIFFRD_Reader& r);

@@ -157,7 +157,10 @@ public:
         return true;
     }
 
+    const std::vector<unsigned char>* iccProfile() const override { return &m_bytes; }
+
     std::array<unsigned char, 128> m_header{};
+    std::vector<unsigned char> m_bytes;
 
 private:
     cmsHPROFILE m_profile;
@@ -199,6 +202,7 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
             {"process", "cyan"}, {"process", "magenta"}, {"process", "yellow"}, {"process", "black"}};
     auto process = std::make_shared<IccProcess>(std::move(description), profile, format);
     std::copy(bytes.begin(), bytes.begin() + 128, process->m_header.begin());
+    process->m_bytes = std::move(bytes);
     if (!process->usable()) {
         fail(TCMS::kErrData,
              "the ICC profile of process " + process->description().name + " converts to no colour");

@@ -37,6 +37,8 @@ public:
     bool forceB2A = false;
     // The characterisation data the process was made from, when it was.
     std::shared_ptr<const TProcFileData> fileData;
+    // ICC processes: the whole profile; null for other processes.
+    virtual const std::vector<unsigned char>* iccProfile() const { return nullptr; }
 
     // ICC processes: the profile handle's header data; false for other processes.
     virtual bool iccHeader(char* creator, char* version, char* profileClass, char* colorSpace,

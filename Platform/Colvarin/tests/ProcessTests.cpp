@@ -24,7 +24,7 @@ TEST(ColvarinProcesses, Catalogue)
     const auto names = TCMSDB_ProcList(demo());
     EXPECT_EQ(names,
               (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab",
-                                        "Monitor"}));
+                                        "Monitor", "sRGB"}));
     struct Case {
         const char* name;
         int kind;

@@ -63,6 +63,21 @@ typedef struct CTFileHeader {
 #define TIFFRD_CTHDR_OFF_CREATOR 192
 #define TIFFRD_CTHDR_CREATOR_SIZE 64
 
+/* The 512-byte line-art header: the contone header's layout with its own magic, colour kind,
+ * number of colours and line capacity. */
+#define TIFFRD_LPHDR_SIZE 512
+typedef struct LPFileHeader {
+    unsigned char bytes[TIFFRD_LPHDR_SIZE];
+} LPFileHeader;
+#define TIFFRD_LPHDR_MAGIC 0x00023148u
+#define TIFFRD_LPHDR_OFF_COLOR_KIND 4
+#define TIFFRD_LPHDR_OFF_COLOR_KIND2 10
+#define TIFFRD_LPHDR_OFF_COLORS 40
+#define TIFFRD_LPHDR_OFF_LINE_ENTRIES 44
+
+/* Size of the name buffer of TIFFRD_get_next_fp_item. */
+#define TIFFRD_FP_NAME_SIZE 1024
+
 RASTOVIN_EXPORT TIFFRD_Reader* TIFFRD_init(TIFFRD_InitParams* params);
 RASTOVIN_EXPORT TIFFRD_Reader* TIFFRD_init_color(TIFFRD_InitParams* params, int colorOption,
                                                  const char* name1, const char* name2,
@@ -72,6 +87,25 @@ RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile(TIFFRD_Reader* reader, unsigned char*
 RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes,
                                                  int step, int channels, int mapExtra);
 RASTOVIN_EXPORT int TIFFRD_end(TIFFRD_Reader* reader);
+
+/* Line art, HC images and palette images delivered as colour runs. */
+RASTOVIN_EXPORT int TIFFRD_get_lphdr(TIFFRD_Reader* reader, LPFileHeader* header);
+/* One line into an array of at least the header's line entries: a transition list for 1-bit
+ * images, (colour number, end) pairs for IT8 LW and palettes, colour records for HC. The
+ * number of entries, -1 after the last line, another negative value on failure. */
+RASTOVIN_EXPORT int TIFFRD_lw_line(TIFFRD_Reader* reader, int* line);
+/* Writes the image type; a contone palette image switches to colour runs and gives 12616. */
+RASTOVIN_EXPORT int TIFFRD_palette_to_lp(TIFFRD_Reader* reader, int* type);
+/* Colour and transparency tables (owned by the reader; an HC image gives count -1 at the
+ * first call and the numbered colours at a later one). */
+RASTOVIN_EXPORT int TIFFRD_get_color_table(TIFFRD_Reader* reader, int* count, unsigned char** colors,
+                                           unsigned char** transparency);
+RASTOVIN_EXPORT int TIFFRD_get_ink_set(TIFFRD_Reader* reader, int* count, char*** names, int* isCMYK);
+/* The next component of a final page: 1 with its name (TIFFRD_FP_NAME_SIZE bytes: the name,
+ * then a second text, the component's ImageDescription or empty), type, size and position in
+ * millimetres and orientation code; 0 when there are no more; -1 on refusal. */
+RASTOVIN_EXPORT int TIFFRD_get_next_fp_item(TIFFRD_Reader* reader, char* name, int* type, double* width,
+                                            double* height, double* x, double* y, int* orientation);
 
 /* Raw tag access on the current directory. */
 RASTOVIN_EXPORT int TIFFRD_get_tag_content(TIFFRD_Reader* reader, unsigned short tag,

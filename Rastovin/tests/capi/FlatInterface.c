@@ -1,6 +1,7 @@
 /* The reader and expansion headers compiled as strict C11: a C client opens a small gray TIFF
  * from memory, reads its header and lines, and expands a PackBits line. */
 #include <Lupatrin/Lupatrin.h>
+#include <Rastovin/TiffColorHC.h>
 #include <Rastovin/TiffExpand.h>
 #include <Rastovin/TiffRead.h>
 
@@ -118,5 +119,16 @@ int main(void)
         return 7;
     if (map_to_x(row, 8, transitions, 4) != 2 || transitions[0] != 1 || transitions[1] != 3)
         return 8;
+    if (TIFCOLHC_init(0) != 0 || TIFCOLHC_give_color_nr(1, 2, 3, 4) != 0 || TIFCOLHC_give_color_nr(5, 6, 7, 8) != 1)
+        return 10;
+    {
+        int count = 0;
+        unsigned int* colours = NULL;
+        unsigned int* masks = NULL;
+        LPFileHeader lp;
+        TIFCOLHC_give_color_transp_table(&count, &colours, &masks);
+        if (count != 2 || !colours || colours[1] != 0x08070605u || sizeof lp.bytes != TIFFRD_LPHDR_SIZE)
+            return 11;
+    }
     return errors == 0 ? 0 : 9;
 }
