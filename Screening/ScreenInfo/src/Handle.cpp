@@ -32,7 +32,7 @@ std::string expanded(const std::string& text)
 }
 
 // The folder of a file specification: the existing file or folder it names, else its lexical form
-// (a folder that does not exist yet is a valid specification). Empty when the text is not valid.
+// (a folder that does not exist yet is a valid file specification). Empty when the text is not valid.
 std::string folderOf(const std::string& text)
 {
     std::vector<char> out(kFolderMax + 2);

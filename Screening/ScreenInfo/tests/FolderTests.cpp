@@ -161,7 +161,7 @@ TEST(NestovarFolder, AFolderThatIsGoneListsNothing)
     int count = -1;
     EXPECT_EQ(scrinfo_list_dots(handle.get(), nullptr, 0, &count), 1);
     EXPECT_EQ(count, 0);
-    // A folder that does not exist yet is still a valid specification.
+    // A folder that does not exist yet is still a valid file specification.
     Handle missing(scrinfo_open((sub / "deeper").string().c_str()));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(scrinfo_list_dots(missing.get(), nullptr, 0, &count), 1);
