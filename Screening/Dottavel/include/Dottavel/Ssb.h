@@ -202,6 +202,8 @@ protected:
     void MarkSupercell(pixel** rows) const;
     // A matrix of side rows of side pixels (vals arrays for nlevels > 1); null when short of memory.
     pixel** NewMatrix(int side, bool* rowTableFailed = nullptr) const;
+    // Mirrors the thresholds about row (rows) or column centre; where names the caller in errors.
+    int Mirror(const char* where, bool rows, int centre, bool exactCentre);
 
     int nlevels = 1;
     double halfdia_v = 0;

@@ -72,14 +72,26 @@ int Ssb::Rotate(int turns, int centreV, int centreH, bool exactCentre)
 
 int Ssb::SwapVer(int centreV, bool exactCentre)
 {
-    if (status < kStatusAllocated)
-        return SetError("Ssb::SwapVer", 115, "Ssb in wrong status");
-    if (centreV == -1)
+    if (status >= kStatusAllocated && centreV == -1)
         centreV = getRefPointV();
+    return Mirror("Ssb::SwapVer", true, centreV, exactCentre);
+}
+
+int Ssb::SwapHor(int centreH, bool exactCentre)
+{
+    if (status >= kStatusAllocated && centreH == -1)
+        centreH = getRefPointH();
+    return Mirror("Ssb::SwapHor", false, centreH, exactCentre);
+}
+
+int Ssb::Mirror(const char* where, bool rows, int centre, bool exactCentre)
+{
+    if (status < kStatusAllocated)
+        return SetError(where, 115, "Ssb in wrong status");
     const int side = m_A + m_B;
     int* old = tile_new<int>(static_cast<size_t>(side) * side);
     if (old == nullptr)
-        return SetError("Ssb::SwapVer", 105, "Not enough memory (tmp)");
+        return SetError(where, 105, "Not enough memory (tmp)");
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h)
             old[v * side + h] = arrp[v][h].thr;
@@ -90,8 +102,8 @@ int Ssb::SwapVer(int centreV, bool exactCentre)
         fresh = NewMatrix(side);
         if (fresh == nullptr) {
             delete[] old;
-            SetError("Ssb::SwapVer", 105, "Not enough memory (tmp[])");
-            return AppendError("Ssb::SwapVer", 0, "Error in Allocate()");
+            SetError(where, 105, "Not enough memory (tmp[])");
+            return AppendError(where, 0, "Error in Allocate()");
         }
     }
     if (m_M != 0)
@@ -115,62 +127,8 @@ int Ssb::SwapVer(int centreV, bool exactCentre)
             const int t = old[v * side + h];
             if (t == -3)
                 continue;
-            int tv = 2 * centreV - v - e;
-            int th = h;
-            Normalise_fast(tv, th);
-            arrp[tv][th].thr = t;
-        }
-    }
-    delete[] old;
-    return 0;
-}
-
-int Ssb::SwapHor(int centreH, bool exactCentre)
-{
-    if (status < kStatusAllocated)
-        return SetError("Ssb::SwapHor", 115, "Ssb in wrong status");
-    if (centreH == -1)
-        centreH = getRefPointH();
-    const int side = m_A + m_B;
-    int* old = tile_new<int>(static_cast<size_t>(side) * side);
-    if (old == nullptr)
-        return SetError("Ssb::SwapHor", 105, "Not enough memory (tmp)");
-    for (int v = 0; v < side; ++v)
-        for (int h = 0; h < side; ++h)
-            old[v * side + h] = arrp[v][h].thr;
-    const bool rebuild = m_A != 0 && m_B != 0;
-    pixel** fresh = nullptr;
-    if (rebuild) {
-        fresh = NewMatrix(side);
-        if (fresh == nullptr) {
-            delete[] old;
-            SetError("Ssb::SwapHor", 105, "Not enough memory (tmp[])");
-            return AppendError("Ssb::SwapHor", 0, "Error in Allocate()");
-        }
-    }
-    if (m_M != 0)
-        swapMN();
-    if (rebuild) {
-        status = kStatusReleased;
-        DeAllocate(m_A, m_B, arrp);
-        swapAB();
-        arrp = fresh;
-        status = kStatusAllocated;
-    }
-    calculateShifts();
-    CalcTileGeometryParams();
-    if (rebuild) {
-        MarkSupercell(arrp);
-        status = kStatusInitialised;
-    }
-    const int e = parity(side, exactCentre);
-    for (int v = 0; v < side; ++v) {
-        for (int h = 0; h < side; ++h) {
-            const int t = old[v * side + h];
-            if (t == -3)
-                continue;
-            int tv = v;
-            int th = 2 * centreH - h - e;
+            int tv = rows ? 2 * centre - v - e : v;
+            int th = rows ? h : 2 * centre - h - e;
             Normalise_fast(tv, th);
             arrp[tv][th].thr = t;
         }
