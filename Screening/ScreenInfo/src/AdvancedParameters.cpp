@@ -39,28 +39,24 @@ int scrinfo_get_default_advanced_parameters(advanced_parameters_t* record)
 int scrinfo_get_advanced_parameters(scrinfo_handle* handle, const char* dot, advanced_parameters_t* record)
 {
     return guarded(0, [&] {
-        if (record == nullptr || handle == nullptr)
-            return 0;
-        handle->status = 0;
-        if (!openDotFile(handle, dot))
-            return 0;
-        writeDefaults(record);
-        rdb_db* db = handle->dot_db;
-        readInt(db, kTopic, "PreventCloseto45", record->prevent_close_to_45);
-        readDouble(db, kTopic, "DistanceFrom45_deg", record->distance_from_45_deg);
-        readInt(db, kTopic, "FollowChain", record->follow_chain);
-        readInt(db, kTopic, "CopyComplAnglesApprox", record->copy_compl_angles_approx);
-        readInt(db, kTopic, "CopyComplAnglesExact", record->copy_compl_angles_exact);
-        readInt(db, kTopic, "ScreenEndsAtPatternStart", record->screen_ends_at_pattern_start);
-        readInt(db, kTopic, "MinSuperSizeCell_pix", record->min_super_size_cell_pix);
-        readInt(db, kTopic, "MaxSuperSizeCell_pix", record->max_super_size_cell_pix);
-        readInt(db, kTopic, "MinSuperSizeCell_dot", record->min_super_size_cell_dot);
-        readInt(db, kTopic, "MaxSuperSizeCell_dot", record->max_super_size_cell_dot);
-        readDouble(db, kTopic, "MaxAngleFault_deg", record->max_angle_fault_deg);
-        readDouble(db, kTopic, "MaxRulingFault_lpi", record->max_ruling_fault_lpi);
-        readInt(db, kTopic, "OutputMaxLevel", record->output_max_level);
-        readInto(db, kTopic, "Curve", record->curve, kRecordTextMax + 1);
-        return 1;
+        return readDotRecord(handle, dot, record, [](rdb_db* db, advanced_parameters_t& r) {
+            writeDefaults(&r);
+            readInt(db, kTopic, "PreventCloseto45", r.prevent_close_to_45);
+            readDouble(db, kTopic, "DistanceFrom45_deg", r.distance_from_45_deg);
+            readInt(db, kTopic, "FollowChain", r.follow_chain);
+            readInt(db, kTopic, "CopyComplAnglesApprox", r.copy_compl_angles_approx);
+            readInt(db, kTopic, "CopyComplAnglesExact", r.copy_compl_angles_exact);
+            readInt(db, kTopic, "ScreenEndsAtPatternStart", r.screen_ends_at_pattern_start);
+            readInt(db, kTopic, "MinSuperSizeCell_pix", r.min_super_size_cell_pix);
+            readInt(db, kTopic, "MaxSuperSizeCell_pix", r.max_super_size_cell_pix);
+            readInt(db, kTopic, "MinSuperSizeCell_dot", r.min_super_size_cell_dot);
+            readInt(db, kTopic, "MaxSuperSizeCell_dot", r.max_super_size_cell_dot);
+            readDouble(db, kTopic, "MaxAngleFault_deg", r.max_angle_fault_deg);
+            readDouble(db, kTopic, "MaxRulingFault_lpi", r.max_ruling_fault_lpi);
+            readInt(db, kTopic, "OutputMaxLevel", r.output_max_level);
+            readInto(db, kTopic, "Curve", r.curve, kRecordTextMax + 1);
+            return 1;
+        });
     });
 }
 

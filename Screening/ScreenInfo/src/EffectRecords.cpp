@@ -10,17 +10,6 @@ using namespace Nestovar;
 
 constexpr int kPatternMax = 4094;
 
-template <typename Record, typename Read>
-int readEffect(scrinfo_handle* handle, const char* dot, Record* record, Read&& read)
-{
-    if (record == nullptr || handle == nullptr)
-        return 0;
-    handle->status = 0;
-    if (!openDotFile(handle, dot))
-        return 0;
-    return read(handle->dot_db, *record);
-}
-
 } // namespace
 
 extern "C" {
@@ -28,7 +17,7 @@ extern "C" {
 int scrinfo_get_cellcenter_properties(scrinfo_handle* handle, const char* dot, cellcenter_properties_t* record)
 {
     return guarded(0, [&] {
-        return readEffect(handle, dot, record, [](rdb_db* db, cellcenter_properties_t& r) {
+        return readDotRecord(handle, dot, record, [](rdb_db* db, cellcenter_properties_t& r) {
             const char* t = "CellCenter";
             const bool complete = readInt(db, t, "ruling_multi", r.ruling_multi) &&
                                   readDouble(db, t, "start_point", r.start_point) &&
@@ -45,7 +34,7 @@ int scrinfo_get_cellcenter_properties(scrinfo_handle* handle, const char* dot, c
 int scrinfo_get_platecell_properties(scrinfo_handle* handle, const char* dot, platecell_properties_t* record)
 {
     return guarded(0, [&] {
-        return readEffect(handle, dot, record, [](rdb_db* db, platecell_properties_t& r) {
+        return readDotRecord(handle, dot, record, [](rdb_db* db, platecell_properties_t& r) {
             const char* t = "PlateCell";
             const bool complete = readInto(db, t, "pattern", r.pattern, kPatternMax + 1) &&
                                   readDouble(db, t, "pattern_threshold", r.pattern_threshold) &&
@@ -58,7 +47,7 @@ int scrinfo_get_platecell_properties(scrinfo_handle* handle, const char* dot, pl
 int scrinfo_get_concentric_properties(scrinfo_handle* handle, const char* dot, concentric_properties_t* record)
 {
     return guarded(0, [&] {
-        return readEffect(handle, dot, record, [](rdb_db* db, concentric_properties_t& r) {
+        return readDotRecord(handle, dot, record, [](rdb_db* db, concentric_properties_t& r) {
             const char* t = "Concentric";
             const bool complete = readDouble(db, t, "RingThickness_pix", r.ring_thickness_pix) &&
                                   readDouble(db, t, "SpaceThickness_pix", r.space_thickness_pix) &&

@@ -33,6 +33,19 @@ int openResFile(scrinfo_handle* handle, const char* dot, const char* type, int r
 // characters; false when the item is missing.
 bool resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name);
 
+// Reads a record of the dot file of dot: 0 when record or handle is null or the file cannot be
+// opened, else what read(dot_db, *record) returns (1, or the status of the missing item).
+template <typename Record, typename Read>
+int readDotRecord(scrinfo_handle* handle, const char* dot, Record* record, Read&& read)
+{
+    if (record == nullptr || handle == nullptr)
+        return 0;
+    handle->status = 0;
+    if (!openDotFile(handle, dot))
+        return 0;
+    return read(handle->dot_db, *record);
+}
+
 void closeDot(scrinfo_handle* handle);
 void closeRes(scrinfo_handle* handle);
 

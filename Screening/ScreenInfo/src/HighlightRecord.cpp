@@ -52,12 +52,7 @@ extern "C" {
 int scrinfo_get_quillon_properties(scrinfo_handle* handle, const char* dot, quillon_properties_t* record)
 {
     return guarded(0, [&] {
-        if (record == nullptr || handle == nullptr)
-            return 0;
-        handle->status = 0;
-        if (!openDotFile(handle, dot))
-            return 0;
-        return readRecord(handle->dot_db, dot, record);
+        return readDotRecord(handle, dot, record, [&](rdb_db* db, auto& r) { return readRecord(db, dot, &r); });
     });
 }
 
