@@ -53,6 +53,8 @@ public:
 
 private:
     void AddScaled(int row, int col, double f);
+    // The smallest (or the largest) value inside the tile and where it first stands.
+    double Extreme(bool smallest, int& row, int& col) const;
 
     int m_radius = 0;
     int m_type = 0;

@@ -118,28 +118,17 @@ void RepelField::DeRepel(int row, int col, double f)
 
 double RepelField::GetMinimum(int& row, int& col) const
 {
-    double best = 1e30;
-    if (m_field == nullptr)
-        return best;
-    const int side = m_A + m_B;
-    for (int v = 0; v < side; ++v) {
-        int first = 0;
-        int last = -1;
-        ValidBoundaries(v, first, last);
-        for (int h = first; h <= last; ++h) {
-            if (m_field[v * side + h] < best) {
-                best = m_field[v * side + h];
-                row = v;
-                col = h;
-            }
-        }
-    }
-    return best;
+    return Extreme(true, row, col);
 }
 
 double RepelField::GetMaximum(int& row, int& col) const
 {
-    double best = -1e30;
+    return Extreme(false, row, col);
+}
+
+double RepelField::Extreme(bool smallest, int& row, int& col) const
+{
+    double best = smallest ? 1e30 : -1e30;
     if (m_field == nullptr)
         return best;
     const int side = m_A + m_B;
@@ -148,8 +137,9 @@ double RepelField::GetMaximum(int& row, int& col) const
         int last = -1;
         ValidBoundaries(v, first, last);
         for (int h = first; h <= last; ++h) {
-            if (m_field[v * side + h] > best) {
-                best = m_field[v * side + h];
+            const double value = m_field[v * side + h];
+            if (smallest ? value < best : value > best) {
+                best = value;
                 row = v;
                 col = h;
             }
