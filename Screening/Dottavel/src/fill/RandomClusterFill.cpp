@@ -85,6 +85,22 @@ private:
     }
     double periodic2(double v1, double h1, double v2, double h2) const;
     void wrap(int& v, int& h) const { m_tile.Normalise_fast(v, h); }
+    // Calls visit(cell) for each cell of the 3 x 3 block around (v, h), the tile wrapping round,
+    // that is set and belongs to a cluster.
+    template <typename Visit>
+    void forEachClusteredNeighbour(int v, int h, Visit&& visit) const
+    {
+        for (int dv = -1; dv <= 1; ++dv) {
+            for (int dh = -1; dh <= 1; ++dh) {
+                int nv = v + dv;
+                int nh = h + dh;
+                wrap(nv, nh);
+                const Cell& n = m_cells[nv * m_side + nh];
+                if (n.value >= 0 && n.cluster >= 0)
+                    visit(n);
+            }
+        }
+    }
     void refreshPenalties(int index);
     void refreshBlock(int block);
     int blockOf(int index) const { return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock; }
@@ -144,20 +160,11 @@ void ClusterGrowth::refreshPenalties(int index)
         const int v = index / m_side;
         const int h = index % m_side;
         double best = kNone;
-        for (int dv = -1; dv <= 1; ++dv) {
-            for (int dh = -1; dh <= 1; ++dh) {
-                int nv = v + dv;
-                int nh = h + dh;
-                wrap(nv, nh);
-                const Cell& n = m_cells[nv * m_side + nh];
-                if (n.value < 0 || n.cluster < 0)
-                    continue;
-                const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
-                if (k.kind != kind)
-                    continue;
+        forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+            const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
+            if (k.kind == kind)
                 best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
-            }
-        }
+        });
         if (best < kNone)
             c.grow[kind] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
     }
@@ -232,31 +239,23 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     k.centreH += dh / k.count;
     m_tile.Normalise(k.centreV, k.centreH);
     // Touching clusters of the same kind become one.
-    for (int ov = -1; ov <= 1; ++ov) {
-        for (int oh = -1; oh <= 1; ++oh) {
-            int nv = v + ov;
-            int nh = h + oh;
-            wrap(nv, nh);
-            const Cell& n = cells[static_cast<size_t>(nv * m_side + nh)];
-            if (n.value < 0 || n.cluster < 0)
-                continue;
-            const int a = root(cluster);
-            const int b = root(n.cluster);
-            if (a == b || m_clusters[static_cast<size_t>(b)].kind != kind)
-                continue;
-            Cluster& ka = m_clusters[static_cast<size_t>(a)];
-            Cluster& kb = m_clusters[static_cast<size_t>(b)];
-            double mv = 0;
-            double mh = 0;
-            m_tile.ShortestVectord(ka.centreV, ka.centreH, kb.centreV, kb.centreH, mv, mh);
-            const double weight = double(kb.count) / (ka.count + kb.count);
-            ka.centreV += mv * weight;
-            ka.centreH += mh * weight;
-            m_tile.Normalise(ka.centreV, ka.centreH);
-            ka.count += kb.count;
-            kb.parent = a;
-        }
-    }
+    forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+        const int a = root(cluster);
+        const int b = root(n.cluster);
+        if (a == b || m_clusters[static_cast<size_t>(b)].kind != kind)
+            return;
+        Cluster& ka = m_clusters[static_cast<size_t>(a)];
+        Cluster& kb = m_clusters[static_cast<size_t>(b)];
+        double mv = 0;
+        double mh = 0;
+        m_tile.ShortestVectord(ka.centreV, ka.centreH, kb.centreV, kb.centreH, mv, mh);
+        const double weight = double(kb.count) / (ka.count + kb.count);
+        ka.centreV += mv * weight;
+        ka.centreH += mh * weight;
+        m_tile.Normalise(ka.centreV, ka.centreH);
+        ka.count += kb.count;
+        kb.parent = a;
+    });
     // Markers, repulsion and the penalties around the cell; on a tile narrower than the filter
     // the window stops at half the box so that no cell is visited twice over. The repulsion
     // changes every start penalty of the window; only cells within two of the taken cell can
@@ -355,25 +354,17 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
             const int h = cell % m_side;
             int chosen = -1;
             double best = kNone;
-            for (int ov = -1; ov <= 1; ++ov) {
-                for (int oh = -1; oh <= 1; ++oh) {
-                    int nv = v + ov;
-                    int nh = h + oh;
-                    wrap(nv, nh);
-                    const Cell& n = cells[static_cast<size_t>(nv * m_side + nh)];
-                    if (n.value < 0 || n.cluster < 0)
-                        continue;
-                    const int r = root(n.cluster);
-                    const Cluster& k = m_clusters[static_cast<size_t>(r)];
-                    if (k.kind != kind)
-                        continue;
-                    const double d = periodic2(v, h, k.centreV, k.centreH);
-                    if (d < best) {
-                        best = d;
-                        chosen = r;
-                    }
+            forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+                const int r = root(n.cluster);
+                const Cluster& k = m_clusters[static_cast<size_t>(r)];
+                if (k.kind != kind)
+                    return;
+                const double d = periodic2(v, h, k.centreV, k.centreH);
+                if (d < best) {
+                    best = d;
+                    chosen = r;
                 }
-            }
+            });
             if (chosen < 0)
                 chosen = newCluster(kind, v, h);
             take(cell, kind, s, chosen);
