@@ -2,6 +2,8 @@
 // palette mode switched on or not), the colour tables and ink set, and the final-page walk.
 // Lines are written into an array of exactly the entries the header asks for, so an overrun
 // shows.
+#include "MemoryFile.h"
+
 #include <Rastovin/TiffRead.h>
 
 #include <algorithm>
@@ -10,73 +12,10 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-size_t g_position = 0;
-
-int openFile(const char*, int, int)
-{
-    g_position = 0;
-    return 3;
-}
-
-int seekFile(int, int offset, int whence)
-{
-    const int before = static_cast<int>(g_position);
-    if (whence == 0) {
-        if (offset < 0)
-            return -1;
-        g_position = static_cast<size_t>(offset);
-    }
-    return before;
-}
-
-int readFile(int, void* buffer, int count)
-{
-    if (count <= 0 || g_position >= g_size)
-        return 0;
-    const size_t n = std::min(static_cast<size_t>(count), g_size - g_position);
-    std::memcpy(buffer, g_data + g_position, n);
-    g_position += n;
-    return static_cast<int>(n);
-}
-
-int closeFile(int)
-{
-    return 0;
-}
-
-void onMessage(void*, void*, const char* text)
-{
-    if (!text)
-        std::abort();
-}
-
-void onError(void*, void*, const char* module, int, const char* text)
-{
-    if (!module || !text)
-        std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    g_data = data;
-    g_size = size;
-    TIFFRD_InitParams params{};
-    std::strcpy(params.fileName, "fuzz.tif");
-    params.openFile = openFile;
-    params.seekFile = seekFile;
-    params.readFile = readFile;
-    params.closeFile = closeFile;
-    params.messageCallback = onMessage;
-    params.errorCallback = onError;
-    params.ctHighValue = params.lpHighValue = 255;
+    TIFFRD_InitParams params = MemoryFile::paramsFor(data, size);
     params.invert = size > 2 ? data[size - 3] & 1 : 0;
-    params.readBufferSize = size > 1 ? 1 + data[size - 2] * 64 : 0;
     // Colour conversion by the built-in rule, so no colour data is needed.
     if (size > 0 && (data[size - 1] & 1))
         std::strcpy(params.profileName, "R2C");
