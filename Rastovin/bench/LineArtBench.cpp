@@ -1,6 +1,8 @@
 // An A4 page at 600 dpi, 1 bit, per compression: every line as a transition list through the
 // reader beside libtiff's scanline loop over the same file; and the HC colour table filled to
 // its 65536 colours.
+#include "BenchFile.h"
+
 #include <Rastovin/TiffColorHC.h>
 #include <Rastovin/TiffRead.h>
 
@@ -70,30 +72,13 @@ std::string makePage(const Variant& v)
     return path;
 }
 
-int openFile(const char* name, int, int) { return ::open(name, O_RDONLY); }
-int seekFile(int handle, int offset, int whence)
-{
-    const off_t before = ::lseek(handle, 0, SEEK_CUR);
-    if (whence == 0 && ::lseek(handle, offset, SEEK_SET) < 0)
-        return -1;
-    return static_cast<int>(before);
-}
-int readFile(int handle, void* buffer, int count) { return static_cast<int>(::read(handle, buffer, static_cast<size_t>(count))); }
-int closeFile(int handle) { return ::close(handle); }
-
 void BM_RastovinLineArt(benchmark::State& state)
 {
     const Variant& v = kVariants[state.range(0)];
     const std::string path = makePage(v);
     std::vector<int> line(kWidth + 10);
     for (auto _ : state) {
-        TIFFRD_InitParams params{};
-        std::strncpy(params.fileName, path.c_str(), sizeof params.fileName - 1);
-        params.openFile = openFile;
-        params.seekFile = seekFile;
-        params.readFile = readFile;
-        params.closeFile = closeFile;
-        params.ctHighValue = params.lpHighValue = 255;
+        TIFFRD_InitParams params = BenchFile::paramsFor(path);
         TIFFRD_Reader* reader = TIFFRD_init(&params);
         for (uint32_t y = 0; y < kHeight; ++y)
             if (TIFFRD_lw_line(reader, line.data()) < 0)
@@ -108,15 +93,7 @@ void BM_LibtiffLineArt(benchmark::State& state)
 {
     const Variant& v = kVariants[state.range(0)];
     const std::string path = makePage(v);
-    std::vector<unsigned char> row((kWidth + 7) / 8);
-    for (auto _ : state) {
-        TIFF* tif = TIFFOpen(path.c_str(), "r");
-        for (uint32_t y = 0; y < kHeight; ++y)
-            if (TIFFReadScanline(tif, row.data(), y, 0) < 0)
-                state.SkipWithError("scanline failed");
-        benchmark::DoNotOptimize(row.data());
-        TIFFClose(tif);
-    }
+    BenchFile::libtiffScanlines(state, path, kHeight, (kWidth + 7) / 8);
     state.SetLabel(v.name);
 }
 

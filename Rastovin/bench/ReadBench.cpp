@@ -1,5 +1,7 @@
 // An A4 page at 600 dpi, 8-bit gray, per compression: every line through the reader beside
 // libtiff's scanline loop over the same file.
+#include "BenchFile.h"
+
 #include <Rastovin/TiffRead.h>
 
 #include <benchmark/benchmark.h>
@@ -67,26 +69,6 @@ std::string makePage(const Variant& v)
     return path;
 }
 
-int openFile(const char* name, int, int)
-{
-    return ::open(name, O_RDONLY);
-}
-int seekFile(int handle, int offset, int whence)
-{
-    const off_t before = ::lseek(handle, 0, SEEK_CUR);
-    if (whence == 0 && ::lseek(handle, offset, SEEK_SET) < 0)
-        return -1;
-    return static_cast<int>(before);
-}
-int readFile(int handle, void* buffer, int count)
-{
-    return static_cast<int>(::read(handle, buffer, static_cast<size_t>(count)));
-}
-int closeFile(int handle)
-{
-    return ::close(handle);
-}
-
 void BM_Rastovin(benchmark::State& state)
 {
     const Variant& v = kVariants[state.range(0)];
@@ -94,13 +76,7 @@ void BM_Rastovin(benchmark::State& state)
     std::vector<unsigned char> line(kWidth);
     unsigned char* planes[1] = {line.data()};
     for (auto _ : state) {
-        TIFFRD_InitParams params{};
-        std::strncpy(params.fileName, path.c_str(), sizeof params.fileName - 1);
-        params.openFile = openFile;
-        params.seekFile = seekFile;
-        params.readFile = readFile;
-        params.closeFile = closeFile;
-        params.ctHighValue = params.lpHighValue = 255;
+        TIFFRD_InitParams params = BenchFile::paramsFor(path);
         TIFFRD_Reader* reader = TIFFRD_init(&params);
         for (uint32_t y = 0; y < kHeight; ++y)
             if (TIFFRD_ct_line_or_tile(reader, planes, 1) != 0)
@@ -116,15 +92,7 @@ void BM_Libtiff(benchmark::State& state)
 {
     const Variant& v = kVariants[state.range(0)];
     const std::string path = makePage(v);
-    std::vector<unsigned char> line(kWidth);
-    for (auto _ : state) {
-        TIFF* tif = TIFFOpen(path.c_str(), "r");
-        for (uint32_t y = 0; y < kHeight; ++y)
-            if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
-                state.SkipWithError("scanline failed");
-        benchmark::DoNotOptimize(line.data());
-        TIFFClose(tif);
-    }
+    BenchFile::libtiffScanlines(state, path, kHeight, kWidth);
     state.SetLabel(v.name);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
 }
