@@ -117,12 +117,9 @@ bool it8Table(TIFFRD_Reader& r, int* count, unsigned char** colours, unsigned ch
 extern "C" int TIFFRD_get_color_table(TIFFRD_Reader* reader, int* count, unsigned char** colors,
                                       unsigned char** transparency)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     int ignoredCount = 0;
     unsigned char* ignoredColours = nullptr;
     unsigned char* ignoredTransparency = nullptr;

@@ -88,12 +88,9 @@ void writeSharedHeader(TIFFRD_Reader& r, unsigned char* bytes)
 
 extern "C" int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     if (r.imageType != TIFFRD_TYPE_CONTONE) {
         reportError(r, __LINE__, "CT asked but no CT format");
         return -1;

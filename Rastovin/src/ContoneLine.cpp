@@ -242,12 +242,9 @@ extern "C" {
 int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, int step, int channels,
                                  int mapExtra)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     try {
         if (isTiled(r)) {
             reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");

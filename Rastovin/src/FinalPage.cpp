@@ -47,12 +47,9 @@ void writeName(const TIFFRD_Reader& r, const char* suffix, char* name)
 extern "C" int TIFFRD_get_next_fp_item(TIFFRD_Reader* reader, char* name, int* type, double* width,
                                        double* height, double* x, double* y, int* orientation)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     if (!name || !type || !width || !height || !x || !y || !orientation) {
         reportError(r, __LINE__, "no final page item given");
         return -1;

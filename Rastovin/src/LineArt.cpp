@@ -243,12 +243,9 @@ extern "C" {
 
 int TIFFRD_get_lphdr(TIFFRD_Reader* reader, LPFileHeader* header)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     if (r.imageType != TIFFRD_TYPE_LINEART && r.imageType != TIFFRD_TYPE_HC && !r.paletteToLp) {
         reportError(r, __LINE__, "LP asked but no LP format");
         return -1;
@@ -272,12 +269,9 @@ int TIFFRD_get_lphdr(TIFFRD_Reader* reader, LPFileHeader* header)
 
 int TIFFRD_lw_line(TIFFRD_Reader* reader, int* line)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     if (r.line >= r.imageLength)
         return -1;
     if (!line) {
@@ -317,12 +311,9 @@ int TIFFRD_lw_line(TIFFRD_Reader* reader, int* line)
 
 int TIFFRD_palette_to_lp(TIFFRD_Reader* reader, int* type)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     const bool wasOn = r.paletteToLp;
     r.paletteToLp = false;
     if (type)
@@ -351,12 +342,9 @@ int TIFFRD_palette_to_lp(TIFFRD_Reader* reader, int* type)
 
 int TIFFRD_get_ink_set(TIFFRD_Reader* reader, int* count, char*** names, int* isCMYK)
 {
-    if (!reader)
+    if (!enterCall(reader, __LINE__))
         return -1;
-    currentReader() = reader;
     TIFFRD_Reader& r = *reader;
-    if (refuseInError(r, __LINE__))
-        return -1;
     if (r.paletteToLp) {
         if (count)
             *count = 4;

@@ -49,4 +49,12 @@ bool refuseInError(TIFFRD_Reader& r, int line)
     return true;
 }
 
+bool enterCall(TIFFRD_Reader* reader, int line)
+{
+    if (!reader)
+        return false;
+    currentReader() = reader;
+    return !refuseInError(*reader, line);
+}
+
 }  // namespace Reader

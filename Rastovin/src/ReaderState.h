@@ -153,6 +153,9 @@ void reportError(TIFFRD_Reader& r, int line, const char* format, ...) __attribut
 void reportMessage(TIFFRD_Reader& r, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Answers a call on a reader in error ("Unable to proceed"); true when refused.
 bool refuseInError(TIFFRD_Reader& r, int line);
+// The start of a call on reader: makes it the current one; false when there is none or it is
+// refused for being in error.
+bool enterCall(TIFFRD_Reader* reader, int line);
 
 // File input through the callbacks; positions are checked against what the callbacks take.
 bool seekTo(TIFFRD_Reader& r, uint64_t position);
