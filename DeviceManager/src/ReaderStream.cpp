@@ -158,15 +158,7 @@ int TReaderStream::ReadDate(std::tm* date)
     }
     if (skipToMarker() != 0)
         return -1;
-    date->tm_sec = v[0];
-    date->tm_min = v[1];
-    date->tm_hour = v[2];
-    date->tm_mday = v[3];
-    date->tm_mon = v[4];
-    date->tm_year = v[5];
-    date->tm_wday = v[6];
-    date->tm_yday = v[7];
-    date->tm_isdst = v[8];
+    setDateFields(date, v);
     return 0;
 }
 

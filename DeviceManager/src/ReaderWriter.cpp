@@ -52,4 +52,17 @@ void AbandonWriter(TWriter* writer)
     delete writer;
 }
 
+void setDateFields(std::tm* date, const int (&fields)[9])
+{
+    date->tm_sec = fields[0];
+    date->tm_min = fields[1];
+    date->tm_hour = fields[2];
+    date->tm_mday = fields[3];
+    date->tm_mon = fields[4];
+    date->tm_year = fields[5];
+    date->tm_wday = fields[6];
+    date->tm_yday = fields[7];
+    date->tm_isdst = fields[8];
+}
+
 } // namespace Kastrel

@@ -93,6 +93,10 @@ int DeleteWriter(TWriter* writer);
 // Destroys a writer without writing its file.
 void AbandonWriter(TWriter* writer);
 
+// A date from its nine stored fields, in the order seconds, minutes, hours, day of the month,
+// month, years since 1900, weekday, day of the year, summer time flag.
+void setDateFields(std::tm* date, const int (&fields)[9]);
+
 // Initialises the XML library for the process; 0, or 1 with the library's message on
 // standard output. The library is never terminated by the device manager.
 int InitializeXmlLibrary();

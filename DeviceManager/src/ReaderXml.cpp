@@ -193,15 +193,7 @@ int TReaderXML::ReadDate(std::tm* date)
     int v[9];
     if (str_int_from_itemstr(text.c_str(), 9, v) != 9)
         return -1;
-    date->tm_sec = v[0];
-    date->tm_min = v[1];
-    date->tm_hour = v[2];
-    date->tm_mday = v[3];
-    date->tm_mon = v[4];
-    date->tm_year = v[5];
-    date->tm_wday = v[6];
-    date->tm_yday = v[7];
-    date->tm_isdst = v[8];
+    setDateFields(date, v);
     return 0;
 }
 
