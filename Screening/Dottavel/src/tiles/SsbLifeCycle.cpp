@@ -99,6 +99,22 @@ int Ssb::setMaxlevel(int level)
     return maxlevel;
 }
 
+namespace {
+
+// The maximum level a tile starts with: the one asked, or with 0 one per level of every pixel,
+// capped at Ssb::kMaxMaxlevel; negative leaves the tile's own.
+int64_t initialMaxlevel(int asked, int64_t levelsOfAllPixels)
+{
+    int64_t level = asked;
+    if (level == 0)
+        level = levelsOfAllPixels;
+    if (level >= (int64_t{1} << 30))
+        level = Ssb::kMaxMaxlevel;
+    return level;
+}
+
+} // namespace
+
 int Ssb::Init(int A, int B, int M, int N, int maxlevelIn, int nlevelsIn)
 {
     if (status >= kStatusAllocated)
@@ -107,11 +123,7 @@ int Ssb::Init(int A, int B, int M, int N, int maxlevelIn, int nlevelsIn)
     nlevels = nlevelsIn < 1 ? 1 : nlevelsIn;
     if (Allocate() != 0)
         return AppendError("Ssb::Init", 0, "Error in Allocate()");
-    int64_t level = maxlevelIn;
-    if (level == 0)
-        level = tile_area * nlevels;
-    if (level >= (int64_t{1} << 30))
-        level = kMaxMaxlevel;
+    const int64_t level = initialMaxlevel(maxlevelIn, tile_area * nlevels);
     if (level >= 0)
         setMaxlevel(static_cast<int>(level));
     status = kStatusInitialised;
@@ -125,11 +137,7 @@ int Ssb::init_simulate(int A, int B, int M, int N, int maxlevelIn, int nlevelsIn
     setABMN(A, B, M, N);
     nlevels = nlevelsIn < 1 ? 1 : nlevelsIn;
     CalcTileGeometryParams();
-    int64_t level = maxlevelIn;
-    if (level == 0)
-        level = tile_area * nlevels;
-    if (level >= (int64_t{1} << 30))
-        level = kMaxMaxlevel;
+    const int64_t level = initialMaxlevel(maxlevelIn, tile_area * nlevels);
     if (level >= 0)
         setMaxlevel(static_cast<int>(level));
     return 0;
