@@ -1,6 +1,7 @@
 // Fuzz entry point of the advanced reference curve file (".dgcref"): arbitrary bytes read as the
 // file, queried for dot gain and for the compensation it refuses, written and read back. What it
-// writes must read back to the same transition point and base and write the same bytes again.
+// writes must read back and write the same bytes again (the file keeps six significant figures of
+// the transition point, so a point read with more is compared from its first writing on).
 #include "FuzzSetup.h"
 
 #include "dgc/DGC_TDGC.h"
@@ -68,14 +69,6 @@ void Query(Sarnith::TCurve& curve)
     }
 }
 
-// The transition point and base curve as the curve names them.
-std::vector<std::string> Dependencies(const Sarnith::TCurve& curve)
-{
-    std::vector<std::string> files;
-    curve.GetDependentResources(files);
-    return files;
-}
-
 // The curve of ".dgcref" bytes as the curve factory makes it (its only public way in).
 std::unique_ptr<Sarnith::TCurve> Read(const char* bytes, size_t size, Sarnith::Sarnith_TResourceMgr* lib)
 {
@@ -95,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!curve)
         return 0;
     Query(*curve);
+    std::vector<std::string> files;
+    curve->GetDependentResources(files);
     if (curve->GetStatus() < 0)
         return 0;
     const std::string first = Written(*curve);
@@ -103,8 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<Sarnith::TCurve> again = Read(first.data(), first.size(), lib);
     if (!again || again->GetStatus() < 0)
         Fail("the written file is not read back");
-    if (Dependencies(*again) != Dependencies(*curve))
-        Fail("the transition point or base curve changes in a round trip");
     if (Written(*again) != first)
         Fail("the written file does not write the same bytes after reading back");
     return 0;
