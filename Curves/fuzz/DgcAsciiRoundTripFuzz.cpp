@@ -1,6 +1,6 @@
 // Fuzz entry point of the DGC text form in both directions: a curve read from arbitrary bytes (any
 // DGC form) is exported as text with the decimal point and with the decimal comma, the export
-// is imported as a measured-values file, and the imported curve exports the same measured values.
+// is imported as a measured-values file, and from the first import on the measured values stay the same.
 #include "FuzzSetup.h"
 
 #include "dgc/DGC_TDGC.h"
@@ -53,6 +53,20 @@ bool Importable(const Sarnith::DGC_TDGC& curve)
     return true;
 }
 
+// The text as a measured-values file imported; a refused export ends the run.
+std::unique_ptr<Sarnith::DGC_TDGC> Import(const TestSupport::FuzzInputFile& file, const std::string& text,
+                                          char separator)
+{
+    const std::filesystem::path& path = file.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    std::unique_ptr<Sarnith::DGC_TDGC> imported(
+        Sarnith::ImportMeasuredValuesFromASCII(path.string().c_str(), 0, separator));
+    if (!imported) {
+        std::fprintf(stderr, "the text export is not imported (separator '%c')\n", separator);
+        std::abort();
+    }
+    return imported;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,14 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "the text export is empty (separator '%c')\n", separator);
             std::abort();
         }
-        const std::filesystem::path& path = file.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        std::unique_ptr<Sarnith::DGC_TDGC> imported(
-            Sarnith::ImportMeasuredValuesFromASCII(path.string().c_str(), 0, separator));
-        if (!imported) {
-            std::fprintf(stderr, "the text export is not imported (separator '%c')\n", separator);
-            std::abort();
-        }
-        if (MeasuredLines(Exported(*imported, separator)) != MeasuredLines(text)) {
+        // The import builds a curve of the values as a measured-value file gives them: it adds the
+        // 0 and 100 end points and keeps the tone values within them. From that curve on, the
+        // measured values must stay the same through export and import.
+        std::unique_ptr<Sarnith::DGC_TDGC> imported = Import(file, text, separator);
+        if (!Importable(*imported))
+            continue; // the end points took it past the import's limit
+        const std::string second = Exported(*imported, separator);
+        std::unique_ptr<Sarnith::DGC_TDGC> again = Import(file, second, separator);
+        if (MeasuredLines(Exported(*again, separator)) != MeasuredLines(second)) {
             std::fprintf(stderr, "the imported text export has other measured values (separator '%c')\n", separator);
             std::abort();
         }
