@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz configuration (clang, instrumented libraries, ASan and UBSan) into build-fuzz/
-# and runs every fuzzer, or the named ones, for SECONDS each (default 60), four at a time.
+# and runs every fuzzer, or the named ones (building only those), for SECONDS each (default 60),
+# four at a time.
 #
 #   bash scripts/fuzz.sh [SECONDS] [NAME...]
 #
@@ -21,7 +22,6 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DBUILD_TESTING=OFF -DBUILD_FUZZERS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs_at_once"
 
 list="$build/fuzzers/fuzzers.tsv"
 declare -a names=() binaries=() seeds=() dicts=()
@@ -37,6 +37,12 @@ done <"$list"
 if [ ${#names[@]} -eq 0 ]; then
   echo "fuzz.sh: no fuzzer matches: $*; known: $(cut -f1 "$list" | tr '\n' ' ')" >&2
   exit 2
+fi
+# Only the fuzzers to run are built (with the libraries they need): all of them when none is named.
+if [ $# -gt 0 ]; then
+  cmake --build "$build" --parallel "$jobs_at_once" --target $(printf '%s_fuzzer ' "${names[@]}")
+else
+  cmake --build "$build" --parallel "$jobs_at_once"
 fi
 
 # Findings stop the run at once. Fuzzing runs with the fast unwinder and without leak checks;
