@@ -23,7 +23,8 @@ struct ProfileFormat {
     double scale = 1.0;     // full value of a channel in the LittleCMS format
 };
 
-bool formatOf(cmsColorSpaceSignature space, ProfileFormat& f)
+// The signature is taken as a plain number: a profile may carry one that no enumerator names.
+bool formatOf(cmsUInt32Number space, ProfileFormat& f)
 {
     switch (space) {
     case cmsSigCmykData:
@@ -41,8 +42,10 @@ bool formatOf(cmsColorSpaceSignature space, ProfileFormat& f)
     default:
         break;
     }
-    const int n = static_cast<int>(cmsChannelsOf(space));
-    if (space >= cmsSigMCH2Data && space <= cmsSigMCHFData && n >= 2 && n <= 15) {
+    if (space < cmsSigMCH2Data || space > cmsSigMCHFData)
+        return false;
+    const int n = static_cast<int>(cmsChannelsOf(static_cast<cmsColorSpaceSignature>(space)));
+    if (n >= 2 && n <= 15) {
         f = {FLOAT_SH(1) | COLORSPACE_SH(PT_MCH2 + static_cast<cmsUInt32Number>(n) - 2) | CHANNELS_SH(n) |
                  BYTES_SH(0),
              n, true, 100.0};
@@ -191,7 +194,7 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
         return nullptr;
     }
     ProfileFormat format;
-    if (!formatOf(cmsGetColorSpace(profile), format)) {
+    if (!formatOf(static_cast<cmsUInt32Number>(cmsGetColorSpace(profile)), format)) {
         cmsCloseProfile(profile);
         fail(TCMS::kErrData,
              "the ICC profile of process " + description.name + " has an unsupported colour space");
