@@ -13,6 +13,7 @@
 
 #include "Log.h"
 #include "XmlDom.h"
+#include "strategy/XmlProlog.h"
 
 namespace Sarnith {
 
@@ -57,22 +58,41 @@ private:
 
 void DOMTreeErrorReporter::warning(const xercesc::SAXParseException& exception)
 {
+    if (firstError)
+        return;
     sawErrors = true;
     Report(SARNITH_SEVERITY_WARNING, exception);
 }
 
 void DOMTreeErrorReporter::error(const xercesc::SAXParseException& exception)
 {
-    sawErrors = true;
-    Report(SARNITH_SEVERITY_ERROR, exception);
-    throw exception;
+    Keep(exception);
 }
 
 void DOMTreeErrorReporter::fatalError(const xercesc::SAXParseException& exception)
 {
+    Keep(exception);
+}
+
+void DOMTreeErrorReporter::resetErrors()
+{
+    sawErrors = false;
+    firstError.reset();
+}
+
+void DOMTreeErrorReporter::Keep(const xercesc::SAXParseException& exception)
+{
+    if (firstError)
+        return;
     sawErrors = true;
     Report(SARNITH_SEVERITY_ERROR, exception);
-    throw exception;
+    firstError = std::make_unique<xercesc::SAXParseException>(exception);
+}
+
+void DOMTreeErrorReporter::ThrowFirstError() const
+{
+    if (firstError)
+        throw xercesc::SAXParseException(*firstError);
 }
 
 std::unique_ptr<xercesc::XercesDOMParser> CreateXMLParser(bool validate, DOMTreeErrorReporter& reporter)
@@ -123,8 +143,20 @@ int ElementDepth(const xercesc::DOMNode* top)
 
 void ParseXMLBuffer(xercesc::XercesDOMParser& parser, const char* bytes, size_t size)
 {
+    // Documents are read from their own bytes only. One that names an external DTD subset is
+    // refused before the parser sees it: while validating, the parser would fetch the subset
+    // (through the resolver, as nothing) and loses the declarations it makes for it.
+    if (ScanXmlProlog(bytes, size).externalSubset)
+        throw xercesc::SAXParseException(
+            ToXMLText("a document that refers to an external DTD is not read").c_str(), nullptr, nullptr, 0, 0);
+    // The DOM parser never resets its error handler itself: each parse starts without errors.
+    auto* reporter = dynamic_cast<DOMTreeErrorReporter*>(parser.getErrorHandler());
+    if (reporter)
+        reporter->resetErrors();
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), size, "memory");
     parser.parse(source);
+    if (reporter)
+        reporter->ThrowFirstError();
     if (ElementDepth(parser.getDocument()) > kMaxXMLDepth) {
         const std::string message =
             "the document nests elements deeper than " + std::to_string(kMaxXMLDepth) + " levels";

@@ -198,6 +198,10 @@ void DGC_TOptimizedCurve::ApplyRightLimits()
         if (Y(first) < YMax)
             YMax = Y(first);
     }
+    // A maximum below the minimum cannot cut: the curve is the minimum throughout, the constant
+    // the spline curve's limits give, instead of a step from the minimum to the maximum.
+    if (YMax < YMin)
+        YMax = YMin;
     while (NrOfPoints > 0 && Y(NrOfPoints - 1) > YMax)
         DeletePoint(NrOfPoints - 1);
     if (NrOfPoints == 0 || !Near(*Points[NrOfPoints - 1], 1.0, YMax))

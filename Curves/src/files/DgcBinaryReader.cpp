@@ -133,7 +133,10 @@ bool ReadBinary(DGC_TDGC& curve, const char* bytes, size_t size, Sarnith_TResour
     try {
         // Measured values.
         curve.NrOfMeasuredValues = static_cast<int>(s.measuredCount);
-        curve.MeasuredRange = static_cast<int>(s.measuredRange);
+        // A file without pairs may store the range 0, which scales nothing: the record keeps its
+        // initial range, as the XML form reads a missing or zero range.
+        if (s.measuredRange != 0)
+            curve.MeasuredRange = static_cast<int>(s.measuredRange);
         curve.MeasuredX.assign(s.measuredCount, 0.0);
         curve.MeasuredY.assign(s.measuredCount, 0.0);
         const double measuredScale = curve.MeasuredRange / 100.0;

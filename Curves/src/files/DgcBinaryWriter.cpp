@@ -19,10 +19,21 @@ namespace {
 
 using namespace DgcLayout;
 
+// trunc(product) as the file stores it, except that a product within rounding noise of an
+// integer is that integer: a value read back is the stored integer divided by its scale, and
+// multiplying it again may land a hair below, which truncation would turn into one less.
+int32_t TruncStoredProduct(double product)
+{
+    const double nearest = std::round(product);
+    if (std::isfinite(product) && std::fabs(product - nearest) <= 1e-12 * std::max(1.0, std::fabs(product)))
+        return TruncToInt32(nearest);
+    return TruncToInt32(product);
+}
+
 // The low 8 bits of trunc(2 * value): half percent in one byte.
 unsigned char HalfPercentByte(double value)
 {
-    return static_cast<unsigned char>(static_cast<uint32_t>(TruncToInt32(2.0 * value)) & 0xFF);
+    return static_cast<unsigned char>(static_cast<uint32_t>(TruncStoredProduct(2.0 * value)) & 0xFF);
 }
 
 // The compensation output at the inputs 0, 0.5, ... 100 percent.
@@ -50,7 +61,7 @@ std::vector<double> CompatibilityTable(DGC_TDGC& curve)
 
 void StoreI32(unsigned char* at, double value)
 {
-    StoreBigEndianU32(at, static_cast<uint32_t>(TruncToInt32(value)));
+    StoreBigEndianU32(at, static_cast<uint32_t>(TruncStoredProduct(value)));
 }
 
 } // namespace

@@ -181,6 +181,13 @@ bool DGC_TScrDGC::ReadCurveField(const std::string& field, std::string& name,
         return true;
     }
     name = StoredCurveName(field);
+    // Every spelling of "none" is reported as no curve (name and dependent files), so it also
+    // selects no curve: a file of that name is never loaded in its place.
+    if (strcmp_ci(name.c_str(), "none") == 0) {
+        name = "none";
+        resource = MakeNoCorrectionResource(resourceManager);
+        return true;
+    }
     if (name.size() > ScrDGCEntry::CurveNameMax || !IsPlainStoredName(name)) {
         name = "none";
         return false;

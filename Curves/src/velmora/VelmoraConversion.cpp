@@ -15,7 +15,7 @@ namespace {
 
 void AddCurveLeaf(DOMElement* node, const std::string& name)
 {
-    if (name == "none") {
+    if (DGC_TVelmoraStrategy::EqualsIgnoreCase(name, "none")) {
         node->appendChild(CreateElement(node, "NONE"));
         return;
     }
@@ -76,6 +76,8 @@ void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
     RemoveChildren(root);
     const std::vector<ScrDGCEntry>& entries = screen.GetEntries();
     bool sawDef = false;
+    // The screen DGC answers an unknown dot shape with its "default" one when it has one.
+    Element* fallback = nullptr;
     size_t i = 0;
     while (i < entries.size()) {
         const ScrDGCEntry& head = entries[i];
@@ -84,12 +86,16 @@ void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
         const bool isDef = EqualsIgnoreCase(head.dotName, "def");
         sawDef = sawDef || isDef;
         Element* dot = AddNode(root, "dotshape", "name", isDef ? "Other Dotshapes" : name);
+        if (!fallback && EqualsIgnoreCase(head.dotName, "default"))
+            fallback = dot;
         while (i < entries.size() && SameDot(entries[i], head)) {
             const int lpi = entries[i].lpi;
             Element* ruling = AddNode(dot, "screenRuling", "lpi", std::to_string(lpi));
             while (i < entries.size() && SameDot(entries[i], head) && entries[i].lpi == lpi) {
                 const ScrDGCEntry& entry = entries[i];
                 Element* angle = AddNode(ruling, "screenAngle", "degrees", std::to_string(entry.degrees));
+                // The screen's own period of angles, which no dot shape name tells.
+                SetAttribute(angle, "modulo", std::to_string(entry.modulo > 0 ? entry.modulo : 1));
                 if (EqualsIgnoreCase(entry.lwName, entry.ctName)) {
                     AddCurveLeaf(angle, entry.lwName);
                 } else {
@@ -105,7 +111,7 @@ void DGC_TVelmoraStrategy::BuildTreeFromScreenDGC(const DGC_TScrDGC& screen)
     if (CountChildElements(root) == 1) {
         DissolveSingleChild(root);
     } else if (!sawDef) {
-        if (Element* first = GetFirstChildElement(root)) {
+        if (Element* first = fallback ? fallback : GetFirstChildElement(root)) {
             auto* copy = static_cast<Element*>(first->cloneNode(true));
             SetAttribute(copy, "name", "Other Dotshapes");
             SetAttribute(copy, "isExpanded", "true");

@@ -37,6 +37,7 @@ const std::string& VelmoraDTD()
         "   <!ELEMENT screenAngle (NONE|dgc|CVCurve|CVCurveSet|ink*|dotshape*|screenRuling*|ct_lw*)>\n"
         "   <!ATTLIST screenAngle\n"
         "     degrees CDATA #REQUIRED\n"
+        "     modulo CDATA #IMPLIED\n"
         "     isExpanded (true | false) #REQUIRED\n"
         "   >\n"
         "   <!ELEMENT ct_lw (NONE|dgc|CVCurve|CVCurveSet|ink*|dotshape*|screenRuling*|screenAngle*)>\n"

@@ -115,10 +115,15 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenRulingNodes(con
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(const Element* parent,
                                                                             const Sarnith_TContext& context)
 {
-    if (!context.HasValidDot())
+    // Angles converted from a screen DGC carry that screen's period ("modulo"); they are chosen
+    // as the screen DGC chose them: any angle wraps onto the period, the dot shape is not needed
+    // for the period, and above the highest angle a tie goes to the lowest.
+    const double screenPeriod = ScreenAnglePeriod(parent);
+    const bool fromScreen = screenPeriod > 0;
+    if (!fromScreen && !context.HasValidDot())
         Refuse(4, "Invalid dot specified in search context");
-    const double period = IsElongatedDot(context.GetDot()) ? 180 : 90;
-    if (!context.HasValidAngle())
+    const double period = fromScreen ? screenPeriod : IsElongatedDot(context.GetDot()) ? 180 : 90;
+    if (!fromScreen && !context.HasValidAngle())
         Refuse(1, "Invalid angle specified in search context");
     const double r = Reduce(context.GetAngle(), period);
     Element* nearest = nullptr;
@@ -136,11 +141,11 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(cons
             nearest = child;
             nearestDistance = distance;
         }
-        if (v < low) {
+        if (v < low || (fromScreen && !lowest)) {
             low = v;
             lowest = child;
         }
-        if (v > high) {
+        if (v > high || (fromScreen && !highest)) {
             high = v;
             highest = child;
         }
@@ -150,9 +155,23 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(cons
     Element* chosen = nearest;
     if (lowest && highest && r < low && low - r > period + r - high)
         chosen = highest;
-    else if (lowest && highest && r > high && r - high > period + low - r)
+    else if (lowest && highest && r > high &&
+             (fromScreen ? r - high >= period + low - r : r - high > period + low - r))
         chosen = lowest;
     return SearchNodeForContext(chosen, context);
+}
+
+double DGC_TVelmoraStrategy::ScreenAnglePeriod(const Element* parent)
+{
+    for (Element* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
+        if (!HasAttributes(child) || !HasAttribute(child, "degrees"))
+            continue;
+        if (!HasAttribute(child, "modulo"))
+            return 0;
+        const double modulo = ReadNumber(GetAttribute(child, "modulo"));
+        return std::isfinite(modulo) && modulo >= 1 ? modulo : 0;
+    }
+    return 0;
 }
 
 DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchCtLwNodes(const Element* parent,

@@ -72,6 +72,8 @@ public:
     Element* SearchDotshapeNodes(const Element* parent, const Sarnith_TContext& context);
     Element* SearchScreenRulingNodes(const Element* parent, const Sarnith_TContext& context);
     Element* SearchScreenAngleNodes(const Element* parent, const Sarnith_TContext& context);
+    // The period of angle children converted from a screen DGC (their "modulo"), or 0.
+    static double ScreenAnglePeriod(const Element* parent);
     Element* SearchCtLwNodes(const Element* parent, const Sarnith_TContext& context);
     static bool EqualsIgnoreCase(const std::string& a, const std::string& b);
     static bool IsElongatedDot(const std::string& dot);

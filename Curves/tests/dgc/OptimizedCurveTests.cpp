@@ -1,4 +1,5 @@
 // Optimised curve: smoothing steps, hard limits, pinning pieces, highlight bump, extended points.
+#include "dgc/DGC_TCurve.h"
 #include "dgc/DGC_TOptimizedCurve.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,33 @@ TEST(SarnithDgcOptimized, PinningPiecesAtBothEnds)
             EXPECT_DOUBLE_EQ(curve.GetPoint(0)->X, c.zeroRange / 100.0);
             EXPECT_DOUBLE_EQ(curve.GetPoint(0)->Y, c.min / 100.0);
         }
+    }
+}
+
+TEST(SarnithDgcOptimized, MinimumAboveMaximumGivesTheMinimumThroughout)
+{
+    const struct {
+        double min, max, zeroRange;
+    } cases[] = {{60.0, 40.0, 0.0}, {30.0, 10.0, 5.0}, {95.0, 0.0, 0.0}};
+    for (const auto& c : cases) {
+        // The spline curve's limits: with the maximum not above the minimum, the constant minimum.
+        Sarnith::DGC_TCurve old(kX, kY, 7, 0.03);
+        old.ApplyLimits(c.min, c.max, 0.0, 0, 0);
+        DGC_TOptimizedCurve curve(kY, kX, 7, 0.03, 0, 1.0, 10.0, c.min, c.max, c.zeroRange, 0, 0);
+        for (double x = c.zeroRange / 100.0; x <= 1.0; x += 0.05) {
+            EXPECT_NEAR(old.GetValue(x), c.min / 100.0, 1e-12) << c.min << " " << x;
+            EXPECT_NEAR(curve.GetValue(x), c.min / 100.0, 1e-9) << c.min << " " << c.max << " " << x;
+        }
+        Segments s;
+        curve.GetSegments(&s.data, &s.count);
+        ASSERT_GT(s.count, 0);
+        for (int i = 0; i < s.count; ++i) {
+            EXPECT_EQ(s[i][2], 0.0);
+            EXPECT_EQ(s[i][3], 0.0);
+            EXPECT_NEAR(s[i][4], 0.0, 1e-9);
+            EXPECT_NEAR(s[i][5], c.min, 1e-7) << i;
+        }
+        EXPECT_EQ(s[s.count - 1][1], 100.0);
     }
 }
 

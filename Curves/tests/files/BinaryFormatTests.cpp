@@ -264,6 +264,60 @@ TEST(SarnithFilesBinary, ReadBackAndWriteAgainTable)
     }
 }
 
+// A stored integer read back is divided by its scale; written again, the product may fall a hair
+// below the integer, and truncation must not make it one less.
+TEST(SarnithFilesBinary, StoredIntegersWriteTheSameAfterReadingBack)
+{
+    FilesTest::CurveRoot root;
+    const std::string found = TestSupport::readFile(std::string(FILES_TEST_DATA) + "/stored-products.dgc");
+    ASSERT_FALSE(found.empty());
+    std::unique_ptr<DGC_TDGC> curve(ReadDgcFromBytes(found.data(), found.size(), root.lib()));
+    ASSERT_TRUE(curve);
+    ASSERT_GE(curve->GetStatus(), 0);
+    const std::string first = Write(*curve);
+    std::unique_ptr<DGC_TDGC> read(ReadDgcFromBytes(first.data(), first.size(), root.lib()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(FilesTest::FirstDifference(Write(*read), first), "equal");
+    // Its measured range 0 (no pairs) is no scale: the record keeps the initial one, which the
+    // XML form writes and reads back.
+    EXPECT_EQ(curve->MeasuredRange, 10000);
+    char* xml = nullptr;
+    const int xmlSize = WriteXML(*curve, &xml);
+    const std::string xmlFirst = FilesTest::Bytes(xml, xmlSize);
+    std::free(xml);
+    std::unique_ptr<DGC_TDGC> fromXml(ReadDgcFromBytes(xmlFirst.data(), xmlFirst.size(), root.lib()));
+    ASSERT_TRUE(fromXml);
+    xml = nullptr;
+    const int xmlAgainSize = WriteXML(*fromXml, &xml);
+    EXPECT_EQ(FilesTest::FirstDifference(FilesTest::Bytes(xml, xmlAgainSize), xmlFirst), "equal");
+    std::free(xml);
+
+    // The smoothing integers of the trailer, at the ranges 200 and 1000 (scales 2 and 10).
+    for (double range : {200.0, 1000.0})
+        for (int32_t stored : {117967113, 3, 29, 2147483000, -7, -117967113}) {
+            DGC_TDGC record(nullptr);
+            FilesTest::Fill(record, {Pairs(2), {}, {{0, 0, 1, 0, 100}}});
+            record.CompensationRange = range;
+            record.SmoothingFactor = stored / (range / 100.0 * 100.0);
+            const std::string bytes = Write(record);
+            const size_t trailer = (static_cast<uint8_t>(bytes[568]) << 24) | (static_cast<uint8_t>(bytes[569]) << 16) |
+                                   (static_cast<uint8_t>(bytes[570]) << 8) | static_cast<uint8_t>(bytes[571]);
+            ASSERT_LE(trailer + 20, bytes.size());
+            const uint32_t word = (static_cast<uint32_t>(static_cast<uint8_t>(bytes[trailer + 16])) << 24) |
+                                  (static_cast<uint32_t>(static_cast<uint8_t>(bytes[trailer + 17])) << 16) |
+                                  (static_cast<uint32_t>(static_cast<uint8_t>(bytes[trailer + 18])) << 8) |
+                                  static_cast<uint8_t>(bytes[trailer + 19]);
+            EXPECT_EQ(static_cast<int32_t>(word), stored) << range;
+        }
+    // Truncation stays for values that are not an integer: 0.0349 at scale 2 stores 6, not 7.
+    DGC_TDGC record(nullptr);
+    FilesTest::Fill(record, {Pairs(2), {}, {{0, 0, 1, 0, 100}}});
+    record.CompensationRange = 200.0;
+    record.SmoothingFactor = 0.0349;
+    const std::string bytes = Write(record);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[bytes.size() - 8 - 1]), 6u);
+}
+
 TEST(SarnithFilesBinary, VersionByteTable)
 {
     struct VersionCase {

@@ -207,11 +207,6 @@ TEST_F(SarnithXml, AttributeHelpersLocale)
     // The element's text is its first child's, when that is text.
     EXPECT_EQ("te", GetElementText(child));
     EXPECT_EQ(nullptr, FindElement(root, "absent"));
-    xercesc::DOMDocument* mixed = Parse("<root><x/>after<y>in</y></root>", false);
-    ASSERT_NE(nullptr, mixed);
-    EXPECT_EQ("", GetElementText(mixed->getDocumentElement()));
-    EXPECT_EQ("in", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "y")));
-    EXPECT_EQ("", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "x")));
 
     const struct {
         double value;
@@ -235,6 +230,12 @@ TEST_F(SarnithXml, AttributeHelpersLocale)
     EXPECT_EQ("3", GetAttribute(child, "new"));
     EXPECT_TRUE(ReplaceAttributeText(child, "new", "\xC3\xA9"));
     EXPECT_EQ("\xC3\xA9", GetAttribute(child, "new"));
+    // A new parse releases the document above: its elements are not used from here on.
+    xercesc::DOMDocument* mixed = Parse("<root><x/>after<y>in</y></root>", false);
+    ASSERT_NE(nullptr, mixed);
+    EXPECT_EQ("", GetElementText(mixed->getDocumentElement()));
+    EXPECT_EQ("in", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "y")));
+    EXPECT_EQ("", GetElementText(GetElementByTagName(mixed->getDocumentElement(), "x")));
 }
 
 TEST_F(SarnithXml, ErrorsAreLoggedWithLineAndColumn)
@@ -275,7 +276,44 @@ TEST_F(SarnithXml, NoExternalEntityOrDtdIsRead)
     }
     const std::string network =
         "<?xml version=\"1.0\"?><!DOCTYPE root SYSTEM \"http://127.0.0.1:9/x.dtd\"><root/>";
-    Parse(network, true);
+    // A document naming an external subset is refused whether it is validated or not.
+    for (bool validate : {false, true}) {
+        EXPECT_EQ(nullptr, Parse(network, validate)) << validate;
+        EXPECT_EQ(nullptr, Parse(external, validate)) << validate;
+    }
+}
+
+// The first error ends the parse for the caller, logged once, whether the scanner meets it in
+// the document type declaration or in the content, while validating or not.
+TEST_F(SarnithXml, TheFirstErrorIsLoggedOnceAndReachesTheCaller)
+{
+    const std::string dtd = "<!DOCTYPE root [<!ELEMENT root (item*)><!ELEMENT item EMPTY>";
+    const struct {
+        std::string text;
+        bool validate;
+        int line;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n" + dtd + "\n<!ATTLIST item a CDATA>]><root/>", true, 3},
+        {"<?xml version=\"1.0\"?>\n" + dtd + "\n<!ENTITY x>]><root/>", false, 3},
+        {"<?xml version=\"1.0\"?>\n" + dtd + "]>\n<root><other/>\n<more/></root>", true, 3},
+        {"<?xml version=\"1.0\"?>\n" + dtd + "]>\n<root>\n<item></root>", false, 4},
+    };
+    for (const auto& c : cases) {
+        Lines().clear();
+        EXPECT_EQ(nullptr, Parse(c.text, c.validate)) << c.text;
+        EXPECT_TRUE(reporter.getSawErrors());
+        int errors = 0;
+        for (const std::string& line : Lines())
+            errors += line.find("XML parse exception") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(1, errors) << c.text;
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_NE(std::string::npos, Lines().back().find(", line " + std::to_string(c.line) + ","))
+            << Lines().back();
+    }
+    // The handler starts afresh for the next document.
+    Lines().clear();
+    EXPECT_NE(nullptr, Parse("<?xml version=\"1.0\"?>" + dtd + "]><root><item/></root>", true));
+    EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(SarnithXml, EntityExpansionIsBounded)

@@ -110,10 +110,11 @@ TEST(SarnithVelmoraScrDGC, NoneSpellings)
     EXPECT_EQ("none", entries[0].lwName);
     ASSERT_TRUE(entries[0].ctResource);
     EXPECT_EQ("", entries[0].ctResource->GetName());
-    // "None" is a file name, but still reported as no curve.
-    EXPECT_EQ("None", entries[1].ctName);
+    // "None" in any spelling is no curve: the file "None.dgc" is not loaded in its place.
+    EXPECT_EQ("none", entries[1].ctName);
     ASSERT_TRUE(entries[1].ctResource);
-    EXPECT_EQ("None.dgc", entries[1].ctResource->GetName());
+    EXPECT_EQ("", entries[1].ctResource->GetName());
+    EXPECT_DOUBLE_EQ(40.0, scr.GetCompensationValue(40.0, Context("", "", "round", 100, 45, SARNITH_CT)));
     EXPECT_EQ("<none>", NameFor(scr, "round", 100, 45, SARNITH_CT));
     EXPECT_EQ("<none>", NameFor(scr, "round", 100, 45, SARNITH_LW));
     // The LW field equal to the CT field ignoring case takes the CT spelling.

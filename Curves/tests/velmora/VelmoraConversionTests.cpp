@@ -1,4 +1,5 @@
 // Screen DGC converted into a Velmora strategy: the same answers, levels that disappear, upgrade.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,85 @@ TEST(SarnithVelmoraConversion, AnswersLikeTheScreenDGC)
                     EXPECT_STREQ(nameA, nameB);
                 }
     EXPECT_EQ(4 * 8 * 10 * 2 * 5, compared);
+}
+
+// Screens whose angles repeat every 90 and every 180 degrees, with ties between two angles on
+// both sides of the circle, "None" in other spellings and a dot shape of one ruling.
+const char* const ModuloScreens[] = {
+    "[general]\n"
+    "dots = Round,Ellipse,Line\n"
+    "[round]\nnum = 4\nmodulo = 90\n"
+    "1 = 100,0,c1,c1\n2 = 100,60,c2,l2\n3 = 150,15,None,l3\n4 = 150,45,c4,NONE\n"
+    "[ellipse]\nnum = 5\nmodulo = 180\n"
+    "1 = 100,0,e1,e1\n2 = 100,90,e2,e2\n3 = 133,30,e3,e3\n4 = 133,60,none,e4\n5 = 133,120,e5,e5\n"
+    "[line]\nnum = 3\nmodulo = 180\n1 = 120,10,l1,l1\n2 = 120,100,nOnE,l2\n3 = 120,170,l3,c1\n",
+    // One dot shape: the dot shape level disappears and the angles sit under the rulings.
+    "[general]\ndots = Ellipse\n"
+    "[ellipse]\nnum = 4\nmodulo = 180\n"
+    "1 = 100,0,e1,e1\n2 = 100,90,e2,none\n3 = 150,45,e3,e3\n4 = 150,135,e4,e5\n",
+    "[general]\ndots = round,default\n"
+    "[round]\nnum = 2\nmodulo = 90\n1 = 100,0,c1,c1\n2 = 100,45,c2,c2\n"
+    "[default]\nnum = 2\nmodulo = 180\n1 = 100,0,e1,e1\n2 = 100,90,e2,e2\n",
+};
+
+TEST(SarnithVelmoraConversion, AnswersLikeTheScreenDGCForEveryModuloAndAngle)
+{
+    CurveRoot root;
+    int gain = 5;
+    for (const char* name : {"c1", "c2", "l2", "l3", "c4", "e1", "e2", "e3", "e4", "e5", "l1", "None", "none"})
+        root.WriteDgc(std::string(name) + ".dgc", gain += 3);
+    for (const char* text : ModuloScreens) {
+        SCOPED_TRACE(text);
+        DGC_TScrDGC screen(text, root.Lib());
+        ASSERT_EQ(0, screen.GetStatus());
+        DGC_TVelmoraStrategy strategy(screen, root.Lib());
+        ASSERT_EQ(0, strategy.GetStatus());
+        for (const char* dot : {"round", "Ellipse", "LINE", "square", "default"})
+            for (int lpi = 40; lpi <= 320; lpi += 11)
+                for (int angle = -370; angle <= 370; angle += 5)
+                    for (int type : {SARNITH_CT, SARNITH_LW}) {
+                        const auto context = Context("Cyan", "process", dot, lpi, angle, type);
+                        char nameA[SARNITH_NAME_MAX], nameB[SARNITH_NAME_MAX];
+                        screen.GetCompensationName(nameA, context);
+                        strategy.GetCompensationName(nameB, context);
+                        ASSERT_STREQ(nameA, nameB) << dot << " " << lpi << " " << angle << " " << type;
+                        ASSERT_DOUBLE_EQ(screen.GetCompensationValue(40.0, context),
+                                         strategy.GetCompensationValue(40.0, context))
+                            << dot << " " << lpi << " " << angle << " " << type;
+                    }
+    }
+}
+
+TEST(SarnithVelmoraConversion, TheScreenPeriodIsKeptInTheFile)
+{
+    CurveRoot root;
+    for (const char* name : {"e1", "e2", "e3", "e4", "e5"})
+        root.WriteDgc(std::string(name) + ".dgc", 4);
+    DGC_TScrDGC screen(ModuloScreens[1], root.Lib());
+    DGC_TVelmoraStrategy strategy(screen, root.Lib());
+    ASSERT_EQ(0, strategy.GetStatus());
+    char* bytes = nullptr;
+    const int size = strategy.WriteByteStream(&bytes);
+    const std::string text(bytes ? bytes : "", size > 0 ? size_t(size) : 0);
+    std::free(bytes);
+    EXPECT_NE(std::string::npos, text.find("modulo=\"180\"")) << text;
+    root.Write("kept.velmora", text);
+    DGC_TVelmoraStrategy reread(text.c_str(), root.Lib());
+    ASSERT_EQ(0, reread.GetStatus());
+    EXPECT_TRUE(PassesXmllint(root.Path() / "kept.velmora"));
+    // 100 lpi, angles 0 and 90 at period 180: -45 wraps to 135, a tie that goes to 0 as the
+    // screen DGC decides; 170 is 10 from 0 around the circle.
+    for (int angle : {-45, 135, 170, -10, 60})
+        for (int type : {SARNITH_CT, SARNITH_LW}) {
+            const auto context = Context("", "", "Ellipse", 100, angle, type);
+            char nameA[SARNITH_NAME_MAX], nameB[SARNITH_NAME_MAX];
+            screen.GetCompensationName(nameA, context);
+            reread.GetCompensationName(nameB, context);
+            EXPECT_STREQ(nameA, nameB) << angle;
+        }
+    char name[SARNITH_NAME_MAX];
+    reread.GetCompensationName(name, Context("", "", "Ellipse", 100, -45, SARNITH_CT));
+    EXPECT_STREQ("e1.dgc", name);
 }
 
 struct ShapeCase {

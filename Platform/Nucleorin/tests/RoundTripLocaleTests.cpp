@@ -185,6 +185,43 @@ TEST(NucleorinCgatsRoundTripLocale, AKeywordOnTheFirstLineFollowsTheKeywordRules
     EXPECT_EQ(declared.GetTag("KEYWORD"), nullptr);
 }
 
+// A chart the fuzzer made: keywords of made-up names, one of them with a comment, CR LF line
+// ends, and a last keyword line whose word runs into a '#'.
+TEST(NucleorinCgatsRoundTripLocale, KeywordCommentsOfAFoundChartReadBackTheSame)
+{
+    const std::string text =
+        "IT8RIGINATOR \"seedF\"\n"
+        "DESCRIPTORCGATSCREATED.17\r\n"
+        "KEYWORD \"X\"\r\n"
+        "X \"a\" # 0o4e\r\n"
+        "NUMBER_OF_FIELSD 3\r\n"
+        "BEGIN_DATA_FORMAT\r\n"
+        "SAMPLE_ID SPOT_0 nm830\r\n"
+        "END_DATA_FORMAT\r\n"
+        "NUMBER_OF_SETS 1\r\n"
+        "BEGIN_DATA\r\n"
+        "\"A1\" 50 0.5\r\n"
+        "END_DATA\r\n"
+        "\n"
+        "NU#BER_OF_SETW 99999\?9";
+    const ChartWithTags read(text.data(), text.size());
+    ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg();
+    ASSERT_NE(read.GetTag("X"), nullptr);
+    EXPECT_EQ(read.GetTag("X")->value, "a");
+    EXPECT_EQ(read.GetTag("X")->text, "0o4e");
+    ASSERT_NE(read.GetTag("NU"), nullptr);
+    EXPECT_EQ(read.GetTag("NU")->text, "BER_OF_SETW 99999?9");
+    const std::string written = read.WriteToBuffer();
+    const ChartWithTags back(written.data(), written.size());
+    ASSERT_EQ(back.GetErrorCode(), 0) << back.GetErrorMsg() << "\n" << written;
+    EXPECT_EQ(back.WriteToBuffer(), written);
+    for (const char* name : {"X", "NU", "NUMBER_OF_FIELSD", "IT8RIGINATOR"}) {
+        ASSERT_NE(back.GetTag(name), nullptr) << name;
+        EXPECT_EQ(back.GetTag(name)->value, read.GetTag(name)->value) << name;
+        EXPECT_EQ(back.GetTag(name)->text, read.GetTag(name)->text) << name;
+    }
+}
+
 TEST(NucleorinCgatsRoundTripLocale, SaveIntoMissingFolderFails)
 {
     const TCgats chart = makeChart();
