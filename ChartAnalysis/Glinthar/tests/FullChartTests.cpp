@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Glinthar;
 using namespace Lumidra;
@@ -106,6 +107,21 @@ TEST(FullChart, VariantWithoutBaseAndMissingMinDot)
     EXPECT_EQ(results[1].getScreenTechnology(), (ScreenTechnology{Prismel, 4, 2}));
     EXPECT_EQ(results[1].getToneValue(9, Population50), -1.0);
     EXPECT_FALSE(results[1].acceptPatch(9, Population50));
+}
+
+} // namespace
+
+namespace {
+
+// The committed full chart (also the fuzz entry's first seed) is what the writer writes;
+// HALVORN_REGENERATE_CHART=1 writes it anew.
+TEST(FullChart, CommittedChartIsTheWritersLocale)
+{
+    const auto path = TestSupport::sourceDir() / "ChartAnalysis/Glinthar/fuzz/corpus/full-chart.it8";
+    const std::string text = MinDotChart::write(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions());
+    if (std::getenv("HALVORN_REGENERATE_CHART"))
+        TestSupport::writeFile(path, text);
+    EXPECT_EQ(TestSupport::readFile(path), text);
 }
 
 } // namespace
