@@ -159,3 +159,68 @@ TEST(ChartCheck, Failures)
 }
 
 } // namespace
+
+namespace {
+
+// A PrismelC base technology, min dots 3 to 10, whose tone values grow linearly with the
+// nominal tone value (dot gain 1.6); the finer populations at the given ratios to the 1.0 one.
+std::shared_ptr<MeasurementsTable> linearChart(double ratio50, double ratio25)
+{
+    std::vector<std::shared_ptr<Patch>> patches;
+    std::vector<std::shared_ptr<TOneMeasurement>> readings;
+    const double solid = 1.5;
+    auto add = [&](PatchType type, std::uint32_t minDot, DotPopulation population, double toneValue) {
+        auto patch = std::make_shared<Patch>();
+        patch->patchType = type;
+        patch->minDot = minDot;
+        patch->dotPopulation = population;
+        if (type == Screened)
+            patch->screenTechnology = {PrismelC, 0, 1};
+        patches.push_back(patch);
+        // Murray-Davies solved for the density of the tone value.
+        readings.push_back(
+            std::make_shared<DensityReading>(-std::log10(1.0 - toneValue * (1.0 - std::pow(10.0, -solid)))));
+    };
+    add(Paper, 0, Population100, 0.0);
+    add(Solid, 0, Population100, 1.0);
+    add(SolidQOR, 0, Population100, 1.0);
+    for (std::uint32_t minDot = 3; minDot <= 10; ++minDot) {
+        const double coarse = 1.6 * minDot / 400.0;
+        add(Screened, minDot, Population100, coarse);
+        add(Screened, minDot, Population50, coarse * ratio50);
+        add(Screened, minDot, Population25, coarse * ratio25);
+    }
+    return std::make_shared<MeasurementsTable>(patches, readings, nullptr, 2540, 127, 0);
+}
+
+TEST(BestMinDot, FinerPopulationOnlyWhenClearlyLighter)
+{
+    struct Case {
+        double ratio50, ratio25;
+        DotPopulation expected;
+        std::uint32_t bestMinDot;
+    };
+    // Half the tone value replaces the 1.0 population (1.0 > 1.2 x 0.5); 0.9 of it does not.
+    // At half, min dot 4 falls below the smallest tone value, so the 0.5 population's best is
+    // 5, one place after the 1.0 population's 4. The 0.25 population at a quarter prints
+    // stably only from min dot 9 on, more than one place further, so the 0.5 population stays.
+    const Case cases[] = {{0.5, 0.25, Population50, 5}, {0.9, 0.85, Population100, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio50);
+        const std::vector<GlintharrResults> results = Glintharr(linearChart(c.ratio50, c.ratio25)).analyseTechnologies(Density);
+        ASSERT_EQ(results.size(), 1u);
+        const GlintharrResults& result = results.front();
+        EXPECT_EQ(result.getBestDotPopulation(), c.expected);
+        ASSERT_TRUE(result.bestMinDotFound());
+        // The smallest min dot has no lower neighbour to confirm it.
+        EXPECT_FALSE(result.acceptPatch(3, Population100));
+        EXPECT_EQ(result.getBestMinDot(), c.bestMinDot);
+        EXPECT_TRUE(result.acceptPatch(c.bestMinDot, c.expected));
+        if (c.ratio25 == 0.25) {
+            EXPECT_TRUE(result.acceptPatch(9, Population25));
+            EXPECT_FALSE(result.acceptPatch(8, Population25));
+        }
+    }
+}
+
+} // namespace
