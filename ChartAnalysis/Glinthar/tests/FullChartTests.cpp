@@ -57,7 +57,7 @@ void expectSoundResults(const std::vector<GlintharrResults>& results)
     }
 }
 
-TEST(FullChart, AnalysisKeepsItsRules)
+TEST(FullChart, AnalysisKeepsItsRulesInAnyLocale)
 {
     const auto table = load(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions());
     const Glintharr analyser(table);

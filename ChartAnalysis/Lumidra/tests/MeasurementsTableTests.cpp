@@ -111,7 +111,7 @@ TEST(MeasurementsTable, ToneValueOfMissingMinDotIsMinusOne)
     EXPECT_EQ(table.getToneValue(kVariant, Population100, false, 3, Density), -1.0);
 }
 
-TEST(MeasurementsTable, DensityToneValueIsMurrayDavies)
+TEST(MeasurementsTable, DensityToneValueIsMurrayDaviesLocale)
 {
     struct Case {
         double paper, solid, patch, expected;
@@ -160,7 +160,7 @@ TEST(MeasurementsTable, AveragesOverTypeAndProtection)
     EXPECT_NEAR(lab.b, (a[2] + b[2]) / 2, 1e-6);
 }
 
-TEST(MeasurementsTable, ColourToneValuesAgainstCielab)
+TEST(MeasurementsTable, ColourToneValuesAgainstCielabLocale)
 {
     const std::array<double, 3> tint{55.0, 52.0, 40.0};
     ChartBuilder chart;

@@ -57,7 +57,7 @@ protected:
     TestSupport::TempDir m_dir;
 };
 
-TEST_F(ChartLoader, ReadsTheChart)
+TEST_F(ChartLoader, ReadsTheChartInAnyLocale)
 {
     const auto chart = load(MinDotChart::write(smallChart(), smallOptions()));
     EXPECT_EQ(chart->getNumRows(), 2u);
@@ -175,7 +175,7 @@ TEST_F(ChartLoader, MissingFileFails)
     }
 }
 
-TEST_F(ChartLoader, KeywordValues)
+TEST_F(ChartLoader, KeywordValuesLocale)
 {
     auto options = smallOptions();
     options.outputResolution = " +2400dpi";
