@@ -1,0 +1,16 @@
+#include <Kindovar/Exception.h>
+
+namespace Ostrane {
+
+Exception::~Exception() = default;
+
+const char* Exception::what() const noexcept
+{
+    try {
+        return GetDescription();
+    } catch (...) {
+        return "Ostrane::Exception";
+    }
+}
+
+} // namespace Ostrane
