@@ -39,8 +39,9 @@ TEST(HyperLink, EscapingTable)
         EXPECT_EQ(HyperLink::toEscapedHtml(c.text, false), c.plain);
         EXPECT_EQ(HyperLink::toEscapedHtml(c.text, true), c.spaced);
         // References to single surrogates are compared as text only: they decode to no character.
-        if (std::string(c.text) != "\xf0\x9f\x8e\xa8")
+        if (std::string(c.text) != "\xf0\x9f\x8e\xa8") {
             EXPECT_EQ(pythonUnescape(c.plain), c.text);
+        }
     }
     EXPECT_EQ(HyperLink::toEscapedHtml("\xff", false), "");
 }
