@@ -87,6 +87,7 @@ TEST(DropDownLink, ClickOpensMenuAtArrow)
     EXPECT_FALSE(visibleAtSignal);
     EXPECT_EQ(menu->actions().size(), 1);
     const QLabel* arrow = link.findChildren<QLabel*>().at(1);
+    EXPECT_EQ(arrow->pixmap(Qt::ReturnByValue).size(), QSize(7, 4));  // the host's picture
     EXPECT_EQ(menu->pos(), arrow->mapToGlobal(arrow->frameRect().topRight()));
     menu->close();
 
