@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <Brimtal/CVCALC_CCVCalcOptions.h>
+#include <Brimtal/CVCALC_CCVCalcResults.h>
 #include <Brimtal/CVCALC_CGray_element.h>
 #include <Brimtal/CVCALC_CScreenInfo.h>
 
@@ -67,6 +69,60 @@ TEST(BrimtalValueRecords, GrayElementText)
     const std::string text = longer.toString();
     EXPECT_EQ(text.size(), 59u);
     EXPECT_EQ(text.substr(0, 35), "Gray: 12.5%, Composition: 0.10000 0");
+}
+
+TEST(BrimtalValueRecords, NewCalculationResult)
+{
+    const CVCALC_CCVCalcResults result(nullptr, CVCALC_CInk::CyanInk());
+    EXPECT_FALSE(result.resultFlag);
+    EXPECT_EQ(result.fitDeviation, 0.0);
+    EXPECT_TRUE(result.toneCompensationPoints.empty());
+    EXPECT_TRUE(result.grayCompensationPoints.empty());
+    EXPECT_TRUE(result.thirdPoints.empty());
+    EXPECT_TRUE(result.usedCurve.IsLinear());
+    EXPECT_TRUE(result.newCurve.IsLinear());
+    for (double v : result.metric.maximumDot)
+        EXPECT_EQ(v, 1.0);
+    for (double v : result.metric.minimumDot)
+        EXPECT_EQ(v, 0.0);
+    for (double v : result.metric.transitionPoint)
+        EXPECT_EQ(v, 0.0);
+    EXPECT_TRUE(result == CVCALC_CInk::CyanInk());
+    EXPECT_FALSE(result == CVCALC_CInk::MagentaInk());
+
+    CVCALC_CCVCalcResults filled(nullptr, CVCALC_CInk::BlackInk());
+    filled.resultFlag = true;
+    filled.fitDeviation = 0.004;
+    filled.toneCompensationPoints.emplace_back(0.5, 0.42);
+    ASSERT_TRUE(filled.newCurve.SetCorvaneParameters("<D55>"));
+    filled.metric.metricName = "Density";
+    filled.metric.maximumDot[2] = 0.97;
+    CVCALC_CCVCalcResults copy(result);
+    copy = filled;
+    EXPECT_TRUE(copy.resultFlag);
+    EXPECT_EQ(copy.fitDeviation, 0.004);
+    ASSERT_EQ(copy.toneCompensationPoints.size(), 1u);
+    EXPECT_EQ(copy.toneCompensationPoints[0].y, 0.42);
+    EXPECT_EQ(copy.newCurve.toShortName(), "<D55>");
+    EXPECT_EQ(copy.metric.metricName, "Density");
+    EXPECT_EQ(copy.metric.maximumDot[2], 0.97);
+    EXPECT_TRUE(copy == CVCALC_CInk::BlackInk());
+}
+
+TEST(BrimtalValueRecords, FitModeReadings)
+{
+    struct Case { int word; int mode; bool advanced; ECorvaneMatchWeightingOption weighting; };
+    // Bit 0: fit mode 1 (else 2); bit 1: plus 100.
+    const Case cases[] = {{2, 102, true, eCorvaneMatchStandard},
+                          {3, 101, true, eCorvaneMatchRobust},
+                          {1, 1, false, eCorvaneMatchRobust}};
+    for (const Case& c : cases) {
+        const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, c.word);
+        EXPECT_EQ(options.GetCurveFitPowerMode(), c.mode);
+        EXPECT_EQ(options.GetCVMatchUseAdvancedCorvaneCurves(), c.advanced);
+        EXPECT_EQ(options.GetCVMatchWeighting(), c.weighting);
+    }
+    EXPECT_EQ(CVCALC_CCVCalcOptions::kMinNumMeasurementsPerInk_CGATS, 4);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class BRIMTAL_EXPORT CVCALC_CCVCalcOptions {
 public:
     // "NONE", "HALF", "FULL" by EGreyBalanceAim.
     static const char* const scGrayBalanceAims[3];
-    static const int kMinNumMeasurementsPerInk_CGATS = 4;
+    static constexpr int kMinNumMeasurementsPerInk_CGATS = 4;
 
     CVCALC_CCVCalcOptions();
     // The defaults, then the aim and the fields packed in extraCalcOptions (negative: none; the
