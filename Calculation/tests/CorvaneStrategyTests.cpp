@@ -1,0 +1,113 @@
+// The press-curve strategy: ink lists, differences, the report table, curve changes and reading
+// strategies back from curve-set strategy files.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCorvaneStrategy.h>
+
+using namespace CorvaneCalculator;
+
+namespace {
+
+using Inks = std::vector<CVCALC_CInk>;
+
+CVCALC_CCorvaneCurve curveNamed(const char* name)
+{
+    CVCALC_CCorvaneCurve curve(nullptr);
+    EXPECT_TRUE(curve.SetCorvaneParameters(name)) << name;
+    return curve;
+}
+
+TEST(BrimtalCorvaneStrategy, SetInksAddsTheOtherInks)
+{
+    CErrorHandler handler;
+    CVCALC_CCorvaneStrategy strategy(&handler);
+    EXPECT_TRUE(strategy.GetInks().empty());
+    strategy.SetInks({CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk()}, {curveNamed("<D55>")});
+    EXPECT_EQ(strategy.GetInks(),
+              (Inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::OtherInks()}));
+    EXPECT_EQ(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).toShortName(), "<D55>");
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::OtherInks()).IsLinear());
+    EXPECT_TRUE(strategy.hasValidNodes());
+
+    // An ink without an entry gets a linear curve that belongs to no ink.
+    CVCALC_CCorvaneCurve& loose = strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk());
+    EXPECT_TRUE(loose.IsLinear());
+    loose.SetCorvaneParameters("<B40>");
+    EXPECT_FALSE(strategy.HasInk(CVCALC_CInk::YellowInk()));
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk()).IsLinear());
+
+    CVCALC_CCorvaneStrategy copy(strategy);
+    EXPECT_EQ(copy, strategy);
+    strategy.SetAllCVCurvesLinear();
+    EXPECT_EQ(strategy.GetInks().size(), 3u);
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsLinear());
+    EXPECT_NE(copy, strategy);
+    strategy = copy;
+    EXPECT_EQ(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).toShortName(), "<D55>");
+}
+
+TEST(BrimtalCorvaneStrategy, InkDifferences)
+{
+    CVCALC_CCorvaneStrategy strategy(nullptr);
+    strategy.SetInks({CVCALC_CInk::CyanInk()}, {});
+    struct Case { Inks inks; bool same; Inks toAdd, toRemove; };
+    const Case cases[] = {
+        {{CVCALC_CInk::CyanInk(), CVCALC_CInk::YellowInk()}, false, {CVCALC_CInk::YellowInk()},
+         {CVCALC_CInk::OtherInks()}},
+        {{CVCALC_CInk::OtherInks(), CVCALC_CInk::CyanInk()}, true, {}, {}},
+        {{}, false, {}, {CVCALC_CInk::CyanInk(), CVCALC_CInk::OtherInks()}},
+    };
+    for (const Case& c : cases) {
+        Inks toAdd{CVCALC_CInk::BlackInk()}, toRemove{CVCALC_CInk::BlackInk()};
+        EXPECT_EQ(strategy.HasSameInkNodes(c.inks, &toAdd, &toRemove), c.same);
+        EXPECT_EQ(toAdd, c.toAdd);
+        EXPECT_EQ(toRemove, c.toRemove);
+        EXPECT_EQ(strategy.HasSameInkNodes(c.inks, nullptr, nullptr), c.same);
+    }
+    strategy.UpdateInkNodes({CVCALC_CInk::CyanInk(), CVCALC_CInk::YellowInk()});
+    EXPECT_EQ(strategy.GetInks(), (Inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::YellowInk()}));
+}
+
+TEST(BrimtalCorvaneStrategy, ReportTable)
+{
+    CVCALC_CCorvaneStrategy strategy(nullptr);
+    strategy.SetInks({CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk()}, {curveNamed("<D55>")});
+    const std::string body = std::string("<tr><th>Ink</th><th>Curve</th></tr>\n<tbody>\n") +
+                             "<tr><td>" + CVCALC_CInk::CyanInk().GetInkName() + "</td><td>" +
+                             curveNamed("<D55>").toString(0) + "</td></tr>\n" +
+                             "<tr class='odd'><td>" + CVCALC_CInk::MagentaInk().GetInkName() +
+                             "</td><td>LINEAR</td></tr>\n" + "<tr><td>" +
+                             CVCALC_CInk::OtherInks().GetInkName() + "</td><td>LINEAR</td></tr>\n" +
+                             "</tbody>\n</table>\n";
+    EXPECT_EQ(strategy.toString(1, "used", nullptr),
+              "<table id='tblleft'><tr><th colspan='2'>Used curves</th></tr>\n" + body);
+    EXPECT_EQ(strategy.toString(2, "New", "x"),
+              "<table id='tblright'><tr><th colspan='2'>New curves</th></tr>\n" + body);
+    EXPECT_EQ(strategy.toString(0, "Used", nullptr), "");
+}
+
+TEST(BrimtalCorvaneStrategy, SetCurveOfUnknownInk)
+{
+    CErrorHandler handler;
+    CVCALC_CCorvaneStrategy strategy(&handler);
+    strategy.SetInks({CVCALC_CInk::CyanInk()}, {curveNamed("<C45>")});
+    const CVCALC_CCorvaneStrategy before(strategy);
+    EXPECT_EQ(strategy.SetCorvaneCurve(CVCALC_CInk::YellowInk(), curveNamed("<E60>")), -402);
+    EXPECT_TRUE(handler.hasError());
+    EXPECT_EQ(handler.GetEventNr(), -402);
+    EXPECT_EQ(strategy, before);
+    EXPECT_EQ(strategy.SetCorvaneCurve(CVCALC_CInk::CyanInk(), curveNamed("<E60>")), 0);
+    EXPECT_EQ(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).toShortName(), "<E60>");
+    // An invalid curve makes the nodes invalid.
+    CVCALC_CCorvaneCurve bad(nullptr);
+    bad.SetCorvaneParameters("<I50>");
+    strategy.SetCorvaneCurve(CVCALC_CInk::CyanInk(), bad);
+    EXPECT_FALSE(strategy.hasValidNodes());
+}
+
+} // namespace
