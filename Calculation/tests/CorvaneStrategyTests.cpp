@@ -7,6 +7,9 @@
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
+#include <Sarnith/Sarnith.h>
+#include <Sarnith/SarnithCorvaneStrat.h>
+#include <TestSupport/TempDir.h>
 
 using namespace CorvaneCalculator;
 
@@ -108,6 +111,56 @@ TEST(BrimtalCorvaneStrategy, SetCurveOfUnknownInk)
     bad.SetCorvaneParameters("<I50>");
     strategy.SetCorvaneCurve(CVCALC_CInk::CyanInk(), bad);
     EXPECT_FALSE(strategy.hasValidNodes());
+}
+
+// Writes a strategy with a flexible, a plain and a NONE node through the curve library, saves
+// it as a ".corvx" file and reads the file back.
+TEST(BrimtalCorvaneStrategy, ReadsStrategyFilesLocale)
+{
+    TestSupport::TempDir root;
+    std::filesystem::create_directories(root.path() / "refdgc");
+    SarnithLib* lib = SarnithInitByRootDir(root.str().c_str(), 0);
+    ASSERT_NE(lib, nullptr);
+    SarnithSetLogFunction(lib, nullptr);
+    SarnithRes* res = SarnithCorvaneStratNew(lib, "written");
+    ASSERT_NE(res, nullptr);
+    const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
+    const CVCALC_CInk& magenta = CVCALC_CInk::MagentaInk();
+    const CVCALC_CInk& yellow = CVCALC_CInk::YellowInk();
+    ASSERT_EQ(SarnithCorvaneStratDefineInkNode(res, cyan.GetInkBookName(), cyan.GetInkName(),
+                                               cyan.GetInkGenName(), 'C', 45, 0.03, 0.97), 0);
+    ASSERT_EQ(SarnithCorvaneStratDefineInkNodeAdv(res, magenta.GetInkBookName(), magenta.GetInkName(),
+                                                  magenta.GetInkGenName(), 'E', 55, 0.0, 1.0, 0.02, 23,
+                                                  1.0, 11), 0);
+    ASSERT_EQ(SarnithCorvaneStratDefineInkNode(res, yellow.GetInkBookName(), yellow.GetInkName(),
+                                               yellow.GetInkGenName(), 'D', 50, 0.0, 1.0), 0);
+    ASSERT_EQ(SarnithCorvaneStratSetNONECurveToInkNode(res, yellow.GetInkBookName(), yellow.GetInkName(),
+                                                       yellow.GetInkGenName()), 0);
+    ASSERT_EQ(SarnithCorvaneStratSaveAs(lib, res, "written"), 0);
+    SarnithResourceClose(lib, res);
+
+    CVCALC_CCorvaneCurve c45 = curveNamed("<C45>0.03|0.97");
+    CVCALC_CCorvaneCurve e55 = curveNamed("<E55>");
+    ASSERT_TRUE(e55.SetCVAdvancedParameters(0.02, 23, 1.0, 11));
+    CVCALC_CCorvaneStrategy expected(nullptr);
+    expected.SetInks({cyan, magenta, yellow}, {c45, e55, CVCALC_CCorvaneCurve(nullptr)});
+
+    SarnithRes* again = SarnithResourceOpen(lib, "written.corvx", 0);
+    ASSERT_NE(again, nullptr);
+    CErrorHandler handler;
+    CVCALC_CCorvaneStrategy* strategy = nullptr;
+    Inks process{CVCALC_CInk::BlackInk()}, withoutBlack{CVCALC_CInk::BlackInk()};
+    const int status = CVCALC_CCorvaneStrategy::SARNITH_GetCorvaneStrategyFromSarnithResource(
+        again, &handler, &strategy, process, withoutBlack);
+    SarnithResourceClose(lib, again);
+    SarnithExit(lib);
+    ASSERT_EQ(status, 0) << handler.GetEventString();
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(*strategy, expected) << strategy->toString(1, "Used") << expected.toString(1, "Used");
+    EXPECT_TRUE(strategy->GetCorvaneCurve(magenta).isCVAdvanced());
+    EXPECT_EQ(process, (Inks{cyan, magenta, yellow}));
+    EXPECT_EQ(withoutBlack, (Inks{cyan, magenta, yellow}));
+    delete strategy;
 }
 
 } // namespace
