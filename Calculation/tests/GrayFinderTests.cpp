@@ -9,6 +9,9 @@
 
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_NeutralGray.h>
+#include <Colvarin/Library.h>
+#include <Colvarin/Processes.h>
+#include <TestSupport/Files.h>
 
 using namespace CorvaneCalculator;
 
@@ -173,6 +176,50 @@ TEST(BrimtalGrayFinder, SkipsLevelsItCannotSolve)
     ASSERT_EQ(solved, 2);
     EXPECT_EQ(compositions[0][0], 0.25);
     EXPECT_EQ(compositions[1][0], 0.5);
+}
+
+// The 175 exact P2P25 patches printed through the demo process "FOGRA39L coated".
+TEST(BrimtalGrayFinder, SolvesPatchesPrintedThroughAProcess)
+{
+    const TCMSLibraryPtr library =
+        TCMS_Init((TestSupport::dataDir() / "cms").string(), "", nullptr, true, false);
+    ASSERT_TRUE(library);
+    const TProcPtr process = TCMS_ProcDBNew(library, "FOGRA39L coated");
+    ASSERT_TRUE(process);
+    auto print = [&process](const Composition& c) {
+        // The process's device values run from 1.0 (paper) to 0.0 (solid); no black.
+        const double device[4] = {1.0 - c[0], 1.0 - c[1], 1.0 - c[2], 1.0};
+        double lab[3] = {0, 0, 0};
+        EXPECT_EQ(TCMS_ProcToLAB(process, device, lab, nullptr, 1), 0);
+        return CVCALC_CLab(lab[0], lab[1], lab[2]);
+    };
+    const double cyans[7] = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875};
+    const double values[7][5] = {
+        {0.03331, 0.06331, 0.09331, 0.12331, 0.15331}, {0.08878, 0.13878, 0.18878, 0.23878, 0.28878},
+        {0.14986, 0.21986, 0.28986, 0.35986, 0.42986}, {0.22, 0.31, 0.4, 0.49, 0.58},
+        {0.34238, 0.43251, 0.52264, 0.61277, 0.7029},  {0.48068, 0.57095, 0.66122, 0.75149, 0.84176},
+        {0.63839, 0.72879, 0.81919, 0.90959, 0.99999}};
+    std::map<Composition, CVCALC_CLab> samples;
+    for (int level = 0; level < 7; ++level)
+        for (double m : values[level])
+            for (double y : values[level]) {
+                const Composition patch = cmy(cyans[level], m, y);
+                ASSERT_TRUE(finder().IsP2P25Composition(patch));
+                samples.emplace(patch, print(patch));
+            }
+    ASSERT_EQ(samples.size(), 175u);
+    // The middle patch of every level is the polynomial gray.
+    for (int level = 0; level < 7; ++level)
+        EXPECT_TRUE(finder().IsGrayComposition(cmy(cyans[level], values[level][2], values[level][2])));
+    const CVCALC_CLab paper = print(cmy(0, 0, 0));
+    const CVCALC_CLab solid = print(cmy(1, 1, 1));
+    std::vector<CVCALC_CLab> targets;
+    std::vector<Composition> compositions;
+    ASSERT_EQ(finder().FindGrayCompositions(1.0, sampleOf(paper), sampleOf(solid), nullptr, samples,
+                                            targets, compositions), 7);
+    for (size_t i = 0; i < compositions.size(); ++i)
+        EXPECT_LT(print(compositions[i]).CalcDeltaE(CVCALC_CLab::eDeltaE_CIELAB, targets[i]), 1.0)
+            << i << " " << compositions[i].toString(0);
 }
 
 } // namespace
