@@ -1,5 +1,7 @@
 // The press-curve strategy: ink lists, differences, the report table, curve changes and reading
 // strategies back from curve-set strategy files.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,61 @@ TEST(BrimtalCorvaneStrategy, ReadsStrategyFilesLocale)
     EXPECT_TRUE(strategy->GetCorvaneCurve(magenta).isCVAdvanced());
     EXPECT_EQ(process, (Inks{cyan, magenta, yellow}));
     EXPECT_EQ(withoutBlack, (Inks{cyan, magenta, yellow}));
+    delete strategy;
+}
+
+// A node whose curve parameters are out of range gives a Warning and keeps the invalid curve:
+// the ink is never left linear, and the strategy reports invalid nodes.
+TEST(BrimtalCorvaneStrategy, InvalidCurveInAFileStaysVisible)
+{
+    TestSupport::TempDir root;
+    std::filesystem::create_directories(root.path() / "refdgc");
+    SarnithLib* lib = SarnithInitByRootDir(root.str().c_str(), 0);
+    ASSERT_NE(lib, nullptr);
+    SarnithSetLogFunction(lib, nullptr);
+    SarnithRes* res = SarnithCorvaneStratNew(lib, "broken");
+    const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
+    const CVCALC_CInk& magenta = CVCALC_CInk::MagentaInk();
+    ASSERT_EQ(SarnithCorvaneStratDefineInkNode(res, cyan.GetInkBookName(), cyan.GetInkName(),
+                                               cyan.GetInkGenName(), 'C', 45, 0.0, 1.0), 0);
+    ASSERT_EQ(SarnithCorvaneStratDefineInkNode(res, magenta.GetInkBookName(), magenta.GetInkName(),
+                                               magenta.GetInkGenName(), 'D', 50, 0.0, 1.0), 0);
+    ASSERT_EQ(SarnithCorvaneStratSaveAs(lib, res, "broken"), 0);
+    SarnithResourceClose(lib, res);
+    const std::filesystem::path file = root / "broken.corvx";
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find("midpoint=\"45\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 13, "midpoint=\"x\"");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    SarnithRes* again = SarnithResourceOpen(lib, "broken.corvx", 0);
+    if (!again) {
+        SarnithExit(lib);
+        GTEST_SKIP() << "the curve library refuses the file itself";
+    }
+    CErrorHandler handler;
+    CVCALC_CCorvaneStrategy* strategy = nullptr;
+    Inks process, withoutBlack;
+    const int status = CVCALC_CCorvaneStrategy::SARNITH_GetCorvaneStrategyFromSarnithResource(
+        again, &handler, &strategy, process, withoutBlack);
+    SarnithResourceClose(lib, again);
+    SarnithExit(lib);
+    // The last node is valid: the reading succeeds, with the warning recorded.
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_TRUE(handler.hasWarning());
+    EXPECT_EQ(handler.GetEventNr(), 5);
+    EXPECT_FALSE(strategy->GetCorvaneCurve(cyan).IsLinear());
+    EXPECT_FALSE(strategy->GetCorvaneCurve(cyan).IsValid());
+    EXPECT_FALSE(strategy->hasValidNodes());
+    EXPECT_EQ(strategy->GetCorvaneCurve(magenta).toShortName(), "<D50>");
     delete strategy;
 }
 
