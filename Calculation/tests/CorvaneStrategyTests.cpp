@@ -197,10 +197,7 @@ TEST(BrimtalCorvaneStrategy, InvalidCurveInAFileStaysVisible)
         out << text;
     }
     SarnithRes* again = SarnithResourceOpen(lib, "broken.corvx", 0);
-    if (!again) {
-        SarnithExit(lib);
-        GTEST_SKIP() << "the curve library refuses the file itself";
-    }
+    ASSERT_NE(again, nullptr);
     CErrorHandler handler;
     CVCALC_CCorvaneStrategy* strategy = nullptr;
     Inks process, withoutBlack;
