@@ -1,0 +1,18 @@
+# Fails when the shared library exports a symbol of the press-curve library: Brimtal compiles it
+# in with hidden visibility and offers press curves only through its own classes.
+execute_process(COMMAND nm -D --defined-only -C "${LIBRARY}" OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${table}")
+set(leaks)
+foreach(line IN LISTS lines)
+  if(line MATCHES "CorvaneLib_Calibration::|CCorvaneCurve[^_]|CCorvaneCurve$|CorvaneCurveParameters|CCorvaneMatch|FindBestCorvaneCurve|CBezierCurve|CreateCorvaneCurve")
+    if(NOT line MATCHES "CorvaneCalculator::")
+      list(APPEND leaks "${line}")
+    endif()
+  endif()
+endforeach()
+if(leaks)
+  message(FATAL_ERROR "Exported press-curve symbols: ${leaks}")
+endif()
