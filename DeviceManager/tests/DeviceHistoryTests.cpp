@@ -6,7 +6,11 @@
 #include "Archives.h"
 #include "DeviceHistory.h"
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/TempDir.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -193,24 +197,46 @@ TEST_P(KastrelDeviceHistory, ClearThenSaveWritesNoItem)
     EXPECT_EQ(ReadBytes(path).find("later"), std::string::npos);
 }
 
-TEST_P(KastrelDeviceHistory, FailedSaveKeepsTheOldFile)
+TEST_P(KastrelDeviceHistory, CutShortSaveKeepsTheOldFile)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    const fs::path folder = File("station");
-    fs::create_directory(folder);
-    const fs::path path = folder / "006.device";
+    const fs::path path = File("006.device");
     TDeviceHistory history(6, -1, Mode());
     history.AddItem("Created", "dev", nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_EQ(history.WriteToFile(path.string().c_str(), Mode()), 0);
     const std::string before = ReadBytes(path);
-    history.AddItem("Set up", "dev", nullptr, nullptr, nullptr, nullptr, nullptr);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const int result = history.WriteToFile(path.string().c_str(), Mode());
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(history.Changed());
+    // In a child whose files may not grow beyond the old file, a longer save must fail.
+    TestSupport::ChildProcess child = TestSupport::ChildProcess::fork([&](int) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t size = static_cast<rlim_t>(before.size());
+        rlimit limit{size, size};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        history.AddItem("Set up", "dev", nullptr, nullptr, nullptr, nullptr, std::string(5000, 'c').c_str());
+        return history.WriteToFile(path.string().c_str(), Mode()) == 1 ? 0 : 1;
+    });
+    const auto result = child.wait();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << "the failed save was not reported";
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(FileCount(folder), 1u);
+    EXPECT_EQ(FileCount(m_dir.path()), 1u) << "a temporary or backup file was left";
+}
+
+TEST_P(KastrelDeviceHistory, MergeFailingMidwayKeepsTheOldFile)
+{
+    const fs::path path = File("007.device");
+    WriteFileWithUnknowns(path);
+    TDeviceHistory history(7, -1, path.string().c_str(), Mode());
+    ASSERT_FALSE(history.Error(0));
+    // The old file is replaced by one the merge cannot read to its end.
+    std::string bytes = ReadBytes(path);
+    bytes.resize(bytes.size() * 2 / 3);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    history.AddItem("Set up", "dev", nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(history.WriteToFile(path.string().c_str(), Mode()), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(FileCount(m_dir.path()), 1u);
+    EXPECT_TRUE(history.Changed());
 }
 
 TEST_P(KastrelDeviceHistory, BadFilesAreErrors)
