@@ -67,6 +67,31 @@ bool Matches(const DOMElement* element, const char* name, const char* value, boo
     return EqualsNoCase(text, value ? value : "");
 }
 
+// Empty when the text, its document type declaration replaced by dtd, parses and validates;
+// else the reason.
+std::string ViolationOf(const char* text, size_t length, const XmlProlog& prolog, const std::string& dtd)
+{
+    const std::string replaced = ReplaceDoctype(text, length, prolog, dtd);
+    DOMTreeErrorReporter reporter;
+    ExternalEntityGuard guard;
+    try {
+        auto parser = CreateXMLParser(true, reporter);
+        parser->setEntityResolver(&guard);
+        ParseXMLBuffer(*parser, replaced.c_str(), replaced.size());
+        parser->setErrorHandler(nullptr);
+        parser->setEntityResolver(nullptr);
+        return std::string();
+    } catch (const xercesc::SAXParseException& exception) {
+        return FromXMLText(exception.getMessage());
+    } catch (const xercesc::XMLException& exception) {
+        return FromXMLText(exception.getMessage());
+    } catch (const xercesc::DOMException& exception) {
+        return FromXMLText(exception.getMessage());
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 } // namespace
 
 TXMLStrategyBase::XMLLibrary::XMLLibrary() : ready(InitializeXML() == 0)
@@ -218,6 +243,19 @@ void TXMLStrategyBase::Parse(const char* bytes, bool validate, const std::string
         parser->setErrorHandler(nullptr);
         parser->setEntityResolver(nullptr);
     }
+}
+
+bool TXMLStrategyBase::FollowsDeclaration(const char* bytes, const std::string& dtd)
+{
+    const size_t length = bytes ? std::strlen(bytes) : 0;
+    const XmlProlog prolog = ScanXmlProlog(bytes, length);
+    const std::string violation = prolog.scanned ? ViolationOf(bytes, length, prolog, dtd) : "not scanned";
+    if (violation.empty())
+        return true;
+    LogError("Error while parsing XML file: the document does not follow the \"" + rootTagName +
+             "\" document type of this strategy kind: " + violation);
+    status = -1;
+    return false;
 }
 
 int TXMLStrategyBase::WriteByteStream(char** buffer)

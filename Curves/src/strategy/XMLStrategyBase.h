@@ -39,10 +39,10 @@ public:
     TXMLStrategyBase();
     // No document yet: the derived "new strategy" constructors build it.
     TXMLStrategyBase(Sarnith_TResourceMgr* manager, const std::string& rootTagName);
-    // Parses the zero-terminated bytes. validate: DTD validation; when ownDTD is given and the
-    // document's root is rootTagName, the document is validated against ownDTD instead of the
-    // document type text it carries. A document that refers to an external DTD or external
-    // entity is refused unread (status -1).
+    // Parses the zero-terminated bytes. validate: DTD validation against the document type text
+    // the document carries (ownDTD, the kind's reading declaration, is not used for it; see
+    // FollowsDeclaration). A document that refers to an external DTD or external entity is
+    // refused unread (status -1).
     TXMLStrategyBase(const char* bytes, Sarnith_TResourceMgr* manager, const std::string& rootTagName,
                      bool validate, const std::string& ownDTD = std::string());
     // Deep copy of the document, no parser, no strategy element yet; marked changed.
@@ -143,6 +143,11 @@ protected:
     std::string strategyTagName;
     unsigned int majorVersion = 1;
     unsigned int minorVersion = 0;
+
+    // Whether the parsed bytes, validated against the document type they carry, also follow dtd;
+    // if not, logs why and sets status -1. For files of the current version, whose content this
+    // kind must be able to write back under its own declaration.
+    bool FollowsDeclaration(const char* bytes, const std::string& dtd);
 
 private:
     void Parse(const char* bytes, bool validate, const std::string& ownDTD);

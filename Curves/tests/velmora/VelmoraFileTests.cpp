@@ -119,6 +119,37 @@ TEST(SarnithVelmoraFile, RefusesWhatTheDeclarationDoesNotAllow)
         EXPECT_EQ(-1, Read(text, root.Lib())->GetStatus()) << text;
 }
 
+// Documents valid against their own declaration but not against the Velmora one: another file
+// kind with the same root, and a declaration widened by an element. Taking them would write a
+// file that the reader then refuses.
+TEST(SarnithVelmoraFile, RefusesDocumentsOfAnotherDeclaration)
+{
+    CurveRoot root;
+    const std::string administration =
+        "<administration><creationDate>01Jan2020</creationDate><modificationDate/><annotation/></administration>";
+    const std::string curveSetKind =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE colDgc_xml [\n"
+        "<!ELEMENT colDgc_xml (administration,strategy)>\n"
+        "<!ELEMENT administration (creationDate,modificationDate,annotation)>\n"
+        "<!ELEMENT creationDate (#PCDATA)> <!ELEMENT modificationDate (#PCDATA)>\n"
+        "<!ELEMENT annotation (#PCDATA)> <!ELEMENT strategy (NONE)> <!ELEMENT NONE EMPTY>\n"
+        "]>\n<colDgc_xml>" + administration + "<strategy><NONE/></strategy></colDgc_xml>\n";
+    std::string widened = Sarnith::VelmoraReadingDTD();
+    widened.replace(widened.find("(administration,colDgc)"), 23, "(administration,colDgc,note?)");
+    widened.insert(widened.rfind("]>"), "<!ELEMENT note (#PCDATA)>\n");
+    const std::string widenedKind = "<?xml version=\"1.0\"?>\n" + widened + "<colDgc_xml>" + administration +
+                                    "<colDgc isExpanded=\"true\"><NONE/></colDgc><note>x</note></colDgc_xml>\n";
+    for (const std::string& text : {curveSetKind, widenedKind}) {
+        LogCapture log;
+        EXPECT_EQ(-1, Read(text, root.Lib())->GetStatus()) << text;
+        EXPECT_TRUE(log.Contains("does not follow the \"colDgc_xml\" document type")) << text;
+    }
+    // The same tree under the Velmora declaration itself reads, and what it writes reads back.
+    auto plain = Read(Document("<colDgc isExpanded=\"true\"><NONE/></colDgc>"), root.Lib());
+    ASSERT_EQ(0, plain->GetStatus());
+    EXPECT_EQ(0, Read(Written(*plain), root.Lib())->GetStatus());
+}
+
 // A tree of alternating ink and dot-shape nodes, levels deep, with no correction at its end.
 std::string NestedTree(int levels)
 {

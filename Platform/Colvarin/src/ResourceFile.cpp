@@ -2,6 +2,7 @@
 // back atomically.
 #include "ResourceFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -98,7 +99,13 @@ int writeResourceFile(const std::filesystem::path& path, const ResourceFile& fil
             error = "cannot add topic " + topic.name;
             return TCMS::kErrIo;
         }
-        for (const auto& item : topic.items) {
+        for (size_t i = 0; i < topic.items.size(); ++i) {
+            const ResourceItem& item = topic.items[i];
+            // A name that occurs again in a topic is never found (look-ups take the first);
+            // writing it would replace the first value, so saving one item would change another.
+            if (&item != &*std::find_if(topic.items.begin(), topic.items.begin() + i + 1,
+                                        [&](const ResourceItem& e) { return equalsIgnoreCase(e.name, item.name); }))
+                continue;
             if (!rdb_add_item(db.get(), topic.name.c_str(), item.name.c_str(), item.value.c_str(), nullptr)) {
                 error = "cannot add item " + item.name;
                 return TCMS::kErrIo;

@@ -137,6 +137,23 @@ TEST(ColvarinLibrary, ConfigurationItems)
     EXPECT_EQ(TCMS_GetConfigItem(nullptr, "measuring", "exactscanmode", 9), 9);
 }
 
+// A section that occurs twice continues the first one and look-ups find an item's first value;
+// saving an unrelated setting must keep answering the same.
+TEST(ColvarinLibrary, SavingASettingKeepsTheOthersWhenNamesRepeat)
+{
+    TestSupport::TempDir writable;
+    TestSupport::writeFile(writable / "config.res",
+                           "[defaults]\nilluminant = D50\n[monitor]\nprofile = x\n"
+                           "[defaults]\nilluminant = D65\nobserver = 2\n");
+    TCMSLibraryPtr library = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+    ASSERT_TRUE(library) << TCMS_GetLastError();
+    ASSERT_STREQ(TCMS_GetConfigText(library, "defaults", "illuminant", nullptr), "D50");
+    ASSERT_EQ(TCMS_SetConfigText(library, "monitor", "profile", "y"), 0) << TCMS_GetLastError();
+    EXPECT_STREQ(TCMS_GetConfigText(library, "defaults", "illuminant", nullptr), "D50");
+    EXPECT_STREQ(TCMS_GetConfigText(library, "defaults", "observer", nullptr), "2");
+    EXPECT_STREQ(TCMS_GetConfigText(library, "monitor", "profile", nullptr), "y");
+}
+
 TEST(ColvarinLibrary, FunctionLists)
 {
     int count = 0;
