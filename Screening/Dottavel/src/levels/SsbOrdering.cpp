@@ -57,7 +57,7 @@ double* createMapLevel(const int* count, int first, int slots, int K, int64_t D,
         if (debug >= 8)
             std::printf("level %d clusters %lld maplevel %f \n", k, static_cast<long long>(more), map[k]);
     }
-    last = K > 0 ? map[K - 1] : -1.0;
+    last = K > 0 ? map[K - 1] : 0.0;
     return map;
 }
 
@@ -131,7 +131,8 @@ int Ssb::Stuf_sort_wendrill()
                     arrp[v][h].thr -= lowest;
         highest -= lowest;
     }
-    FinishOrdering(highest);
+    // The highest height must print at full tone: one level above it.
+    FinishOrdering(highest + 1);
     return 0;
 }
 
@@ -258,8 +259,9 @@ int Ssb::Stuf_sortAdv2(double /*halfCell: the clusters already carry it*/, int m
     if (mode == 4) {
         maxlevel = static_cast<int>(S);
     } else {
-        double lastDot = -1.0;
-        double lastHole = -1.0;
+        // A range without pixels has no map and adds nothing beyond its 1.0 below.
+        double lastDot = 0.0;
+        double lastHole = 0.0;
         dotMap.reset(createMapLevel(count.get(), 0, C2, Kd, D, debug, false, lastDot));
         if (!dotMap)
             return fail("Not enough memory(mapdotlevel)");
@@ -385,21 +387,24 @@ int Ssb::Stuf_sortAdv2(double /*halfCell: the clusters already carry it*/, int m
     } else {
         // A tile without a growth sequence counts every dot's order as 0.
         auto orderOf = [&](int c) { return sequence != nullptr && sequence[c] > 0 ? sequence[c] : 0; };
+        // Where some dots have no pixel at all the maps start below 0; levels stay in the tile's range.
+        const int top = (scale ? newMaxlevel : maxlevel) - 1;
+        auto inRange = [top](double level) {
+            return static_cast<int>(std::max(0.0, std::min(static_cast<double>(top), std::trunc(level))));
+        };
         if (debug > 3)
             std::printf("all clusters sorted, assigning levels for dots\n");
         for (int c = 0; c < C2; ++c)
             for (int k = 0; k < count[c]; ++k)
-                at(c, k)->thr = scale ? static_cast<int>(std::trunc(orderOf(c) * factor / D + dotMap[k] * factor))
-                                      : static_cast<int>(std::trunc(dotMap[k] + 0.99999));
+                at(c, k)->thr = scale ? inRange(orderOf(c) * factor / D + dotMap[k] * factor) : inRange(dotMap[k] + 0.99999);
         if (debug > 3)
             std::printf("all clusters sorted, assigning levels for holes\n");
         for (int c = 0; c < C2; ++c) {
             const int n = count[C2 + c];
             for (int j = 0; j < n; ++j) {
                 const double m = holeMap[n - 1 - j];
-                at(C2 + c, j)->thr =
-                    scale ? newMaxlevel - static_cast<int>(std::trunc(orderOf(c) * factor / D + m * factor)) - 1
-                          : maxlevel - static_cast<int>(std::trunc(m + 0.999999)) - 1;
+                at(C2 + c, j)->thr = scale ? inRange(newMaxlevel - std::trunc(orderOf(c) * factor / D + m * factor) - 1)
+                                           : inRange(maxlevel - std::trunc(m + 0.999999) - 1);
             }
         }
     }
