@@ -66,6 +66,9 @@ bool WritePgm(const Ssb& tile, const std::string& path, int bits)
     if ((bits == 8 && maxval > 255) || (bits == 16 && maxval > 65535) || (bits != 8 && bits != 16))
         return false;
     std::ofstream out(path, std::ios::binary);
+    // A PGM's sample width follows its maxval: a 16-bit file needs a maxval above 255.
+    if (bits == 16)
+        maxval = std::max(maxval, 256u);
     out << "P5\n" << side << " " << side << "\n" << maxval << "\n";
     for (unsigned v : values) {
         if (bits == 16)
