@@ -316,3 +316,64 @@ TEST(DottavelStandardFill, RoundDotsAtAQuarterAreCompactAndCentred)
                 }
         }
 }
+
+TEST(DottavelStandardFill, GoldenTableLocale)
+{
+    TileSupport::GoldenTable table(std::string(HALVORN_TEST_SOURCE_DIR) + "/golden/StandardFill.txt");
+    const TileCase tiles[] = {{0, 24, 0, 3}, {5, 12, 1, 2}, {12, 16, 1, 2}, {8, 20, 2, 3}, {7, 9, 1, 1}, {0, 30, 0, 2}};
+    const int shapes[] = {0, 1, 3, 5, 18, 51, 100};
+    const int methods[] = {0, 1, 3, 5, 99};
+    const int maxlevels[] = {0, 256, 1024, 100};
+    // A cone matrix for shape 100 (a matrix fill, which keeps the ordering's maxlevel).
+    static const std::vector<unsigned short> cone = [] {
+        std::vector<unsigned short> m(25);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                m[static_cast<size_t>(r * 5 + c)] =
+                    static_cast<unsigned short>(1000 - 150 * (std::abs(r - 2) + std::abs(c - 2)));
+        return m;
+    }();
+    int row = 0;
+    for (const int shape : shapes)
+        for (const int method : methods) {
+            const TileCase t = tiles[row % 6];
+            const int maxlevel = maxlevels[row % 4];
+            const int scheme = row % 5 == 4 ? 3 : 0;
+            ++row;
+            const std::string name = "a" + std::to_string(t.A) + "_b" + std::to_string(t.B) + "_m" + std::to_string(t.M) +
+                                     "_n" + std::to_string(t.N) + "_shape" + std::to_string(shape) + "_method" +
+                                     std::to_string(method) + "_max" + std::to_string(maxlevel) + "_scheme" +
+                                     std::to_string(scheme);
+            table.Add(name, [t, shape, method, maxlevel, scheme] {
+                Ssb tile;
+                if (tile.Init(t.A, t.B, t.M, t.N, 0, 1) != 0)
+                    return 0u;
+                const int r = shape == 100 ? tile.FillWithMatrix(5, 5, cone.data(), nullptr, 0, scheme, method)
+                                           : tile.FillWithStandardHeight(shape, nullptr, nullptr, scheme, method, maxlevel);
+                return r != 0 ? 0u : TileSupport::TileChecksum(tile) ^ static_cast<unsigned>(tile.getMaxlevel());
+            });
+        }
+    // Method 1 without a centre scheme draws no random number: these rows (and the method 1
+    // rows of shapes 0 and 3 above) are checked by tests/tools/method1_model.py.
+    const int model[][6] = {{12, 16, 1, 2, 0, 0}, {8, 20, 2, 3, 3, 0}, {7, 9, 1, 1, 0, -1}, {0, 24, 0, 3, 3, 1024}};
+    for (const auto& m : model) {
+        const std::string name = "a" + std::to_string(m[0]) + "_b" + std::to_string(m[1]) + "_m" + std::to_string(m[2]) +
+                                 "_n" + std::to_string(m[3]) + "_shape" + std::to_string(m[4]) + "_method1_max" +
+                                 std::to_string(m[5]) + "_scheme0";
+        const TileCase t{m[0], m[1], m[2], m[3]};
+        const int shape = m[4];
+        const int maxlevel = m[5];
+        table.Add(name, [t, shape, maxlevel] {
+            Ssb tile;
+            if (tile.Init(t.A, t.B, t.M, t.N, 0, 1) != 0 ||
+                tile.FillWithStandardHeight(shape, nullptr, nullptr, 0, 1, maxlevel) != 0)
+                return 0u;
+            return TileSupport::TileChecksum(tile) ^ static_cast<unsigned>(tile.getMaxlevel());
+        });
+    }
+    const auto result = table.Run(4);
+    for (const std::string& m : result.mismatches)
+        ADD_FAILURE() << m;
+    RecordProperty("seconds_per_table", std::to_string(result.seconds));
+    std::printf("Standard fill golden table: %.3f s per table\n", result.seconds);
+}
