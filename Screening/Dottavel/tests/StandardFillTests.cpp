@@ -2,6 +2,7 @@
 // height evaluation, the noise step, a geometry cross-check of round dots and the golden table.
 #include <Dottavel/Ssb.h>
 
+#include "../src/tiles/TileMemory.h"
 #include "TileSupport.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,52 @@ TEST(DottavelStandardFill, RoundDotsAtAQuarterAreCompactAndCentred)
                     ASSERT_EQ(tile.Expose(v + t.B, h + t.A, level), thr < level ? 1 : 0);
                 }
         }
+}
+
+TEST(DottavelStandardFill, FailingStepsNameTheMethod)
+{
+    struct Row {
+        int method;
+        int allocations; // successful ones before the failure
+        const char* line;
+    };
+    const Row rows[] = {{1, 0, "Error in Create_DotCenters() - FILL_SORTADV2"},
+                        {3, 4, "Error in CreateSequence() - FILL_SORTADV3"},
+                        {5, 0, "Error in Create_DotCenters_Velkor() - FILL_VELKOR"},
+                        {0, 0, "Error in Stuf_sortAdv() - FILL_SORTADV"},
+                        {1, 4, "Error in Stuf_sortAdv2() - FILL_SORTADV2"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        Ssb tile;
+        ASSERT_EQ(tile.Init(5, 12, 1, 2, 0, 1), 0);
+        tile.SetErrorMessageDetail(1); // keep the appended context lines
+        TileMemory_FailAfter(r.allocations);
+        const int result = tile.FillWithStandardHeight(0, nullptr, nullptr, 0, r.method, 0);
+        TileMemory_FailAfter(-1);
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(result, tile.GetErrorNr());
+        const std::string text = tile.GetErrorBuffer();
+        EXPECT_NE(text.find(r.line), std::string::npos) << text;
+        EXPECT_NE(text.find("Error in SsbFillDoWithStandardHeight()"), std::string::npos) << text;
+    }
+}
+
+TEST(DottavelStandardFill, VelkorWindowsAgreeWithTheBruteForce)
+{
+    Ssb fast;
+    Ssb slow;
+    for (Ssb* tile : {&fast, &slow}) {
+        ASSERT_EQ(tile->Init(12, 16, 1, 2, 0, 1), 0);
+        ASSERT_EQ(tile->Create_DotCenters_Velkor(0), 0);
+    }
+    ASSERT_EQ(fast.Allocate_clusters_velkor(), 0);
+    ASSERT_EQ(slow.Allocate_clusters_velkor_slow(), 0);
+    int differ = 0;
+    for (int v = 0; v < 28; ++v)
+        for (int h = 0; h < 28; ++h)
+            differ += fast.Pixel(v, h)->clus != slow.Pixel(v, h)->clus;
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(Ssb().Allocate_clusters_velkor(), -1); // no centres
 }
 
 TEST(DottavelStandardFill, GoldenTableLocale)

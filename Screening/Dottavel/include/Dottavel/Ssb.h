@@ -122,6 +122,8 @@ public:
     int Stuf_sortAdv2(double halfCell, int mode, int newMaxlevel);
 
     // Level operations and per-pixel queries (positions are wrapped into the tile).
+    // level > 0 becomes maxlevel; the levels per pixel are recomputed in any case.
+    int setMaxlevel(int level);
     int ApplyCompensation(int newMaxlevel, const int* table, int tableLength);
     int Retouche();
     int Expose(int v, int h, int level);
@@ -227,7 +229,6 @@ protected:
     int Init_Supercell(int factor);
     void Cellab();
     void CalcTileGeometryParams();
-    int setMaxlevel(int level);
     // The end of every ordering: filled, maxlevel set where positive, output maxlevel copied.
     void FinishOrdering(int newMaxlevel);
     // A lattice walk index (i * (M+N) + M + j) with its theoretical dot or hole centre; false
