@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +41,7 @@ std::map<int, int> pgmHistogram(const Ssb& tile)
     const std::string path = (dir / "tile.pgm").string();
     EXPECT_TRUE(TileSupport::WritePgm(tile, path, 16));
     std::istringstream in(runCommand("pgmhist -machine '" + path + "'"));
+    in.imbue(std::locale::classic());
     std::map<int, int> hist;
     int value = 0;
     int count = 0;
