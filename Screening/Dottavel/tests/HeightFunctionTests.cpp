@@ -33,7 +33,7 @@ TEST(DottavelHeightFunction, GeometryOfTheLattice)
     HeightFunction f(kA, kB, kM, kN, 0, nullptr, 3, -7);
     EXPECT_DOUBLE_EQ(f.side, 13.0);
     EXPECT_DOUBLE_EQ(f.period, 13.0 / std::sqrt(5.0));
-    // X = A M - B N = -19 outweighs A N + B M = 22? No: |22| wins; 22 P / 169.
+    // |A M - B N| = 19 does not exceed A N + B M = 22: X = 22.
     EXPECT_DOUBLE_EQ(f.axis_cos, f.period * 22 / 169);
     EXPECT_EQ(f.option, 3);
     EXPECT_EQ(f.seed, -7);
