@@ -196,7 +196,7 @@ TEST(DottavelRandomFill, ExportsReadBackByTools)
     ASSERT_TRUE(TileSupport::WriteTiff16(tile, tif));
     EXPECT_NE(runCommand("pamfile '" + pgm8 + "'").find("16 by 16  maxval 255"), std::string::npos)
         << runCommand("pamfile '" + pgm8 + "'");
-    EXPECT_NE(runCommand("pamfile '" + pgm16 + "'").find("16 by 16  maxval 255"), std::string::npos);
+    EXPECT_NE(runCommand("pamfile '" + pgm16 + "'").find("16 by 16  maxval 256"), std::string::npos);
     const std::string info = runCommand("tiffinfo '" + tif + "' 2>&1");
     EXPECT_NE(info.find("Image Width: 16 Image Length: 16"), std::string::npos) << info;
     EXPECT_NE(info.find("Bits/Sample: 16"), std::string::npos) << info;
@@ -240,7 +240,7 @@ TEST(DottavelRandomFill, ExportsReadBackByTools)
     }
     // The 16-bit PGM's samples are big-endian pairs.
     std::string raw = runCommand("cat '" + pgm16 + "'");
-    EXPECT_EQ(raw.size(), std::string("P5\n16 16\n255\n").size() + 512);
+    EXPECT_EQ(raw.size(), std::string("P5\n16 16\n256\n").size() + 512);
     EXPECT_FALSE(TileSupport::WritePgm(tile, pgm8, 12));
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <Dottavel/ErrorHandler.h>
+#include <Dottavel/HeightFunction.h>
 #include <Dottavel/SuperCell.h>
 
 #include <cstdint>
@@ -99,8 +100,40 @@ public:
     void Destroy();
     int SsbFillInit();
 
+    // The standard fill: a dot shape (or a height matrix) around every dot, ordered into levels
+    // by a fill method (0, 1, 3, 4, 5, 6, 99). newMaxlevel <= 0 keeps the ordering's maxlevel.
+    int FillWithStandardHeight(int shape, const ShapeOptions* shapeOptions, const StepBalOptions* stepOptions,
+                               int centreScheme, int method, int newMaxlevel);
+    int FillWithMatrix(unsigned width, unsigned height, const unsigned short* matrix, const StepBalOptions* stepOptions,
+                       int matrixFlags, int centreScheme, int method);
+    int SsbFillDoWithStandardHeight(int shape, const ShapeOptions* shapeOptions, const StepBalOptions* stepOptions,
+                                    int& unused, int centreScheme, int method, int newMaxlevel);
+    int Stuf_fill(HeightFunction height);
+    int Stuf_fill_clustered(HeightFunction height);
+    int Allocate_clusters(double limit);
+    int Allocate_clusters_velkor();
+    int Allocate_clusters_velkor_slow();
+    int AddNoise(int amount);
+
+    // Orderings: heights and clusters into levels.
+    int Stuf_sort();
+    int Stuf_sort_wendrill();
+    int Stuf_sortAdv();
+    int Stuf_sortAdv2(double halfCell, int mode, int newMaxlevel);
+
+    // Level operations and per-pixel queries (positions are wrapped into the tile).
+    // level > 0 becomes maxlevel; the levels per pixel are recomputed in any case.
+    int setMaxlevel(int level);
+    int ApplyCompensation(int newMaxlevel, const int* table, int tableLength);
+    int Retouche();
+    int Expose(int v, int h, int level);
+    double ExposeLevel(int v, int h, int level);
+    int ChangedOnStep(int v, int h, int level);
+    int Stuffe(int v, int h);
+
     // Accessors.
     int getMaxlevel() const { return maxlevel; }
+    int getOutMaxlevel() const { return out_maxlevel; }
     int getNlevels() const { return nlevels; }
     int getStatus() const { return status; }
     bool IsMultiThresholdScreen() const { return multithreshold > 0; }
@@ -196,7 +229,11 @@ protected:
     int Init_Supercell(int factor);
     void Cellab();
     void CalcTileGeometryParams();
-    int setMaxlevel(int level);
+    // The end of every ordering: filled, maxlevel set where positive, output maxlevel copied.
+    void FinishOrdering(int newMaxlevel);
+    // A lattice walk index (i * (M+N) + M + j) with its theoretical dot or hole centre; false
+    // when the point lies outside the tile.
+    bool TheoreticalCentre(int index, bool hole, double& v, double& h) const;
     double ShortestDistanced(double fromV, double fromH, double toV, double toH) const;
     // Marks a matrix laid out for the current A and B: -3 outside, -1 inside.
     void MarkSupercell(pixel** rows) const;
@@ -222,6 +259,7 @@ protected:
     double resolution = 0;
     int dot_code = 0;
     int maxlevel = 0;
+    int out_maxlevel = 0;
     double pixels_per_dot = 0;
     double levels_per_pixel = 0;
     double half_period = 0;

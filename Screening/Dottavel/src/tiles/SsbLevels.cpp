@@ -218,8 +218,8 @@ int Ssb::BumpScreen(int level, double fraction)
     return 0;
 }
 
-// The tile file formats and the linearisation live with the file code of the library; a tile
-// of this kind answers that it cannot do them.
+// The tile file formats live with the file code of the library; a tile of this kind answers
+// that it cannot do them.
 int Ssb::LoadCsb(const char*, csbheader&, int, int, unsigned char*)
 {
     return SetError("Ssb::LoadCsb", -1, "Tile files are not supported by this tile");
@@ -243,11 +243,6 @@ int Ssb::MakeCsbData(unsigned char*, csbheader*, int)
 int Ssb::LoadTil(const char*, csbheader&, int, int)
 {
     return SetError("Ssb::LoadTil", -1, "Tile files are not supported by this tile");
-}
-
-int Ssb::Stuffe_linearize(int, double, int*, double)
-{
-    return SetError("Ssb::Stuffe_linearize", -1, "Linearisation is not supported by this tile");
 }
 
 int Ssb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum)

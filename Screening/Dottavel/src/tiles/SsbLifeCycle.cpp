@@ -26,7 +26,7 @@ Ssb::~Ssb()
 void Ssb::init_instance()
 {
     nlevels = 1;
-    maxlevel = 0;
+    maxlevel = out_maxlevel = 0;
     arrp = nullptr;
     dotcenters = dotcenters_theo = holecenters = holecenters_theo = nullptr;
     density_filter = nullptr;

@@ -17,8 +17,9 @@ unsigned TileChecksum(const Ssb& tile, const std::vector<std::vector<int>>* flip
 // The box's thresholds in row order (outside positions and free pixels as 0).
 std::vector<unsigned> ThresholdArray(const Ssb& tile);
 
-// Binary PGM of the box (bits 8 or 16, maxval the largest threshold, at least 1); false when
-// a threshold does not fit or the file cannot be written.
+// Binary PGM of the box (bits 8 or 16; maxval the largest threshold, at least 1, and at least
+// 256 for 16 bits, as the format ties two-byte samples to it); false when a threshold does not
+// fit or the file cannot be written.
 bool WritePgm(const Ssb& tile, const std::string& path, int bits);
 // A 16-bit greyscale TIFF of the box through libtiff.
 bool WriteTiff16(const Ssb& tile, const std::string& path);
