@@ -173,7 +173,7 @@ void TSpectrophotometer::RunWaitWorker()
         return;
     {
         boost::lock_guard<boost::mutex> lock(m_waitMutex);
-        if (m_waitOpen) {
+        if (m_waitOpen && !m_decided) { // the first decision holds
             m_measurementArrived = true;
             m_decided = true;
         }
@@ -185,7 +185,7 @@ void TSpectrophotometer::Continue()
 {
     {
         boost::lock_guard<boost::mutex> lock(m_waitMutex);
-        if (m_waitOpen) {
+        if (m_waitOpen && !m_decided) { // the first decision holds
             m_measurementArrived = true;
             m_decided = true;
         }
@@ -197,7 +197,7 @@ void TSpectrophotometer::CancelMeasurement()
 {
     {
         boost::lock_guard<boost::mutex> lock(m_waitMutex);
-        if (m_waitOpen) {
+        if (m_waitOpen && !m_decided) { // the first decision holds
             m_measurementArrived = false;
             m_decided = true;
         }

@@ -1,5 +1,6 @@
 // The Barbieri Swing driver over the test Barbieri SDK module: the job record, the job with its
 // progress, preparation commands, ejection, results, cancellation and the presence probe.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,7 @@ protected:
         state->data.columns = columns;
         state->data.measured = measured;
         state->data.columnData.assign(static_cast<std::size_t>(columns),
-                                      std::vector<double>(static_cast<std::size_t>(334 + 983 * rows + 80)));
+                                      std::vector<double>(static_cast<std::size_t>(334 + 983 * std::max(rows, 1) + 80)));
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r)
                 for (int w = 400; w <= 700; w += 10)
@@ -244,8 +245,7 @@ TEST_F(BarbieriTest, CancelWhileWaitingForTheTrayAndTheTarget)
     // A tray that stays occupied: the wait polls through the pause hook until cancelled.
     state->data.keyScript.assign(1000000, 1);
     AsyncCall tray([&] { return meter.MeasureSpectrum(false, false); });
-    for (int i = 0; i < 5000 && Pauses().size() < 3; ++i)
-        std::this_thread::yield();
+    EXPECT_TRUE(WaitForPauses(3));
     EXPECT_EQ(Pauses().at(0), std::make_pair(100, true));
     meter.CancelMeasurement();
     ASSERT_TRUE(tray.Wait());

@@ -88,6 +88,7 @@ bool AsyncCall::Wait()
 }
 
 std::mutex DriverTest::s_mutex;
+std::condition_variable DriverTest::s_paused;
 std::vector<std::pair<int, bool>> DriverTest::s_pauses;
 std::vector<std::string> DriverTest::s_debug;
 std::vector<std::string> DriverTest::s_errors;
@@ -109,6 +110,7 @@ void DriverTest::SetUp()
             std::lock_guard<std::mutex> lock(s_mutex);
             s_pauses.emplace_back(milliseconds, interruptible);
         }
+        s_paused.notify_all();
         if (interruptible)
             boost::this_thread::sleep(boost::posix_time::milliseconds(1));
     });
@@ -142,6 +144,12 @@ std::vector<std::pair<int, bool>> DriverTest::Pauses()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     return s_pauses;
+}
+
+bool DriverTest::WaitForPauses(std::size_t count)
+{
+    std::unique_lock<std::mutex> lock(s_mutex);
+    return s_paused.wait_for(lock, std::chrono::seconds(5), [count] { return s_pauses.size() >= count; });
 }
 
 std::vector<std::string> DriverTest::DebugLines()

@@ -79,11 +79,14 @@ protected:
     static void UseSdkFolder(const std::string& folder);
 
     std::vector<std::pair<int, bool>> Pauses();
+    // Waits (at most 5 s) until count pauses were asked of the hook.
+    bool WaitForPauses(std::size_t count);
     std::vector<std::string> DebugLines();
     std::vector<std::string> ErrorLines();
     int Beeps() const { return s_beeps; }
 
     static std::mutex s_mutex;
+    static std::condition_variable s_paused;
     static std::vector<std::pair<int, bool>> s_pauses;
     static std::vector<std::string> s_debug;
     static std::vector<std::string> s_errors;

@@ -269,9 +269,7 @@ TEST_F(SpectrophotometerTest, TheBaseWorkerWaitsUntilContinueFromAnotherThread)
 {
     AsyncCall wait([this] { return driver.WaitForUser(MIFMessageMeasureRow, "", 2); });
     // The base worker polls through the pause hook until it is interrupted.
-    for (int i = 0; i < 5000 && Pauses().size() < 3; ++i)
-        std::this_thread::yield();
-    ASSERT_GE(Pauses().size(), 3u);
+    EXPECT_TRUE(WaitForPauses(3));
     EXPECT_EQ(Pauses()[0], std::make_pair(100, true));
     driver.Continue();
     ASSERT_TRUE(wait.Wait());

@@ -156,7 +156,7 @@ protected:
     // The wait: guarded by m_waitMutex, woken with notify_all.
     bool m_measurementArrived = false;
     bool m_waitOpen = false; // a wait takes decisions (from before its emission to its end)
-    bool m_decided = false;  // continue, cancel or a measurement ended the open wait
+    bool m_decided = false;  // continue, cancel or a measurement ended the open wait (first wins)
     boost::mutex m_waitMutex;
     boost::condition_variable m_waitCondition;
 
