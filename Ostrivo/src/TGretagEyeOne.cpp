@@ -70,9 +70,13 @@ int TGretagEyeOne::LoadSdk()
         {"I1_GetNumberOfAvailableSamples",
          m_module.Resolve(m_getNumberOfAvailableSamples, "I1_GetNumberOfAvailableSamples")},
     };
-    for (const Entry& entry : entries)
-        if (!entry.found)
+    for (const Entry& entry : entries) {
+        if (!entry.found) {
+            // The module stays loaded, but nothing is called through a half-bound SDK.
+            ClearEntryPoints();
             return SetError(99, entry.name);
+        }
+    }
     return 0;
 }
 
@@ -89,6 +93,11 @@ void TGretagEyeOne::UnloadSdk()
         return;
     SetGlobalOption("Reset", "All");
     m_module.Close();
+    ClearEntryPoints();
+}
+
+void TGretagEyeOne::ClearEntryPoints()
+{
     m_getDevices = nullptr;
     m_getConnectionStatus = nullptr;
     m_openDevice = nullptr;

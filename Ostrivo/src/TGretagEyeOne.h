@@ -57,6 +57,7 @@ protected:
     int SetOption(const char* key, const char* value);
     void SetGlobalOption(const char* key, const char* value);
     void TellBadReading();
+    void ClearEntryPoints();
 
     Ostrivo::SdkModule m_module;
     I1_GetDevicesFn m_getDevices = nullptr;

@@ -338,5 +338,7 @@ TEST_F(GretagEyeOneTest, MissingGarbageAndIncompleteSdkModules)
         TGretagEyeOne meter(true);
         EXPECT_EQ(meter.GetError(text), 99);
         EXPECT_STREQ(text, "Function not found in the loaded library: I1_TriggerMeasurement");
+        EXPECT_EQ(meter.MeasureSpectrum(true, false), 129);
+        EXPECT_EQ(meter.Calibrate(), 129);
     }
 }
