@@ -190,10 +190,10 @@ int TBarbieriSwing::Reconnect()
     return 0;
 }
 
-int TBarbieriSwing::SendPosition(int value)
+int TBarbieriSwing::SendPosition(BarbieriLibrary* library, int value)
 {
     const std::string command = "GL=PR" + std::to_string(value) + ",0\r";
-    return BarbieriLibrary::Instance()->Spectro_SendCommand(command.c_str());
+    return library->Spectro_SendCommand(command.c_str());
 }
 
 int TBarbieriSwing::PrepareTarget()
@@ -204,13 +204,13 @@ int TBarbieriSwing::PrepareTarget()
         return NoSdk();
     int result = 0;
     const int x = library->Spectro_get_xpos();
-    if (!SendPosition(-x)) {
+    if (!SendPosition(library, -x)) {
         if (Reconnect() != 0)
             result = SetError(102, "The connection to the device was lost");
-        else if (!SendPosition(-x))
+        else if (!SendPosition(library, -x))
             result = SetError(102, "Could not switch to diffuse backing");
     }
-    if (result == 0 && !SendPosition(*library->s_nXYTableHomeX))
+    if (result == 0 && !SendPosition(library, *library->s_nXYTableHomeX))
         result = SetError(102, "Could not go to home position");
     if (result == 0)
         result = WaitForTargetRemoved();

@@ -2,6 +2,8 @@
 // target and turns the job's results into spectra.
 #pragma once
 
+#include <cstdint>
+
 #include "TBarbieri.h"
 
 class OSTRIVO_EXPORT TBarbieriSwing : public TBarbieri {
@@ -32,7 +34,8 @@ public:
     static const char* DetectedName();
 
 private:
-    int SendPosition(int value);
+    // Sends "GL=PR<value>,0\r"; the SDK's answer.
+    int SendPosition(BarbieriLibrary* library, int value);
 
     std::int32_t m_geometry = 0;
     std::int32_t m_stripCount = 0;
