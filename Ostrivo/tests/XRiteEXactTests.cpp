@@ -242,3 +242,17 @@ TEST_F(XRiteEXactTest, ConnectionAndLoadingFailures)
     EXPECT_STREQ(text, "Cannot load library: Problem loading eXact.dll");
     EXPECT_FALSE(TXRiteEXact::IsPresent());
 }
+
+TEST_F(XRiteEXactTest, ReArmingDropsAPendingSampleFirst)
+{
+    TXRiteEXact meter;
+    state->data.dataReadyScript = {1, 0, 1};
+    const int cleared = state->data.clearSamples;
+    EXPECT_EQ(meter.MeasureSpectrum(true, true), 0);
+    // One clear before the spot command, one for the pending sample.
+    EXPECT_EQ(state->data.clearSamples - cleared, 2);
+    const auto pauses = Pauses();
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0], std::make_pair(300, false));
+    EXPECT_EQ(pauses[1], std::make_pair(100, true));
+}
