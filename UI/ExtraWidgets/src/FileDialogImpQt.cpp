@@ -89,6 +89,9 @@ std::vector<boost::filesystem::path> FileDialogImpQt::DoModal(bool inSave)
             dialog.layout()->addWidget(mEmbeddedWidget);
     }
 
+    // The files as the dialog hands them over when accepted; its selection may change on closing.
+    QStringList chosen;
+    QObject::connect(&dialog, &QFileDialog::filesSelected, [&chosen](const QStringList& inFiles) { chosen = inFiles; });
     gCurrentDialog = this;
     m_dialog = &dialog;
     const int result = dialog.exec();
@@ -100,14 +103,16 @@ std::vector<boost::filesystem::path> FileDialogImpQt::DoModal(bool inSave)
     std::vector<boost::filesystem::path> paths;
     if (result != QDialog::Accepted)
         return paths;
-    for (const QString& file : dialog.selectedFiles()) {
+    if (chosen.isEmpty())
+        chosen = dialog.selectedFiles();
+    for (const QString& file : chosen) {
         paths.push_back(ToPath(file));
         if (inSave)
             break;
     }
-    const int chosen = filters.indexOf(dialog.selectedNameFilter());
-    if (chosen >= 0)
-        mSelectedFilter = static_cast<unsigned int>(chosen);
+    const int chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    if (chosenFilter >= 0)
+        mSelectedFilter = static_cast<unsigned int>(chosenFilter);
     return paths;
 }
 

@@ -102,8 +102,7 @@ TEST_F(ComboBoxWindow, ChoosingWithKeysWritesTheModel)
     EXPECT_EQ(model->GetValue(), QString("green"));
 }
 
-// The ignored turn does not yet reach the scroll area from a synthesised wheel event.
-TEST(ComboBoxWheel, DISABLED_ScrollsTheParentUntilAClickFocusesIt)
+TEST(ComboBoxWheel, ScrollsTheParentUntilAClickFocusesIt)
 {
     QScrollArea area;
     auto* content = new QWidget;

@@ -12,7 +12,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -45,6 +48,15 @@ void typeAndAccept(QFileDialog* dialog, const QString& names)
 {
     QLineEdit* edit = nameEdit(dialog);
     ASSERT_NE(edit, nullptr);
+    // A user types once the folder is listed: the listing arriving later resets the name field.
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    auto* list = dialog->findChild<QListView*>("listView");
+    ASSERT_TRUE(model && list);
+    if (list->model()->rowCount(list->rootIndex()) == 0 && QDir(dialog->directory()).entryList(QDir::Files).size() > 0) {
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        ASSERT_TRUE(loaded.wait(5000));
+    }
+    QCoreApplication::processEvents();
     edit->setCompleter(nullptr);  // its list would take over the keys while typing
     edit->setFocus();
     QTest::keyClicks(edit, names);
@@ -129,8 +141,7 @@ TEST(FileDialogRun, OpenShowsTheSettingsAndReturnsTheFullPath)
     EXPECT_TRUE(extraAlive.isNull());  // the embedded widget went with the dialog
 }
 
-// Two typed names: the dialog's own list selection, made while typing, still wins over them.
-TEST(FileDialogRun, DISABLED_TwoTypedFilesGiveTwoFullPaths)
+TEST(FileDialogRun, TwoTypedFilesGiveTwoFullPaths)
 {
     TestSupport::TempDir folder;
     touch(folder / "a.tif");

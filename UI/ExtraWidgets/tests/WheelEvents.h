@@ -14,9 +14,10 @@ inline void wheelOver(QWidget* widget, QPoint angleDelta, Qt::KeyboardModifiers 
     const QPoint local = widget->mapTo(window, widget->rect().center());
     QWheelEvent event(QPointF(local), QPointF(window->mapToGlobal(local)), QPoint(), angleDelta, Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
-    // Spontaneous like the window system's: an ignored turn goes on to the parent.
+    // Spontaneous like the window system's, so that an ignored turn goes on to the parent;
+    // sending would clear the mark, notifying keeps it (as QTest does for keys).
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::sendEvent(window->windowHandle(), &event);
+    QCoreApplication::instance()->notify(window->windowHandle(), &event);
 }
 
 // One notch of a classic wheel: 120 eighths of a degree.
