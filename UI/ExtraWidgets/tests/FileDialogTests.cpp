@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -94,6 +95,11 @@ TEST(FileDialogFilters, DisplayTextAndNameAgainstTypeMatching)
     EXPECT_EQ(dialog.GetSelectedFilter().name, "All");
     dialog.SetFilter(0);
     EXPECT_EQ(dialog.GetSelectedFilter().name, "TIFF");
+
+    FileDialog::ComboBox types;  // a chosen entry does not flash; other hints as before
+    EXPECT_EQ(types.style()->styleHint(QStyle::SH_Menu_FlashTriggeredItem, nullptr, &types), 0);
+    EXPECT_EQ(types.style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, &types),
+              QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, &types));
 }
 
 TEST(FileDialogRun, OpenShowsTheSettingsAndReturnsTheFullPath)

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,30 +44,34 @@ public:
         setenv("PATH", (bin.string() + ":" + m_oldPath).c_str(), 1);
         m_fd = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
     }
+    void reopen()
+    {
+        close(m_fd);
+        m_fd = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+
     ~RecordingOpener()
     {
         close(m_fd);
         setenv("PATH", m_oldPath.c_str(), 1);
     }
 
-    // The arguments of the next call; empty when none came within the deadline.
+    // The arguments of the next call; empty when none came within five seconds.
     std::string next()
     {
         std::string text;
-        for (int turns = 0; turns < 100; ++turns) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline && (text.empty() || text.back() != '\n')) {
             pollfd fd{m_fd, POLLIN, 0};
-            if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
-                char buffer[4096];
-                const ssize_t n = read(m_fd, buffer, sizeof buffer);
-                if (n > 0)
-                    text.append(buffer, static_cast<size_t>(n));
-            }
-            if (!text.empty() && text.back() == '\n')
-                break;
+            if (poll(&fd, 1, 50) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = (fd.revents & POLLIN) ? read(m_fd, buffer, sizeof buffer) : 0;
+            if (n > 0)
+                text.append(buffer, static_cast<size_t>(n));
+            else
+                reopen();  // a writer left: a pipe reports the hang-up at once from then on
         }
-        // A pipe whose writer left reports the hang-up at once: the next call gets a fresh one.
-        close(m_fd);
-        m_fd = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
         return text;
     }
 
