@@ -192,7 +192,7 @@ protected:
     TestSupport::TempDir dir;
 };
 
-TEST_F(OstrivoResourceChartTables, CounterWheelAndSearch)
+TEST_F(OstrivoResourceChartTables, CounterWheelAndSearchInAnyLocale)
 {
     TMTDbRdb db(files(place(3, 2, "90 0", "20 0")), "R", "Gretag EyeOne");
     ASSERT_EQ(db.GetError(), 0);

@@ -57,7 +57,7 @@ protected:
     TCMSLibraryPtr library;
 };
 
-TEST_F(OstrivoLayoutTables, DemoResourceChart)
+TEST_F(OstrivoLayoutTables, DemoResourceChartInAnyLocale)
 {
     EXPECT_EQ(TCMS_LayoutGetNrSamples(kResourceChart), 136);
     EXPECT_EQ(TCMS_LayoutGetNrPages(kResourceChart), 1);
@@ -133,7 +133,7 @@ TEST_F(OstrivoLayoutTables, ExportMap)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(OstrivoLayoutTables, ExportReadByLittleCms)
+TEST_F(OstrivoLayoutTables, ExportReadByLittleCmsInAnyLocale)
 {
     int samples = 0, inks = 0;
     const std::vector<double> patches = coordinates(kTableLayout, &samples, &inks);
@@ -171,7 +171,7 @@ TEST_F(OstrivoLayoutTables, ExportReadByLittleCms)
     EXPECT_NEAR(inOrder.value(1616, "CMYK_K"), patches[1616 * 4 + 3], 1e-6);
 }
 
-TEST_F(OstrivoLayoutTables, VerificationChartReadByLittleCms)
+TEST_F(OstrivoLayoutTables, VerificationChartReadByLittleCmsInAnyLocale)
 {
     const char transform[] = "CMYKOGV_ClassicColors to FOGRA39L";
     const std::string path = (work / "verification.it8").string();
