@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <Colvarin/ColourTransforms.h>
 #include <Colvarin/InkDatabase.h>
@@ -99,6 +100,7 @@ int verificationChart(const char* name, const char* path, const char* transformN
     double* list = nullptr;
     if (TCMS_LayoutGetCoordinateList(name, &samples, &layoutInks, &list) != 0)
         return 1;
+    const std::unique_ptr<double, decltype(&std::free)> owned(list, &std::free);
     TCgats::Rows rows;
     const std::size_t kept = std::min(inks, static_cast<std::size_t>(layoutInks));
     for (int s = 0; s < samples; ++s) {
@@ -107,7 +109,6 @@ int verificationChart(const char* name, const char* path, const char* transformN
         std::copy(sample, sample + kept, row.begin());
         rows.push_back(std::move(row));
     }
-    std::free(list);
 
     for (std::size_t k = 4; k < inks; ++k)
         addTintRows(rows, inks, k, k);
