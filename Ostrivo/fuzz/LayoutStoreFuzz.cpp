@@ -1,5 +1,5 @@
 // Fuzz entry: the layout store's folder scan and AddChart over arbitrary CGATS text, then a
-// walk over what was loaded. The installation is a temporary folder made once per process.
+// walk over what was loaded with the chart tables of every layout. The installation is a temporary folder made once per process.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <Nucleorin/TCgats.h>
 #include <Ostrivo/TLayoutIterator.h>
 #include <Ostrivo/TLayoutStore.h>
+#include <Ostrivo/TMTDb.h>
 #include <sys/stat.h>
 
 namespace {
@@ -65,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 layout->GetInkSet();
                 double values[16] = {};
                 layout->FindPatch(values);
+            }
+            if (auto tables = Ostrivo::OpenChartTables(&store, name)) {
+                const int samples = tables->GetNrSamples();
+                tables->GetPatternList();
+                double values[TMTDb::kMaxInks] = {};
+                if (samples > 0)
+                    tables->GetSampleDeviceValues(samples - 1, values);
+                double x = 0, y = 0;
+                tables->GetRefPlace(1, 1, 2, &x, &y);
+                tables->GetOnePlace(1, 1, 2, &x, &y);
             }
         }
     }

@@ -2,11 +2,13 @@
 // of the layout while it works and catches every exception, answering its failure value.
 #include <Ostrivo/LayoutFunctions.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include <Ostrivo/TLayoutIterator.h>
 #include <Ostrivo/TLayoutStore.h>
+#include <Ostrivo/TMTDb.h>
 #include <Ostrivo/TPatchSetRegistry.h>
 
 #include "LayoutState.h"
@@ -44,6 +46,8 @@ R onLayout(const char* name, R noStore, R unknown, F f)
 }
 
 } // namespace
+
+using Ostrivo::UsableChartTables;
 
 int TCMS_LayoutAddFromCgats(const char* name, const TCgats* chart, std::string instrument,
                             const std::set<Ostrivo::LayoutType>& types, bool persist)
@@ -221,8 +225,66 @@ int TCMS_LayoutIsOfType(const char* name, Ostrivo::LayoutType type)
 
 int TCMS_LayoutGetNrSamples(const char* name)
 {
-    return onLayout(name, -1, -1, [](const TLayout& l) { return l.GetNrSamples(); });
+    return onLayout(name, -1, -1, [&](const TLayout& l) {
+        const int samples = l.GetNrSamples();
+        if (samples >= 1)
+            return samples;
+        const std::unique_ptr<TMTDb> tables = UsableChartTables(name);
+        return tables ? tables->GetNrSamples() : -1;
+    });
 }
+
+Ostrivo::TLayoutPatternList TCMS_LayoutGetPatternList(const char* name)
+{
+    return onLayout(name, Ostrivo::TLayoutPatternList(), Ostrivo::TLayoutPatternList(), [&](const TLayout&) {
+        const std::unique_ptr<TMTDb> tables = UsableChartTables(name);
+        return tables ? tables->GetPatternList() : Ostrivo::TLayoutPatternList();
+    });
+}
+
+int TCMS_LayoutGetNrPages(const char* name)
+{
+    return onLayout(name, -1, -1, [&](const TLayout&) {
+        const std::unique_ptr<TMTDb> tables = UsableChartTables(name);
+        return tables ? tables->GetNrTables() : -1;
+    });
+}
+
+namespace {
+
+// The block of a coordinate list; null when it cannot be had.
+double* coordinateBlock(int samples, int inks)
+{
+    const std::size_t count = static_cast<std::size_t>(samples) * static_cast<std::size_t>(inks);
+    return static_cast<double*>(std::calloc(count ? count : 1, sizeof(double)));
+}
+
+// The chart tables' samples, sample i in row i: the tables may count another number of inks
+// than the layout, so each sample goes through a row of its own size.
+int coordinatesOfTables(const char* name, int inks, int* nrSamples, double** list)
+{
+    const std::unique_ptr<TMTDb> tables = UsableChartTables(name);
+    if (!tables)
+        return 1;
+    const int samples = tables->GetNrSamples();
+    if (samples < 0)
+        return 1;
+    double* block = coordinateBlock(samples, inks);
+    if (!block)
+        return 1;
+    const int tableInks = tables->GetNrInks();
+    std::vector<double> row(static_cast<std::size_t>(std::max(inks, tableInks)), 0.0);
+    for (int i = 0; i < samples; ++i) {
+        std::fill(row.begin(), row.end(), 0.0);
+        tables->GetSampleDeviceValues(i, row.data());
+        std::copy(row.begin(), row.begin() + inks, block + static_cast<std::size_t>(i) * static_cast<std::size_t>(inks));
+    }
+    *nrSamples = samples;
+    *list = block;
+    return 0;
+}
+
+} // namespace
 
 int TCMS_LayoutGetCoordinateList(const char* name, int* nrSamples, int* nrInks, double** list)
 {
@@ -231,10 +293,15 @@ int TCMS_LayoutGetCoordinateList(const char* name, int* nrSamples, int* nrInks, 
     return onLayout(name, 1, 1, [&](const TLayout& l) {
         const int inks = l.GetNrInks();
         const int samples = l.GetNrSamples();
-        if (samples < 0 || inks <= 0)
+        if (inks <= 0)
             return 1;
-        const std::size_t count = static_cast<std::size_t>(samples) * static_cast<std::size_t>(inks);
-        double* block = static_cast<double*>(std::calloc(count ? count : 1, sizeof(double)));
+        if (samples < 0) {
+            const int rc = coordinatesOfTables(name, inks, nrSamples, list);
+            if (rc == 0)
+                *nrInks = inks;
+            return rc;
+        }
+        double* block = coordinateBlock(samples, inks);
         if (!block)
             return 1;
         for (int i = 0; i < samples; ++i) {

@@ -2,7 +2,11 @@
 // library start to its end.
 #pragma once
 
+#include <memory>
+
 #include <Colvarin/Types.h>
+
+class TMTDb;
 
 namespace Ostrivo {
 
@@ -18,5 +22,8 @@ TLayoutStore* CurrentLayoutStore();
 TPatchSetRegistry* CurrentPatchSets();
 // The store's colour library; empty while closed.
 TCMSLibraryPtr LayoutStateLibrary();
+// The chart tables of a layout of the current store, null when there are none or they carry
+// the error mark.
+std::unique_ptr<TMTDb> UsableChartTables(const char* name);
 
 } // namespace Ostrivo

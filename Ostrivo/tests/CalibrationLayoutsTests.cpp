@@ -224,11 +224,16 @@ TEST(OstrivoCalibrationLayouts, DemoLoadsEveryTopic)
         topics.push_back(t);
     ASSERT_EQ(layouts.size(), topics.size());
     ASSERT_GE(layouts.size(), 3u);
-    bool series = false, gradation = false, generated = false;
+    bool series = false, gradation = false, generated = false, resource = false;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         const TLayout& l = *layouts[i];
         EXPECT_EQ(l.GetName(), topics[i]);
-        EXPECT_GT(l.GetNrSamples(), 0) << l.GetName();
+        // A resource chart has no patches of its own: its chart tables describe them.
+        if (l.GetNrSamples() < 0) {
+            EXPECT_FALSE(l.GetCgats()) << l.GetName();
+            resource = true;
+            continue;
+        }
         EXPECT_TRUE(l.GetCgats()) << l.GetName();
         EXPECT_GE(l.GetInkSet(), 0) << l.GetName();
         series = series || l.GetNrSeries() > 0;
@@ -236,7 +241,7 @@ TEST(OstrivoCalibrationLayouts, DemoLoadsEveryTopic)
         generated = generated || l.GetLayoutInfo() != nullptr;
         EXPECT_EQ(l.GetPdfFolder().back(), '/');
     }
-    EXPECT_TRUE(series && gradation && generated);
+    EXPECT_TRUE(series && gradation && generated && resource);
 }
 
 } // namespace

@@ -55,6 +55,7 @@ std::vector<Answer> stoppedAnswers()
                                            Ostrivo::AnyResolution, true, true, true, Ostrivo::ReadOnlyAny);
              return it && it->Next() == nullptr;
          }},
+        {"ImportFP", [](const char*) { return TCMS_LayoutImportFP("/nonexistent.zip", "N") == -1; }},
         {"ListPatchSets", [](const char*) { return TCMS_ListPatchSets(TCMS::kInkSetFirst).empty(); }},
         {"GetPatchSet", [](const char* n) { return TCMS_GetPatchSet(n) == nullptr; }},
     };
@@ -94,6 +95,18 @@ std::vector<Answer> commonAnswers()
          }},
         {"HasKeysAndSeries", [](const char* n) { return !TCMS_LayoutHasKeysAndSeries(n); }},
         {"CreateCgats", [](const char* n) { return TCMS_LayoutCreateCgats(n) == nullptr; }},
+        {"GetPatternList", [](const char* n) { return TCMS_LayoutGetPatternList(n).empty(); }},
+        {"GetNrPages", [](const char* n) { return TCMS_LayoutGetNrPages(n) == -1; }},
+        {"Export", [](const char* n) { return TCMS_LayoutExport(n, "/nonexistent/x.it8", 1) == 1; }},
+        {"MapForExport", [](const char* n) {
+             int* map = reinterpret_cast<int*>(1);
+             int total = 0, tables = 0, rows = 0;
+             return TCMS_LayoutMapForExport(n, &map, &total, &tables, &rows) == -1 && map == nullptr;
+         }},
+        {"Verification", [](const char* n) {
+             return TCMS_VerificationLayoutExportForSolvane(n, "/nonexistent/x.it8", 0, "any") == 1;
+         }},
+        {"ExportFP", [](const char* n) { return TCMS_LayoutExportFP(n, "/nonexistent/x.zip") == -1; }},
         {"GetCgats", [](const char* n) { return TCMS_LayoutGetCgats(n) == nullptr; }},
     };
 }

@@ -13,6 +13,7 @@
 #include <Nucleorin/TCgats.h>
 #include <Ostrivo/Ostrivo_export.h>
 #include <Ostrivo/TCMSLayoutIterator.h>
+#include <Ostrivo/TLayoutPattern.h>
 #include <Ostrivo/Vocabulary.h>
 
 // ---- Library start ---------------------------------------------------------------------------
@@ -63,9 +64,15 @@ OSTRIVO_EXPORT const char* TCMS_LayoutGetMeasurementMode(const char* name);     
 OSTRIVO_EXPORT Ostrivo::LayoutMarkerType TCMS_LayoutGetMarkerType(const char* name); // [MarkerNone]
 OSTRIVO_EXPORT bool TCMS_LayoutGetShowGaps(const char* name);                        // [true]
 OSTRIVO_EXPORT int TCMS_LayoutIsOfType(const char* name, Ostrivo::LayoutType type);  // [0]
-OSTRIVO_EXPORT int TCMS_LayoutGetNrSamples(const char* name);                        // [-1]
+// The layout's patches; for a layout without patches, the samples of its chart tables [-1].
+OSTRIVO_EXPORT int TCMS_LayoutGetNrSamples(const char* name);
+// The places of the layout's chart tables per table and page [empty].
+OSTRIVO_EXPORT Ostrivo::TLayoutPatternList TCMS_LayoutGetPatternList(const char* name);
+// The number of tables of the layout's chart tables [-1].
+OSTRIVO_EXPORT int TCMS_LayoutGetNrPages(const char* name);
 // Device values of every sample as ink percentages, nrInks per sample, in a block the caller
-// frees with free(). 0, or 1 (also for no store, an unknown or empty name).
+// frees with free(); a layout without patches gives its chart tables' samples, sample i in
+// row i. 0, or 1 (also for no store, an unknown or empty name).
 OSTRIVO_EXPORT int TCMS_LayoutGetCoordinateList(const char* name, int* nrSamples, int* nrInks, double** list);
 OSTRIVO_EXPORT bool TCMS_LayoutHasKeysAndSeries(const char* name); // [false]
 // Pointers to the layout's series lists (owned by the layout); every given pointer is set to
@@ -77,6 +84,26 @@ OSTRIVO_EXPORT int TCMS_LayoutGetKeysAndSeries(const char* name, const std::vect
                                                const std::vector<std::vector<std::vector<double>>>** steps);
 OSTRIVO_EXPORT std::shared_ptr<TCgats> TCMS_LayoutCreateCgats(const char* name); // [empty]
 OSTRIVO_EXPORT TCgats* TCMS_LayoutGetCgats(const char* name);                    // [null]
+// ---- Exports and packages -------------------------------------------------------------------
+// Writes the layout's patches as a CGATS file with the geometry of its chart tables; with
+// flag set in the column order of the export map, paper patches filling the last table.
+// 0, or 1 (also for no store or an unknown name).
+OSTRIVO_EXPORT int TCMS_LayoutExport(const char* name, const char* path, int flag);
+// The export index map (see Ostrivo/ExportMap.h) of the layout's samples over its chart tables:
+// *map (malloc'ed, the caller frees it) of *total entries, *tables, *rows. 0, or -1.
+OSTRIVO_EXPORT int TCMS_LayoutMapForExport(const char* name, int** map, int* total, int* tables, int* rows);
+// A verification chart for the inks of the source process of a colour transform: the layout's
+// samples, then tint steps 10, 20, 40, 70, 100 of the inks beyond the fourth, of hue
+// neighbours and, for some ink sets, of one more pair; saved as CGATS. 0, or 1.
+OSTRIVO_EXPORT int TCMS_VerificationLayoutExportForSolvane(const char* name, const char* path, int unused,
+                                                           const char* transform);
+// A layout package: an archive described "Layout v1.0: <name>" holding the layout's CGATS
+// text. 0, or -1.
+OSTRIVO_EXPORT int TCMS_LayoutExportFP(const char* name, const char* path);
+// Adds the layout of a package (at most 64 MB, read into memory) under name and saves it to
+// the writable layout folder. The save's result (0 or -1), -1 on any earlier failure.
+OSTRIVO_EXPORT int TCMS_LayoutImportFP(const char* path, const char* name);
+
 // A copy of source with layout information added (the caller owns *out). 0, or -1.
 OSTRIVO_EXPORT int TCMS_CGATSAddLayoutInfo(const TCgats* source, TCgats** out, int rows, int columns, int pages,
                                            int layoutKind, double patchHeight, double patchWidth, double gapHeight,

@@ -34,20 +34,24 @@ std::string ArchiveReason(struct archive* a, const char* what)
 
 } // namespace
 
-FilePacker::FilePacker(const char* archivePath, int mode_, const char* text) : mode(mode_)
+FilePacker::FilePacker(const char* archivePath, int mode_, const char* text, std::size_t maxBytes)
+    : mode(mode_), maxTotalBytes(std::min(maxBytes, kMaxTotalBytes))
 {
     if (!archivePath || !*archivePath) {
         Fail(ErrorArgument, "no archive path");
         return;
     }
     path = WithSlashes(archivePath);
-    if (text && *text) {
-        Fail(ErrorArgument, "archive options are not supported");
+    const bool described = text && *text;
+    if (described && (mode != ModeCreate || std::strlen(text) > kMaxDescription)) {
+        Fail(ErrorArgument, mode == ModeCreate ? "the description is too long" : "archive options are not supported");
         return;
     }
-    if (mode == ModeCreate)
+    if (mode == ModeCreate) {
         OpenForCreating();
-    else if (mode == ModeRead)
+        if (described && error == ErrorNone)
+            AddFileAsBuffer(text, std::strlen(text), kDescriptionMember);
+    } else if (mode == ModeRead)
         ReadAll();
     else
         Fail(ErrorArgument, "unknown archive mode " + std::to_string(mode));
@@ -166,6 +170,8 @@ void FilePacker::ReadAll()
     }
     std::size_t total = 0;
     bool first = true;
+    // Only the first member can be the description.
+    bool describedRead = false;
     for (;;) {
         struct archive_entry* entry = nullptr;
         const int result = archive_read_next_header(reader, &entry);
@@ -197,23 +203,31 @@ void FilePacker::ReadAll()
         la_ssize_t got = 0;
         while ((got = archive_read_data(reader, chunk, sizeof chunk)) > 0) {
             total += static_cast<std::size_t>(got);
-            if (total > kMaxTotalBytes)
+            if (total > maxTotalBytes)
                 break;
             member.bytes.insert(member.bytes.end(), chunk, chunk + got);
         }
-        if (total > kMaxTotalBytes) {
-            Fail(ErrorTooLarge, "the archive holds more bytes than a curve archive may");
+        if (total > maxTotalBytes) {
+            Fail(ErrorTooLarge, "the archive holds more bytes than it may");
             break;
         }
         if (got < 0) {
             Fail(ErrorRead, ArchiveReason(reader, ("cannot read " + member.name).c_str()));
             break;
         }
+        if (!describedRead && member.name == kDescriptionMember && member.bytes.size() <= kMaxDescription) {
+            description.assign(member.bytes.begin(), member.bytes.end());
+            describedRead = true;
+            continue;
+        }
+        describedRead = true;
         members.push_back(std::move(member));
     }
     archive_read_free(reader);
-    if (error != ErrorNone)
+    if (error != ErrorNone) {
         members.clear();
+        description.clear();
+    }
 }
 
 int FilePacker::UnpackFileAsBuffer(const char** buffer, std::size_t* count, char* name)

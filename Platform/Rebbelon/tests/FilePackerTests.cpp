@@ -192,6 +192,7 @@ TEST(RebbelonFilePacker, RefusedArgumentsTable)
 {
     TestSupport::TempDir dir;
     const std::string path = (dir / "pack.zip").string();
+    const std::string longDescription(FilePacker::kMaxDescription + 1, 'd');
     struct Case {
         const char* path;
         int mode;
@@ -200,18 +201,53 @@ TEST(RebbelonFilePacker, RefusedArgumentsTable)
         {nullptr, 0, ""},
         {"", 1, nullptr},
         {path.c_str(), 2, nullptr},
-        {path.c_str(), 0, "secret"},
+        {path.c_str(), 1, "secret"},
+        {path.c_str(), 0, longDescription.c_str()},
         {(dir / "missing-folder/pack.zip").string().c_str(), 0, ""},
     };
     // The last path must outlive the loop.
     const std::string missing = (dir / "missing-folder/pack.zip").string();
-    cases[4].path = missing.c_str();
+    cases[5].path = missing.c_str();
     for (const Case& c : cases) {
         FilePacker packer(c.path, c.mode, c.text);
         EXPECT_NE(packer.GetError(nullptr), 0) << (c.path ? c.path : "(null)") << " " << c.mode;
         EXPECT_NE(packer.AddFileAsBuffer("x", 1, "a.dgc"), 0);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(RebbelonFilePacker, DescriptionRoundTrip)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "described.zip").string();
+    {
+        FilePacker packer(path.c_str(), FilePacker::ModeCreate, "Layout v1.0: a/b");
+        ASSERT_EQ(packer.AddFileAsBuffer("text", 4, "a%2Fb"), 0);
+        ASSERT_EQ(packer.Close(), 0);
+    }
+    FilePacker reader(path.c_str(), FilePacker::ModeRead, nullptr);
+    ASSERT_EQ(reader.GetError(nullptr), 0);
+    EXPECT_EQ(reader.GetDescription(), "Layout v1.0: a/b");
+    // The description is no member of its own.
+    EXPECT_EQ(Unpack(path), (Members{{"a%2Fb", "text"}}));
+    // An outside tool sees it as the first member.
+    EXPECT_EQ(RunCommand("unzip -Z1 '" + path + "'"), std::string(FilePacker::kDescriptionMember) + "\na%2Fb\n");
+    EXPECT_EQ(RunCommand("unzip -p '" + path + "' " + FilePacker::kDescriptionMember), "Layout v1.0: a/b");
+
+    // An archive made without a description has none.
+    ASSERT_EQ(Pack(path, {{"a.dgc", "x"}, {"b.dgc", "y"}}), 0);
+    EXPECT_EQ(FilePacker(path.c_str(), FilePacker::ModeRead, nullptr).GetDescription(), "");
+}
+
+TEST(RebbelonFilePacker, ReadLimitTable)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "pack.zip").string();
+    ASSERT_EQ(Pack(path, {{"a.dgc", std::string(1000, 'a')}}), 0);
+    for (const auto& [limit, error] : {std::pair<std::size_t, int>{999, FilePacker::ErrorTooLarge}, {1000, 0}}) {
+        FilePacker packer(path.c_str(), FilePacker::ModeRead, nullptr, limit);
+        EXPECT_EQ(packer.GetError(nullptr), error) << limit;
+    }
 }
 
 } // namespace

@@ -13,6 +13,10 @@ struct archive;
 // target, which becomes the archive only when Close succeeds (the destructor closes); reading
 // (mode 1) loads every member at construction, so GetError tells at once whether the file is an
 // archive. Member names use "/"; names stored with "\" are delivered with "/".
+//
+// An archive may carry a description. libarchive can neither write nor read the zip archive
+// comment, so the description is the archive's first member, named kDescriptionMember; reading
+// takes it as the description and does not deliver it as a member.
 class REBBELON_EXPORT FilePacker {
 public:
     enum Mode { ModeCreate = 0, ModeRead = 1 };
@@ -34,9 +38,14 @@ public:
     static constexpr std::size_t kMaxTotalBytes = std::size_t(512) << 20;
     // A member name with its NUL fits into the 256-byte name buffer of UnpackFileAsBuffer.
     static constexpr std::size_t kNameBufferSize = 256;
+    // The member that holds the description, and the longest description (as a zip comment).
+    static constexpr const char* kDescriptionMember = ".description";
+    static constexpr std::size_t kMaxDescription = 65535;
 
-    // text: null or "" (no option is defined; any other text is refused with ErrorArgument).
-    FilePacker(const char* archivePath, int mode, const char* text);
+    // text: create mode: the description (null or "": none; longer than kMaxDescription is
+    // refused with ErrorArgument); read mode: null or "" (any other text is refused).
+    // maxBytes: the bytes a read archive may hold in all (at most kMaxTotalBytes).
+    FilePacker(const char* archivePath, int mode, const char* text, std::size_t maxBytes = kMaxTotalBytes);
     ~FilePacker();
     FilePacker(const FilePacker&) = delete;
     FilePacker& operator=(const FilePacker&) = delete;
@@ -45,6 +54,8 @@ public:
     // reason (256 bytes, may be null).
     int GetError(char* reason) const;
     const std::string& GetErrorText() const { return errorText; }
+    // The description of a read archive ("" when it has none).
+    const std::string& GetDescription() const { return description; }
 
     // Adds one member (create mode). 0 on success; a failure also makes the archive unusable,
     // so that Close leaves the target untouched.
@@ -81,4 +92,6 @@ private:
     bool closed = false;
     std::vector<Member> members;
     std::size_t nextMember = 0;
+    std::string description;
+    std::size_t maxTotalBytes = kMaxTotalBytes;
 };

@@ -1,0 +1,83 @@
+// Layout packages: one layout's CGATS text in an archive described "Layout v1.0: <name>".
+#include <Ostrivo/LayoutFunctions.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <Colvarin/Paths.h>
+#include <Nucleorin/IllegalCharacters.h>
+#include <NumberText/NumberText.h>
+#include <Ostrivo/TLayoutStore.h>
+#include <Rebbelon/FilePacker.h>
+
+#include "LayoutState.h"
+
+namespace {
+
+const char kPackageVersion[] = "Layout v1.0";
+// A package is one layout: anything larger is refused before it is read.
+constexpr std::uintmax_t kMaxPackageBytes = std::uintmax_t(64) << 20;
+
+} // namespace
+
+int TCMS_LayoutExportFP(const char* name, const char* path)
+{
+    try {
+        const Ostrivo::TLayoutStore* store = Ostrivo::CurrentLayoutStore();
+        const std::shared_ptr<Ostrivo::TLayout> layout = store ? store->Find(name) : nullptr;
+        if (!layout || !path)
+            return -1;
+        const TCgats* chart = layout->GetCgats();
+        if (!chart)
+            return -1;
+        std::string text;
+        if (chart->WriteToBuffer(text) != 0)
+            return -1;
+        const std::string description = NumberText::format("%s: %s", kPackageVersion, name);
+        FilePacker packer(path, FilePacker::ModeCreate, description.c_str());
+        if (packer.GetError(nullptr) != 0)
+            return -1;
+        // The member is named in the file-name form, so that no name leads outside a folder
+        // where an outside tool unpacks the package.
+        const std::string member = TCMS_EncodeName(name, Ostrivo::kLayoutFileNameCharacters);
+        if (packer.AddFileAsBuffer(text.data(), text.size(), member.c_str()) != 0) {
+            packer.Abandon();
+            return -1;
+        }
+        return packer.Close() == 0 ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TCMS_LayoutImportFP(const char* path, const char* name)
+{
+    try {
+        Ostrivo::TLayoutStore* store = Ostrivo::CurrentLayoutStore();
+        if (!store || !path || !name || !*name)
+            return -1;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error || size > kMaxPackageBytes)
+            return -1;
+        FilePacker packer(path, FilePacker::ModeRead, nullptr, static_cast<std::size_t>(kMaxPackageBytes));
+        if (packer.GetError(nullptr) != 0)
+            return -1;
+        if (packer.GetDescription().compare(0, std::strlen(kPackageVersion), kPackageVersion) != 0)
+            return -1;
+        const char* bytes = nullptr;
+        std::size_t count = 0;
+        char member[FilePacker::kNameBufferSize] = {0};
+        if (packer.UnpackFileAsBuffer(&bytes, &count, member) != 0)
+            return -1;
+        TCgats chart(bytes, count);
+        if (chart.GetErrorCode() != 0)
+            return -1;
+        chart.SetGUIName(Nucleorin::EncodeIllegalCharacters(name, Ostrivo::kLayoutGUINameCharacters).c_str());
+        if (store->AddChart(chart, 1, false) != 0)
+            return -1;
+        return store->SaveToFile(name);
+    } catch (...) {
+        return -1;
+    }
+}

@@ -1,0 +1,285 @@
+// The layout functions that answer from the chart tables, over the demo installation: the
+// resource chart, the export map and exports, the verification chart and layout packages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <Colvarin/Library.h>
+#include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/TMTDb.h>
+#include <Rebbelon/FilePacker.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
+#include <TestSupport/TempDir.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kResourceChart[] = "IO_Resource_CMYK";
+const char kTableLayout[] = "FOGRA39L table";
+
+class OstrivoLayoutTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = TCMS_Init((TestSupport::dataDir() / "cms").string() + "/", writable.str(), nullptr, false, false);
+        ASSERT_TRUE(library);
+        ASSERT_EQ(TCMS_MeasureInit(library), 0);
+    }
+    void TearDown() override { TCMS_MeasureEnd(); }
+
+    // A CMYK chart of samples patches (C = sample number) with rows x columns.
+    static TCgats chart(int samples, int rows, int columns)
+    {
+        TCgats::Rows values;
+        for (int s = 0; s < samples; ++s)
+            values.push_back({double(s), 10.0, 20.0, 30.0});
+        TCgats c(100.0, 0.0, values, {}, {}, {}, {}, {}, {}, 0, 0, 0, false);
+        c.AddLayoutInfo(rows, columns, 1, 0, 6.0, 7.0, 1.0, 1.0, 0, -1, -1, 0, nullptr);
+        return c;
+    }
+    std::vector<double> coordinates(const char* name, int* samples, int* inks)
+    {
+        double* list = nullptr;
+        if (TCMS_LayoutGetCoordinateList(name, samples, inks, &list) != 0)
+            return {};
+        std::vector<double> out(list, list + *samples * *inks);
+        std::free(list);
+        return out;
+    }
+
+    TestSupport::TempDir writable;
+    TestSupport::TempDir work;
+    TCMSLibraryPtr library;
+};
+
+TEST_F(OstrivoLayoutTables, DemoResourceChartInAnyLocale)
+{
+    EXPECT_EQ(TCMS_LayoutGetNrSamples(kResourceChart), 136);
+    EXPECT_EQ(TCMS_LayoutGetNrPages(kResourceChart), 1);
+
+    const Ostrivo::TLayoutPatternList list = TCMS_LayoutGetPatternList(kResourceChart);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].size(), 1u);
+    ASSERT_EQ(list[0][0].size(), 2u);
+    const Ostrivo::TLayoutPattern& grid = list[0][0][0];
+    const Ostrivo::TLayoutPattern& ramp = list[0][0][1];
+    EXPECT_EQ(std::vector<double>({grid.x, double(grid.nx), grid.patternWidth, grid.gapWidth, grid.y, double(grid.ny),
+                                   grid.patternHeight, grid.gapHeight}),
+              std::vector<double>({20, 25, 8, 1, 20, 5, 8, 1}));
+    EXPECT_EQ(std::vector<double>({ramp.x, double(ramp.nx), ramp.y, double(ramp.ny)}),
+              std::vector<double>({20, 11, 70, 1}));
+
+    // Sample i in row i: C, M, Y at 0 to 100 % in steps of 25 (cyan fastest), then the K ramp.
+    int samples = 0, inks = 0;
+    const std::vector<double> values = coordinates(kResourceChart, &samples, &inks);
+    ASSERT_EQ(samples, 136);
+    ASSERT_EQ(inks, 4);
+    for (int i = 0; i < samples; ++i) {
+        const std::vector<double> expected =
+            i < 125 ? std::vector<double>{25.0 * (i % 5), 25.0 * (i / 5 % 5), 25.0 * (i / 25), 0.0}
+                    : std::vector<double>{0.0, 0.0, 0.0, 10.0 * (i - 125)};
+        for (int k = 0; k < 4; ++k)
+            ASSERT_NEAR(values[static_cast<std::size_t>(i * 4 + k)], expected[static_cast<std::size_t>(k)], 1e-9)
+                << "sample " << i << " ink " << k;
+    }
+
+    const std::unique_ptr<TMTDb> tables = Ostrivo::OpenChartTables(kResourceChart);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetError(), 0);
+    EXPECT_EQ(tables->GetColorModel(), 12);
+    double w = 0, h = 0, x = 0, y = 0;
+    ASSERT_EQ(tables->GetPageSize(&w, &h), 0);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(320.0, 230.0));
+    std::string name;
+    ASSERT_EQ(tables->GetRefLocationName(1, 1, 2, name), 0);
+    EXPECT_EQ(name, "bottom right");
+    ASSERT_EQ(tables->GetRefPlace(1, 1, 1, &x, &y), 0);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(212.0, 20.0));
+    double cx[3], cy[3];
+    ASSERT_EQ(tables->GetPlace(1, 1, 2, cx, cy), 0);
+    EXPECT_EQ(cx[1], 100.0);
+    // The search finds C 50, M 25, Y 75 at 2 + 5 + 75.
+    const double wanted[4] = {50, 25, 75, 0};
+    int found = -1;
+    ASSERT_EQ(tables->FindSampleByDeviceValues(wanted, 4, &found), 0);
+    EXPECT_EQ(found, 82);
+}
+
+TEST_F(OstrivoLayoutTables, ExportMap)
+{
+    const TCgats tenSamples = chart(10, 3, 2);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Map", &tenSamples, "Gretag EyeOne", {}, false), 0);
+    int* map = nullptr;
+    int total = 0, tables = 0, rows = 0;
+    ASSERT_EQ(TCMS_LayoutMapForExport("Map", &map, &total, &tables, &rows), 0);
+    EXPECT_EQ(std::vector<int>(map, map + total), std::vector<int>({0, 2, 4, 1, 3, 5, 6, 8, 10, 7, 9, 11}));
+    EXPECT_EQ(std::vector<int>({total, tables, rows}), std::vector<int>({12, 2, 3}));
+    std::free(map);
+
+    // On the Swing the last table is one place of 2 x 2 of its 7 patches: the tables hold 4,
+    // not the 8 the map would need, so no map is made and nothing is exported.
+    const TCgats swing = chart(7, 4, 5);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Swing", &swing, "Barbieri Swing", {}, false), 0);
+    map = reinterpret_cast<int*>(1);
+    EXPECT_EQ(TCMS_LayoutMapForExport("Swing", &map, &total, &tables, &rows), -1);
+    EXPECT_EQ(map, nullptr);
+    const std::string path = (work / "swing.it8").string();
+    EXPECT_EQ(TCMS_LayoutExport("Swing", path.c_str(), 1), 1);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(OstrivoLayoutTables, ExportReadByLittleCmsInAnyLocale)
+{
+    int samples = 0, inks = 0;
+    const std::vector<double> patches = coordinates(kTableLayout, &samples, &inks);
+    ASSERT_EQ(samples, 1617);
+    const char* const fields[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+
+    const std::string mapped = (work / "mapped.it8").string();
+    ASSERT_EQ(TCMS_LayoutExport(kTableLayout, mapped.c_str(), 1), 0);
+    TestSupport::LcmsIt8 it8(mapped);
+    ASSERT_TRUE(it8);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 1764.0); // three whole tables
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_ROWS"), 21.0);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_COLUMNS"), 28.0);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_PAGES"), 3.0);
+    EXPECT_EQ(it8.propertyDbl("PATCH_WIDTH"), 8.0);
+    // Column by column: row 1 of the file is the first patch of the second chart row (28);
+    // the third table starts at 1176, and its first column turns to paper after 1176 + 15 x 28
+    // (the last patch is 1616).
+    struct Row {
+        int row;
+        int patch; // -1: paper
+    } rows[] = {{0, 0}, {1, 28}, {21, 1}, {1176, 1176}, {1191, 1176 + 15 * 28}, {1192, -1}, {1763, -1}};
+    for (const Row& r : rows)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(it8.value(r.row, fields[k]),
+                        r.patch < 0 ? 0.0 : patches[static_cast<std::size_t>(r.patch * 4 + k)], 1e-6)
+                << r.row << " " << fields[k];
+
+    const std::string plain = (work / "plain.it8").string();
+    ASSERT_EQ(TCMS_LayoutExport(kTableLayout, plain.c_str(), 0), 0);
+    TestSupport::LcmsIt8 inOrder(plain);
+    ASSERT_TRUE(inOrder);
+    EXPECT_EQ(inOrder.propertyDbl("NUMBER_OF_SETS"), 1617.0);
+    EXPECT_EQ(inOrder.propertyDbl("NUMBER_OF_ROWS"), 21.0);
+    EXPECT_NEAR(inOrder.value(1616, "CMYK_K"), patches[1616 * 4 + 3], 1e-6);
+}
+
+TEST_F(OstrivoLayoutTables, VerificationChartReadByLittleCmsInAnyLocale)
+{
+    const char transform[] = "CMYKOGV_ClassicColors to FOGRA39L";
+    const std::string path = (work / "verification.it8").string();
+    ASSERT_EQ(TCMS_VerificationLayoutExportForSolvane("Paper_And_Solids", path.c_str(), 0, transform), 0);
+    TestSupport::LcmsIt8 it8(path);
+    ASSERT_TRUE(it8);
+    // 5 layout samples; 5 tints of O, G and V; 5 of each hue neighbour pair without K (the hue
+    // order is O, Y, G, C, V, M, K: five pairs); 5 of O with M for ink set 18.
+    ASSERT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 50.0);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_PAGES"), 1.0);
+    // Seven channels after SAMPLE_ID, read by column.
+    char** names = nullptr;
+    ASSERT_EQ(it8.enumDataFormat(&names), 8);
+    const auto value = [&](int row, int ink) { return it8.dataRowColDbl(row, ink + 1); };
+    EXPECT_EQ(value(1, 0), 100.0); // the layout's cyan solid
+    EXPECT_EQ(value(1, 4), 0.0);
+    const double tints[] = {10, 20, 40, 70, 100};
+    for (int t = 0; t < 5; ++t) {
+        EXPECT_EQ(value(5 + t, 4), tints[t]);      // orange alone
+        EXPECT_EQ(value(15 + t, 6), tints[t]);     // violet alone
+        EXPECT_EQ(value(20 + t, 4), tints[t]);     // orange with yellow
+        EXPECT_EQ(value(20 + t, 2), tints[t]);
+        EXPECT_EQ(value(45 + t, 4), tints[t]);     // orange with magenta
+        EXPECT_EQ(value(45 + t, 1), tints[t]);
+        EXPECT_EQ(value(45 + t, 0) + value(45 + t, 2) + value(45 + t, 3), 0.0);
+    }
+
+    // The table layout's geometry travels along.
+    ASSERT_EQ(TCMS_VerificationLayoutExportForSolvane(kTableLayout, path.c_str(), 0, transform), 0);
+    TestSupport::LcmsIt8 table(path);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table.propertyDbl("NUMBER_OF_SETS"), 1617.0 + 45.0);
+    EXPECT_EQ(table.propertyDbl("NUMBER_OF_ROWS"), 21.0);
+    EXPECT_EQ(table.propertyDbl("NUMBER_OF_COLUMNS"), 28.0);
+
+    EXPECT_EQ(TCMS_VerificationLayoutExportForSolvane("Paper_And_Solids", path.c_str(), 0, "no such transform"), 1);
+}
+
+class OstrivoLayoutPackages : public OstrivoLayoutTables {
+protected:
+    std::string package(const char* description, const std::string& member)
+    {
+        const std::string path = (work / ("p" + std::to_string(count++) + ".zip")).string();
+        FilePacker packer(path.c_str(), FilePacker::ModeCreate, description);
+        EXPECT_EQ(packer.AddFileAsBuffer(member.data(), member.size(), "layout"), 0);
+        EXPECT_EQ(packer.Close(), 0);
+        return path;
+    }
+    int count = 0;
+};
+
+TEST_F(OstrivoLayoutPackages, RoundTripGivesTheSameText)
+{
+    const TCgats source = chart(10, 3, 2);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Packed", &source, "Gretag EyeOne", {}, false), 0);
+    const std::string before = TCMS_LayoutGetCgats("Packed")->WriteToBuffer();
+    const std::string path = (work / "packed.zip").string();
+    ASSERT_EQ(TCMS_LayoutExportFP("Packed", path.c_str()), 0);
+    EXPECT_EQ(FilePacker(path.c_str(), FilePacker::ModeRead, nullptr).GetDescription(), "Layout v1.0: Packed");
+    ASSERT_EQ(TCMS_LayoutRemove("Packed"), 0);
+    ASSERT_EQ(TCMS_LayoutImportFP(path.c_str(), "Packed"), 0);
+    ASSERT_TRUE(TCMS_LayoutGetCgats("Packed"));
+    EXPECT_EQ(TCMS_LayoutGetCgats("Packed")->WriteToBuffer(), before);
+    EXPECT_TRUE(fs::exists(writable / "layout" / "Packed.it8"));
+    EXPECT_EQ(TCMS_LayoutImportFP(path.c_str(), "Packed"), -1); // the name is taken now
+    EXPECT_EQ(TCMS_LayoutExportFP("Nobody", path.c_str()), -1);
+}
+
+TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
+{
+    const TCgats source = chart(4, 2, 2);
+    const std::string text = source.WriteToBuffer();
+    struct Case {
+        const char* what;
+        std::string path;
+        int result;
+    } cases[] = {
+        {"exact description", package("Layout v1.0", text), 0},
+        {"anything after it", package("Layout v1.0-beta and more", text), 0},
+        {"another version", package("Layout v1.1: x", text), -1},
+        {"no description", package(nullptr, text), -1},
+        {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1},
+        {"no archive", (work / "text.zip").string(), -1},
+        {"missing", (work / "missing.zip").string(), -1},
+    };
+    TestSupport::writeFile(work / "text.zip", text);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Imported " + std::to_string(n++);
+        EXPECT_EQ(TCMS_LayoutImportFP(c.path.c_str(), name.c_str()), c.result) << c.what;
+        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0) << c.what;
+    }
+
+    // Above 64 MB a package is refused unread (a sparse file: nothing is written).
+    const fs::path large = work / "large.zip";
+    fs::copy_file(cases[0].path, large);
+    fs::resize_file(large, (std::uintmax_t(64) << 20) + 1);
+    EXPECT_EQ(TCMS_LayoutImportFP(large.c_str(), "Large"), -1);
+    EXPECT_EQ(TCMS_LayoutExists("Large"), 0);
+
+    // A name that reads as a path is saved inside the writable layout folder.
+    ASSERT_EQ(TCMS_LayoutImportFP(cases[0].path.c_str(), "../x"), 0);
+    EXPECT_EQ(TCMS_LayoutExists("../x"), 1);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(writable.path())) {
+        if (e.is_regular_file()) {
+            EXPECT_EQ(e.path().parent_path(), writable / "layout") << e.path();
+        }
+    }
+}
+
+} // namespace
