@@ -369,8 +369,15 @@ void runRandomEdits(ListQtModel& model, std::uint32_t seed)
             for (int i = pick(4); i > 0; --i) {
                 if (random() % 3 == 0)
                     columns.push_back(std::make_shared<GroupColumnDelegate>());
-                else
-                    columns.push_back(std::make_shared<NameColumn>(QString::number(i)));
+                else {
+                    auto column = std::make_shared<NameColumn>(QString::number(i));
+                    if (i == 1) {
+                        column->picture = QPixmap(4, 4);
+                        column->picture.fill(Qt::blue);
+                        column->setBackgroundBrush(QBrush(Qt::yellow));
+                    }
+                    columns.push_back(column);
+                }
             }
             model.setColumnDelegates(columns);
             break;
@@ -389,8 +396,14 @@ void runRandomEdits(ListQtModel& model, std::uint32_t seed)
             break;
         }
         case 10:
-            if (random() % 4 == 0)
+            if (random() % 4 == 0) {
                 model.clearItems();
+            } else if (model.isGroupedList() && count > 0) {
+                // What the group layout of a view would mark.
+                auto& holder = ItemModelTestAccess::groupHolder(model, pick(count));
+                holder.groupItemFlags = pick(16);
+                holder.groupIconSection = pick(3);
+            }
             break;
         case 11:
             if (random() % 4 == 0) {
@@ -404,8 +417,9 @@ void runRandomEdits(ListQtModel& model, std::uint32_t seed)
         ASSERT_EQ(model.rowCount(), model.getListModel()->getItemCount()) << "step " << step;
         for (int row = 0; row < model.rowCount(); ++row) {
             ASSERT_EQ(model.getItemAt(row), model.getListModel()->getItemAt(row)) << "step " << step;
-            if (model.columnCount() > 0)
+            if (model.columnCount() > 0) {
                 ASSERT_EQ(Widgets::getItemModel(model.index(row, 0)), model.getItemAt(row)) << "step " << step;
+            }
         }
     }
 }
