@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "EventWait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QThread>
 
@@ -92,6 +93,7 @@ TEST(ForvaniPostToGuiThread, BlockingPostFromAWorkerReturnsAfterTheRun)
         ranBeforeReturn = ran.load();
         poster->post([] { throw std::runtime_error("posted failure"); }, true);  // logged, not fatal
         workerDone = true;
+        QAbstractEventDispatcher::instance(qApp->thread())->wakeUp();
     });
     EXPECT_TRUE(waitForEvents([&] { return workerDone.load(); }));
     worker.join();

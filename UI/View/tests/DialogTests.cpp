@@ -37,10 +37,10 @@ TEST(ForvaniProgressDialog, FollowsMessageAndTitle)
     progress.setMessage("Gr\xc3\xbcn");
     EXPECT_EQ(plain.windowTitle(), "Calculating");
     EXPECT_EQ(plain.labelText(), QString::fromUtf8("Gr\xc3\xbcn"));
-    progress.setTitle("");
-    EXPECT_EQ(plain.windowTitle(), "Calculating");
     ProgressDialog titled(&progress, "", "");
     EXPECT_EQ(titled.windowTitle(), "Calculating");
+    progress.setTitle("");
+    EXPECT_EQ(plain.windowTitle(), "Calculating");
     ProgressDialog::setStaticWindowTitle(QString());
 
     ProgressDialog busy(nullptr, "Busy", "");
@@ -53,7 +53,8 @@ TEST(ForvaniProgressDialog, FollowsMessageAndTitle)
 TEST(ForvaniProgressDialog, EscapeWithoutCancelButtonDoesNothing)
 {
     ProgressQObject progress;
-    ProgressDialog dialog(&progress, "Working", "");
+    progress.setMessage("Working");
+    ProgressDialog dialog(&progress, "", "");
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());

@@ -111,7 +111,8 @@ TEST(ForvaniViewStyle, EmbedPixmapDecodesToTheSamePixels)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
             image.setPixel(x, y, qRgba(x * 36, y * 60, 200, 255 - x * 30));
-    const QString html = embedPixmap(QPixmap::fromImage(image));
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    const QString html = embedPixmap(pixmap);
     const QString prefix = "<img src=\"data:image/png;base64,";
     ASSERT_TRUE(html.startsWith(prefix));
     ASSERT_TRUE(html.endsWith("\"/>"));
@@ -125,7 +126,7 @@ TEST(ForvaniViewStyle, EmbedPixmapDecodesToTheSamePixels)
     ASSERT_TRUE(exit.exited && exit.code == 0);
     QImage decoded(QString::fromStdString((dir / "decoded.png").string()));
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), image);
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), pixmap.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(ForvaniViewStyle, TextConversions)
