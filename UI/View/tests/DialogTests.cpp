@@ -6,6 +6,7 @@
 #include <TestSupport/ImageReference.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -107,4 +108,30 @@ TEST(ForvaniProgressDialog, ReferencePictures)
     ProgressDialog busy(nullptr, "Updating", "");
     busy.setFixedSize(320, 110);
     TestSupport::expectMatchesReference(busy.grab().toImage(), "BusyDialog");
+}
+
+TEST(ForvaniProgressDialog, ShowLaterEndsEarlyForDoneOrCancelledProgress)
+{
+    QElapsedTimer clock;
+    ProgressQObject done;
+    done.setPercent(100);
+    ProgressDialog finished(&done, "", "");
+    clock.start();
+    finished.showLater(5000);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(finished.isVisible());
+
+    ProgressQObject cancelled;
+    cancelled.cancel();
+    ProgressDialog stopped(&cancelled, "", "");
+    clock.restart();
+    stopped.showLater(5000);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(stopped.isVisible());
+
+    ProgressDialog busy(nullptr, "", "");
+    clock.restart();
+    busy.showLater(20);
+    EXPECT_GT(clock.elapsed(), 20);
+    EXPECT_TRUE(busy.isVisible());
 }

@@ -53,7 +53,8 @@ public:
     ErrorLogger& operator=(const ErrorLogger&) = delete;
 
     // Makes the logger the process logger and takes ownership; the one installed before is
-    // deleted. Null returns to the standard-error logger.
+    // deleted. Null returns to the standard-error logger. Meant for start-up: a pointer that
+    // another thread took from instance() before does not outlive the replacement.
     static void install(ErrorLogger* logger);
     // The installed logger, else the process-wide standard-error logger; never null.
     static ErrorLogger* instance();
