@@ -20,7 +20,7 @@ bool FileIOBase::IsOpened() const
     return descriptor >= 0;
 }
 
-int FileIOBase::OpenPath(const FileSpecBase& spec, int accessMode)
+int FileIOBase::OpenPath(const FileSpecBase& fileSpec, int accessMode)
 {
     int flags = O_CLOEXEC;
     switch (accessMode) {
@@ -30,11 +30,11 @@ int FileIOBase::OpenPath(const FileSpecBase& spec, int accessMode)
     default: return -1;
     }
     std::lock_guard<std::mutex> lock(mutex);
-    if (descriptor >= 0 || !spec.IsValid())
+    if (descriptor >= 0 || !fileSpec.IsValid())
         return -1;
     int fd;
     do
-        fd = ::open(spec.GetPath().c_str(), flags, 0666);
+        fd = ::open(fileSpec.GetPath().c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -2;
@@ -84,7 +84,7 @@ bool FileIOBase::Close()
 }
 
 FileIO::FileIO(const FileSpecBase& source)
-    : spec(source.IsValid() ? FileSpec(source.GetPath()) : FileSpec())
+    : fileSpec(source.IsValid() ? FileSpec(source.GetPath()) : FileSpec())
 {
 }
 
@@ -92,7 +92,7 @@ FileIO::~FileIO() = default;
 
 int FileIO::Open(int accessMode, int /*cacheMode*/, int /*flags*/, int /*threadMode*/)
 {
-    return OpenPath(spec, accessMode);
+    return OpenPath(fileSpec, accessMode);
 }
 
 }  // namespace Pendra

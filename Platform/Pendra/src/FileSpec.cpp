@@ -50,17 +50,17 @@ FileSpec::FileSpec(const std::u16string& folder)
 
 FileSpec::FileSpec(const std::filesystem::path& path) : FileSpecBase(path, true) {}
 
-bool FileSpecFunctions::DoesExist(const FileSpecBase& spec) const
+bool FileSpecFunctions::DoesExist(const FileSpecBase& fileSpec) const
 {
     std::error_code error;
-    return spec.IsValid() && std::filesystem::exists(spec.GetPath(), error);
+    return fileSpec.IsValid() && std::filesystem::exists(fileSpec.GetPath(), error);
 }
 
-int FileSpecFunctions::CreateFile(const FileSpecBase& spec, std::uint32_t /*fileType*/) const
+int FileSpecFunctions::CreateFile(const FileSpecBase& fileSpec, std::uint32_t /*fileType*/) const
 {
-    if (!spec.IsValid())
+    if (!fileSpec.IsValid())
         return -1;
-    const int fd = ::open(spec.GetPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(fileSpec.GetPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return -2;
     return ::close(fd) == 0 ? 0 : -2;
@@ -80,12 +80,12 @@ mode_t currentUmask()
 }
 }  // namespace
 
-int FileSpecFunctions::SetFilePermissions(const FileSpecBase& spec, int permissions) const
+int FileSpecFunctions::SetFilePermissions(const FileSpecBase& fileSpec, int permissions) const
 {
-    if (!spec.IsValid() || permissions < 0)
+    if (!fileSpec.IsValid() || permissions < 0)
         return -1;
     const mode_t mode = static_cast<mode_t>(permissions) & 07777 & ~currentUmask();
-    return ::chmod(spec.GetPath().c_str(), mode) == 0 ? 0 : -2;
+    return ::chmod(fileSpec.GetPath().c_str(), mode) == 0 ? 0 : -2;
 }
 
 }  // namespace Pendra

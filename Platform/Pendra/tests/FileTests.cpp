@@ -34,10 +34,10 @@ TEST(PendraFileSpec, FolderTextAndFileName)
 {
     TestSupport::TempDir dir;
     const std::u16string folder = u"" + std::u16string(dir.path().u16string()) + u"/Gr\u00fcn\\logging";
-    Pendra::FileSpec spec(folder);
-    spec.ToFile("Vasterlin_14-12-2025.log");
-    EXPECT_TRUE(spec.IsValid());
-    EXPECT_EQ(spec.GetPath(), dir.path() / "Gr\u00fcn" / "logging" / "Vasterlin_14-12-2025.log");
+    Pendra::FileSpec fileSpec(folder);
+    fileSpec.ToFile("Vasterlin_14-12-2025.log");
+    EXPECT_TRUE(fileSpec.IsValid());
+    EXPECT_EQ(fileSpec.GetPath(), dir.path() / "Gr\u00fcn" / "logging" / "Vasterlin_14-12-2025.log");
 
     Pendra::FileSpec unpaired(std::u16string(u"/tmp/") + char16_t(0xD800));
     EXPECT_FALSE(unpaired.IsValid());
@@ -53,17 +53,17 @@ TEST(PendraFileSpec, CreateExistAndPermissions)
 {
     TestSupport::TempDir dir;
     Umask mask(027);
-    Pendra::FileSpec spec(dir.path() / "a.log");
+    Pendra::FileSpec fileSpec(dir.path() / "a.log");
     Pendra::FileSpecFunctions functions;
-    EXPECT_FALSE(functions.DoesExist(spec));
-    EXPECT_EQ(functions.CreateFile(spec, 0x54455854), 0);
-    EXPECT_TRUE(functions.DoesExist(spec));
-    EXPECT_EQ(permissionsOf(spec.GetPath()), 0640u);
-    EXPECT_EQ(functions.CreateFile(spec, 0x54455854), -2);  // exists already
+    EXPECT_FALSE(functions.DoesExist(fileSpec));
+    EXPECT_EQ(functions.CreateFile(fileSpec, 0x54455854), 0);
+    EXPECT_TRUE(functions.DoesExist(fileSpec));
+    EXPECT_EQ(permissionsOf(fileSpec.GetPath()), 0640u);
+    EXPECT_EQ(functions.CreateFile(fileSpec, 0x54455854), -2);  // exists already
 
-    ::chmod(spec.GetPath().c_str(), 0600);
-    EXPECT_EQ(functions.SetFilePermissions(spec, 0666), 0);
-    EXPECT_EQ(permissionsOf(spec.GetPath()), 0640u);
+    ::chmod(fileSpec.GetPath().c_str(), 0600);
+    EXPECT_EQ(functions.SetFilePermissions(fileSpec, 0666), 0);
+    EXPECT_EQ(permissionsOf(fileSpec.GetPath()), 0640u);
 
     Pendra::FileSpec missingFolder(dir.path() / "none" / "a.log");
     EXPECT_EQ(functions.CreateFile(missingFolder, 0), -2);

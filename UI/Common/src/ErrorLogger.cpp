@@ -26,17 +26,17 @@ ErrorLogger::ErrorLogger(const std::string& folderUtf8, const std::string& fileN
         const std::u16string folder = Fylgrin::toUtf16(folderUtf8, &converted);
         if (!converted)
             return;
-        Pendra::FileSpec spec(folder);
-        spec.ToFile(fileName);
-        if (!spec.IsValid())
+        Pendra::FileSpec fileSpec(folder);
+        fileSpec.ToFile(fileName);
+        if (!fileSpec.IsValid())
             return;
         Pendra::FileSpecFunctions functions;
-        if (!functions.DoesExist(spec))
-            functions.CreateFile(spec, kTextFileType);
-        if (!functions.DoesExist(spec))
+        if (!functions.DoesExist(fileSpec))
+            functions.CreateFile(fileSpec, kTextFileType);
+        if (!functions.DoesExist(fileSpec))
             return;
-        functions.SetFilePermissions(spec, kLogFilePermissions);
-        file = std::make_unique<Pendra::FileIO>(spec);
+        functions.SetFilePermissions(fileSpec, kLogFilePermissions);
+        file = std::make_unique<Pendra::FileIO>(fileSpec);
         file->Open(Pendra::FileIOBase::kAppendAccess, 17, 0, Pendra::FileIOBase::kDefaultThreadMode);
     } catch (...) {
         file.reset();

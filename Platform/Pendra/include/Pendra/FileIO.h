@@ -34,7 +34,7 @@ public:
 protected:
     FileIOBase() = default;
     // Opens path; 0 success, -1 already open or bad mode, -2 the system call failed.
-    int OpenPath(const FileSpecBase& spec, int accessMode);
+    int OpenPath(const FileSpecBase& fileSpec, int accessMode);
 
 private:
     mutable std::mutex mutex;
@@ -43,7 +43,7 @@ private:
 
 class PENDRA_EXPORT FileIO : public FileIOBase {
 public:
-    explicit FileIO(const FileSpecBase& spec);
+    explicit FileIO(const FileSpecBase& fileSpec);
     // Closes the file when it is open.
     ~FileIO() override;
 
@@ -52,10 +52,10 @@ public:
     // already open or unknown mode, -2 the system call failed.
     int Open(int accessMode, int cacheMode = 0, int flags = 0, int threadMode = kDefaultThreadMode);
 
-    const FileSpec& GetFileSpec() const { return spec; }
+    const FileSpec& GetFileSpec() const { return fileSpec; }
 
 private:
-    FileSpec spec;
+    FileSpec fileSpec;
 };
 
 }  // namespace Pendra

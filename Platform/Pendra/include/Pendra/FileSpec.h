@@ -45,12 +45,12 @@ public:
 // failed (errno tells why).
 class PENDRA_EXPORT FileSpecFunctions {
 public:
-    bool DoesExist(const FileSpecBase& spec) const;
+    bool DoesExist(const FileSpecBase& fileSpec) const;
     // Creates an empty file that must not exist yet, with permissions 0666 less the umask. The
     // four-letter type code of the original platform is not stored on this one.
-    int CreateFile(const FileSpecBase& spec, std::uint32_t fileType) const;
+    int CreateFile(const FileSpecBase& fileSpec, std::uint32_t fileType) const;
     // Sets the permission bits; like every file creation here they go through the process umask.
-    int SetFilePermissions(const FileSpecBase& spec, int permissions) const;
+    int SetFilePermissions(const FileSpecBase& fileSpec, int permissions) const;
 };
 
 }  // namespace Pendra
