@@ -1,0 +1,91 @@
+// File specifications and the calls on the files they name.
+#include "Pendra/FileSpec.h"
+
+#include <Fylgrin/Fylgrin.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+
+namespace Pendra {
+
+FileSpecBase::~FileSpecBase() = default;
+
+void FileSpecBase::ToFile(const std::string& name)
+{
+    if (name.empty()) {
+        valid = false;
+        return;
+    }
+    path /= name;
+}
+
+FileSpec::FileSpec() = default;
+FileSpec::~FileSpec() = default;
+
+namespace {
+std::filesystem::path folderPath(const std::u16string& folder)
+{
+    std::string utf8 = Fylgrin::toUtf8(folder);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    return std::filesystem::path(utf8);
+}
+
+bool isValidUtf16(const std::u16string& text)
+{
+    bool ok = false;
+    Fylgrin::toUtf8(text, &ok);
+    return ok;
+}
+}  // namespace
+
+FileSpec::FileSpec(const std::u16string& folder)
+    : FileSpecBase(folderPath(folder), !folder.empty() && isValidUtf16(folder))
+{
+}
+
+FileSpec::FileSpec(const std::filesystem::path& path) : FileSpecBase(path, true) {}
+
+bool FileSpecFunctions::DoesExist(const FileSpecBase& fileSpec) const
+{
+    std::error_code error;
+    return fileSpec.IsValid() && std::filesystem::exists(fileSpec.GetPath(), error);
+}
+
+int FileSpecFunctions::CreateFile(const FileSpecBase& fileSpec, std::uint32_t /*fileType*/) const
+{
+    if (!fileSpec.IsValid())
+        return -1;
+    const int fd = ::open(fileSpec.GetPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -2;
+    return ::close(fd) == 0 ? 0 : -2;
+}
+
+namespace {
+// The process umask without changing it (umask() would, for a moment, for every thread).
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;
+}
+}  // namespace
+
+int FileSpecFunctions::SetFilePermissions(const FileSpecBase& fileSpec, int permissions) const
+{
+    if (!fileSpec.IsValid() || permissions < 0)
+        return -1;
+    const mode_t mode = static_cast<mode_t>(permissions) & 07777 & ~currentUmask();
+    return ::chmod(fileSpec.GetPath().c_str(), mode) == 0 ? 0 : -2;
+}
+
+}  // namespace Pendra
