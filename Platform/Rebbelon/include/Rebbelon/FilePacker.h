@@ -1,4 +1,4 @@
-// File archives (zip format): created from buffers in memory, or read whole into memory.
+// File archives (zip format): created from buffers and files, or read whole into memory.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,8 @@ struct archive;
 // target, which becomes the archive only when Close succeeds (the destructor closes); reading
 // (mode 1) loads every member at construction, so GetError tells at once whether the file is an
 // archive. Member names use "/"; names stored with "\" are delivered with "/".
+// An archive may carry an identification text (the zip archive comment): written when it is
+// created and required, byte for byte, when it is opened. Curve archives carry none.
 class REBBELON_EXPORT FilePacker {
 public:
     enum Mode { ModeCreate = 0, ModeRead = 1 };
@@ -26,7 +28,8 @@ public:
         ErrorArgument = 4,   // unknown mode, an option text, a bad name, the wrong direction
         ErrorNotArchive = 5, // the file is not an archive of this format
         ErrorTooLarge = 6,   // more members or bytes than a curve archive may hold
-        ErrorClosed = 7      // the archive was closed or abandoned
+        ErrorClosed = 7,     // the archive was closed or abandoned
+        ErrorIdentification = 8 // the archive does not carry the identification asked for
     };
 
     // Members and bytes a read archive may hold (curve archives are small).
@@ -35,7 +38,10 @@ public:
     // A member name with its NUL fits into the 256-byte name buffer of UnpackFileAsBuffer.
     static constexpr std::size_t kNameBufferSize = 256;
 
-    // text: null or "" (no option is defined; any other text is refused with ErrorArgument).
+    // Longest identification (the zip comment field holds 65535 bytes).
+    static constexpr std::size_t kMaxIdentification = 65535;
+
+    // text: the identification; null or "" for none (nothing is written, nothing is checked).
     FilePacker(const char* archivePath, int mode, const char* text);
     ~FilePacker();
     FilePacker(const FilePacker&) = delete;
@@ -49,10 +55,22 @@ public:
     // Adds one member (create mode). 0 on success; a failure also makes the archive unusable,
     // so that Close leaves the target untouched.
     int AddFileAsBuffer(const void* buffer, std::size_t count, const char* name);
+    // Adds the whole file at filePath as the member name; a file that cannot be read fails
+    // like a failed add (the archive then is never completed).
+    int AddFile(const char* filePath, const char* name);
     // The next member (read mode): 0 with its bytes (owned by this object, valid until it is
     // destroyed), count and name (256 bytes); 1 when there are no more members; the error code
     // when the archive is not usable.
     int UnpackFileAsBuffer(const char** buffer, std::size_t* count, char* name);
+    // Writes the next member (read mode) into folder under its stored name, complete or not at
+    // all (a temporary file in the folder renamed into place). The name must be a plain file
+    // name: one with a folder part, "." or ".." is refused (ErrorArgument), so nothing is ever
+    // written outside folder. 0 on success; 1 when there are no more members; else an Error
+    // code with the reason in reason (256 bytes, may be null). A failed member does not make
+    // the archive unusable.
+    int UnpackFile(const char* folder, char* reason);
+    // The names of the members of a read archive, in archive order (empty when not usable).
+    std::vector<std::string> MemberNames() const;
 
     // Create mode: completes the archive and puts it in place of the target; 0, or the error
     // code (the target is then untouched). Read mode: releases the members. Idempotent.
@@ -70,11 +88,14 @@ private:
     void OpenForCreating();
     void ReadAll();
     void ReleaseWriter();
+    bool WriteIdentification();
+    bool CheckIdentification();
 
     int mode = ModeRead;
     int error = ErrorNone;
     std::string errorText;
     std::string path;
+    std::string identification;
     std::string temporaryPath;
     int temporaryFd = -1;
     struct archive* writer = nullptr;
