@@ -17,7 +17,7 @@ namespace {
 const char kCategory[] = "PressIO";
 
 // Text that an XML 1.0 attribute can carry and read back: valid UTF-8 without control
-// characters other than tab, line feed and carriage return.
+// characters other than tab, line feed and carriage return, and without U+FFFE and U+FFFF.
 bool IsXmlText(const std::string& utf8)
 {
     for (const char c : utf8) {
@@ -25,7 +25,8 @@ bool IsXmlText(const std::string& utf8)
         if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
             return false;
     }
-    return IsValidUTF8String(utf8.c_str()) != 0;
+    return IsValidUTF8String(utf8.c_str()) != 0 && utf8.find("\xEF\xBF\xBE") == std::string::npos &&
+           utf8.find("\xEF\xBF\xBF") == std::string::npos;
 }
 
 struct XmlText {

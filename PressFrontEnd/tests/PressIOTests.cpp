@@ -235,6 +235,8 @@ TEST(QuentaroPressIO, MissingItemsAndTypes)
     EXPECT_EQ(io->SetString("bad", std::string("a\x01z"), io->Root(), false), -1);
     EXPECT_EQ(io->SetString("bad", "\xC3(", io->Root(), false), -1);
     EXPECT_EQ(io->SetString("nul", std::string("a\0b", 3), io->Root(), false), -1);
+    EXPECT_EQ(io->SetString("nonchar", "a\xEF\xBF\xBF", io->Root(), false), -1);
+    EXPECT_EQ(io->SetString("cr", "a\rb", io->Root(), false), 0);
     EXPECT_EQ(io->SetItemValue("v", nullptr), -1);
     ASSERT_EQ(io->Save(), 0);
     auto again = Open(press);
