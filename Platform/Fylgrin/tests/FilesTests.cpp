@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -109,6 +110,29 @@ TEST(FylgrinFiles, FailuresAreReported)
     EXPECT_NE(remove_utf8((dir.str() + "missing").c_str()), 0);
     EXPECT_NE(rename_utf8((dir.str() + "missing").c_str(), (dir.str() + "other").c_str()), 0);
     EXPECT_NE(rename_utf8(nullptr, "a"), 0);
+}
+
+TEST(FylgrinFiles, MoveWithoutReplacingKeepsAnExistingTarget)
+{
+    TestSupport::TempDir dir;
+    const std::string source = dir.str() + "Quelle \xC3\xA4.xml";
+    const std::string target = dir.str() + "Ziel.xml";
+    TestSupport::writeFile(std::filesystem::u8path(source), "new");
+    TestSupport::writeFile(std::filesystem::u8path(target), "old");
+    errno = 0;
+    EXPECT_NE(rename_noreplace_utf8(source.c_str(), target.c_str()), 0);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(TestSupport::readFile(std::filesystem::u8path(target)), "old");
+    EXPECT_EQ(TestSupport::readFile(std::filesystem::u8path(source)), "new");
+
+    const std::string free = dir.str() + "frei.xml";
+    ASSERT_EQ(rename_noreplace_utf8(source.c_str(), free.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(source)));
+    EXPECT_EQ(TestSupport::readFile(std::filesystem::u8path(free)), "new");
+
+    EXPECT_NE(rename_noreplace_utf8((dir.str() + "missing").c_str(), (dir.str() + "x").c_str()), 0);
+    EXPECT_NE(rename_noreplace_utf8(nullptr, "x"), 0);
+    EXPECT_NE(rename_noreplace_utf8("x", ""), 0);
 }
 
 TEST(FylgrinFiles, EnvironmentIsLookedUpAsSpelledThenInUpperCase)

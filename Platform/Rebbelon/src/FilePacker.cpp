@@ -23,6 +23,69 @@ std::string WithSlashes(std::string text)
     return text;
 }
 
+void StoreReason(char* reason, const std::string& text)
+{
+    if (!reason)
+        return;
+    const std::size_t n = std::min(text.size(), FilePacker::kNameBufferSize - 1);
+    std::memcpy(reason, text.data(), n);
+    reason[n] = '\0';
+}
+
+// The end-of-central-directory record: signature, eight fields, the comment length.
+constexpr std::size_t kEndRecordSize = 22;
+constexpr char kEndSignature[] = "PK\x05\x06";
+
+void PutLittle16(unsigned char* at, std::size_t value)
+{
+    at[0] = static_cast<unsigned char>(value & 0xff);
+    at[1] = static_cast<unsigned char>((value >> 8) & 0xff);
+}
+
+std::size_t GetLittle16(const unsigned char* at)
+{
+    return static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 8);
+}
+
+bool WriteAllAt(int fd, const void* bytes, std::size_t size, off_t offset)
+{
+    const char* data = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+bool ReadAllAt(int fd, void* bytes, std::size_t size, off_t offset)
+{
+    char* data = static_cast<char*>(bytes);
+    while (size > 0) {
+        const ssize_t got = pread(fd, data, size, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// A member name that names a file directly inside the unpacking folder.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 std::string ArchiveReason(struct archive* a, const char* what)
 {
     const char* text = a ? archive_error_string(a) : nullptr;
@@ -42,15 +105,14 @@ FilePacker::FilePacker(const char* archivePath, int mode_, const char* text, std
         return;
     }
     path = WithSlashes(archivePath);
-    const bool described = text && *text;
-    if (described && (mode != ModeCreate || std::strlen(text) > kMaxDescription)) {
-        Fail(ErrorArgument, mode == ModeCreate ? "the description is too long" : "archive options are not supported");
+    identification = text ? text : "";
+    if (identification.size() > kMaxIdentification) {
+        Fail(ErrorArgument, "the identification is longer than an archive can carry");
         return;
     }
     if (mode == ModeCreate) {
+        description = identification;
         OpenForCreating();
-        if (described && error == ErrorNone)
-            AddFileAsBuffer(text, std::strlen(text), kDescriptionMember);
     } else if (mode == ModeRead)
         ReadAll();
     else
@@ -161,6 +223,10 @@ void FilePacker::ReadAll()
         Fail(ErrorOpen, "out of memory");
         return;
     }
+    if (!ReadComment()) {
+        archive_read_free(reader);
+        return;
+    }
     archive_read_support_format_zip(reader);
     if (archive_read_open_filename(reader, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
         // The file exists; what cannot even be started is no archive (an empty file, for one).
@@ -170,8 +236,6 @@ void FilePacker::ReadAll()
     }
     std::size_t total = 0;
     bool first = true;
-    // Only the first member can be the description.
-    bool describedRead = false;
     for (;;) {
         struct archive_entry* entry = nullptr;
         const int result = archive_read_next_header(reader, &entry);
@@ -215,12 +279,6 @@ void FilePacker::ReadAll()
             Fail(ErrorRead, ArchiveReason(reader, ("cannot read " + member.name).c_str()));
             break;
         }
-        if (!describedRead && member.name == kDescriptionMember && member.bytes.size() <= kMaxDescription) {
-            description.assign(member.bytes.begin(), member.bytes.end());
-            describedRead = true;
-            continue;
-        }
-        describedRead = true;
         members.push_back(std::move(member));
     }
     archive_read_free(reader);
@@ -246,6 +304,176 @@ int FilePacker::UnpackFileAsBuffer(const char** buffer, std::size_t* count, char
     if (name)
         std::memcpy(name, member.name.c_str(), member.name.size() + 1);
     return 0;
+}
+
+int FilePacker::AddFile(const char* filePath, const char* name)
+{
+    if (mode != ModeCreate || closed || error != ErrorNone)
+        return AddFileAsBuffer(nullptr, 0, name);
+    if (!filePath || !*filePath) {
+        Fail(ErrorArgument, "no file to add");
+        return error;
+    }
+    const std::string source = WithSlashes(filePath);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        Fail(ErrorOpen, "cannot open " + source + (fd < 0 ? std::string(": ") + std::strerror(errno) : ""));
+        if (fd >= 0)
+            ::close(fd);
+        return error;
+    }
+    std::vector<char> bytes;
+    char chunk[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const int readErrno = errno;
+    ::close(fd);
+    if (!ok) {
+        Fail(ErrorOpen, "cannot read " + source + ": " + std::strerror(readErrno));
+        return error;
+    }
+    return AddFileAsBuffer(bytes.data(), bytes.size(), name);
+}
+
+int FilePacker::UnpackFile(const char* folder, char* reason)
+{
+    StoreReason(reason, "");
+    const char* bytes = nullptr;
+    std::size_t count = 0;
+    char name[kNameBufferSize];
+    const int next = UnpackFileAsBuffer(&bytes, &count, name);
+    if (next != 0) {
+        StoreReason(reason, next == 1 ? "no more members" : errorText);
+        return next;
+    }
+    if (!folder || !*folder) {
+        StoreReason(reason, "no folder to unpack into");
+        return ErrorArgument;
+    }
+    if (!IsPlainName(name)) {
+        StoreReason(reason, std::string("the member name ") + name + " is not a plain file name");
+        return ErrorArgument;
+    }
+    std::string target = WithSlashes(folder);
+    if (target.back() != '/')
+        target += '/';
+    target += name;
+    std::string pattern = target + ".tmpXXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        StoreReason(reason, "cannot create a file in " + std::string(folder) + ": " + std::strerror(errno));
+        return ErrorOpen;
+    }
+    fchmod(fd, 0644);
+    bool ok = WriteAllAt(fd, bytes, count, 0) && fsync(fd) == 0;
+    int failure = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && std::rename(temporary.data(), target.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        unlink(temporary.data());
+        StoreReason(reason, "cannot write " + target + ": " + std::strerror(failure));
+        return ErrorWrite;
+    }
+    return ErrorNone;
+}
+
+std::vector<std::string> FilePacker::MemberNames() const
+{
+    std::vector<std::string> names;
+    if (mode == ModeRead && error == ErrorNone)
+        for (const Member& member : members)
+            names.push_back(member.name);
+    return names;
+}
+
+// The identification goes into the comment field of the end record, which libarchive leaves
+// empty as the last 22 bytes of the file.
+bool FilePacker::WriteIdentification()
+{
+    if (identification.empty())
+        return true;
+    struct stat status {};
+    unsigned char record[kEndRecordSize];
+    if (fstat(temporaryFd, &status) != 0 || status.st_size < static_cast<off_t>(kEndRecordSize)) {
+        Fail(ErrorWrite, "the archive has no end record");
+        return false;
+    }
+    const off_t start = status.st_size - static_cast<off_t>(kEndRecordSize);
+    if (!ReadAllAt(temporaryFd, record, kEndRecordSize, start) ||
+        std::memcmp(record, kEndSignature, 4) != 0 || GetLittle16(record + 20) != 0) {
+        Fail(ErrorWrite, "the archive has no end record");
+        return false;
+    }
+    unsigned char length[2];
+    PutLittle16(length, identification.size());
+    if (!WriteAllAt(temporaryFd, length, 2, start + 20) ||
+        !WriteAllAt(temporaryFd, identification.data(), identification.size(), status.st_size)) {
+        Fail(ErrorWrite, std::string("cannot write the archive: ") + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The comment of the last end record whose comment reaches exactly to the end of the file,
+// kept as the description; with an identification asked for, it must be that text.
+bool FilePacker::ReadComment()
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        Fail(ErrorOpen, "cannot open " + path);
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(status.st_size);
+    const std::size_t tail = std::min(size, kEndRecordSize + kMaxIdentification);
+    std::vector<unsigned char> bytes(tail);
+    const bool got = tail == 0 || ReadAllAt(fd, bytes.data(), tail, static_cast<off_t>(size - tail));
+    ::close(fd);
+    bool found = false;
+    std::string comment;
+    for (std::size_t at = tail >= kEndRecordSize ? tail - kEndRecordSize + 1 : 0; got && at-- > 0;) {
+        if (std::memcmp(&bytes[at], kEndSignature, 4) == 0 &&
+            at + kEndRecordSize + GetLittle16(&bytes[at + 20]) == tail) {
+            comment.assign(reinterpret_cast<const char*>(&bytes[at + kEndRecordSize]), tail - at - kEndRecordSize);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        // Without an identification to check, the archive reader tells what the file is.
+        if (identification.empty())
+            return true;
+        Fail(ErrorNotArchive, "not a zip archive: " + path);
+        return false;
+    }
+    description = comment;
+    if (!identification.empty() && comment != identification) {
+        Fail(ErrorIdentification, "the archive is not a " + identification);
+        return false;
+    }
+    return true;
 }
 
 void FilePacker::ReleaseWriter()
@@ -293,6 +521,7 @@ int FilePacker::Close()
         Fail(ErrorWrite, ArchiveReason(writer, "cannot complete the archive"));
     archive_write_free(writer);
     writer = nullptr;
+    ok = ok && WriteIdentification();
     if (ok && fsync(temporaryFd) != 0) {
         ok = false;
         Fail(ErrorWrite, std::string("cannot write the archive: ") + std::strerror(errno));

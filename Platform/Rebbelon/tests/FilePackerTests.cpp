@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,7 +194,6 @@ TEST(RebbelonFilePacker, RefusedArgumentsTable)
 {
     TestSupport::TempDir dir;
     const std::string path = (dir / "pack.zip").string();
-    const std::string longDescription(FilePacker::kMaxDescription + 1, 'd');
     struct Case {
         const char* path;
         int mode;
@@ -201,13 +202,14 @@ TEST(RebbelonFilePacker, RefusedArgumentsTable)
         {nullptr, 0, ""},
         {"", 1, nullptr},
         {path.c_str(), 2, nullptr},
-        {path.c_str(), 1, "secret"},
-        {path.c_str(), 0, longDescription.c_str()},
         {(dir / "missing-folder/pack.zip").string().c_str(), 0, ""},
+        {path.c_str(), 0, nullptr},
     };
-    // The last path must outlive the loop.
+    // The paths must outlive the loop.
     const std::string missing = (dir / "missing-folder/pack.zip").string();
-    cases[5].path = missing.c_str();
+    cases[3].path = missing.c_str();
+    const std::string tooLong(FilePacker::kMaxIdentification + 1, 'i');
+    cases[4].text = tooLong.c_str();
     for (const Case& c : cases) {
         FilePacker packer(c.path, c.mode, c.text);
         EXPECT_NE(packer.GetError(nullptr), 0) << (c.path ? c.path : "(null)") << " " << c.mode;
@@ -228,11 +230,9 @@ TEST(RebbelonFilePacker, DescriptionRoundTrip)
     FilePacker reader(path.c_str(), FilePacker::ModeRead, nullptr);
     ASSERT_EQ(reader.GetError(nullptr), 0);
     EXPECT_EQ(reader.GetDescription(), "Layout v1.0: a/b");
-    // The description is no member of its own.
+    // The description is the archive comment, no member of its own.
     EXPECT_EQ(Unpack(path), (Members{{"a%2Fb", "text"}}));
-    // An outside tool sees it as the first member.
-    EXPECT_EQ(RunCommand("unzip -Z1 '" + path + "'"), std::string(FilePacker::kDescriptionMember) + "\na%2Fb\n");
-    EXPECT_EQ(RunCommand("unzip -p '" + path + "' " + FilePacker::kDescriptionMember), "Layout v1.0: a/b");
+    EXPECT_EQ(RunCommand("unzip -Z1 '" + path + "'"), "a%2Fb\n");
 
     // An archive made without a description has none.
     ASSERT_EQ(Pack(path, {{"a.dgc", "x"}, {"b.dgc", "y"}}), 0);
@@ -248,6 +248,122 @@ TEST(RebbelonFilePacker, ReadLimitTable)
         FilePacker packer(path.c_str(), FilePacker::ModeRead, nullptr, limit);
         EXPECT_EQ(packer.GetError(nullptr), error) << limit;
     }
+}
+
+TEST(RebbelonFilePacker, IdentificationIsWrittenAndRequired)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "press.zip").string();
+    const char* const id = "Digital Press Configuration v1.0";
+    {
+        FilePacker packer(path.c_str(), FilePacker::ModeCreate, id);
+        ASSERT_EQ(packer.GetError(nullptr), 0);
+        ASSERT_EQ(packer.AddFileAsBuffer("<a/>", 4, "pressinfo.dat"), 0);
+        ASSERT_EQ(packer.Close(), 0);
+    }
+    // The identification is the zip comment, as outside tools read it.
+    EXPECT_EQ(RunCommand("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                         "sys.stdout.write(z.comment.decode() + '|' + ','.join(z.namelist()))\" '" +
+                         path + "'"),
+              std::string(id) + "|pressinfo.dat");
+    {
+        FilePacker packer(path.c_str(), FilePacker::ModeRead, id);
+        ASSERT_EQ(packer.GetError(nullptr), 0);
+        EXPECT_EQ(packer.MemberNames(), std::vector<std::string>{"pressinfo.dat"});
+    }
+    // Without an identification asked for, any archive opens (curve archives).
+    EXPECT_EQ(Unpack(path), (Members{{"pressinfo.dat", "<a/>"}}));
+    const char* const others[] = {"Digital Press Configuration v1.1", "Digital Press Configuration v1.",
+                                  "x"};
+    for (const char* other : others) {
+        FilePacker packer(path.c_str(), FilePacker::ModeRead, other);
+        char reason[256] = {};
+        EXPECT_EQ(packer.GetError(reason), FilePacker::ErrorIdentification) << other;
+        EXPECT_STRNE(reason, "");
+        EXPECT_TRUE(packer.MemberNames().empty());
+    }
+    // An archive without an identification is refused where one is asked for.
+    const std::string plain = (dir / "plain.zip").string();
+    ASSERT_EQ(Pack(plain, {{"pressinfo.dat", "<a/>"}}), 0);
+    FilePacker packer(plain.c_str(), FilePacker::ModeRead, id);
+    EXPECT_EQ(packer.GetError(nullptr), FilePacker::ErrorIdentification);
+}
+
+TEST(RebbelonFilePacker, FilesAreAddedAndUnpackedWhole)
+{
+    TestSupport::TempDir dir;
+    const std::string source = (dir / "source.dat").string();
+    const std::string content = std::string("\0\x01binary\n", 9) + std::string(100000, 'x');
+    TestSupport::writeFile(source, content);
+    const std::string path = (dir / "pack.zip").string();
+    {
+        FilePacker packer(path.c_str(), FilePacker::ModeCreate, "id");
+        ASSERT_EQ(packer.AddFile(source.c_str(), "stored.dat"), 0);
+    }
+    std::filesystem::create_directory(dir / "out");
+    FilePacker packer(path.c_str(), FilePacker::ModeRead, "id");
+    char reason[256] = "unchanged";
+    ASSERT_EQ(packer.UnpackFile((dir / "out").string().c_str(), reason), 0) << reason;
+    EXPECT_STREQ(reason, "");
+    EXPECT_EQ(TestSupport::readFile(dir / "out" / "stored.dat"), content);
+    EXPECT_EQ(packer.UnpackFile((dir / "out").string().c_str(), reason), 1);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(RebbelonFilePacker, FailedAddFileLeavesNoArchive)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "pack.zip").string();
+    const std::string sources[] = {(dir / "missing.dat").string(), dir.path().string()};
+    for (const std::string& source : sources) {
+        {
+            FilePacker packer(path.c_str(), FilePacker::ModeCreate, "id");
+            EXPECT_NE(packer.AddFile(source.c_str(), "a.dat"), 0) << source;
+            char reason[256] = {};
+            EXPECT_NE(packer.GetError(reason), 0);
+            EXPECT_STRNE(reason, "");
+            EXPECT_NE(packer.Close(), 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << source;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 0);
+}
+
+TEST(RebbelonFilePacker, UnpackingKeepsNamesInsideTheFolder)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "pack.zip").string();
+    const std::string script =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "for n in ['../up.dat', 'sub/in.dat', '/abs.dat', '..', 'ok.dat']: z.writestr(n, 'x')\n"
+        "z.close()\n";
+    TestSupport::writeFile(dir / "make.py", script);
+    ASSERT_EQ(RunCommand("/usr/bin/python3 '" + (dir / "make.py").string() + "' '" + path + "' 2>&1"), "");
+    std::filesystem::create_directories(dir / "a" / "out");
+    const std::string folder = (dir / "a" / "out").string();
+    FilePacker packer(path.c_str(), FilePacker::ModeRead, nullptr);
+    ASSERT_EQ(packer.GetError(nullptr), 0);
+    std::vector<int> results;
+    char reason[256];
+    for (int i = 0; i < 5; ++i)
+        results.push_back(packer.UnpackFile(folder.c_str(), reason));
+    const int refused = FilePacker::ErrorArgument;
+    EXPECT_EQ(results, (std::vector<int>{refused, refused, refused, refused, 0}));
+    // Only the plain name was written, and only inside the folder.
+    EXPECT_EQ(TestSupport::readFile(dir / "a" / "out" / "ok.dat"), "x");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "a")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2); // out/ and out/ok.dat
+    EXPECT_FALSE(std::filesystem::exists(dir / "up.dat"));
 }
 
 } // namespace

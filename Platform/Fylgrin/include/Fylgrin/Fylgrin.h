@@ -26,6 +26,11 @@ FYLGRIN_EXPORT int mkdir_utf8(const char* path);
 // 0 on success.
 FYLGRIN_EXPORT int remove_utf8(const char* path);
 FYLGRIN_EXPORT int rename_utf8(const char* oldPath, const char* newPath);
+// Moves oldPath to newPath only when newPath does not exist; an existing newPath is never
+// replaced, not even by a move that races with its creation (-1, errno EEXIST). Uses an atomic
+// rename that refuses to replace; where the file system lacks it, a hard link then the removal
+// of oldPath. 0 on success; -1 otherwise (a move across file systems fails with EXDEV).
+FYLGRIN_EXPORT int rename_noreplace_utf8(const char* oldPath, const char* newPath);
 // Saves size bytes as the whole file path so that it is complete or not changed: a temporary
 // file in the same folder, every write, the sync and the close checked, then renamed over path.
 // A symbolic link stays a link (its target is replaced) and a replaced file keeps its

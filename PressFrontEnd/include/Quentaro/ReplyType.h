@@ -1,0 +1,13 @@
+// The outcome a reply file reports, by its status text.
+#pragma once
+
+namespace Quentic {
+
+enum ReplyType {
+    Success = 0,   // "success"
+    Cancelled = 1, // "cancelled"
+    Failed = 2,    // "failed"
+    NoStatus = 3   // no status or an unknown one (returned by the parser only)
+};
+
+} // namespace Quentic

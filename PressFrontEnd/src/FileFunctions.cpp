@@ -1,0 +1,73 @@
+#include "FileFunctions.h"
+
+#include <Fylgrin/Fylgrin.h>
+
+#include <sys/stat.h>
+
+namespace Quentic {
+
+namespace {
+
+bool EndsWithSeparator(const std::string& text)
+{
+    return !text.empty() && (text.back() == '/' || text.back() == '\\');
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat status {};
+    return stat64i32_utf8(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return EndsWithSeparator(folder) ? folder + name : folder + "/" + name;
+}
+
+std::string WorkFolder(const std::string& root)
+{
+    if (root.empty())
+        return std::string();
+    std::string base = root;
+    if (EndsWithSeparator(base))
+        base.pop_back();
+    // A root of "/" alone still names the file-system root.
+    return JoinPath(JoinPath(base.empty() ? "/" : base, "w"), "dfe");
+}
+
+int EnsureFolder(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    struct stat status {};
+    if (stat64i32_utf8(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return 0;
+    return mkdir_utf8(path.c_str()) == 0 ? 0 : -1;
+}
+
+std::string UniqueFileName(const std::string& folder, const std::string& name, const std::string& extension)
+{
+    std::string candidate = JoinPath(folder, name + "." + extension);
+    for (unsigned long counter = 2; IsFile(candidate); ++counter)
+        candidate = JoinPath(folder, name + " (" + std::to_string(counter) + ")." + extension);
+    return candidate;
+}
+
+int RelocateFile(const std::string& source, const std::string& destination, bool overwrite)
+{
+    if (!IsFile(source) || destination.empty())
+        return -1;
+    const int moved = overwrite ? rename_utf8(source.c_str(), destination.c_str())
+                                : rename_noreplace_utf8(source.c_str(), destination.c_str());
+    return moved == 0 ? 0 : -1;
+}
+
+std::string DatabaseFileName() { return std::string("pressinfo") + "." + "dat"; }
+
+std::string DatabaseFilePath(const std::string& folder) { return JoinPath(folder, DatabaseFileName()); }
+
+} // namespace Quentic

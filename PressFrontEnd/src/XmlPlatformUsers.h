@@ -1,0 +1,14 @@
+// The users of the XML library in the process: the first initialises it, the last terminates it.
+#pragma once
+
+namespace Quentic {
+
+class XmlPlatformUsers {
+public:
+    // 0 when the library is usable; 1 when it could not be initialised (logged under logHandle).
+    static int Acquire(int logHandle);
+    static void Release();
+    static int Count();
+};
+
+} // namespace Quentic
