@@ -139,10 +139,13 @@ TEST(BrimtalCgatsLoaderFogra, CharacterisationDataAndImportedMeasurement)
         SCOPED_TRACE(source);
         expectCollections(loader, sorted);
         EXPECT_EQ(found.size(), 4u);
-        // The measurement is merged onto the standard layout; characterisation data is read as it is.
-        const bool mapped = loader.mReport.find("IT8.7/4") != std::string::npos ||
-                            loader.mReport.find("IT874") != std::string::npos;
-        (void)mapped;
+        // The measurement is merged onto the standard layout IT874_cmyk_Visual; characterisation
+        // data is read as it is.
+        const std::string descriptor = source == CVCALC_CCgats_i::eSourceImportedMeasurement
+                                           ? "IT8.7/4 CMYK chart, visual layout"
+                                           : "FOGRA39L";
+        EXPECT_NE(loader.mReport.find("<li><b>DESCRIPTOR:</b> " + descriptor + "</li>\n"), std::string::npos)
+            << loader.mReport;
     }
 }
 

@@ -210,6 +210,13 @@ TEST_F(BrimtalCgatsLoader, SingleFileResetsAndReportsSpectralState)
     loader.Init(&inks, "title");
     EXPECT_EQ(loader.loadCGATSFile(good, 2, 4, 0, 0, &inks), 0);
     EXPECT_EQ(loader.mSpectral, 0);
+    // Spectral state: 1 while every file has spectra, 0 after one without.
+    const std::string spectral = std::string(HALVORN_TEST_SOURCE_DIR) + "/../fuzz/loader-corpus/spectral.it8";
+    EXPECT_EQ(load({spectral}), 0) << handler.GetEventString();
+    EXPECT_EQ(loader.mSpectral, 1);
+    EXPECT_TRUE(loader.mPaper.hasSpectralData());
+    EXPECT_EQ(loader.loadCGATSFiles({good}, {2}, &inks, 4, found, status), 0);
+    EXPECT_EQ(loader.mSpectral, 0);
     EXPECT_EQ(loader.loadCGATSFile(good, 2, 4, 0, 0, &inks), 0);
     EXPECT_EQ(loader.mPaper.getNumMeasurements(), 1); // reset before each file
     EXPECT_NE(loader.mReport.find("<pa><u>" + good + "</u></pa>\n"), std::string::npos);
