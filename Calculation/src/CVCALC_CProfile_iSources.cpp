@@ -168,6 +168,11 @@ int CVCALC_CProfile_i::LoadProfile_FromCGATS(const std::string& name, const std:
                                              CVCALC_ProfilePatches& grays, std::string* conditions,
                                              std::string* source, std::string* sourceDetail)
 {
+    // The CMY solid and the grays address components 0 to 2.
+    if (inks.size() < 3)
+        return mErrorHandler->SetFormattedEvent(kFromCGATS, -907, CErrorHandler::eError,
+                                                "Profile <%s> needs at least three inks (%d given).", name.c_str(),
+                                                static_cast<int>(inks.size()));
     CVCALC_CCgats_i loader(mErrorHandler);
     loader.Init(&inks, std::string());
     const std::filesystem::path file = characterisationFile(folder, name);
