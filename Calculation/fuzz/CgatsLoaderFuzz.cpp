@@ -1,0 +1,75 @@
+// Fuzz entry point of the CGATS set loader and the print profile: the input as a measured file
+// (imported and automatic measurement, characterisation data) with the import report, and as
+// the characterisation file of a profile.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
+
+#include <TestSupport/FuzzInputFile.h>
+
+#include "CVCALC_CCgats_i.h"
+#include "CVCALC_CProfile_i.h"
+
+using namespace CorvaneCalculator;
+
+namespace {
+
+// The demo installation: colour-management data, the standard layouts, and the input's folder
+// as the characterisation folder.
+const TestSupport::FuzzInputFile& input()
+{
+    static const TestSupport::FuzzInputFile file("fuzz.txt");
+    static const bool done = [] {
+        const char* data = std::getenv("HALVORN_DATA_DIR");
+        const std::string root = data && *data ? data : HALVORN_DATA_DIR_DEFAULT;
+        if (!std::getenv("XJ_DATA_CMS"))
+            setenv("XJ_DATA_CMS", (root + "/cms").c_str(), 1);
+        CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(root + "/mondavel/");
+        CVCALC_CFileSpecs::GetInstance()->SetCharsetTarget_Path(file.folder().string() + "/");
+        return true;
+    }();
+    (void)done;
+    return file;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const TestSupport::FuzzInputFile& file = input();
+    const std::string path = file.write(data, size).string();
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+                                        CVCALC_CInk::BlackInk(), CVCALC_CInk::OrangeInk()};
+    {
+        CErrorHandler handler;
+        CVCALC_CCgats_i loader(&handler);
+        loader.Init(&inks, "<h1>Fuzz</h1>");
+        std::set<CVCALC_CInk> found;
+        std::vector<std::string> status;
+        loader.loadCGATSFiles({path, path, path}, {2, 1, 5}, &inks, 4, found, status);
+        loader.FilterGrayFinderSamples(3);
+        loader.toString(found);
+    }
+    {
+        CErrorHandler handler;
+        CVCALC_CProfile_i profile(&handler);
+        CVCALC_CColorSample paper, cmySolid, sample;
+        std::vector<CVCALC_CColorSample> solids;
+        std::vector<CVCALC_ToneRamp> ramps;
+        CVCALC_ProfilePatches grays;
+        std::string conditions, source, detail;
+        if (profile.LoadProfile("fuzz.txt", inks, 4, paper, solids, ramps, cmySolid, grays, &conditions, &source,
+                                &detail) >= 0) {
+            for (const CVCALC_CInk& ink : inks)
+                profile.GetSampleSingleInk(ink, 0.33, sample);
+            profile.toString(1, nullptr, nullptr);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,487 @@
+// The CGATS set loader: measured CGATS files and profiles sorted into the worker's collections,
+// repeated patches averaged, tones and grays made relative to paper and solid.
+#include "CVCALC_CCgats_i.h"
+
+#include <memory>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CMSWrapper.h>
+#include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <Brimtal/CVCALC_Constants.h>
+#include <Brimtal/CVCALC_TCGats.h>
+
+#include "CVCALC_CProfile_i.h"
+
+namespace CorvaneCalculator {
+
+namespace {
+
+const char* const kAddCGATSFile = "CorvaneCalculator::CVCALC_CCgats_i::addCGATSFile";
+const char* const kLoadCGATSFiles = "CorvaneCalculator::CVCALC_CCgats_i::loadCGATSFiles";
+const char* const kLoadCGATSFile = "CorvaneCalculator::CVCALC_CCgats_i::loadCGATSFile";
+const char* const kAddProfileFile = "CorvaneCalculator::CVCALC_CCgats_i::addProfileFile";
+const char* const kLoadProfileFiles = "CorvaneCalculator::CVCALC_CCgats_i::loadProfileFiles";
+
+template <class Map, class Key>
+void mergeSample(Map& map, const Key& key, const CVCALC_CColorSample& sample)
+{
+    const auto it = map.find(key);
+    if (it != map.end())
+        it->second.addSample(sample);
+    else
+        map.emplace(key, sample);
+}
+
+const char* sourceName(int source)
+{
+    return source >= 0 && source < 6 ? kMeasurementSourceNames[source] : "";
+}
+
+bool isCgatsSource(int source)
+{
+    return source == CVCALC_CCgats_i::eSourceAutomaticMeasurement ||
+           source == CVCALC_CCgats_i::eSourceImportedMeasurement ||
+           source == CVCALC_CCgats_i::eSourceCharacterizationData;
+}
+
+bool isProfileSource(int source)
+{
+    return source == CVCALC_CCgats_i::eSourceZandorProfile || source == CVCALC_CCgats_i::eSourceICCProfile;
+}
+
+// The samples of one file before they join the worker's.
+struct LocalCollections {
+    CVCALC_CColorSample paper;
+    CVCALC_CColorSample cmySolid;
+    std::vector<CVCALC_CColorSample> solids;
+    std::vector<CVCALC_ToneMap> tones;
+    CVCALC_CompositionSamples g7Grays;
+    CVCALC_CompositionSamples grayFinder;
+    CVCALC_CColorSample overprints[3];
+
+    explicit LocalCollections(std::size_t inks) : solids(inks), tones(inks) {}
+};
+
+// The kept warning of the caller, set again after the files; 21 is appended when files failed.
+struct KeptWarning {
+    bool kept = false;
+    int number = 0;
+    std::string text;
+};
+
+KeptWarning takeWarning(CErrorHandler* handler)
+{
+    KeptWarning warning;
+    if (handler->hasWarning() && handler->hasEvent()) {
+        warning.kept = true;
+        warning.number = handler->GetEventNr();
+        warning.text = handler->GetEventString();
+        handler->ClearEvent();
+    }
+    return warning;
+}
+
+} // namespace
+
+CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
+{
+    Reset(nullptr);
+}
+
+CVCALC_CCgats_i::~CVCALC_CCgats_i() = default;
+
+void CVCALC_CCgats_i::Reset(const std::vector<CVCALC_CInk>* inks)
+{
+    mPaper.resetSample();
+    mCMYSolid.resetSample();
+    for (CVCALC_CColorSample& s : mOverprints)
+        s.resetSample();
+    mG7Grays.clear();
+    mGrayFinderSamples.clear();
+    if (inks)
+        mInks = *inks;
+    else
+        mInks = {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+                 CVCALC_CInk::BlackInk()};
+    mInkIndex.assign(mInks.size(), -1);
+    mTones.assign(mInks.size(), CVCALC_ToneMap());
+    mSolids.assign(mInks.size(), CVCALC_CColorSample());
+}
+
+void CVCALC_CCgats_i::Init(const std::vector<CVCALC_CInk>* inks, const std::string& title)
+{
+    Reset(inks);
+    mReport = title;
+    mTables.clear();
+    mSpectral = -1;
+}
+
+int CVCALC_CCgats_i::GetInkIndex(const CVCALC_CInk& ink) const
+{
+    for (std::size_t j = 0; j < mInks.size(); ++j)
+        if (mInks[j] == ink)
+            return mInkIndex[j] >= 0 ? static_cast<int>(j) : -2;
+    return -2;
+}
+
+int CVCALC_CCgats_i::FilterGrayFinderSamples(int patchSetKind)
+{
+    const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
+    for (auto it = mG7Grays.begin(); it != mG7Grays.end();)
+        it = finder->IsGrayFinderComposition(patchSetKind, it->first) ? std::next(it) : mG7Grays.erase(it);
+    return static_cast<int>(mG7Grays.size());
+}
+
+int CVCALC_CCgats_i::loadCGATSFile(const std::string& path, int source, int patchSetKind, int, int,
+                                   const std::vector<CVCALC_CInk>* inks)
+{
+    CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+    Reset(inks);
+    CErrorHandler::AppendFormat(mReport, "<pa><u>%s</u></pa>\n", path.c_str());
+    std::vector<CVCALC_CInk> fileInks;
+    bool spectral = false;
+    const int r = addCGATSFile(path, inks, source, patchSetKind, fileInks, spectral);
+    if (r < 0)
+        return mErrorHandler->AppendFormattedEvent(kLoadCGATSFile, 0, CErrorHandler::eInfo, false,
+                                                   "Error in addCGATSFile( %s )", path.c_str());
+    if (!spectral)
+        mSpectral = 0;
+    else if (mSpectral == -1)
+        mSpectral = 1;
+    return mErrorHandler->GetEventNr();
+}
+
+int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVCALC_CInk>* inks, int source,
+                                  int patchSetKind, std::vector<CVCALC_CInk>& fileInks, bool& spectral)
+{
+    spectral = false;
+    fileInks.clear();
+    std::unique_ptr<CVCALC_TCGats> file(new CVCALC_TCGats(path.c_str(), mErrorHandler));
+    if (mErrorHandler->hasError())
+        return mErrorHandler->AppendFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eInfo, true,
+                                                   "Error loading CGATS file %s", path.c_str());
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    file->GetFileInfo(names, values);
+
+    if (source != eSourceCharacterizationData && inks && inks->size() >= 4 && file->IsCMYKDefined(0)) {
+        CVCALC_TCGats* mapped = nullptr;
+        const int r = file->CreateCMYKMappedCgats(*inks, &mapped);
+        std::unique_ptr<CVCALC_TCGats> owned(mapped);
+        if (r != 0)
+            return mErrorHandler->AppendFormattedEvent(kAddCGATSFile, -111, CErrorHandler::eError, true, "%s",
+                                                       path.c_str());
+        if (owned)
+            file = std::move(owned);
+    }
+
+    const int found = file->getInksInCGATS(fileInks, nullptr, false);
+    if (found <= 0 || fileInks.empty()) {
+        fileInks.clear();
+        return mErrorHandler->SetEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
+                                       "Inks not known (Missing INKSET or ink definitions in file)");
+    }
+    // Curve-set ink of each file ink (-1: not one of them).
+    std::vector<int> worker(fileInks.size(), -1);
+    for (std::size_t i = 0; i < fileInks.size(); ++i)
+        for (std::size_t j = 0; j < mInks.size(); ++j)
+            if (mInks[j] == fileInks[i]) {
+                worker[i] = static_cast<int>(j);
+                break;
+            }
+
+    const int samples = file->GetNrSamples(0);
+    if (samples <= 0)
+        return mErrorHandler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
+                                                "No Samples in CGATS file %s", path.c_str());
+
+    LocalCollections local(mInks.size());
+    CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
+    wrapper->WRAP_TCMS_GetDefaultIlluminant();
+    wrapper->WRAP_TCMS_GetDefaultObserver();
+    wrapper->WRAP_TCMS_GetDefaultGeometry();
+    const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
+
+    const int channels = file->getNrInkChannels();
+    const std::size_t used = std::min(fileInks.size(), static_cast<std::size_t>(std::max(channels, 0)));
+    std::vector<double> coordinates(static_cast<std::size_t>(std::max(channels, 1)), 0.0);
+    double* buffer = coordinates.data();
+    for (int p = 0; p < samples; ++p) {
+        if (file->getSampleCoordinates(p, &buffer) != 0)
+            continue;
+        // Curve-set ink and value of every used ink of the patch.
+        std::vector<std::pair<int, double>> usedInks;
+        bool foreign = false;
+        for (std::size_t i = 0; i < used; ++i) {
+            const double v = coordinates[i] / 100.0;
+            if (!(v > 0.0))
+                continue;
+            if (worker[i] < 0)
+                foreign = true;
+            usedInks.emplace_back(worker[i], v);
+        }
+        if (foreign)
+            continue;
+        CVCALC_CColorSample sample;
+        if (file->getSample(p, sample) == 0 || sample.getNumMeasurements() < 1)
+            continue;
+
+        if (usedInks.empty()) {
+            local.paper.addSample(sample);
+        } else if (usedInks.size() == 1) {
+            const std::size_t k = static_cast<std::size_t>(usedInks[0].first);
+            const double v = usedInks[0].second;
+            if (v >= 1.0)
+                local.solids[k].addSample(sample);
+            else
+                mergeSample(local.tones[k], v, sample);
+        } else if (usedInks.size() <= 3) {
+            double cmy[3] = {0.0, 0.0, 0.0};
+            bool isUsed[3] = {false, false, false};
+            bool onlyCMY = true;
+            for (const auto& [k, v] : usedInks) {
+                const CVCALC_CInk& ink = mInks[static_cast<std::size_t>(k)];
+                const int c = ink == CVCALC_CInk::CyanInk()      ? 0
+                              : ink == CVCALC_CInk::MagentaInk() ? 1
+                              : ink == CVCALC_CInk::YellowInk()  ? 2
+                                                                 : -1;
+                if (c < 0) {
+                    onlyCMY = false;
+                    break;
+                }
+                cmy[c] = v;
+                isUsed[c] = true;
+            }
+            if (!onlyCMY)
+                continue;
+            if (cmy[1] >= 1.0 && cmy[2] >= 1.0 && !isUsed[0])
+                local.overprints[eRed].addSample(sample);
+            if (cmy[0] >= 1.0 && cmy[2] >= 1.0 && !isUsed[1])
+                local.overprints[eGreen].addSample(sample);
+            if (cmy[0] >= 1.0 && cmy[1] >= 1.0 && !isUsed[2])
+                local.overprints[eBlue].addSample(sample);
+            if (cmy[0] >= 1.0 && cmy[1] >= 1.0 && cmy[2] >= 1.0) {
+                local.cmySolid.addSample(sample);
+                continue;
+            }
+            // Gray patches always hold cyan: a two-colour overprint of magenta and yellow is
+            // no gray, whatever a patch set lists.
+            if (!isUsed[0])
+                continue;
+            const CVCALC_CColorComposition composition(std::vector<double>{cmy[0], cmy[1], cmy[2]});
+            if (finder->IsGrayComposition(composition))
+                mergeSample(local.g7Grays, composition, sample);
+            const bool eightBit = finder->IsP2P25Composition8Bit(composition);
+            if ((patchSetKind == 3 && eightBit) ||
+                (patchSetKind == 4 && (eightBit || finder->IsP2P25Composition(composition))))
+                mergeSample(local.grayFinder, composition, sample);
+        }
+    }
+
+    appendFileReport(*file, source, names, values, local.paper, fileInks);
+    spectral = file->ContainsWaveLengths(0);
+    file.reset();
+
+    // The file loaded: its inks now have data positions.
+    for (std::size_t i = 0; i < fileInks.size(); ++i)
+        if (worker[i] >= 0)
+            mInkIndex[static_cast<std::size_t>(worker[i])] = static_cast<int>(i);
+
+    static const CVCALC_CInk* const overprintInks[3] = {&CVCALC_CInk::RedInk(), &CVCALC_CInk::GreenInk(),
+                                                        &CVCALC_CInk::BlueInk()};
+    for (int o = 0; o < 3; ++o) {
+        local.overprints[o].calculateRelativeToPaperAndSolid(*overprintInks[o], &local.paper, nullptr);
+        mOverprints[o].addSample(local.overprints[o]);
+    }
+    for (std::size_t k = 0; k < mInks.size(); ++k) {
+        if (local.tones[k].empty())
+            continue;
+        CVCALC_CColorSample& solid = local.solids[k];
+        if (solid.getNumMeasurements() < 1) {
+            mErrorHandler->SetFormattedEvent(
+                kAddCGATSFile, 1, CErrorHandler::eWarning,
+                "Patches for Ink %s are measured but no solid patch for this ink was found.\nIt will not be "
+                "possible to calculate a curve based on tone measurements for this ink.",
+                mInks[k].toString().c_str());
+            continue;
+        }
+        solid.calculateRelativeToPaperAndSolid(mInks[k], &local.paper, nullptr);
+        for (auto& [tone, sample] : local.tones[k]) {
+            sample.calculateRelativeToPaperAndSolid(mInks[k], &local.paper, &solid);
+            mergeSample(mTones[k], tone, sample);
+        }
+        mSolids[k].addSample(solid);
+    }
+    local.cmySolid.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, nullptr);
+    for (auto& [composition, sample] : local.g7Grays) {
+        sample.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, &local.cmySolid);
+        mergeSample(mG7Grays, composition, sample);
+    }
+    mCMYSolid.addSample(local.cmySolid);
+    for (auto& [composition, sample] : local.grayFinder) {
+        sample.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, &local.cmySolid);
+        mergeSample(mGrayFinderSamples, composition, sample);
+    }
+    local.paper.calculateRelativeToPaperAndSolid(CVCALC_CInk::SubstrateInk(), nullptr, nullptr);
+    mPaper.addSample(local.paper);
+    return 0;
+}
+
+int CVCALC_CCgats_i::loadCGATSFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+                                    const std::vector<CVCALC_CInk>* inks, int patchSetKind,
+                                    std::set<CVCALC_CInk>& foundInks, std::vector<std::string>& statusTexts)
+{
+    CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+    if (statusTexts.size() < paths.size())
+        statusTexts.resize(paths.size());
+    const KeptWarning warning = takeWarning(mErrorHandler);
+    std::string errors;
+    int loaded = 0;
+    int failed = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const int source = i < sources.size() ? sources[i] : eSourceNone;
+        if (!isCgatsSource(source))
+            continue;
+        CErrorHandler::AppendFormat(mReport, "<p><u>%s</u>: <b>%s</b></p>\n", paths[i].c_str(),
+                                    sourceName(source));
+        std::vector<CVCALC_CInk> fileInks;
+        bool spectral = false;
+        const int r = addCGATSFile(paths[i], inks, source, patchSetKind, fileInks, spectral);
+        if (r < 0) {
+            statusTexts[i] = std::string("[ERROR]") + mErrorHandler->GetEventString();
+            mReport += "<p><u>Import file error!!</u></p>\n";
+            CErrorHandler::AppendFormat(mReport, "<p><code><pre>%s</pre></code></p>\n",
+                                        mErrorHandler->GetEventString());
+            mErrorHandler->ClearEvent();
+            errors += statusTexts[i];
+            ++failed;
+            continue;
+        }
+        statusTexts[i].clear();
+        if (r > 0) {
+            statusTexts[i] = std::string("[WARNING]") + mErrorHandler->GetEventString();
+            mReport += "<p><u>Import file warnings!</u></p>\n";
+            CErrorHandler::AppendFormat(mReport, "<p><code><pre>%s</pre></code></p>\n",
+                                        mErrorHandler->GetEventString());
+            mErrorHandler->ClearEvent();
+        }
+        ++loaded;
+        if (!spectral)
+            mSpectral = 0;
+        else if (mSpectral == -1)
+            mSpectral = 1;
+        foundInks.insert(fileInks.begin(), fileInks.end());
+    }
+    if (loaded == 0 && failed > 0)
+        return mErrorHandler->SetFormattedEvent(kLoadCGATSFiles, -1, CErrorHandler::eError, "%s", errors.c_str());
+    if (warning.kept) {
+        mErrorHandler->SetFormattedEvent(kLoadCGATSFiles, warning.number, CErrorHandler::eWarning, "%s",
+                                         warning.text.c_str());
+        if (failed > 0)
+            mErrorHandler->AppendEvent(kLoadCGATSFiles, 21, CErrorHandler::eWarning, false,
+                                       "Not all measurement files could be loaded");
+    } else if (failed > 0) {
+        mErrorHandler->SetEvent(kLoadCGATSFiles, 21, CErrorHandler::eWarning,
+                                "Not all measurement files could be loaded");
+    }
+    if (loaded > 1)
+        CErrorHandler::AppendFormat(mReport, "<p>Number of loaded CGATS files: %d</p>\n", loaded);
+    return mErrorHandler->GetEventNr();
+}
+
+int CVCALC_CCgats_i::addProfileFile(const std::string& path, int patchSetKind,
+                                    std::vector<CVCALC_CInk>& profileInks)
+{
+    CVCALC_CProfile_i profile(mErrorHandler);
+    CVCALC_CColorSample paper;
+    std::vector<CVCALC_CColorSample> solids;
+    std::vector<CVCALC_ToneRamp> ramps;
+    CVCALC_CColorSample cmySolid;
+    CVCALC_CompositionSamples grays;
+    if (profile.LoadProfile(path, mInks, patchSetKind, paper, solids, ramps, cmySolid, grays, nullptr, nullptr,
+                            nullptr) < 0)
+        return mErrorHandler->AppendEvent(kAddProfileFile, 0, CErrorHandler::eInfo, false,
+                                          "Error in theMeasuredProfile.LoadProfile()");
+    profileInks = profile.mInks;
+    if (profileInks.empty())
+        return mErrorHandler->SetEvent(kAddProfileFile, -1010, CErrorHandler::eError, "No inks specified.");
+    mPaper.addSample(paper);
+    mOverprints[eRed].addSample(profile.mOverprintMY);
+    mOverprints[eGreen].addSample(profile.mOverprintCY);
+    mOverprints[eBlue].addSample(profile.mOverprintCM);
+    for (std::size_t k = 0; k < mInks.size() && k < solids.size(); ++k)
+        mSolids[k].addSample(solids[k]);
+    for (std::size_t k = 0; k < mInks.size() && k < ramps.size(); ++k)
+        for (const auto& [point, sample] : ramps[k])
+            if (sample.getNumMeasurements() > 0)
+                mergeSample(mTones[k], point.x, sample);
+    if (cmySolid.getNumMeasurements() > 0 && !grays.empty()) {
+        mCMYSolid.addSample(cmySolid);
+        for (const auto& [composition, sample] : grays)
+            if (sample.getNumMeasurements() > 0)
+                mergeSample(mG7Grays, composition, sample);
+        for (const auto& [composition, sample] : *profile.GetGrayFinderPatches())
+            mergeSample(mGrayFinderSamples, composition, sample);
+    }
+    return 0;
+}
+
+int CVCALC_CCgats_i::loadProfileFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+                                      const std::vector<CVCALC_CInk>* inks, int patchSetKind,
+                                      std::set<CVCALC_CInk>& foundInks, std::vector<std::string>& statusTexts)
+{
+    CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+    (void)inks;
+    if (statusTexts.size() < paths.size())
+        statusTexts.resize(paths.size());
+    const KeptWarning warning = takeWarning(mErrorHandler);
+    int loaded = 0;
+    int failed = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const int source = i < sources.size() ? sources[i] : eSourceNone;
+        if (!isProfileSource(source))
+            continue;
+        CErrorHandler::AppendFormat(mReport, "<p><u>%s</u>: <b>%s</b></p>\n", paths[i].c_str(),
+                                    sourceName(source));
+        std::vector<CVCALC_CInk> profileInks;
+        const int r = addProfileFile(paths[i], patchSetKind, profileInks);
+        if (r < 0) {
+            statusTexts[i] = std::string("[ERROR]") + mErrorHandler->GetEventString();
+            mReport += "<p><u>Import Profile Error!</u></p>\n";
+            CErrorHandler::AppendFormat(mReport, "<p><code><pre>%s</pre></code></p>\n",
+                                        mErrorHandler->GetEventString());
+            mErrorHandler->ClearEvent();
+            ++failed;
+            continue;
+        }
+        statusTexts[i].clear();
+        if (r > 0) {
+            statusTexts[i] = std::string("[WARNING]") + mErrorHandler->GetEventString();
+            mReport += "<p><u>Import Profile warnings!</u></p>\n";
+            CErrorHandler::AppendFormat(mReport, "<p><code><pre>%s</pre></code></p>\n",
+                                        mErrorHandler->GetEventString());
+            mErrorHandler->ClearEvent();
+        }
+        ++loaded;
+        mSpectral = 0;
+        for (std::size_t p = 0; p < profileInks.size(); ++p)
+            for (std::size_t j = 0; j < mInks.size(); ++j)
+                if (mInks[j] == profileInks[p])
+                    mInkIndex[j] = static_cast<int>(p);
+        foundInks.insert(profileInks.begin(), profileInks.end());
+    }
+    if (warning.kept) {
+        mErrorHandler->SetFormattedEvent(kLoadProfileFiles, warning.number, CErrorHandler::eWarning, "%s",
+                                         warning.text.c_str());
+        if (failed > 0)
+            mErrorHandler->AppendEvent(kLoadProfileFiles, 21, CErrorHandler::eWarning, false,
+                                       "Not all profiles could be loaded");
+    } else if (failed > 0) {
+        mErrorHandler->SetEvent(kLoadProfileFiles, 21, CErrorHandler::eWarning, "Not all profiles could be loaded");
+    }
+    if (loaded > 1)
+        CErrorHandler::AppendFormat(mReport, "<p>Number of loaded Profiles: %d</p>\n", loaded);
+    return mErrorHandler->GetEventNr();
+}
+
+} // namespace CorvaneCalculator

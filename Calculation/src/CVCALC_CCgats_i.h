@@ -1,0 +1,102 @@
+// The CGATS set loader: measured charts, characterisation data and print profiles sorted into
+// paper, solids and tone steps per ink, the CMY solid, gray patches and overprints, with the
+// HTML import report of what was read.
+#pragma once
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <Brimtal/CVCALC_CColorComposition.h>
+#include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CInk.h>
+
+namespace CorvaneCalculator {
+
+class CErrorHandler;
+
+// Tones (fractions) that differ by at most the composition tolerance are one key.
+struct CVCALC_ToneLess {
+    bool operator()(double a, double b) const { return b - a > kCompositionTolerance; }
+};
+using CVCALC_ToneMap = std::map<double, CVCALC_CColorSample, CVCALC_ToneLess>;
+using CVCALC_CompositionSamples = std::map<CVCALC_CColorComposition, CVCALC_CColorSample>;
+
+class CVCALC_CCgats_i {
+public:
+    // Data sources of a file (the names of kMeasurementSourceNames).
+    enum EDataSource {
+        eSourceNone = 0,
+        eSourceAutomaticMeasurement = 1,
+        eSourceImportedMeasurement = 2,
+        eSourceZandorProfile = 3,
+        eSourceICCProfile = 4,
+        eSourceCharacterizationData = 5
+    };
+    // The three overprints in mOverprints.
+    enum EOverprint { eRed = 0, eGreen = 1, eBlue = 2 };
+
+    explicit CVCALC_CCgats_i(CErrorHandler* errorHandler);
+    CVCALC_CCgats_i(const CVCALC_CCgats_i&) = delete;
+    CVCALC_CCgats_i& operator=(const CVCALC_CCgats_i&) = delete;
+    ~CVCALC_CCgats_i();
+
+    // Empties the collections and takes the inks (null: C, M, Y, K); report, tables and the
+    // spectral state stay.
+    void Reset(const std::vector<CVCALC_CInk>* inks);
+    // Reset, the report started with title, tables emptied, spectral state unknown.
+    void Init(const std::vector<CVCALC_CInk>* inks, const std::string& title);
+
+    // Reads every file of source 1, 2 or 5 (others are passed over). statusTexts receives one
+    // text per file, foundInks every ink of the files that loaded. The pending event number.
+    int loadCGATSFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+                       const std::vector<CVCALC_CInk>* inks, int patchSetKind, std::set<CVCALC_CInk>& foundInks,
+                       std::vector<std::string>& statusTexts);
+    // As loadCGATSFiles for profiles (sources 3 and 4).
+    int loadProfileFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+                         const std::vector<CVCALC_CInk>* inks, int patchSetKind, std::set<CVCALC_CInk>& foundInks,
+                         std::vector<std::string>& statusTexts);
+    // Reset with inks, then one CGATS file. The two integers are not used.
+    int loadCGATSFile(const std::string& path, int source, int patchSetKind, int, int,
+                      const std::vector<CVCALC_CInk>* inks);
+    // One CGATS file into the collections: 0 or the event number.
+    int addCGATSFile(const std::string& path, const std::vector<CVCALC_CInk>* inks, int source, int patchSetKind,
+                     std::vector<CVCALC_CInk>& fileInks, bool& spectral);
+    // One profile into the collections: 0 or the event number.
+    int addProfileFile(const std::string& path, int patchSetKind, std::vector<CVCALC_CInk>& profileInks);
+
+    // The ink's position in mInks when a loaded file contained it, else -2.
+    int GetInkIndex(const CVCALC_CInk& ink) const;
+    // Keeps in mG7Grays the compositions the gray finder accepts for the kind; the count kept.
+    int FilterGrayFinderSamples(int patchSetKind);
+    // The summary into mReport and the sample tables into mTables; returns 0.
+    int toString(const std::set<CVCALC_CInk>& inks);
+
+    CErrorHandler* mErrorHandler;
+    std::string mReport;
+    std::string mTables;
+    std::vector<CVCALC_CInk> mInks;
+    // Per ink: its position in the last loaded file that contained it, -1 while none did.
+    std::vector<int> mInkIndex;
+    CVCALC_CColorSample mPaper;
+    CVCALC_CColorSample mCMYSolid;
+    std::vector<CVCALC_CColorSample> mSolids;
+    std::vector<CVCALC_ToneMap> mTones;
+    CVCALC_CompositionSamples mG7Grays;
+    CVCALC_CompositionSamples mGrayFinderSamples;
+    CVCALC_CColorSample mOverprints[3];
+    // -1 before any file; 1 while every loaded CGATS file had spectra; 0 otherwise.
+    int mSpectral;
+
+private:
+    // The report lines of one CGATS file (after it has been read).
+    void appendFileReport(const class CVCALC_TCGats& file, int source, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values, const CVCALC_CColorSample& paper,
+                          const std::vector<CVCALC_CInk>& fileInks);
+    void appendToneTables();
+    void appendGrayTables();
+};
+
+} // namespace CorvaneCalculator
