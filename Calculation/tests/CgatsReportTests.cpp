@@ -32,10 +32,10 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-// Compares with the reference text; HALVORN_UPDATE_GOLDEN=1 rewrites it instead.
+// Compares with the reference text; HALVORN_REWRITE_GOLDEN=1 rewrites it instead.
 void expectGolden(const std::string& name, const std::string& actual)
 {
-    if (const char* update = std::getenv("HALVORN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    if (const char* update = std::getenv("HALVORN_REWRITE_GOLDEN"); update && std::string(update) == "1") {
         TestSupport::writeFile(goldenPath(name), actual);
         return;
     }
