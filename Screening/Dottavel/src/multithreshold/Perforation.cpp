@@ -229,7 +229,7 @@ int CMultithresholdSsb::PlatecellFlips(int mode)
     // The pattern is laid around the theoretical dot and hole centres; without them, or for a
     // pixel outside the centre tables, nothing can be laid and the tile is left as it was.
     auto refuse = [&](const char* text) { return SetError(where, -1, "%s", text); };
-    if (dotcenters_theo == nullptr || holecenters_theo == nullptr)
+    if (arrp == nullptr || dotcenters_theo == nullptr || holecenters_theo == nullptr)
         return refuse("No theoretical dot centres for the platecell pattern");
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
