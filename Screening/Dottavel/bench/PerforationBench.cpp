@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <algorithm>
 #include <functional>
 
@@ -46,7 +47,7 @@ unsigned crcOf(const CMultithresholdSsb& tile)
     return TileSupport::TileChecksum(tile, &flips);
 }
 
-void run(benchmark::State& state, const std::function<int(CMultithresholdSsb&, Ssb&, int)>& op)
+void run(benchmark::State& state, const char* name, const std::function<int(CMultithresholdSsb&, Ssb&, int)>& op)
 {
     const int r = static_cast<int>(state.range(0));
     double ms = 0;
@@ -65,6 +66,7 @@ void run(benchmark::State& state, const std::function<int(CMultithresholdSsb&, S
         crc = crcOf(screen);
         state.ResumeTiming();
     }
+    std::printf("%s/%d crc 0x%08x\n", name, r, crc);
     state.counters["ms"] = ms / static_cast<double>(state.iterations());
     state.counters["crc"] = crc;
     state.counters["peak_rss_mb"] = peakRssMb();
@@ -72,12 +74,12 @@ void run(benchmark::State& state, const std::function<int(CMultithresholdSsb&, S
 
 void BM_PerfoFlips(benchmark::State& state)
 {
-    run(state, [](CMultithresholdSsb& s, Ssb& p, int r) { return s.PerfoFlips(p, r); });
+    run(state, "PerfoFlips", [](CMultithresholdSsb& s, Ssb& p, int r) { return s.PerfoFlips(p, r); });
 }
 
 void BM_PerfoFlipsNew(benchmark::State& state)
 {
-    run(state, [](CMultithresholdSsb& s, Ssb& p, int r) {
+    run(state, "PerfoFlipsNew", [](CMultithresholdSsb& s, Ssb& p, int r) {
         wendrill_properties_t w{};
         w.stop_original_screen = 0.95;
         w.start_percentage = 0.25;
@@ -90,7 +92,7 @@ void BM_PerfoFlipsNew(benchmark::State& state)
 
 void BM_PerfoFlipsQor(benchmark::State& state)
 {
-    run(state, [](CMultithresholdSsb& s, Ssb& p, int r) {
+    run(state, "PerfoFlipsQor", [](CMultithresholdSsb& s, Ssb& p, int r) {
         const int side = p.getA() + p.getB();
         for (int v = 0; v < side; ++v)
             for (int h = 0; h < side; ++h)
@@ -108,7 +110,7 @@ void BM_PerfoFlipsQor(benchmark::State& state)
 
 void BM_MergeFlips(benchmark::State& state)
 {
-    run(state, [](CMultithresholdSsb& s, Ssb& p, int r) {
+    run(state, "MergeFlips", [](CMultithresholdSsb& s, Ssb& p, int r) {
         CMultithresholdSsb other;
         roundDots(other, 5);
         other.PerfoFlips(p, r);
