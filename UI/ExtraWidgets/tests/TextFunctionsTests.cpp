@@ -120,7 +120,7 @@ TEST(TextFunctions, ToStdIsPythonsNfc)
     for (const QString& t : texts)
         args += " " + QByteArray(t.toUtf8().toHex()).toStdString();
     const std::string command =
-        "python3 -c \"import sys, unicodedata; [print(unicodedata.normalize('NFC', bytes.fromhex(a).decode())"
+        "/usr/bin/python3 -c \"import sys, unicodedata; [print(unicodedata.normalize('NFC', bytes.fromhex(a).decode())"
         ".encode().hex()) for a in sys.argv[1:]]\"" + args;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);

@@ -15,7 +15,7 @@ namespace {
 std::string pythonUnescape(const std::string& html)
 {
     QProcess python;
-    python.start("python3", {"-c", "import html,sys;sys.stdout.buffer.write(html.unescape(sys.argv[1]).encode())",
+    python.start("/usr/bin/python3", {"-c", "import html,sys;sys.stdout.buffer.write(html.unescape(sys.argv[1]).encode())",
                              QString::fromStdString(html)});
     python.waitForFinished(20000);
     return python.readAllStandardOutput().toStdString();

@@ -98,7 +98,7 @@ TEST_F(FixedRandomByte, AlwaysCompressedPayloadInflatesWithZlib)
     file.write(payload.mid(4));
     file.close();
     QProcess python;
-    python.start("python3", {"-c", "import sys,zlib;sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1],'rb').read()))",
+    python.start("/usr/bin/python3", {"-c", "import sys,zlib;sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1],'rb').read()))",
                              file.fileName()});
     ASSERT_TRUE(python.waitForFinished(20000));
     EXPECT_EQ(python.readAllStandardOutput(), plain);
