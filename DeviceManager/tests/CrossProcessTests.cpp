@@ -76,9 +76,10 @@ TEST_P(KastrelCrossProcess, ItemsAppendedByTwoProcessesAreAllKept)
         children.push_back(ChildProcess::fork([&](int) {
             void* handle = TDM_Init(db.library, Mode());
             for (int i = 0; i < 50; ++i) {
-                // The other process holds the device between its add and its save: try again.
+                // The other process holds the device between its add and its save: wait until
+                // it is free (asking writes no log line), then try again.
                 while (TDM_AddHistoryItem(handle, 0, 0, "Checked", "d", "p", "r", nullptr, nullptr, "x") != 0)
-                    sched_yield();
+                    while (TDM_DeviceIsLocked(handle, 0, 0) == 1) sched_yield();
                 if (TDM_Save(handle, Mode()) != 0) return 1;
             }
             TDM_End(handle);
