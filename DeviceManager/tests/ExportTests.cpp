@@ -4,6 +4,7 @@
 #include "ManagerFixture.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -234,6 +235,28 @@ TEST(KastrelExports, RecordFunctions)
     EXPECT_EQ(TDM_LinearizationInfoGetInfo(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(TDM_LinearizationInfoNew(std::string(256, 'x').c_str(), "", ""), nullptr);
     TDM_LinearizationInfoKill(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KastrelExports, WithoutComputerNameTheHostNameNamesTheStation)
+{
+    KastrelTest::TestDatabase db;
+    const char* saved = std::getenv("COMPUTERNAME");
+    const std::string previous = saved ? saved : "";
+    setenv("COMPUTERNAME", "", 1);
+    void* handle = TDM_Init(db.library, TDM::kIOText);
+    if (saved) setenv("COMPUTERNAME", previous.c_str(), 1);
+    else unsetenv("COMPUTERNAME");
+    ASSERT_NE(handle, nullptr);
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    ASSERT_EQ(TDM_AddStation(handle, ""), 0);
+    EXPECT_EQ(TDM_GetStationID(handle, host), 0);
+    EXPECT_EQ(TDM_StationPresent(handle, host), 1);
+    TDM_End(handle);
 }
 
 } // namespace
