@@ -209,4 +209,76 @@ TEST_F(BrimtalTargetCurveKinds, ProfileWithoutProfileOrInk)
         << handler.GetEventString();
 }
 
+// A user profile over cyan, magenta and yellow: paper and single-ink ramps in steps of 0.05,
+// Lab (95 - 60 t^2, 10 t (i + 1), -2 + 30 t) for ink i at tint t.
+CVCALC_CColorSample rampSample(double L, double a, double b)
+{
+    CVCALC_CColorSample s;
+    const double xyz[3] = {L / 2, L / 3, L / 4};
+    const double densities[4] = {L / 100, L / 90, L / 80, L / 70};
+    s.setFullSample(CVCALC_CLab(L, a, b), xyz, 3, densities, L / 200, L / 10, L / 300, L / 20, L / 400, true, 2);
+    return s;
+}
+
+void cmyProfile(CVCALC_CProfile_i& profile)
+{
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+    std::vector<CVCALC_CColorComposition> compositions{CVCALC_CColorComposition(3)};
+    std::vector<CVCALC_CColorSample> samples{rampSample(95.0, 0.0, -2.0)};
+    for (unsigned int i = 0; i < 3; ++i)
+        for (int k = 1; k <= 20; ++k) {
+            const double t = k / 20.0;
+            compositions.emplace_back(3, i, t);
+            samples.push_back(rampSample(95.0 - 60.0 * t * t, 10.0 * t * (i + 1), -2.0 + 30.0 * t));
+        }
+    ASSERT_EQ(profile.ChangeProfilePatches(inks, compositions, samples), 0);
+    profile.mProfileName = "ramps";
+}
+
+TEST_F(BrimtalTargetCurveKinds, PrintProfileSingleInk)
+{
+    CVCALC_CProfile_i profile(&handler);
+    cmyProfile(profile);
+    ASSERT_EQ(curve.SetTargetCurve_Profile("ramps", &profile, {CVCALC_CInk::CyanInk()}, eMetricDeltaE, kNoTransition),
+              0)
+        << handler.GetEventString();
+    EXPECT_EQ(curve.GetTargetCurveType(), 2);
+    EXPECT_EQ(curve.GetTargetCurveName(), "ramps");
+    EXPECT_EQ(curve.GetTargetCurveTypeString(false), "Desired Printing Condition");
+    EXPECT_EQ(curve.GetValueMetric(), eMetricRelativeDeltaE);
+    // At 0.5: Lab (80, 5, 13) against paper (95, 0, -2) and solid (35, 10, 28).
+    double value = 0.0;
+    ASSERT_EQ(curve.GetDesiredValue(0.5, 0.0, 1.0, value), 0);
+    EXPECT_NEAR(value, std::sqrt(475.0) / std::sqrt(4600.0), 0.01);
+}
+
+TEST_F(BrimtalTargetCurveKinds, PrintProfileMissingInkFallsBackToTheInkProfile)
+{
+    CVCALC_CProfile_i profile(&handler);
+    cmyProfile(profile);
+    EXPECT_EQ(curve.SetTargetCurve_Profile("ramps", &profile, {CVCALC_CInk::BlackInk()}, eMetricDeltaE, kNoTransition),
+              13)
+        << handler.GetEventString();
+    EXPECT_EQ(curve.GetTargetCurveType(), 6);
+    EXPECT_EQ(handler.GetEventNr(), 13);
+    EXPECT_EQ(std::string(handler.GetEventString()),
+              "Ink black (process) not in profile ramps. Hint: Use 'Linear' or 'CMS Ink Profile' as target\n");
+}
+
+TEST_F(BrimtalTargetCurveKinds, ComposedChannelNeedsCyanInTheProfile)
+{
+    CVCALC_CProfile_i profile(&handler);
+    cmyProfile(profile);
+    const std::vector<std::vector<CVCALC_CInk>> channels{
+        {CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()},
+        {CVCALC_CInk::CyanInk(), CVCALC_CInk::BlackInk()}};
+    for (const auto& inks : channels) {
+        handler.ClearEvent();
+        EXPECT_EQ(curve.SetTargetCurve_Profile("ramps", &profile, inks, eMetricDeltaE, kNoTransition), -905);
+        EXPECT_EQ(std::string(handler.GetEventString()).rfind("No CMY inks in target profile\n", 0), 0u)
+            << handler.GetEventString();
+        EXPECT_EQ(curve.GetTargetCurveType(), 0);
+    }
+}
+
 } // namespace
