@@ -285,6 +285,9 @@ double CVCALC_CDGCCurve::GetSmoothingFactor() const
 
 int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
 {
+    // A closed object keeps its stored point for the next build.
+    if (!IsOpen())
+        return -1;
     if (x == mTransitionX && y == mTransitionY)
         return 0;
     if (x < 0.0 || x > 50.0 || y < 0.0 || y > 50.0)
@@ -298,13 +301,11 @@ int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
     mTransitionY = y;
     if (x == 0.0 && y == 0.0)
         return 0;
-    if (mResource) {
-        auto* reference = new Sarnith::Sarnith_TResource(*mResource, x, y);
-        if (reference->GetCurve())
-            mAdvancedReference = reference;
-        else
-            delete reference;
-    }
+    auto* reference = new Sarnith::Sarnith_TResource(*mResource, x, y);
+    if (reference->GetCurve())
+        mAdvancedReference = reference;
+    else
+        delete reference;
     if (!mAdvancedReference) {
         std::printf("Failed to create advanced reference curve %s, %.3f, %.3f\n", mFileName.c_str(), x, y);
         return -2;
@@ -314,6 +315,8 @@ int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
 
 int CVCALC_CDGCCurve::RefreshTransitionPoint()
 {
+    if (!IsOpen())
+        return -1;
     return reapplyTransitionPoint();
 }
 

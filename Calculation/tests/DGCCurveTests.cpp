@@ -49,6 +49,30 @@ TEST_F(DGCCurveTest, ClosedObjectAnswersMinusOne)
     EXPECT_EQ(curve.SetReference("x.dgc"), -1);
     EXPECT_EQ(curve.SaveAs("x.dgc", "", false), -1);
     EXPECT_EQ(curve.GetRootDir(), "");
+    EXPECT_EQ(curve.SetTransitionPoint(10.0, 10.0), -1);
+    EXPECT_EQ(curve.RefreshTransitionPoint(), -1);
+    EXPECT_EQ(curve.GetTransitionX(), 0.0);
+}
+
+TEST_F(DGCCurveTest, TransitionPointSurvivesClosing)
+{
+    CVCALC_CDGCCurve curve;
+    ASSERT_EQ(curve.SetToLinear(-1.0), 0);
+    ASSERT_EQ(curve.SetTransitionPoint(7.0, 9.0), 0);
+    curve.Reset();
+    EXPECT_FALSE(curve.HasAdvancedReference());
+    EXPECT_EQ(curve.GetTransitionX(), 7.0);
+    // A build after closing has no reference; the stored values change nothing, a refresh
+    // builds it again, and the next build re-applies it.
+    ASSERT_EQ(curve.FromCurvePoints(gainPoints(), 1.5, 0.0, false, 0, false), 0);
+    EXPECT_FALSE(curve.HasAdvancedReference());
+    ASSERT_EQ(curve.SetTransitionPoint(7.0, 9.0), 0);
+    EXPECT_FALSE(curve.HasAdvancedReference());
+    EXPECT_EQ(curve.RefreshTransitionPoint(), 0);
+    EXPECT_TRUE(curve.HasAdvancedReference());
+    ASSERT_EQ(curve.SetToLinear(-1.0), 0);
+    EXPECT_TRUE(curve.HasAdvancedReference());
+    EXPECT_EQ(curve.GetTransitionY(), 9.0);
 }
 
 TEST_F(DGCCurveTest, TransitionPointRange)
