@@ -1,0 +1,147 @@
+// The meter functions over the current instrument: their answers without instrument, detection
+// of the simulated table, the forwarding of its messages and the preferences.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+#include <gtest/gtest.h>
+
+#include <Ostrivo/Message.h>
+#include <Ostrivo/MeterFunctions.h>
+#include <TestSupport/TempDir.h>
+
+#include "DriverFixture.h"
+
+using namespace Ostrivo;
+using OstrivoTest::DriverTest;
+
+namespace {
+
+class MeterFunctionsTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        Clear();
+    }
+    void TearDown() override
+    {
+        Clear();
+        DriverTest::TearDown();
+    }
+    static void Clear()
+    {
+        TCMS_MeterDelete();
+        TCMS_MeterSetDummy("");
+        TCMS_SetPreferredSpectro(nullptr);
+        TCMS_SetPreferredMeasurementCondition(TCMS::MeasurementConditionM0);
+    }
+};
+
+TEST_F(MeterFunctionsTest, WithoutInstrumentEveryFunctionGivesItsNeutralAnswer)
+{
+    TestSupport::TempDir empty;
+    UseSdkFolder(empty.str());
+    int geometry = 77;
+    const double* wavelengths = nullptr;
+    struct Case {
+        const char* function;
+        std::function<bool()> neutral;
+    };
+    const Case cases[] = {
+        {"Detect", [] { return TCMS_MeterDetect() == -1; }},
+        {"IsCalibrated", [] { return !TCMS_MeterIsCalibrated(); }},
+        {"IsPaperCalibrated", [] { return !TCMS_MeterIsPaperCalibrated(); }},
+        {"Calibrate", [] { return TCMS_MeterCalibrate() == -1; }},
+        {"CalibratePaper", [] { return TCMS_MeterCalibratePaper() == -1; }},
+        {"MakeNewMeasurement", [] { return TCMS_MeterMakeNewMeasurement(false) == nullptr; }},
+        {"GetDefaultSettings", [&] { return TCMS_MeterGetDefaultSettings(&geometry) == -1 && geometry == 77; }},
+        {"GetName", [] { return std::string(TCMS_MeterGetName()).empty(); }},
+        {"GetClass", [] { return TCMS_MeterGetClass() == MeterClassNone; }},
+        {"CanDoAutomaticCalibration", [] { return !TCMS_MeterCanDoAutomaticCalibration(); }},
+        {"CanSelectGeometry", [] { return !TCMS_MeterCanSelectGeometry(); }},
+        {"CanReadSinglePatch", [] { return TCMS_MeterCanReadSinglePatch(); }},
+        {"NeedsCalibration", [] { return !TCMS_MeterNeedsCalibration(); }},
+        {"NeedsPaperCalibration", [] { return !TCMS_MeterNeedsPaperCalibration(); }},
+        {"IsScanModeRecommended", [] { return !TCMS_MeterIsScanModeRecommended(); }},
+        {"SetHeadAndUVFilter", [] { return TCMS_MeterSetHeadAndUVFilter() == -1; }},
+        {"GetHeadAndUVFilter", [] { return TCMS_MeterGetHeadAndUVFilter() == -1; }},
+        {"GetCurrGeometry", [&] { return TCMS_MeterGetCurrGeometry(&geometry) == -1; }},
+        {"SetGeometry", [] { return TCMS_MeterSetGeometry(3) == -1; }},
+        {"GetSupportedGeometries", [] { return TCMS_MeterGetSupportedGeometries() == nullptr; }},
+        {"GetWavelengths", [&] { return TCMS_MeterGetWavelengths(&wavelengths) == -1 && !wavelengths; }},
+        {"GetMeasurementCondition",
+         [] { return TCMS_MeterGetMeasurementCondition() == TCMS::MeasurementConditionNone; }},
+        {"SetMeasurementCondition", [] { return TCMS_MeterSetMeasurementCondition(TCMS::MeasurementConditionM1) == -1; }},
+        {"GetSupportedMeasurementConditions", [] { return TCMS_MeterGetSupportedMeasurementConditions().empty(); }},
+        {"GetRequiresDualMeasurement", [] { return !TCMS_MeterGetRequiresDualMeasurement(); }},
+        {"GetError", [] {
+             int number = 55;
+             return TCMS_MeterGetError(&number) == "The spectrophotometer was not detected yet" && number == 55;
+         }},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.neutral()) << c.function;
+    TCMS_MeterCancelMeasurement();
+    TCMS_MeterResetPaperCalibration();
+}
+
+TEST_F(MeterFunctionsTest, DetectsTheSimulatedTableAndForwardsItsMessages)
+{
+    TCMS_MeterSetDummy("Gretag EyeOne IO");
+    EXPECT_EQ(TCMS_MeterGetDummy(), "Gretag EyeOne IO");
+    EXPECT_STREQ(TCMS_MeterGetName(), ""); // never detects
+    EXPECT_EQ(TCMS_MeterDetect(), 0);
+    EXPECT_EQ(TCMS_MeterDetect(), 1);
+    EXPECT_STREQ(TCMS_MeterGetName(), "Gretag EyeOne IO");
+    EXPECT_EQ(TCMS_MeterGetClass(), MeterClassTable);
+    EXPECT_TRUE(TCMS_MeterNeedsCalibration());
+    EXPECT_EQ(TCMS_MeterCalibrate(), 0);
+    EXPECT_TRUE(TCMS_MeterIsCalibrated());
+    const double* wavelengths = nullptr;
+    ASSERT_EQ(TCMS_MeterGetWavelengths(&wavelengths), 36);
+    EXPECT_EQ(wavelengths[35], 730.0);
+    int geometry = -1;
+    EXPECT_EQ(TCMS_MeterGetCurrGeometry(&geometry), 0);
+    EXPECT_EQ(geometry, 0);
+    EXPECT_EQ(TCMS_MeterSetGeometry(0), 0);
+    int number = -1;
+    EXPECT_EQ(TCMS_MeterGetError(&number), "No error: No error.");
+    EXPECT_EQ(number, 0);
+
+    // The spot prompt arrives on the library's message signal; cancelling it gives nothing.
+    std::vector<MIFMessage> kinds;
+    boost::signals2::scoped_connection connection =
+        Message::signal.connect([&kinds](MIFMessage kind, std::string, bool) {
+            kinds.push_back(kind);
+            TCMS_MeterCancelMeasurement();
+        });
+    EXPECT_EQ(TCMS_MeterMakeNewMeasurement(false), nullptr);
+    EXPECT_EQ(kinds, std::vector<MIFMessage>({MIFMessageMeasureRow}));
+
+    TCMS_MeterDelete();
+    EXPECT_STREQ(TCMS_MeterGetName(), "");
+    TCMS_MeterSetDummy("X-Rite eXact");
+    EXPECT_EQ(TCMS_MeterDetect(), -1);
+}
+
+TEST_F(MeterFunctionsTest, ThePreferences)
+{
+    EXPECT_EQ(TCMS_GetPreferredSpectro(), nullptr);
+    TCMS_SetPreferredSpectro("Barbieri Swing");
+    EXPECT_STREQ(TCMS_GetPreferredSpectro(), "Barbieri Swing");
+    TCMS_SetPreferredSpectro("");
+    EXPECT_EQ(TCMS_GetPreferredSpectro(), nullptr);
+
+    // The preferred condition is used by detection and applies at once to a current instrument.
+    TCMS_MeterSetDummy("gretag eyeone io");
+    TCMS_SetPreferredMeasurementCondition(TCMS::MeasurementConditionM2);
+    EXPECT_EQ(TCMS_MeterGetMeasurementCondition(), TCMS::MeasurementConditionM2);
+    TCMS_SetPreferredMeasurementCondition(TCMS::MeasurementConditionM1);
+    EXPECT_EQ(TCMS_MeterGetMeasurementCondition(), TCMS::MeasurementConditionM1);
+    EXPECT_EQ(TCMS_MeterSetMeasurementCondition(TCMS::MeasurementConditionM3), 0);
+    EXPECT_EQ(TCMS_MeterGetMeasurementCondition(), TCMS::MeasurementConditionM3);
+}
+
+} // namespace
