@@ -6,10 +6,14 @@
 #include <cstring>
 #include <mutex>
 
+#include <Colvarin/CacheFiles.h>
+#include <Colvarin/Paths.h>
 #include <Nucleorin/TOneMeasurement.h>
 #include <Ostrivo/Message.h>
 #include <Ostrivo/TSpectrophotometer.h>
 #include <Rebbelon/Rebbelon.h>
+
+#include "LayoutState.h"
 
 using namespace Ostrivo;
 
@@ -317,4 +321,20 @@ void TCMS_SetPreferredMeasurementCondition(TCMS::MeasurementCondition condition)
     }
     if (const Meter meter = Current())
         meter->SetMeasurementCondition(condition);
+}
+
+std::vector<std::string> TCMS_GetListOfMeters()
+{
+    std::vector<std::string> names;
+    char path[200];
+    if (TCMS_SearchFile(LayoutStateLibrary(), path, sizeof path, "cmn", "spectros", "res", false,
+                        "$% ./\\*[]@?:|#<>\";") != 0)
+        return names;
+    TCacheFile* file = TCMS_CacheFileNew(path, 0);
+    if (!file)
+        return names;
+    while (const char* topic = TCMS_CacheFileTopicScan(file))
+        names.emplace_back(topic);
+    TCMS_CacheFileKill(file);
+    return names;
 }

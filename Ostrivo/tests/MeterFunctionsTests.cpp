@@ -7,11 +7,14 @@
 #include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 
+#include <Ostrivo/LayoutFunctions.h>
 #include <Ostrivo/Message.h>
 #include <Ostrivo/MeterFunctions.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include "DriverFixture.h"
+#include "StoreFixture.h"
 
 using namespace Ostrivo;
 using OstrivoTest::DriverTest;
@@ -142,6 +145,18 @@ TEST_F(MeterFunctionsTest, ThePreferences)
     EXPECT_EQ(TCMS_MeterGetMeasurementCondition(), TCMS::MeasurementConditionM1);
     EXPECT_EQ(TCMS_MeterSetMeasurementCondition(TCMS::MeasurementConditionM3), 0);
     EXPECT_EQ(TCMS_MeterGetMeasurementCondition(), TCMS::MeasurementConditionM3);
+}
+
+TEST_F(MeterFunctionsTest, TheInstrumentListOfTheStartedLibrary)
+{
+    EXPECT_TRUE(TCMS_GetListOfMeters().empty()); // stopped
+    OstrivoTest::StoreRoot root;
+    ASSERT_EQ(TCMS_MeasureInit(root.library()), 0);
+    EXPECT_TRUE(TCMS_GetListOfMeters().empty()); // no list
+    root.writeCommon("spectros.res", TestSupport::readFile(TestSupport::dataDir() / "cms" / "cmn" / "spectros.res"));
+    EXPECT_EQ(TCMS_GetListOfMeters(),
+              std::vector<std::string>({"Gretag EyeOne", "Gretag EyeOne IO", "X-Rite eXact", "Barbieri Swing"}));
+    TCMS_MeasureEnd();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <Nucleorin/MeasurementCondition.h>
 #include <Ostrivo/Ostrivo_export.h>
@@ -50,3 +51,6 @@ OSTRIVO_EXPORT std::string TCMS_MeterGetError(int* number);
 OSTRIVO_EXPORT void TCMS_SetPreferredSpectro(const char* name); // null or "" clears it
 OSTRIVO_EXPORT const char* TCMS_GetPreferredSpectro();          // null when none
 OSTRIVO_EXPORT void TCMS_SetPreferredMeasurementCondition(TCMS::MeasurementCondition condition);
+// The instrument names of the instrument list "cmn/spectros.res" of the started library; empty
+// when the library is stopped or the list is missing.
+OSTRIVO_EXPORT std::vector<std::string> TCMS_GetListOfMeters();
