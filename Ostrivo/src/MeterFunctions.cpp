@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <mutex>
+#include <strings.h>
 
 #include <Colvarin/CacheFiles.h>
 #include <Colvarin/Paths.h>
 #include <Nucleorin/TOneMeasurement.h>
+#include <Rodaven/Rodaven.h>
 #include <Ostrivo/Message.h>
 #include <Ostrivo/TSpectrophotometer.h>
 #include <Rebbelon/Rebbelon.h>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr const char* kSource = "Ostrivo/Private/Source/tcms_spectrophotometer";
 constexpr int kBufferSize = 256;
+constexpr const char* kForbidden = "$% ./\\*[]@?:|#<>\";";
 using Meter = std::shared_ptr<TSpectrophotometer>;
 
 std::mutex gLock;        // guards the pointer and the preferences, held only to copy them
@@ -328,7 +331,7 @@ std::vector<std::string> TCMS_GetListOfMeters()
     std::vector<std::string> names;
     char path[200];
     if (TCMS_SearchFile(LayoutStateLibrary(), path, sizeof path, "cmn", "spectros", "res", false,
-                        "$% ./\\*[]@?:|#<>\";") != 0)
+                        kForbidden) != 0)
         return names;
     TCacheFile* file = TCMS_CacheFileNew(path, 0);
     if (!file)
@@ -337,4 +340,107 @@ std::vector<std::string> TCMS_GetListOfMeters()
         names.emplace_back(topic);
     TCMS_CacheFileKill(file);
     return names;
+}
+
+namespace {
+
+// The settings topic of the current instrument: its name; a nameless instrument is deleted and
+// the empty name used. Null when no instrument can be detected.
+Meter SettingsTopic(std::string& topic)
+{
+    Meter meter = Detected();
+    if (!meter)
+        return nullptr;
+    topic = meter->GetName();
+    if (topic.empty()) {
+        std::lock_guard<std::mutex> lock(gLock);
+        if (gCurrent == meter)
+            gCurrent.reset();
+    }
+    return meter;
+}
+
+// The settings file's path; false when the library gives none.
+bool SettingsPath(char (&path)[500], bool create)
+{
+    return TCMS_GetPath(LayoutStateLibrary(), path, sizeof path, "cmn", "spectrophotometer", "res", "w", create,
+                        kForbidden) == 0;
+}
+
+bool IsDefault(const char* which) { return which && strcasecmp(which, "default") == 0; }
+
+} // namespace
+
+int TCMS_MeterGetCustomSettings(int* geometry)
+{
+    std::string topic;
+    const Meter meter = SettingsTopic(topic);
+    if (!meter)
+        return -1;
+    char path[500];
+    rdb_db* db = SettingsPath(path, false) ? rdb_open() : nullptr;
+    int value = 0;
+    const bool found = db && rdb_push_rfile(db, path) && rdb_search_int(db, topic.c_str(), "geometry", &value);
+    rdb_close(db);
+    if (!found) {
+        meter->GetDefaultGeometry(geometry);
+        return 0;
+    }
+    if (geometry)
+        *geometry = value;
+    return 0;
+}
+
+int TCMS_MeterGetSettings(int* geometry, char* which)
+{
+    std::string topic;
+    const Meter meter = SettingsTopic(topic);
+    if (!meter)
+        return -1;
+    char path[500];
+    rdb_db* db = SettingsPath(path, false) ? rdb_open() : nullptr;
+    if (!db || !rdb_push_rfile(db, path)) {
+        rdb_close(db);
+        meter->GetDefaultGeometry(geometry);
+        return 0;
+    }
+    char last[51] = "";
+    rdb_search_string(db, topic.c_str(), "last used", last, sizeof last);
+    if (which)
+        str_copy_bounded(which, last, sizeof last);
+    int value = 0;
+    const bool custom = !IsDefault(last) && rdb_search_int(db, topic.c_str(), "geometry", &value);
+    rdb_close(db);
+    if (!custom)
+        meter->GetDefaultGeometry(geometry);
+    else if (geometry)
+        *geometry = value;
+    return 0;
+}
+
+int TCMS_MeterSaveSettings(int geometry, const char* which)
+{
+    std::string topic;
+    const Meter meter = SettingsTopic(topic);
+    if (!meter)
+        return -1;
+    char path[500];
+    rdb_db* db = SettingsPath(path, true) ? rdb_open() : nullptr;
+    if (!db)
+        return -1;
+    if (!rdb_push_rfile(db, path) && rdb_create_rfile(db, path) < 0) {
+        rdb_close(db);
+        return -1;
+    }
+    if (!rdb_search_topic(db, topic.c_str())) {
+        rdb_add_topic(db, 1, topic.c_str(), nullptr);
+        rdb_add_item(db, topic.c_str(), "geometry", "", nullptr);
+        rdb_add_item(db, topic.c_str(), "last used", "Default", nullptr);
+    }
+    if (!IsDefault(which))
+        rdb_modify_int(db, topic.c_str(), "geometry", geometry);
+    rdb_modify(db, topic.c_str(), "last used", which ? which : "");
+    const bool written = rdb_flush(db) != 0;
+    rdb_close(db);
+    return written ? 0 : -1;
 }

@@ -1,5 +1,6 @@
 // The meter functions over the current instrument: their answers without instrument, detection
 // of the simulated table, the forwarding of its messages and the preferences.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,6 +157,42 @@ TEST_F(MeterFunctionsTest, TheInstrumentListOfTheStartedLibrary)
     root.writeCommon("spectros.res", TestSupport::readFile(TestSupport::dataDir() / "cms" / "cmn" / "spectros.res"));
     EXPECT_EQ(TCMS_GetListOfMeters(),
               std::vector<std::string>({"Gretag EyeOne", "Gretag EyeOne IO", "X-Rite eXact", "Barbieri Swing"}));
+    TCMS_MeasureEnd();
+}
+
+TEST_F(MeterFunctionsTest, TheSettingsOfAnInstrument)
+{
+    int geometry = 9;
+    char which[51] = "";
+    {
+        TestSupport::TempDir empty;
+        UseSdkFolder(empty.str());
+        EXPECT_EQ(TCMS_MeterSaveSettings(5, "Custom"), -1); // no instrument
+    }
+    TCMS_MeterSetDummy("Gretag EyeOne IO");
+    OstrivoTest::StoreRoot root;
+    ASSERT_EQ(TCMS_MeasureInit(root.library()), 0);
+    EXPECT_EQ(TCMS_MeterGetSettings(&geometry, which), 0); // no file: the default geometry
+    EXPECT_EQ(geometry, 0);
+    geometry = 9;
+    EXPECT_EQ(TCMS_MeterGetCustomSettings(&geometry), 0);
+    EXPECT_EQ(geometry, 0);
+
+    EXPECT_EQ(TCMS_MeterSaveSettings(5, "Custom"), 0);
+    EXPECT_EQ(TCMS_MeterGetSettings(&geometry, which), 0);
+    EXPECT_EQ(geometry, 5);
+    EXPECT_STREQ(which, "Custom");
+    const std::filesystem::path file =
+        std::filesystem::path(root.writableLayoutFolder()).parent_path() / "cmn" / "spectrophotometer.res";
+    EXPECT_EQ(TestSupport::readFile(file), "[Gretag EyeOne IO]\ngeometry = 5\nlast used = Custom\n");
+
+    // "Default" updates which settings were used last, not the custom geometry.
+    EXPECT_EQ(TCMS_MeterSaveSettings(7, "Default"), 0);
+    EXPECT_EQ(TCMS_MeterGetSettings(&geometry, which), 0);
+    EXPECT_EQ(geometry, 0);
+    EXPECT_STREQ(which, "Default");
+    EXPECT_EQ(TCMS_MeterGetCustomSettings(&geometry), 0);
+    EXPECT_EQ(geometry, 5);
     TCMS_MeasureEnd();
 }
 

@@ -26,6 +26,11 @@ OSTRIVO_EXPORT std::shared_ptr<TOneMeasurement> TCMS_MeterMakeNewMeasurement(boo
 // Never detects: cancelling without an instrument does nothing.
 OSTRIVO_EXPORT void TCMS_MeterCancelMeasurement();
 OSTRIVO_EXPORT int TCMS_MeterGetDefaultSettings(int* geometry); // [-1]
+// The per-instrument settings of "cmn/spectrophotometer.res" (topic: the instrument name):
+// the custom geometry, and which settings were used last ("Default" or the custom ones).
+OSTRIVO_EXPORT int TCMS_MeterGetCustomSettings(int* geometry);          // [-1]
+OSTRIVO_EXPORT int TCMS_MeterGetSettings(int* geometry, char* which);   // which: 51 bytes [-1]
+OSTRIVO_EXPORT int TCMS_MeterSaveSettings(int geometry, const char* which); // [-1]
 OSTRIVO_EXPORT const char* TCMS_MeterGetName();                // never detects [""]
 OSTRIVO_EXPORT Ostrivo::MeterClass TCMS_MeterGetClass();       // [MeterClassNone]
 OSTRIVO_EXPORT bool TCMS_MeterCanDoAutomaticCalibration();     // [false]
