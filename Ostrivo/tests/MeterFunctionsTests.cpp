@@ -16,6 +16,7 @@
 
 #include "DriverFixture.h"
 #include "StoreFixture.h"
+#include "TestSdkState.h"
 
 using namespace Ostrivo;
 using OstrivoTest::DriverTest;
@@ -194,6 +195,39 @@ TEST_F(MeterFunctionsTest, TheSettingsOfAnInstrument)
     EXPECT_EQ(TCMS_MeterGetCustomSettings(&geometry), 0);
     EXPECT_EQ(geometry, 5);
     TCMS_MeasureEnd();
+}
+
+TEST_F(MeterFunctionsTest, AFailedDetectionDropsTheInstrument)
+{
+    OstrivoTest::TestSdkModule i1Sdk{"i1Pro.so"};
+    OstrivoTest::TestSdkModule exactSdk{"eXact.so"};
+    TestSdk::I1State* i1 = i1Sdk.State<TestSdk::I1State>("I1Test_State");
+    TestSdk::XactState* exact = exactSdk.State<TestSdk::XactState>("XactTest_State");
+    struct Case {
+        int openResult;
+        const char* illuminations;
+        const char* line; // the last error line
+    };
+    const Case cases[] = {
+        {1, "M0,M1,M2", "Wrong type of spectrophotometer"},
+        {0, "", "Detection failed, no measurement condition set."},
+    };
+    for (const Case& c : cases) {
+        i1->Reset();
+        exact->Reset();
+        exact->data.connected = false;
+        i1->data.openResult = c.openResult;
+        i1->data.options["AvailableIlluminationsKey"] = c.illuminations;
+        const std::size_t before = ErrorLines().size();
+        EXPECT_EQ(TCMS_MeterDetect(), -1) << c.line;
+        EXPECT_STREQ(TCMS_MeterGetName(), "");
+        EXPECT_EQ(TCMS_MeterGetError(nullptr), "The spectrophotometer was not detected yet");
+        const std::vector<std::string> lines = ErrorLines();
+        ASSERT_GT(lines.size(), before);
+        EXPECT_NE(lines.back().find(c.line), std::string::npos) << lines.back();
+    }
+    i1->Reset();
+    exact->Reset();
 }
 
 } // namespace
