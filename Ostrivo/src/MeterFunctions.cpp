@@ -9,6 +9,7 @@
 
 #include <Colvarin/CacheFiles.h>
 #include <Colvarin/Paths.h>
+#include <Nucleorin/TMeasGeom.h>
 #include <Nucleorin/TOneMeasurement.h>
 #include <Rodaven/Rodaven.h>
 #include <Ostrivo/Message.h>
@@ -247,6 +248,19 @@ int TCMS_MeterGetCurrGeometry(int* geometry)
         return -1;
     }
     return 0;
+}
+
+std::string TCMS_MeterGetCurrGeometryName()
+{
+    const Meter meter = Detected();
+    if (!meter)
+        return std::string();
+    int geometry = 0;
+    if (meter->GetCurrGeometry(nullptr, nullptr, nullptr, nullptr, &geometry) != 0) {
+        Log(757, *meter);
+        return std::string();
+    }
+    return TMeasGeom(geometry).GetName();
 }
 
 int TCMS_MeterSetGeometry(int geometry)

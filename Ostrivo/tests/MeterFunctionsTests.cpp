@@ -8,6 +8,7 @@
 #include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 
+#include <Nucleorin/TMeasGeom.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <Ostrivo/Message.h>
 #include <Ostrivo/MeterFunctions.h>
@@ -74,6 +75,7 @@ TEST_F(MeterFunctionsTest, WithoutInstrumentEveryFunctionGivesItsNeutralAnswer)
         {"GetHeadAndUVFilter", [] { return TCMS_MeterGetHeadAndUVFilter() == -1; }},
         {"GetCurrGeometry", [&] { return TCMS_MeterGetCurrGeometry(&geometry) == -1; }},
         {"SetGeometry", [] { return TCMS_MeterSetGeometry(3) == -1; }},
+        {"GetCurrGeometryName", [] { return TCMS_MeterGetCurrGeometryName().empty(); }},
         {"GetSupportedGeometries", [] { return TCMS_MeterGetSupportedGeometries() == nullptr; }},
         {"GetWavelengths", [&] { return TCMS_MeterGetWavelengths(&wavelengths) == -1 && !wavelengths; }},
         {"GetMeasurementCondition",
@@ -111,6 +113,7 @@ TEST_F(MeterFunctionsTest, DetectsTheSimulatedTableAndForwardsItsMessages)
     EXPECT_EQ(TCMS_MeterGetCurrGeometry(&geometry), 0);
     EXPECT_EQ(geometry, 0);
     EXPECT_EQ(TCMS_MeterSetGeometry(0), 0);
+    EXPECT_EQ(TCMS_MeterGetCurrGeometryName(), TMeasGeom::GetNameOfCode(0));
     int number = -1;
     EXPECT_EQ(TCMS_MeterGetError(&number), "No error: No error.");
     EXPECT_EQ(number, 0);
