@@ -63,6 +63,11 @@ void StoreRoot::writeLayout(const char* mode, const std::string& file, const std
     TestSupport::writeFile(folder / file, text);
 }
 
+void StoreRoot::writeCommon(const std::string& file, const std::string& text)
+{
+    TestSupport::writeFile(m_root / "cmn" / file, text);
+}
+
 TCMSLibraryPtr StoreRoot::library() const
 {
     return TCMS_Init(m_root.str(), m_writable.str(), nullptr, false, false);

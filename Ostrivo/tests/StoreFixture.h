@@ -28,6 +28,8 @@ public:
     explicit StoreRoot(const char* calib = "[Cal]\nGUINAME = \"Cal\"\nNRDEV = 4\nNRPATCHES = 1\nCOORD0 = 0 0 0 0\n");
     // Writes a layout file into the read-only ("r") or writable ("w") layout folder.
     void writeLayout(const char* mode, const std::string& file, const std::string& text);
+    // Writes a file into the read-only common folder "cmn".
+    void writeCommon(const std::string& file, const std::string& text);
     // A library over the two folders.
     TCMSLibraryPtr library() const;
     std::string writableLayoutFolder() const;

@@ -40,6 +40,14 @@ public:
     TSpectrophotometer();
     virtual ~TSpectrophotometer();
     TSpectrophotometer(const TSpectrophotometer&) = delete;
+
+    // Makes the instrument to work with: the simulated table when a simulated type is set,
+    // else the driver of the instrument the probe finds (the preferred name first after an
+    // eXact). Null when nothing is found. The caller owns the result.
+    static TSpectrophotometer* Create(const char* preferredName, TCMS::MeasurementCondition condition);
+    // The instrument type to simulate ("" for none); only "Gretag EyeOne IO" can be simulated.
+    static void SetDummy(std::string name);
+    static std::string GetDummy();
     TSpectrophotometer& operator=(const TSpectrophotometer&) = delete;
 
     // Shows a prompt and waits: modes 1 and 3 let the user end the wait, 2 and 3 the
@@ -162,4 +170,7 @@ protected:
 
 private:
     void RunWaitWorker();
+    // Finds the connected instrument type: sets the name and error 0, or error 14.
+    void Probe(int preferred);
+    static bool IsTypePresent(int type);
 };
