@@ -56,4 +56,6 @@ void DemoInstallation::writeConfig(const std::string& text) const
     TCMS_Synchronize(m_library);
 }
 
+void DemoInstallation::synchronize() const { TCMS_Synchronize(m_library); }
+
 } // namespace OstrivoTest

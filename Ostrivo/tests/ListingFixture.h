@@ -27,6 +27,8 @@ public:
     ~DemoInstallation();
     void writeCmn(const std::string& file, const std::string& text) const;
     void writeConfig(const std::string& text) const;
+    // Reads the installation's files again.
+    void synchronize() const;
     const TestSupport::TempDir& writable() const { return m_writable; }
 
 private:

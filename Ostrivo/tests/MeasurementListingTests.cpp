@@ -2,9 +2,15 @@
 // data, ink and ICC grids, the B2A walk, and the listing rules (options, messages, RGB).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <lcms2.h>
 
 #include <Ostrivo/MeasurementListing.h>
+
+#include <TestSupport/Files.h>
 
 #include "ListingFixture.h"
 
@@ -229,6 +235,89 @@ TEST_F(OstrivoListing, B2AGridOrder)
     EXPECT_EQ(data.nrColumns, n * n);
     EXPECT_EQ(data.nrRows, n);
     EXPECT_EQ(data.deviceCoordinates[0].size(), 4u);
+}
+
+} // namespace
+
+// ---- Against LittleCMS --------------------------------------------------------------------
+
+namespace {
+
+class OstrivoListingLcms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(demo.writable() / "profiles");
+        std::filesystem::copy_file(TestSupport::dataDir() / "cms" / "profiles" / "FOGRA39L.icc",
+                                   demo.writable() / "profiles" / "gridcopy.icc");
+        demo.synchronize();
+        icc = cmsOpenProfileFromFile((TestSupport::dataDir() / "cms" / "profiles" / "FOGRA39L.icc").string().c_str(), "r");
+        ASSERT_NE(icc, nullptr);
+    }
+    void TearDown() override
+    {
+        if (icc)
+            cmsCloseProfile(icc);
+    }
+    DemoInstallation demo;
+    cmsHPROFILE icc = nullptr;
+};
+
+TEST_F(OstrivoListingLcms, IccGridLab)
+{
+    TMeasurementListingOptions o = TCMS_EmptyListingOptions();
+    o.deviceCoordinates = o.lab = o.clear = true;
+    TMeasurementDataSet data;
+    ASSERT_EQ(TCMS_ProfileMeasurementList("gridcopy", o, &data), 0) << data.errorText;
+    ASSERT_GT(data.nrSamples, 16);
+    // The listing's Lab is relative to CIE daylight of 5000 K (CIE 15 daylight locus).
+    const double T = 5000.0;
+    const double x = -4.6070e9 / (T * T * T) + 2.9678e6 / (T * T) + 0.09911e3 / T + 0.244063;
+    const double y = -3.0 * x * x + 2.87 * x - 0.275;
+    const cmsCIEXYZ white{x / y, 1.0, (1.0 - x - y) / y};
+    cmsHPROFILE lab = cmsCreateXYZProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_XYZ_DBL, INTENT_ABSOLUTE_COLORIMETRIC,
+                                         cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+    ASSERT_NE(t, nullptr);
+    double worst = 0.0;
+    for (int i = 0; i < data.nrSamples; i += 7) {
+        cmsCIEXYZ xyz;
+        cmsDoTransform(t, data.deviceCoordinates[i].data(), &xyz, 1);
+        cmsCIELab expected;
+        cmsXYZ2Lab(&white, &expected, &xyz);
+        const double dE = std::hypot(std::hypot(data.lab[i][0] - expected.L, data.lab[i][1] - expected.a),
+                                     data.lab[i][2] - expected.b);
+        worst = std::max(worst, dE);
+    }
+    EXPECT_LT(worst, 0.01);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(lab);
+}
+
+TEST_F(OstrivoListingLcms, B2ADeviceValues)
+{
+    TMeasurementListingOptions o = TCMS_EmptyListingOptions();
+    o.deviceCoordinates = o.clear = true;
+    TMeasurementDataSet data;
+    ASSERT_EQ(TCMS_B2AMeasurementList("FOGRA39L coated", o, &data), 0) << data.errorText;
+    const int n = static_cast<int>(std::lround(std::cbrt(data.nrSamples)));
+    cmsHPROFILE lab = cmsCreateLab2Profile(cmsD50_xyY());
+    cmsHTRANSFORM t = cmsCreateTransform(lab, TYPE_Lab_DBL, icc, TYPE_CMYK_DBL, INTENT_PERCEPTUAL,
+                                         cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+    ASSERT_NE(t, nullptr);
+    double worst = 0.0;
+    for (int i = 0; i < data.nrSamples; i += 5) {
+        const double span = n - 1;
+        cmsCIELab point{(i / (n * n)) / span * 100.390625, (i % n) / span * 255.996 - 128.0,
+                        127.996 - ((i / n) % n) / span * 255.996};
+        double expected[4];
+        cmsDoTransform(t, &point, expected, 1);
+        for (int c = 0; c < 4; ++c)
+            worst = std::max(worst, std::fabs(data.deviceCoordinates[i][c] - expected[c]));
+    }
+    EXPECT_LT(worst, 0.001);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(lab);
 }
 
 } // namespace
