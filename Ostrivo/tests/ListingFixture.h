@@ -30,6 +30,7 @@ public:
     // Reads the installation's files again.
     void synchronize() const;
     const TestSupport::TempDir& writable() const { return m_writable; }
+    const TCMSLibraryPtr& library() const { return m_library; }
 
 private:
     TestSupport::TempDir m_writable;
