@@ -218,6 +218,40 @@ TEST_F(OstrivoListing, InkProcessGrid)
     EXPECT_NEAR(data.deviceCoordinates[1][0], 100.0 / 9, 1e-9);
 }
 
+TEST_F(OstrivoListing, InkProcessGridSizes)
+{
+    std::filesystem::create_directories(demo.writable() / "processes");
+    const char* const inks = "inks = process/cyan; process/magenta; process/yellow; process/black; "
+                             "ClassicColors/Orange; ClassicColors/Green";
+    TestSupport::writeFile(demo.writable() / "processes" / "five.res",
+                           std::string("[Process]\nname = five\nkind = inks\nclass = print\nsubtype = inkproc\n") +
+                               std::string(inks).substr(0, std::string(inks).rfind(';')) + "\ninkset = 3\nblack = 3\n");
+    TestSupport::writeFile(demo.writable() / "processes" / "six.res",
+                           std::string("[Process]\nname = six\nkind = inks\nclass = print\nsubtype = inkproc\n") +
+                               inks + "\ninkset = 10\nblack = 3\n");
+    TestSupport::writeFile(demo.writable() / "processes" / "notink.res",
+                           std::string("[Process]\nname = notink\nkind = inks\nclass = print\nsubtype = print\n") +
+                               inks + "\ninkset = 10\nblack = 3\n");
+    demo.synchronize();
+    struct Case {
+        const char* name;
+        int samples, columns, rows;
+    } cases[] = {{"CMYK process inks", 10000, 100, 100}, {"five", 32768, 512, 64}, {"six", 15625, 125, 125}};
+    TMeasurementListingOptions o = TCMS_EmptyListingOptions();
+    o.positions = o.clear = true;
+    for (const Case& c : cases) {
+        TMeasurementDataSet data;
+        ASSERT_EQ(TCMS_ProfileMeasurementList(c.name, o, &data), 0) << c.name << data.errorText;
+        EXPECT_EQ(data.nrSamples, c.samples) << c.name;
+        EXPECT_EQ(data.nrColumns, c.columns) << c.name;
+        EXPECT_EQ(data.nrRows, c.rows) << c.name;
+        EXPECT_EQ(data.positions.back(), std::make_pair(c.columns - 1, c.rows - 1)) << c.name;
+    }
+    // Of another sub-type and no ICC profile: no profile at all.
+    TMeasurementDataSet data;
+    EXPECT_EQ(TCMS_ProfileMeasurementList("notink", o, &data), -1);
+}
+
 TEST_F(OstrivoListing, B2AGridOrder)
 {
     TMeasurementListingOptions o = TCMS_EmptyListingOptions();
