@@ -31,7 +31,8 @@ std::string MeasFile::text() const
     t += "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n";
     t += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n";
     for (int i = 0; i < count; ++i)
-        t += std::to_string(i + 1) + " " + std::to_string(20 + i % 60) + " 30 40\n";
+        t += std::to_string(i + 1) + " " +
+             (i == 0 && !firstXyz.empty() ? firstXyz : std::to_string(20 + i % 60) + " 30 40") + "\n";
     t += "END_DATA\n";
     return t;
 }

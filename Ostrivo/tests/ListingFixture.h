@@ -18,6 +18,7 @@ struct MeasFile {
     double at100 = 100.0;
     double at0 = 0.0;
     int noGrid = 0;
+    std::string firstXyz; // replaces the XYZ of sample 0 when set ("X Y Z")
     std::string text() const;
 };
 

@@ -151,6 +151,23 @@ TEST_F(OstrivoListing, MonitorProfile)
     EXPECT_GT(data.rgb[0][2], data.rgb[0][0]);
 }
 
+TEST_F(OstrivoListing, RgbValuesAreClampedAndRounded)
+{
+    // Through the Lab process as the monitor: R = L/100, G = (a + 128)/255, B = (b + 128)/255.
+    // XYZ (0, 100, 0) has L 100 (1.0 gives 255), a far below -128 (negative gives 0) and b far
+    // above 127 (above 1.0 gives 255).
+    MeasFile file;
+    file.firstXyz = "0 100 0";
+    demo.writeCmn("clamp.meas", file.text());
+    TMeasurementListingOptions o = TCMS_EmptyListingOptions();
+    o.rgb = o.clear = true;
+    o.monitorProfile = "Lab";
+    TMeasurementDataSet data;
+    ASSERT_EQ(TCMS_ProfileMeasurementList("clamp", o, &data), 0) << data.errorText;
+    const std::array<std::uint8_t, 3> expected{255, 0, 255};
+    EXPECT_EQ(data.rgb[0], expected);
+}
+
 TEST_F(OstrivoListing, CharacterisationDataWhiteAtTheEnd)
 {
     TMeasurementDataSet data;
@@ -255,13 +272,13 @@ TEST_F(OstrivoListing, InkProcessGridSizes)
 TEST_F(OstrivoListing, B2AGridOrder)
 {
     TMeasurementListingOptions o = TCMS_EmptyListingOptions();
-    o.positions = o.deviceCoordinates = o.lab = o.rgb = o.clear = true;
+    o.positions = o.deviceCoordinates = o.lab = o.clear = true;
     TMeasurementDataSet data;
     ASSERT_EQ(TCMS_B2AMeasurementList("FOGRA39L coated", o, &data), 0) << data.errorText;
     const int n = static_cast<int>(std::lround(std::cbrt(data.nrSamples)));
     ASSERT_EQ(n * n * n, data.nrSamples);
     ASSERT_EQ(data.lab.size(), data.labB2A.size());
-    EXPECT_EQ(data.rgbB2A.size(), data.rgb.size());
+    EXPECT_TRUE(data.rgb.empty() && data.rgbB2A.empty());
     // a fastest from -128, then b downwards from 127.996, L slowest.
     EXPECT_EQ(data.positions[1], std::make_pair(1, 0));
     EXPECT_EQ(data.positions[n], std::make_pair(0, 1));
