@@ -3,6 +3,7 @@
 // a chart grid by the series layout of its characterisation data.
 #include "Profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,7 +81,9 @@ void LayoutProfile::BuildSeriesLayout(const char* /*layoutName*/)
             if (!useReferenceLab) {
                 const int count = copy.GetNrSamples(0);
                 TCgats::Rows labs;
-                std::vector<double> values(static_cast<std::size_t>(nChannels > 0 ? nChannels : 1));
+                // The chart's own colour count sizes the read; the layout's channels are used.
+                std::vector<double> values(static_cast<std::size_t>(
+                    std::max({nChannels, copy.GetNrProcessColors(0), 1})));
                 std::vector<double> device(static_cast<std::size_t>(nProcInks));
                 for (int i = 0; i < count; ++i) {
                     std::fill(values.begin(), values.end(), 0.0);
@@ -141,6 +144,8 @@ void LayoutProfile::BuildReferenceProcess(const char* referenceName)
             nProcInks = nChannels;
             for (int c = 0; c < nChannels; ++c)
                 inkMap.push_back(c);
+            if (TCMS_ProcGetNrInks(process) != nChannels)
+                process.reset(); // the channels cannot all be placed on the process's inks
             return;
         }
         if (inkSet < 0) {
