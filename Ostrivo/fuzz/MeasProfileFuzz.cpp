@@ -1,0 +1,31 @@
+// Fuzz entry: a measurement file of the writable "cmn" area listed as a profile (grid and extra
+// samples, positions, device coordinates, Lab). Every count and range comes from the input.
+#include <cstddef>
+#include <cstdint>
+
+#include <Colvarin/Library.h>
+#include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/MeasurementListing.h>
+#include <TestSupport/FuzzInputFile.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const TestSupport::FuzzInputFile calib("root/cmn/calib.res");
+    static const TestSupport::FuzzInputFile file("writable/cmn/fuzz.meas");
+    static const bool started = [] {
+        const char text[] = "[Cal]\nGUINAME = \"Cal\"\nNRDEV = 4\nNRPATCHES = 1\nCOORD0 = 0 0 0 0\n";
+        const auto root = calib.write(reinterpret_cast<const std::uint8_t*>(text), sizeof text - 1)
+                              .parent_path()
+                              .parent_path();
+        const auto writable = root.parent_path() / "writable";
+        return TCMS_MeasureInit(TCMS_Init(root.string() + "/", writable.string() + "/", nullptr, false, false)) == 0;
+    }();
+    if (!started)
+        return 0;
+    file.write(data, size);
+    TMeasurementListingOptions options = TCMS_EmptyListingOptions();
+    options.positions = options.deviceCoordinates = options.lab = options.clear = true;
+    TMeasurementDataSet listing;
+    TCMS_ProfileMeasurementList("fuzz", options, &listing);
+    return 0;
+}
