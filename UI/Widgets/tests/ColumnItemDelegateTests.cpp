@@ -134,3 +134,23 @@ TEST(AlignedIconItemDelegate, NullIconPaintsThePlainCell)
     BaseItemDelegate base(&cell.view);
     EXPECT_EQ(cell.paint(delegate, 80), cell.paint(base, 80));
 }
+
+TEST(ColumnItemDelegate, EditorStaysInTheMiddleSection)
+{
+    Cell cell;
+    QWidget editor(&cell.view);
+    QStyleOptionViewItem option;
+    option.initFrom(&cell.view);
+    option.rect = QRect(0, 0, 100, 22);
+    QStyledItemDelegate plain;
+    plain.updateEditorGeometry(&editor, option, cell.index());
+    const QRect qtGeometry = editor.geometry();
+
+    FixedSections sides(&cell.view, 10, 20);
+    sides.updateEditorGeometry(&editor, option, cell.index());
+    EXPECT_EQ(editor.geometry(), qtGeometry.adjusted(10, 0, -20, 0));
+    // Sides as wide as the editor leave Qt's geometry alone.
+    FixedSections wide(&cell.view, 60, qtGeometry.width() - 60);
+    wide.updateEditorGeometry(&editor, option, cell.index());
+    EXPECT_EQ(editor.geometry(), qtGeometry);
+}

@@ -83,6 +83,7 @@ TEST(StyledItemDelegate, NoFocusFrameUnlessAsked)
     const QStyle::State focused = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus;
     const QStyle::State unfocused = QStyle::State_Enabled | QStyle::State_Active;
     const QModelIndex cell = model.index(0, 0);
+    ASSERT_NE(paintCell(plain, cell, focused, &view), paintCell(plain, cell, unfocused, &view));
     EXPECT_EQ(paintCell(ours, cell, focused, &view), paintCell(plain, cell, unfocused, &view));
     ours.setHideFocusRectangle(false);
     EXPECT_EQ(paintCell(ours, cell, focused, &view), paintCell(plain, cell, focused, &view));
