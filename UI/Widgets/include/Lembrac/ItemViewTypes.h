@@ -32,6 +32,9 @@ enum CellLineFlag : int { CellLineTop = 1, CellLineBottom = 2, CellLineLeft = 4,
 
 enum HEnd { LeftEnd = 0, RightEnd = 1 };
 
+// Horizontal placement of a picture or an editor's growth.
+enum HAlignment { HLeft = 0, HCenter = 1, HRight = 2 };
+
 enum ValidateCallBackResult { ValidateAccept = 0, ValidateRetry = 1, ValidateCancel = 2 };
 
 }  // namespace Widgets
