@@ -1,0 +1,77 @@
+// The client of the printing-condition server. The host "localhost" is the embedded server:
+// the SQLite store "halvic/printingconditions.sqlite" under the folder named by
+// xj_data_mondavel, with the field catalogue "fields.json" beside it. Every failure arrives
+// as an HVN_ServerProxyException.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <Bellimont/Bellimont_export.h>
+#include <Bellimont/PrintingConditionRecord.h>
+
+class XJ_TDict;
+
+namespace Halvic {
+
+class BELLIMONT_EXPORT HVN_ServerProxyException : public std::runtime_error {
+public:
+    explicit HVN_ServerProxyException(const std::string& message);
+    ~HVN_ServerProxyException() override;
+};
+
+class BELLIMONT_EXPORT HVN_ServerProxy {
+public:
+    // Connects to the server of host; another host than "localhost", a missing catalogue or a
+    // store that cannot be opened (or has a newer schema) throws.
+    explicit HVN_ServerProxy(const std::string& host);
+    ~HVN_ServerProxy();
+    HVN_ServerProxy(const HVN_ServerProxy&) = delete;
+    HVN_ServerProxy& operator=(const HVN_ServerProxy&) = delete;
+
+    // Fills record with the stored record of key; an unknown key throws.
+    void getPrintingCondition(std::string key, PrintingConditionRecord& record);
+    // Stores a new record under a new random key and returns that key; the name must be
+    // valid and free (isValidPrintingConditionName).
+    std::string addPrintingCondition(const PrintingConditionRecord& record);
+    // Replaces the stored record of record.key; its new name must be valid and not taken by
+    // another record.
+    void updatePrintingCondition(const PrintingConditionRecord& record);
+    // Deletes the record of key; an unknown key throws.
+    void removePrintingCondition(std::string key);
+    // One row per record in the order they were added, from firstRow (0-based), at most
+    // rowCount rows (negative: all); each row holds the value texts of fieldNames. An unknown
+    // field name throws.
+    void getOverviewParametersTable(const std::vector<std::string>& fieldNames,
+                                    std::vector<PrintingConditionRecord::RecordOverview>& rows,
+                                    int firstRow, int rowCount);
+    // The number of stored records.
+    int getRecordCount();
+    // The allowed values of a field in display order (empty when the field has no list); an
+    // unknown field throws.
+    void getKeyValues(const std::string& fieldKey, std::vector<std::string>& values);
+    // "Type" ("String", "Float" or "Integer"), "Mandatory" and "Fixed" of a field, added to
+    // properties; an unknown field throws.
+    void getKeyProperties(const std::string& fieldKey, XJ_TDict& properties);
+    // True when name is well-formed (non-blank, UTF-8 of at most 128 bytes, no control
+    // characters, not "." or "..") and neither it nor its file-name form is used by a record.
+    bool isValidPrintingConditionName(const std::string& name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The name check without the store: everything isValidPrintingConditionName asks except
+// that the name is free.
+BELLIMONT_EXPORT bool isWellFormedPrintingConditionName(const std::string& name);
+// The file-name form of a name: the ten characters " \ / blank * : > < ? | become "_".
+BELLIMONT_EXPORT std::string sanitizedPrintingConditionName(const std::string& name);
+
+} // namespace Halvic
+
+// The module initialiser run at start-up: true when the catalogue of the embedded server is
+// readable.
+extern "C" BELLIMONT_EXPORT bool __XJ_INITIALIZATION_FUNCTION_HVNServerProxy__();

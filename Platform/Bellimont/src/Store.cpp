@@ -1,0 +1,220 @@
+#include "Store.h"
+
+#include <Bellimont/ServerProxy.h>
+
+#include <sqlite3.h>
+
+namespace Halvic {
+
+// One prepared statement; values are bound, never written into the text.
+class Store::Statement {
+public:
+    Statement(Store& store, const char* sql) : m_store(store)
+    {
+        if (sqlite3_prepare_v2(store.m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            store.fail("cannot prepare a statement");
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const std::string& text)
+    {
+        if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+            m_store.fail("cannot bind a value");
+        return *this;
+    }
+    Statement& bind(int index, int value)
+    {
+        if (sqlite3_bind_int(m_statement, index, value) != SQLITE_OK)
+            m_store.fail("cannot bind a value");
+        return *this;
+    }
+    // True while a row is there; a constraint failure throws with the given text.
+    bool step(const char* constraintMessage = "the record conflicts with a stored one")
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+            throw HVN_ServerProxyException(constraintMessage);
+        m_store.fail("a statement failed");
+    }
+    std::string text(int column) const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                    : std::string();
+    }
+    int integer(int column) const { return sqlite3_column_int(m_statement, column); }
+    // Ends the statement's run so that the transaction can commit.
+    void finish() { sqlite3_reset(m_statement); }
+
+private:
+    Store& m_store;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// BEGIN IMMEDIATE on construction, ROLLBACK unless committed.
+class Store::Transaction {
+public:
+    explicit Transaction(Store& store) : m_store(store) { store.execute("BEGIN IMMEDIATE"); }
+    ~Transaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_store.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        m_store.execute("COMMIT");
+        m_done = true;
+    }
+
+private:
+    Store& m_store;
+    bool m_done = false;
+};
+
+Store::Store(const std::filesystem::path& file)
+{
+    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw HVN_ServerProxyException("cannot open the printing-condition store " + file.string() + ": " +
+                                       message);
+    }
+    try {
+        sqlite3_busy_timeout(m_db, 30000);
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
+        Transaction transaction(*this);
+        Statement version(*this, "PRAGMA user_version");
+        const int found = version.step() ? version.integer(0) : 0;
+        version.finish();
+        if (found > kSchemaVersion)
+            throw HVN_ServerProxyException("the printing-condition store " + file.string() +
+                                           " has schema version " + std::to_string(found) +
+                                           ", newer than this program's " + std::to_string(kSchemaVersion));
+        if (found < 1) {
+            // Version 0: a new file.
+            execute("CREATE TABLE IF NOT EXISTS records ("
+                    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                    " key TEXT NOT NULL UNIQUE,"
+                    " name TEXT NOT NULL UNIQUE,"
+                    " file_name TEXT NOT NULL UNIQUE,"
+                    " body TEXT NOT NULL)");
+            execute("PRAGMA user_version=1");
+        }
+        transaction.commit();
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Store::~Store()
+{
+    sqlite3_close(m_db);
+}
+
+void Store::execute(const char* sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("the printing-condition store failed");
+}
+
+void Store::fail(const std::string& what)
+{
+    throw HVN_ServerProxyException(what + ": " + sqlite3_errmsg(m_db));
+}
+
+void Store::add(const std::string& key, const std::string& name, const std::string& fileName,
+                const std::string& body)
+{
+    Transaction transaction(*this);
+    Statement insert(*this, "INSERT INTO records (key, name, file_name, body) VALUES (?1, ?2, ?3, ?4)");
+    insert.bind(1, key).bind(2, name).bind(3, fileName).bind(4, body);
+    insert.step("the printing-condition name is taken");
+    insert.finish();
+    transaction.commit();
+}
+
+std::optional<std::string> Store::get(const std::string& key)
+{
+    Transaction transaction(*this);
+    Statement select(*this, "SELECT body FROM records WHERE key = ?1");
+    select.bind(1, key);
+    std::optional<std::string> body;
+    if (select.step())
+        body = select.text(0);
+    select.finish();
+    transaction.commit();
+    return body;
+}
+
+bool Store::update(const std::string& key, const std::string& name, const std::string& fileName,
+                   const std::string& body)
+{
+    Transaction transaction(*this);
+    Statement change(*this, "UPDATE records SET name = ?2, file_name = ?3, body = ?4 WHERE key = ?1");
+    change.bind(1, key).bind(2, name).bind(3, fileName).bind(4, body);
+    change.step("the printing-condition name is taken");
+    const bool found = sqlite3_changes(m_db) > 0;
+    change.finish();
+    transaction.commit();
+    return found;
+}
+
+bool Store::remove(const std::string& key)
+{
+    Transaction transaction(*this);
+    Statement erase(*this, "DELETE FROM records WHERE key = ?1");
+    erase.bind(1, key);
+    erase.step();
+    const bool found = sqlite3_changes(m_db) > 0;
+    erase.finish();
+    transaction.commit();
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> Store::rows(int first, int count)
+{
+    Transaction transaction(*this);
+    Statement select(*this, "SELECT key, body FROM records ORDER BY seq LIMIT ?2 OFFSET ?1");
+    select.bind(1, first < 0 ? 0 : first).bind(2, count < 0 ? -1 : count);
+    std::vector<std::pair<std::string, std::string>> result;
+    while (select.step())
+        result.emplace_back(select.text(0), select.text(1));
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+int Store::count()
+{
+    Transaction transaction(*this);
+    Statement select(*this, "SELECT COUNT(*) FROM records");
+    const int result = select.step() ? select.integer(0) : 0;
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+bool Store::isTaken(const std::string& name, const std::string& fileName)
+{
+    Transaction transaction(*this);
+    Statement select(*this, "SELECT 1 FROM records WHERE name = ?1 OR file_name = ?2 LIMIT 1");
+    select.bind(1, name).bind(2, fileName);
+    const bool taken = select.step();
+    select.finish();
+    transaction.commit();
+    return taken;
+}
+
+} // namespace Halvic

@@ -1,0 +1,49 @@
+// The SQLite store of the embedded server: one row per record with its key, its name, the
+// file-name form of the name (both unique) and the JSON body. Every statement is prepared
+// with bound values; each call is one transaction.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace Halvic {
+
+class Store {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens or creates the store; a newer schema or a file that is no store throws
+    // HVN_ServerProxyException.
+    explicit Store(const std::filesystem::path& file);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // A taken name or file-name form throws.
+    void add(const std::string& key, const std::string& name, const std::string& fileName,
+             const std::string& body);
+    std::optional<std::string> get(const std::string& key);
+    // False when key is unknown; a name taken by another record throws.
+    bool update(const std::string& key, const std::string& name, const std::string& fileName,
+                const std::string& body);
+    bool remove(const std::string& key);
+    // (key, body) in the order of adding.
+    std::vector<std::pair<std::string, std::string>> rows(int first, int count);
+    int count();
+    bool isTaken(const std::string& name, const std::string& fileName);
+
+private:
+    class Statement;
+    class Transaction;
+    void execute(const char* sql);
+    [[noreturn]] void fail(const std::string& what);
+
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace Halvic
