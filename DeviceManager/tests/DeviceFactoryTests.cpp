@@ -158,7 +158,9 @@ TEST_P(KastrelDeviceFactory, LockUnlockAndReloadMessages)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), c.result) << c.what;
-        if (c.line) EXPECT_TRUE(db.Logged(Mode(), "ERROR", c.line)) << c.what;
+        if (c.line) {
+            EXPECT_TRUE(db.Logged(Mode(), "ERROR", c.line)) << c.what;
+        }
     }
     EXPECT_EQ(second->LockDevice(2), 0);
 }

@@ -10,23 +10,13 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <TestSupport/ChildProcess.h>
 
 namespace {
 
 using namespace Quentic;
 using QuentaroTest::Count;
 using QuentaroTest::PressRoot;
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char chunk[4096];
-    std::size_t got = 0;
-    while (pipe && (got = fread(chunk, 1, sizeof chunk, pipe.get())) > 0)
-        output.append(chunk, got);
-    return output;
-}
 
 std::shared_ptr<PressIO> Open(const PressRoot& press)
 {
@@ -143,7 +133,7 @@ TEST(QuentaroPressIO, SavedFilesReadBackWholeAndPassXmllint)
     EXPECT_EQ(file.rfind("<Quentic-Archive>", 0), 0u) << "no declaration, the root first";
     EXPECT_EQ(file.find('\r'), std::string::npos);
     EXPECT_EQ(file.back(), '\n');
-    EXPECT_EQ(RunCommand("xmllint --noout '" + press.Database() + "' 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(TestSupport::commandOutput("xmllint --noout '" + press.Database() + "' 2>&1; echo $?"), "0\n");
 
     auto again = Open(press);
     ASSERT_EQ(again->Read(), 0);

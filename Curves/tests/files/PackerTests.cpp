@@ -12,6 +12,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/ChildProcess.h>
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,6 @@ Names Take(char** list)
     }
     std::free(list);
     return names;
-}
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char chunk[4096];
-    size_t got = 0;
-    while (pipe && (got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    if (pipe)
-        pclose(pipe);
-    return output;
 }
 
 // A curve root with "gray" in refdgc/ and "cyan.dgc" using it, and "plain.dgc" without one.
@@ -84,8 +72,8 @@ TEST(SarnithFilesPacker, PackWithReferenceAndUnpackTable)
     EXPECT_EQ(SarnithFilePackerListExistingResources(lib, packer), nullptr);
     EXPECT_EQ(SarnithFilePackerPack(lib, packer), 0);
     EXPECT_EQ(SarnithFilePackerClose(lib, packer), 0);
-    EXPECT_EQ(RunCommand("bsdtar -tf '" + archive + "'"), "cyan.dgc\nplain.dgc\nrefdgc/gray.dgc\n");
-    EXPECT_NE(RunCommand("unzip -l '" + archive + "'").find("3 files"), std::string::npos);
+    EXPECT_EQ(TestSupport::commandOutput("bsdtar -tf '" + archive + "'"), "cyan.dgc\nplain.dgc\nrefdgc/gray.dgc\n");
+    EXPECT_NE(TestSupport::commandOutput("unzip -l '" + archive + "'").find("3 files"), std::string::npos);
 
     struct UnpackCase {
         int overwrite;

@@ -3,6 +3,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/ChildProcess.h>
 
 #include <gtest/gtest.h>
 
@@ -49,19 +50,6 @@ Members Unpack(const std::string& path)
     return members;
 }
 
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return output;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe.get())) > 0)
-        output.append(chunk, got);
-    return output;
-}
-
 TEST(RebbelonFilePacker, RoundTripTable)
 {
     const std::string binary("\0\x01\xff\xcc\xcf\xcb\xc0 bytes\n\r\0", 16);
@@ -92,13 +80,13 @@ TEST(RebbelonFilePacker, OutsideToolsListTheMembers)
     TestSupport::TempDir dir;
     const std::string path = (dir / "pack.zip").string();
     ASSERT_EQ(Pack(path, {{"one.dgc", "1"}, {"refdgc/two.dgc", "22"}}), 0);
-    const std::string bsdtar = RunCommand("bsdtar -tf '" + path + "' 2>&1");
+    const std::string bsdtar = TestSupport::commandOutput("bsdtar -tf '" + path + "' 2>&1");
     EXPECT_EQ(bsdtar, "one.dgc\nrefdgc/two.dgc\n");
-    const std::string unzip = RunCommand("unzip -l '" + path + "' 2>&1");
+    const std::string unzip = TestSupport::commandOutput("unzip -l '" + path + "' 2>&1");
     EXPECT_NE(unzip.find("one.dgc"), std::string::npos) << unzip;
     EXPECT_NE(unzip.find("refdgc/two.dgc"), std::string::npos) << unzip;
     EXPECT_NE(unzip.find("2 files"), std::string::npos) << unzip;
-    EXPECT_EQ(RunCommand("unzip -p '" + path + "' refdgc/two.dgc"), "22");
+    EXPECT_EQ(TestSupport::commandOutput("unzip -p '" + path + "' refdgc/two.dgc"), "22");
 }
 
 TEST(RebbelonFilePacker, BackslashNamesAreDeliveredWithSlashes)
@@ -232,7 +220,7 @@ TEST(RebbelonFilePacker, DescriptionRoundTrip)
     EXPECT_EQ(reader.GetDescription(), "Layout v1.0: a/b");
     // The description is the archive comment, no member of its own.
     EXPECT_EQ(Unpack(path), (Members{{"a%2Fb", "text"}}));
-    EXPECT_EQ(RunCommand("unzip -Z1 '" + path + "'"), "a%2Fb\n");
+    EXPECT_EQ(TestSupport::commandOutput("unzip -Z1 '" + path + "'"), "a%2Fb\n");
 
     // An archive made without a description has none.
     ASSERT_EQ(Pack(path, {{"a.dgc", "x"}, {"b.dgc", "y"}}), 0);
@@ -262,7 +250,7 @@ TEST(RebbelonFilePacker, IdentificationIsWrittenAndRequired)
         ASSERT_EQ(packer.Close(), 0);
     }
     // The identification is the zip comment, as outside tools read it.
-    EXPECT_EQ(RunCommand("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+    EXPECT_EQ(TestSupport::commandOutput("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                          "sys.stdout.write(z.comment.decode() + '|' + ','.join(z.namelist()))\" '" +
                          path + "'"),
               std::string(id) + "|pressinfo.dat");
@@ -344,7 +332,7 @@ TEST(RebbelonFilePacker, UnpackingKeepsNamesInsideTheFolder)
         "for n in ['../up.dat', 'sub/in.dat', '/abs.dat', '..', 'ok.dat']: z.writestr(n, 'x')\n"
         "z.close()\n";
     TestSupport::writeFile(dir / "make.py", script);
-    ASSERT_EQ(RunCommand("/usr/bin/python3 '" + (dir / "make.py").string() + "' '" + path + "' 2>&1"), "");
+    ASSERT_EQ(TestSupport::commandOutput("/usr/bin/python3 '" + (dir / "make.py").string() + "' '" + path + "' 2>&1"), "");
     std::filesystem::create_directories(dir / "a" / "out");
     const std::string folder = (dir / "a" / "out").string();
     FilePacker packer(path.c_str(), FilePacker::ModeRead, nullptr);

@@ -6,6 +6,7 @@
 #include "TileSupport.h"
 
 #include <TestSupport/TempDir.h>
+#include <TestSupport/ChildProcess.h>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,6 @@
 
 namespace {
 
-std::string runCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 // The level histogram of the tile as pgmhist reads it from a 16-bit PGM; the outside positions
 // (exported as 0) are taken off level 0.
 std::map<int, int> pgmHistogram(const Ssb& tile)
@@ -40,7 +27,7 @@ std::map<int, int> pgmHistogram(const Ssb& tile)
     TestSupport::TempDir dir;
     const std::string path = (dir / "tile.pgm").string();
     EXPECT_TRUE(TileSupport::WritePgm(tile, path, 16));
-    std::istringstream in(runCommand("pgmhist -machine '" + path + "'"));
+    std::istringstream in(TestSupport::commandOutput("pgmhist -machine '" + path + "'"));
     in.imbue(std::locale::classic());
     std::map<int, int> hist;
     int value = 0;

@@ -7,6 +7,7 @@
 #include "TileSupport.h"
 
 #include <TestSupport/TempDir.h>
+#include <TestSupport/ChildProcess.h>
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string runCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 unsigned fill(int a, int b, int seed, int size, int levels = 1)
 {
@@ -194,15 +181,15 @@ TEST(DottavelRandomFill, ExportsReadBackByTools)
     ASSERT_TRUE(TileSupport::WritePgm(tile, pgm8, 8));
     ASSERT_TRUE(TileSupport::WritePgm(tile, pgm16, 16));
     ASSERT_TRUE(TileSupport::WriteTiff16(tile, tif));
-    EXPECT_NE(runCommand("pamfile '" + pgm8 + "'").find("16 by 16  maxval 255"), std::string::npos)
-        << runCommand("pamfile '" + pgm8 + "'");
-    EXPECT_NE(runCommand("pamfile '" + pgm16 + "'").find("16 by 16  maxval 256"), std::string::npos);
-    const std::string info = runCommand("tiffinfo '" + tif + "' 2>&1");
+    EXPECT_NE(TestSupport::commandOutput("pamfile '" + pgm8 + "'").find("16 by 16  maxval 255"), std::string::npos)
+        << TestSupport::commandOutput("pamfile '" + pgm8 + "'");
+    EXPECT_NE(TestSupport::commandOutput("pamfile '" + pgm16 + "'").find("16 by 16  maxval 256"), std::string::npos);
+    const std::string info = TestSupport::commandOutput("tiffinfo '" + tif + "' 2>&1");
     EXPECT_NE(info.find("Image Width: 16 Image Length: 16"), std::string::npos) << info;
     EXPECT_NE(info.find("Bits/Sample: 16"), std::string::npos) << info;
 
     // pgmhist: one pixel per dot step 0..126 and hole step 255..129, two at the middle 128.
-    std::istringstream hist(runCommand("pgmhist '" + pgm8 + "'"));
+    std::istringstream hist(TestSupport::commandOutput("pgmhist '" + pgm8 + "'"));
     std::map<int, int> counts;
     std::string line;
     while (std::getline(hist, line)) {
@@ -219,7 +206,7 @@ TEST(DottavelRandomFill, ExportsReadBackByTools)
     EXPECT_EQ(counts[128], 2);
 
     // tifftopnm (row by row, keeping all 16 bits) gives back the array.
-    const std::string pnm = runCommand("tifftopnm -byrow '" + tif + "' 2>/dev/null");
+    const std::string pnm = TestSupport::commandOutput("tifftopnm -byrow '" + tif + "' 2>/dev/null");
     std::istringstream header(pnm);
     std::string magic;
     int width = 0;
@@ -239,7 +226,7 @@ TEST(DottavelRandomFill, ExportsReadBackByTools)
         EXPECT_EQ(value, array[i]) << i;
     }
     // The 16-bit PGM's samples are big-endian pairs.
-    std::string raw = runCommand("cat '" + pgm16 + "'");
+    std::string raw = TestSupport::commandOutput("cat '" + pgm16 + "'");
     EXPECT_EQ(raw.size(), std::string("P5\n16 16\n256\n").size() + 512);
     EXPECT_FALSE(TileSupport::WritePgm(tile, pgm8, 12));
 }

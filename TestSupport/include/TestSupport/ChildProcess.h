@@ -64,4 +64,7 @@ private:
 // Runs a program to its end (deadline 10 s) and gives how it ended.
 ChildExit runProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
+// What a shell command line writes on its standard output ("" when it cannot be started).
+std::string commandOutput(const std::string& command);
+
 } // namespace TestSupport

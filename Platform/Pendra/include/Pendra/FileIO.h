@@ -48,7 +48,7 @@ public:
     ~FileIO() override;
 
     // Opens the file in an access mode of FileIOBase. The cache mode and the flags are hints of
-    // the original platform that this one does not need. 0 success, -1 invalid specification,
+    // the original platform that this one does not need. 0 success, -1 an invalid FileSpec,
     // already open or unknown mode, -2 the system call failed.
     int Open(int accessMode, int cacheMode = 0, int flags = 0, int threadMode = kDefaultThreadMode);
 
