@@ -118,8 +118,9 @@ TEST_F(OstrivoLayoutListing, ReferenceProcesses)
         o.referenceProcess = c.reference;
         TMeasurementDataSet data;
         EXPECT_EQ(TCMS_LayoutSampleList("cmyk layout", o, &data), c.result) << c.reference << data.errorText;
-        if (c.result != 0)
+        if (c.result != 0) {
             EXPECT_EQ(data.errorText, "Error loading layout.");
+        }
     }
 }
 
