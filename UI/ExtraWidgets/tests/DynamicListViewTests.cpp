@@ -240,3 +240,21 @@ TEST(DynamicListView, ListSetBeforeTheRendererIsRebuiltOnTheNextChange)
     list->PushBackItem(std::make_shared<PersistentIntegerModel>(5));  // no longer watched
     EXPECT_EQ(rows->count(), 1);
 }
+
+TEST(DynamicListView, ThemeColoursTheRows)
+{
+    ShownList shown;
+    shown.view.SetModel(Numbers({1, 2}));
+    DynamicListView::Theme theme;
+    EXPECT_FALSE(theme.GetBaseColor().isValid());
+    theme.SetBaseColor(QColor(250, 240, 200));
+    theme.SetAlternateColor(QColor(240, 230, 190));
+    shown.view.SetTheme(theme);
+    for (QWidget* row : shown.Rows()) {
+        EXPECT_EQ(row->palette().color(QPalette::Base), QColor(250, 240, 200));
+        EXPECT_EQ(row->palette().color(QPalette::Inactive, QPalette::AlternateBase), QColor(240, 230, 190));
+    }
+    // A row shows the theme's base colour beside its content.
+    const QImage row = shown.Rows()[0]->grab().toImage();
+    EXPECT_EQ(row.pixelColor(2, 2), QColor(250, 240, 200));
+}

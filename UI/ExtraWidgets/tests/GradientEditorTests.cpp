@@ -1,9 +1,15 @@
 // The gradient editor under real mouse events: hit testing, selection gestures, stop and
 // midpoint drags, adding a stop. The editor is 255 by 60: the strip runs from x 7 to 247 and
 // y 7 to 37, stops sit at y 52, and a fraction v lies at x = floor(240 v + 7.5).
-#include <Pellix/GradientEditor.h>
+#include "QStringPrinter.h"
 
+#include <Pellix/GradientEditor.h>
+#include <Pellix/Model.h>
+
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -206,4 +212,29 @@ TEST(GradientEditor, SelectionOperations)
     EXPECT_TRUE(s == other);  // the anchor is not compared
     EXPECT_TRUE(s != S(S::Midpoint, 2));
     EXPECT_EQ(S().indices, Indices{0});
+}
+
+TEST(GradientEditor, ToolTipsNameTheAreaUnderThePointer)
+{
+    Editor e({0.0, 1.0});
+    struct Case {
+        QPoint at;
+        std::string key;  // empty: no tip
+        bool consumed;
+    };
+    const std::vector<Case> cases = {
+        {QPoint(7, 52), "GRADIENT/COLOR STOP", true},
+        {QPoint(127, 8), "GRADIENT/MIDPOINT", true},
+        {QPoint(60, 20), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.empty() ? "strip" : c.key);
+        QHelpEvent help(QEvent::ToolTip, c.at, e.editor.mapToGlobal(c.at));
+        QApplication::sendEvent(&e.editor, &help);
+        EXPECT_EQ(help.isAccepted(), c.consumed);
+        if (!c.key.empty()) {
+            EXPECT_EQ(QToolTip::text(), GetLocalizedString(c.key));
+        }
+    }
+    QToolTip::hideText();
 }
