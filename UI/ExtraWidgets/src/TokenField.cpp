@@ -110,10 +110,10 @@ TokenString TokenField::GetText() const
         text.AppendString(separator);
         separator = "\n";
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            const QTextCharFormat format = piece.charFormat();
+            const QTextFragment part = fragment.fragment();
+            const QTextCharFormat format = part.charFormat();
             if (!IsToken(format)) {
-                text.AppendString(piece.text());
+                text.AppendString(part.text());
                 continue;
             }
             // Characters typed next to a token can share its format: only the object
@@ -121,7 +121,7 @@ TokenString TokenField::GetText() const
             const QString token = format.property(kTokenString).toString();
             const QString display = format.property(kTokenDisplayText).toString();
             QString run;
-            for (const QChar c : piece.text()) {
+            for (const QChar c : part.text()) {
                 if (c != kObjectCharacter) {
                     run += c;
                     continue;
