@@ -107,6 +107,10 @@ Table Table::parse(const std::string& name, std::string_view bytes, const std::v
             }
             table.m_header = std::move(cells);
             haveHeader = true;
+            for (const std::string& column : requiredColumns)
+                if (table.column(column) < 0)
+                    throw ScreenSelectionException(kTableMalformed,
+                                                   place(name, 1, 0, {}) + ": missing column " + quoted(column));
             continue;
         }
         const std::size_t expected = table.m_header.size();
@@ -123,10 +127,6 @@ Table Table::parse(const std::string& name, std::string_view bytes, const std::v
     }
     if (!haveHeader)
         throw ScreenSelectionException(kTableMalformed, place(name, 1, 0, {}) + ": no header row");
-    for (const std::string& column : requiredColumns)
-        if (table.column(column) < 0)
-            throw ScreenSelectionException(kTableMalformed,
-                                           place(name, 1, 0, {}) + ": missing column " + quoted(column));
     return table;
 }
 

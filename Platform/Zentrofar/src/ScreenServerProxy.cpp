@@ -145,8 +145,10 @@ XJ_TDict ScreenServerProxy::getEffectInfo(const std::string& name, bool isMnemon
     scrinfo_handle* h = m_impl->handle.get();
 
     quillon_properties_t highlight{};
-    if (scrinfo_get_quillon_properties(h, dot.c_str(), &highlight) == 1 && highlight.mindot >= 1 &&
-        resolution > 1 && std::isfinite(ruling) && ruling > 1.0) {
+    if (!std::isfinite(ruling))
+        m_impl->lastError = "the ruling is not a finite number";
+    else if (scrinfo_get_quillon_properties(h, dot.c_str(), &highlight) == 1 && highlight.mindot >= 1 &&
+             resolution > 1 && ruling > 1.0) {
         const int pixels = transitionPixels(highlight, resolution, ruling);
         if (pixels > 0) {
             const double cell = static_cast<double>(resolution) / ruling;

@@ -109,8 +109,9 @@ TEST(ScreenServerProxy, NamesBothWaysOnTheDemoScreens)
         EXPECT_EQ(proxy.getMnemonicNameForLongName(c.longName), c.mnemonic) << c.longName;
         EXPECT_EQ(proxy.getLastError().empty(), !c.mnemonic.empty()) << c.longName;
         EXPECT_EQ(proxy.isDotShapeAvailable(c.longName, false), !c.mnemonic.empty()) << c.longName;
-        if (!c.mnemonic.empty())
+        if (!c.mnemonic.empty()) {
             EXPECT_EQ(proxy.getLongNameForMnemonicName(c.mnemonic), c.longName);
+        }
     }
 }
 
@@ -136,6 +137,7 @@ TEST(ScreenServerProxy, EffectKeysWithTheirClasses)
         int resolution;
         double ruling;
         std::string keys;
+        bool error = false;
     };
     const std::vector<Case> cases = {
         {"C", true, 4000, 150, "UsesSurfaceScreening:B"},
@@ -145,14 +147,15 @@ TEST(ScreenServerProxy, EffectKeysWithTheirClasses)
         {"Circular FM", false, 2540, 150, "FMDotPixels:I FMTransitionGrayLevel:D UsesSurfaceScreening:B"},
         {"fm", true, 0, 150, "UsesSurfaceScreening:B"},
         {"fm", true, 4000, 0.0, "UsesSurfaceScreening:B"},
-        {"fm", true, 4000, std::nan(""), "UsesSurfaceScreening:B"},
-        {"CRS01", true, 4000, 150, ""},
-        {"Circular FM", true, 4000, 150, ""},
+        {"fm", true, 4000, std::nan(""), "UsesSurfaceScreening:B", true},
+        {"fm", true, 4000, HUGE_VAL, "UsesSurfaceScreening:B", true},
+        {"CRS01", true, 4000, 150, "", true},
+        {"Circular FM", true, 4000, 150, "", true},
     };
     for (const Case& c : cases) {
         const XJ_TDict info = proxy.getEffectInfo(c.name, c.isMnemonic, c.resolution, c.ruling);
         EXPECT_EQ(classes(info), c.keys) << c.name;
-        EXPECT_EQ(proxy.getLastError().empty(), !c.keys.empty()) << c.name;
+        EXPECT_EQ(proxy.getLastError().empty(), !c.error) << c.name;
     }
 
     XJ_TDict kept;

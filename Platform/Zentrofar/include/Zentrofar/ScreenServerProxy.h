@@ -43,7 +43,8 @@ public:
     //   dot with a highlight effect, a resolution and a ruling above 1;
     //   "UsesSurfaceScreening" (XJ_TBool): the dot patterns its solids (a groove or plate-cell
     //   effect, or a cell-centre effect that perforates the solid); for every known dot.
-    // An unknown dot gives an empty dictionary (with getLastError).
+    // An unknown dot gives an empty dictionary, a ruling that is not finite no FM keys (both
+    // with getLastError).
     XJ_TDict getEffectInfo(const std::string& name, bool isMnemonic, int resolution, double ruling);
     // The text of the last failure ("" when the last call went well).
     std::string getLastError() const;
