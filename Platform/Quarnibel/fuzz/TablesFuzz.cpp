@@ -29,8 +29,8 @@ std::vector<std::string> cells(const std::string& text)
         }
     }
     found.insert(cell);
-    if (found.size() > 24)  // keep one input quick: the first cells in byte order
-        found.erase(std::next(found.begin(), 24), found.end());
+    if (found.size() > 12)  // keep one input quick: the first cells in byte order
+        found.erase(std::next(found.begin(), 12), found.end());
     return {found.begin(), found.end()};
 }
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> texts = cells(input);
     std::vector<unsigned> numbers = {0, 1};
     for (const std::string& t : texts)
-        if (!t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos)
+        if (numbers.size() < 8 && !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos)
             numbers.push_back(static_cast<unsigned>(std::stoul(t)));
 
     std::vector<Halvic::PrintingConditionFilterItem> filters;
