@@ -5,10 +5,8 @@
 
 #include <NumberText/NumberText.h>
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -64,7 +62,7 @@ Table Table::read(const std::string& path, const std::vector<std::string>& requi
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw ScreenSelectionException(kTableMissing, path + ": " + std::strerror(errno));
+        throw ScreenSelectionException(kTableMissing, path + ": cannot be opened");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad())

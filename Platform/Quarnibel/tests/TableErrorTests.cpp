@@ -118,7 +118,7 @@ TEST(ScreenTables, MissingTableIsRefused)
         FAIL() << "accepted a missing table";
     } catch (const ScreenSelectionException& e) {
         EXPECT_EQ(e.GetMessage(), "hvn.scrsel_table_missing");
-        EXPECT_EQ(e.GetDescriptionString().rfind(tables.screensPath() + ".none: ", 0), 0u) << e.GetDescription();
+        EXPECT_EQ(e.GetDescriptionString(), tables.screensPath() + ".none: cannot be opened");
     }
     // The program passes bare names when it has no resources folder.
     EXPECT_THROW(HVNScreenSelector("HalvicTable.tsv", "ScreenSetTable.tsv", "CalibrationJobsTable.tsv"),
