@@ -183,6 +183,40 @@ bool Store::remove(const std::string& key)
     return found;
 }
 
+void Store::addAll(const std::vector<Row>& rows)
+{
+    Transaction transaction(*this);
+    Statement insert(*this, "INSERT INTO records (key, name, file_name, body) VALUES (?1, ?2, ?3, ?4)");
+    for (const Row& row : rows) {
+        insert.bind(1, row.key).bind(2, row.name).bind(3, row.fileName).bind(4, row.body);
+        insert.step(("the printing-condition name \"" + row.name + "\" or its key is taken").c_str());
+        insert.finish();
+    }
+    transaction.commit();
+}
+
+std::vector<Store::Row> Store::allRows()
+{
+    Transaction transaction(*this);
+    Statement select(*this, "SELECT key, name, file_name, body FROM records ORDER BY seq");
+    std::vector<Row> result;
+    while (select.step())
+        result.push_back({select.text(0), select.text(1), select.text(2), select.text(3)});
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+std::vector<std::string> Store::integrityCheck()
+{
+    Statement check(*this, "PRAGMA integrity_check");
+    std::vector<std::string> lines;
+    while (check.step())
+        lines.push_back(check.text(0));
+    check.finish();
+    return lines;
+}
+
 std::vector<std::pair<std::string, std::string>> Store::rows(int first, int count)
 {
     Transaction transaction(*this);
