@@ -276,3 +276,11 @@ TEST(PendraDemoTexts, EveryGermanKeyHasAnEnglishText)
     }
     EXPECT_GT(keys, 5u);
 }
+
+// The test main sets English by call: under LC_ALL=de_DE.UTF-8 too, texts stay English.
+TEST_F(LocalizationTest, LocaleTextsStayEnglishInTests)
+{
+    usePackage(TestSupport::dataDir() / "resources");
+    EXPECT_EQ(Pendra::GetLanguage(), "en");
+    EXPECT_EQ(text("hvn.cancel_button"), "Cancel");
+}
