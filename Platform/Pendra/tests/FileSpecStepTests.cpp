@@ -16,14 +16,14 @@ TEST(PendraFileSpecSteps, ChildIsFoundExactlyThenIgnoringCase)
     fs::create_directories(dir / "resources");
     fs::create_directories(dir / "Resources");
 
-    Pendra::FileSpec spec(dir.path());
-    EXPECT_TRUE(spec.HasChild("Localized"));
-    EXPECT_TRUE(spec.HasChild("LOCALIZED"));
-    EXPECT_FALSE(spec.HasChild("Missing"));
-    spec.ToChild("localized", true);
-    spec.ToChild("contents", true);
-    EXPECT_TRUE(spec.IsValid());
-    EXPECT_EQ(spec.GetPath(), dir / "Localized" / "Contents");
+    Pendra::FileSpec folder(dir.path());
+    EXPECT_TRUE(folder.HasChild("Localized"));
+    EXPECT_TRUE(folder.HasChild("LOCALIZED"));
+    EXPECT_FALSE(folder.HasChild("Missing"));
+    folder.ToChild("localized", true);
+    folder.ToChild("contents", true);
+    EXPECT_TRUE(folder.IsValid());
+    EXPECT_EQ(folder.GetPath(), dir / "Localized" / "Contents");
 
     Pendra::FileSpec both(dir.path());
     both.ToChild("Resources", true);
@@ -44,9 +44,9 @@ TEST(PendraFileSpecSteps, MustExistAndBadNames)
         {"", false, false},      {".", false, false},     {"..", false, false},  {"a/b", false, false},
     };
     for (const Case& c : cases) {
-        Pendra::FileSpec spec(dir.path());
-        spec.ToChild(c.name, c.mustExist);
-        EXPECT_EQ(spec.IsValid(), c.valid) << c.name << " " << c.mustExist;
+        Pendra::FileSpec folder(dir.path());
+        folder.ToChild(c.name, c.mustExist);
+        EXPECT_EQ(folder.IsValid(), c.valid) << c.name << " " << c.mustExist;
     }
     EXPECT_FALSE(Pendra::FileSpec().HasChild("x"));
 }
@@ -55,9 +55,9 @@ TEST(PendraFileSpecSteps, Parent)
 {
     TestSupport::TempDir dir;
     fs::create_directories(dir / "a" / "b");
-    Pendra::FileSpec spec(dir / "a" / "b");
-    spec.ToParent(true);
-    EXPECT_EQ(spec.GetPath(), dir / "a");
+    Pendra::FileSpec folder(dir / "a" / "b");
+    folder.ToParent(true);
+    EXPECT_EQ(folder.GetPath(), dir / "a");
     // A folder written with a closing separator steps to the same parent.
     Pendra::FileSpec slash(u"" + (dir / "a" / "b").u16string() + u"/");
     slash.ToParent(false);
