@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include <Bellimont/FieldNames.h>
+#include <Bellimont/RecordText.h>
 
 #include <TestSupport/Files.h>
 
@@ -184,5 +185,32 @@ TEST_F(ServerFixture, CheckNamesEachFault)
         HVN_ServerProxy fresh("localhost");
         fresh.importPrintingConditions(demoRecords());
         key = fresh.addPrintingCondition(named("Press 1"));
+    }
+}
+
+TEST(FieldCatalogueText, DefaultsMustFitTheRecord)
+{
+    EXPECT_NO_THROW(checkFieldCatalogueText(
+        TestSupport::readFile(TestSupport::dataDir() / "mondavel" / "halvic" / "fields.json")));
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {R"({"fields": {"ImagingResolution": {"Type": "Integer", "Default": 2147483647}}})", true},
+        {R"({"fields": {"ImagingResolution": {"Type": "Integer", "Default": 2147483648}}})", false},
+        {R"({"fields": {"ImagingResolution": {"Type": "Integer", "Default": -2147483649}}})", false},
+        {R"({"fields": {"ImagingResolution": {"Type": "Integer", "Default": 18446744073709551615}}})", false},
+        {R"({"fields": {"PrintingSpeed": {"Type": "Float", "Default": 3.4e38}}})", true},
+        {R"({"fields": {"PrintingSpeed": {"Type": "Float", "Default": 1e39}}})", false},
+        {R"({"fields": {"PrintingSpeed": {"Type": "Integer"}}})", false},
+        {R"({"fields": {"Colour": {"Type": "String"}}})", false},
+        {R"({"fields": []})", false},
+        {"not json", false},
+    };
+    for (const auto& c : cases) {
+        if (c.valid)
+            EXPECT_NO_THROW(checkFieldCatalogueText(c.text)) << c.text;
+        else
+            EXPECT_THROW(checkFieldCatalogueText(c.text), HVN_ServerProxyException) << c.text;
     }
 }
