@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <Pendra/Localization.h>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     font.setPointSize(9);
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
+    // English texts whatever the locale; tests of German texts set German themselves.
+    Pendra::SetLanguage("en");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

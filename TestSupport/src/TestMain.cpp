@@ -1,7 +1,9 @@
-// Test main: takes the locale from the environment, as the program does, then runs the tests.
+// Test main: takes the locale from the environment, as the program does, sets English texts,
+// then runs the tests.
 #include <clocale>
 #include <locale>
 
+#include <Pendra/Localization.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -14,6 +16,9 @@ int main(int argc, char** argv)
     } catch (const std::exception&) {
         // An unknown locale name leaves the classic locale; the C locale above still applies.
     }
+    // Texts stay English whatever the locale: the German run changes numbers and dates only.
+    // Tests of German texts set German themselves.
+    Pendra::SetLanguage("en");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

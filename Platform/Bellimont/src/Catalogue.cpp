@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -24,8 +26,11 @@ bool typeMatches(FieldType type, const json& value)
 {
     switch (type) {
     case FieldType::String: return value.is_string();
-    case FieldType::Float: return value.is_number();
-    case FieldType::Integer: return value.is_number_integer();
+    // Numbers must also fit the record's float and 32-bit integer members.
+    case FieldType::Float: return value.is_number() && std::fabs(value.get<double>()) <= 3.4e38;
+    case FieldType::Integer:
+        return value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+               value.get<long long>() <= INT32_MAX && (!value.is_number_unsigned() || value.get<unsigned long long>() <= INT32_MAX);
     }
     return false;
 }

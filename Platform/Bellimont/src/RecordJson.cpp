@@ -141,7 +141,6 @@ const std::vector<Field<Unit>>& unitFields()
     return fields;
 }
 
-const char* const kPrintUnits = "PrintUnits";
 
 std::string numberText(const json& value)
 {
@@ -150,6 +149,8 @@ std::string numberText(const json& value)
 }
 
 } // namespace
+
+const char* const kPrintUnitsMember = "PrintUnits";
 
 const FieldInfo* findField(const std::string& name)
 {
@@ -204,7 +205,7 @@ json recordToJson(const PrintingConditionRecord& record)
     json units = json::array();
     for (const auto& unit : record.printUnits)
         units.push_back(unitToJson(unit));
-    body[kPrintUnits] = std::move(units);
+    body[kPrintUnitsMember] = std::move(units);
     json files = json::object();
     for (const auto& [index, paths] : record.minDotMeasurementFiles)
         files[std::to_string(index)] = paths;
@@ -220,7 +221,7 @@ void recordFromJson(const json& body, PrintingConditionRecord& record)
         CompletenessData(readValue<std::string>(body, kFieldName_PrintingConditionCompletenessState));
     for (const auto& field : recordFields())
         field.read(body, result);
-    const json& units = member(body, kPrintUnits);
+    const json& units = member(body, kPrintUnitsMember);
     if (!units.is_array())
         throw std::invalid_argument("field \"PrintUnits\" is not a list");
     for (const auto& unitBody : units) {
@@ -261,7 +262,7 @@ std::string overviewText(const json& body, const std::string& field)
     if (!info->perInk)
         return text(member(body, field.c_str()));
     std::string joined;
-    for (const auto& unit : member(body, kPrintUnits)) {
+    for (const auto& unit : member(body, kPrintUnitsMember)) {
         if (!joined.empty())
             joined += ", ";
         joined += text(member(unit, field.c_str()));

@@ -11,6 +11,9 @@
 
 namespace Halvic {
 
+// The member that holds the print units.
+extern const char* const kPrintUnitsMember;
+
 enum class FieldType { String, Float, Integer };
 
 struct FieldInfo {

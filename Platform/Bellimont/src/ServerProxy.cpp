@@ -1,8 +1,7 @@
 #include <Bellimont/ServerProxy.h>
 
-#include "Catalogue.h"
+#include "ProxyImpl.h"
 #include "RecordJson.h"
-#include "Store.h"
 
 #include <Kindovar/TypedValues.h>
 
@@ -10,7 +9,6 @@
 #include <random>
 
 namespace Halvic {
-namespace {
 
 // A random 128-bit key as 32 lower-case hex digits.
 std::string newKey()
@@ -36,6 +34,8 @@ std::string utcNow()
     return text;
 }
 
+namespace {
+
 const char* typeName(FieldType type)
 {
     switch (type) {
@@ -45,6 +45,8 @@ const char* typeName(FieldType type)
     }
     return "String";
 }
+
+} // namespace
 
 std::string bodyText(const PrintingConditionRecord& record)
 {
@@ -61,34 +63,8 @@ void checkName(const std::string& name)
         throw HVN_ServerProxyException("not a valid printing-condition name: \"" + name + "\"");
 }
 
-} // namespace
-
 HVN_ServerProxyException::HVN_ServerProxyException(const std::string& message) : std::runtime_error(message) {}
 HVN_ServerProxyException::~HVN_ServerProxyException() = default;
-
-struct HVN_ServerProxy::Impl {
-    std::shared_ptr<const Catalogue> catalogue;
-    std::unique_ptr<Store> store;
-
-    const CatalogueField& field(const std::string& name) const
-    {
-        const CatalogueField* entry = catalogue->field(name);
-        if (!entry) {
-            // A field of the record that the catalogue leaves out has no list and no flags.
-            static const std::map<std::string, CatalogueField> plain = [] {
-                std::map<std::string, CatalogueField> result;
-                for (const auto& fieldName : allFieldNames())
-                    result[fieldName].type = findField(fieldName)->type;
-                return result;
-            }();
-            const auto it = plain.find(name);
-            if (it == plain.end())
-                throw HVN_ServerProxyException("unknown printing-condition field \"" + name + "\"");
-            return it->second;
-        }
-        return *entry;
-    }
-};
 
 HVN_ServerProxy::HVN_ServerProxy(const std::string& host) : m_impl(std::make_unique<Impl>())
 {

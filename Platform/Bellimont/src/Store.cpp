@@ -58,10 +58,16 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// BEGIN IMMEDIATE on construction, ROLLBACK unless committed.
+// BEGIN on construction, ROLLBACK unless committed. Writers begin IMMEDIATE, taking the write
+// lock at once (waiting through the busy timeout); readers begin DEFERRED and read a snapshot
+// without blocking the writer.
 class Store::Transaction {
 public:
-    explicit Transaction(Store& store) : m_store(store) { store.execute("BEGIN IMMEDIATE"); }
+    enum Kind { Read, Write };
+    explicit Transaction(Store& store, Kind kind = Write) : m_store(store)
+    {
+        store.execute(kind == Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    }
     ~Transaction()
     {
         if (!m_done)
@@ -147,7 +153,7 @@ void Store::add(const std::string& key, const std::string& name, const std::stri
 
 std::optional<std::string> Store::get(const std::string& key)
 {
-    Transaction transaction(*this);
+    Transaction transaction(*this, Transaction::Read);
     Statement select(*this, "SELECT body FROM records WHERE key = ?1");
     select.bind(1, key);
     std::optional<std::string> body;
@@ -183,9 +189,43 @@ bool Store::remove(const std::string& key)
     return found;
 }
 
-std::vector<std::pair<std::string, std::string>> Store::rows(int first, int count)
+void Store::addAll(const std::vector<Row>& rows)
 {
     Transaction transaction(*this);
+    Statement insert(*this, "INSERT INTO records (key, name, file_name, body) VALUES (?1, ?2, ?3, ?4)");
+    for (const Row& row : rows) {
+        insert.bind(1, row.key).bind(2, row.name).bind(3, row.fileName).bind(4, row.body);
+        insert.step(("the printing-condition name \"" + row.name + "\" or its key is taken").c_str());
+        insert.finish();
+    }
+    transaction.commit();
+}
+
+std::vector<Store::Row> Store::allRows()
+{
+    Transaction transaction(*this, Transaction::Read);
+    Statement select(*this, "SELECT key, name, file_name, body FROM records ORDER BY seq");
+    std::vector<Row> result;
+    while (select.step())
+        result.push_back({select.text(0), select.text(1), select.text(2), select.text(3)});
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+std::vector<std::string> Store::integrityCheck()
+{
+    Statement check(*this, "PRAGMA integrity_check");
+    std::vector<std::string> lines;
+    while (check.step())
+        lines.push_back(check.text(0));
+    check.finish();
+    return lines;
+}
+
+std::vector<std::pair<std::string, std::string>> Store::rows(int first, int count)
+{
+    Transaction transaction(*this, Transaction::Read);
     Statement select(*this, "SELECT key, body FROM records ORDER BY seq LIMIT ?2 OFFSET ?1");
     select.bind(1, first < 0 ? 0 : first).bind(2, count < 0 ? -1 : count);
     std::vector<std::pair<std::string, std::string>> result;
@@ -198,7 +238,7 @@ std::vector<std::pair<std::string, std::string>> Store::rows(int first, int coun
 
 int Store::count()
 {
-    Transaction transaction(*this);
+    Transaction transaction(*this, Transaction::Read);
     Statement select(*this, "SELECT COUNT(*) FROM records");
     const int result = select.step() ? select.integer(0) : 0;
     select.finish();
@@ -208,7 +248,7 @@ int Store::count()
 
 bool Store::isTaken(const std::string& name, const std::string& fileName)
 {
-    Transaction transaction(*this);
+    Transaction transaction(*this, Transaction::Read);
     Statement select(*this, "SELECT 1 FROM records WHERE name = ?1 OR file_name = ?2 LIMIT 1");
     select.bind(1, name).bind(2, fileName);
     const bool taken = select.step();

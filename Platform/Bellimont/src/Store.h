@@ -24,6 +24,13 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    struct Row {
+        std::string key;
+        std::string name;
+        std::string fileName;
+        std::string body;
+    };
+
     // A taken name or file-name form throws.
     void add(const std::string& key, const std::string& name, const std::string& fileName,
              const std::string& body);
@@ -32,6 +39,12 @@ public:
     bool update(const std::string& key, const std::string& name, const std::string& fileName,
                 const std::string& body);
     bool remove(const std::string& key);
+    // Adds every row in one transaction: all or, when one conflicts, none.
+    void addAll(const std::vector<Row>& rows);
+    // Every stored row in the order of adding.
+    std::vector<Row> allRows();
+    // The lines of PRAGMA integrity_check: "ok" alone when the file is sound.
+    std::vector<std::string> integrityCheck();
     // (key, body) in the order of adding.
     std::vector<std::pair<std::string, std::string>> rows(int first, int count);
     int count();

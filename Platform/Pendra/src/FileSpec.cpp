@@ -24,6 +24,77 @@ void FileSpecBase::ToFile(const std::string& name)
     path /= name;
 }
 
+namespace {
+bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+bool isFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The entry of folder called name: the exact name first, then the first one (in byte order)
+// that matches ignoring ASCII case; empty when there is none.
+std::filesystem::path findChild(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code error;
+    if (std::filesystem::exists(folder / name, error))
+        return folder / name;
+    std::string best;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (sameIgnoringAsciiCase(entry, name) && (best.empty() || entry < best))
+            best = entry;
+    }
+    return best.empty() ? std::filesystem::path() : folder / best;
+}
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+}  // namespace
+
+void FileSpecBase::ToParent(bool mustExist)
+{
+    if (!IsValid())
+        return;
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path(); // "a/b/" names the folder b
+    const std::filesystem::path parent = normal.parent_path();
+    if (parent.empty() || parent == normal || (mustExist && !isFolder(parent))) {
+        valid = false;
+        return;
+    }
+    path = parent;
+}
+
+void FileSpecBase::ToChild(const std::string& name, bool mustExist)
+{
+    if (!IsValid())
+        return;
+    if (!isPlainName(name)) {
+        valid = false;
+        return;
+    }
+    const std::filesystem::path found = findChild(path, name);
+    path = found.empty() ? path / name : found;
+    if (mustExist && !isFolder(path))
+        valid = false;
+}
+
+bool FileSpecBase::HasChild(const std::string& name) const
+{
+    return IsValid() && isPlainName(name) && !findChild(path, name).empty();
+}
+
 FileSpec::FileSpec() = default;
 FileSpec::~FileSpec() = default;
 
@@ -54,6 +125,11 @@ bool FileSpecFunctions::DoesExist(const FileSpecBase& fileSpec) const
 {
     std::error_code error;
     return fileSpec.IsValid() && std::filesystem::exists(fileSpec.GetPath(), error);
+}
+
+bool FileSpecFunctions::IsFolder(const FileSpecBase& fileSpec) const
+{
+    return fileSpec.IsValid() && isFolder(fileSpec.GetPath());
 }
 
 int FileSpecFunctions::CreateFile(const FileSpecBase& fileSpec, std::uint32_t /*fileType*/) const

@@ -59,6 +59,24 @@ public:
     // characters, not "." or "..") and neither it nor its file-name form is used by a record.
     bool isValidPrintingConditionName(const std::string& name);
 
+    // Maintenance of the store (the halvic-store tool). A record document is a JSON object
+    // {"records": [...]}: each record its body (one member per field name, "PrintUnits" a list
+    // of unit bodies) with its "Key".
+    //
+    // Every record, complete, in the order of adding.
+    std::string exportPrintingConditions();
+    // Adds the records of a document in one transaction, all or none, and returns how many. A
+    // record may leave members out: they take the catalogue's defaults (a unit's: those of a new
+    // print unit); without "Key" it gets a new key, without a creation date the current time. A
+    // member the record does not have, a mistyped value, a key that is not 32 lower-case hex
+    // digits, an invalid name, or a name, file-name form or key that is taken (in the store or
+    // earlier in the document) throws and adds nothing.
+    int importPrintingConditions(const std::string& document);
+    // The faults of the store: SQLite's integrity check, bodies that do not read as records,
+    // keys, names and file-name forms that are malformed or do not match the body. Empty when
+    // the store is sound.
+    std::vector<std::string> checkPrintingConditions();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
