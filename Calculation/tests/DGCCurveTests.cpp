@@ -7,6 +7,7 @@
 
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <Brimtal/CVCALC_CFileSpecs.h>
@@ -267,6 +268,29 @@ TEST_F(DGCCurveTest, SettersOnTheOpenCurve)
     EXPECT_EQ(curve.GetRootDir(), root.str());
     curve.Reset();
     EXPECT_FALSE(curve.IsOpen());
+}
+
+// The demo reference curves of ISO 12647-2: their mid-tone tone value increase and the points
+// they were made from (data/README.md).
+TEST(BrimtalDemoReferenceCurves, MidToneIncrease)
+{
+    const std::string root = (TestSupport::dataDir() / "dgc").string() + "/";
+    struct Case {
+        const char* name;
+        double increase;
+    };
+    const Case cases[] = {{"ISO12647-2_A.dgc", 0.13}, {"ISO12647-2_B.dgc", 0.16}, {"ISO12647-2_C.dgc", 0.19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVCALC_CDGCCurve curve;
+        ASSERT_EQ(curve.FromDGCFile(c.name, root), 0);
+        EXPECT_EQ(curve.GetPoints().size(), 11u);
+        for (int i = 0; i <= 10; ++i) {
+            const double x = i / 10.0;
+            EXPECT_NEAR(curve.GetValue(x), x + c.increase * 4.0 * x * (1.0 - x), 0.001) << x;
+        }
+        EXPECT_NEAR(curve.GetInverseValue(0.5 + c.increase), 0.5, 1e-3);
+    }
 }
 
 } // namespace
