@@ -255,6 +255,31 @@ TEST_F(DGCCurveTest, BadFileNamesFailLikeMissingFiles)
     }
 }
 
+// A failed build leaves the wrapper closed, also when only the density was refused, so no
+// half-built curve is evaluated.
+TEST_F(DGCCurveTest, FailedBuildsLeaveTheCurveClosed)
+{
+    struct Case {
+        const char* name;
+        double density, smoothing;
+        CVCALC_PointSet points;
+        int expected;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {{"density", nan, 0.0, gainPoints(), -2},
+                          {"infinite density", HUGE_VAL, 0.0, gainPoints(), -2},
+                          {"smoothing", 1.5, nan, gainPoints(), -3},
+                          {"points", 1.5, 0.0, {{0.0, 0.0}, {0.5, nan}, {1.0, 1.0}}, -8}};
+    for (const Case& c : cases) {
+        CVCALC_CDGCCurve curve;
+        ASSERT_EQ(curve.SetToLinear(-1.0), 0);
+        EXPECT_EQ(curve.FromCurvePoints(c.points, c.density, c.smoothing, true, 0, false), c.expected) << c.name;
+        EXPECT_FALSE(curve.IsOpen()) << c.name;
+        EXPECT_TRUE(curve.GetPoints().empty()) << c.name;
+        EXPECT_EQ(curve.GetValue(0.5), -1.0) << c.name;
+    }
+}
+
 TEST_F(DGCCurveTest, SettersOnTheOpenCurve)
 {
     CVCALC_CDGCCurve curve;
