@@ -262,6 +262,12 @@ TEST_F(BrimtalGrayTarget, OutsideProfile)
               "<p>Gray balance aim from desired printing condition FOGRA39L coated, relative to measured paper and "
               "solid.</p>\n");
 
+    // The default desired printing condition of a new setup is the same print process.
+    CVCALC_CGrayTarget_i defaultTarget(&handler);
+    ASSERT_EQ(defaultTarget.SetGrayProfileFromExtProfile("crom_offs", kCMY), 0) << handler.GetEventString();
+    EXPECT_EQ(defaultTarget.GetGrayCompositionMap().size(), map.size());
+    EXPECT_NEAR(defaultTarget.GetGrayComposition(0.5)[1], target.GetGrayComposition(0.5)[1], 1e-12);
+
     handler.ClearEvent();
     handler.SetDetailLevel(1); // appended lines are kept
     EXPECT_LT(target.SetGrayProfileFromExtProfile("no such process", kCMY), 0);
