@@ -202,14 +202,19 @@ int CVCALC_CTargetCurve::getTargetCurveFromCMSInkProfile(const CVCALC_CInk& ink,
 {
     points.clear();
     CMSWrapper* cms = CMSWrapper::getCMSWrapper();
+    const auto spotSample = [this, cms](const CVCALC_CInk& i, double tint, CVCALC_CColorSample& sample) {
+        if (mSpotSamples)
+            return mSpotSamples(i, tint, sample, mErrorHandler);
+        return cms ? cms->GetCMSSpotColorSample(i, tint, sample, mErrorHandler) : -1;
+    };
     const std::string inkText = ink.toString();
     CVCALC_CColorSample paper;
-    if (!cms || cms->GetCMSSpotColorSample(ink, 0.0, paper, mErrorHandler) < 0)
+    if (spotSample(ink, 0.0, paper) < 0)
         return appendFailure(kFromInkProfile, -1,
                              NumberText::format("Could not extract Paper sample from CMS Ink Profile (Ink=%s)",
                                                 inkText.c_str()));
     CVCALC_CColorSample solid;
-    if (cms->GetCMSSpotColorSample(ink, 1.0, solid, mErrorHandler) < 0)
+    if (spotSample(ink, 1.0, solid) < 0)
         return appendFailure(
             kFromInkProfile, -1,
             NumberText::format("Could not extract Ink Solid sample from CMS Ink Profile (Ink=%s)", inkText.c_str()));
@@ -218,7 +223,7 @@ int CVCALC_CTargetCurve::getTargetCurveFromCMSInkProfile(const CVCALC_CInk& ink,
     for (int i = 0; i <= 20; ++i) {
         const double tint = i / 20.0;
         CVCALC_CColorSample sample;
-        if (cms->GetCMSSpotColorSample(ink, tint, sample, mErrorHandler) < 0)
+        if (spotSample(ink, tint, sample) < 0)
             return appendFailure(kFromInkProfile, -1,
                                  NumberText::format("Could not find tone %.1f%% of ink %s from CMS Ink profile",
                                                     tint * 100.0, inkText.c_str()));

@@ -5,6 +5,7 @@
 // handler and return the event number.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ EMetric cvcalc_getRelativeMetric(int metric);
 // A value in an absolute metric brought to its relative form between paper p and solid s; -1
 // when s is not above p. Relative metrics pass the value unchanged.
 double ConvertToRelativeMetricValue(int metric, double value, double paper, double solid);
+
+// A colour-management ink profile's sample of an ink at a tint: 0 or negative, as
+// CMSWrapper::GetCMSSpotColorSample answers.
+using CVCALC_SpotSampleSource =
+    std::function<int(const CVCALC_CInk& ink, double tint, CVCALC_CColorSample& sample, CErrorHandler* handler)>;
 
 class CVCALC_CTargetCurve {
 public:
@@ -66,6 +72,9 @@ public:
     std::string GetTargetCurveTypeString(bool key) const;
     std::string GetTargetCurveName() const;
     virtual std::string toString(int level, const char* title, const char* prefix) const;
+    // Where the ink profile kind takes its samples; empty (the default): the colour-management
+    // wrapper. Not copied.
+    void SetSpotSampleSource(CVCALC_SpotSampleSource source) { mSpotSamples = std::move(source); }
 
     CVCALC_CDGCCurve mDGCCurve;
 
@@ -90,6 +99,7 @@ private:
     int mType = eLinear;
     EMetric mValueMetric = eMetricDotArea;
     int mNPDMode = 0;
+    CVCALC_SpotSampleSource mSpotSamples;
 };
 
 } // namespace CorvaneCalculator

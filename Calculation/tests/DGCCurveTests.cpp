@@ -7,6 +7,7 @@
 
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <Brimtal/CVCALC_CFileSpecs.h>
@@ -254,6 +255,31 @@ TEST_F(DGCCurveTest, BadFileNamesFailLikeMissingFiles)
     }
 }
 
+// A failed build leaves the wrapper closed, also when only the density was refused, so no
+// half-built curve is evaluated.
+TEST_F(DGCCurveTest, FailedBuildsLeaveTheCurveClosed)
+{
+    struct Case {
+        const char* name;
+        double density, smoothing;
+        CVCALC_PointSet points;
+        int expected;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {{"density", nan, 0.0, gainPoints(), -2},
+                          {"infinite density", HUGE_VAL, 0.0, gainPoints(), -2},
+                          {"smoothing", 1.5, nan, gainPoints(), -3},
+                          {"points", 1.5, 0.0, {{0.0, 0.0}, {0.5, nan}, {1.0, 1.0}}, -8}};
+    for (const Case& c : cases) {
+        CVCALC_CDGCCurve curve;
+        ASSERT_EQ(curve.SetToLinear(-1.0), 0);
+        EXPECT_EQ(curve.FromCurvePoints(c.points, c.density, c.smoothing, true, 0, false), c.expected) << c.name;
+        EXPECT_FALSE(curve.IsOpen()) << c.name;
+        EXPECT_TRUE(curve.GetPoints().empty()) << c.name;
+        EXPECT_EQ(curve.GetValue(0.5), -1.0) << c.name;
+    }
+}
+
 TEST_F(DGCCurveTest, SettersOnTheOpenCurve)
 {
     CVCALC_CDGCCurve curve;
@@ -267,6 +293,29 @@ TEST_F(DGCCurveTest, SettersOnTheOpenCurve)
     EXPECT_EQ(curve.GetRootDir(), root.str());
     curve.Reset();
     EXPECT_FALSE(curve.IsOpen());
+}
+
+// The demo reference curves of ISO 12647-2: their mid-tone tone value increase and the points
+// they were made from (data/README.md).
+TEST(BrimtalDemoReferenceCurves, MidToneIncrease)
+{
+    const std::string root = (TestSupport::dataDir() / "dgc").string() + "/";
+    struct Case {
+        const char* name;
+        double increase;
+    };
+    const Case cases[] = {{"ISO12647-2_A.dgc", 0.13}, {"ISO12647-2_B.dgc", 0.16}, {"ISO12647-2_C.dgc", 0.19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVCALC_CDGCCurve curve;
+        ASSERT_EQ(curve.FromDGCFile(c.name, root), 0);
+        EXPECT_EQ(curve.GetPoints().size(), 11u);
+        for (int i = 0; i <= 10; ++i) {
+            const double x = i / 10.0;
+            EXPECT_NEAR(curve.GetValue(x), x + c.increase * 4.0 * x * (1.0 - x), 0.001) << x;
+        }
+        EXPECT_NEAR(curve.GetInverseValue(0.5 + c.increase), 0.5, 1e-3);
+    }
 }
 
 } // namespace

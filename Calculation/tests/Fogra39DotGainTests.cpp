@@ -1,84 +1,27 @@
 // Dot gain at 50 % of the FOGRA39 characterisation data (Debian icc-profiles-free), through
 // measurements, samples and dot gain curves, against a Murray-Davies computation made here
 // from the file's XYZ values.
-#include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <Nucleorin/TOneMeasurement.h>
-#include <NumberText/NumberText.h>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CMSWrapper.h>
 
+#include "Fogra39Patches.h"
+
 using namespace CorvaneCalculator;
+using namespace BrimtalTest;
+using Patch = Fogra39Patch;
 
 namespace {
-
-const char* const kFogra39 = "/usr/share/color/icc/FOGRA39L.ti3";
-
-struct Patch {
-    std::array<double, 4> cmyk;
-    std::array<double, 3> xyz;
-    std::array<double, 3> lab;
-};
-
-// The data rows of the file: SAMPLE_ID, C, M, Y, K, X, Y, Z, L, a, b.
-std::vector<Patch> readPatches(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<Patch> patches;
-    std::string line;
-    bool data = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind("BEGIN_DATA", 0) == 0 && line.rfind("BEGIN_DATA_FORMAT", 0) != 0) {
-            data = true;
-            continue;
-        }
-        if (line.rfind("END_DATA", 0) == 0 && line.rfind("END_DATA_FORMAT", 0) != 0)
-            break;
-        if (!data)
-            continue;
-        std::istringstream fields(line);
-        std::vector<double> values;
-        std::string field;
-        while (fields >> field) {
-            double v = 0.0;
-            if (NumberText::parseDouble(field, v))
-                values.push_back(v);
-        }
-        if (values.size() != 11)
-            continue;
-        patches.push_back({{values[1], values[2], values[3], values[4]},
-                           {values[5], values[6], values[7]},
-                           {values[8], values[9], values[10]}});
-    }
-    return patches;
-}
-
-// The first patch of each tint of one channel with all other channels at 0.
-std::map<double, Patch> ramp(const std::vector<Patch>& patches, int channel)
-{
-    std::map<double, Patch> result;
-    for (const Patch& p : patches) {
-        bool single = true;
-        for (int i = 0; i < 4; ++i)
-            single = single && (i == channel || p.cmyk[i] == 0.0);
-        if (single && !result.count(p.cmyk[channel] / 100.0))
-            result[p.cmyk[channel] / 100.0] = p;
-    }
-    return result;
-}
 
 // The patch as a Lab measurement, and its sample against the paper measurement.
 std::unique_ptr<TLABMeasurement> measurementOf(const Patch& patch, const TMeasGeom& geometry)
@@ -101,28 +44,25 @@ struct InkCase {
     const char* name;
     int channel;
     const CVCALC_CInk& ink;
-    // The independent tone value at 50 %: Murray-Davies on the filter's tristimulus value, or
-    // the X - 0.55 Z rule for cyan.
-    int xyzIndex;
 };
 
 TEST(BrimtalFogra39, DotGainAtHalfToneMatchesMurrayDavies)
 {
     if (!std::filesystem::exists(kFogra39))
         GTEST_SKIP() << kFogra39 << " is not installed (package icc-profiles-free)";
-    const std::vector<Patch> patches = readPatches(kFogra39);
+    const std::vector<Patch> patches = readFogra39Patches(kFogra39);
     ASSERT_GT(patches.size(), 1000u);
     const TMeasGeom geometry(0);
 
     const InkCase inks[] = {
-        {"cyan", 0, CVCALC_CInk::CyanInk(), -1},
-        {"magenta", 1, CVCALC_CInk::MagentaInk(), 1},
-        {"yellow", 2, CVCALC_CInk::YellowInk(), 2},
-        {"black", 3, CVCALC_CInk::BlackInk(), 1},
+        {"cyan", 0, CVCALC_CInk::CyanInk()},
+        {"magenta", 1, CVCALC_CInk::MagentaInk()},
+        {"yellow", 2, CVCALC_CInk::YellowInk()},
+        {"black", 3, CVCALC_CInk::BlackInk()},
     };
     for (const InkCase& c : inks) {
         SCOPED_TRACE(c.name);
-        const std::map<double, Patch> tones = ramp(patches, c.channel);
+        const std::map<double, Patch> tones = fogra39Ramp(patches, c.channel);
         ASSERT_TRUE(tones.count(0.0) && tones.count(0.5) && tones.count(1.0));
         const Patch& paperPatch = tones.at(0.0);
         const Patch& halfPatch = tones.at(0.5);
@@ -152,15 +92,7 @@ TEST(BrimtalFogra39, DotGainAtHalfToneMatchesMurrayDavies)
         }
         ASSERT_GT(atHalf, 0.0);
 
-        double independent = 0.0;
-        if (c.xyzIndex < 0) {
-            auto q = [](const Patch& p) { return p.xyz[0] - 0.55 * p.xyz[2]; };
-            independent = (q(halfPatch) - q(paperPatch)) / (q(solidPatch) - q(paperPatch));
-        } else {
-            // Murray-Davies with densities log10(paper / tint): (1 - Yt/Yp) / (1 - Ys/Yp).
-            const int k = c.xyzIndex;
-            independent = (paperPatch.xyz[k] - halfPatch.xyz[k]) / (paperPatch.xyz[k] - solidPatch.xyz[k]);
-        }
+        const double independent = fogra39ToneValue(c.channel, paperPatch, halfPatch, solidPatch);
         const double dotGain = atHalf - 0.5;
         EXPECT_NEAR(dotGain, independent - 0.5, 0.01)
             << "library " << atHalf << ", independent " << independent;

@@ -14,6 +14,7 @@ namespace {
 
 long gBudget = -1;
 long gAnswered = 0;
+bool gColorimetric = false;
 
 using ToMeasurement = std::shared_ptr<TOneMeasurement> (*)(const TProcPtr&, const double*, bool);
 
@@ -37,6 +38,16 @@ long samplesAnswered()
     return gAnswered;
 }
 
+ScopedColorimetricProcess::ScopedColorimetricProcess()
+{
+    gColorimetric = true;
+}
+
+ScopedColorimetricProcess::~ScopedColorimetricProcess()
+{
+    gColorimetric = false;
+}
+
 } // namespace BrimtalTest
 
 std::shared_ptr<TOneMeasurement> TCMS_ProcToMeasurement(const TProcPtr& process, const double* device, bool labOnly)
@@ -48,5 +59,5 @@ std::shared_ptr<TOneMeasurement> TCMS_ProcToMeasurement(const TProcPtr& process,
     if (!call)
         return nullptr;
     ++gAnswered;
-    return call(process, device, labOnly);
+    return call(process, device, labOnly || gColorimetric);
 }

@@ -3,6 +3,7 @@
 // print profile.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@
 
 #include "CVCALC_CProfile_i.h"
 #include "CVCALC_CTargetCurve.h"
+#include "Fogra39Patches.h"
+#include "ProfileTestProcess.h"
 
 using namespace CorvaneCalculator;
+using namespace BrimtalTest;
 
 namespace {
 
@@ -278,6 +282,94 @@ TEST_F(BrimtalTargetCurveKinds, ComposedChannelNeedsCyanInTheProfile)
         EXPECT_EQ(std::string(handler.GetEventString()).rfind("No CMY inks in target profile\n", 0), 0u)
             << handler.GetEventString();
         EXPECT_EQ(curve.GetTargetCurveType(), 0);
+    }
+}
+
+TEST_F(BrimtalTargetCurveKinds, InkProfileAsksTwentyOneTintsInFivePercentSteps)
+{
+    std::vector<double> asked;
+    curve.SetSpotSampleSource([&asked](const CVCALC_CInk& ink, double tint, CVCALC_CColorSample& sample,
+                                       CErrorHandler* events) {
+        asked.push_back(tint);
+        return CMSWrapper::getCMSWrapper()->GetCMSSpotColorSample(ink, tint, sample, events);
+    });
+    ASSERT_EQ(curve.SetTargetCurve_CMSInkProfile(CVCALC_CInk::MagentaInk(), eMetricDeltaE, kNoTransition), 0)
+        << handler.GetEventString();
+    // Paper and solid first, then the 21 tints 0.00 to 1.00.
+    ASSERT_EQ(asked.size(), 2u + 21u);
+    EXPECT_EQ(asked[0], 0.0);
+    EXPECT_EQ(asked[1], 1.0);
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_DOUBLE_EQ(asked[2 + i], i * 0.05) << i;
+
+    // A tint the ink profile cannot give is named in percent.
+    curve.SetSpotSampleSource([](const CVCALC_CInk& ink, double tint, CVCALC_CColorSample& sample,
+                                 CErrorHandler* events) {
+        if (std::fabs(tint - 0.35) < 1e-9)
+            return events->SetEvent("test", -4, CErrorHandler::eError, "Cannot get ink tint");
+        return CMSWrapper::getCMSWrapper()->GetCMSSpotColorSample(ink, tint, sample, events);
+    });
+    handler.ClearEvent();
+    handler.SetDetailLevel(1); // appended lines are kept
+    EXPECT_EQ(curve.SetTargetCurve_CMSInkProfile(CVCALC_CInk::CyanInk(), eMetricDeltaE, kNoTransition), -4);
+    EXPECT_EQ(std::string(handler.GetEventString()),
+              "Cannot get ink tint\nCould not find tone 35.0% of ink cyan (process) from CMS Ink profile\n"
+              "Error in getTargetCurveFromCMSInkProfile()\n");
+    EXPECT_EQ(curve.GetTargetCurveType(), 0);
+}
+
+TEST_F(BrimtalTargetCurveKinds, OutsideMetricGivesDotAreaInEverySetter)
+{
+    CVCALC_CProfile_i profile(&handler);
+    cmyProfile(profile);
+    const CVCALC_PointSet points{{0.0, 0.0}, {0.5, 0.6}, {1.0, 1.0}};
+    ASSERT_EQ(curve.SetTargetCurve_Points(points, 7, 1.0, kNoTransition), 0);
+    EXPECT_EQ(curve.GetValueMetric(), eMetricDotArea);
+    ASSERT_EQ(curve.SetTargetCurve_Profile("ramps", &profile, {CVCALC_CInk::CyanInk()}, 7, kNoTransition), 0)
+        << handler.GetEventString();
+    EXPECT_EQ(curve.GetValueMetric(), eMetricDotArea);
+    // The demo ink database has no spectra, so the ink profile has no dot areas to offer.
+    EXPECT_LT(curve.SetTargetCurve_CMSInkProfile(CVCALC_CInk::CyanInk(), 7, kNoTransition), 0);
+    EXPECT_NE(std::string(handler.GetEventString()).find("Cannot create density curve from measurement"),
+              std::string::npos);
+}
+
+// Kind 2 over the demo process made from FOGRA39L.ti3: the desired dot areas at the measured
+// tone steps against Murray-Davies dot areas of the measured patches themselves. The file has
+// no spectra, so the process is asked for its colour alone: the densities of the profile's
+// samples are then tristimulus densities, as those of the measured patches.
+TEST_F(BrimtalTargetCurveKinds, PrintProfileOfFogra39MatchesTheMeasuredDotAreas)
+{
+    if (!std::filesystem::exists(kFogra39))
+        GTEST_SKIP() << kFogra39 << " is not installed (package icc-profiles-free)";
+    const ScopedColorimetricProcess colorimetric;
+    const std::vector<Fogra39Patch> patches = readFogra39Patches(kFogra39);
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+                                        CVCALC_CInk::BlackInk()};
+    CVCALC_CProfile_i profile(&handler);
+    CVCALC_CColorSample paper, cmy;
+    std::vector<CVCALC_CColorSample> solids;
+    std::vector<CVCALC_ToneRamp> ramps;
+    CVCALC_ProfilePatches grays;
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", inks, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+                                  nullptr),
+              0)
+        << handler.GetEventString();
+    for (int channel = 0; channel < 4; ++channel) {
+        SCOPED_TRACE(inks[channel].toString());
+        ASSERT_EQ(curve.SetTargetCurve_Profile("FOGRA39L coated", &profile, {inks[channel]}, eMetricDotArea,
+                                               kNoTransition),
+                  0)
+            << handler.GetEventString();
+        EXPECT_EQ(curve.GetTargetCurveType(), 2);
+        const std::map<double, Fogra39Patch> ramp = fogra39Ramp(patches, channel);
+        ASSERT_GE(ramp.size(), 8u);
+        for (const auto& [tone, patch] : ramp) {
+            double value = -1.0;
+            ASSERT_EQ(curve.GetDesiredValue(tone, 0.0, 1.0, value), 0);
+            const double measured = fogra39ToneValue(channel, ramp.at(0.0), patch, ramp.at(1.0));
+            EXPECT_NEAR(value, measured, 0.02) << "tone " << tone;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <Brimtal/CVCALC_CColorComposition.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CFileSpecs.h>
+#include <Brimtal/CVCALC_CGraySetup.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_Constants.h>

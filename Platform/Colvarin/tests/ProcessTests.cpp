@@ -23,8 +23,8 @@ TEST(ColvarinProcesses, Catalogue)
 {
     const auto names = TCMSDB_ProcList(demo());
     EXPECT_EQ(names,
-              (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "FOGRA39L coated", "Lab",
-                                        "Monitor", "sRGB"}));
+              (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "crom_offs", "FOGRA39L coated",
+                                        "Lab", "Monitor", "sRGB"}));
     struct Case {
         const char* name;
         int kind;
@@ -34,6 +34,7 @@ TEST(ColvarinProcesses, Catalogue)
     } cases[] = {
         {"FOGRA39L coated", kTCMS_ProcICC, 4, 0, "print"},
         {"fogra39l COATED", kTCMS_ProcICC, 4, 0, "print"},
+        {"crom_offs", kTCMS_ProcICC, 4, 0, "print"},
         {"Lab", kTCMS_ProcLab, 3, TCMS::kInkSetNone, "lab"},
         {"Monitor", kTCMS_ProcMonitor, 3, TCMS::kInkSetNone, "calibrator"},
         {"CMYKOGV_ClassicColors", kTCMS_ProcInks, 7, 18, "print"},
@@ -66,14 +67,15 @@ TEST(ColvarinProcesses, ScanForCmykPrintProcesses)
     while (const char* name =
                TCMSDB_ProcScanExt(demo(), &state, "print", "print", 4, 0, 0, books, names, 1, 1, 0, nullptr))
         found.push_back(name);
-    EXPECT_EQ(found, std::vector<std::string>{"FOGRA39L coated"});
+    EXPECT_EQ(found, (std::vector<std::string>{"crom_offs", "FOGRA39L coated"}));
     // Allowing up to three further inks also finds the seven-colour process.
     found.clear();
     state = 0;
     while (const char* name = TCMSDB_ProcScanExt(demo(), &state, "print", nullptr, 4, 0, 3, books, names, 1,
                                                  0, kTCMS_ProcAny, nullptr))
         found.push_back(name);
-    EXPECT_EQ(found, (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "FOGRA39L coated"}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"CMYK process inks", "CMYKOGV_ClassicColors", "crom_offs", "FOGRA39L coated"}));
     state = 0;
     EXPECT_EQ(TCMSDB_ProcScanExt(demo(), &state, "print", "print", 4, 0, 0, books, names, 1, 1, kTCMS_ProcLab,
                                  nullptr),
