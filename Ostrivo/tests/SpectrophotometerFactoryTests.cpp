@@ -31,7 +31,7 @@ protected:
         DriverTest::SetUp();
         i1 = i1Sdk.State<TestSdk::I1State>("I1Test_State");
         i1->Reset();
-        tableSdk.State<TestSdk::I1IOState>("I1IOTest_State")->registerResult = 0;
+        tableSdk.State<TestSdk::I1IOState>("I1IOTest_State")->data.registerResult = 0;
         exact = exactSdk.State<TestSdk::XactState>("XactTest_State");
         exact->Reset();
         speclib = speclibSdk.State<TestSdk::SpeclibState>("SpeclibTest_State");
