@@ -31,6 +31,13 @@ OSTRIVO_SDK_ENTRY int I1_GetButtonStatusD(I1_DeviceHandle device);
 OSTRIVO_SDK_ENTRY int I1_TriggerMeasurement(I1_DeviceHandle device);
 // Of "i1iO.dll": 0 on success, 2006 when the i1Pro module is too old.
 OSTRIVO_SDK_ENTRY int I1_RegisterTableExtensions(void);
+// The head's position in the table's coordinates (meter or visor, as the option says).
+OSTRIVO_SDK_ENTRY int I1_GetPosition(I1_DeviceHandle device, float* x, float* y);
+OSTRIVO_SDK_ENTRY int I1_SetPosition(I1_DeviceHandle device, float x, float y);
+OSTRIVO_SDK_ENTRY int I1_MoveToHomePosition(I1_DeviceHandle device);
+// Scans the row from (x1, y1) to (x2, y2): 0, its samples then available through the i1Pro
+// functions; 60 when the row has too few patches for a scan.
+OSTRIVO_SDK_ENTRY int I1_Scan(I1_DeviceHandle device, float x1, float y1, float x2, float y2);
 
 using I1_GetDevicesFn = decltype(&I1_GetDevices);
 using I1_GetConnectionStatusFn = decltype(&I1_GetConnectionStatus);
@@ -46,3 +53,7 @@ using I1_GetNumberOfAvailableSamplesFn = decltype(&I1_GetNumberOfAvailableSample
 using I1_GetButtonStatusDFn = decltype(&I1_GetButtonStatusD);
 using I1_TriggerMeasurementFn = decltype(&I1_TriggerMeasurement);
 using I1_RegisterTableExtensionsFn = decltype(&I1_RegisterTableExtensions);
+using I1_GetPositionFn = decltype(&I1_GetPosition);
+using I1_SetPositionFn = decltype(&I1_SetPosition);
+using I1_MoveToHomePositionFn = decltype(&I1_MoveToHomePosition);
+using I1_ScanFn = decltype(&I1_Scan);

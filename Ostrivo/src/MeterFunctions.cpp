@@ -16,6 +16,7 @@
 #include <Ostrivo/TSpectrophotometer.h>
 #include <Rebbelon/Rebbelon.h>
 
+#include "CurrentMeter.h"
 #include "LayoutState.h"
 
 using namespace Ostrivo;
@@ -107,6 +108,13 @@ Meter Detected()
 }
 
 } // namespace
+
+namespace Ostrivo {
+
+std::shared_ptr<TSpectrophotometer> CurrentMeter() { return Current(); }
+void ReplaceCurrentMeter(std::shared_ptr<TSpectrophotometer> meter) { SetCurrent(std::move(meter)); }
+
+} // namespace Ostrivo
 
 int TCMS_MeterDetect()
 {

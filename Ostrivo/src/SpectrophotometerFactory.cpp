@@ -11,6 +11,7 @@
 #include "TBarbieriSwing.h"
 #include "TDummyTable.h"
 #include "TGretagEyeOne.h"
+#include "TGretagIO.h"
 #include "TXRiteEXact.h"
 
 namespace {
@@ -127,9 +128,11 @@ TSpectrophotometer* TSpectrophotometer::Create(const char* preferredName, TCMS::
             meter.reset(new TGretagEyeOne(true));
         else if (found == kEXact)
             meter.reset(new TXRiteEXact());
+        else if (found == kEyeOneIO)
+            meter.reset(new TGretagIO());
         else if (found == kSwing)
             meter.reset(new TBarbieriSwing());
-        else // the i1iO table driver is not there yet: the probe object stands for the table
+        else
             meter = std::move(probe);
     }
     if (meter->GetMeasurementCondition() != condition)

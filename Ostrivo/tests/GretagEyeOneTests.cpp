@@ -35,7 +35,7 @@ protected:
         DriverTest::SetUp();
         state = sdk.State<TestSdk::I1State>("I1Test_State");
         state->Reset();
-        table.State<TestSdk::I1IOState>("I1IOTest_State")->registerResult = 0;
+        table.State<TestSdk::I1IOState>("I1IOTest_State")->data.registerResult = 0;
         Spectra(1);
     }
     // n samples; sample i holds i + 1 / 100 at every wavelength.
@@ -94,7 +94,7 @@ TEST_F(GretagEyeOneTest, NoFreeDeviceAndTheProbe)
         TGretagEyeOne meter(true);
         EXPECT_EQ(meter.GetErrorNumber(), 129);
     }
-    table.State<TestSdk::I1IOState>("I1IOTest_State")->registerResult = 2006;
+    table.State<TestSdk::I1IOState>("I1IOTest_State")->data.registerResult = 2006;
     EXPECT_FALSE(TGretagEyeOne::IsPresent(true));
     const std::vector<std::string> lines = DebugLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "The iO SDK requires a newer i1 library"), lines.end());

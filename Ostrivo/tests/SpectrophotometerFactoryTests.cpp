@@ -31,7 +31,7 @@ protected:
         DriverTest::SetUp();
         i1 = i1Sdk.State<TestSdk::I1State>("I1Test_State");
         i1->Reset();
-        tableSdk.State<TestSdk::I1IOState>("I1IOTest_State")->registerResult = 0;
+        tableSdk.State<TestSdk::I1IOState>("I1IOTest_State")->data.registerResult = 0;
         exact = exactSdk.State<TestSdk::XactState>("XactTest_State");
         exact->Reset();
         speclib = speclibSdk.State<TestSdk::SpeclibState>("SpeclibTest_State");
@@ -118,6 +118,30 @@ TEST_F(SpectrophotometerFactoryTest, TheProbeOrder)
     i1->data.deviceStatus = {};
     speclib->data.model = "Spectro LFP qb";
     EXPECT_EQ(Make("Gretag EyeOne"), nullptr);
+}
+
+TEST_F(SpectrophotometerFactoryTest, AnI1ProOnItsTableGetsTheTableDriver)
+{
+    exact->data.connected = false;
+    speclib->data.model = "Spectro LFP qb";
+    const struct {
+        std::vector<int> status;
+        const char* preferred;
+        const char* found;
+        MeterClass meterClass;
+    } cases[] = {
+        {{5}, "", "Gretag EyeOne IO", MeterClassTable},
+        {{1, 5}, "", "Gretag EyeOne IO", MeterClassTable}, // type 0 comes first
+        {{1, 5}, "Gretag EyeOne", "Gretag EyeOne", MeterClassStripReader},
+        {{1}, "Gretag EyeOne IO", "Gretag EyeOne", MeterClassStripReader},
+    };
+    for (const auto& c : cases) {
+        i1->data.deviceStatus = c.status;
+        std::unique_ptr<TSpectrophotometer> meter = Make(c.preferred);
+        ASSERT_EQ(Name(meter), c.found) << c.preferred;
+        EXPECT_EQ(meter->GetClass(), c.meterClass) << c.preferred;
+        EXPECT_EQ(meter->GetErrorNumber(), 0) << c.preferred;
+    }
 }
 
 TEST_F(SpectrophotometerFactoryTest, TheCreatedInstrumentCarriesTheCombinedErrorText)

@@ -87,8 +87,14 @@ struct I1Data {
 
 };
 
-struct I1IOState {
+struct I1IOData {
     int registerResult = 0;
+    float x = 0, y = 0;                 // the head's position
+    std::deque<int> getPositionResults; // next results of reading the position
+    std::deque<int> setPositionResults;
+    std::deque<int> scanResults;
+    int homes = 0;
+    std::vector<std::string> calls;     // "home", "set x y" and "scan x1 y1 x2 y2" in order
 };
 
 struct XactData {
@@ -171,5 +177,6 @@ template <typename Data> struct State : Shared {
 using I1State = State<I1Data>;
 using XactState = State<XactData>;
 using SpeclibState = State<SpeclibData>;
+using I1IOState = State<I1IOData>;
 
 } // namespace TestSdk
