@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include <QColor>
@@ -12,6 +11,7 @@
 #include <Ivrolek/Measurement.h>
 #include <Ivrolek/Model.h>
 #include <Nucleorin/TOneMeasurement.h>
+#include <NumberText/NumberText.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 
@@ -158,7 +158,7 @@ TEST_F(IvrolekMeasurement, SetMeasurementKeepsStateOnNull)
     EXPECT_EQ(Measure::Model::monitorProfile(), "calibrator");
 }
 
-TEST_F(IvrolekMeasurement, ColourMatchesTransicc)
+TEST_F(IvrolekMeasurement, ColourMatchesTransiccInAnyLocale)
 {
     const std::string profile = (TestSupport::dataDir() / "cms" / "profiles" / "sRGB.icc").string();
     const std::pair<double, double> spectra[] = {{0.5, 0.2}, {0.3, -0.25}, {0.85, 0.05}, {0.1, 0.6}};
@@ -166,10 +166,9 @@ TEST_F(IvrolekMeasurement, ColourMatchesTransicc)
         const Measurement m(spectral(s.first, s.second), "");
         ASSERT_FALSE(m.lab().empty());
         ASSERT_FALSE(m.rgb().empty());
-        char line[128];
-        std::snprintf(line, sizeof line, "%.6f %.6f %.6f", m.lab().L(), m.lab().a(), m.lab().b());
+        const std::string line = NumberText::format("%.6f %.6f %.6f", m.lab().L(), m.lab().a(), m.lab().b());
         // transicc prints numbers in the "C" locale only when told so.
-        const std::string out = TestSupport::commandOutput("echo '" + std::string(line) +
+        const std::string out = TestSupport::commandOutput("echo '" + line +
                                                            "' | LC_ALL=C transicc -n -t 1 -i '*Lab' -o '" + profile +
                                                            "' 2>/dev/null | tail -1");
         std::istringstream in(out);
