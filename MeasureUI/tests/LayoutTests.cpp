@@ -199,3 +199,22 @@ TEST(IvrolekLayout, BlockWithoutColumnsLeavesAPageWithoutPatterns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(IvrolekLayoutWalk, SkipsPatternsAndPagesWithoutSamples)
+{
+    using Measure::Pattern;
+    using Measure::PatternPage;
+    const auto block = [](unsigned int first, unsigned int count) {
+        return std::make_shared<Pattern>(2, 2, 0, 0, false, first, count);
+    };
+    const std::vector<PatternPage> pages{{block(0, 0), block(0, 3)}, {}, {block(3, 0)}, {block(3, 1), block(4, 0), block(4, 2)}};
+    EXPECT_EQ(walk(Measure::LayoutIterator(pages, 0, pages.size())), range(0, 6));
+    EXPECT_EQ(walk(Measure::LayoutIterator(pages, 3, 4)), range(3, 3));
+    EXPECT_TRUE(Measure::LayoutIterator(pages, 1, 3).end());
+    EXPECT_TRUE(Measure::LayoutIterator().end());
+    EXPECT_FALSE(Measure::LayoutIterator().valid());
+}
+
+} // namespace

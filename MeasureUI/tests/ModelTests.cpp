@@ -2,6 +2,7 @@
 // change signal, page and model measured states, and a reading added from a worker thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <QSignalSpy>
@@ -52,11 +53,6 @@ TEST_F(IvrolekModel, MissingLayout)
     EXPECT_TRUE(model->iterator(Measure::DefaultLayout).end());
     EXPECT_EQ(installation.log().errors(),
               std::vector<std::string>{"Error creating Measure::Model: invalid layout no such layout"});
-
-    installation.log().clear();
-    EXPECT_EQ(Model::newFromProfile("no such profile")->error(), Model::InvalidProfile);
-    EXPECT_EQ(installation.log().errors(),
-              std::vector<std::string>{"Error creating Measure::Model: invalid profile no such profile"});
 }
 
 TEST_F(IvrolekModel, TableLayoutHasOnlyTheChartLayout)
@@ -113,6 +109,40 @@ TEST_F(IvrolekModel, GridLayoutHasBothLayouts)
     for (Model::Iterator it = model->iterator(Measure::GridLayout); !it.end(); ++it)
         ++grid;
     EXPECT_EQ(grid, model->nrSamples());
+}
+
+TEST_F(IvrolekModel, FromProfiles)
+{
+    const std::shared_ptr<Model> model = Model::newFromProfile("FOGRA39L coated");
+    ASSERT_EQ(model->error(), Model::NoError);
+    EXPECT_EQ(model->defaultLayoutType(), Measure::GridLayout);
+    EXPECT_TRUE(model->hasLayoutType(Measure::GridLayout));
+    // Its chart is not a stored layout: no chart layout, and no model error.
+    EXPECT_FALSE(model->hasLayoutType(Measure::ChartLayout));
+    EXPECT_EQ(model->inkSet(), 0);
+    ASSERT_GT(model->nrSamples(), 0u);
+    std::vector<bool> seen(model->nrSamples(), false);
+    for (Model::Iterator it = model->iterator(Measure::DefaultLayout); !it.end(); ++it) {
+        ASSERT_LT(it.sampleNr(), model->nrSamples());
+        seen[it.sampleNr()] = true;
+        EXPECT_EQ(model->sample(it.position(), 0, Measure::DefaultLayout), it.sampleNr());
+        EXPECT_FALSE(it.sample().measurement(Measure::ProfileReference).lab().empty());
+        EXPECT_FALSE(it.sample().measurement(Measure::ProfileReference).rgb().empty());
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(seen.size()));
+
+    struct Case {
+        const char* profile;
+        Model::Error error;
+        const char* line;
+    } cases[] = {{"CMYKOGV_ClassicColors", Model::DataRetrievalError,
+                  "Error creating Measure::Model: couldn't retrieve data from profile CMYKOGV_ClassicColors"},
+                 {"no such profile", Model::InvalidProfile, "Error creating Measure::Model: invalid profile no such profile"}};
+    for (const Case& c : cases) {
+        installation.log().clear();
+        EXPECT_EQ(Model::newFromProfile(c.profile)->error(), c.error);
+        EXPECT_EQ(installation.log().errors(), std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(IvrolekModel, SamplesAndLookups)
