@@ -3,6 +3,7 @@
 // and matching by coordinates; the rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ class QuietLogger : public Scribbon::ErrorLogger {
 
 std::string chart()
 {
-    std::string t = "CGATS.17\nKEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
+    std::string t = "CGATS.17\nKEYWORD \"GUI_NAME\"\nGUI_NAME \"fuzz chart\"\n"
+                    "KEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
+                    "KEYWORD \"LAYOUT_VERSION\"\nLAYOUT_VERSION \"1.000000\"\nKEYWORD \"INK_SET\"\nINK_SET 0\n"
                     "NUMBER_OF_ROWS 3\nNUMBER_OF_COLUMNS 4\nNUMBER_OF_PAGES 2\n"
                     "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
                     "NUMBER_OF_SETS 24\nBEGIN_DATA\n";
@@ -32,13 +35,15 @@ std::string chart()
     return t + "END_DATA\n";
 }
 
-std::shared_ptr<Measure::Model> startModel(const TestSupport::FuzzInputFile& calib)
+// The demo installation (its classic process colours the chart) with a writable area of its own.
+std::shared_ptr<Measure::Model> startModel(const TestSupport::FuzzInputFile& marker)
 {
-    const char text[] = "[Cal]\nGUINAME = \"Cal\"\nNRDEV = 4\nNRPATCHES = 1\nCOORD0 = 0 0 0 0\n";
-    const auto root = calib.write(reinterpret_cast<const std::uint8_t*>(text), sizeof text - 1).parent_path().parent_path();
-    const auto writable = root.parent_path() / "writable";
+    const char text[] = "writable area\n";
+    const auto writable = marker.write(reinterpret_cast<const std::uint8_t*>(text), sizeof text - 1).parent_path();
+    const char* dataDir = std::getenv("HALVORN_DATA_DIR");
+    const std::string root = std::string(dataDir && *dataDir ? dataDir : IVROLEK_FUZZ_DATA_DIR) + "/cms/";
     Scribbon::ErrorLogger::install(new QuietLogger);
-    if (Measure::initialize(TCMS_Init(root.string() + "/", writable.string() + "/", nullptr, false, false)) != 0)
+    if (Measure::initialize(TCMS_Init(root, writable.string() + "/", nullptr, false, false)) != 0)
         return nullptr;
     const std::string layout = chart();
     const TCgats cgats(layout.data(), layout.size());
@@ -52,9 +57,13 @@ std::shared_ptr<Measure::Model> startModel(const TestSupport::FuzzInputFile& cal
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TestSupport::FuzzInputFile calib("root/cmn/calib.res");
-    static const std::shared_ptr<Measure::Model> model = startModel(calib);
-    if (!model || size == 0)
+    static const TestSupport::FuzzInputFile marker("writable/readme.txt");
+    static const std::shared_ptr<Measure::Model> model = startModel(marker);
+    if (!model) {
+        // A fuzzer that cannot start fuzzes nothing: say so instead of passing unseen.
+        std::abort();
+    }
+    if (size == 0)
         return 0;
     const std::uint8_t choice = data[0];
     const auto cgats = std::make_shared<TCgats>(reinterpret_cast<const char*>(data + 1), size - 1);

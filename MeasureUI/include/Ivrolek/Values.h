@@ -23,6 +23,7 @@ public:
     unsigned int x() const { return m_x; }
     unsigned int y() const { return m_y; }
     bool valid() const { return m_valid; }
+    Position(const Position&) = default;
     Position& operator=(const Position&) = default;
     // 1 when validity and both coordinates are equal, else 0.
     int operator==(const Position& other) const
