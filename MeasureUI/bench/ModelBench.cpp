@@ -27,14 +27,16 @@ class QuietLogger : public Scribbon::ErrorLogger {
 
 std::string pairedChart(int samples)
 {
-    std::string t = "CGATS.17\nKEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
-                    "NUMBER_OF_ROWS 20\nNUMBER_OF_COLUMNS 30\nNUMBER_OF_PAGES 5\n"
-                    "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
-                    "NUMBER_OF_SETS " + std::to_string(samples) + "\nBEGIN_DATA\n";
+    std::string t =
+        "CGATS.17\nKEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
+        "NUMBER_OF_ROWS 20\nNUMBER_OF_COLUMNS 30\nNUMBER_OF_PAGES 5\n"
+        "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+        "NUMBER_OF_SETS " +
+        std::to_string(samples) + "\nBEGIN_DATA\n";
     for (int s = 0; s < samples; ++s) {
         const int p = s / 2;
-        t += std::to_string(s + 1) + " " + std::to_string(p % 10 * 10) + " " + std::to_string(p / 10 % 10 * 10) + " " +
-             std::to_string(p / 100 * 5) + " 0\n";
+        t += std::to_string(s + 1) + " " + std::to_string(p % 10 * 10) + " " +
+             std::to_string(p / 10 % 10 * 10) + " " + std::to_string(p / 100 * 5) + " 0\n";
     }
     return t + "END_DATA\n";
 }
@@ -47,8 +49,8 @@ bool started()
         const std::filesystem::path writable =
             std::filesystem::temp_directory_path() / ("ivrolek-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(writable / "cmn");
-        const TCMSLibraryPtr library =
-            TCMS_Init(std::string(IVROLEK_BENCH_DATA_DIR) + "/cms/", writable.string() + "/", nullptr, false, false);
+        const TCMSLibraryPtr library = TCMS_Init(std::string(IVROLEK_BENCH_DATA_DIR) + "/cms/",
+                                                 writable.string() + "/", nullptr, false, false);
         if (Measure::initialize(library) != 0)
             return false;
         const std::string text = pairedChart(3000);
@@ -107,7 +109,11 @@ void SaveMergedMeasurements(benchmark::State& state)
 
 BENCHMARK(SampleNrOfEverySample)->Arg(1617)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CompatibleWith)->Arg(1617)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveMergedMeasurements)->Args({1617, 0})->Args({1617, 1})->Args({3000, 0})->Args({3000, 1})
+BENCHMARK(SaveMergedMeasurements)
+    ->Args({1617, 0})
+    ->Args({1617, 1})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

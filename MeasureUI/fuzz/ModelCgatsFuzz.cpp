@@ -24,14 +24,16 @@ class QuietLogger : public Scribbon::ErrorLogger {
 
 std::string chart()
 {
-    std::string t = "CGATS.17\nKEYWORD \"GUI_NAME\"\nGUI_NAME \"fuzz chart\"\n"
-                    "KEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
-                    "KEYWORD \"LAYOUT_VERSION\"\nLAYOUT_VERSION \"1.000000\"\nKEYWORD \"INK_SET\"\nINK_SET 0\n"
-                    "NUMBER_OF_ROWS 3\nNUMBER_OF_COLUMNS 4\nNUMBER_OF_PAGES 2\n"
-                    "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
-                    "NUMBER_OF_SETS 24\nBEGIN_DATA\n";
+    std::string t =
+        "CGATS.17\nKEYWORD \"GUI_NAME\"\nGUI_NAME \"fuzz chart\"\n"
+        "KEYWORD \"SPECTROPHOTOMETER\"\nSPECTROPHOTOMETER \"Gretag EyeOne IO\"\n"
+        "KEYWORD \"LAYOUT_VERSION\"\nLAYOUT_VERSION \"1.000000\"\nKEYWORD \"INK_SET\"\nINK_SET 0\n"
+        "NUMBER_OF_ROWS 3\nNUMBER_OF_COLUMNS 4\nNUMBER_OF_PAGES 2\n"
+        "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+        "NUMBER_OF_SETS 24\nBEGIN_DATA\n";
     for (int s = 0; s < 24; ++s)
-        t += std::to_string(s + 1) + " " + std::to_string(s * 4) + " " + std::to_string(s % 3 * 50) + " 0 0\n";
+        t +=
+            std::to_string(s + 1) + " " + std::to_string(s * 4) + " " + std::to_string(s % 3 * 50) + " 0 0\n";
     return t + "END_DATA\n";
 }
 
@@ -39,7 +41,8 @@ std::string chart()
 std::shared_ptr<Measure::Model> startModel(const TestSupport::FuzzInputFile& marker)
 {
     const char text[] = "writable area\n";
-    const auto writable = marker.write(reinterpret_cast<const std::uint8_t*>(text), sizeof text - 1).parent_path();
+    const auto writable =
+        marker.write(reinterpret_cast<const std::uint8_t*>(text), sizeof text - 1).parent_path();
     const char* dataDir = std::getenv("HALVORN_DATA_DIR");
     const std::string root = std::string(dataDir && *dataDir ? dataDir : IVROLEK_FUZZ_DATA_DIR) + "/cms/";
     Scribbon::ErrorLogger::install(new QuietLogger);
@@ -69,10 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto cgats = std::make_shared<TCgats>(reinterpret_cast<const char*>(data + 1), size - 1);
     model->addCgats(Measure::Measured, cgats.get());
     const int page = static_cast<int>(choice % 4) - 1;
-    const std::vector<bool> mask = (choice & 4) ? std::vector<bool>{true, false, true, false} : std::vector<bool>();
+    const std::vector<bool> mask =
+        (choice & 4) ? std::vector<bool>{true, false, true, false} : std::vector<bool>();
     unsigned int missing = 0;
-    model->loadPageMeasurementsFromCgats(cgats, page, &missing, mask, Measure::Measured, (choice & 16) ? "fuzz" : "",
-                                         (choice & 8) != 0);
+    model->loadPageMeasurementsFromCgats(cgats, page, &missing, mask, Measure::Measured,
+                                         (choice & 16) ? "fuzz" : "", (choice & 8) != 0);
     model->saveMeasurementsToCgats(page, Measure::Measured, (choice & 32) != 0, mask, (choice & 64) != 0);
     return 0;
 }

@@ -20,9 +20,12 @@ namespace Measure {
 
 const LayoutIterator LayoutIterator::sInvalid;
 
-LayoutIterator::LayoutIterator() : Measure::Iterator(false) {}
+LayoutIterator::LayoutIterator() : Measure::Iterator(false)
+{
+}
 
-LayoutIterator::LayoutIterator(const std::vector<PatternPage>& pages, std::size_t firstPage, std::size_t endPage)
+LayoutIterator::LayoutIterator(const std::vector<PatternPage>& pages, std::size_t firstPage,
+                               std::size_t endPage)
     : Measure::Iterator(true), m_pages(&pages), m_page(firstPage), m_endPage(std::min(endPage, pages.size()))
 {
     if (m_page < m_endPage && !(*m_pages)[m_page].empty())
@@ -74,7 +77,8 @@ std::unique_ptr<Layout> Layout::newLayout(const std::string& name, LayoutType ty
     return layout;
 }
 
-std::unique_ptr<Layout> Layout::newProfileLayout(const std::string& profile, std::shared_ptr<TMeasurementDataSet> data)
+std::unique_ptr<Layout> Layout::newProfileLayout(const std::string& profile,
+                                                 std::shared_ptr<TMeasurementDataSet> data)
 {
     std::unique_ptr<Layout> layout(new Layout);
     layout->loadProfile(profile, std::move(data));
@@ -138,8 +142,8 @@ namespace {
 // a layout that reports -1 samples fills every block).
 unsigned int blockCount(int rows, int columns, unsigned int nrSamples, unsigned int consumed)
 {
-    const unsigned long long cells = static_cast<unsigned long long>(static_cast<unsigned int>(rows)) *
-                                     static_cast<unsigned int>(columns);
+    const unsigned long long cells =
+        static_cast<unsigned long long>(static_cast<unsigned int>(rows)) * static_cast<unsigned int>(columns);
     return static_cast<unsigned int>(std::min<unsigned long long>(cells, nrSamples - consumed));
 }
 
@@ -149,10 +153,14 @@ unsigned int gridOffset(double origin, double pitch)
     const double value = origin / pitch + 0.5;
     if (!std::isfinite(value) || value < 0.0)
         return 0;
-    return value >= static_cast<double>(INT_MAX) ? static_cast<unsigned int>(INT_MAX) : static_cast<unsigned int>(value);
+    return value >= static_cast<double>(INT_MAX) ? static_cast<unsigned int>(INT_MAX)
+                                                 : static_cast<unsigned int>(value);
 }
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -198,8 +206,8 @@ void Layout::loadPatternList(const std::string& name)
     }
 }
 
-bool Layout::loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPatternList& list, unsigned int nrSamples,
-                              bool flip)
+bool Layout::loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPatternList& list,
+                              unsigned int nrSamples, bool flip)
 {
     unsigned int consumed = 0;
     for (const auto& page : list) {
@@ -211,8 +219,8 @@ bool Layout::loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPat
                 widest = std::max(widest, columns);
                 const unsigned int offset = flip ? widest - columns : 0;
                 const unsigned int count = blockCount(record.ny, record.nx, nrSamples, consumed);
-                auto pattern = std::make_shared<Pattern>(static_cast<unsigned int>(record.ny), columns, 0, offset, flip,
-                                                         consumed, count);
+                auto pattern = std::make_shared<Pattern>(static_cast<unsigned int>(record.ny), columns, 0,
+                                                         offset, flip, consumed, count);
                 if (pattern->error() != 0) {
                     fail(4, "Error creating Measure::Layout: pattern error (2) for layout " + name);
                     break;
@@ -238,8 +246,8 @@ bool Layout::loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPat
     return true;
 }
 
-void Layout::loadSpecialChart(const std::string& name, Ostrivo::TLayoutPatternList list, unsigned int nrSamples,
-                              bool mirror)
+void Layout::loadSpecialChart(const std::string& name, Ostrivo::TLayoutPatternList list,
+                              unsigned int nrSamples, bool mirror)
 {
     if (mirror) {
         double minX = 1000.0;
@@ -267,8 +275,8 @@ void Layout::loadSpecialChart(const std::string& name, Ostrivo::TLayoutPatternLi
                 const unsigned int count = blockCount(record.ny, record.nx, nrSamples, consumed);
                 auto pattern = std::make_shared<Pattern>(
                     static_cast<unsigned int>(record.ny), static_cast<unsigned int>(record.nx),
-                    gridOffset(record.y, record.patternHeight), gridOffset(record.x, record.patternWidth), mirror,
-                    consumed, count);
+                    gridOffset(record.y, record.patternHeight), gridOffset(record.x, record.patternWidth),
+                    mirror, consumed, count);
                 if (pattern->error() != 0) {
                     fail(4, "Error creating Measure::Layout: pattern error (1) for layout " + name);
                     break;
@@ -322,7 +330,10 @@ const Position& Layout::position(unsigned int sampleNr, unsigned int* page) cons
     return Position::invalid();
 }
 
-Layout::Iterator Layout::iterator() const { return Iterator(m_pages, 0, m_pages.size()); }
+Layout::Iterator Layout::iterator() const
+{
+    return Iterator(m_pages, 0, m_pages.size());
+}
 
 Layout::Iterator Layout::pageIterator(unsigned int page) const
 {

@@ -83,8 +83,8 @@ private:
     void fail(int code, const std::string& message);
     void loadListing(const std::string& name, bool profile, std::shared_ptr<TMeasurementDataSet> data);
     // False when loading ends at once (a page without patterns).
-    bool loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPatternList& list, unsigned int nrSamples,
-                          bool flip);
+    bool loadGeneralChart(const std::string& name, const Ostrivo::TLayoutPatternList& list,
+                          unsigned int nrSamples, bool flip);
     void loadSpecialChart(const std::string& name, Ostrivo::TLayoutPatternList list, unsigned int nrSamples,
                           bool mirror);
 

@@ -15,7 +15,10 @@ namespace Measure {
 
 const Measurement Measurement::sEmptyMeasurement;
 
-const Measurement& Measurement::emptyMeasurement() { return sEmptyMeasurement; }
+const Measurement& Measurement::emptyMeasurement()
+{
+    return sEmptyMeasurement;
+}
 
 Measurement::Measurement(std::shared_ptr<TOneMeasurement> measurement, std::string monitorProfile)
 {
@@ -64,12 +67,13 @@ void Measurement::setMeasurement(std::shared_ptr<TOneMeasurement> measurement, s
     if (!process)
         return;
     double device[3];
-    if (TCMS_ProcFromLAB(process, false, lab, device, nullptr, nullptr, 0, std::vector<bool>(), 1, nullptr, 0, 0.0, 0,
-                         false) == 0)
+    if (TCMS_ProcFromLAB(process, false, lab, device, nullptr, nullptr, 0, std::vector<bool>(), 1, nullptr, 0,
+                         0.0, 0, false) == 0)
         m_rgb.set(device);
 }
 
-void Measurement::upgradeToSpectralMeasurement(std::shared_ptr<TCMSLibrary> library, const Measurement& reference)
+void Measurement::upgradeToSpectralMeasurement(std::shared_ptr<TCMSLibrary> library,
+                                               const Measurement& reference)
 {
     if (m_measurement && m_measurement->GetSpectrum())
         return;
@@ -84,7 +88,8 @@ void Measurement::upgradeToSpectralMeasurement(std::shared_ptr<TCMSLibrary> libr
                                                    TCMS_GetDefaultGeometry(library), illuminant,
                                                    TCMS_GetDefaultObserver(library));
     }
-    std::shared_ptr<TOneMeasurement> spectral(source->CreateSpectralMeasurement(reference.m_measurement.get()));
+    std::shared_ptr<TOneMeasurement> spectral(
+        source->CreateSpectralMeasurement(reference.m_measurement.get()));
     if (spectral && spectral->GetStatus() == 0)
         m_measurement = std::move(spectral);
 }

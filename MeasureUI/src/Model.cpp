@@ -37,7 +37,9 @@ const PatchDimensions kDefaultDimensions;
 
 // ---- Iterator --------------------------------------------------------------------------------
 
-Model::Iterator::Iterator() : Measure::Iterator(false) {}
+Model::Iterator::Iterator() : Measure::Iterator(false)
+{
+}
 
 Model::Iterator::Iterator(std::vector<Sample>::iterator samples, const LayoutIterator* layoutIterator)
     : Measure::Iterator(true), m_samples(samples), m_layoutIterator(new LayoutIterator(*layoutIterator))
@@ -69,11 +71,26 @@ Model::Iterator& Model::Iterator::operator++()
     return *this;
 }
 
-bool Model::Iterator::end() const { return !m_layoutIterator || m_layoutIterator->end(); }
-unsigned int Model::Iterator::sampleNr() const { return m_layoutIterator->sampleNr(); }
-const Sample& Model::Iterator::sample() const { return m_samples[sampleNr()]; }
-Sample& Model::Iterator::sampleNC() const { return m_samples[sampleNr()]; }
-const Position& Model::Iterator::position() const { return m_layoutIterator->position(); }
+bool Model::Iterator::end() const
+{
+    return !m_layoutIterator || m_layoutIterator->end();
+}
+unsigned int Model::Iterator::sampleNr() const
+{
+    return m_layoutIterator->sampleNr();
+}
+const Sample& Model::Iterator::sample() const
+{
+    return m_samples[sampleNr()];
+}
+Sample& Model::Iterator::sampleNC() const
+{
+    return m_samples[sampleNr()];
+}
+const Position& Model::Iterator::position() const
+{
+    return m_layoutIterator->position();
+}
 
 // ---- Construction ------------------------------------------------------------------------------
 
@@ -205,7 +222,8 @@ int Model::loadSamples(MeasurementType type, const TMeasurementDataSet& data)
         m_samples[i].setDeviceCoordinates(data.deviceCoordinates[i]);
         const auto& lab = data.lab[i];
         const auto& rgb = data.rgb[i];
-        m_samples[i].addMeasurement(type, Measurement(RGBValue(rgb[0], rgb[1], rgb[2]), LabValue(lab[0], lab[1], lab[2])));
+        m_samples[i].addMeasurement(
+            type, Measurement(RGBValue(rgb[0], rgb[1], rgb[2]), LabValue(lab[0], lab[1], lab[2])));
     }
     return 0;
 }
@@ -241,17 +259,35 @@ const Layout* Model::layout(LayoutType type) const
     return m_layouts.empty() ? nullptr : m_layouts.begin()->second;
 }
 
-bool Model::hasLayoutType(LayoutType type) const { return m_layouts.count(type) != 0; }
+bool Model::hasLayoutType(LayoutType type) const
+{
+    return m_layouts.count(type) != 0;
+}
 
-#define MEASURE_LAYOUT_QUERY(fallback, expression)            \
-    const Layout* l = m_error == NoError ? layout(type) : nullptr; \
+#define MEASURE_LAYOUT_QUERY(fallback, expression)                                                           \
+    const Layout* l = m_error == NoError ? layout(type) : nullptr;                                           \
     return l ? (expression) : (fallback)
 
-MarkerType Model::layoutMarkerType(LayoutType type) const { MEASURE_LAYOUT_QUERY(MarkerNone, l->markerType()); }
-bool Model::showGaps(LayoutType type) const { MEASURE_LAYOUT_QUERY(true, l->showGaps()); }
-bool Model::mirrored(LayoutType type) const { MEASURE_LAYOUT_QUERY(false, l->mirrored()); }
-unsigned int Model::nrPages(LayoutType type) const { MEASURE_LAYOUT_QUERY(0u, l->nrPages()); }
-unsigned int Model::nrRows(LayoutType type, unsigned int page) const { MEASURE_LAYOUT_QUERY(0u, l->nrRows(page)); }
+MarkerType Model::layoutMarkerType(LayoutType type) const
+{
+    MEASURE_LAYOUT_QUERY(MarkerNone, l->markerType());
+}
+bool Model::showGaps(LayoutType type) const
+{
+    MEASURE_LAYOUT_QUERY(true, l->showGaps());
+}
+bool Model::mirrored(LayoutType type) const
+{
+    MEASURE_LAYOUT_QUERY(false, l->mirrored());
+}
+unsigned int Model::nrPages(LayoutType type) const
+{
+    MEASURE_LAYOUT_QUERY(0u, l->nrPages());
+}
+unsigned int Model::nrRows(LayoutType type, unsigned int page) const
+{
+    MEASURE_LAYOUT_QUERY(0u, l->nrRows(page));
+}
 unsigned int Model::nrColumns(LayoutType type, unsigned int page) const
 {
     MEASURE_LAYOUT_QUERY(0u, l->nrColumns(page));
@@ -334,10 +370,13 @@ Model::Iterator Model::pageIterator(LayoutType type, unsigned int page) const
 
 // ---- Measurement edits -------------------------------------------------------------------------
 
-bool Model::onOwnThread() const { return QThread::currentThread() == thread(); }
+bool Model::onOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
 
-int Model::addMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement, bool notify,
-                          std::string name)
+int Model::addMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement,
+                          bool notify, std::string name)
 {
     if (sampleNr >= m_samples.size())
         return -1;
@@ -349,18 +388,22 @@ int Model::addMeasurement(unsigned int sampleNr, MeasurementType type, const Mea
         return -1;
     const Measurement copy(measurement);
     QMetaObject::invokeMethod(
-        this, [this, sampleNr, type, copy, notify, name]() { storeMeasurement(sampleNr, type, copy, notify, name); },
+        this,
+        [this, sampleNr, type, copy, notify, name]() {
+            storeMeasurement(sampleNr, type, copy, notify, name);
+        },
         Qt::QueuedConnection);
     return 0;
 }
 
-int Model::storeMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement, bool notify,
-                            const std::string& name)
+int Model::storeMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement,
+                            bool notify, const std::string& name)
 {
     {
         QWriteLocker lock(&m_lock);
         Sample& sample = m_samples[sampleNr];
-        const int stored = name.empty() ? sample.addMeasurement(type, measurement) : sample.addMeasurement(name, measurement);
+        const int stored = name.empty() ? sample.addMeasurement(type, measurement)
+                                        : sample.addMeasurement(name, measurement);
         if (stored != 0)
             return -1;
     }

@@ -57,12 +57,13 @@ struct Defaults {
     const TMeasGeom* geometry = TCMS_GetDefaultGeometry(library);
 };
 
-std::shared_ptr<TCgats> newCgats(const Rows& coordinates, const Rows& lab, const Rows& spectra, int columns, int rows,
-                                 int pages)
+std::shared_ptr<TCgats> newCgats(const Rows& coordinates, const Rows& lab, const Rows& spectra, int columns,
+                                 int rows, int pages)
 {
     return std::make_shared<TCgats>(100.0, 0.0, coordinates, lab, Rows(), spectra,
                                     spectra.empty() ? std::vector<double>() : waveLengthGrid(),
-                                    std::vector<std::string>(), std::vector<std::string>(), columns, rows, pages, false);
+                                    std::vector<std::string>(), std::vector<std::string>(), columns, rows,
+                                    pages, false);
 }
 
 // Samples with equal device coordinates made one: the first one's coordinates, the mean CIELAB
@@ -131,18 +132,22 @@ unsigned int Model::exportColumns(int page) const
 std::shared_ptr<TCgats> Model::saveDeviceCoordinatesToCgats(int page, const std::vector<bool>& channelMask)
 {
     Rows coordinates;
-    for (Iterator it = page == -1 ? iterator(DefaultLayout) : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
+    for (Iterator it = page == -1 ? iterator(DefaultLayout)
+                                  : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
          !it.end(); ++it)
         coordinates.push_back(maskedRow(it.sample().deviceCoordinates(), channelMask));
     const unsigned int columns = exportColumns(page);
-    return newCgats(coordinates, Rows(), Rows(), static_cast<int>(columns), rowsFor(coordinates.size(), columns), 1);
+    return newCgats(coordinates, Rows(), Rows(), static_cast<int>(columns),
+                    rowsFor(coordinates.size(), columns), 1);
 }
 
 std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType type, bool labOnly,
-                                                       const std::vector<bool>& channelMask, bool mergeDuplicatesFlag)
+                                                       const std::vector<bool>& channelMask,
+                                                       bool mergeDuplicatesFlag)
 {
     Rows coordinates, lab, spectra;
-    for (Iterator it = page == -1 ? iterator(DefaultLayout) : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
+    for (Iterator it = page == -1 ? iterator(DefaultLayout)
+                                  : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
          !it.end(); ++it) {
         const Measurement& m = it.sample().measurement(type);
         const std::shared_ptr<TOneMeasurement> kernel = m.measurement();
@@ -180,7 +185,8 @@ std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType
         newCgats(coordinates, lab, labOnly ? Rows() : spectra, static_cast<int>(columns), rows, pages);
     if (!mergeDuplicatesFlag)
         return full;
-    const std::shared_ptr<TCgats> merged = mergeDuplicates(*full, coordinates, lab, spectra, labOnly, columns);
+    const std::shared_ptr<TCgats> merged =
+        mergeDuplicates(*full, coordinates, lab, spectra, labOnly, columns);
     return merged ? merged : full;
 }
 
@@ -217,7 +223,8 @@ int Model::addCgats(MeasurementType type, const TCgats* cgats)
     std::vector<double> values(static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < m_samples.size(); ++i) {
         const int read = process ? cgats->GetCoordinates(0, static_cast<int>(i), values.data())
-                                 : spot ? cgats->GetSpotCoordinates(0, static_cast<int>(i), values.data()) : 0;
+                         : spot  ? cgats->GetSpotCoordinates(0, static_cast<int>(i), values.data())
+                                 : 0;
         const std::vector<double>& mine = m_samples[i].deviceCoordinates();
         if (read != 0 || mine.size() != values.size()) {
             compatible = false;
@@ -287,7 +294,8 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
             saveMeasurementsToCgats(-1, LayoutReference, true, std::vector<bool>(), false);
         char errorText[256] = {0};
         const std::vector<std::set<int>> mapping =
-            reference ? TCMS_CGATSCreateMapping(cgats.get(), reference.get(), errorText) : std::vector<std::set<int>>();
+            reference ? TCMS_CGATSCreateMapping(cgats.get(), reference.get(), errorText)
+                      : std::vector<std::set<int>>();
         for (const std::set<int>& members : mapping) {
             std::vector<unsigned int> numbers;
             for (int m : members)
@@ -302,8 +310,8 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
         *missingCount = 0;
     const Defaults defaults;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const std::shared_ptr<TOneMeasurement> kernel =
-            cgats->GetMeasurement(0, static_cast<int>(i), defaults.illuminant, defaults.observer, defaults.geometry);
+        const std::shared_ptr<TOneMeasurement> kernel = cgats->GetMeasurement(
+            0, static_cast<int>(i), defaults.illuminant, defaults.observer, defaults.geometry);
         if (!kernel) {
             if (missingCount)
                 ++*missingCount;

@@ -38,25 +38,21 @@ bool Pattern::setCell(unsigned int column, unsigned int row, unsigned int sample
 
 Pattern::Pattern(const TMeasurementDataSet& data)
 {
-    if (!data.errorText.empty())
-        {
+    if (!data.errorText.empty()) {
         fail(1, "Error creating Measure::Pattern: invalid measurement data");
         return;
     }
     const bool indexed = !data.sampleIndexList.empty();
     const std::size_t n = indexed ? data.sampleIndexList.size() : data.positions.size();
-    if (indexed && data.positions.size() < n)
-        {
+    if (indexed && data.positions.size() < n) {
         fail(1, "Error creating Measure::Pattern: inconsistency between sample map and position info size");
         return;
     }
-    if (n == 0)
-        {
+    if (n == 0) {
         fail(2, "Error creating Measure::Pattern: no position info");
         return;
     }
-    if (data.nrColumns <= 0 || data.nrRows <= 0)
-        {
+    if (data.nrColumns <= 0 || data.nrRows <= 0) {
         fail(4, "Error creating Measure::Pattern: invalid dimensions");
         return;
     }
@@ -67,12 +63,14 @@ Pattern::Pattern(const TMeasurementDataSet& data)
         for (std::size_t i = 0; i < n; ++i) {
             const int column = data.positions[i].first;
             const int row = data.positions[i].second;
+            const unsigned int s =
+                indexed ? static_cast<unsigned int>(data.sampleIndexList[i]) : static_cast<unsigned int>(i);
             // A position outside the listed grid would lie past the cells: refused.
-            if (column < 0 || row < 0 || !setCell(static_cast<unsigned int>(column), static_cast<unsigned int>(row), 0))
+            if (column < 0 || row < 0 ||
+                !setCell(static_cast<unsigned int>(column), static_cast<unsigned int>(row), s))
                 throw std::out_of_range("position outside the grid");
-            const unsigned int s = indexed ? static_cast<unsigned int>(data.sampleIndexList[i]) : static_cast<unsigned int>(i);
-            m_positions.emplace(s, Position(static_cast<unsigned int>(column), static_cast<unsigned int>(row)));
-            setCell(static_cast<unsigned int>(column), static_cast<unsigned int>(row), s);
+            m_positions.emplace(s,
+                                Position(static_cast<unsigned int>(column), static_cast<unsigned int>(row)));
         }
     } catch (const std::exception&) {
         fail(3, "Error creating Measure::Pattern: exception loading sample map");
@@ -86,9 +84,9 @@ Pattern::Pattern(unsigned int rows, unsigned int columns, unsigned int rowOffset
     if (rows == 0 || columns == 0 || static_cast<unsigned long long>(rows) * columns > kMaxCells) {
         m_nrRows = m_nrColumns = 0;
         {
-        fail(4, "Error creating Measure::Pattern: invalid dimensions");
-        return;
-    }
+            fail(4, "Error creating Measure::Pattern: invalid dimensions");
+            return;
+        }
     }
     allocateCells();
     const unsigned long long capacity = static_cast<unsigned long long>(rows) * columns;
@@ -135,9 +133,9 @@ Pattern::Pattern(const std::vector<std::shared_ptr<Pattern>>& subPatterns)
     if (rows * m_nrColumns > kMaxCells) {
         m_nrRows = m_nrColumns = 0;
         {
-        fail(4, "Error creating Measure::Pattern: invalid dimensions");
-        return;
-    }
+            fail(4, "Error creating Measure::Pattern: invalid dimensions");
+            return;
+        }
     }
     m_nrRows = static_cast<unsigned int>(rows);
     allocateCells();
@@ -164,7 +162,8 @@ void Pattern::rotate()
     // m_nrColumns rows.
     for (unsigned int c = 0; c < m_nrColumns; ++c)
         for (unsigned int r = 0; r < m_nrRows; ++r)
-            cells[static_cast<std::size_t>(r) * m_nrColumns + c] = m_cells[static_cast<std::size_t>(c) * m_nrRows + r];
+            cells[static_cast<std::size_t>(r) * m_nrColumns + c] =
+                m_cells[static_cast<std::size_t>(c) * m_nrRows + r];
     m_cells.swap(cells);
     std::swap(m_nrRows, m_nrColumns);
     std::swap(m_rowOffset, m_columnOffset);

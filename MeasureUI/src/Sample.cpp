@@ -8,10 +8,15 @@ namespace Measure {
 const unsigned int Sample::sInvalidNr;
 const Sample Sample::sInvalidSample;
 
-const Sample& Sample::invalidSample() { return sInvalidSample; }
+const Sample& Sample::invalidSample()
+{
+    return sInvalidSample;
+}
 
 Sample::Sample() = default;
-Sample::Sample(std::vector<double> deviceCoordinates) : m_deviceCoordinates(std::move(deviceCoordinates)) {}
+Sample::Sample(std::vector<double> deviceCoordinates) : m_deviceCoordinates(std::move(deviceCoordinates))
+{
+}
 Sample::Sample(std::vector<double> deviceCoordinates, MeasurementType type, const Measurement& measurement)
     : m_deviceCoordinates(std::move(deviceCoordinates))
 {
@@ -105,8 +110,14 @@ const Measurement& Sample::measurement(const std::string& name) const
     return found == m_byName.end() ? Measurement::emptyMeasurement() : found->second;
 }
 
-void Sample::clearMeasurement(MeasurementType type) { m_byType.erase(type); }
-void Sample::clearMeasurement(std::string name) { m_byName.erase(name); }
+void Sample::clearMeasurement(MeasurementType type)
+{
+    m_byType.erase(type);
+}
+void Sample::clearMeasurement(std::string name)
+{
+    m_byName.erase(name);
+}
 
 void Sample::clearMeasurements(const std::set<MeasurementType>* types)
 {

@@ -11,13 +11,28 @@ const Position Position::sInvalid;
 const LabValue LabValue::sEmptyValue;
 const RGBValue RGBValue::sEmptyValue;
 
-const Position& Position::invalid() { return sInvalid; }
-const LabValue& LabValue::emptyValue() { return sEmptyValue; }
-const RGBValue& RGBValue::emptyValue() { return sEmptyValue; }
+const Position& Position::invalid()
+{
+    return sInvalid;
+}
+const LabValue& LabValue::emptyValue()
+{
+    return sEmptyValue;
+}
+const RGBValue& RGBValue::emptyValue()
+{
+    return sEmptyValue;
+}
 
 namespace {
-unsigned char fromFraction(double value) { return static_cast<unsigned char>(static_cast<int>(value * 255.0 + 0.5)); }
-unsigned char rounded(double value) { return static_cast<unsigned char>(static_cast<int>(value + 0.5)); }
+unsigned char fromFraction(double value)
+{
+    return static_cast<unsigned char>(static_cast<int>(value * 255.0 + 0.5));
+}
+unsigned char rounded(double value)
+{
+    return static_cast<unsigned char>(static_cast<int>(value + 0.5));
+}
 } // namespace
 
 void RGBValue::set(double r, double g, double b)
@@ -28,12 +43,17 @@ void RGBValue::set(double r, double g, double b)
     m_empty = false;
 }
 
-std::shared_ptr<QColor> RGBValue::color() const { return std::make_shared<QColor>(m_R, m_G, m_B, 255); }
+std::shared_ptr<QColor> RGBValue::color() const
+{
+    return std::make_shared<QColor>(m_R, m_G, m_B, 255);
+}
 
 RGBValue RGBValue::percentage(double percent) const
 {
     // Evaluated in this order so that 50 % of black lands just below 127.5.
-    const auto screen = [percent](unsigned char c) { return rounded(255.0 - ((255.0 - c) * 0.01) * percent); };
+    const auto screen = [percent](unsigned char c) {
+        return rounded(255.0 - ((255.0 - c) * 0.01) * percent);
+    };
     return RGBValue(screen(m_R), screen(m_G), screen(m_B));
 }
 

@@ -34,7 +34,10 @@ void CapturingLogger::errorPrintImpl(const std::string& message)
     m_errors.push_back(line);
 }
 
-std::vector<double> chartCoordinates(int s) { return {double(s % 100), double(s / 100 * 10), double(s % 5 * 10), 0.0}; }
+std::vector<double> chartCoordinates(int s)
+{
+    return {double(s % 100), double(s / 100 * 10), double(s % 5 * 10), 0.0};
+}
 
 std::string chartText(int samples, int rows, int columns, int pages, bool lab, const char* instrument,
                       const std::vector<std::vector<double>>& coordinates)
@@ -56,8 +59,10 @@ std::string chartText(int samples, int rows, int columns, int pages, bool lab, c
         keyword("GAP_HEIGHT", "1");
         keyword("GAP_WIDTH", "1");
     }
-    const std::string format = std::string("SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K") + (lab ? " LAB_L LAB_A LAB_B" : "");
-    t += "NUMBER_OF_FIELDS " + std::to_string(lab ? 8 : 5) + "\nBEGIN_DATA_FORMAT\n" + format + "\nEND_DATA_FORMAT\n";
+    const std::string format =
+        std::string("SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K") + (lab ? " LAB_L LAB_A LAB_B" : "");
+    t += "NUMBER_OF_FIELDS " + std::to_string(lab ? 8 : 5) + "\nBEGIN_DATA_FORMAT\n" + format +
+         "\nEND_DATA_FORMAT\n";
     t += "NUMBER_OF_SETS " + std::to_string(samples) + "\nBEGIN_DATA\n";
     for (int s = 0; s < samples; ++s) {
         t += std::to_string(s + 1);
@@ -73,14 +78,17 @@ std::string chartText(int samples, int rows, int columns, int pages, bool lab, c
 bool addChart(const std::string& name, const std::string& text, const char* instrument)
 {
     const TCgats chart(text.data(), text.size());
-    return chart.GetErrorCode() == 0 && TCMS_LayoutAddFromCgats(name.c_str(), &chart, instrument, {}, false) == 0;
+    return chart.GetErrorCode() == 0 &&
+           TCMS_LayoutAddFromCgats(name.c_str(), &chart, instrument, {}, false) == 0;
 }
 
-std::vector<std::pair<std::string, std::string>> resourceChart(const std::string& topic, const char* instrument,
-                                                               const std::vector<std::vector<std::vector<Place>>>& tables)
+std::vector<std::pair<std::string, std::string>>
+resourceChart(const std::string& topic, const char* instrument,
+              const std::vector<std::vector<std::vector<Place>>>& tables)
 {
     const std::string head = "[" + topic + "]\n";
-    std::string calib = head + "GUINAME = \"" + topic + "\"\nVERSION = 1 0\nNRDEV = 4\nCOLMOD = 12\nINKSET = 0\n" +
+    std::string calib = head + "GUINAME = \"" + topic +
+                        "\"\nVERSION = 1 0\nNRDEV = 4\nCOLMOD = 12\nINKSET = 0\n" +
                         "TYPE1 = overprints\nSPECTRO = \"" + instrument + "\"\n";
     std::string table = head + "WIDTH = 400\nHEIGHT = 400\nNTAB = " + std::to_string(tables.size()) + "\n";
     std::string page = head, location = head, pattern = head;
@@ -96,17 +104,21 @@ std::vector<std::pair<std::string, std::string>> resourceChart(const std::string
                 const std::string loc = pag + "-LOC" + std::to_string(l + 1);
                 const double x1 = pl.x + (pl.nx - 1) * pl.dx;
                 const double y2 = pl.y + (pl.ny - 1) * pl.dy;
-                location += loc + "-X0 = " + number(pl.x) + "\n" + loc + "-Y0 = " + number(pl.y) + "\n" + loc +
-                            "-X1 = " + number(x1) + "\n" + loc + "-Y1 = " + number(pl.y) + "\n" + loc +
+                location += loc + "-X0 = " + number(pl.x) + "\n" + loc + "-Y0 = " + number(pl.y) + "\n" +
+                            loc + "-X1 = " + number(x1) + "\n" + loc + "-Y1 = " + number(pl.y) + "\n" + loc +
                             "-X2 = " + number(x1) + "\n" + loc + "-Y2 = " + number(y2) + "\n" + loc +
                             "-CMYK = \"0 0 0 0\"\n" + loc + "-DCMYK = \"1 0 0 0\"\n";
-                pattern += loc + "-PAT-NX = " + std::to_string(pl.nx) + "\n" + loc + "-PAT-NY = " +
-                           std::to_string(pl.ny) + "\n" + loc + "-PAT-DX = " + number(pl.dx) + "\n" + loc +
-                           "-PAT-DY = " + number(pl.dy) + "\n" + loc + "-PAT-GX = 1\n" + loc + "-PAT-GY = 1\n";
+                pattern += loc + "-PAT-NX = " + std::to_string(pl.nx) + "\n" + loc +
+                           "-PAT-NY = " + std::to_string(pl.ny) + "\n" + loc + "-PAT-DX = " + number(pl.dx) +
+                           "\n" + loc + "-PAT-DY = " + number(pl.dy) + "\n" + loc + "-PAT-GX = 1\n" + loc +
+                           "-PAT-GY = 1\n";
             }
         }
     }
-    return {{"calib.res", calib}, {"table.res", table}, {"page.res", page}, {"location.res", location},
+    return {{"calib.res", calib},
+            {"table.res", table},
+            {"page.res", page},
+            {"location.res", location},
             {"pattern.res", pattern}};
 }
 
@@ -117,7 +129,8 @@ Installation::Installation(const std::vector<std::pair<std::string, std::string>
     std::filesystem::create_directories(m_writable / "cmn");
     for (const auto& file : cmnFiles)
         TestSupport::writeFile(m_writable / "cmn" / file.first, file.second);
-    m_library = TCMS_Init((TestSupport::dataDir() / "cms").string() + "/", m_writable.str(), nullptr, false, false);
+    m_library =
+        TCMS_Init((TestSupport::dataDir() / "cms").string() + "/", m_writable.str(), nullptr, false, false);
     EXPECT_TRUE(m_library);
     EXPECT_EQ(Measure::initialize(m_library), 0);
 }

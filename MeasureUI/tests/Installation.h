@@ -43,8 +43,9 @@ struct Place {
 };
 // The four resource files and calib.res of one resource chart topic (tables of pages of places)
 // as cmn files for an Installation.
-std::vector<std::pair<std::string, std::string>> resourceChart(const std::string& topic, const char* instrument,
-                                                               const std::vector<std::vector<std::vector<Place>>>& tables);
+std::vector<std::pair<std::string, std::string>>
+resourceChart(const std::string& topic, const char* instrument,
+              const std::vector<std::vector<std::vector<Place>>>& tables);
 
 class Installation {
 public:

@@ -60,7 +60,8 @@ TEST(IvrolekLayout, DemoTableLayout)
     const Ostrivo::TLayoutPattern first = TCMS_LayoutGetPatternList("FOGRA39L table")[0][0][0];
     const double s = 14.0 / std::fabs(first.patternHeight);
     EXPECT_DOUBLE_EQ(layout->patchDimensions().gapWidth, std::fabs(first.gapWidth) * s);
-    EXPECT_DOUBLE_EQ(layout->patchDimensions().width, std::fabs(first.patternWidth) * s - std::fabs(first.gapWidth) * s);
+    EXPECT_DOUBLE_EQ(layout->patchDimensions().width,
+                     std::fabs(first.patternWidth) * s - std::fabs(first.gapWidth) * s);
     EXPECT_DOUBLE_EQ(layout->patchDimensions().height, 14.0 - std::fabs(first.gapHeight) * s);
 }
 
@@ -95,8 +96,9 @@ TEST(IvrolekLayout, DemoGridListing)
     EXPECT_EQ(layout->nrRows(0), static_cast<unsigned int>(data->nrRows));
     ASSERT_FALSE(data->positions.empty());
     for (std::size_t i = 0; i < data->positions.size(); ++i) {
-        const unsigned int s = data->sampleIndexList.empty() ? static_cast<unsigned int>(i)
-                                                             : static_cast<unsigned int>(data->sampleIndexList[i]);
+        const unsigned int s = data->sampleIndexList.empty()
+                                   ? static_cast<unsigned int>(i)
+                                   : static_cast<unsigned int>(data->sampleIndexList[i]);
         const Position at(data->positions[i].first, data->positions[i].second);
         EXPECT_EQ(layout->sample(at, 0), s) << i;
     }
@@ -111,16 +113,25 @@ TEST(IvrolekLayout, ErrorsAndTheirLines)
         int error;
         std::vector<std::string> lines;
     } cases[] = {
-        {"no such layout, chart", [] { return Layout::newLayout("no such", Measure::ChartLayout, nullptr); }, 3,
+        {"no such layout, chart",
+         [] { return Layout::newLayout("no such", Measure::ChartLayout, nullptr); },
+         3,
          {"Error creating Measure::Layout: invalid layout no such"}},
-        {"no such layout, grid", [] { return Layout::newLayout("no such", Measure::GridLayout, nullptr); }, 3,
+        {"no such layout, grid",
+         [] { return Layout::newLayout("no such", Measure::GridLayout, nullptr); },
+         3,
          {"Error creating Measure::Layout: invalid layout no such"}},
         {"table listing without positions",
-         [] { return Layout::newLayout("FOGRA39L table", Measure::GridLayout, nullptr); }, 2,
+         [] { return Layout::newLayout("FOGRA39L table", Measure::GridLayout, nullptr); },
+         2,
          {"Error creating Measure::Layout: could not retrieve data from layout FOGRA39L table"}},
-        {"no chart tables", [] { return Layout::newLayout("Paper_And_Solids", Measure::ChartLayout, nullptr); }, 2,
+        {"no chart tables",
+         [] { return Layout::newLayout("Paper_And_Solids", Measure::ChartLayout, nullptr); },
+         2,
          {"Error creating Measure::Layout: error getting pattern list from layout Paper_And_Solids"}},
-        {"no such profile", [] { return Layout::newProfileLayout("no such profile", nullptr); }, 1,
+        {"no such profile",
+         [] { return Layout::newProfileLayout("no such profile", nullptr); },
+         1,
          {"Error creating Measure::Layout: invalid profile no such profile"}},
     };
     for (const Case& c : cases) {
@@ -140,7 +151,8 @@ TEST(IvrolekLayout, MirroredGeneralChartAlignsNarrowBlocksRight)
         "Swing_Chart", "Barbieri Swing",
         {{{{1, 10, 10, 10, 8, 8}}, {{1, 8, 18, 10, 8, 8}}, {{1, 10, 26, 10, 8, 8}}}}));
     const auto layout = Layout::newLayout("Swing_Chart", Measure::ChartLayout, nullptr);
-    ASSERT_EQ(layout->error(), 0) << (installation.log().errors().empty() ? "" : installation.log().errors()[0]);
+    ASSERT_EQ(layout->error(), 0) << (installation.log().errors().empty() ? ""
+                                                                          : installation.log().errors()[0]);
     EXPECT_TRUE(layout->mirrored());
     EXPECT_EQ(layout->nrColumns(0), 10u);
     EXPECT_EQ(layout->nrRows(0), 3u);
@@ -156,8 +168,8 @@ TEST(IvrolekLayout, MirroredGeneralChartAlignsNarrowBlocksRight)
 
 TEST(IvrolekLayout, RotatedChartSwapsRowsAndColumns)
 {
-    Installation installation(IvrolekTest::resourceChart(
-        "rotated_chart", "Gretag EyeOne IO", {{{{3, 1, 10, 10, 8, 8}, {3, 1, 10, 18, 8, 8}}}}));
+    Installation installation(IvrolekTest::resourceChart("rotated_chart", "Gretag EyeOne IO",
+                                                         {{{{3, 1, 10, 10, 8, 8}, {3, 1, 10, 18, 8, 8}}}}));
     const auto layout = Layout::newLayout("rotated_chart", Measure::ChartLayout, nullptr);
     ASSERT_EQ(layout->error(), 0);
     EXPECT_EQ(layout->nrColumns(0), 2u);
@@ -191,10 +203,11 @@ TEST(IvrolekLayout, BlockWithoutColumnsLeavesAPageWithoutPatterns)
         IvrolekTest::resourceChart("Empty_Chart", "Gretag EyeOne IO", {{{{0, 2, 10, 10, 8, 8}}}}));
     const auto layout = Layout::newLayout("Empty_Chart", Measure::ChartLayout, nullptr);
     EXPECT_EQ(layout->error(), 4);
-    EXPECT_EQ(installation.log().errors(),
-              (std::vector<std::string>{"Error creating Measure::Pattern: invalid dimensions",
-                                        "Error creating Measure::Layout: pattern error (2) for layout Empty_Chart",
-                                        "Error creating Measure::Layout: no valid patterns in layout"}));
+    EXPECT_EQ(
+        installation.log().errors(),
+        (std::vector<std::string>{"Error creating Measure::Pattern: invalid dimensions",
+                                  "Error creating Measure::Layout: pattern error (2) for layout Empty_Chart",
+                                  "Error creating Measure::Layout: no valid patterns in layout"}));
     EXPECT_EQ(layout->nrPages(), 0u);
 }
 
@@ -209,7 +222,8 @@ TEST(IvrolekLayoutWalk, SkipsPatternsAndPagesWithoutSamples)
     const auto block = [](unsigned int first, unsigned int count) {
         return std::make_shared<Pattern>(2, 2, 0, 0, false, first, count);
     };
-    const std::vector<PatternPage> pages{{block(0, 0), block(0, 3)}, {}, {block(3, 0)}, {block(3, 1), block(4, 0), block(4, 2)}};
+    const std::vector<PatternPage> pages{
+        {block(0, 0), block(0, 3)}, {}, {block(3, 0)}, {block(3, 1), block(4, 0), block(4, 2)}};
     EXPECT_EQ(walk(Measure::LayoutIterator(pages, 0, pages.size())), range(0, 6));
     EXPECT_EQ(walk(Measure::LayoutIterator(pages, 3, 4)), range(3, 3));
     EXPECT_TRUE(Measure::LayoutIterator(pages, 1, 3).end());

@@ -37,8 +37,8 @@ void inOwnProcess(const std::function<std::string()>& body)
     EXPECT_EQ(exit.code, 0) << output;
 }
 
-#define CHILD_CHECK(condition) \
-    if (!(condition))          \
+#define CHILD_CHECK(condition)                                                                               \
+    if (!(condition))                                                                                        \
     return std::string("failed: ") + #condition
 
 TEST(IvrolekLibraryStart, FailedStartKeepsNothing)

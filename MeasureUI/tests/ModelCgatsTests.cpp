@@ -33,10 +33,19 @@ std::shared_ptr<TOneMeasurement> spectrum(double level, int count = 36, double s
     return std::make_shared<TReflectionSpectrum>(TSpectrum(wavelengths, values), nullptr);
 }
 
-Measurement reading(double level) { return Measurement(spectrum(level), ""); }
-Measurement labOnly(double L, double a, double b) { return Measurement(RGBValue(), LabValue(L, a, b)); }
+Measurement reading(double level)
+{
+    return Measurement(spectrum(level), "");
+}
+Measurement labOnly(double L, double a, double b)
+{
+    return Measurement(RGBValue(), LabValue(L, a, b));
+}
 
-std::shared_ptr<TCgats> parse(const std::string& text) { return std::make_shared<TCgats>(text.data(), text.size()); }
+std::shared_ptr<TCgats> parse(const std::string& text)
+{
+    return std::make_shared<TCgats>(text.data(), text.size());
+}
 
 class IvrolekModelCgats : public ::testing::Test {
 protected:
@@ -76,12 +85,14 @@ TEST(IvrolekModelCgatsPage, PageExports)
     EXPECT_FALSE(coordinates->ContainsLab(0));
 
     // The third sample has no reading: the spectral export ends before it.
-    const std::shared_ptr<TCgats> measured = model->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false);
+    const std::shared_ptr<TCgats> measured =
+        model->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false);
     ASSERT_TRUE(measured);
     EXPECT_EQ(measured->GetNrSamples(0), 2);
     EXPECT_TRUE(measured->ContainsWaveLengths(0));
     EXPECT_EQ(measured->GetNrOfRows(), 1);
-    const std::shared_ptr<TCgats> labs = model->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
+    const std::shared_ptr<TCgats> labs =
+        model->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
     ASSERT_TRUE(labs);
     EXPECT_EQ(labs->GetNrSamples(0), 10);
     EXPECT_FALSE(labs->ContainsWaveLengths(0));
@@ -91,7 +102,8 @@ TEST(IvrolekModelCgatsPage, PageExports)
     EXPECT_EQ(labs->GetNrOfRows(), 3);
 
     // Without any reading nothing is written.
-    EXPECT_FALSE(Model::newFromLayout("Ten_Chart", "")->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false));
+    EXPECT_FALSE(Model::newFromLayout("Ten_Chart", "")
+                     ->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false));
 }
 
 TEST_F(IvrolekModelCgats, OneSampleWithoutSpectrumDropsAllSpectra)
@@ -99,9 +111,11 @@ TEST_F(IvrolekModelCgats, OneSampleWithoutSpectrumDropsAllSpectra)
     const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
     measureAll(*model);
     Measurement noSpectrum;
-    noSpectrum.setMeasurement(std::make_shared<TLABMeasurement>(50, 0, 0, nullptr, nullptr, nullptr, nullptr), "");
+    noSpectrum.setMeasurement(std::make_shared<TLABMeasurement>(50, 0, 0, nullptr, nullptr, nullptr, nullptr),
+                              "");
     ASSERT_EQ(model->addMeasurement(4, Measure::Measured, noSpectrum, false, ""), 0);
-    const std::shared_ptr<TCgats> out = model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->GetNrSamples(0), 10);
     EXPECT_FALSE(out->ContainsWaveLengths(0));
@@ -113,11 +127,13 @@ TEST_F(IvrolekModelCgats, ChannelMaskOutAndBack)
     const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
     measureAll(*model);
     const std::vector<bool> mask{false, false, true, false};
-    const std::shared_ptr<TCgats> out = model->saveMeasurementsToCgats(-1, Measure::Measured, false, mask, false);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, mask, false);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->GetNrProcessColors(0) + out->GetNrSpotColors(0), 1);
     double y = -1;
-    ASSERT_EQ(out->ContainsProcessColors(0) ? out->GetCoordinates(0, 7, &y) : out->GetSpotCoordinates(0, 7, &y), 0);
+    ASSERT_EQ(
+        out->ContainsProcessColors(0) ? out->GetCoordinates(0, 7, &y) : out->GetSpotCoordinates(0, 7, &y), 0);
     EXPECT_NEAR(y, 20.0, 1e-9);
 
     const std::shared_ptr<Model> target = Model::newFromLayout("ten", "");
@@ -141,14 +157,16 @@ TEST_F(IvrolekModelCgats, ChannelMaskOutAndBack)
 TEST_F(IvrolekModelCgats, MergingDuplicates)
 {
     // Samples 0 and 2 share their device values.
-    const std::string text = IvrolekTest::chartText(3, 1, 3, 1, true, "Gretag EyeOne IO", {{0, 0, 0, 0}, {10, 0, 0, 0}, {0, 0, 0, 0}});
+    const std::string text = IvrolekTest::chartText(3, 1, 3, 1, true, "Gretag EyeOne IO",
+                                                    {{0, 0, 0, 0}, {10, 0, 0, 0}, {0, 0, 0, 0}});
     ASSERT_TRUE(IvrolekTest::addChart("duplicates", text));
     const std::shared_ptr<Model> model = Model::newFromLayout("duplicates", "");
     ASSERT_EQ(model->error(), Model::NoError);
     ASSERT_EQ(model->addMeasurement(0, Measure::Measured, labOnly(50, 0, 0), false, ""), 0);
     ASSERT_EQ(model->addMeasurement(1, Measure::Measured, labOnly(70, 5, 5), false, ""), 0);
     ASSERT_EQ(model->addMeasurement(2, Measure::Measured, labOnly(52, 2, 0), false, ""), 0);
-    const std::shared_ptr<TCgats> merged = model->saveMeasurementsToCgats(-1, Measure::Measured, true, {}, true);
+    const std::shared_ptr<TCgats> merged =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, true, {}, true);
     ASSERT_TRUE(merged);
     ASSERT_EQ(merged->GetNrSamples(0), 2);
     double lab[3];
@@ -160,7 +178,8 @@ TEST_F(IvrolekModelCgats, MergingDuplicates)
     // With spectra: the mean spectrum and its CIELAB.
     for (unsigned int s = 0; s < 3; ++s)
         model->addMeasurement(s, Measure::Measured, reading(0.1 * (s + 1)), false, "");
-    const std::shared_ptr<TCgats> spectral = model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, true);
+    const std::shared_ptr<TCgats> spectral =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, true);
     ASSERT_TRUE(spectral);
     ASSERT_EQ(spectral->GetNrSamples(0), 2);
     std::vector<double> values(36);
@@ -176,7 +195,8 @@ TEST_F(IvrolekModelCgats, AddCgatsRefusals)
 {
     const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
     const std::string prefix = "Error in Measure::Model::addCgats() - ";
-    const std::shared_ptr<TCgats> good = model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<TCgats> good =
+        model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
     ASSERT_TRUE(good);
     // The model's samples and CIELAB values with sample 7's cyan moved.
     const auto shifted = [&model](double delta) {
@@ -198,12 +218,15 @@ TEST_F(IvrolekModelCgats, AddCgatsRefusals)
     } cases[] = {
         {"null", nullptr, -1, prefix + "invalid argument"},
         {"no measurements", model->saveDeviceCoordinatesToCgats(-1, {}), -1, prefix + "no measurements"},
-        {"one sample too many", IvrolekTest::addChart("eleven", IvrolekTest::chartText(11, 3, 4, 1, true))
-                                     ? Model::newFromLayout("eleven", "")->saveMeasurementsToCgats(
-                                           -1, Measure::LayoutReference, true, {}, false)
-                                     : nullptr,
+        {"one sample too many",
+         IvrolekTest::addChart("eleven", IvrolekTest::chartText(11, 3, 4, 1, true))
+             ? Model::newFromLayout("eleven", "")
+                   ->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false)
+             : nullptr,
          -1, prefix + "wrong number of samples"},
-        {"fewer channels", model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {true, true, false, false}, false),
+        {"fewer channels",
+         model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {true, true, false, false},
+                                        false),
          -1, prefix + "wrong number of device coordinates"},
         {"0.0625 away", shifted(0.0625), 0, ""},
         {"0.0625 below", shifted(-0.0625), 0, ""},
@@ -213,7 +236,8 @@ TEST_F(IvrolekModelCgats, AddCgatsRefusals)
         installation.log().clear();
         EXPECT_EQ(model->addCgats(Measure::Measured, c.file.get()), c.result) << c.what;
         const std::vector<std::string> lines = installation.log().errors();
-        EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>() : std::vector<std::string>{c.line}) << c.what;
+        EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>() : std::vector<std::string>{c.line})
+            << c.what;
     }
     const std::shared_ptr<TCgats> broken = parse("CGATS.17\nBEGIN_DATA\n");
     installation.log().clear();
@@ -236,7 +260,8 @@ TEST_F(IvrolekModelCgats, FailingAddCgatsChangesNothing)
     std::vector<double> before;
     for (unsigned int s = 0; s < 10; ++s)
         before.push_back(model->sample(s).measurement(Measure::Measured).lab().L());
-    const std::shared_ptr<TCgats> file = model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<TCgats> file =
+        model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
     QSignalSpy spy(model.get(), &Model::dataChanged);
     installation.log().clear();
     // No sample can store under the lowest-type lookup value: the file is refused as a whole.
@@ -255,7 +280,8 @@ TEST_F(IvrolekModelCgats, PageImport)
     const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
     ASSERT_EQ(model->nrPages(Measure::DefaultLayout), 3u);
     ASSERT_EQ(model->nrSamples(2, Measure::DefaultLayout), 12u);
-    const std::shared_ptr<TCgats> page2 = model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<TCgats> page2 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
     ASSERT_TRUE(page2);
     ASSERT_EQ(page2->GetNrSamples(0), 12);
     unsigned int missing = 9;
@@ -265,30 +291,36 @@ TEST_F(IvrolekModelCgats, PageImport)
         const Measurement& m = model->sample(s).measurement(Measure::Measured);
         EXPECT_EQ(m.empty(), s < 48) << s;
         if (!m.empty()) {
-            EXPECT_NEAR(m.lab().L(), model->sample(s).measurement(Measure::LayoutReference).lab().L(), 1e-6) << s;
+            EXPECT_NEAR(m.lab().L(), model->sample(s).measurement(Measure::LayoutReference).lab().L(), 1e-6)
+                << s;
         }
     }
 
     // A file shorter than the page: the missing samples are counted.
-    const std::shared_ptr<TCgats> page0 = model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<TCgats> page0 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
     QSignalSpy spy(model.get(), &Model::dataChanged);
-    ASSERT_TRUE(model->loadPageMeasurementsFromCgats(page0, 0, &missing, {}, Measure::Measured, "named", false));
+    ASSERT_TRUE(
+        model->loadPageMeasurementsFromCgats(page0, 0, &missing, {}, Measure::Measured, "named", false));
     EXPECT_EQ(missing, 12u);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(model->sample(0).measurement(std::string("named")).empty());
 
     // A file in error is refused.
     installation.log().clear();
-    EXPECT_FALSE(model->loadPageMeasurementsFromCgats(parse("no cgats"), 0, &missing, {}, Measure::Measured, "", false));
+    EXPECT_FALSE(model->loadPageMeasurementsFromCgats(parse("no cgats"), 0, &missing, {}, Measure::Measured,
+                                                      "", false));
     EXPECT_EQ(installation.log().errors(),
-              std::vector<std::string>{"Error in Measure::Model::loadPageMeasurementsFromCgats() - error in cgats file"});
+              std::vector<std::string>{
+                  "Error in Measure::Model::loadPageMeasurementsFromCgats() - error in cgats file"});
 }
 
 TEST_F(IvrolekModelCgats, MatchByCoordinates)
 {
     const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
     // Samples 50 to 59 of another chart carry the same device values as samples 50 to 59 here.
-    const std::shared_ptr<TCgats> page2 = model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<TCgats> page2 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
     const std::shared_ptr<Model> target = chart("sixty again", 60, 4, 6);
     unsigned int missing = 0;
     ASSERT_TRUE(target->loadPageMeasurementsFromCgats(page2, -1, &missing, {}, Measure::Measured, "", true));
@@ -301,12 +333,13 @@ TEST_F(IvrolekModelCgats, OtherSpectralGridsAreWrittenOnTheKernelGrid)
     const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
     for (unsigned int s = 0; s < 10; ++s)
         model->addMeasurement(s, Measure::Measured, Measurement(spectrum(0.3, 31, 400.0), ""), false, "");
-    const std::shared_ptr<TCgats> out = model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
     ASSERT_TRUE(out);
     ASSERT_EQ(out->GetNrWaveLengths(0), 36);
     std::vector<double> values(36);
     ASSERT_EQ(out->GetSpectrum(0, 0, values.data()), 0);
-    EXPECT_NEAR(values[2], 0.30, 1e-9); // 400 nm
+    EXPECT_NEAR(values[2], 0.30, 1e-9);  // 400 nm
     EXPECT_NEAR(values[12], 0.40, 1e-9); // 500 nm
 }
 
@@ -314,7 +347,8 @@ TEST_F(IvrolekModelCgats, ExportReadByLittleCmsInAnyLocale)
 {
     const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
     measureAll(*model);
-    const std::shared_ptr<TCgats> out = model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
     ASSERT_TRUE(out);
     const std::string text = out->WriteToBuffer();
     const TestSupport::LcmsIt8 it8(text.data(), text.size());
@@ -346,7 +380,8 @@ TEST_F(IvrolekModelCgats, CharacterisationFileOntoTheTableLayout)
     const TCgats file("/usr/share/color/icc/FOGRA39L.ti3");
     ASSERT_EQ(file.GetErrorCode(), 0) << file.GetErrorMsg();
     QSignalSpy spy(model.get(), &Model::dataChanged);
-    ASSERT_EQ(model->addCgats(Measure::Measured, &file), 0) << (installation.log().errors().empty() ? "" : installation.log().errors()[0]);
+    ASSERT_EQ(model->addCgats(Measure::Measured, &file), 0)
+        << (installation.log().errors().empty() ? "" : installation.log().errors()[0]);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toUInt(), 123456u);
     const TestSupport::LcmsIt8 it8("/usr/share/color/icc/FOGRA39L.ti3");
@@ -355,7 +390,8 @@ TEST_F(IvrolekModelCgats, CharacterisationFileOntoTheTableLayout)
     for (unsigned int s = 0; s < model->nrSamples(); ++s) {
         const LabValue& lab = model->sample(s).measurement(Measure::Measured).lab();
         const int row = static_cast<int>(s);
-        worst = std::max({worst, std::fabs(lab.L() - it8.value(row, "LAB_L")), std::fabs(lab.a() - it8.value(row, "LAB_A")),
+        worst = std::max({worst, std::fabs(lab.L() - it8.value(row, "LAB_L")),
+                          std::fabs(lab.a() - it8.value(row, "LAB_A")),
                           std::fabs(lab.b() - it8.value(row, "LAB_B"))});
     }
     EXPECT_LT(worst, 0.01);

@@ -25,7 +25,10 @@ namespace {
 
 const char kTable[] = "FOGRA39L table";
 
-Measurement labOnly(double L) { return Measurement(RGBValue(), LabValue(L, 0, 0)); }
+Measurement labOnly(double L)
+{
+    return Measurement(RGBValue(), LabValue(L, 0, 0));
+}
 
 Measurement reading(double L)
 {
@@ -67,15 +70,18 @@ TEST_F(IvrolekModel, TableLayoutHasOnlyTheChartLayout)
     EXPECT_EQ(model->inkSet(), 0);
 
     // Walked page by page in the file's order: 21 rows of 28 patches a page.
-    const TestSupport::LcmsIt8 it8((TestSupport::dataDir() / "cms" / "layout" / "FOGRA39L_table.it8").string());
+    const TestSupport::LcmsIt8 it8(
+        (TestSupport::dataDir() / "cms" / "layout" / "FOGRA39L_table.it8").string());
     ASSERT_TRUE(it8);
     unsigned int expected = 0;
     for (Model::Iterator it = model->iterator(Measure::DefaultLayout); !it.end(); ++it, ++expected) {
         ASSERT_EQ(it.sampleNr(), expected);
         const unsigned int onPage = expected % 588;
         ASSERT_EQ(it.position() == Position(onPage % 28, onPage / 28), 1) << expected;
-        ASSERT_NEAR(it.sample().deviceCoordinates()[0], it8.value(static_cast<int>(expected), "CMYK_C"), 1e-9);
-        ASSERT_NEAR(it.sample().deviceCoordinates()[3], it8.value(static_cast<int>(expected), "CMYK_K"), 1e-9);
+        ASSERT_NEAR(it.sample().deviceCoordinates()[0], it8.value(static_cast<int>(expected), "CMYK_C"),
+                    1e-9);
+        ASSERT_NEAR(it.sample().deviceCoordinates()[3], it8.value(static_cast<int>(expected), "CMYK_K"),
+                    1e-9);
     }
     EXPECT_EQ(expected, 1617u);
     EXPECT_EQ(model->nrPages(Measure::DefaultLayout), 3u);
@@ -137,7 +143,8 @@ TEST_F(IvrolekModel, FromProfiles)
         const char* line;
     } cases[] = {{"CMYKOGV_ClassicColors", Model::DataRetrievalError,
                   "Error creating Measure::Model: couldn't retrieve data from profile CMYKOGV_ClassicColors"},
-                 {"no such profile", Model::InvalidProfile, "Error creating Measure::Model: invalid profile no such profile"}};
+                 {"no such profile", Model::InvalidProfile,
+                  "Error creating Measure::Model: invalid profile no such profile"}};
     for (const Case& c : cases) {
         installation.log().clear();
         EXPECT_EQ(Model::newFromProfile(c.profile)->error(), c.error);
@@ -169,11 +176,14 @@ TEST_F(IvrolekModel, MeasurementEditsAndSignal)
         const char* name;
         int result;
         int emitted;
-    } cases[] = {{"notify", 5, true, "", 0, 1},      {"silent", 6, false, "", 0, 0},
-                 {"named", 7, true, "extra", 0, 1},  {"out of range", n, true, "", -1, 0}};
+    } cases[] = {{"notify", 5, true, "", 0, 1},
+                 {"silent", 6, false, "", 0, 0},
+                 {"named", 7, true, "extra", 0, 1},
+                 {"out of range", n, true, "", -1, 0}};
     for (const Case& c : cases) {
         spy.clear();
-        EXPECT_EQ(model->addMeasurement(c.sample, Measure::Measured, labOnly(42), c.notify, c.name), c.result) << c.what;
+        EXPECT_EQ(model->addMeasurement(c.sample, Measure::Measured, labOnly(42), c.notify, c.name), c.result)
+            << c.what;
         ASSERT_EQ(spy.count(), c.emitted) << c.what;
         if (c.emitted) {
             EXPECT_EQ(spy.takeFirst().at(0).toUInt(), c.sample);
@@ -221,8 +231,9 @@ TEST_F(IvrolekModel, ReadingFromAWorkerThreadArrivesOnTheModelThread)
     ASSERT_EQ(model->error(), Model::NoError);
     QSignalSpy spy(model.get(), &Model::dataChanged);
     std::vector<QThread*> emitted;
-    QObject::connect(model.get(), &Model::dataChanged, model.get(),
-                     [&emitted](unsigned int) { emitted.push_back(QThread::currentThread()); }, Qt::DirectConnection);
+    QObject::connect(
+        model.get(), &Model::dataChanged, model.get(),
+        [&emitted](unsigned int) { emitted.push_back(QThread::currentThread()); }, Qt::DirectConnection);
     int result = 1, refused = 0, outOfRange = 0;
     bool changedBeforeDelivery = true;
     std::thread worker([&] {

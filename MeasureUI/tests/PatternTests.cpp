@@ -45,8 +45,10 @@ TEST_F(IvrolekPattern, ListingErrors)
         {"no rows", listing(2, 0, {{0, 0}}), 4, "Error creating Measure::Pattern: invalid dimensions"},
         {"column outside", listing(2, 2, {{0, 0}, {2, 0}}), 3,
          "Error creating Measure::Pattern: exception loading sample map"},
-        {"row outside", listing(2, 2, {{0, 5}}), 3, "Error creating Measure::Pattern: exception loading sample map"},
-        {"negative", listing(2, 2, {{-1, 0}}), 3, "Error creating Measure::Pattern: exception loading sample map"},
+        {"row outside", listing(2, 2, {{0, 5}}), 3,
+         "Error creating Measure::Pattern: exception loading sample map"},
+        {"negative", listing(2, 2, {{-1, 0}}), 3,
+         "Error creating Measure::Pattern: exception loading sample map"},
     };
     for (const Case& c : cases) {
         installation.log().clear();

@@ -13,17 +13,27 @@ using Measure::Sample;
 
 namespace {
 
-Measurement labMeasurement(double L) { return Measurement(RGBValue(), LabValue(L, 0, 0)); }
+Measurement labMeasurement(double L)
+{
+    return Measurement(RGBValue(), LabValue(L, 0, 0));
+}
 
-TEST(IvrolekSample, InvalidNumber) { EXPECT_EQ(Sample::invalidNr(), 123456u); }
+TEST(IvrolekSample, InvalidNumber)
+{
+    EXPECT_EQ(Sample::invalidNr(), 123456u);
+}
 
 TEST(IvrolekSample, CoordinateMatch)
 {
     struct Case {
         std::vector<double> a, b;
         bool match;
-    } cases[] = {{{50, 0}, {50.0625, 0}, true},  {{50, 0}, {50.125, 0}, false}, {{50, 0}, {49.9375, 0}, true},
-                 {{50, 0}, {50, 0, 0}, false},   {{}, {}, true},                 {{0, 100}, {0, 99.875}, false},
+    } cases[] = {{{50, 0}, {50.0625, 0}, true},
+                 {{50, 0}, {50.125, 0}, false},
+                 {{50, 0}, {49.9375, 0}, true},
+                 {{50, 0}, {50, 0, 0}, false},
+                 {{}, {}, true},
+                 {{0, 100}, {0, 99.875}, false},
                  {{0, 100}, {0.0, 100.0}, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(Sample(c.a).deviceCoordinatesMatch(Sample(c.b)), c.match) << c.b.size() << " " << c.b[0];
@@ -49,8 +59,11 @@ TEST(IvrolekSample, Refusals)
         int type;
         Measurement m;
         int result;
-    } cases[] = {{0, labMeasurement(1), -1}, {-1, labMeasurement(1), -1}, {4, Measurement(), -1},
-                 {4, labMeasurement(1), 0},  {1, labMeasurement(2), 0}};
+    } cases[] = {{0, labMeasurement(1), -1},
+                 {-1, labMeasurement(1), -1},
+                 {4, Measurement(), -1},
+                 {4, labMeasurement(1), 0},
+                 {1, labMeasurement(2), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(s.addMeasurement(static_cast<MeasurementType>(c.type), c.m), c.result) << c.type;
     EXPECT_EQ(s.addMeasurement(std::string(), labMeasurement(3)), -1);

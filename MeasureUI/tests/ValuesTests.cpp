@@ -56,7 +56,8 @@ TEST(IvrolekValues, ColourFromFractions)
     struct Case {
         double r, g, b;
         Rgb expected;
-    } cases[] = {{1.0, 0.5, 0.0, {255, 128, 0}}, {0.0, 0.0, 0.0, {0, 0, 0}}, {0.2, 0.498, 0.999, {51, 127, 255}}};
+    } cases[] = {
+        {1.0, 0.5, 0.0, {255, 128, 0}}, {0.0, 0.0, 0.0, {0, 0, 0}}, {0.2, 0.498, 0.999, {51, 127, 255}}};
     for (const Case& c : cases) {
         RGBValue value;
         value.set(c.r, c.g, c.b);
@@ -96,8 +97,16 @@ TEST(IvrolekValues, Blends)
         {"empty other", RGBValue(40, 50, 60), none, none, {40, 50, 60}},
         {"multiplicative", RGBValue(255, 255, 255), RGBValue(10, 20, 30), none, {10, 20, 30}},
         {"multiplicative mid", RGBValue(128, 64, 0), RGBValue(128, 255, 200), none, {64, 64, 0}},
-        {"neutral background", RGBValue(200, 200, 200), RGBValue(50, 60, 70), RGBValue(200, 200, 200), {50, 60, 70}},
-        {"white background", RGBValue(128, 64, 0), RGBValue(128, 255, 200), RGBValue(255, 255, 255), {64, 64, 0}},
+        {"neutral background",
+         RGBValue(200, 200, 200),
+         RGBValue(50, 60, 70),
+         RGBValue(200, 200, 200),
+         {50, 60, 70}},
+        {"white background",
+         RGBValue(128, 64, 0),
+         RGBValue(128, 255, 200),
+         RGBValue(255, 255, 255),
+         {64, 64, 0}},
         // k = 55: (100 + 55) * (100 + 55) / 255 - 55 = 39.2; (255 + 55)(0 + 55)/255 - 55 = 11.9
         {"relative", RGBValue(100, 255, 10), RGBValue(100, 0, 10), RGBValue(200, 200, 200), {39, 12, 0}},
     };
@@ -168,9 +177,9 @@ TEST_F(IvrolekMeasurement, ColourMatchesTransiccInAnyLocale)
         ASSERT_FALSE(m.rgb().empty());
         const std::string line = NumberText::format("%.6f %.6f %.6f", m.lab().L(), m.lab().a(), m.lab().b());
         // transicc prints numbers in the "C" locale only when told so.
-        const std::string out = TestSupport::commandOutput("echo '" + line +
-                                                           "' | LC_ALL=C transicc -n -t 1 -i '*Lab' -o '" + profile +
-                                                           "' 2>/dev/null | tail -1");
+        const std::string out =
+            TestSupport::commandOutput("echo '" + line + "' | LC_ALL=C transicc -n -t 1 -i '*Lab' -o '" +
+                                       profile + "' 2>/dev/null | tail -1");
         std::istringstream in(out);
         in.imbue(std::locale::classic());
         double r = -1, g = -1, b = -1;

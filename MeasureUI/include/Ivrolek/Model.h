@@ -103,8 +103,8 @@ public:
     Iterator pageIterator(LayoutType type, unsigned int page) const;
 
     // An empty name stores per type, a name per name. 0, or -1.
-    int addMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement, bool notify,
-                       std::string name);
+    int addMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement,
+                       bool notify, std::string name);
     int removeMeasurement(unsigned int sampleNr, MeasurementType type, bool notify, std::string name);
     int addLayout(LayoutType type, const char* layoutName);
     bool compatibleWith(std::shared_ptr<Model> other) const;
@@ -116,7 +116,8 @@ public:
     std::shared_ptr<TCgats> saveDeviceCoordinatesToCgats(int page, const std::vector<bool>& channelMask);
     // Device coordinates with the measurements of one type; null when no sample was written.
     std::shared_ptr<TCgats> saveMeasurementsToCgats(int page, MeasurementType type, bool labOnly,
-                                                    const std::vector<bool>& channelMask, bool mergeDuplicates);
+                                                    const std::vector<bool>& channelMask,
+                                                    bool mergeDuplicates);
     // A file of exactly the model's samples in the model's order; all or nothing. 0, or -1.
     int addCgats(MeasurementType type, const TCgats* cgats);
     // A file of one page, of the whole chart, or of samples matched by device coordinates.
@@ -138,8 +139,8 @@ private:
     void init();
     // Adds a layout that loaded without error under the type it reports.
     bool keepLayout(std::unique_ptr<Layout> layout);
-    int storeMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement, bool notify,
-                         const std::string& name);
+    int storeMeasurement(unsigned int sampleNr, MeasurementType type, const Measurement& measurement,
+                         bool notify, const std::string& name);
     int dropMeasurement(unsigned int sampleNr, MeasurementType type, bool notify, const std::string& name);
     bool onOwnThread() const;
     // The column count of the shared geometry rule.
