@@ -197,6 +197,24 @@ TEST(IvrolekLayout, SpecialChartKeepsItsPlaces)
     EXPECT_EQ(walk(layout->iterator()), range(0, 11));
 }
 
+TEST(IvrolekLayout, ClassicEciChartOnTheTableIsMirrored)
+{
+    // The EyeOne IO table reads this chart from the other side: not flipped means mirrored.
+    Installation installation(
+        IvrolekTest::resourceChart("ECI 2002, Classic layout", "Gretag EyeOne IO",
+                                   {{{{4, 2, 20, 10, 10, 10}, {3, 1, 60, 40, 10, 10}}}}));
+    const auto layout = Layout::newLayout("ECI 2002, Classic layout", Measure::ChartLayout, nullptr);
+    ASSERT_EQ(layout->error(), 0);
+    EXPECT_FALSE(layout->mirrored());
+    ASSERT_EQ(layout->pages()[0].size(), 2u);
+    // Origins x -> -x - columns * pitch (-60 and -90), then lowered by the smallest (-90) and y by
+    // the smallest y (10): offsets (3, 0) and (0, 3), filled right to left.
+    EXPECT_EQ(layout->position(0, nullptr) == Position(6, 0), 1);
+    EXPECT_EQ(layout->position(3, nullptr) == Position(3, 0), 1);
+    EXPECT_EQ(layout->position(8, nullptr) == Position(2, 3), 1);
+    EXPECT_EQ(layout->position(10, nullptr) == Position(0, 3), 1);
+}
+
 TEST(IvrolekLayout, BlockWithoutColumnsLeavesAPageWithoutPatterns)
 {
     Installation installation(

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include <QColor>
+#include <QMetaType>
+#include <QVariant>
 
 #include <Colvarin/Illuminants.h>
 #include <Ivrolek/Measurement.h>
@@ -133,6 +135,16 @@ protected:
     }
     IvrolekTest::Installation installation;
 };
+
+TEST_F(IvrolekMeasurement, QueuedTypesAreRegistered)
+{
+    EXPECT_NE(QMetaType::type("std::string"), 0);
+    EXPECT_EQ(QMetaType::type("Measure::Measurement"), qMetaTypeId<Measurement>());
+    // A measurement handed across a queued signal is copied: it owns a kernel of its own.
+    const Measurement measured(spectral(0.5, 0.2), "");
+    const QVariant carried = QVariant::fromValue(measured);
+    EXPECT_NE(carried.value<Measurement>().measurement().get(), measured.measurement().get());
+}
 
 TEST_F(IvrolekMeasurement, EmptinessAndKernelSharing)
 {
