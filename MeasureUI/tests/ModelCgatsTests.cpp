@@ -1,0 +1,400 @@
+// The model's CGATS exchange: exports by page with and without spectra, channel masks out and
+// back, merged duplicates, every addCgats refusal, page imports, and files read back by
+// LittleCMS's IT8 reader and a real characterisation file loaded onto the table layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QSignalSpy>
+
+#include <Ivrolek/Model.h>
+#include <Nucleorin/TCgats.h>
+#include <Nucleorin/TOneMeasurement.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
+
+#include "Installation.h"
+
+using Measure::LabValue;
+using Measure::Measurement;
+using Measure::Model;
+using Measure::RGBValue;
+
+namespace {
+
+// A reflectance on `count` bands from `start` nm in 10 nm steps.
+std::shared_ptr<TOneMeasurement> spectrum(double level, int count = 36, double start = 380.0)
+{
+    std::vector<double> wavelengths, values;
+    for (int i = 0; i < count; ++i) {
+        wavelengths.push_back(start + 10.0 * i);
+        values.push_back(std::min(0.9, level + 0.01 * i));
+    }
+    return std::make_shared<TReflectionSpectrum>(TSpectrum(wavelengths, values), nullptr);
+}
+
+Measurement reading(double level)
+{
+    return Measurement(spectrum(level), "");
+}
+Measurement labOnly(double L, double a, double b)
+{
+    return Measurement(RGBValue(), LabValue(L, a, b));
+}
+
+std::shared_ptr<TCgats> parse(const std::string& text)
+{
+    return std::make_shared<TCgats>(text.data(), text.size());
+}
+
+class IvrolekModelCgats : public ::testing::Test {
+protected:
+    // A chart layout of `samples` patches in tables of rows x columns.
+    std::shared_ptr<Model> chart(const std::string& name, int samples, int rows, int columns)
+    {
+        EXPECT_TRUE(IvrolekTest::addChart(name, IvrolekTest::chartText(samples, rows, columns, 1, true)));
+        std::shared_ptr<Model> model = Model::newFromLayout(name, "");
+        EXPECT_EQ(model->error(), Model::NoError);
+        return model;
+    }
+    static void measureAll(Model& model, double level = 0.2)
+    {
+        for (unsigned int s = 0; s < model.nrSamples(); ++s)
+            ASSERT_EQ(model.addMeasurement(s, Measure::Measured, reading(level + 0.001 * s), false, ""), 0);
+    }
+    IvrolekTest::Installation installation;
+};
+
+TEST(IvrolekModelCgatsPage, PageExports)
+{
+    // A page of 10 samples four columns wide: a block of 4 x 2 and one of 2 x 1.
+    IvrolekTest::Installation installation(IvrolekTest::resourceChart(
+        "Ten_Chart", "Gretag EyeOne IO", {{{{4, 2, 10, 10, 8, 8}, {2, 1, 10, 26, 8, 8}}}}));
+    const std::shared_ptr<Model> model = Model::newFromLayout("Ten_Chart", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    ASSERT_EQ(model->nrSamples(), 10u);
+    ASSERT_EQ(model->nrColumns(Measure::DefaultLayout, 0), 4u);
+    for (unsigned int s : {0u, 1u, 3u})
+        model->addMeasurement(s, Measure::Measured, reading(0.3), false, "");
+
+    const std::shared_ptr<TCgats> coordinates = model->saveDeviceCoordinatesToCgats(0, {});
+    EXPECT_EQ(coordinates->GetNrSamples(0), 10);
+    EXPECT_EQ(coordinates->GetNrOfRows(), 3);
+    EXPECT_EQ(coordinates->GetNrOfCols(), 4);
+    EXPECT_EQ(coordinates->GetNrOfPages(), 1);
+    EXPECT_FALSE(coordinates->ContainsLab(0));
+
+    // The third sample has no reading: the spectral export ends before it.
+    const std::shared_ptr<TCgats> measured =
+        model->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false);
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->GetNrSamples(0), 2);
+    EXPECT_TRUE(measured->ContainsWaveLengths(0));
+    EXPECT_EQ(measured->GetNrOfRows(), 1);
+    const std::shared_ptr<TCgats> labs =
+        model->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
+    ASSERT_TRUE(labs);
+    EXPECT_EQ(labs->GetNrSamples(0), 10);
+    EXPECT_FALSE(labs->ContainsWaveLengths(0));
+    double lab[3] = {1, 1, 1};
+    ASSERT_EQ(labs->GetLab(0, 2, lab), 0);
+    EXPECT_EQ(std::vector<double>(lab, lab + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(labs->GetNrOfRows(), 3);
+
+    // Without any reading nothing is written.
+    EXPECT_FALSE(Model::newFromLayout("Ten_Chart", "")
+                     ->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false));
+}
+
+TEST_F(IvrolekModelCgats, OneSampleWithoutSpectrumDropsAllSpectra)
+{
+    const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
+    measureAll(*model);
+    Measurement noSpectrum;
+    noSpectrum.setMeasurement(std::make_shared<TLABMeasurement>(50, 0, 0, nullptr, nullptr, nullptr, nullptr),
+                              "");
+    ASSERT_EQ(model->addMeasurement(4, Measure::Measured, noSpectrum, false, ""), 0);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetNrSamples(0), 10);
+    EXPECT_FALSE(out->ContainsWaveLengths(0));
+    EXPECT_TRUE(out->ContainsLab(0));
+}
+
+TEST_F(IvrolekModelCgats, ChannelMaskOutAndBack)
+{
+    const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
+    measureAll(*model);
+    const std::vector<bool> mask{false, false, true, false};
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, mask, false);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetNrProcessColors(0) + out->GetNrSpotColors(0), 1);
+    double y = -1;
+    ASSERT_EQ(
+        out->ContainsProcessColors(0) ? out->GetCoordinates(0, 7, &y) : out->GetSpotCoordinates(0, 7, &y), 0);
+    EXPECT_NEAR(y, 20.0, 1e-9);
+
+    const std::shared_ptr<Model> target = Model::newFromLayout("ten", "");
+    QSignalSpy spy(target.get(), &Model::dataChanged);
+    unsigned int missing = 99;
+    ASSERT_TRUE(target->loadPageMeasurementsFromCgats(out, -1, &missing, mask, Measure::Measured, "", false));
+    EXPECT_EQ(missing, 0u);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toUInt(), 123456u);
+    for (unsigned int s = 0; s < 10; ++s) {
+        const Measurement& m = target->sample(s).measurement(Measure::Measured);
+        ASSERT_TRUE(m.measurement()) << s;
+        const std::vector<double> expected{1.0, 1.0, s % 5 * 10.0, 1.0};
+        ASSERT_EQ(m.measurement()->GetCoord().size(), 4u);
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(m.measurement()->GetCoord()[c], expected[c], 1e-9) << s;
+        EXPECT_NEAR(m.lab().L(), model->sample(s).measurement(Measure::Measured).lab().L(), 1e-3);
+    }
+}
+
+TEST_F(IvrolekModelCgats, MergingDuplicates)
+{
+    // Samples 0 and 2 share their device values.
+    const std::string text = IvrolekTest::chartText(3, 1, 3, 1, true, "Gretag EyeOne IO",
+                                                    {{0, 0, 0, 0}, {10, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(IvrolekTest::addChart("duplicates", text));
+    const std::shared_ptr<Model> model = Model::newFromLayout("duplicates", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    ASSERT_EQ(model->addMeasurement(0, Measure::Measured, labOnly(50, 0, 0), false, ""), 0);
+    ASSERT_EQ(model->addMeasurement(1, Measure::Measured, labOnly(70, 5, 5), false, ""), 0);
+    ASSERT_EQ(model->addMeasurement(2, Measure::Measured, labOnly(52, 2, 0), false, ""), 0);
+    const std::shared_ptr<TCgats> merged =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, true, {}, true);
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->GetNrSamples(0), 2);
+    double lab[3];
+    ASSERT_EQ(merged->GetLab(0, 0, lab), 0);
+    EXPECT_EQ(std::vector<double>(lab, lab + 3), (std::vector<double>{51, 1, 0}));
+    ASSERT_EQ(merged->GetLab(0, 1, lab), 0);
+    EXPECT_EQ(lab[0], 70);
+
+    // With spectra: the mean spectrum and its CIELAB.
+    for (unsigned int s = 0; s < 3; ++s)
+        model->addMeasurement(s, Measure::Measured, reading(0.1 * (s + 1)), false, "");
+    const std::shared_ptr<TCgats> spectral =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, true);
+    ASSERT_TRUE(spectral);
+    ASSERT_EQ(spectral->GetNrSamples(0), 2);
+    std::vector<double> values(36);
+    ASSERT_EQ(spectral->GetSpectrum(0, 0, values.data()), 0);
+    EXPECT_NEAR(values[0], 0.2, 1e-9);
+    const Measurement mean(spectrum(0.2), "");
+    ASSERT_EQ(spectral->GetLab(0, 0, lab), 0);
+    EXPECT_NEAR(lab[0], mean.lab().L(), 1e-6);
+    EXPECT_NEAR(lab[2], mean.lab().b(), 1e-6);
+}
+
+TEST_F(IvrolekModelCgats, AddCgatsRefusals)
+{
+    const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
+    const std::string prefix = "Error in Measure::Model::addCgats() - ";
+    const std::shared_ptr<TCgats> good =
+        model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
+    ASSERT_TRUE(good);
+    // The model's samples and CIELAB values with sample 7's cyan moved.
+    const auto shifted = [&model](double delta) {
+        TCgats::Rows coordinates, lab;
+        for (unsigned int s = 0; s < model->nrSamples(); ++s) {
+            coordinates.push_back(model->sample(s).deviceCoordinates());
+            lab.push_back({50, 0, 0});
+        }
+        coordinates[7][0] += delta;
+        return std::make_shared<TCgats>(100.0, 0.0, coordinates, lab, TCgats::Rows(), TCgats::Rows(),
+                                        std::vector<double>(), std::vector<std::string>(),
+                                        std::vector<std::string>(), 0, 0, 0, false);
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<TCgats> file;
+        int result;
+        std::string line;
+    } cases[] = {
+        {"null", nullptr, -1, prefix + "invalid argument"},
+        {"no measurements", model->saveDeviceCoordinatesToCgats(-1, {}), -1, prefix + "no measurements"},
+        {"one sample too many",
+         IvrolekTest::addChart("eleven", IvrolekTest::chartText(11, 3, 4, 1, true))
+             ? Model::newFromLayout("eleven", "")
+                   ->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false)
+             : nullptr,
+         -1, prefix + "wrong number of samples"},
+        {"fewer channels",
+         model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {true, true, false, false},
+                                        false),
+         -1, prefix + "wrong number of device coordinates"},
+        {"0.0625 away", shifted(0.0625), 0, ""},
+        {"0.0625 below", shifted(-0.0625), 0, ""},
+        {"0.125 away", shifted(0.125), -1, prefix + "data not compatible"},
+    };
+    for (const Case& c : cases) {
+        installation.log().clear();
+        EXPECT_EQ(model->addCgats(Measure::Measured, c.file.get()), c.result) << c.what;
+        const std::vector<std::string> lines = installation.log().errors();
+        EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>() : std::vector<std::string>{c.line})
+            << c.what;
+    }
+    const std::shared_ptr<TCgats> broken = parse("CGATS.17\nBEGIN_DATA\n");
+    installation.log().clear();
+    EXPECT_EQ(model->addCgats(Measure::Measured, broken.get()), -1);
+    ASSERT_EQ(installation.log().errors().size(), 1u);
+    EXPECT_EQ(installation.log().errors()[0], prefix + "cgats error: " + broken->GetErrorMsg());
+
+    // A model in error refuses without a line.
+    installation.log().clear();
+    const std::shared_ptr<Model> failed = Model::newFromLayout("missing", "");
+    installation.log().clear();
+    EXPECT_EQ(failed->addCgats(Measure::Measured, good.get()), -1);
+    EXPECT_TRUE(installation.log().errors().empty());
+}
+
+TEST_F(IvrolekModelCgats, FailingAddCgatsChangesNothing)
+{
+    const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
+    measureAll(*model, 0.4);
+    std::vector<double> before;
+    for (unsigned int s = 0; s < 10; ++s)
+        before.push_back(model->sample(s).measurement(Measure::Measured).lab().L());
+    const std::shared_ptr<TCgats> file =
+        model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
+    QSignalSpy spy(model.get(), &Model::dataChanged);
+    installation.log().clear();
+    // No sample can store under the lowest-type lookup value: the file is refused as a whole.
+    EXPECT_EQ(model->addCgats(Measure::AnyMeasurementType, file.get()), -1);
+    EXPECT_EQ(installation.log().errors(),
+              std::vector<std::string>{"Error in Measure::Model::addCgats() - error adding measurements"});
+    EXPECT_EQ(spy.count(), 0);
+    for (unsigned int s = 0; s < 10; ++s)
+        EXPECT_EQ(model->sample(s).measurement(Measure::Measured).lab().L(), before[s]);
+    EXPECT_EQ(model->addCgats(Measure::Measured, file.get()), 0);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(IvrolekModelCgats, PageImport)
+{
+    const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
+    ASSERT_EQ(model->nrPages(Measure::DefaultLayout), 3u);
+    ASSERT_EQ(model->nrSamples(2, Measure::DefaultLayout), 12u);
+    const std::shared_ptr<TCgats> page2 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    ASSERT_TRUE(page2);
+    ASSERT_EQ(page2->GetNrSamples(0), 12);
+    unsigned int missing = 9;
+    ASSERT_TRUE(model->loadPageMeasurementsFromCgats(page2, 2, &missing, {}, Measure::Measured, "", false));
+    EXPECT_EQ(missing, 0u);
+    for (unsigned int s = 0; s < 60; ++s) {
+        const Measurement& m = model->sample(s).measurement(Measure::Measured);
+        EXPECT_EQ(m.empty(), s < 48) << s;
+        if (!m.empty()) {
+            EXPECT_NEAR(m.lab().L(), model->sample(s).measurement(Measure::LayoutReference).lab().L(), 1e-6)
+                << s;
+        }
+    }
+
+    // A file shorter than the page: the missing samples are counted.
+    const std::shared_ptr<TCgats> page0 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    QSignalSpy spy(model.get(), &Model::dataChanged);
+    ASSERT_TRUE(
+        model->loadPageMeasurementsFromCgats(page0, 0, &missing, {}, Measure::Measured, "named", false));
+    EXPECT_EQ(missing, 12u);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_FALSE(model->sample(0).measurement(std::string("named")).empty());
+
+    // A file in error is refused.
+    installation.log().clear();
+    EXPECT_FALSE(model->loadPageMeasurementsFromCgats(parse("no cgats"), 0, &missing, {}, Measure::Measured,
+                                                      "", false));
+    EXPECT_EQ(installation.log().errors(),
+              std::vector<std::string>{
+                  "Error in Measure::Model::loadPageMeasurementsFromCgats() - error in cgats file"});
+}
+
+TEST_F(IvrolekModelCgats, MatchByCoordinates)
+{
+    const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
+    // Samples 50 to 59 of another chart carry the same device values as samples 50 to 59 here.
+    const std::shared_ptr<TCgats> page2 =
+        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+    const std::shared_ptr<Model> target = chart("sixty again", 60, 4, 6);
+    unsigned int missing = 0;
+    ASSERT_TRUE(target->loadPageMeasurementsFromCgats(page2, -1, &missing, {}, Measure::Measured, "", true));
+    for (unsigned int s = 0; s < 60; ++s)
+        EXPECT_EQ(target->sample(s).measurement(Measure::Measured).empty(), s < 48) << s;
+}
+
+TEST_F(IvrolekModelCgats, OtherSpectralGridsAreWrittenOnTheKernelGrid)
+{
+    const std::shared_ptr<Model> model = chart("ten", 10, 3, 4);
+    for (unsigned int s = 0; s < 10; ++s)
+        model->addMeasurement(s, Measure::Measured, Measurement(spectrum(0.3, 31, 400.0), ""), false, "");
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->GetNrWaveLengths(0), 36);
+    std::vector<double> values(36);
+    ASSERT_EQ(out->GetSpectrum(0, 0, values.data()), 0);
+    EXPECT_NEAR(values[2], 0.30, 1e-9);  // 400 nm
+    EXPECT_NEAR(values[12], 0.40, 1e-9); // 500 nm
+}
+
+TEST_F(IvrolekModelCgats, ExportReadByLittleCmsInAnyLocale)
+{
+    const std::shared_ptr<Model> model = chart("sixty", 60, 4, 6);
+    measureAll(*model);
+    const std::shared_ptr<TCgats> out =
+        model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, false);
+    ASSERT_TRUE(out);
+    const std::string text = out->WriteToBuffer();
+    const TestSupport::LcmsIt8 it8(text.data(), text.size());
+    ASSERT_TRUE(it8) << text.substr(0, 400);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_ROWS"), 4.0);
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_COLUMNS"), 6.0);
+    for (int w = 380; w <= 730; w += 10)
+        EXPECT_GE(it8.findDataFormat(("nm" + std::to_string(w)).c_str()), 0) << w;
+    EXPECT_LT(it8.findDataFormat("nm740"), 0);
+    int row = 0;
+    for (Model::Iterator it = model->iterator(Measure::DefaultLayout); !it.end(); ++it, ++row) {
+        const Measure::Sample& s = it.sample();
+        const Measurement& m = s.measurement(Measure::Measured);
+        EXPECT_NEAR(it8.value(row, "CMYK_C"), s.deviceCoordinates()[0], 1e-9);
+        EXPECT_NEAR(it8.value(row, "CMYK_M"), s.deviceCoordinates()[1], 1e-9);
+        EXPECT_NEAR(it8.value(row, "LAB_L"), m.lab().L(), 1e-6);
+        EXPECT_NEAR(it8.value(row, "LAB_B"), m.lab().b(), 1e-6);
+        const std::vector<double> spectral = m.measurement()->GetUniformSpectrum(nullptr, nullptr, nullptr);
+        EXPECT_NEAR(it8.value(row, "nm380"), spectral[0], 1e-9);
+        EXPECT_NEAR(it8.value(row, "nm730"), spectral[35], 1e-9);
+    }
+    EXPECT_EQ(row, 60);
+}
+
+TEST_F(IvrolekModelCgats, CharacterisationFileOntoTheTableLayout)
+{
+    const std::shared_ptr<Model> model = Model::newFromLayout("FOGRA39L table", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    const TCgats file("/usr/share/color/icc/FOGRA39L.ti3");
+    ASSERT_EQ(file.GetErrorCode(), 0) << file.GetErrorMsg();
+    QSignalSpy spy(model.get(), &Model::dataChanged);
+    ASSERT_EQ(model->addCgats(Measure::Measured, &file), 0)
+        << (installation.log().errors().empty() ? "" : installation.log().errors()[0]);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toUInt(), 123456u);
+    const TestSupport::LcmsIt8 it8("/usr/share/color/icc/FOGRA39L.ti3");
+    ASSERT_TRUE(it8);
+    double worst = 0.0;
+    for (unsigned int s = 0; s < model->nrSamples(); ++s) {
+        const LabValue& lab = model->sample(s).measurement(Measure::Measured).lab();
+        const int row = static_cast<int>(s);
+        worst = std::max({worst, std::fabs(lab.L() - it8.value(row, "LAB_L")),
+                          std::fabs(lab.a() - it8.value(row, "LAB_A")),
+                          std::fabs(lab.b() - it8.value(row, "LAB_B"))});
+    }
+    EXPECT_LT(worst, 0.01);
+}
+
+} // namespace
