@@ -1,4 +1,4 @@
-// Filling a grouped list view item by item against in one call, and re-filtering 100,000 rows of
+// Filling a shown, sorted, grouped list view item by item against in one call, and re-filtering 100,000 rows of
 // the view beside a plain QSortFilterProxyModel filtering them by regular expression.
 #include <Lembrac/FilterDelegate.h>
 #include <Lembrac/GroupColumnDelegate.h>
@@ -151,7 +151,16 @@ void BM_RefilterPlainProxy(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_AddItemOneByOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each single insertion re-sorts and re-marks the whole list, so the time grows with the square of
+// the count: 10,000 items take minutes and 100,000 hours; pick them with --benchmark_filter.
+BENCHMARK(BM_AddItemOneByOne)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_AddItemsAtOnce)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefilterListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefilterPlainProxy)->Unit(benchmark::kMillisecond);
