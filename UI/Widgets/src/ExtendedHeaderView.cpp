@@ -168,7 +168,8 @@ void ExtendedHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
         case CheckBoxControl: {
             QStyleOptionButton box;
             box.rect = rect.adjusted(3, 0, 0, 0);
-            box.state = QStyle::State_Enabled | QStyle::State_Active | (s->checked ? QStyle::State_On : QStyle::State_Off);
+            box.state = QStyle::State_Enabled | QStyle::State_Active;
+            box.state |= s->checked ? QStyle::State_On : QStyle::State_Off;
             style()->drawControl(QStyle::CE_CheckBox, &box, painter);
             left += 19;
             break;

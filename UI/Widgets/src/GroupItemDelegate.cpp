@@ -53,7 +53,8 @@ void GroupItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (!pixmap.isNull()) {
             const int h = Widgets::getDefaultListViewRowHeight();
             // Each row shows the next row-high slice; the first one starts 2 pixels above the top.
-            painter->drawPixmap(QPoint(r.left() + 18, r.top()), pixmap, QRect(0, h * (section - 1) - 2, pixmap.width(), h));
+            const QRect slice(0, h * (section - 1) - 2, pixmap.width(), h);
+            painter->drawPixmap(QPoint(r.left() + 18, r.top()), pixmap, slice);
         }
     }
 

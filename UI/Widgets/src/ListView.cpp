@@ -116,7 +116,7 @@ void ListView::onColumnDelegatesChanged(const ListQtModel::ColumnDelegates& dele
         horizontalHeader()->setSectionResizeMode(column, delegate->getResizeMode());
         // The column may have moved by the time the width changes: look it up then.
         const ColumnDelegate* raw = delegate.get();
-        widthHintConnections[column] = ScopedConnection::createShared(delegate->widthHintChanged.connect([this, raw](int width) {
+        const auto resize = [this, raw](int width) {
             if (!listModel)
                 return;
             const auto& current = listModel->getColumnDelegates();
@@ -124,7 +124,8 @@ void ListView::onColumnDelegatesChanged(const ListQtModel::ColumnDelegates& dele
                 if (current[i].get() == raw)
                     setColumnWidth(i, width);
             }
-        }));
+        };
+        widthHintConnections[column] = ScopedConnection::createShared(delegate->widthHintChanged.connect(resize));
     }
     if (auto* header = dynamic_cast<ExtendedHeaderView*>(horizontalHeader())) {
         for (int column = 0; column < static_cast<int>(delegates.size()); ++column) {

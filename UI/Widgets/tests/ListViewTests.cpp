@@ -336,7 +336,8 @@ TEST(ListView, SelectionLooksInactiveWhileAnotherWidgetHasTheFocus)
         const QPoint at(60, w.view->visualRect(w.view->model()->index(0, 0)).center().y());
         return w.window.grab().toImage().pixelColor(w.view->viewport()->mapTo(&w.window, at));
     };
-    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.view->visualRect(w.view->model()->index(0, 0)).center());
+    const QPoint firstRow = w.view->visualRect(w.view->model()->index(0, 0)).center();
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, firstRow);
     ASSERT_TRUE(w.view->hasFocus());
     EXPECT_EQ(rowColour(), QColor(200, 0, 0));
     QTest::mouseClick(w.other, Qt::LeftButton);
