@@ -1,6 +1,7 @@
 // The group column: its defaults, the caption on a group's first row and the group order.
 #include "Lembrac/GroupColumnDelegate.h"
 
+#include "Lembrac/GroupItemDelegate.h"
 #include "Lembrac/WidgetStyle.h"
 #include "Lembrac/WidgetText.h"
 
@@ -15,6 +16,11 @@ GroupColumnDelegate::GroupColumnDelegate()
 }
 
 GroupColumnDelegate::~GroupColumnDelegate() = default;
+
+QAbstractItemDelegate* GroupColumnDelegate::makeItemDelegate(QAbstractItemView*) const
+{
+    return new GroupItemDelegate;
+}
 
 LessThanResult GroupColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, Qt::SortOrder,
                                              Qt::SortOrder) const

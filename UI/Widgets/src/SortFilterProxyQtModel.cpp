@@ -89,7 +89,8 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
     if (!right.isValid())
         return false;
     const bool custom = usesCustomOrder();
-    const bool ordered = useSortFunction && sortFunction;
+    // In a custom order a stored function decides, also one that is not switched on for column sorts.
+    const bool ordered = static_cast<bool>(sortFunction);
     if (custom && !itemGrouper)
         return ordered ? sortFunction(left, right) : left.row() < right.row();
     if (!columnDelegates.empty() && left.column() < static_cast<int>(columnDelegates.size())) {

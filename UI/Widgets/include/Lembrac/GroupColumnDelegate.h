@@ -10,6 +10,8 @@ public:
     GroupColumnDelegate();
     ~GroupColumnDelegate() override;
 
+    // A GroupItemDelegate without parent; the view takes it over.
+    QAbstractItemDelegate* makeItemDelegate(QAbstractItemView* view) const override;
     bool isGroup() const override { return true; }
     // Both orders are ignored: the group order alone decides.
     LessThanResult lessThan(const QModelIndex& left, const QModelIndex& right, Qt::SortOrder sortOrder,

@@ -1,5 +1,6 @@
 // Shared names of the item-view framework: the custom item data roles of its models, the end of a
-// header section that carries a title icon, and the verdict of edit-validation callbacks.
+// header section that carries a title icon, the verdict of edit-validation callbacks and the
+// modes of the views' setters.
 #pragma once
 
 #include <Qt>
@@ -36,5 +37,11 @@ enum HEnd { LeftEnd = 0, RightEnd = 1 };
 enum HAlignment { HLeft = 0, HCenter = 1, HRight = 2 };
 
 enum ValidateCallBackResult { ValidateAccept = 0, ValidateRetry = 1, ValidateCancel = 2 };
+
+// Whether a setter also applies its value at once; values other than ApplyNow store only.
+enum Apply { StoreOnly = 0, ApplyNow = 1 };
+
+// What a view's size operations do with the size they compute.
+enum SetSizeMode { SizeHint = 0, MinimumSize = 1, FixedSize = 2 };
 
 }  // namespace Widgets
