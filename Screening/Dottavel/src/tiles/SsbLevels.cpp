@@ -5,6 +5,7 @@
 
 #include <PressCurves/CorvaneCurve.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -218,28 +219,8 @@ int Ssb::BumpScreen(int level, double fraction)
     return 0;
 }
 
-// The tile file formats live with the file code of the library; a tile of this kind answers
-// that it cannot do them.
-int Ssb::LoadCsb(const char*, csbheader&, int, int, unsigned char*)
-{
-    return SetError("Ssb::LoadCsb", -1, "Tile files are not supported by this tile");
-}
-
-int Ssb::LoadCsbQOR(const char*, csbheader&, int, int, unsigned char*)
-{
-    return SetError("Ssb::LoadCsbQOR", -1, "Tile files are not supported by this tile");
-}
-
-int Ssb::OutLp(const char*, int)
-{
-    return SetError("Ssb::OutLp", -1, "Raster files are not supported by this tile");
-}
-
-int Ssb::MakeCsbData(unsigned char*, csbheader*, int)
-{
-    return SetError("Ssb::MakeCsbData", -1, "Tile files are not supported by this tile");
-}
-
+// TIL tile files are read by the file code of the library that has them; a tile of this kind
+// answers that it cannot.
 int Ssb::LoadTil(const char*, csbheader&, int, int)
 {
     return SetError("Ssb::LoadTil", -1, "Tile files are not supported by this tile");
@@ -247,10 +228,13 @@ int Ssb::LoadTil(const char*, csbheader&, int, int)
 
 int Ssb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum)
 {
+    const int64_t count = cellArea() * nlevels;
+    if (count > INT_MAX)
+        return SetError("Ssb::CalcCsbDataLength", -1, "Tile too large for a csb file (A=%d, B=%d)", m_A, m_B);
     if (bytesPerSample != nullptr)
         *bytesPerSample = storedMaxlevel >= 65535 ? 4 : (storedMaxlevel >= 255 ? 2 : 1);
     if (samples != nullptr)
-        *samples = static_cast<int>(tile_area * nlevels);
+        *samples = static_cast<int>(count);
     if (checksum != nullptr)
         *checksum = 0;
     return 0;
