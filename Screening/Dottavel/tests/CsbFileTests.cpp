@@ -321,6 +321,14 @@ TEST(DottavelCsbRoundTrip, ClassicTilesKeepTheirChecksum)
         Ssb fromMemory;
         ASSERT_EQ(fromMemory.LoadCsb(nullptr, mem, 0, 1, block.data()), 0) << fromMemory.GetErrorBuffer();
         EXPECT_EQ(TileSupport::TileChecksum(fromMemory), TileSupport::TileChecksum(tile));
+        // The stored rectangle is worked out from A and B again, whatever the header says.
+        csbheader lying = mem;
+        lying.height = 1000;
+        lying.width = 3;
+        Ssb fromLying;
+        ASSERT_EQ(fromLying.LoadCsb(nullptr, lying, 0, 1, block.data()), 0) << fromLying.GetErrorBuffer();
+        EXPECT_EQ(TileSupport::TileChecksum(fromLying), TileSupport::TileChecksum(tile));
+        EXPECT_EQ(lying.height, mem.height);
         // Reloading a loaded tile replaces it.
         ASSERT_EQ(fromMemory.LoadCsb(file.c_str(), h, 0, 1, nullptr), 0) << fromMemory.GetErrorBuffer();
         EXPECT_EQ(TileSupport::TileChecksum(fromMemory), TileSupport::TileChecksum(tile));

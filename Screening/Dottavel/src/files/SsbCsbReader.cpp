@@ -98,6 +98,8 @@ int Ssb::LoadCsbHeader(const char* name, csbheader& header, fdbtyp** handle)
         return fail(111, "This is not a csb file");
     if (!consistentGeometry(header) || !consistentData(header))
         return fail(108, kInconsistent);
+    // The rectangle follows from A and B; the stored values are not trusted.
+    ssb2csb_parameters(header.A, header.B, &header.height, &header.width, &header.bandShift, &header.closingShift);
     if (file && int64_t{CSB_HEADER_SIZE} + header.dataLength > fgeteof(file.get()))
         return fail(108, kInconsistent);
 
