@@ -238,6 +238,8 @@ TEST(DottavelCsbHeader, HeaderChecksAsATable)
         {"M = N = 0", [](csbheader& h) { h.M = h.N = 0; }, 108, "Inconsistant CSB file"},
         {"maxlevel 0", [](csbheader& h) { h.maxlevel = 0; }, 108, "Inconsistant CSB file"},
         {"thresholds per pixel 0", [](csbheader& h) { h.thresholdsPerPixel = 0; }, 108, "Inconsistant CSB file"},
+        {"huge thresholds per pixel", [](csbheader& h) { h.A = 0; h.B = 46340; h.flags = 5; h.thresholdsPerPixel = 1 << 30; },
+         108, "Inconsistant CSB file"},
         {"data length", [](csbheader& h) { h.dataLength = 24; }, 108, "Inconsistant CSB file"},
         {"2-byte flags", [](csbheader& h) { h.flags |= 2; }, 108, "Inconsistant CSB file"},
         {"data beyond the file", [](csbheader& h) { h.A = 4; h.B = 5; h.dataLength = 41; }, 108,

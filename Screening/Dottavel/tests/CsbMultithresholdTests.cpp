@@ -19,8 +19,6 @@ namespace {
 // A tile for the encoding cases: the stored order is known through Normalise.
 class FlipTile : public CMultithresholdSsb {
 public:
-    using CMultithresholdSsb::CalcCsbDataLength;
-
     // A tile of (A, B, 0, 1) at maxlevel whose stored pixels in order get the lists.
     bool Make(int A, int B, int maxlevelIn, const std::vector<std::vector<int>>& lists)
     {
@@ -111,15 +109,20 @@ TEST(DottavelCsbFlips, ChecksumIsTheCrcOfTheWrittenBlock)
     EXPECT_EQ(h.tileKind, 0x7301);
     std::vector<unsigned char> data(static_cast<size_t>(bytes) * samples);
     ASSERT_EQ(tile.MakeCsbData(data.data(), &h, static_cast<int>(data.size())), 0) << tile.GetErrorBuffer();
-    struct Open : CMultithresholdSsb {
-        using CMultithresholdSsb::CalcCsbDataLength;
-    };
     int b2 = 0, s2 = 0, crc = 0;
-    ASSERT_EQ(static_cast<Open&>(static_cast<CMultithresholdSsb&>(tile)).CalcCsbDataLength(h.maxlevel, &b2, &s2, &crc),
-              0);
+    ASSERT_EQ(tile.CalcCsbDataLength(h.maxlevel, &b2, &s2, &crc), 0);
     EXPECT_EQ(static_cast<unsigned>(crc),
               static_cast<unsigned>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
     EXPECT_EQ(s2, samples);
+
+    // The single-threshold block has its checksum too.
+    ASSERT_EQ(pattern.MakeCsbHeader(&h, &bytes, &samples, "c", 0, 4095, 0, 0), 0);
+    data.assign(static_cast<size_t>(bytes) * samples, 0);
+    ASSERT_EQ(pattern.MakeCsbData(data.data(), &h, static_cast<int>(data.size())), 0);
+    ASSERT_EQ(pattern.CalcCsbDataLength(4095, &b2, &s2, &crc), 0);
+    EXPECT_EQ(b2, 2);
+    EXPECT_EQ(static_cast<unsigned>(crc),
+              static_cast<unsigned>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
 }
 
 TEST(DottavelCsbFlips, ErrorsAnswerAsListed)
@@ -258,4 +261,16 @@ TEST(DottavelCsbFlips, FlipAboveMaxlevel254WidensTheBlockAndRoundTrips)
     CMultithresholdSsb back;
     ASSERT_EQ(back.LoadCsb(nullptr, h, 0, 1, data.data()), 0) << back.GetErrorBuffer();
     EXPECT_EQ(FlipSupport::All(back), FlipSupport::All(tile));
+
+    // Stored at another maxlevel, the flip above maxlevel comes back at the maxlevel.
+    ASSERT_EQ(tile.MakeCsbHeader(&h, &bytes, &samples, "w", 0, 1000, 0, 0), 0);
+    data.assign(static_cast<size_t>(bytes) * samples, 0);
+    ASSERT_EQ(tile.MakeCsbData(data.data(), &h, static_cast<int>(data.size())), 0);
+    CMultithresholdSsb rescaled;
+    ASSERT_EQ(rescaled.LoadCsb(nullptr, h, 254, 1, data.data()), 0) << rescaled.GetErrorBuffer();
+    int v = 0, c = 0;
+    tile.Normalise(v, c);
+    const std::vector<int> first = FlipSupport::Get(rescaled, v, c);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1], 254);
 }

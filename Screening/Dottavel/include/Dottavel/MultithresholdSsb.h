@@ -37,7 +37,10 @@ public:
     // CSB tile files with flip lists (header kind 0x7301) and LP rasters of the flips; without
     // a flip array these are the single-threshold forms. The data block holds each pixel's flips
     // as samples of level + 1 in the pixel order, a 0 before a pixel whose first sample is not
-    // below the last one written, and a final 0. The sample width follows the largest sample.
+    // below the last one written, and a final 0. The sample width follows the largest sample, so
+    // a flip at maxlevel + 1 of a tile of maxlevel 254 makes the block 2-byte. Stored at another
+    // maxlevel, a flip at or above the tile's maxlevel comes back at the maxlevel read, where the
+    // pixel still prints.
     int CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum) override;
     int MakeCsbData(unsigned char* buffer, csbheader* header, int size) override;
     int LoadCsb(const char* name, csbheader& header, int maxlevel, int factor, unsigned char* data) override;

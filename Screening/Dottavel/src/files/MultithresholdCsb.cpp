@@ -75,9 +75,10 @@ int CMultithresholdSsb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSampl
 {
     const char* where = "CMultithresholdSsb::CalcCsbDataLength";
     int bytes = 1;
-    if (Ssb::CalcCsbDataLength(storedMaxlevel, &bytes, samples, checksum) != 0)
+    const bool flips = multithreshold != 0 && arrf != nullptr;
+    if (Ssb::CalcCsbDataLength(storedMaxlevel, &bytes, flips ? nullptr : samples, flips ? nullptr : checksum) != 0)
         return AppendError(where, 0, "Error in Ssb::CalcCsbDataLength()");
-    if (multithreshold == 0 || arrf == nullptr) {
+    if (!flips) {
         if (bytesPerSample != nullptr)
             *bytesPerSample = bytes;
         return 0;

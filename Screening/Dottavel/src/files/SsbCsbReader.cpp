@@ -46,7 +46,9 @@ bool consistentData(const csbheader& h)
     const int64_t area = int64_t{h.A} * h.A + int64_t{h.B} * h.B;
     if (h.tileKind == CSB_KIND_MULTI)
         return h.thresholdsPerPixel == 1 && h.dataLength % bytes == 0 && h.dataLength >= bytes * (area + 1);
-    return h.dataLength == bytes * area * h.thresholdsPerPixel;
+    // bytes * area * thresholdsPerPixel without forming the product, which may pass 64 bits.
+    const int64_t perValue = bytes * area;
+    return h.dataLength % perValue == 0 && h.dataLength / perValue == h.thresholdsPerPixel;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Ssb: whole-tile operations on the thresholds: inversion, filling the rest, retouching to a
 // maxlevel, the Bernstein and press curves, doubling and rescaling the maxlevel, bumping.
+#include <Dottavel/Crc32.h>
+#include <Dottavel/Lattice.h>
 #include <Dottavel/Ssb.h>
 #include <Dottavel/ThresholdScaler.h>
 
@@ -8,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 int Ssb::Invert()
 {
@@ -231,11 +235,33 @@ int Ssb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples
     const int64_t count = cellArea() * nlevels;
     if (count > INT_MAX)
         return SetError("Ssb::CalcCsbDataLength", -1, "Tile too large for a csb file (A=%d, B=%d)", m_A, m_B);
+    const int bytes = storedMaxlevel >= 65535 ? 4 : (storedMaxlevel >= 255 ? 2 : 1);
     if (bytesPerSample != nullptr)
-        *bytesPerSample = storedMaxlevel >= 65535 ? 4 : (storedMaxlevel >= 255 ? 2 : 1);
+        *bytesPerSample = bytes;
     if (samples != nullptr)
         *samples = static_cast<int>(count);
-    if (checksum != nullptr)
-        *checksum = 0;
+    if (checksum == nullptr)
+        return 0;
+    *checksum = 0;
+    if (arrp == nullptr || storedMaxlevel < 1)
+        return 0;
+    // The CRC-32 of the block the single-threshold writer makes for that maxlevel.
+    csbheader header{};
+    header.tileKind = CSB_KIND_SINGLE;
+    header.flags = bytes == 4 ? 5u : (bytes == 2 ? 3u : 1u);
+    header.A = m_A;
+    header.B = m_B;
+    ssb2csb_parameters(m_A, m_B, &header.height, &header.width, nullptr, nullptr);
+    header.maxlevel = storedMaxlevel;
+    header.thresholdsPerPixel = nlevels;
+    std::vector<unsigned char> block;
+    try {
+        block.resize(static_cast<size_t>(count) * static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return SetError("Ssb::CalcCsbDataLength", -1, "Not enough memory to allocate csbdata");
+    }
+    if (Ssb::MakeCsbData(block.data(), &header, static_cast<int>(block.size())) != 0)
+        return AppendError("Ssb::CalcCsbDataLength", 0, "Error in MakeCsbData()");
+    *checksum = static_cast<int>(CCrc32().Compute(block.data(), static_cast<int>(block.size())));
     return 0;
 }
