@@ -36,8 +36,14 @@ int CMultithresholdSsb::EncodeCsbSamples(const char* where, int storedMaxlevel, 
     int height = 0, width = 0;
     ssb2csb_parameters(m_A, m_B, &height, &width, nullptr, nullptr);
     CThresholdScaler scaler(maxlevel, storedMaxlevel, 0);
+    // At most every flip, a separator per pixel and the final 0.
+    int64_t room = int64_t{height} * width + 1;
+    const int side = m_A + m_B;
+    for (int v = 0; v < side; ++v)
+        for (int h = 0; h < side; ++h)
+            room += arrf[v][h].nflips > 0 ? arrf[v][h].nflips : 0;
     try {
-        samples.reserve(static_cast<size_t>(int64_t{height} * width * 2 + 1));
+        samples.reserve(static_cast<size_t>(room));
     } catch (const std::bad_alloc&) {
         return SetError(where, -1, "Not enough memory for the csb data");
     }
