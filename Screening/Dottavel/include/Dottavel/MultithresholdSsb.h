@@ -34,6 +34,18 @@ public:
     int Duplicate(int factor, int levelFactor) override;
     using Ssb::Duplicate;
 
+    // CSB tile files with flip lists (header kind 0x7301) and LP rasters of the flips; without
+    // a flip array these are the single-threshold forms. The data block holds each pixel's flips
+    // as samples of level + 1 in the pixel order, a 0 before a pixel whose first sample is not
+    // below the last one written, and a final 0. The sample width follows the largest sample, so
+    // a flip at maxlevel + 1 of a tile of maxlevel 254 makes the block 2-byte. Stored at another
+    // maxlevel, a flip at or above the tile's maxlevel comes back at the maxlevel read, where the
+    // pixel still prints.
+    int CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum) override;
+    int MakeCsbData(unsigned char* buffer, csbheader* header, int size) override;
+    int LoadCsb(const char* name, csbheader& header, int maxlevel, int factor, unsigned char* data) override;
+    int OutLp(const char* name, int steps) override;
+
     // Life cycle of the flip array.
     void init_multithinstance() { arrf = nullptr; }
     void MultithDestroy() { FreeFlips(); }
@@ -128,6 +140,12 @@ public:
     int PerfoFlips_QOR(Ssb* midtonePattern, Ssb* shadowPattern, wendrill_properties_t* props, double& scaleOut);
 
 protected:
+    void ReleaseForReload() override;
+    // The samples of the flip data block for a stored maxlevel, final 0 included.
+    int EncodeCsbSamples(const char* where, int storedMaxlevel, std::vector<uint32_t>& samples);
+    int LoadCsbFlips(const char* where, const char* name, const csbheader& header, int maxlevel, int factor,
+                     const CsbBlock& block);
+
     // Whether a (row, column) position lies inside the tile, wrapped into it otherwise.
     void Wrap(int& v, int& h) const { Normalise_fast(v, h); }
     // The perforation tile must share A and B; where names the caller.

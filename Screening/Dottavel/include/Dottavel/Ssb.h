@@ -9,14 +9,15 @@
 // 130 supercell initialised, 140 filled, 0 destroyed.
 #pragma once
 
+#include <Dottavel/CsbHeader.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/HeightFunction.h>
 #include <Dottavel/SuperCell.h>
 
 #include <cstdint>
+#include <vector>
 
 class CCorvaneCurve_i;
-struct csbheader;
 struct wendrill_properties_t;
 
 // A dot or hole centre: row v and column h in pixels of the tile's matrix.
@@ -90,6 +91,30 @@ public:
     virtual int DoubleMaxlevel();
     virtual int SetNewMaxlevel(int maxlevel, int random);
     virtual int Duplicate(int factor, int levelFactor);
+
+    // CSB tile files. The header describes the current tile (maxlevel <= 0: the tile's); the
+    // writer refuses M = N = 0 and cuts the name to 63 characters. withPeri announces a
+    // perimeter table (layout 3).
+    int MakeCsbHeader(csbheader* header, int* bytesPerSample, int* samples, const char* tileName, int withPeri,
+                      int maxlevel, int writerCode, int writerValue);
+    int WriteCsb(const char* name, const char* description, int withPeri, const unsigned char* data,
+                 csbheader* header);
+    // Header, data, perimeter table (mode 1 to 98 computed, 99 zeros, else none) and file;
+    // maxlevel -1 is the tile's.
+    int OutCsb(const char* name, const char* description, int maxlevel, int periMode);
+    // Reads (name, or the open *handle) and checks a header and takes over its geometry; with
+    // neither, checks the header in memory. With handle, the open file is handed back.
+    int LoadCsbHeader(const char* name, csbheader& header, fdbtyp** handle = nullptr);
+    int GetCsbParameters(int* width, int* height, int* bandShift, int* closingShift) const;
+
+    // Perimeter tables: one record per level 1 ... maxlevel of a single-threshold data block.
+    int MakePeri(const csbheader* header, const unsigned char* data);
+    int MakePeri(csbperi* records, const csbheader* header, const unsigned char* data);
+    int MakeEmptyPeri(const csbheader* header, const unsigned char* data);
+    int LoadPeri(const char* name, const csbheader* header);
+    const std::vector<csbperi>& PeriTable() const { return peri; }
+    // 0 CSB, 2 ISB, 3 PostScript thresholds, 4 TIL: the format the tile was read from.
+    int getSourceFormat() const { return source_format; }
 
     // Life cycle.
     int Init(int A, int B, int M, int N, int maxlevel, int nlevels);
@@ -225,6 +250,28 @@ public:
     int FillWithRnd(int seed, int size, char* name, int m, int p);
 
 protected:
+    // Frees everything laid out for the current geometry before a load replaces it.
+    virtual void ReleaseForReload();
+    // A loaded data block: the file's bytes (owned) or the caller's.
+    struct CsbBlock {
+        std::vector<unsigned char> owned;
+        const unsigned char* bytes = nullptr;
+        int64_t length = 0;
+        int bytesPerSample = 1;
+    };
+    // LoadCsbHeader and the data block behind it (from the file, else data).
+    int ReadCsbBlock(const char* where, const char* name, csbheader& header, const unsigned char* data,
+                     CsbBlock& block);
+    // Enlarges the geometry by factor and allocates the matrix; refA and refB get the header's A, B.
+    int PrepareCsbTile(const char* where, const csbheader& header, int factor, int& refA, int& refB);
+    // The stored position (r, c) of a header's rectangle as a position of the header's square.
+    static void CsbStartOffset(const csbheader& header, int& offV, int& offH);
+    int LoadCsbSingle(const char* where, const char* name, const csbheader& header, int maxlevel, int factor,
+                      const CsbBlock& block);
+    // The LP raster of steps levels; on(v, h, level) tells whether box pixel (v, h) prints.
+    template <class On>
+    int WriteLpRaster(const char* where, const char* name, int steps, On on);
+
     void init_instance();
     int Init_Supercell(int factor);
     void Cellab();
@@ -273,4 +320,6 @@ protected:
     int* sequence = nullptr;
     double* stochastic = nullptr;
     int seed = -1234;
+    int source_format = 0;
+    std::vector<csbperi> peri;
 };

@@ -1,12 +1,17 @@
 // Ssb: whole-tile operations on the thresholds: inversion, filling the rest, retouching to a
 // maxlevel, the Bernstein and press curves, doubling and rescaling the maxlevel, bumping.
+#include <Dottavel/Crc32.h>
+#include <Dottavel/Lattice.h>
 #include <Dottavel/Ssb.h>
 #include <Dottavel/ThresholdScaler.h>
 
 #include <PressCurves/CorvaneCurve.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 int Ssb::Invert()
 {
@@ -218,28 +223,8 @@ int Ssb::BumpScreen(int level, double fraction)
     return 0;
 }
 
-// The tile file formats live with the file code of the library; a tile of this kind answers
-// that it cannot do them.
-int Ssb::LoadCsb(const char*, csbheader&, int, int, unsigned char*)
-{
-    return SetError("Ssb::LoadCsb", -1, "Tile files are not supported by this tile");
-}
-
-int Ssb::LoadCsbQOR(const char*, csbheader&, int, int, unsigned char*)
-{
-    return SetError("Ssb::LoadCsbQOR", -1, "Tile files are not supported by this tile");
-}
-
-int Ssb::OutLp(const char*, int)
-{
-    return SetError("Ssb::OutLp", -1, "Raster files are not supported by this tile");
-}
-
-int Ssb::MakeCsbData(unsigned char*, csbheader*, int)
-{
-    return SetError("Ssb::MakeCsbData", -1, "Tile files are not supported by this tile");
-}
-
+// TIL tile files are read by the file code of the library that has them; a tile of this kind
+// answers that it cannot.
 int Ssb::LoadTil(const char*, csbheader&, int, int)
 {
     return SetError("Ssb::LoadTil", -1, "Tile files are not supported by this tile");
@@ -247,11 +232,36 @@ int Ssb::LoadTil(const char*, csbheader&, int, int)
 
 int Ssb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum)
 {
+    const int64_t count = cellArea() * nlevels;
+    if (count > INT_MAX)
+        return SetError("Ssb::CalcCsbDataLength", -1, "Tile too large for a csb file (A=%d, B=%d)", m_A, m_B);
+    const int bytes = storedMaxlevel >= 65535 ? 4 : (storedMaxlevel >= 255 ? 2 : 1);
     if (bytesPerSample != nullptr)
-        *bytesPerSample = storedMaxlevel >= 65535 ? 4 : (storedMaxlevel >= 255 ? 2 : 1);
+        *bytesPerSample = bytes;
     if (samples != nullptr)
-        *samples = static_cast<int>(tile_area * nlevels);
-    if (checksum != nullptr)
-        *checksum = 0;
+        *samples = static_cast<int>(count);
+    if (checksum == nullptr)
+        return 0;
+    *checksum = 0;
+    if (arrp == nullptr || storedMaxlevel < 1)
+        return 0;
+    // The CRC-32 of the block the single-threshold writer makes for that maxlevel.
+    csbheader header{};
+    header.tileKind = CSB_KIND_SINGLE;
+    header.flags = bytes == 4 ? 5u : (bytes == 2 ? 3u : 1u);
+    header.A = m_A;
+    header.B = m_B;
+    ssb2csb_parameters(m_A, m_B, &header.height, &header.width, nullptr, nullptr);
+    header.maxlevel = storedMaxlevel;
+    header.thresholdsPerPixel = nlevels;
+    std::vector<unsigned char> block;
+    try {
+        block.resize(static_cast<size_t>(count) * static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return SetError("Ssb::CalcCsbDataLength", -1, "Not enough memory to allocate csbdata");
+    }
+    if (Ssb::MakeCsbData(block.data(), &header, static_cast<int>(block.size())) != 0)
+        return AppendError("Ssb::CalcCsbDataLength", 0, "Error in MakeCsbData()");
+    *checksum = static_cast<int>(CCrc32().Compute(block.data(), static_cast<int>(block.size())));
     return 0;
 }
