@@ -22,6 +22,16 @@ constexpr int smallestHeight = 300;
 constexpr int animationMilliseconds = 175;
 // Room of the navigation and the buttons around a page.
 constexpr int chromeHeight = 150;
+
+// Marks the time the dialog changes the navigation itself.
+struct NavigationGuard {
+    explicit NavigationGuard(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~NavigationGuard() { flag = before; }
+    NavigationGuard(const NavigationGuard&) = delete;
+    NavigationGuard& operator=(const NavigationGuard&) = delete;
+    bool& flag;
+    bool before;
+};
 }  // namespace
 
 PreferencesPane::PreferencesPane(QWidget* parent, const QString& title, int id, const QPixmap& icon)
@@ -63,7 +73,10 @@ void PreferencesDialog::addPreferencesPane(PreferencesPane* pane)
     const bool first = panes.empty();
     pane->dialog = this;
     panes.push_back(pane);
-    navigation->addPane(pane);
+    {
+        const NavigationGuard guard(drivingNavigation);
+        navigation->addPane(pane);
+    }
     pane->doLoadSettings();
     if (first)
         selectPreferencesPaneByIndex(0);
@@ -93,8 +106,9 @@ void PreferencesDialog::onPreferencesPaneSelected(int index)
 {
     // The navigation tells of a page change from inside its own tab bar or action code: the
     // selection runs on the next event-loop turn, so that a dialog deleted during the animation
-    // never returns into that code. A report of the page already selected is the echo of the
-    // dialog's own selection.
+    // never returns into that code. What the dialog itself shows is no choice of the user's.
+    if (drivingNavigation)
+        return;
     QTimer::singleShot(0, this, [this, index] {
         if (index != currentIndex)
             selectPreferencesPaneByIndex(index);
@@ -126,7 +140,10 @@ void PreferencesDialog::selectPreferencesPaneByIndex(int index)
     }
     pane->doShow();
     navigation->show();
-    navigation->showPane(index, pane);
+    {
+        const NavigationGuard guard(drivingNavigation);
+        navigation->showPane(index, pane);
+    }
     if (pendingIndex >= 0) {
         const int next = pendingIndex;
         pendingIndex = -1;
@@ -148,7 +165,10 @@ bool PreferencesDialog::animateHeight(int height)
     QObject::connect(&animation, &QAbstractAnimation::finished, &loop, &QEventLoop::quit);
     QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     // Closing the dialog ends the animation where it is.
-    QPointer<EventSignaller> onHide = EventSignaller::create(this, QEvent::Hide, [&animation] { animation.stop(); });
+    QPointer<EventSignaller> onHide = EventSignaller::create(this, QEvent::Hide, [&animation, &loop] {
+        animation.stop();
+        loop.quit();
+    });
     animating = true;
     animation.start();
     if (animation.state() == QAbstractAnimation::Running)

@@ -105,21 +105,22 @@ TEST(PixmapButton, HoverPressAndDragOffChooseThePicture)
     button->move(20, 20);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // Through the window, as the platform delivers them: a drag keeps the button down.
+    // Presses and releases through the window and moves through the cursor, as the platform
+    // delivers them: a move while the button is held is a drag.
     QWindow* handle = window.windowHandle();
     const QPoint onButton(26, 26);
     const QPoint offButton(5, 5);
     EXPECT_EQ(button->currentState(), PixmapButton::Normal);
-    QTest::mouseMove(handle, onButton);
+    QTest::mouseMove(&window, onButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Hover);
     EXPECT_LE(maxDifference(shown(*button), expected(0, 0, true)), 1);
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Pressed);
     EXPECT_LE(maxDifference(shown(*button), expected(0.2, 0, false)), 1);
-    QTest::mouseMove(handle, offButton);
+    QTest::mouseMove(&window, offButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Normal);
     EXPECT_LE(maxDifference(shown(*button), expected(0, 0, false)), 1);
-    QTest::mouseMove(handle, onButton);
+    QTest::mouseMove(&window, onButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Pressed);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, onButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Hover);
@@ -128,13 +129,13 @@ TEST(PixmapButton, HoverPressAndDragOffChooseThePicture)
     button->setChecked(true);
     EXPECT_EQ(button->currentState(), PixmapButton::CheckedHover);
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onButton);
-    QTest::mouseMove(handle, offButton);
+    QTest::mouseMove(&window, offButton);
     EXPECT_EQ(button->currentState(), PixmapButton::Checked);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, offButton);
     EXPECT_TRUE(button->isChecked());  // released off the button: no click
-    QTest::mouseMove(handle, onButton);
+    QTest::mouseMove(&window, onButton);
     button->hide();  // hidden while hovered
-    QTest::mouseMove(handle, offButton);
+    QTest::mouseMove(&window, offButton);
     button->show();
     EXPECT_EQ(button->currentState(), PixmapButton::Checked);
     button->setEnabled(false);

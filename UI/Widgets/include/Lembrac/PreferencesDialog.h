@@ -87,5 +87,7 @@ private:
     // Every pane selected at least once, in the order of first selection.
     std::vector<PreferencesPane*> shownPanes;
     bool animating = false;
+    // Set while the dialog adds or shows a page in the navigation.
+    bool drivingNavigation = false;
     int pendingIndex = -1;
 };
