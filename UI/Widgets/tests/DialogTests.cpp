@@ -164,13 +164,14 @@ TEST(PreferencesDialog, IconStylePageSwitchAnimatesToPageHintThenFixes)
     }
 }
 
+// A zero timer started before a selection fires in the first turn of its animation loop.
 TEST(PreferencesDialog, SelectionDuringAnimationWaitsForIt)
 {
     Dialog d(PreferencesDialog::IconStyle);
     d.dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
     d.log.clear();
-    QTimer::singleShot(40, &d.dialog, [&] {
+    QTimer::singleShot(0, &d.dialog, [&] {
         d.log.push_back("select c");
         d.dialog.selectPreferencesPaneByIndex(2);
     });
@@ -187,7 +188,7 @@ TEST(PreferencesDialog, ClosingOrDeletingDuringAnimationIsSafe)
         d.dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
         d.log.clear();
-        QTimer::singleShot(40, &d.dialog, [&] { d.dialog.reject(); });
+        QTimer::singleShot(0, &d.dialog, [&] { d.dialog.reject(); });
         d.dialog.selectPreferencesPaneByIndex(1);
         EXPECT_FALSE(d.dialog.isVisible());
         EXPECT_EQ(d.log, (Log{"a reject", "b reject"}));
@@ -198,7 +199,7 @@ TEST(PreferencesDialog, ClosingOrDeletingDuringAnimationIsSafe)
     dialog->addPreferencesPane(new RecordingPane(log, "b", 2, 300));
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    QTimer::singleShot(40, [&] {
+    QTimer::singleShot(0, [&] {
         delete dialog;
         dialog = nullptr;
     });
