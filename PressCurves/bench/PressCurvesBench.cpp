@@ -1,4 +1,5 @@
 // Throughput of press-curve evaluation, inversion and construction, and the time of one match.
+#include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,32 @@ void invert(benchmark::State& state)
         for (int i = 0; i < kValues; ++i)
             benchmark::DoNotOptimize(curve.GetX((i + 0.5) / kValues));
     state.SetItemsProcessed(state.iterations() * kValues);
+    state.SetLabel(name);
+}
+
+// The cost of one inverse in forward evaluations: forward and inverse passes over the same
+// curve alternate in every iteration, and the counter is the ratio of their summed times.
+void inverseInForwardEvaluations(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const char* name = kCurves[state.range(0)];
+    CCorvaneCurve curve;
+    curve.ConstructCurve(named(name));
+    curve.GetX(0.5); // the inverse's first call samples the curve once
+    Clock::duration forward{}, inverse{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kValues; ++i)
+            benchmark::DoNotOptimize(curve.GetY((i + 0.5) / kValues));
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < kValues; ++i)
+            benchmark::DoNotOptimize(curve.GetX((i + 0.5) / kValues));
+        const Clock::time_point end = Clock::now();
+        forward += middle - start;
+        inverse += end - middle;
+    }
+    state.counters["forward_per_inverse"] =
+        static_cast<double>(inverse.count()) / static_cast<double>(forward.count());
     state.SetLabel(name);
 }
 
@@ -88,6 +115,7 @@ void matchSplit(benchmark::State& state)
 
 BENCHMARK(evaluate)->DenseRange(0, 5);
 BENCHMARK(invert)->DenseRange(0, 5);
+BENCHMARK(inverseInForwardEvaluations)->DenseRange(0, 5);
 BENCHMARK(construct)->DenseRange(0, 5);
 BENCHMARK(matchPlain)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(matchSplit)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);

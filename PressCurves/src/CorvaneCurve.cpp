@@ -15,6 +15,11 @@ constexpr double kSearchFirstStep = 0.05;
 constexpr int kSearchMaxSteps = 1000;
 constexpr int kBracketMaxSteps = 16;
 constexpr int kBisectionSteps = 64;
+// The refined bracket is far below any tolerance the callers compare with (1e-12).
+constexpr double kRefineWidth = 1e-14;
+constexpr int kRefineMaxSteps = 200;
+// Every few steps one bisection guarantees progress where the secant converges slowly.
+constexpr int kBisectEvery = 8;
 
 } // namespace
 
@@ -22,10 +27,14 @@ CCorvaneCurve::CCorvaneCurve() : mParameters(5.0, 85.0)
 {
 }
 
-CCorvaneCurve::~CCorvaneCurve() = default;
+CCorvaneCurve::~CCorvaneCurve()
+{
+    ForgetSamples();
+}
 
 int CCorvaneCurve::ConstructCurve(const CorvaneCurveParameters& parameters)
 {
+    ForgetSamples();
     mHighlightJunction = 0.0;
     mShadowJunction = 1.0;
     mBase.reset();
@@ -91,7 +100,7 @@ double CCorvaneCurve::GetX(double y) const
         return mParameters.keep0;
     if (y >= mParameters.maximum)
         return 1.0;
-    return SearchX(y, &CCorvaneCurve::CurveY, mParameters.keep0);
+    return SearchX(y, &CCorvaneCurve::CurveY, mParameters.keep0, mCurveSamples);
 }
 
 double CCorvaneCurve::GetBaseY(double x) const
@@ -113,12 +122,99 @@ double CCorvaneCurve::GetBaseX(double y) const
         return 0.0;
     if (y >= 1.0)
         return 1.0;
-    return SearchX(y, &CCorvaneCurve::GetBaseY, 0.0);
+    return SearchX(y, &CCorvaneCurve::GetBaseY, 0.0, mBaseSamples);
+}
+
+// A curve sampled at evenly spaced inputs over [low, top], made by the first inverse; it
+// brackets y without evaluating the curve.
+struct CCorvaneCurve::InverseSamples {
+    double low = 0.0;
+    double top = 1.0;
+    double y[kInverseSamples] = {};
+
+    double X(int i) const
+    {
+        return i == kInverseSamples - 1 ? top : low + (top - low) * i / (kInverseSamples - 1);
+    }
+};
+
+const CCorvaneCurve::InverseSamples& CCorvaneCurve::SamplesFor(
+    std::atomic<InverseSamples*>& slot, double (CCorvaneCurve::*curve)(double) const, double low) const
+{
+    if (InverseSamples* samples = slot.load(std::memory_order_acquire))
+        return *samples;
+    std::unique_ptr<InverseSamples> made(new InverseSamples);
+    made->low = low;
+    made->top = std::nextafter(1.0, 0.0);
+    for (int i = 0; i < kInverseSamples; ++i)
+        made->y[i] = (this->*curve)(made->X(i));
+    // Threads inverting at once may each sample; the first one stored is kept.
+    InverseSamples* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;
+}
+
+void CCorvaneCurve::ForgetSamples()
+{
+    delete mCurveSamples.exchange(nullptr);
+    delete mBaseSamples.exchange(nullptr);
+}
+
+// The inverse of a monotone curve: the samples bracket the crossing of y, which regula falsi
+// with the Illinois correction (it keeps both ends moving) narrows to kRefineWidth. Where the
+// samples do not bracket y (a curve whose end value jumps past its approach), the stepping
+// search gives the answer as before.
+double CCorvaneCurve::SearchX(double y, double (CCorvaneCurve::*curve)(double) const, double low,
+                              std::atomic<InverseSamples*>& slot) const
+{
+    const InverseSamples& samples = SamplesFor(slot, curve, low);
+    // The first sample at or above y, by a branch-free binary search.
+    const double* first = samples.y;
+    int count = kInverseSamples;
+    while (count > 1) {
+        const int half = count / 2;
+        first = first[half] < y ? first + half : first;
+        count -= half;
+    }
+    const int i = static_cast<int>(first - samples.y) + (first[0] < y ? 1 : 0);
+    if (i == 0 || i == kInverseSamples || !(samples.y[i - 1] < y && samples.y[i] >= y))
+        return SteppingSearchX(y, curve, low);
+    double lo = samples.X(i - 1);
+    double hi = samples.X(i);
+    double fLo = samples.y[i - 1] - y;
+    double fHi = samples.y[i] - y;
+    int kept = 0; // +1 after the low end moved, -1 after the high end moved
+    for (int step = 0; step < kRefineMaxSteps && hi - lo > kRefineWidth; ++step) {
+        double x = lo - fLo * (hi - lo) / (fHi - fLo);
+        // Bisect when the secant stalls at an end (a flat stretch or rounding), and every few
+        // steps, which bounds the count where the secant converges slowly.
+        if (!(x > lo && x < hi) || step % kBisectEvery == kBisectEvery - 1)
+            x = 0.5 * (lo + hi);
+        const double f = (this->*curve)(x)-y;
+        if (f == 0.0)
+            return x;
+        if (f < 0.0) {
+            lo = x;
+            fLo = f;
+            if (kept > 0)
+                fHi *= 0.5;
+            kept = 1;
+        } else {
+            hi = x;
+            fHi = f;
+            if (kept < 0)
+                fLo *= 0.5;
+            kept = -1;
+        }
+    }
+    return 0.5 * (lo + hi);
 }
 
 // Steps towards y, halving the step at every crossing and at the ends, until the output is
 // within 0.0001; then narrows a bracket around that x by bisection to the exact inverse.
-double CCorvaneCurve::SearchX(double y, double (CCorvaneCurve::*curve)(double) const, double low) const
+double CCorvaneCurve::SteppingSearchX(double y, double (CCorvaneCurve::*curve)(double) const,
+                                      double low) const
 {
     double x = y;
     double step = kSearchFirstStep;

@@ -94,6 +94,7 @@ double CCorvaneCurve::FindHighlightJunction()
     if (!mBase)
         return -1.0;
     double searchEnd = 0.0;
+    ForgetSamples(); // the junction moves, and with it the curve's outputs
     mHighlightJunction = HighlightJunctionFor(searchEnd);
     return mHighlightJunction;
 }
@@ -103,6 +104,7 @@ double CCorvaneCurve::FindShadowJunction()
     if (!mBase)
         return -1.0;
     double searchEnd = 0.0;
+    ForgetSamples(); // the junction moves, and with it the curve's outputs
     mShadowJunction = ShadowJunctionFor(searchEnd);
     return mShadowJunction;
 }

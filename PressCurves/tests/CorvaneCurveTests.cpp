@@ -228,6 +228,41 @@ TEST(PressCurvesModel, FlexibleCurvesAreSound)
             }
 }
 
+// GetX and GetBaseX give the crossing itself: the curve is at most y 1e-12 below the answer
+// and at least y 1e-12 above it, for every family, shape and end variant, and again after
+// the curve is rebuilt as another (the inverse must not keep the old curve's samples).
+TEST(PressCurvesModel, InverseIsTheCrossingWithin1e12)
+{
+    const struct {
+        double minimum, maximum, keep0;
+        int highlight;
+        double keep100;
+        int shadow;
+    } variants[] = {{0, 1, 0, 0, 1, 0},      {0.03, 0.97, 0, 0, 1, 0}, {0, 1, 0.02, 35, 1, 24},
+                    {0.05, 1.05, 0, 99, 1, 99}, {0, 0.9, 0.1, 17, 0, 58}, {0.01, 0.95, 0.25, 91, 1, 9}};
+    constexpr double d = 1e-12;
+    CCorvaneCurve curve;
+    for (char letter = 'A'; letter <= 'H'; ++letter)
+        for (int number = 20; number <= 70; number += 10)
+            for (const auto& v : variants) {
+                CorvaneCurveParameters p;
+                ASSERT_EQ(p.SetParameters(letter, number, v.minimum, v.maximum), 0);
+                ASSERT_EQ(p.SetFlexibleParameters(v.keep0, v.highlight, v.keep100, v.shadow), 0);
+                ASSERT_EQ(curve.ConstructCurve(p), 0);
+                for (int i = 1; i < 64; ++i) {
+                    const double y = i / 64.0;
+                    if (y > p.minimum && y < p.maximum) {
+                        const double x = curve.GetX(y);
+                        ASSERT_LE(curve.GetY(std::max(p.keep0, x - d)), y) << p.GetShortName() << " y=" << y;
+                        ASSERT_GE(curve.GetY(std::min(1.0 - 1e-15, x + d)), y) << p.GetShortName() << " y=" << y;
+                    }
+                    const double base = curve.GetBaseX(y);
+                    ASSERT_LE(curve.GetBaseY(base - d), y) << p.GetShortName() << " base y=" << y;
+                    ASSERT_GE(curve.GetBaseY(base + d), y) << p.GetShortName() << " base y=" << y;
+                }
+            }
+}
+
 TEST(PressCurvesModel, CallingFormsOfTheCurveLibrary)
 {
     std::unique_ptr<CCorvaneCurve> curve(CreateCorvaneCurve());

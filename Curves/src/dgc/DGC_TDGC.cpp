@@ -266,6 +266,7 @@ int DGC_TDGC::GetCompensationTable(int n, double* out, const Sarnith_TContext&)
 
 int DGC_TDGC::GetCompensationTableAdvanced(int n, const double* in, double* out, const Sarnith_TContext&)
 {
+    SegmentChainWalker walker;
     for (int i = 0; i < n; ++i) {
         status = 0;
         if (Segments == nullptr) {
@@ -284,7 +285,7 @@ int DGC_TDGC::GetCompensationTableAdvanced(int n, const double* in, double* out,
             continue;
         }
         double value = -1.0;
-        if (!EvaluateSegmentChain(Segments, std::max(in[i], 0.0), &value)) {
+        if (!walker.Evaluate(Segments, std::max(in[i], 0.0), &value)) {
             status = -20;
             value = -1.0;
         }
@@ -295,6 +296,11 @@ int DGC_TDGC::GetCompensationTableAdvanced(int n, const double* in, double* out,
 
 double DGC_TDGC::GetDotGainValue(double x, const Sarnith_TContext&)
 {
+    return DotGainValueAt(x, nullptr);
+}
+
+double DGC_TDGC::DotGainValueAt(double x, SegmentChainWalker* walker)
+{
     if (Optimize == 0) {
         status = 0;
         if (DotGainSegments == nullptr && CalculateDotGainSegments() < 0)
@@ -303,7 +309,7 @@ double DGC_TDGC::GetDotGainValue(double x, const Sarnith_TContext&)
             status = -21;
             return -1.0;
         }
-        return EvaluateSegments(DotGainSegments, x);
+        return EvaluateSegments(DotGainSegments, x, walker);
     }
     if (!DotGainCurve) {
         DotGainCurve = std::make_unique<DGC_TOptimizedCurve>(MeasuredY.data(), MeasuredX.data(),
@@ -337,9 +343,9 @@ int DGC_TDGC::GetDotGainTable(int n, double* out, const Sarnith_TContext&)
 
 int DGC_TDGC::GetDotGainTableAdvanced(int n, const double* in, double* out, const Sarnith_TContext&)
 {
-    const Sarnith_TContext context;
+    SegmentChainWalker walker;
     for (int i = 0; i < n; ++i)
-        out[i] = GetDotGainValue(in[i], context);
+        out[i] = DotGainValueAt(in[i], &walker);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 namespace Sarnith {
 
 class Sarnith_TResource;
+class SegmentChainWalker;
 
 // Where the compensation table comes from.
 enum DGC_CompensationValsFlag {
@@ -63,8 +64,10 @@ public:
     int CalculateCompensationValues();
     int CalculateDotGainSegments();
     int CalculateDotGainValues();
-    double CompensationValueAt(double x);
-    double EvaluateSegments(const _dgc_tcurve_segment* chain, double x);
+    // A walker carries the chain position from one value of a table to the next.
+    double CompensationValueAt(double x, SegmentChainWalker* walker = nullptr);
+    double EvaluateSegments(const _dgc_tcurve_segment* chain, double x, SegmentChainWalker* walker = nullptr);
+    double DotGainValueAt(double x, SegmentChainWalker* walker);
 
     // Accessors.
     double GetSmoothingFactor() const { return SmoothingFactor; }

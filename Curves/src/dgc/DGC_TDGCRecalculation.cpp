@@ -59,8 +59,10 @@ int DGC_TDGC::Recalculate()
                 LogError("Update of the dot gain curve failed");
                 return -1;
             }
-            DotGainCurve = std::make_unique<DGC_TOptimizedCurve>(MeasuredY.data(), MeasuredX.data(),
-                                                                 NrOfMeasuredValues, SmoothingFactor);
+            // The optimised dot gain curve came with the segments; the old algorithm reads
+            // segments only, and a later switch of algorithm makes the curve anew.
+            if (Optimize == 0)
+                DotGainCurve.reset();
             if (CalculateDotGainValues() < 0) {
                 LogError("Calculation of the dot gain values failed");
                 LogError("Update of the dot gain curve failed");
@@ -208,8 +210,9 @@ int DGC_TDGC::CalculateCompensationValues()
         LogError("Memory allocation failed");
         return -1;
     }
+    SegmentChainWalker walker;
     for (int i = 0; i < n; ++i)
-        CompensationValues[i] = CompensationValueAt(TableInput(i, n));
+        CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
     return 0;
 }
 
@@ -234,12 +237,16 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
         return ChainOf(curve);
     }
     LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
-    DGC_TOptimizedCurve r(y, x, n, SmoothingFactor);
-    if (r.IterationLimitReached())
-        return ChainOf(r);
-    const ExtendedPoints e(r);
+    auto r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
+    if (r->IterationLimitReached())
+        return ChainOf(*r);
+    const ExtendedPoints e(*r);
     DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0);
-    return ChainOf(curve);
+    _dgc_tcurve_segment* chain = ChainOf(curve);
+    // The dot gain values are read from this curve.
+    if (chain != nullptr)
+        DotGainCurve = std::move(r);
+    return chain;
 }
 
 int DGC_TDGC::CalculateDotGainValues()
@@ -255,13 +262,13 @@ int DGC_TDGC::CalculateDotGainValues()
         LogError("Memory allocation failed");
         return -1;
     }
-    const Sarnith_TContext context;
+    SegmentChainWalker walker;
     for (int i = 0; i < n; ++i)
-        DotGainValues[i] = GetDotGainValue(TableInput(i, n), context);
+        DotGainValues[i] = DotGainValueAt(TableInput(i, n), &walker);
     return 0;
 }
 
-double DGC_TDGC::CompensationValueAt(double x)
+double DGC_TDGC::CompensationValueAt(double x, SegmentChainWalker* walker)
 {
     status = 0;
     if (Segments == nullptr) {
@@ -274,13 +281,15 @@ double DGC_TDGC::CompensationValueAt(double x)
     }
     if (x >= 100.0)
         return Keep100 > 0 ? 100.0 : MaxValue;
-    return EvaluateSegments(Segments, x);
+    return EvaluateSegments(Segments, x, walker);
 }
 
-double DGC_TDGC::EvaluateSegments(const _dgc_tcurve_segment* chain, double x)
+double DGC_TDGC::EvaluateSegments(const _dgc_tcurve_segment* chain, double x, SegmentChainWalker* walker)
 {
     double value = -1.0;
-    if (!EvaluateSegmentChain(chain, x, &value)) {
+    const bool found = walker != nullptr ? walker->Evaluate(chain, x, &value)
+                                         : EvaluateSegmentChain(chain, x, &value);
+    if (!found) {
         status = -20;
         return -1.0;
     }

@@ -76,14 +76,28 @@ _dgc_tcurve_segment* CopySegmentChain(const _dgc_tcurve_segment* chain, double s
 
 bool EvaluateSegmentChain(const _dgc_tcurve_segment* chain, double x, double* value)
 {
+    SegmentChainWalker walker;
+    return walker.Evaluate(chain, x, value);
+}
+
+bool SegmentChainWalker::Evaluate(const _dgc_tcurve_segment* chain, double x, double* value)
+{
+    // No segment ends at or after NaN.
+    if (std::isnan(x))
+        return false;
     x = std::clamp(x, 0.0, 100.0);
-    for (; chain != nullptr; chain = chain->next) {
-        if (chain->Xe >= x) {
-            *value = ((chain->a * x + chain->b) * x + chain->c) * x + chain->d;
-            return true;
-        }
+    if (chain != mHead || x < mLast) {
+        mHead = chain;
+        mAt = chain;
     }
-    return false;
+    mLast = x;
+    // A segment whose end is NaN is passed over, as no input reaches it.
+    while (mAt != nullptr && !(mAt->Xe >= x))
+        mAt = mAt->next;
+    if (mAt == nullptr)
+        return false;
+    *value = ((mAt->a * x + mAt->b) * x + mAt->c) * x + mAt->d;
+    return true;
 }
 
 void FreeCompensationCurveSegments(_dgc_tcurve_segment* chain)

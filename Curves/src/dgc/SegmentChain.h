@@ -18,6 +18,19 @@ SARNITH_EXPORT _dgc_tcurve_segment* CopySegmentChain(const _dgc_tcurve_segment* 
 // Value of the first segment whose end input is at least x (x clamped to 0..100); false when
 // no segment qualifies.
 SARNITH_EXPORT bool EvaluateSegmentChain(const _dgc_tcurve_segment* chain, double x, double* value);
+// EvaluateSegmentChain over a run of inputs. The first segment ending at or after x never moves
+// back as x grows, so inputs that do not decrease resume where the last one stopped and a
+// whole table costs one walk of the chain; a smaller input or another chain starts again
+// from the head. The answers are EvaluateSegmentChain's.
+class SARNITH_EXPORT SegmentChainWalker {
+public:
+    bool Evaluate(const _dgc_tcurve_segment* chain, double x, double* value);
+
+private:
+    const _dgc_tcurve_segment* mHead = nullptr;
+    const _dgc_tcurve_segment* mAt = nullptr;
+    double mLast = 0.0;
+};
 // Releases a chain handed out by GetCompensationCurve; null is accepted.
 SARNITH_EXPORT void FreeCompensationCurveSegments(_dgc_tcurve_segment* chain);
 

@@ -2,6 +2,7 @@
 // a fitted base curve with Bezier end segments, evaluated, inverted and sampled.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "PressCurves/BezierCurve.h"
@@ -33,7 +34,7 @@ public:
     int ConstructCurve(const CorvaneCurveParameters& parameters) override;
     double GetY(double x) const override;
     // The input whose output is y: keep0 at or below the minimum, 1 at or above the maximum;
-    // in between the exact inverse (a bracketing search refined by bisection). NaN gives NaN.
+    // in between the exact inverse (a sampled bracket refined by regula falsi). NaN gives NaN.
     double GetX(double y) const override;
     int GetCurve(int n, double* values) const override;
     double GetHighlightJunction() const override { return mHighlightJunction; }
@@ -65,7 +66,14 @@ private:
     int BuildEndSegment(int end);
     int BuildHighlightSegment();
     int BuildShadowSegment();
-    double SearchX(double y, double (CCorvaneCurve::*curve)(double) const, double low) const;
+    struct InverseSamples;
+    static constexpr int kInverseSamples = 33;
+    const InverseSamples& SamplesFor(std::atomic<InverseSamples*>& slot,
+                                     double (CCorvaneCurve::*curve)(double) const, double low) const;
+    void ForgetSamples();
+    double SearchX(double y, double (CCorvaneCurve::*curve)(double) const, double low,
+                   std::atomic<InverseSamples*>& slot) const;
+    double SteppingSearchX(double y, double (CCorvaneCurve::*curve)(double) const, double low) const;
     double CurveY(double x) const { return GetY(x); }
 
     CorvaneCurveParameters mParameters;
@@ -74,6 +82,9 @@ private:
     CBezierCurve mShadow;
     double mHighlightJunction = 0.0;
     double mShadowJunction = 1.0;
+    // Samples for GetX and GetBaseX, made on first use and dropped when the curve is rebuilt.
+    mutable std::atomic<InverseSamples*> mCurveSamples{nullptr};
+    mutable std::atomic<InverseSamples*> mBaseSamples{nullptr};
 };
 
 // A new curve (linear until constructed), or null when memory runs out; delete it through
