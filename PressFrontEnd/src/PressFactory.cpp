@@ -126,9 +126,11 @@ int PressFactory::Save()
         if (locked > 0) {
             if (m_unsaved) {
                 // The lock was lost with changes unsaved and another process saved meanwhile:
-                // writing now would silently drop one side. The changes stay in memory.
+                // writing now would silently drop one side. The changes stay in memory, the
+                // lock goes so that other instances are not held up.
                 ErrorLine(m_sessionKey, kCategory,
                           "Save() on CMS database %s failed: the file changed while changes were unsaved", Root());
+                m_database->EmergencyCleanup();
                 return -1;
             }
             ClearPresses();
