@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace Quentic {
 
@@ -28,16 +29,23 @@ bool StorableInkSet(const QNBPressInfo::InkSet& inkSet)
                        [](const QNBPressInfo::Ink& ink) { return !ink.first.empty() && !ink.second.empty(); });
 }
 
+// 0 or more, and finite: the file carries no NaN or infinity.
+bool Measure(double value) { return std::isfinite(value) && value >= 0; }
+
 bool ValidPressInfo(const QNBPressInfo& info)
 {
     if (info.pressName.empty() || info.dfeName.empty())
         return false;
-    if (info.maxWidth < 0 || info.maxHeight < 0 || info.minWidth < 0 || info.minHeight < 0)
+    if (!Measure(info.maxWidth) || !Measure(info.maxHeight) || !Measure(info.minWidth) || !Measure(info.minHeight))
         return false;
     if (info.inkSets.empty() || info.resolutions.empty())
         return false;
     for (const auto& resolution : info.resolutions) {
-        if (resolution.first < 0 || resolution.second < 0)
+        if (!Measure(resolution.first) || !Measure(resolution.second))
+            return false;
+    }
+    for (const auto& dimension : info.substrateDimensions) {
+        if (!std::isfinite(dimension.second.first) || !std::isfinite(dimension.second.second))
             return false;
     }
     return std::all_of(info.inkSets.begin(), info.inkSets.end(), StorableInkSet);

@@ -94,7 +94,8 @@ int PressFactory::Import(const std::string& archivePath, std::string* pressIdOut
     if (used < 0) {
         // A new configuration: registered as a device like any added CMS ID, under the archive's
         // number while that is free, else under a new one.
-        TDM_ReloadFromFile(m_deviceManager);
+        if (m_deviceManager)
+            TDM_ReloadFromFile(m_deviceManager);
         const int station = GetStationID();
         if (station < 0) {
             ErrorLine(m_sessionKey, kCategory, "Error finding added press while importing %s", path);

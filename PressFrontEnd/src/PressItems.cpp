@@ -8,6 +8,7 @@
 #include <Colvarin/Processes.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -408,10 +409,19 @@ int Press::ReadFromFile(PressIO& database, PressIO::Item group)
         case Field::DFEName: m_info.dfeName = item.value; break;
         case Field::HotFolder: m_info.hotFolder = item.value; break;
         case Field::DFEVersion: m_info.dfeVersion = item.value; break;
-        case Field::MaxWidth: m_info.maxWidth = item.doubleValue; break;
-        case Field::MaxHeight: m_info.maxHeight = item.doubleValue; break;
-        case Field::MinWidth: m_info.minWidth = item.doubleValue; break;
-        case Field::MinHeight: m_info.minHeight = item.doubleValue; break;
+        case Field::MaxWidth:
+        case Field::MaxHeight:
+        case Field::MinWidth:
+        case Field::MinHeight:
+            if (!std::isfinite(item.doubleValue)) {
+                ErrorLine(m_sessionKey, kCategory, "Invalid printable size");
+                return -1;
+            }
+            (*field == Field::MaxWidth    ? m_info.maxWidth
+             : *field == Field::MaxHeight ? m_info.maxHeight
+             : *field == Field::MinWidth  ? m_info.minWidth
+                                          : m_info.minHeight) = item.doubleValue;
+            break;
         case Field::White: m_info.white = flag; break;
         case Field::DoubleStrike: m_info.doubleStrike = flag; break;
         case Field::Magenta1: m_info.magenta1 = flag; break;
@@ -427,7 +437,8 @@ int Press::ReadFromFile(PressIO& database, PressIO::Item group)
         case Field::InkType: m_info.inkTypes.push_back(item.value); break;
         case Field::Resolution: {
             const auto resolution = ReadResolution(database, child);
-            if (resolution.first < 0 || resolution.second < 0) {
+            if (!(resolution.first >= 0) || !(resolution.second >= 0) || !std::isfinite(resolution.first) ||
+                !std::isfinite(resolution.second)) {
                 ErrorLine(m_sessionKey, kCategory, "Invalid resolution");
                 return -1;
             }
@@ -445,7 +456,7 @@ int Press::ReadFromFile(PressIO& database, PressIO::Item group)
         }
         case Field::SubstrateDimensions: {
             const Keyed k = ReadKeyed(database, child, kDimensionItems);
-            if (!k.complete)
+            if (!k.complete || !std::isfinite(k.values[1].doubleValue) || !std::isfinite(k.values[2].doubleValue))
                 ErrorLine(m_sessionKey, kCategory, "Error substrate dimensions");
             else if (m_info.substrateDimensions.count(k.values[0].value))
                 ErrorLine(m_sessionKey, kCategory, "Duplicate substrate dimensions found");

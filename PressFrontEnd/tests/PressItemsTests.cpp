@@ -104,6 +104,18 @@ TEST_F(PressItems, ReadingRejectsOrSkipsBrokenGroups)
              t.database.SetDouble("horizontal", -1, r);
              t.database.SetDouble("vertical", 300, r);
          }},
+        {"Invalid resolution", false,
+         [](PressItems& t) {
+             const PressIO::Item r = t.Group("resolution");
+             t.database.SetString("horizontal", "nan", r, false);
+             t.database.SetItemType(Double, t.database.FindItem("horizontal", r));
+             t.database.SetDouble("vertical", 300, r);
+         }},
+        {"Invalid printable size", false,
+         [](PressItems& t) {
+             t.database.SetString("maxwidth", "inf", t.group, false);
+             t.database.SetItemType(Double, t.database.FindItem("maxwidth", t.group));
+         }},
         {"Error reading ink set", false, [](PressItems& t) { t.Group("inkset"); }},
         {"Error reading ink set", false,
          [](PressItems& t) {

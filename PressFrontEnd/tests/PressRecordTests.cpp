@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Quentic;
@@ -36,6 +37,10 @@ TEST_F(PressRecord, RefusesInvalidDescriptionsAndKeepsTheStoredOne)
         {"no resolution", [](QNBPressInfo& i) { i.resolutions.clear(); }},
         {"negative horizontal", [](QNBPressInfo& i) { i.resolutions.push_back({-1, 300}); }},
         {"negative vertical", [](QNBPressInfo& i) { i.resolutions.push_back({300, -1}); }},
+        {"NaN max width", [](QNBPressInfo& i) { i.maxWidth = std::nan(""); }},
+        {"infinite min height", [](QNBPressInfo& i) { i.minHeight = HUGE_VAL; }},
+        {"NaN resolution", [](QNBPressInfo& i) { i.resolutions.push_back({std::nan(""), 300}); }},
+        {"infinite substrate width", [](QNBPressInfo& i) { i.substrateDimensions["Gloss"] = {HUGE_VAL, 1}; }},
         {"empty ink set", [](QNBPressInfo& i) { i.inkSets.push_back({}); }},
         {"empty book name", [](QNBPressInfo& i) { i.inkSets[1].push_back({"", "cyan"}); }},
         {"empty ink name", [](QNBPressInfo& i) { i.inkSets[0][2].second.clear(); }},
