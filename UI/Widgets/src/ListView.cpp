@@ -21,13 +21,7 @@ ListView::ListView(QWidget* parent) : QTableView(parent), proxy(nullptr)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(0);
 
-    QPalette colours = palette();
-    colours.setBrush(QPalette::All, foregroundRole(), QBrush(Widgets::getDefaultLineColor()));
-    colours.setBrush(QPalette::Disabled, QPalette::Text, QBrush(Qt::gray));
-    colours.setBrush(QPalette::Disabled, QPalette::Base, QBrush(Qt::white));
-    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::black));
-    colours.setBrush(QPalette::Active, QPalette::HighlightedText, QBrush(Qt::white));
-    setPalette(colours);
+    Widgets::setItemViewPalette(this);
 
     setShowGrid(false);
     verticalHeader()->hide();

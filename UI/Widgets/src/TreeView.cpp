@@ -30,13 +30,7 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     setItemDelegate(new StyledItemDelegate(this));
     setFrameStyle(0);
 
-    QPalette colours = palette();
-    colours.setBrush(QPalette::All, foregroundRole(), QBrush(Widgets::getDefaultLineColor()));
-    colours.setBrush(QPalette::Disabled, QPalette::Text, QBrush(Qt::gray));
-    colours.setBrush(QPalette::Disabled, QPalette::Base, QBrush(Qt::white));
-    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::black));
-    colours.setBrush(QPalette::Active, QPalette::HighlightedText, QBrush(Qt::white));
-    setPalette(colours);
+    Widgets::setItemViewPalette(this);
 
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft);

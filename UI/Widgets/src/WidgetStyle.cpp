@@ -59,4 +59,15 @@ void setBackgroundColor(QWidget* widget, const QColor& color)
 void setLabelTextGrey(QLabel* label) { setTextColor(label, QColor(Qt::gray)); }
 void setLabelTextBlack(QLabel* label) { setTextColor(label, QColor(Qt::black)); }
 
+void setItemViewPalette(QWidget* view)
+{
+    QPalette colours = view->palette();
+    colours.setBrush(QPalette::All, view->foregroundRole(), QBrush(getDefaultLineColor()));
+    colours.setBrush(QPalette::Disabled, QPalette::Text, QBrush(Qt::gray));
+    colours.setBrush(QPalette::Disabled, QPalette::Base, QBrush(Qt::white));
+    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::black));
+    colours.setBrush(QPalette::Active, QPalette::HighlightedText, QBrush(Qt::white));
+    view->setPalette(colours);
+}
+
 }  // namespace Widgets

@@ -40,6 +40,9 @@ LEMBRAC_EXPORT void setLargeFontSize(QWidget* widget);
 // Fills the widget's background role with the colour and turns automatic filling on.
 LEMBRAC_EXPORT void setBackgroundColor(QWidget* widget, const QColor& color);
 LEMBRAC_EXPORT void setLabelTextGrey(QLabel* label);
+// The palette of the list and tree views: line-coloured grid, grey disabled text on white, black
+// highlighted text when inactive and white when active.
+LEMBRAC_EXPORT void setItemViewPalette(QWidget* view);
 LEMBRAC_EXPORT void setLabelTextBlack(QLabel* label);
 
 }  // namespace Widgets
