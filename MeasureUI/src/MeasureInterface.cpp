@@ -161,13 +161,10 @@ void MeasureInterface::cancel()
 void MeasureInterface::stop()
 {
     State& s = state();
-    const bool onMeasuringThread = s.thread.get_id() == boost::this_thread::get_id();
-    if (onMeasuringThread) {
+    if (s.thread.get_id() == boost::this_thread::get_id()) {
+        // The loop notices the cancel and leaves; the next start or stop joins its handle.
         cancel();
-        // The loop notices the cancel and leaves; its handle is joined by the next start or stop.
-        return;
-    }
-    if (measuring()) {
+    } else if (measuring()) {
         cancel();
         s.thread.join();
     }

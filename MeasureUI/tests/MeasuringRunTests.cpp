@@ -20,6 +20,7 @@
 #include <Nucleorin/TCgats.h>
 #include <Nucleorin/TIlluminantAndObserver.h>
 #include <Nucleorin/TLabSpace.h>
+#include <Ostrivo/Message.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
 
@@ -314,6 +315,25 @@ TEST_F(MeasuringRun, CancelDuringAPromptEndsTheRunCanceled)
     EXPECT_EQ(recorder.measureStops, 1);
     EXPECT_FALSE(mi.measuring());
     EXPECT_TRUE(mi.initialized());
+}
+
+TEST_F(MeasuringRun, StopOnTheMeasuringThreadEndsTheRunWithoutJoiningItself)
+{
+    connectTable();
+    MeasureInterface& mi = MeasureInterface::instance();
+    ASSERT_EQ(mi.initialize(kLayout, nullptr, nullptr), 0);
+    Recorder recorder;
+    boost::signals2::scoped_connection user = mi.signalWaiting.connect([&](Message) { mi.start(); });
+    // A device-layer subscriber runs on the measuring thread while the table prompts.
+    boost::signals2::scoped_connection onThread =
+        Ostrivo::Message::signal.connect([&](Ostrivo::MIFMessage kind, std::string, bool waiting) {
+            if (waiting && kind == Ostrivo::MIFMessageFirstReferencePoint)
+                mi.stop();
+        });
+    runOnce(recorder);
+    EXPECT_EQ(recorder.stopped, std::vector<int>{Measure::MessageCanceled});
+    EXPECT_FALSE(mi.initialized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mi.measuring(); }, kBound));
 }
 
 TEST_F(MeasuringRun, APauseWaitsAtARowEndAndStartResumes)
