@@ -271,7 +271,7 @@ void Meter::setListenForMeasurement(bool listen)
             return;
         qRegisterMetaType<Measure::Measurement>("Measure::Measurement");
         QObject::connect(this, SIGNAL(threadSignalMeasurement(Measure::Measurement,std::string)), this,
-                         SLOT(threadSlotMeasurement(Measure::Measurement,std::string)));
+                         SLOT(threadSlotMeasurement(Measure::Measurement,std::string)), Qt::UniqueConnection);
         s.listeningJob = boost::thread([this] { doListenForMeasurement(); });
         return;
     }

@@ -14,6 +14,7 @@
 #include <Ivrolek/Ivrolek_export.h>
 #include <Ivrolek/Measurement.h>
 #include <Nucleorin/MeasurementCondition.h>
+#include <Ostrivo/Vocabulary.h>
 
 namespace Measure {
 
@@ -25,8 +26,8 @@ enum MeterType : int {
     BarbieriSwing = 5
 };
 
-// The values of the instrument library's class: 0 none, 1 spot, 2 strip, 3 XY strip, 4 table.
-using MeterClass = int;
+// The instrument library's classes: 0 none, 1 spot, 2 strip, 3 XY strip, 4 table.
+using MeterClass = Ostrivo::MeterClass;
 // The kernel's measurement conditions; -1 when no instrument is connected.
 using MeasurementCondition = TCMS::MeasurementCondition;
 
