@@ -149,8 +149,9 @@ TEST(MeterNames, TypesFromExactNames)
                  {"Barbieri", Measure::NoMeter}};
     for (const auto& c : cases) {
         EXPECT_EQ(Meter::meterType(c.name), c.type) << c.name;
-        if (c.type != Measure::NoMeter)
+        if (c.type != Measure::NoMeter) {
             EXPECT_EQ(Meter::meterName(c.type), c.name);
+        }
     }
     EXPECT_EQ(Meter::meterName(Measure::MeterType(1)), "");
     EXPECT_EQ(Meter::meterName(Measure::MeterType(9)), "");
