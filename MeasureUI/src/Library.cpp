@@ -11,6 +11,7 @@
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "Ivrolek/Measurement.h"
+#include "Ivrolek/Meter.h"
 
 namespace Measure {
 namespace {
@@ -63,6 +64,9 @@ int initialize(std::shared_ptr<TCMSLibrary> library)
 
 int finalize()
 {
+    // Every end deletes the meter, before the instrument library ends: its destructor stops a
+    // measuring run and deletes the instrument through that library.
+    Meter::finalize();
     StartState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.count <= 0)
