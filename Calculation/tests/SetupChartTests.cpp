@@ -70,7 +70,10 @@ protected:
     // A CMYK layout of the given patches (percent) with sample identifiers 1..n.
     std::unique_ptr<CVCALC_TCGats> layoutOf(const Rows& patches, int inkSet, const char* name = "chart")
     {
-        TCgats kernel(100.0, 0.0, patches, Rows(), Rows(), Rows(), {}, {}, {}, 0, 0, 0, false);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < patches.size(); ++i)
+            names.push_back("P" + std::to_string(i + 1));
+        TCgats kernel(100.0, 0.0, patches, Rows(), Rows(), Rows(), {}, names, {}, 0, 0, 0, false);
         EXPECT_EQ(kernel.GetErrorCode(), 0);
         kernel.AddLayoutInfo(1, static_cast<int>(patches.size()), 1, 0, 6.0, 6.0, 0.5, 0.5, 0, -1, inkSet, 0,
                              nullptr);
@@ -117,7 +120,7 @@ TEST_F(BrimtalSetupCharts, LayoutOfProcessChannels)
     TestSupport::LcmsIt8 it8(path);
     ASSERT_TRUE(it8);
     EXPECT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 17.0);
-    const CVCALC_CLab& lab = sampleOf(*layout, 6).getLab();
+    const CVCALC_CLab lab = sampleOf(*layout, 6).getLab();
     EXPECT_NEAR(it8.value(6, "LAB_L"), lab.L, 0.01);
     EXPECT_NEAR(it8.value(6, "LAB_B"), lab.b, 0.01);
     CVCALC_CColorComposition c;
@@ -180,7 +183,7 @@ TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
                        {100, 100, 0, 0},
                        {50, 50, 0, 50},
                        {50, 40, 40, 50}};
-    const std::unique_ptr<CVCALC_TCGats> layout = layoutOf(patches, 5, "/charts/press.it8");
+    const std::unique_ptr<CVCALC_TCGats> layout = layoutOf(patches, 0, "/charts/press.it8");
     struct Case {
         int flags;
         std::vector<bool> valid; // desired sample given, per patch
@@ -214,24 +217,50 @@ TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
         desired->getSample(1, half);
         if (c.flags == 1)
             EXPECT_EQ(half.getLab(), profileSample.getLab());
-        // Ink set 5 of inks mapped by identity: no ink names.
-        EXPECT_EQ(desired->GetInkSetNumber(), 5);
+        // A predefined ink set of inks mapped by identity: no ink names.
+        EXPECT_EQ(desired->GetInkSetNumber(), 0);
         EXPECT_FALSE(desired->ContainsCustomProcessColorDescriptions());
-        EXPECT_STREQ(desired->getSampleNAME(3), "4");
+        // Identifiers, else names, become the names of the desired values.
+        const char* expected = layout->hasSampleIDs() ? layout->getSampleID(3) : layout->getSampleNAME(3);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(desired->GetSampleName(0, 3), expected);
     }
 
-    for (const int inkSet : {22, 25}) {
-        const std::unique_ptr<CVCALC_TCGats> other = layoutOf(patches, inkSet);
+}
+
+TEST_F(BrimtalSetupCharts, DesiredValuesInkSets)
+{
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
+    makeSetup(setup, {CVCALC_CInk::CyanInk(), CVCALC_CInk::BlueInk()}, false);
+    // Ink set 5 is cyan, magenta, yellow, black and blue.
+    {
+        TCgats kernel(100.0, 0.0, Rows{{0, 0, 0, 0, 0}, {0, 0, 0, 0, 50}}, Rows(), Rows(), Rows(), {}, {}, {}, 0,
+                      0, 0, true);
+        kernel.AddLayoutInfo(1, 2, 1, 0, 6.0, 6.0, 0.5, 0.5, 0, -1, 5, 0, nullptr);
+        const CVCALC_TCGats layout(&kernel, "five", &handler);
         CVCALC_TCGats* made = nullptr;
         std::vector<CVCALC_CInk> mapped;
-        ASSERT_EQ(setup.SetCGATSDesiredValues(*other, 0, &made, mapped), 0) << handler.GetEventString();
+        ASSERT_EQ(setup.SetCGATSDesiredValues(layout, 0, &made, mapped), 0) << handler.GetEventString();
+        std::unique_ptr<CVCALC_TCGats> desired(made);
+        EXPECT_EQ(desired->GetInkSetNumber(), 5);
+        EXPECT_FALSE(desired->ContainsCustomProcessColorDescriptions());
+        ASSERT_EQ(mapped.size(), 5u);
+        EXPECT_EQ(mapped[4], CVCALC_CInk::BlueInk());
+    }
+    const std::vector<std::string> names{"process/cyan", "process/magenta", "process/yellow", "process/black"};
+    for (const int inkSet : {22, 25}) {
+        TCgats kernel(100.0, 0.0, Rows{{0, 0, 0, 0}, {50, 0, 0, 0}}, Rows(), Rows(), Rows(), {}, {}, names, 0, 0, 0,
+                      true);
+        kernel.AddLayoutInfo(1, 2, 1, 0, 6.0, 6.0, 0.5, 0.5, 0, -1, inkSet, 0, nullptr);
+        const CVCALC_TCGats layout(&kernel, "named", &handler);
+        CVCALC_TCGats* made = nullptr;
+        std::vector<CVCALC_CInk> mapped;
+        ASSERT_EQ(setup.SetCGATSDesiredValues(layout, 0, &made, mapped), 0) << inkSet << handler.GetEventString();
         std::unique_ptr<CVCALC_TCGats> desired(made);
         EXPECT_EQ(desired->GetInkSetNumber(), 22) << inkSet;
-        std::vector<std::string> names;
-        desired->GetCustomProcessColorDescriptions(names);
-        ASSERT_EQ(names.size(), 4u) << inkSet;
-        EXPECT_EQ(names[0], std::string(CVCALC_CInk::CyanInk().GetInkBookName()) + "/" +
-                                CVCALC_CInk::CyanInk().GetInkName());
+        std::vector<std::string> written;
+        desired->GetCustomProcessColorDescriptions(written);
+        EXPECT_EQ(written, names) << inkSet;
     }
 }
 

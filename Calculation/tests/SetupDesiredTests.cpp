@@ -197,14 +197,20 @@ TEST_F(BrimtalDesiredSample, GrayCompositions)
     EXPECT_EQ(setup.GetDesiredGraySampleForComposition(false, off, x), 1);
     EXPECT_EQ(setup.GetDesiredGraySampleForComposition(false, CVCALC_CColorComposition(std::vector<double>{0.2, 0.2, 0.2, 0.0}), x), 0);
 
-    // On the gray balance: the gray target's colour.
+    // On a linear gray balance (equal tints): the gray target's colour.
+    int kind = 1;
+    ASSERT_EQ(setup.GetGraySetup().ChangeGrayTarget(kCMY, kind, "", "", "", ""), 0) << handler.GetEventString();
     const CVCALC_CColorComposition cmy = setup.GetGraySetup().GetGrayComposition(0.5);
+    ASSERT_NEAR(cmy[0], 0.5, 1e-9);
     const CVCALC_CColorComposition on(std::vector<double>{cmy[0], cmy[1], cmy[2], 0.0});
+    // The corrected sample keeps the profile sample's count of measurements.
+    profile().AddProfilePatch(on, grayish);
     CVCALC_CGray_element element;
     CVCALC_CColorSample gray;
-    ASSERT_EQ(setup.GetGraySetup().GetGrayDesiredValue(1.0, cmy[0], element, gray), 0);
+    ASSERT_EQ(setup.GetGraySetup().GetGrayDesiredValue(1.0, 0.5, element, gray), 0);
     EXPECT_EQ(setup.GetDesiredGraySampleForComposition(true, on, x), 1);
     EXPECT_EQ(x.getLab(), gray.getLab());
+    EXPECT_EQ(x.getDensityFilterIndex(), 3);
 
     // A profile without yellow has no gray balance to correct with: the sample as it is.
     const std::vector<CVCALC_CInk> noYellow{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::BlackInk()};
