@@ -16,6 +16,8 @@
 namespace CorvaneCalculator {
 
 class CErrorHandler;
+class CVCALC_CSetup;
+class CVCALC_TCGats;
 
 // Tones (fractions) that differ by at most the composition tolerance are one key.
 struct CVCALC_ToneLess {
@@ -73,6 +75,18 @@ public:
     int FilterGrayFinderSamples(int patchSetKind);
     // The summary into mReport and the sample tables into mTables; returns 0.
     int toString(const std::set<CVCALC_CInk>& inks);
+
+    // ---- Charts from a setup (the caller owns what is handed out)
+    // The chart layout of the setup's desired values: paper, tone steps and solids of the
+    // process channels, gray patches and the CMY solid, then the other channels.
+    int createCGATSLayout(const CVCALC_CSetup* setup, int unused, CVCALC_TCGats** layout);
+    // The "_Desired" file of a layout; mappedInks receives the layout's inks as setup inks.
+    int setCGATSDesiredValues(const CVCALC_CSetup* setup, const CVCALC_TCGats& layout, int flags,
+                              CVCALC_TCGats** desired, std::vector<CVCALC_CInk>& mappedInks);
+    // A measured file loaded as the layout, then its desired-value file.
+    int createCGATSLayoutAndDesiredFromMeasurement(const CVCALC_CSetup* setup, const std::string& path, int flags,
+                                                   CVCALC_TCGats** desired, CVCALC_TCGats** layout,
+                                                   std::vector<CVCALC_CInk>& mappedInks);
 
     CErrorHandler* mErrorHandler;
     std::string mReport;

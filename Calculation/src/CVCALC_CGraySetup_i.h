@@ -64,6 +64,12 @@ public:
     // The ink's index in the target's CMY profile when it is a gray ink; -1 otherwise.
     int GetGrayInkProfileIndex(const CVCALC_CInk& ink) const;
     double GetSampleSpread() const { return mSampleSpread; }
+    // Where the gray setup and its target record their events from now on.
+    void SetErrorHandler(CErrorHandler* errorHandler)
+    {
+        mErrorHandler = errorHandler;
+        mGrayTarget.SetErrorHandler(errorHandler);
+    }
 
     // The desired values of a type; null for a type outside the three.
     const CVCALC_GrayDesiredValues* GetDesiredValues(int type) const;

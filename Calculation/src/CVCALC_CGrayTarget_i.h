@@ -108,6 +108,12 @@ public:
 
     CVCALC_CProfile_i& GetCMYProfile() { return mCMYProfile; }
     const CVCALC_CProfile_i& GetCMYProfile() const { return mCMYProfile; }
+    // Where the target and its profile record their events from now on.
+    void SetErrorHandler(CErrorHandler* errorHandler)
+    {
+        mErrorHandler = errorHandler;
+        mCMYProfile.mErrorHandler = errorHandler;
+    }
 
 private:
     struct Bracket {

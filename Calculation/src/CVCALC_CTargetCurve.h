@@ -75,6 +75,8 @@ public:
     // Where the ink profile kind takes its samples; empty (the default): the colour-management
     // wrapper. Not copied.
     void SetSpotSampleSource(CVCALC_SpotSampleSource source) { mSpotSamples = std::move(source); }
+    // Where the curve records its events from now on.
+    void SetErrorHandler(CErrorHandler* errorHandler) { mErrorHandler = errorHandler; }
 
     CVCALC_CDGCCurve mDGCCurve;
 

@@ -9,6 +9,8 @@
 #include <Brimtal/CVCALC_CGraySetup.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CLab.h>
+#include <Brimtal/CVCALC_CSetup.h>
+#include <Brimtal/CVCALC_CToneSetupChannel.h>
 #include <Brimtal/CVCALC_Constants.h>
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Brimtal/CVCALC_Utilities.h>

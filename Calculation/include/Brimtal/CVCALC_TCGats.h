@@ -49,6 +49,8 @@ public:
 
     // ---- File and samples
     const std::string& getCgatsFileName() const { return mCgatsFileName; }
+    // The handler the object was made with; null when none was given.
+    CErrorHandler* GetErrorHandler() const { return mErrorHandler; }
     // While not empty these take the place of the file's first samples in getSample.
     void setSamples(const std::vector<CVCALC_CColorSample>& samples);
     // 1 when a sample was delivered, 0 when not (sample untouched past the file's samples).
