@@ -15,7 +15,7 @@ constexpr std::uint32_t kAppBinaryFolderType = 0x62696E61;
 
 // The application package folder of a type: for kAppBinaryFolderType the folder of the running
 // executable (or the folder set by SetAppPackageFolderOverride). Other types give an invalid
-// specification. create asks for a missing folder to be made; the program's folder always
+// FileSpec. create asks for a missing folder to be made; the program's folder always
 // exists, so it changes nothing here.
 PENDRA_EXPORT FileSpec GetAppPackageFolder(std::uint32_t folderType, bool create);
 

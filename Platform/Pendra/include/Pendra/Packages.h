@@ -21,7 +21,7 @@ public:
         Package& operator=(const Package&) = delete;
 
         // The package's resources folder: the folder given to SetResourceFolder; an invalid
-        // specification when none was given, or when mustExist is true and it is no folder.
+        // FileSpec when none was given, or when mustExist is true and it is no folder.
         // Derived packages add their own layouts.
         virtual FileSpec GetResourceFolderSpecSelf(bool mustExist) const;
 
