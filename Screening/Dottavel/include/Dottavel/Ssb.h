@@ -235,6 +235,11 @@ public:
     int searchClosest(int& row, int& col, int size);
     int MultiplyVelkor(int first, int second, int offsetA, int offsetB);
     static int GetDuplicateFactorVelkor(int a, int b);
+    // The dot size and offsets that the derived entry finds; 0, or -1 for an invalid frequency.
+    static int VelkorDotSize(double resolution, double frequency, double angle, int& a, int& b, int& offsetA,
+                             int& offsetB, int& swapSamples);
+    // The odd pattern size for a requested size, the largest tile side and the duplicate factor.
+    static int VelkorPatternSize(int patternSize, int largestSide, int factor);
     void SetPix_old(int& row, int& col, int& counter, int size, int closest);
     const float* DensityFilter() const { return density_filter; }
     int DensityFilterSize() const { return filter_size; }

@@ -45,32 +45,27 @@ int Ssb::GetDuplicateFactorVelkor(int a, int b)
     return lcmOf(a, b);
 }
 
-int Ssb::MakeVelkor(double resolutionIn, double frequency, double angleIn, int patternSize, int largestSide,
-                    const ShapeOptions* options, int* swapChainDirection, int* swapSamples, int* midAngle)
+int Ssb::VelkorDotSize(double resolution, double frequency, double angle, int& a, int& b, int& oa, int& ob,
+                       int& swapSamples)
 {
-    resolution = resolutionIn > 0 ? resolutionIn : 4000;
-    if (!(frequency > 0) || !std::isfinite(frequency) || !std::isfinite(resolution) || !std::isfinite(angleIn))
-        return SetError("Ssb::MakeVelkor", -1, "Invalid frequency");
+    if (resolution <= 0)
+        resolution = 4000;
+    if (!(frequency > 0) || !std::isfinite(frequency) || !std::isfinite(resolution) || !std::isfinite(angle))
+        return -1;
     const double q = 0.05 * resolution * resolution / (frequency * frequency);
     if (!(q < 1e9))
-        return SetError("Ssb::MakeVelkor", -1, "Invalid frequency");
-    const int a = std::max(roundHalfAway(std::sqrt(q)), 1);
-    const int b = roundHalfAway(q / a);
+        return -1;
+    a = std::max(roundHalfAway(std::sqrt(q)), 1);
+    b = roundHalfAway(q / a);
     double asked = 0;
-    double alpha = NormaliseAngle90(angleIn, asked);
-    int swap = 0;
+    double alpha = NormaliseAngle90(angle, asked);
+    swapSamples = 0;
     if (alpha < 37) {
-        swap = 1;
+        swapSamples = 1;
         alpha = 90 - alpha;
     }
-    if (swapSamples != nullptr)
-        *swapSamples = swap;
-    if (swapChainDirection != nullptr)
-        *swapChainDirection = 0;
-    if (midAngle != nullptr)
-        *midAngle = 0;
     const int s = (roundHalfAway(alpha / 7.5) - 5) >> 1;
-    int oa = 0, ob = 0;
+    oa = ob = 0;
     if (a > b)
         oa = s;
     else
@@ -81,6 +76,31 @@ int Ssb::MakeVelkor(double resolutionIn, double frequency, double angleIn, int p
     }
     if (ob > b - 1)
         ob = b - 1;
+    return 0;
+}
+
+int Ssb::VelkorPatternSize(int patternSize, int largestSide, int factor)
+{
+    int P = patternSize >= 1 && patternSize <= 401 ? patternSize : 401;
+    const int largest = largestSide < 1 ? 2048 : largestSide;
+    if (factor >= 1 && int64_t{factor} * P > largest)
+        P = largest / factor;
+    return P | 1;
+}
+
+int Ssb::MakeVelkor(double resolutionIn, double frequency, double angleIn, int patternSize, int largestSide,
+                    const ShapeOptions* options, int* swapChainDirection, int* swapSamples, int* midAngle)
+{
+    resolution = resolutionIn > 0 ? resolutionIn : 4000;
+    int a = 1, b = 1, oa = 0, ob = 0, swap = 0;
+    if (VelkorDotSize(resolution, frequency, angleIn, a, b, oa, ob, swap) != 0)
+        return SetError("Ssb::MakeVelkor", -1, "Invalid frequency");
+    if (swapSamples != nullptr)
+        *swapSamples = swap;
+    if (swapChainDirection != nullptr)
+        *swapChainDirection = 0;
+    if (midAngle != nullptr)
+        *midAngle = 0;
     return MakeVelkor(a, b, oa, ob, patternSize, largestSide, options);
 }
 
@@ -99,14 +119,10 @@ int Ssb::MakeVelkor(int a, int b, int oa, int ob, int patternSize, int largestSi
     ob = modulo(ob, b);
     if (oa != 0 && ob != 0)
         ob = 0;
-    int P = patternSize >= 1 && patternSize <= 401 ? patternSize : 401;
-    const int largest = largestSide < 1 ? 2048 : largestSide;
     const int factor = GetDuplicateFactorVelkor(a, b);
     if (factor < 1)
         return SetError(where, -1, "Invalid duplicate factor");
-    if (int64_t{factor} * P > largest)
-        P = largest / factor;
-    P |= 1;
+    const int P = VelkorPatternSize(patternSize, largestSide, factor);
     ShowInfo(1, "Velkor pattern size: %d, dot size: %d x %d, offset: %d x %d, seed=%d, ftype=%d\n", P, a, b, oa, ob,
              velkorSeed, ftype);
     if (Init(0, P, 0, 1, P * P, 1) != 0)
