@@ -8,6 +8,8 @@
 
 int Vindral::CalcHeightEuclid(int elliptic, double maxlen)
 {
+    if (arrp == nullptr)
+        return 0;
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h) {
@@ -70,6 +72,8 @@ int Vindral::CalcHeightEuclid(int elliptic, double maxlen)
 
 int Vindral::LowestHeight(int cluster, int& row, int& col, int fatal)
 {
+    if (arrp == nullptr || clusters == nullptr || cluster < 0 || cluster >= nclus)
+        return SetError("Vindral::LowestHeight", -1, "No such cluster: %d", cluster);
     stoch_cluster& c = clusters[cluster];
     for (;;) {
         double best = 1e35;
@@ -122,6 +126,8 @@ int Vindral::LowestHeight(int cluster, int& row, int& col, int fatal)
 
 double Vindral::Invalidated(int row0, int col0, int row1, int col1)
 {
+    if (arrp == nullptr)
+        return -1.0;
     double sum = 0;
     for (int y = row0; y <= row1; ++y)
         for (int x = col0; x <= col1; ++x) {
@@ -161,6 +167,8 @@ int Vindral::ValidateLowestSquare(int row, int col, int level)
 
 int Vindral::ValidateLowestTriangle(int row, int col, int level)
 {
+    if (arrp == nullptr)
+        return 0;
     // below, right, above, left
     const int nv[4] = {row + 1, row, row - 1, row};
     const int nh[4] = {col, col + 1, col, col - 1};
