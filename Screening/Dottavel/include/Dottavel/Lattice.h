@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+// a mod b in 0 .. b - 1, also for a negative a; a divisor 0 prints its line and gives 0.
+DOTTAVEL_EXPORT int modulo(int a, int b);
 // Remainder algorithm from min(a, b); 0 when a or b is 0 (negative inputs may give a negative).
 DOTTAVEL_EXPORT int gcd_m(int a, int b);
 DOTTAVEL_EXPORT int64_t gcd64_m(int64_t a, int64_t b);

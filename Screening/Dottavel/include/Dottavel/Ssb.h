@@ -245,6 +245,30 @@ public:
     void SetGlobalSeed(int newSeed) { seed = newSeed; }
     int GetGlobalSeed() const { return seed; }
 
+    // The Velkor stochastic fill: a P x P pattern ordered by alternately taking the void of lowest
+    // density and the free cell nearest to the last one, each cell then a dot of a x b pixels.
+    // The derived entry finds the dot size and offsets from resolution, frequency and angle.
+    int MakeVelkor(double resolution, double frequency, double angle, int patternSize, int largestSide,
+                   const ShapeOptions* options, int* swapChainDirection, int* swapSamples, int* midAngle);
+    int MakeVelkor(int dotA, int dotB, int offsetA, int offsetB, int patternSize, int largestSide,
+                   const ShapeOptions* options);
+    int InitStoch(int seed);
+    // Builds the density filter of size x size; the sum of its values, 0 when short of memory.
+    float FieldfilterInit(int size, int type);
+    void setPix(int row, int col, int& counter, int size);
+    int searchFurthest(int& row, int& col, int size);
+    int searchClosest(int& row, int& col, int size);
+    int MultiplyVelkor(int first, int second, int offsetA, int offsetB);
+    static int GetDuplicateFactorVelkor(int a, int b);
+    // The dot size and offsets that the derived entry finds; 0, or -1 for an invalid frequency.
+    static int VelkorDotSize(double resolution, double frequency, double angle, int& a, int& b, int& offsetA,
+                             int& offsetB, int& swapSamples);
+    // The odd pattern size for a requested size, the largest tile side and the duplicate factor.
+    static int VelkorPatternSize(int patternSize, int largestSide, int factor);
+    void SetPix_old(int& row, int& col, int& counter, int size, int closest);
+    const float* DensityFilter() const { return density_filter; }
+    int DensityFilterSize() const { return filter_size; }
+
     // The random cluster-growth fill.
     int InitRnd(int a, int b, int seed, int size, char* name, int m, int p, int levels);
     int FillWithRnd(int seed, int size, char* name, int m, int p);
@@ -299,7 +323,8 @@ protected:
     ssb_point* dotcenters_theo = nullptr;
     ssb_point* holecenters = nullptr;
     ssb_point* holecenters_theo = nullptr;
-    int* density_filter = nullptr;
+    float* density_filter = nullptr;
+    int filter_size = 0;
     int status = kStatusConstructed;
     double angle = 0;
     double ruling = 0;

@@ -57,6 +57,17 @@ void normaliseInSquare(int64_t& v, int64_t& h, int64_t a, int64_t b)
 
 } // namespace
 
+int modulo(int a, int b)
+{
+    if (b == 0) {
+        reportZeroModulo();
+        return 0;
+    }
+    if (b == -1)
+        return 0;
+    return a < 0 ? (b + a % b) % b : a % b;
+}
+
 int gcd_m(int a, int b)
 {
     return static_cast<int>(gcdSteps(a, b));

@@ -264,8 +264,6 @@ void Ssb::Destroy()
     DeAllocate(m_A, m_B, arrp);
     arrp = nullptr;
     Free_DotCenters();
-    delete[] density_filter;
-    density_filter = nullptr;
     FreeSequence();
     DeleteStoch();
     status = kStatusDestroyed;
@@ -281,6 +279,9 @@ void Ssb::DeleteStoch()
 {
     delete[] stochastic;
     stochastic = nullptr;
+    delete[] density_filter;
+    density_filter = nullptr;
+    filter_size = 0;
 }
 
 void Ssb::Normalise_fast(int& v, int& h) const
