@@ -97,8 +97,6 @@ TEST_F(ApplicationContext, EachMissingServiceEndsTheStartWithItsBox)
         std::function<void()> prepare;
         std::string box;  // a regular expression over "title|text|detail"
     } cases[] = {
-        {"no server catalogue", [catalogue] { fs::remove(catalogue); },
-         "Error\\|Cannot connect to the printing-condition server\\.\\|.+"},
         {"no colour variables",
          [] {
              unsetenv("XJ_CMS");
@@ -123,6 +121,9 @@ TEST_F(ApplicationContext, EachMissingServiceEndsTheStartWithItsBox)
          "Error\\|The curve data cannot be found\\.\\|Neither XJ_DATA_DGC nor XJ_DATA_DGC_V010 is set\\."},
         {"screen server", [] { unsetenv("XJ_DATA_SCREENS"); },
          "Error\\|Screen error\\|The screen server cannot be initialised\\."},
+        // Last: the child's removal stays.
+        {"no server catalogue", [catalogue] { fs::remove(catalogue); },
+         "Error\\|Cannot connect to the printing-condition server\\.\\|.+"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> boxes;

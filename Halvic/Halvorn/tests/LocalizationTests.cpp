@@ -81,7 +81,7 @@ TEST_F(ResourcesFolderTest, TranslationsArriveAsUtf8)
     Pendra::Packages::GetInstance().PopPackage();
 
     const std::string expected = TestSupport::commandOutput(
-        "python3 -c \"import sys; sys.stdout.write('Gr\\u00fc\\u00dfe \\u00c4pfel \\U0001F600'.encode('utf-8').hex())\"");
+        "python3 -I -S -c \"import sys; sys.stdout.write('Gr\\u00fc\\u00dfe \\u00c4pfel \\U0001F600'.encode('utf-8').hex())\"");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(hex(text), expected);
     EXPECT_EQ(translateKey("hvn.no_such_key"), "hvn.no_such_key");

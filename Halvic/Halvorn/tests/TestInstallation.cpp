@@ -1,7 +1,10 @@
 // Test fixtures of the program's services.
 #include "TestInstallation.h"
 
+#include <HalvornCore/HVN_Localization.h>
+
 #include <Pendra/FileSupport.h>
+#include <Pendra/Packages.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,11 +55,13 @@ void Installation::SetUp()
                   m_dir / "mondavel/halvic/fields.json");
     Pendra::FileSupport::SetAppPackageFolderOverride(m_dir / "bin");
     m_mondavel.emplace("xj_data_mondavel", root());
+    Halvic::registerApplicationPackage();
 }
 
 void Installation::TearDown()
 {
     m_mondavel.reset();
+    Pendra::Packages::GetInstance().PopPackage();
     Pendra::FileSupport::SetAppPackageFolderOverride(std::filesystem::path());
 }
 
