@@ -103,7 +103,12 @@ TEST_F(ApplicationContext, EachMissingServiceEndsTheStartWithItsBox)
              unsetenv("XJ_DATA_CMS_V010");
          },
          "Error\\|Colour management is not available\\.\\|Neither XJ_CMS nor XJ_DATA_CMS_V010 is set\\."},
-        {"no colour library", [this] { setenv("XJ_CMS", (m_dir.path() / "no-cms/").c_str(), 1); },
+        {"no colour library",
+         [this] {
+             // The wrapper may hold a library from an earlier test: point it at no data too.
+             setenv("XJ_CMS", (m_dir.path() / "no-cms/").c_str(), 1);
+             CorvaneCalculator::CMSWrapper::setCMSRoot((m_dir.path() / "no-cms/").string(), true);
+         },
          "Error\\|Colour management is not available\\.\\|The colour-management database cannot be initialised\\."},
         {"missing table",
          [noResources] {
