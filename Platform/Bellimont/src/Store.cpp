@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 namespace Halvic {
 
 // One prepared statement; values are bound, never written into the text.
@@ -84,6 +86,20 @@ private:
     bool m_done = false;
 };
 
+// How long a call waits for another process's write lock: 30 s, or BELLIMONT_BUSY_TIMEOUT
+// milliseconds (0 to 600000) where that is set.
+static int busyTimeoutMilliseconds()
+{
+    const char* text = std::getenv("BELLIMONT_BUSY_TIMEOUT");
+    if (!text || !*text)
+        return 30000;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 600000)
+        return 30000;
+    return static_cast<int>(value);
+}
+
 Store::Store(const std::filesystem::path& file)
 {
     if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -95,7 +111,7 @@ Store::Store(const std::filesystem::path& file)
                                        message);
     }
     try {
-        sqlite3_busy_timeout(m_db, 30000);
+        sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds());
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");
         Transaction transaction(*this);

@@ -1,0 +1,155 @@
+// The printing-condition database on a temporary store: failures become one box each, the
+// state file follows the server, and measurement folders are removed only where they belong.
+#include "TestInstallation.h"
+
+#include <HalvornCore/HVN_Halvic.h>
+#include <HalvornCore/HVN_MeasurementFiles.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
+
+#include <Bellimont/FieldNames.h>
+#include <Kindovar/TypedValues.h>
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace Halvic;
+
+namespace {
+
+class Database : public HalvornTest::Installation {
+protected:
+    void SetUp() override
+    {
+        Installation::SetUp();
+        m_server.emplace("XJ_SERVER", std::nullopt);
+        m_timeout.emplace("BELLIMONT_BUSY_TIMEOUT", std::string("50"));
+        m_database = std::make_unique<HVN_Halvic>();
+    }
+    void TearDown() override
+    {
+        m_database.reset();
+        m_timeout.reset();
+        m_server.reset();
+        Installation::TearDown();
+    }
+    std::string storeFile() const { return root() + "halvic/printingconditions.sqlite"; }
+    HVN_PrintingCondition named(const std::string& name) const
+    {
+        HVN_PrintingCondition p;
+        makePrintingConditionRecordDefaults(p);
+        p.name = name;
+        p.indexSelectedForLinearizing = 1;
+        return p;
+    }
+    // Runs SQL on the store from outside the server.
+    void executeOnStore(const char* sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    std::unique_ptr<HVN_Halvic> m_database;
+    std::optional<HalvornTest::ScopedEnvironment> m_server;
+    std::optional<HalvornTest::ScopedEnvironment> m_timeout;
+};
+
+}  // namespace
+
+TEST_F(Database, AddedRecordsComeBackWithTheirWizardState)
+{
+    HVN_PrintingCondition p = named("Press 1");
+    p.selectedScreenTechnology = "AM";
+    ASSERT_TRUE(m_database->addPrintingCondition(p));
+    EXPECT_TRUE(fs::exists(root() + "measurements/Press_1/tqz.state"));
+
+    const auto& rows = m_database->getOverviewParametersTable({kFieldName_PrintingConditionName}, 0, 4294967295u);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].values.at(kFieldName_PrintingConditionName), "Press 1");
+    HVN_PrintingCondition back;
+    m_database->getPrintingCondition(rows[0].key, back);
+    EXPECT_EQ(back.name, "Press 1");
+    EXPECT_EQ(back.indexSelectedForLinearizing, 1);
+    EXPECT_EQ(back.selectedScreenTechnology, "AM");
+
+    back.selectedScreenTechnology = "FM";
+    EXPECT_TRUE(m_database->updatePrintingCondition(back));
+    EXPECT_NE(TestSupport::readFile(root() + "measurements/Press_1/tqz.state").find("=FM\n"), std::string::npos);
+    EXPECT_TRUE(m_database->removePrintingCondition(back.key));
+    EXPECT_TRUE(fs::exists(root() + "measurements/Press_1"));
+}
+
+TEST_F(Database, AddWhileAnotherProcessHoldsTheStoreShowsOneBox)
+{
+    const std::string file = storeFile();
+    auto holder = TestSupport::ChildProcess::fork([file](int reportFd) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))
+            return 2;
+        TestSupport::ChildProcess::report(reportFd, "locked");
+        pause();
+        return 0;
+    });
+    std::string line;
+    ASSERT_TRUE(holder.readLine(line));
+    ASSERT_EQ(line, "locked");
+
+    HalvornTest::BoxRecorder boxes;
+    EXPECT_FALSE(m_database->addPrintingCondition(named("Busy")));
+    holder.kill(SIGKILL);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Cannot connect to the printing-condition server."));
+    EXPECT_EQ(boxes.boxes()[0].detail, QStringLiteral("Unknown error"));
+    EXPECT_FALSE(fs::exists(root() + "measurements/Busy/tqz.state"));
+}
+
+TEST_F(Database, NameCheckIsFalseWithABoxOnlyForAFailure)
+{
+    HalvornTest::BoxRecorder boxes;
+    EXPECT_TRUE(m_database->isValidPrintingConditionName("Fresh"));
+    EXPECT_FALSE(m_database->isValidPrintingConditionName(""));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    const auto& before = m_database->getOverviewParametersTable({kFieldName_PrintingConditionName}, 0, 4294967295u);
+    executeOnStore("DROP TABLE records");
+    EXPECT_FALSE(m_database->isValidPrintingConditionName("Fresh"));
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    // The overview list is the same object, also after a failure.
+    const auto& after = m_database->getOverviewParametersTable({kFieldName_PrintingConditionName}, 0, 4294967295u);
+    EXPECT_EQ(&before, &after);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+TEST_F(Database, KeyPropertiesOfAnUnknownFieldNameTheKey)
+{
+    HalvornTest::BoxRecorder boxes;
+    XJ_TDict properties;
+    m_database->getKeyProperties(kFieldName_InkSetName, properties);
+    EXPECT_TRUE(boxes.boxes().empty());
+    m_database->getKeyProperties("NoSuchField", properties);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Printing-condition server error"));
+    EXPECT_TRUE(boxes.boxes()[0].detail.endsWith(QStringLiteral("NoSuchField"))) << boxes.boxes()[0].detail.toStdString();
+    EXPECT_TRUE(m_database->getKeyValues("NoSuchField").isEmpty());
+}
+
+TEST_F(Database, MeasurementFoldersAreRemovedOnlyWhereTheyBelong)
+{
+    TestSupport::writeFile(getMeasurementsFolder("Keep") + "tqz.state", "x");
+    TestSupport::writeFile(getMeasurementsSubfolder("Old", 0) + "a.it8", "x");
+
+    HVN_Halvic::deleteMeasurementFolder("Old");
+    EXPECT_FALSE(fs::exists(root() + "measurements/Old"));
+    HVN_Halvic::deleteMeasurementFolder("Gone");
+    EXPECT_FALSE(fs::exists(root() + "measurements/Gone"));
+    for (const char* refused : {"", ".", "..", "a\nb"})
+        HVN_Halvic::deleteMeasurementFolder(refused);
+    EXPECT_TRUE(fs::exists(root() + "measurements/Keep/tqz.state"));
+    EXPECT_FALSE(fs::exists(root() + "measurements/a\nb"));
+}
