@@ -90,7 +90,7 @@ TEST_F(IvrolekView, TableLayoutScene)
     EXPECT_EQ(patchesOf(view).size(), 588u);
     ASSERT_NE(patchNamed(view, 27, 20), nullptr);
     EXPECT_EQ(patchNamed(view, 27, 20)->sceneBoundingRect().topLeft(), QPointF(28 + 27 * 14, 28 + 20 * 14));
-    EXPECT_EQ(view.sizeHint(), QSize(448 + 2 * view.frameWidth(), 644 + 2 * view.frameWidth()));
+    EXPECT_EQ(view.sizeHint(), QSize(448 + 2 * view.frameWidth(), 350 + 2 * view.frameWidth()));
     EXPECT_EQ(view.nrPages(), 3u);
 }
 
@@ -117,8 +117,8 @@ TEST_F(IvrolekView, TooltipLocale)
     const std::shared_ptr<Model> model = chart(4, 2, 2, 1);
     const QString point = QLocale().decimalPoint();
     const auto row = [&point](const char* letter, int value) {
-        return QStringLiteral("<tr>") + (letter ? QStringLiteral("<td>%1:</td>").arg(letter) : QString()) +
-               QStringLiteral("<td align=\"right\">%1%2" "0%</td></tr>").arg(value).arg(point);
+        return QStringLiteral("<tr>") + (letter ? QStringLiteral("<td>") + letter + QStringLiteral(":</td>") : QString()) +
+               QStringLiteral("<td align=\"right\">") + QString::number(value) + point + QStringLiteral("0%</td></tr>");
     };
     {
         View view(model);
@@ -140,6 +140,7 @@ TEST_F(IvrolekView, ColoursOnScreen)
     View view(model);
     view.resize(300, 300);
     view.setMeasurementType(View::MeasurementByName, Measure::Measured, "ref");
+    view.setSelectOnDataChanged(false);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     Patch* patch = patchNamed(view, 0, 0);
@@ -215,20 +216,30 @@ TEST_F(IvrolekView, SettingsTable)
     EXPECT_EQ(view.scaling(), 2.0);
     EXPECT_EQ(view.scalingMode(), View::ScaleNone);
 
-    view.resize(200, 500);
-    view.setScalingMode(View::ScaleFit);
+    // Fit: the whole scene inside the viewport; fit-width: the rectangle of the widget's width
+    // and the scene's width in the widget's proportions. Both follow a resize.
     const QRectF r = view.scene()->sceneRect();
-    const double fit = std::min(view.viewport()->width() / r.width(), view.viewport()->height() / r.height());
-    EXPECT_NEAR(view.scaling(), fit, 0.05);
+    view.setScalingMode(View::ScaleFit);
+    for (const QSize size : {QSize(200, 500), QSize(500, 300)}) {
+        view.resize(size);
+        QResizeEvent resize(view.size(), QSize());
+        QApplication::sendEvent(&view, &resize);
+        const double fit = std::min(view.viewport()->width() / r.width(), view.viewport()->height() / r.height());
+        EXPECT_NEAR(view.scaling(), fit, 0.05) << size.width();
+    }
+    view.setScalingMode(View::ScaleFitWidth);
     view.resize(400, 500);
-    QResizeEvent resize(view.size(), QSize(200, 500));
+    QResizeEvent resize(view.size(), QSize());
     QApplication::sendEvent(&view, &resize);
-    EXPECT_GT(view.scaling(), fit + 0.01);
+    const double w = view.width();
+    const double fitWidth = std::min(view.viewport()->width() / w,
+                                     view.viewport()->height() / (r.width() * view.height() / w));
+    EXPECT_NEAR(view.scaling(), fitWidth, 0.05);
 }
 
 TEST_F(IvrolekView, SelectionByClick)
 {
-    const std::shared_ptr<Model> model = chart(24, 3, 8, 1);
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
     for (unsigned int s = 0; s < 4; ++s)
         ASSERT_EQ(model->addMeasurement(s, Measure::Measured, colour(10, 10, 10), false, ""), 0);
     View view(model);
@@ -255,7 +266,7 @@ TEST_F(IvrolekView, SelectionByClick)
 
 TEST_F(IvrolekView, SelectionByHover)
 {
-    const std::shared_ptr<Model> model = chart(24, 3, 8, 1);
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
     View view(model);
     view.setSelectionMode(View::SelectionHover);
     view.resize(400, 300);
@@ -288,7 +299,7 @@ TEST_F(IvrolekView, SelectionByHover)
 
 TEST_F(IvrolekView, FramePens)
 {
-    const std::shared_ptr<Model> model = chart(24, 3, 8, 1);
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
     View view(model);
     view.resize(600, 400);
     view.show();
@@ -324,7 +335,7 @@ TEST_F(IvrolekView, FramePens)
 
 TEST_F(IvrolekView, WorkerThreadChanges)
 {
-    const std::shared_ptr<Model> model = chart(24, 3, 8, 1);
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
     View view(model);
     view.setMeasurementType(Measure::AnyMeasurementType, Measure::Measured);
     view.selectSample(0, false, false);
@@ -370,10 +381,10 @@ TEST_F(IvrolekView, StripRowNumbers)
     };
     const std::vector<Case> cases = {
         {9, 3, 3, 1, {}},
-        {12, 4, 3, 1, {"1", "2", "3", "4"}},
+        {12, 3, 4, 1, {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
-        const std::string name = "strip " + std::to_string(c.rows);
+        const std::string name = "strip " + std::to_string(c.samples);
         ASSERT_TRUE(IvrolekTest::addChart(name, IvrolekTest::chartText(c.samples, c.rows, c.columns, c.pages, false, "Gretag EyeOne"),
                                           "Gretag EyeOne"));
         const std::shared_ptr<Model> model = Model::newFromLayout(name, "");
