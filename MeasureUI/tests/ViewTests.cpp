@@ -218,6 +218,8 @@ TEST_F(IvrolekView, SettingsTable)
 
     // Fit: the whole scene inside the viewport; fit-width: the rectangle of the widget's width
     // and the scene's width in the widget's proportions. Both follow a resize.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const QRectF r = view.scene()->sceneRect();
     view.setScalingMode(View::ScaleFit);
     for (const QSize size : {QSize(200, 500), QSize(500, 300)}) {
@@ -351,9 +353,10 @@ TEST_F(IvrolekView, WorkerThreadChanges)
     QSignalSpy settings(&view, SIGNAL(viewSettingsChanged()));
     std::thread setter([&view] { view.setViewMode(View::ViewSplit); });
     setter.join();
-    ASSERT_TRUE(settings.wait(10000) || settings.count() == 1);
-    QCoreApplication::processEvents();
-    EXPECT_NE(view.scene(), scene);
+    // Emitted on the worker; the rebuild comes queued to the GUI thread.
+    EXPECT_EQ(settings.count(), 1);
+    EXPECT_EQ(view.scene(), scene);
+    EXPECT_TRUE(QTest::qWaitFor([&view, scene] { return view.scene() != scene; }, 10000));
     EXPECT_EQ(view.selectedSample(), 4u);
 }
 
@@ -438,17 +441,29 @@ TEST_F(IvrolekView, TableMarkersAndGapBars)
     view.showPositioningMarker(View::MarkerHidden);
     EXPECT_EQ(view.positioningMarker(), View::MarkerHidden);
 
-    // Proportional style: patch 8 by 8 with gaps of 1; light patches get a bar in the gap.
+    // Proportional style: the layout's patch and gap sizes; light patches get a bar in the gap.
     view.setLayoutStyle(View::StyleProportional);
     int bars = 0;
     for (QGraphicsItem* item : view.scene()->items())
         if (item->type() == QGraphicsRectItem::Type && !dynamic_cast<Patch*>(item) &&
             !dynamic_cast<Measure::SelectionFrame*>(item)) {
             ++bars;
-            EXPECT_EQ(item->sceneBoundingRect().width(), 1.0);
+            EXPECT_EQ(item->sceneBoundingRect().width(), model->patchDimensions(Measure::DefaultLayout).gapWidth);
         }
     // Sample s: cyan s, magenta s/100*10, yellow s%5*10: darkness 0.045 s + 0.1 (s % 5) <= 4 for all 12.
     EXPECT_EQ(bars, 12);
+
+    // Darkness weighs cyan 4.5 and magenta 4.0: full magenta (4.0) still gets a bar, full cyan not.
+    ASSERT_TRUE(IvrolekTest::addChart("dark and light",
+                                      IvrolekTest::chartText(3, 1, 3, 1, false, "Gretag EyeOne IO",
+                                                             {{0, 0, 0, 0}, {0, 100, 0, 0}, {100, 0, 0, 0}})));
+    View dark(Model::newFromLayout("dark and light", ""));
+    dark.setLayoutStyle(View::StyleProportional);
+    bars = 0;
+    for (QGraphicsItem* item : dark.scene()->items())
+        if (item->type() == QGraphicsRectItem::Type && !dynamic_cast<Patch*>(item))
+            ++bars;
+    EXPECT_EQ(bars, 2);
 }
 
 } // namespace
