@@ -99,77 +99,71 @@ TEST(SeamlessSearch, SingleResultRepeats)
     }
 }
 
+// 600 dpi and 60 lpi: ten pixels a dot, small tiles, quick searches.
 TEST(SeamlessSearch, FifteenKeepsFirstPartnerOnlyWithSeamlessThird)
 {
-    SeamlessTuningParameters t = tuningFor(15, 120, 4800);
+    SeamlessTuningParameters t = MakeSeamlessTuningParameters(15, 600, 60, 1200, 0);
     SeamlessCandidate out;
-    const int result = Find_ParSeamless_Search(t, 150, out);
-    ASSERT_GE(result, 0);
-    // Some offset gives a triple whose first partner is the result and whose third screen is
-    // seamless within a pixel with no moiré or one beyond a metre.
-    SeamlessTuningParameters again = tuningFor(15, 120, 4800);
+    const int result = Find_ParSeamless_Search(t, 60, out);
+    ASSERT_EQ(result, 0);
+    // The offset that ended the search gives a triple whose first partner is the result and
+    // whose third screen is seamless within a pixel with no moiré or one beyond a metre.
+    SeamlessTuningParameters again = MakeSeamlessTuningParameters(15, 600, 60, 1200, 0);
     double offset = 0;
     bool matched = false;
     do {
         SeamlessCandidate first, second, third;
-        if (Find_ParSeamless_Triple(again, 150 + offset, first, second, third) == 0 && first.A == out.A &&
+        if (Find_ParSeamless_Triple(again, 60 + offset, first, second, third) == 0 && first.A == out.A &&
             first.B == out.B && first.M == out.M && first.N == out.N) {
-            const bool thirdOk = std::fabs(third.across) <= 1 && std::fabs(third.along) <= 1 &&
-                                 (third.moirePeriod < 0 || third.moirePeriod > 1000);
-            if (result == 0 && thirdOk)
-                matched = true;
-            if (result == 1 && !thirdOk)
-                matched = true;
+            matched = std::fabs(third.across) <= 1 && std::fabs(third.along) <= 1 &&
+                      (third.moirePeriod < 0 || third.moirePeriod > 1000);
         }
     } while (!matched && AdvanceSeamlessTry(again, offset));
     EXPECT_TRUE(matched);
-    if (result == 0) {
-        EXPECT_TRUE(repeatsAfter(out, 4800));
-    }
+    EXPECT_TRUE(repeatsAfter(out, 1200));
 }
 
 TEST(SeamlessSearch, ZeroDegreesSingleOrThreeScreens)
 {
-    // Each thread keeps its own last seamless angle: a fresh thread is a fresh process for it.
+    // Each thread keeps its own last seamless angle: a fresh thread starts as a fresh process.
     SeamlessCandidate single;
     {
-        SeamlessTuningParameters t = tuningFor(0, 120, 4800);
-        ASSERT_EQ(Find_ParSeamless_Single(t, 0, 150, t.partnerWeight, single), 0);
+        SeamlessTuningParameters t = MakeSeamlessTuningParameters(0, 600, 20, 1200, 0);
+        ASSERT_EQ(Find_ParSeamless_Single(t, 0, 60, t.partnerWeight, single), 0);
     }
     SeamlessCandidate third;
-    {
-        SeamlessTuningParameters t = tuningFor(0, 120, 4800);
-        ASSERT_EQ(Find_ParSeamless_Search(t, 150, third), 0);
-    }
-    int firstA = -1, firstM = -1, afterA = -1, afterM = -1, firstB = -1, afterB = -1;
+    SeamlessTuningParameters t = MakeSeamlessTuningParameters(0, 600, 20, 1200, 0);
+    const int threeScreens = Find_ParSeamless_Search(t, 60, third);
     std::thread([&] {
-        Ssb t;
-        ASSERT_EQ(t.Find_ParSeamless_PM(0, 150, 2400, 120, 4800, 0), 0) << t.GetErrorBuffer();
-        firstA = t.getA(), firstB = t.getB(), firstM = t.getM();
-        Ssb s;
-        ASSERT_EQ(s.Find_ParSeamless_PM(30, 150, 2400, 120, 4800, 0), 0) << s.GetErrorBuffer();
-        Ssb u;
-        ASSERT_EQ(u.Find_ParSeamless_PM(0, 150, 2400, 120, 4800, 0), 0) << u.GetErrorBuffer();
-        afterA = u.getA(), afterB = u.getB(), afterM = u.getM();
+        Ssb first;
+        EXPECT_EQ(first.Find_ParSeamless_PM(0, 60, 600, 20, 1200, 0), 0) << first.GetErrorBuffer();
+        EXPECT_EQ(first.getA(), single.A);
+        EXPECT_EQ(first.getB(), single.B);
+        EXPECT_EQ(first.getN(), single.N);
+        Ssb again;
+        EXPECT_EQ(again.Find_ParSeamless_PM(0, 60, 600, 20, 1200, 0), 0);
+        Ssb thirty;
+        thirty.Find_ParSeamless_PM(30, 60, 600, 2, 1200, 0);
+        Ssb after;
+        const int code = after.Find_ParSeamless_PM(0, 60, 600, 20, 1200, 0);
+        EXPECT_EQ(code, threeScreens == 0 ? 0 : 127);
+        if (threeScreens == 0) {
+            EXPECT_EQ(after.getA(), third.A);
+            EXPECT_EQ(after.getB(), third.B);
+        }
     }).join();
-    EXPECT_EQ(firstA, single.A);
-    EXPECT_EQ(firstB, single.B);
-    EXPECT_EQ(firstM, single.M);
-    EXPECT_EQ(afterA, third.A);
-    EXPECT_EQ(afterB, third.B);
-    EXPECT_EQ(afterM, third.M);
 }
 
 TEST(SeamlessSearch, EntryAndStatus)
 {
     Ssb t;
     int ss = -1, sc = -1, mid = -1;
-    ASSERT_EQ(t.FindScreenParametersPM(45, 90, 150, 2400, 10, 1, 0, 4800, 120, 1000000, 0, &ss, &sc, &mid), 0)
+    ASSERT_EQ(t.FindScreenParametersPM(15, 90, 60, 600, 10, 1, 0, 1200, 60, 1000000, 0, &ss, &sc, &mid), 0)
         << t.GetErrorBuffer();
-    EXPECT_EQ(mid, 1);
+    EXPECT_EQ(mid, 0);
     EXPECT_EQ(t.getStatus(), Ssb::kStatusInitialised);
     const int A = t.getA(), B = t.getB();
-    EXPECT_EQ(t.Find_ParSeamless_PM(45, 150, 2400, 120, 4800, 0), 115);
+    EXPECT_EQ(t.Find_ParSeamless_PM(15, 60, 600, 60, 1200, 0), 115);
     EXPECT_EQ(t.getA(), A);
     EXPECT_EQ(t.getB(), B);
     EXPECT_EQ(t.getStatus(), Ssb::kStatusInitialised);

@@ -41,15 +41,16 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
         return SetError(kEntry, 101, "Invalid accuracy (0..10)");
 
     if (maxSupercell < 0) {
-        const int size = -maxSupercell;
-        const int a = size % 1000;
-        const int b = size / 1000;
+        const int64_t size = -int64_t{maxSupercell};
+        const int a = static_cast<int>(size % 1000);
+        const int b = static_cast<int>(size / 1000);
         const int m = maxDots % 1000;
         const int n = maxDots / 1000;
         // A matrix laid out for the old A and B must not outlive a change of them.
         if (status >= kStatusAllocated)
             return SetError(kEntry, 115, "Ssb in wrong status");
-        if ((a == 0 && b == 0) || (m == 0 && n == 0))
+        // A negative dot count would force a negative dot vector.
+        if ((a == 0 && b == 0) || (m == 0 && n == 0) || maxDots < 0)
             return SetError(kEntry, 115, "Invalid A,B,M or N parameters");
         setABMN(a, b, m, n);
         resolution = resolutionIn;
