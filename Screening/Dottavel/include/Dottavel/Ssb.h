@@ -210,6 +210,37 @@ public:
     void FreeSequence();
     void DeleteStoch();
 
+    // Screen parameter searches: A, B, M, N from an angle (degrees), a ruling (lpi) and a
+    // resolution (dpi). The entries check their input, dispatch on the accuracy, simplify the
+    // result and allocate the pixel matrix; the searches only choose parameters (status 110).
+    int FindScreenParameters(double angle, double ruling, double resolution, int accuracy, int fillMethod,
+                             int tileKind, int seamlessLength, int maxSupercell, int maxDots, int* swapSamples,
+                             int* swapChainDirection, int* midAngle);
+    int FindScreenParametersPM(double angle, int anglePeriod, double ruling, double resolution, int accuracy,
+                               int fillMethod, int tileKind, int seamlessLength, int maxSupercell, int maxDots,
+                               int seamlessDivisor, int* swapSamples, int* swapChainDirection, int* midAngle);
+    // Each returns the found angle minus the requested angle reduced into [0, 90).
+    double Find_ParClassic(double angle, double ruling, double resolution, int angleSet);
+    double Find_ParRational(double angle, double ruling, double resolution);
+    // Exhaustive over A + B up to maxSupercell; seamlessLength < 0: none. -1.0 when nothing found.
+    double Find_ParIrrational(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
+                              int seamlessLength, double seamlessWeight);
+    // Only side vectors that repeat exactly after the seamless length.
+    double Find_ParIrrational3(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
+                               int seamlessLength, double seamlessWeight);
+    // The angle built from the two partner screens of its set, weighing the seamless mismatch.
+    double Find_ParSeamless(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
+                            int seamlessLength);
+    // Seamless within one pixel, trying ruling offsets and a doubled size; 0, 115 or 127.
+    int Find_ParSeamless_PM(double angle, double ruling, double resolution, int maxSupercell, int seamlessLength,
+                            int seamlessDivisor);
+    // The smallest equivalent form; fill methods 3 and 4 enlarge short tiles.
+    int Simplify_Par(int fillMethod, int& tileKind, int maxSupercell);
+    int getSeamlessLength() const { return seamless_length; }
+    double getSeamlessMismatchAcross() const { return seamless_mismatch_across; }
+    double getSeamlessMismatchAlong() const { return seamless_mismatch_along; }
+    double getMoirePeriod() const { return moire_period; }
+
     // Angles, rulings and dot centres.
     static double Calculate_ScreenAngle(int A, int B, int M, int N, int period);
     double Calculate_ScreenAngle();
@@ -312,6 +343,15 @@ protected:
     pixel** NewMatrix(int side, bool* rowTableFailed = nullptr) const;
     // Mirrors the thresholds about row (rows) or column centre; where names the caller in errors.
     int Mirror(const char* where, bool rows, int centre, bool exactCentre);
+    // The accuracy handlers of FindScreenParameters on the normalised angle a.
+    void RunAccuracyHandler(int handler, double a, double ruling, double resolution, int seamlessLength,
+                            int maxSupercell, int maxDots);
+    // The classic search, with the irrational search when its tile exceeds maxSupercell.
+    void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
+    // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360
+    // (reversed, or in the plain period when periodForm is set), allocation and the outputs.
+    int FinishSearch(const char* where, int fillMethod, int tileKind, int maxSupercell, double reference,
+                     bool periodForm, int midAngle, int* swapSamples, int* swapChainDirection, int* midAngleOut);
 
     int nlevels = 1;
     double halfdia_v = 0;
@@ -346,5 +386,9 @@ protected:
     double* stochastic = nullptr;
     int seed = -1234;
     int source_format = 0;
+    int seamless_length = 0;
+    double seamless_mismatch_across = 0;
+    double seamless_mismatch_along = 0;
+    double moire_period = -1.0;
     std::vector<csbperi> peri;
 };

@@ -41,6 +41,9 @@ void Ssb::init_instance()
     cell_span = nclus = nclus_dots = 0;
     tile_area = 0;
     seed = -1234;
+    seamless_length = 0;
+    seamless_mismatch_across = seamless_mismatch_along = 0;
+    moire_period = -1.0;
     status = kStatusConstructed;
 }
 
