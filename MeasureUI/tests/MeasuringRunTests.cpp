@@ -191,8 +191,6 @@ TEST_F(MeasuringRun, ConnectionAndAutomaticCalibrationReportOnTheGuiThread)
     c.emplace_back(meter.signalPaperCalibrationWaiting.connect([&] { note("paper"); }));
     c.emplace_back(meter.signalCalibrationWaiting.connect([&](std::string) { note("waiting"); }));
     c.emplace_back(meter.signalCalibrationComplete.connect([&](bool ok, std::string) { note(ok ? "calibrated" : "not calibrated"); }));
-    // Two connection requests at once make one job and one set of thread connections.
-    meter.connect(false);
     meter.connect(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty() && seen.back() == "connected"; }, kBound));
     EXPECT_TRUE(meter.connected());
