@@ -92,6 +92,8 @@ void CVCALC_CProfile_i::Reset(const std::vector<CVCALC_CInk>* inks)
 {
     mOwnSamples = false;
     mProfileName.clear();
+    mExternalProc.reset();
+    mExternalProcName.clear();
     mIlluminant = nullptr;
     mObserver = nullptr;
     mGeometry = nullptr;

@@ -111,6 +111,10 @@ public:
 
 private:
     bool isExternal() const { return !mOwnSamples && !mProfileName.empty(); }
+    // The process of mExternalProcName, opened once: opening parses the whole ICC profile, which
+    // per sample made a chart's desired values take seconds.
+    mutable TProcPtr mExternalProc;
+    mutable std::string mExternalProcName;
     // The sample of a composition through the process: 0, or non-zero when it gave no values.
     int sampleFromProcess(const TProcPtr& process, const CVCALC_CColorComposition& composition,
                           int toneResolution, CVCALC_CColorSample& sample, bool& skipped) const;

@@ -49,7 +49,12 @@ TProcPtr CVCALC_CProfile_i::GetExternalProc() const
 {
     if (!isExternal())
         return TProcPtr();
-    return CMSWrapper::getCMSWrapper()->WRAP_TCMS_ProcDBNew(false, mProfileName.c_str());
+    if (!mExternalProc || mExternalProcName != mProfileName) {
+        // A failed open is not kept: the next call tries again.
+        mExternalProc = CMSWrapper::getCMSWrapper()->WRAP_TCMS_ProcDBNew(false, mProfileName.c_str());
+        mExternalProcName = mProfileName;
+    }
+    return mExternalProc;
 }
 
 int CVCALC_CProfile_i::setExternalProfile(const std::string& name, std::vector<int> channels)
@@ -64,6 +69,8 @@ int CVCALC_CProfile_i::setExternalProfile(const std::string& name, std::vector<i
                                                 "CMS Error in TCMS_ProcDBNew(). Could not load profile <%s>",
                                                 name.c_str());
     mProfileName = name;
+    mExternalProc = process;
+    mExternalProcName = name;
     mNumProcessChannels = TCMS_ProcGetNrInks(process);
     mInkIndexes = std::move(channels);
     mIlluminant = wrapper->WRAP_TCMS_GetDefaultIlluminant();

@@ -177,8 +177,9 @@ TEST_F(BrimtalSetup, DefaultSetups)
                 EXPECT_EQ(tones, (std::vector<double>{0.25, 0.5, 0.75})) << id;
             }
         }
-        if (c.logic == eLogic3C_K)
+        if (c.logic == eLogic3C_K) {
             EXPECT_EQ(idsOf(setup.GetToneSetupChannel(kComposedChannelCMY)->GetInks()), idsOf(kCMY));
+        }
         // The default profile is loaded while the name stays empty.
         EXPECT_TRUE(setup.IsTargetProfileNameEmpty());
         EXPECT_STREQ(setup.GetTargetProfileName(), "");

@@ -257,10 +257,12 @@ int Press::WriteLists(PressIO& database, PressIO::Item group) const
 
     // Substrate dimensions, keyed by substrate.
     for (const auto& [substrate, size] : m_info.substrateDimensions) {
-        PressIO::Item item = FindElement(database, group, "substrate-dimensions", [&](PressIO::Item candidate) {
-            const Keyed k = ReadKeyed(database, candidate, kDimensionItems);
-            return k.complete && k.values[0].value == substrate;
-        });
+        // clang refuses to capture a structured binding, so the lambda gets its own reference.
+        PressIO::Item item = FindElement(
+            database, group, "substrate-dimensions", [&, &wanted = substrate](PressIO::Item candidate) {
+                const Keyed k = ReadKeyed(database, candidate, kDimensionItems);
+                return k.complete && k.values[0].value == wanted;
+            });
         if (!item)
             item = database.AddContainer("substrate-dimensions", group);
         if (Fails(database.SetString("substrate", substrate, item, false) |
@@ -274,10 +276,11 @@ int Press::WriteLists(PressIO& database, PressIO::Item group) const
 
     // Substrate names, keyed by identifier.
     for (const auto& [id, name] : m_info.substrateNames) {
-        PressIO::Item item = FindElement(database, group, "substrate-names", [&](PressIO::Item candidate) {
-            const Keyed k = ReadKeyed(database, candidate, kNameItems);
-            return k.complete && k.values[0].value == id;
-        });
+        PressIO::Item item =
+            FindElement(database, group, "substrate-names", [&, &wanted = id](PressIO::Item candidate) {
+                const Keyed k = ReadKeyed(database, candidate, kNameItems);
+                return k.complete && k.values[0].value == wanted;
+            });
         if (!item)
             item = database.AddContainer("substrate-names", group);
         if (Fails(database.SetString("id", id, item, false) | database.SetString("name", name, item, false), key,
