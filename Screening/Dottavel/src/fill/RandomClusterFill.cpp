@@ -384,6 +384,8 @@ int Ssb::InitRnd(int a, int b, int newSeed, int size, char* name, int m, int p, 
     return FillWithRnd(newSeed, size, name, m, p);
 }
 
+// The fill grows at the tile's own scale. A cell grid m times finer would give thresholds up to
+// m times the tile's maxlevel in the part read back, so m is not used; neither is p.
 int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/)
 {
     if (status < kStatusAllocated || arrp == nullptr)
