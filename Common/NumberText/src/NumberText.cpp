@@ -94,11 +94,46 @@ double atof(const char* text)
     return text ? strtod(text, nullptr) : 0.0;
 }
 
+namespace {
+
+// A plain decimal: sign, digits and at most one point, no exponent, short enough that it can
+// neither overflow nor underflow. std::from_chars reads it to the same double as strtod.
+bool isPlainDecimal(std::string_view text)
+{
+    if (text.size() > 64)
+        return false;
+    std::size_t i = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
 bool parseDouble(std::string_view text, double& value)
 {
     text = trim(text);
     if (text.empty())
         return false;
+    if (isPlainDecimal(text)) {
+        // from_chars takes no plus sign.
+        const std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+        double v = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (result.ec == std::errc() && result.ptr == digits.data() + digits.size()) {
+            value = v;
+            return true;
+        }
+    }
     const std::string copy(text);
     char* end = nullptr;
     errno = 0;

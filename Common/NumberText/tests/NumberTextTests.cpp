@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale.h>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,43 @@ TEST(NumberText, ParsesIntegers)
     EXPECT_EQ(v, -7);
     EXPECT_FALSE(NumberText::parseInt("4.2", v));
     EXPECT_FALSE(NumberText::parseInt("99999999999999999999", v));
+}
+
+// Plain decimals take a faster path than strtod: every one must read to the same double, bit
+// for bit, as the C library's strtod in the "C" locale.
+TEST(NumberText, PlainDecimalsReadAsStrtodDoes)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    ASSERT_NE(c, static_cast<locale_t>(0));
+    std::vector<std::string> texts = {"0",  "-0", "+0.5", ".5", "5.", "-.25", "0.1", "0.3",
+                                      "9007199254740993", "9007199254740995", "1.7976931348623157",
+                                      "2.2250738585072014", "123456789012345678901234567890.5",
+                                      "0.000000000000000000000000000001", "+12", "-100.000"};
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        if (random() % 3 == 0)
+            t += random() % 2 ? '-' : '+';
+        const int digits = 1 + static_cast<int>(random() % 24);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1; // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                t += '.';
+            t += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        double ours = 42;
+        ASSERT_TRUE(NumberText::parseDouble(t, ours)) << t;
+        const double theirs = strtod_l(t.c_str(), nullptr, c);
+        EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << t << ": " << ours << " vs " << theirs;
+    }
+    double v = 7;
+    for (const char* bad : {"-", "+", ".", "+-1", "1..2", "1.2.3", "--1"})
+        EXPECT_FALSE(NumberText::parseDouble(bad, v)) << bad;
+    EXPECT_EQ(v, 7);
+    freelocale(c);
 }
 
 }  // namespace

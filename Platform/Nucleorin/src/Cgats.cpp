@@ -267,7 +267,7 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
     if (!spectra.empty())
         for (double w : waveLengths)
             set.fields.push_back("nm" + numberText(w));
-    set.values.reserve(set.fields.size() * n);
+    set.values.reserve(set.fields.size() * n, set.fields.size() * n * 8);
     const double range = scale - offset;
     for (std::size_t i = 0; i < n; ++i) {
         set.values.push_back(std::to_string(i + 1));
@@ -286,11 +286,13 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
             for (double v : spectra[i])
                 set.values.push_back(numberText(v));
     }
-    for (const std::string& v : set.values)
+    for (std::size_t i = 0; i < set.values.size(); ++i) {
+        const std::string_view v = set.values[i];
         if (v == "nan" || v == "inf" || v == "-inf") {
             fail("values must be finite");
             return;
         }
+    }
     m_identifier = "CGATS.17";
     if (!spectra.empty())
         m_data->set("SPECTRAL_NORM", "1");
@@ -619,7 +621,7 @@ int TCgats::GetField(int set, int sample, int field, std::string& text) const
         SetError(kCgatsErrorArgument);
         return kCgatsErrorArgument;
     }
-    text = s->value(sample, field);
+    text.assign(s->value(sample, field));
     SetError(0);
     return 0;
 }
@@ -656,7 +658,7 @@ std::string TCgats::GetSampleID(int set, int sample) const
     const CgatsSet* s = setOf(*m_data, set);
     if (!s || s->columns.sampleId < 0 || sample < 0 || sample >= s->nrSamples())
         return std::string();
-    return s->value(sample, s->columns.sampleId);
+    return std::string(s->value(sample, s->columns.sampleId));
 }
 
 std::string TCgats::GetSampleName(int set, int sample) const
@@ -664,7 +666,7 @@ std::string TCgats::GetSampleName(int set, int sample) const
     const CgatsSet* s = setOf(*m_data, set);
     if (!s || s->columns.sampleName < 0 || sample < 0 || sample >= s->nrSamples())
         return std::string();
-    return s->value(sample, s->columns.sampleName);
+    return std::string(s->value(sample, s->columns.sampleName));
 }
 
 // ---- Channel descriptions: keywords PROCESS_COLOR_DESCRIPTION_i and SPOT_COLOR_DESCRIPTION_i
@@ -858,25 +860,30 @@ int TCgats::AddLab(int set, const Rows& lab)
             return kCgatsErrorArgument;
         }
     int cols[3] = {s.columns.lab[0], s.columns.lab[1], s.columns.lab[2]};
+    const std::size_t oldFields = s.fields.size();
     if (cols[0] < 0) {
         // New columns at the end of each row.
-        const std::size_t oldFields = s.fields.size();
-        std::vector<std::string> values;
-        values.reserve((oldFields + 3) * static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            for (std::size_t f = 0; f < oldFields; ++f)
-                values.push_back(std::move(s.values[i * oldFields + f]));
-            values.insert(values.end(), 3, std::string());
-        }
-        s.values = std::move(values);
         for (const char* f : {"LAB_L", "LAB_A", "LAB_B"})
             s.fields.push_back(f);
         cols[0] = static_cast<int>(oldFields), cols[1] = cols[0] + 1, cols[2] = cols[0] + 2;
     }
     const std::size_t fields = s.fields.size();
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 3; ++k)
-            s.values[i * fields + static_cast<std::size_t>(cols[k])] = numberText(lab[i][k]);
+    Nucleorin::CgatsValues values;
+    values.reserve(fields * static_cast<std::size_t>(n), fields * static_cast<std::size_t>(n) * 8);
+    for (int i = 0; i < n; ++i) {
+        const std::size_t row = static_cast<std::size_t>(i) * oldFields;
+        for (std::size_t f = 0; f < fields; ++f) {
+            const int k = f == static_cast<std::size_t>(cols[0])   ? 0
+                          : f == static_cast<std::size_t>(cols[1]) ? 1
+                          : f == static_cast<std::size_t>(cols[2]) ? 2
+                                                                   : -1;
+            if (k >= 0)
+                values.push_back(numberText(lab[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]));
+            else
+                values.push_back(s.values[row + f]);
+        }
+    }
+    s.values = std::move(values);
     const TCgatsTag* norm = m_data->find("SPECTRAL_NORM");
     Nucleorin::classifyColumns(s, norm ? norm->value.c_str() : nullptr);
     SetError(0);

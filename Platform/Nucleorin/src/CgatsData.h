@@ -5,6 +5,7 @@
 #include <Nucleorin/TCgats.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,51 @@ struct CgatsColumns {
     int sampleName = -1;
 };
 
+// The value texts of a data set, kept as written, one after another in one buffer: a large
+// chart costs its text and four bytes a value, not a string object a value.
+class CgatsValues {
+public:
+    // The buffer's end offsets are 32-bit: a set's value texts stay below this size.
+    static constexpr std::size_t kMaxBytes = UINT32_MAX;
+
+    std::size_t size() const { return m_ends.size(); }
+    bool empty() const { return m_ends.empty(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::uint32_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_text.data() + begin, m_ends[i] - begin);
+    }
+    void reserve(std::size_t values, std::size_t bytes)
+    {
+        m_ends.reserve(values);
+        m_text.reserve(bytes);
+    }
+    // False, adding nothing, when the buffer would outgrow kMaxBytes.
+    bool push_back(std::string_view value)
+    {
+        if (value.size() > kMaxBytes - m_text.size())
+            return false;
+        m_text.append(value);
+        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+        return true;
+    }
+
+private:
+    std::string m_text;
+    std::vector<std::uint32_t> m_ends;
+};
+
 struct CgatsSet {
     std::vector<TCgatsTag> keywords; // header lines in front of a second or later set
     std::vector<std::string> fields;
-    std::vector<std::string> values; // row-major, fields.size() per sample
+    CgatsValues values; // row-major, fields.size() per sample
     CgatsColumns columns;
 
     int nrSamples() const { return fields.empty() ? 0 : static_cast<int>(values.size() / fields.size()); }
-    const std::string& value(int sample, int field) const { return values[sample * fields.size() + field]; }
+    std::string_view value(int sample, int field) const
+    {
+        return values[static_cast<std::size_t>(sample) * fields.size() + static_cast<std::size_t>(field)];
+    }
 };
 
 // Parse limits: beyond these a file is refused rather than held.

@@ -261,15 +261,18 @@ void classifyColumns(CgatsSet& set, const char* spectralNorm)
     if (spectralNorm && parseNumber(spectralNorm, norm) && norm > 0.0) {
         c.spectralScale = norm;
     } else if (!c.spectral.empty()) {
-        double largest = 0.0;
+        // Percent data as soon as one value exceeds 2.
+        bool percent = false;
         const int samples = set.nrSamples();
-        for (int s = 0; s < samples; ++s)
+        for (int s = 0; s < samples && !percent; ++s)
             for (int col : c.spectral) {
                 double v;
-                if (parseNumber(set.value(s, col), v))
-                    largest = std::max(largest, v);
+                if (parseNumber(set.value(s, col), v) && v > 2.0) {
+                    percent = true;
+                    break;
+                }
             }
-        c.spectralScale = largest > 2.0 ? 100.0 : 1.0;
+        c.spectralScale = percent ? 100.0 : 1.0;
     }
     set.columns = std::move(c);
 }

@@ -15,6 +15,25 @@ using Nucleorin::CgatsSet;
 
 enum class Tok { Word, String, Newline, End, Error };
 
+constexpr unsigned char kOrdinary = 0;
+constexpr unsigned char kDelimiter = 1;
+constexpr unsigned char kInvalid = 2;
+// What each byte is to a bare word: part of it, its end (blank, line end, quote, comment), or
+// a control character that no text may hold.
+struct WordChars {
+    unsigned char kinds[256];
+    constexpr WordChars() : kinds()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            kinds[c] = kInvalid;
+        kinds[0x7f] = kInvalid;
+        for (const unsigned char c : {' ', '\t', '\r', '\n', '"', '#'})
+            kinds[c] = kDelimiter;
+    }
+    unsigned char of(char c) const { return kinds[static_cast<unsigned char>(c)]; }
+};
+constexpr WordChars kWordChars{};
+
 class Lexer {
 public:
     Lexer(const char* text, std::size_t length) : m_p(text), m_end(text + length) {}
@@ -61,11 +80,15 @@ public:
                     return fail("invalid string");
                 return Tok::String;
             }
+            // One pass finds the word's end and any character a text may not hold.
             const char* start = m_p;
-            while (m_p < m_end && !isSpace(*m_p) && *m_p != '"' && *m_p != '#')
+            unsigned char kind = kOrdinary;
+            while (m_p < m_end && (kind = kWordChars.of(*m_p)) == kOrdinary)
                 ++m_p;
+            if (m_p < m_end && kind == kInvalid)
+                return fail("invalid character");
             token = std::string_view(start, static_cast<std::size_t>(m_p - start));
-            if (token.size() > Nucleorin::kMaxTextLength || !checkText(token))
+            if (token.size() > Nucleorin::kMaxTextLength)
                 return fail("invalid character");
             return Tok::Word;
         }
@@ -77,9 +100,15 @@ public:
     std::string_view endedComment() const { return m_endedComment; }
     const std::string& error() const { return m_error; }
     std::size_t remaining() const { return static_cast<std::size_t>(m_end - m_p); }
+    // Bytes up to the next occurrence of word, or to the end of the text.
+    std::size_t distanceTo(std::string_view word) const
+    {
+        const std::size_t at = std::string_view(m_p, remaining()).find(word);
+        return at == std::string_view::npos ? remaining() : at;
+    }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
     static bool checkText(std::string_view t)
     {
         for (const char ch : t) {
@@ -200,7 +229,8 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
         if (static_cast<std::size_t>(declaredSets) > m_lex.remaining() / 2 / fields + 1)
             return fail(kCgatsErrorLimit,
                         "NUMBER_OF_SETS " + std::to_string(declaredSets) + " exceeds the data");
-        set.values.reserve(static_cast<std::size_t>(declaredSets) * fields);
+        // The value texts take at most the bytes of the data block.
+        set.values.reserve(static_cast<std::size_t>(declaredSets) * fields, m_lex.distanceTo("END_DATA"));
     }
     std::string_view t;
     std::size_t column = 0;
@@ -226,7 +256,8 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
             return fail(kCgatsErrorSyntax, "BEGIN_DATA without END_DATA");
         if (column == fields)
             return fail(kCgatsErrorSyntax, "data line with more than " + std::to_string(fields) + " values");
-        set.values.emplace_back(t);
+        if (!set.values.push_back(t))
+            return fail(kCgatsErrorLimit, "data set too large");
         ++column;
     }
     const std::size_t samples = set.values.size() / fields;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "CgatsData.h"
 
@@ -14,10 +15,10 @@ namespace {
 
 // Quotes cannot be escaped in CGATS: a text holding double quotes is written in single quotes,
 // one holding both kinds gets single ones in place of its double ones. Line breaks become blanks.
-std::string quoted(const std::string& text)
+std::string quoted(std::string_view text)
 {
-    const bool doubleQuotes = text.find('"') != std::string::npos;
-    const char quote = doubleQuotes && text.find('\'') == std::string::npos ? '\'' : '"';
+    const bool doubleQuotes = text.find('"') != std::string_view::npos;
+    const char quote = doubleQuotes && text.find('\'') == std::string_view::npos ? '\'' : '"';
     std::string out;
     out.reserve(text.size() + 2);
     out += quote;
@@ -28,7 +29,7 @@ std::string quoted(const std::string& text)
 }
 
 // A number token as the reader takes it: digits with sign, point and exponent only.
-bool numberWord(const std::string& text)
+bool numberWord(std::string_view text)
 {
     bool digit = false;
     for (const char c : text) {
@@ -40,7 +41,7 @@ bool numberWord(const std::string& text)
     return digit;
 }
 
-bool plainWord(const std::string& text)
+bool plainWord(std::string_view text)
 {
     if (text.empty())
         return false;
@@ -107,10 +108,10 @@ std::string writeCgats(const TCgats::Data& data, const std::string& identifier)
         out += "\nBEGIN_DATA\n";
         const std::size_t fields = set.fields.size();
         for (std::size_t i = 0; i < set.values.size(); ++i) {
-            const std::string& v = set.values[i];
+            const std::string_view v = set.values[i];
             if (numberWord(v) ||
                 (i % fields == static_cast<std::size_t>(set.columns.sampleId) && plainWord(v)))
-                out += v;
+                out.append(v);
             else
                 out += quoted(v);
             out += (i + 1) % fields == 0 ? '\n' : ' ';

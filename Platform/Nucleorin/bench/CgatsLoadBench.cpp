@@ -1,0 +1,204 @@
+// Loading CGATS files and taking every value as a number, beside LittleCMS's IT8 reader on the
+// same files: FOGRA39L.ti3 and generated charts of 1,000 to 100,000 patches with SAMPLE_ID,
+// CMYK, Lab and 36 spectral bands. Each run of ours is followed by one of LittleCMS, so that both
+// see the same machine; the counters give the ratio of our time to theirs, the time per patch,
+// and the peak memory of a fresh process that loads the file once, above that of one that loads
+// nothing, again as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <Nucleorin/TCgats.h>
+
+#include <lcms2.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kFogra = "/usr/share/color/icc/FOGRA39L.ti3";
+const int kGenerated[] = {1000, 10000, 32000, 100000};
+
+void appendNumber(std::string& out, double value, int decimals)
+{
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    out.append(buffer, r.ptr);
+}
+
+// A generated chart file of the given patch count (written once per process).
+std::string generatedChart(int patches)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("halvorn-cgats-bench-" + std::to_string(patches) + ".txt");
+    if (std::filesystem::exists(path))
+        return path.string();
+    std::string text = "CGATS.17\nORIGINATOR \"benchmark\"\nNUMBER_OF_FIELDS 44\nBEGIN_DATA_FORMAT\n"
+                       "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B";
+    for (int i = 0; i < 36; ++i)
+        text += " nm" + std::to_string(380 + 10 * i);
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(patches) + "\nBEGIN_DATA\n";
+    for (int p = 0; p < patches; ++p) {
+        text += std::to_string(p + 1);
+        for (int k = 0; k < 4; ++k) {
+            text += ' ';
+            appendNumber(text, ((p * (7 + 3 * k)) % 101), 2);
+        }
+        for (int k = 0; k < 3; ++k) {
+            text += ' ';
+            appendNumber(text, k == 0 ? 20.0 + (p % 7900) / 100.0 : -60.0 + ((p * (k + 5)) % 12000) / 100.0, 2);
+        }
+        for (int i = 0; i < 36; ++i) {
+            text += ' ';
+            appendNumber(text, 0.02 + ((p * 37 + i * 11) % 9000) / 10000.0, 4);
+        }
+        text += '\n';
+    }
+    text += "END_DATA\n";
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+std::string fileOf(int index)
+{
+    return index == 0 ? std::string(kFogra) : generatedChart(kGenerated[index - 1]);
+}
+
+// Our load of every value as a number; the patch count.
+int loadOurs(const std::string& path)
+{
+    const TCgats chart(path.c_str());
+    if (chart.GetErrorCode() != 0)
+        return -1;
+    const int n = chart.GetNrSamples(0);
+    double coordinates[16], lab[3], spectrum[64];
+    std::string id;
+    double sum = 0;
+    for (int s = 0; s < n; ++s) {
+        chart.GetField(0, s, 0, id);
+        chart.GetCoordinates(0, s, coordinates);
+        chart.GetLab(0, s, lab);
+        chart.GetSpectrum(0, s, spectrum);
+        sum += coordinates[0] + lab[0] + spectrum[0];
+    }
+    benchmark::DoNotOptimize(sum);
+    return n;
+}
+
+// LittleCMS's load of every value as a number; the patch count.
+int loadLittleCms(const std::string& path)
+{
+    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+    if (!it8)
+        return -1;
+    const int n = static_cast<int>(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+    const int fields = static_cast<int>(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_FIELDS"));
+    double sum = 0;
+    for (int s = 0; s < n; ++s)
+        for (int f = 0; f < fields; ++f)
+            sum += cmsIT8GetDataRowColDbl(it8, s, f);
+    benchmark::DoNotOptimize(sum);
+    cmsIT8Free(it8);
+    return n;
+}
+
+// The peak resident memory of this process image in kB (VmHWM: since the last exec).
+long peakKbSinceExec()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// A child started with HALVORN_CGATS_BENCH_LOAD=ours|lcms|none, HALVORN_CGATS_BENCH_FILE and
+// HALVORN_CGATS_BENCH_FD loads the file once before main, writes its peak memory to the descriptor
+// and exits: a fresh process image, so that its peak holds nothing of the parent's runs.
+const bool kIsChild = [] {
+    const char* what = std::getenv("HALVORN_CGATS_BENCH_LOAD");
+    const char* file = std::getenv("HALVORN_CGATS_BENCH_FILE");
+    const char* fd = std::getenv("HALVORN_CGATS_BENCH_FD");
+    if (!what || !file || !fd)
+        return false;
+    const std::string w = what;
+    if (w == "ours")
+        loadOurs(file);
+    else if (w == "lcms")
+        loadLittleCms(file);
+    const std::string peak = std::to_string(peakKbSinceExec());
+    const ssize_t written = write(std::atoi(fd), peak.data(), peak.size());
+    _exit(written == static_cast<ssize_t>(peak.size()) ? 0 : 1);
+}();
+
+// Peak resident memory in kB of a fresh process that loads the file once ("none": nothing).
+long childPeakKb(const char* what, const std::string& path)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        setenv("HALVORN_CGATS_BENCH_LOAD", what, 1);
+        setenv("HALVORN_CGATS_BENCH_FILE", path.c_str(), 1);
+        setenv("HALVORN_CGATS_BENCH_FD", std::to_string(channel[1]).c_str(), 1);
+        execl("/proc/self/exe", "child", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    char buffer[32] = {};
+    const ssize_t got = read(channel[0], buffer, sizeof buffer - 1);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::strtol(buffer, nullptr, 10) : -1;
+}
+
+void LoadAndReadEveryValue(benchmark::State& state)
+{
+    const std::string path = fileOf(static_cast<int>(state.range(0)));
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError((path + " is missing").c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double ours = 0;
+    double theirs = 0;
+    int patches = 0;
+    bool lcmsLoads = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        patches = loadOurs(path);
+        const auto t1 = Clock::now();
+        // LittleCMS refuses more than 32,766 patches.
+        lcmsLoads = loadLittleCms(path) >= 0;
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double empty = static_cast<double>(childPeakKb("none", path));
+    const double oursKb = static_cast<double>(childPeakKb("ours", path)) - empty;
+    const double theirsKb = lcmsLoads ? static_cast<double>(childPeakKb("lcms", path)) - empty : 0;
+    state.counters["patches"] = patches;
+    state.counters["ratio_to_lcms"] = lcmsLoads && theirs > 0 ? ours / theirs : 0;
+    state.counters["us_per_patch"] = patches > 0 ? 1e6 * ours / state.iterations() / patches : 0;
+    state.counters["peak_kb"] = oursKb;
+    state.counters["peak_ratio_to_lcms"] = theirsKb > 0 ? oursKb / theirsKb : 0;
+    if (!lcmsLoads)
+        state.SetLabel("LittleCMS refuses the file");
+}
+// 0: FOGRA39L.ti3; 1 to 4: the generated charts.
+BENCHMARK(LoadAndReadEveryValue)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
