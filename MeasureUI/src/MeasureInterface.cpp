@@ -183,7 +183,11 @@ void MeasureInterface::setPage(unsigned int page)
 unsigned int MeasureInterface::currentSample() const
 {
     const State& s = state();
-    return s.sequencer ? static_cast<unsigned int>(TCMS_MIFGetCurrentSample(s.sequencer)) : Sample::invalidNr();
+    if (!s.sequencer)
+        return Sample::invalidNr();
+    // Before its first move the sequencer is on no sample (-1).
+    const int current = TCMS_MIFGetCurrentSample(s.sequencer);
+    return current < 0 ? Sample::invalidNr() : static_cast<unsigned int>(current);
 }
 
 void MeasureInterface::moveToSample(unsigned int sample)
