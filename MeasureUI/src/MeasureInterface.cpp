@@ -285,8 +285,10 @@ void MeasureInterface::run()
         if (r == TMeasureInterFace::kMoveCancelled)
             return end(MessageCanceled, std::string());
         if (r == TMeasureInterFace::kMoveCalibrationFailed || r == TMeasureInterFace::kMoveFailed) {
-            const std::string text = errorText(nullptr);
-            return end(MessageError, text.empty() ? std::string("Positioning error.") : text);
+            // An instrument without an error of its own still has a text ("No error").
+            int number = 0;
+            const std::string text = errorText(&number);
+            return end(MessageError, number == 0 || text.empty() ? std::string("Positioning error.") : text);
         }
         if (r < 0)
             break;

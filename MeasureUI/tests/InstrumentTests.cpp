@@ -3,7 +3,9 @@
 // waits), listening to its button, and the progress of a Barbieri Swing run.
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,18 +182,16 @@ TEST_F(IvrolekInstrument, ManualCalibrationWaitsForTheOperator)
     EXPECT_FALSE(meter.calibrated(false));
 
     // A failed calibration is reported at once with the instrument's text; no paper step follows.
-    i1.change([](TestSdk::I1Data& d) {
-        d.calibrateResults = {1};
-        d.lastErrorText = "Lamp failure";
-    });
+    i1.change([](TestSdk::I1Data& d) { d.calibrateResults = {1}; });
     log.events.clear();
     meter.calibrate(true);
     ASSERT_TRUE(log.waitFor("waiting"));
     meter.continueCalibration();
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.events.size() == 3; }, kBound));
-    EXPECT_EQ(log.events.back().rfind("not calibrated:", 0), 0u) << log.events.back();
-    EXPECT_NE(log.events.back().find("Lamp failure"), std::string::npos) << log.events.back();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"calibration start", "waiting", log.events.back()}));
+    const std::string error = meter.meterError();
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"calibration start", "waiting", "not calibrated:" + error}));
+    EXPECT_EQ(i1.read([](TestSdk::I1Data& d) { return d.calibrations; }), 1);
 
     // Continued: the instrument calibrates.
     log.events.clear();
@@ -220,8 +220,8 @@ TEST_F(IvrolekInstrument, ListeningDeliversOneMeasurementPerButtonPress)
     EXPECT_TRUE(meter.listeningForMeasurement());
     for (int press = 1; press <= 2; ++press) {
         i1.change([](TestSdk::I1Data& d) { d.buttonScript.push_back(kPressed); });
-        ASSERT_TRUE(log.waitFor("measurement")) << press;
-        EXPECT_EQ(log.measurements, press);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.measurements == press; }, kBound)) << press;
+        EXPECT_EQ(log.events.back(), "measurement");
         // The instrument is polled again, and without a press nothing more arrives.
         const int calls = i1.read([](TestSdk::I1Data& d) { return d.buttonCalls; });
         ASSERT_TRUE(QTest::qWaitFor(
@@ -317,6 +317,202 @@ TEST_F(IvrolekInstrument, SwingProgressReachesTheController)
     EXPECT_EQ(progress[1], 5);
     EXPECT_EQ(progress[2], 7);
     EXPECT_FALSE(offThread);
+}
+
+
+// What the measure interface reports of a run on the i1iO table over the test SDK.
+struct RunLog {
+    std::vector<std::string> events; // "w<value>", "m<value>[:text]", "s<value>[:text]"
+    int stops = 0;
+    std::vector<boost::signals2::scoped_connection> connections;
+    std::function<void(Message)> onWaiting;
+    std::function<void(Message, const std::string&)> onStopped;
+
+    RunLog()
+    {
+        MeasureInterface& mi = MeasureInterface::instance();
+        connections.emplace_back(mi.signalWaiting.connect([this](Message m) {
+            events.push_back("w" + std::to_string(m));
+            if (onWaiting)
+                onWaiting(m);
+        }));
+        connections.emplace_back(mi.signalMessage.connect([this](Message m, std::string text) {
+            events.push_back("m" + std::to_string(m) + (text.empty() ? "" : ":" + text));
+        }));
+        connections.emplace_back(mi.signalStopped.connect([this](Message m, std::string text) {
+            events.push_back("s" + std::to_string(m) + (text.empty() ? "" : ":" + text));
+            ++stops;
+            if (onStopped)
+                onStopped(m, text);
+        }));
+    }
+    bool waitForStops(int n) const
+    {
+        return QTest::qWaitFor([&] { return stops >= n; }, kBound);
+    }
+    std::vector<std::string> only(char kind) const
+    {
+        std::vector<std::string> list;
+        for (const std::string& e : events)
+            if (e[0] == kind)
+                list.push_back(e);
+        return list;
+    }
+};
+
+class IvrolekTable : public IvrolekInstrument {
+protected:
+    void SetUp() override
+    {
+        IvrolekInstrument::SetUp();
+        // An i1Pro on its table whose button nobody presses: only the operator ends a prompt.
+        i1.change([](TestSdk::I1Data& d) {
+            d.deviceStatus = {5};
+            d.buttonDefault = kNotPressed;
+            d.options["I1T_SuggestedMinScanSpeed"] = "20";
+            d.options["I1T_SuggestedMaxScanSpeed"] = "60";
+            d.options["I1T_FirmwareVersion"] = "300";
+            std::array<float, 36> values;
+            values.fill(0.5f);
+            d.spectra = {values, values};
+        });
+        speclib.change([](TestSdk::SpeclibData& d) { d.model = "Spectro LFP qb"; });
+        ASSERT_TRUE(IvrolekTest::addChart("io chart", IvrolekTest::chartText(6, 2, 3, 1)));
+        MeterLog log;
+        connect(log);
+        ASSERT_EQ(Meter::instance().meterType(), Measure::GretagEyeOneIO);
+        model = Model::newFromLayout("io chart", "");
+        ASSERT_EQ(model->error(), Model::NoError);
+        ASSERT_EQ(MeasureInterface::instance().initialize("io chart", model, nullptr), 0);
+    }
+public:
+    // The head's position the table reports next.
+    void headAtPoint(float x, float y)
+    {
+        table.change([x, y](TestSdk::I1IOData& d) {
+            d.x = x;
+            d.y = y;
+        });
+    }
+protected:
+    std::shared_ptr<Model> model;
+};
+
+TEST_F(IvrolekTable, ReferencePointsWithoutDirectionEndTheRunWithAPositioningError)
+{
+    MeasureInterface& mi = MeasureInterface::instance();
+    RunLog run;
+    // The operator confirms every prompt without moving the visor.
+    run.onWaiting = [&mi](Message) { mi.start(); };
+    mi.start();
+    ASSERT_TRUE(run.waitForStops(1));
+    EXPECT_EQ(run.only('s'), std::vector<std::string>{"s0:Positioning error."});
+    EXPECT_EQ(run.only('w'), (std::vector<std::string>{"w3", "w4", "w5", "w6"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mi.measuring(); }, kBound));
+}
+
+
+// The operator puts the visor on each reference point where the chart has it: the chart's
+// origin (150, 125) on the table, its two columns running to smaller x, its three rows of
+// 8-unit patches to larger y.
+void confirmReferencePoints(IvrolekTable& test, RunLog& run)
+{
+    MeasureInterface& mi = MeasureInterface::instance();
+    run.onWaiting = [&test, &mi](Message m) {
+        if (m == Measure::MessageFirstReferencePoint)
+            test.headAtPoint(150, 125);
+        else if (m == Measure::MessageSecondReferencePoint)
+            test.headAtPoint(142, 125);
+        else if (m == Measure::MessageThirdReferencePoint)
+            test.headAtPoint(142, 141);
+        mi.start();
+    };
+}
+
+TEST_F(IvrolekTable, ARowThatFailsIsMeasuredPatchByPatch)
+{
+    // Row 2 of 3 scans too few patches; its two patches are measured one by one.
+    table.change([](TestSdk::I1IOData& d) { d.scanResults = {0, 60, 0}; });
+    i1.change([](TestSdk::I1Data& d) { d.sampleCounts = {2, 1, 1, 2}; });
+    MeasureInterface& mi = MeasureInterface::instance();
+    RunLog run;
+    confirmReferencePoints(*this, run);
+    mi.start();
+    ASSERT_TRUE(run.waitForStops(1));
+    ASSERT_EQ(run.only('s'), std::vector<std::string>{"s17"}) << run.events.back();
+    std::vector<std::string> notices;
+    for (const std::string& e : run.only('m'))
+        if (e.rfind("m18", 0) == 0 || e == "m16")
+            notices.push_back(e);
+    EXPECT_EQ(notices, (std::vector<std::string>{"m16", "m18:Error measuring row, switching to patch mode", "m16",
+                                                 "m18", "m16"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->allSamplesMeasured(Measure::Measured); }, kBound));
+}
+
+TEST_F(IvrolekTable, ASecondFailureInPatchModePausesWithTheInstrumentsText)
+{
+    table.change([](TestSdk::I1IOData& d) { d.scanResults = {0, 60}; });
+    // The first single patch of the failed row cannot be triggered.
+    i1.change([](TestSdk::I1Data& d) {
+        d.sampleCounts = {2};
+        d.triggerResults = {1};
+    });
+    MeasureInterface& mi = MeasureInterface::instance();
+    RunLog run;
+    confirmReferencePoints(*this, run);
+    std::string instrumentText;
+    run.onStopped = [&](Message m, const std::string&) {
+        if (m == Measure::MessagePaused) {
+            instrumentText = Meter::instance().meterError();
+            mi.cancel();
+        }
+    };
+    mi.start();
+    ASSERT_TRUE(run.waitForStops(2)) << run.events.back();
+    const std::vector<std::string> stops = run.only('s');
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_FALSE(instrumentText.empty());
+    EXPECT_EQ(stops[0], "s15:" + instrumentText);
+    EXPECT_EQ(stops[1], "s13");
+    // The switch to patch mode ends with its empty notice before the pause.
+    std::vector<std::string> notices;
+    for (const std::string& e : run.only('m'))
+        if (e.rfind("m18", 0) == 0)
+            notices.push_back(e);
+    EXPECT_EQ(notices, (std::vector<std::string>{"m18:Error measuring row, switching to patch mode", "m18"}));
+}
+
+
+TEST_F(IvrolekTable, AFailedCalibrationBeforeTheSecondTableEndsTheRunWithTheInstrumentsText)
+{
+    MeasureInterface& mi = MeasureInterface::instance();
+    mi.stop();
+    // Two tables of two rows of three patches; the instrument calibrates before the second.
+    ASSERT_TRUE(IvrolekTest::addChart("io two tables", IvrolekTest::chartText(12, 2, 3, 2)));
+    const std::shared_ptr<Model> two = Model::newFromLayout("io two tables", "");
+    ASSERT_EQ(two->error(), Model::NoError);
+    ASSERT_EQ(mi.initialize("io two tables", two, nullptr), 0);
+    i1.change([](TestSdk::I1Data& d) {
+        d.sampleCounts = {3, 3};
+        d.spectra.resize(3, d.spectra.front());
+        d.calibrateResults = {1};
+    });
+    RunLog run;
+    confirmReferencePoints(*this, run);
+    mi.start();
+    ASSERT_TRUE(run.waitForStops(1));
+    ASSERT_EQ(run.only('s'), std::vector<std::string>{"s17"});
+    // A run measures one table; the next one starts on the second.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mi.measuring(); }, kBound));
+    mi.setPage(1);
+    mi.start();
+    ASSERT_TRUE(run.waitForStops(2));
+    int number = 0;
+    const std::string text = TCMS_MeterGetError(&number);
+    EXPECT_NE(number, 0);
+    EXPECT_EQ(run.only('s'), (std::vector<std::string>{"s17", "s0:" + text}));
+    EXPECT_EQ(run.only('w'), (std::vector<std::string>{"w3", "w4", "w5", "w6"}));
+    EXPECT_EQ(i1.read([](TestSdk::I1Data& d) { return d.calibrations; }), 1);
 }
 
 } // namespace
