@@ -365,4 +365,38 @@ TEST_F(IvrolekController, UnknownPromptsAndRowSelection)
     EXPECT_EQ(MeasureInterface::instance().currentSample() + 1, w.view->selectedSample());
 }
 
+
+TEST_F(IvrolekController, AnotherViewTakesOverTheSettingsAndTheSelection)
+{
+    connectTable();
+    const std::shared_ptr<Model> model = tableModel();
+    View other(model);
+    Window w(kLayout, model);
+    ASSERT_EQ(w.controller->activate(), 0);
+    w.view->setPage(1);
+    w.view->setSelectionMode(View::SelectionClick);
+    w.view->selectSample(700, false, false);
+    w.view->showPositioningMarker(View::MarkerTopRight);
+    w.view->setSelectOnDataChanged(false);
+    ASSERT_NE(w.view->selectedSample(), Measure::Sample::invalidNr());
+
+    w.controller->setView(nullptr);
+    w.controller->setView(&other);
+    EXPECT_EQ(other.page(), 1u);
+    EXPECT_EQ(other.selectionMode(), View::SelectionClick);
+    EXPECT_EQ(other.selectedSample(), w.view->selectedSample());
+    EXPECT_EQ(other.greyOutMode(), View::GreyOutUnmeasured);
+    EXPECT_EQ(other.selectionUnit(), View::SelectRow);
+    EXPECT_EQ(other.positioningMarker(), View::MarkerTopRight);
+    EXPECT_FALSE(other.selectOnDataChanged());
+
+    // Only the new view's selection moves the sequencer.
+    MeasureInterface& mi = MeasureInterface::instance();
+    const unsigned int at = mi.currentSample();
+    w.view->signalSelectionChanged(900);
+    EXPECT_EQ(mi.currentSample(), at);
+    other.signalSelectionChanged(650);
+    EXPECT_EQ(mi.currentSample() + 1, 650u);
+}
+
 } // namespace

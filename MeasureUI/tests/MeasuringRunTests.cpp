@@ -357,4 +357,21 @@ TEST_F(MeasuringRun, EndingTheLibraryWhileListeningReturns)
     EXPECT_FALSE(Meter::instance().listeningForMeasurement());
 }
 
+
+TEST_F(MeasuringRun, DeletingTheMeterStopsARunThatWaits)
+{
+    connectTable();
+    MeasureInterface& mi = MeasureInterface::instance();
+    ASSERT_EQ(mi.initialize(kLayout, nullptr, nullptr), 0);
+    std::vector<int> waiting;
+    boost::signals2::scoped_connection c = mi.signalWaiting.connect([&](Message m) { waiting.push_back(m); });
+    mi.start();
+    // Nobody answers the table's first prompt.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !waiting.empty(); }, kBound));
+    ASSERT_TRUE(mi.measuring());
+    Meter::finalize();
+    EXPECT_FALSE(mi.initialized());
+    EXPECT_FALSE(mi.measuring());
+}
+
 } // namespace
