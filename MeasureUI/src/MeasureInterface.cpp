@@ -183,7 +183,11 @@ void MeasureInterface::setPage(unsigned int page)
 unsigned int MeasureInterface::currentSample() const
 {
     const State& s = state();
-    return s.sequencer ? static_cast<unsigned int>(TCMS_MIFGetCurrentSample(s.sequencer)) : Sample::invalidNr();
+    if (!s.sequencer)
+        return Sample::invalidNr();
+    // Before its first move the sequencer is on no sample (-1).
+    const int current = TCMS_MIFGetCurrentSample(s.sequencer);
+    return current < 0 ? Sample::invalidNr() : static_cast<unsigned int>(current);
 }
 
 void MeasureInterface::moveToSample(unsigned int sample)
@@ -281,8 +285,10 @@ void MeasureInterface::run()
         if (r == TMeasureInterFace::kMoveCancelled)
             return end(MessageCanceled, std::string());
         if (r == TMeasureInterFace::kMoveCalibrationFailed || r == TMeasureInterFace::kMoveFailed) {
-            const std::string text = errorText(nullptr);
-            return end(MessageError, text.empty() ? std::string("Positioning error.") : text);
+            // An instrument without an error of its own still has a text ("No error").
+            int number = 0;
+            const std::string text = errorText(&number);
+            return end(MessageError, number == 0 || text.empty() ? std::string("Positioning error.") : text);
         }
         if (r < 0)
             break;

@@ -2,6 +2,7 @@
 // signals; the process-wide job state lives outside the object so a new meter starts clean.
 #include "Ivrolek/Meter.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -29,6 +30,10 @@ struct MeterState {
     boost::thread connectionJob;
     boost::thread calibrationJob;
     boost::thread listeningJob;
+    // Set by a connection or calibration job just before it reports its result: from then on
+    // the job only leaves, so the GUI thread, reacting to the result, may start the next one.
+    std::atomic<bool> connectionReported{false};
+    std::atomic<bool> calibrationReported{false};
 };
 
 MeterState& meterState()
@@ -41,6 +46,14 @@ MeterState& meterState()
 bool running(boost::thread& job)
 {
     return job.joinable() && !job.try_join_for(boost::chrono::microseconds(1));
+}
+
+// Running until it reported its result; a job that reported is joined (it is about to leave).
+bool running(boost::thread& job, const std::atomic<bool>& reported)
+{
+    if (reported && job.joinable())
+        job.join();
+    return running(job);
 }
 
 void joinIfRunning(boost::thread& job)
@@ -169,15 +182,21 @@ bool Meter::connected() const { return !meterName().empty(); }
 void Meter::connect(bool wait)
 {
     MeterState& s = meterState();
-    if (running(s.calibrationJob))
+    if (running(s.calibrationJob, s.calibrationReported))
         return;
-    if (!running(s.connectionJob))
+    if (!running(s.connectionJob, s.connectionReported)) {
+        s.connectionReported = false;
         s.connectionJob = boost::thread([this] { doConnect(); });
+    }
     if (wait)
         joinIfRunning(s.connectionJob);
 }
 
-bool Meter::connecting() const { return running(meterState().connectionJob); }
+bool Meter::connecting() const
+{
+    MeterState& s = meterState();
+    return running(s.connectionJob, s.connectionReported);
+}
 
 void Meter::disconnect()
 {
@@ -194,12 +213,23 @@ void Meter::reconnect(bool wait)
 void Meter::calibrate(bool withPaper)
 {
     MeterState& s = meterState();
-    if (!connected() || running(s.connectionJob) || running(s.calibrationJob))
+    if (!connected() || running(s.connectionJob, s.connectionReported) ||
+        running(s.calibrationJob, s.calibrationReported))
         return;
+    {
+        // Cleared before the job starts, so a cancel that comes before its wait is kept.
+        std::lock_guard<std::mutex> lock(s.calibrationMutex);
+        s.decision = Decision::None;
+    }
+    s.calibrationReported = false;
     s.calibrationJob = boost::thread([this, withPaper] { doCalibrate(withPaper); });
 }
 
-bool Meter::calibrating() const { return running(meterState().calibrationJob); }
+bool Meter::calibrating() const
+{
+    MeterState& s = meterState();
+    return running(s.calibrationJob, s.calibrationReported);
+}
 
 void Meter::continueCalibration()
 {
@@ -321,12 +351,17 @@ void Meter::doConnect()
         if (result < 0)
             error = errorText();
     }
+    meterState().connectionReported = true;
     emit threadSignalConnectionComplete(result >= 0, error);
 }
 
 void Meter::doCalibrate(bool withPaper)
 {
     MeterState& s = meterState();
+    const auto complete = [this, &s](bool success, const std::string& error) {
+        s.calibrationReported = true;
+        emit threadSignalCalibrationComplete(success, error);
+    };
     connectSignals();
     emit threadSignalCalibrationStart();
     int result = -1;
@@ -335,25 +370,24 @@ void Meter::doCalibrate(bool withPaper)
         result = TCMS_MeterCalibrate();
         if (result != 0)
             error = errorText();
-        emit threadSignalCalibrationComplete(result == 0, error);
+        complete(result == 0, error);
         return;
     }
     {
         // Only a decision ends the wait: a spurious wake-up neither continues nor cancels.
         std::unique_lock<std::mutex> lock(s.calibrationMutex);
-        s.decision = Decision::None;
         emit threadSignalCalibrationWaiting(error);
         s.calibrationWake.wait(lock, [&s] { return s.decision != Decision::None; });
         if (s.decision == Decision::Cancel) {
             lock.unlock();
-            emit threadSignalCalibrationComplete(false, "Calibration canceled.");
+            complete(false, "Calibration canceled.");
             return;
         }
     }
     result = TCMS_MeterCalibrate();
     if (result != 0) {
         // A failed calibration is reported at once; the paper step needs a calibrated instrument.
-        emit threadSignalCalibrationComplete(false, errorText());
+        complete(false, errorText());
         return;
     }
     if (TCMS_MeterNeedsPaperCalibration() && withPaper) {
@@ -362,7 +396,7 @@ void Meter::doCalibrate(bool withPaper)
         if (result != 0)
             error = errorText();
     }
-    emit threadSignalCalibrationComplete(result == 0, error);
+    complete(result == 0, error);
 }
 
 void Meter::doListenForMeasurement()

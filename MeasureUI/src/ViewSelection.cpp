@@ -30,7 +30,7 @@ unsigned int sampleOf(const std::map<unsigned int, Patch*>& patches, const Patch
 
 } // namespace
 
-void View::selectPatch(Patch* patch, Patch** selected)
+void View::selectPatch(Patch* patch, Patch** selected, unsigned int sample)
 {
     if (selected)
         *selected = patch;
@@ -66,7 +66,7 @@ void View::selectPatch(Patch* patch, Patch** selected)
         if (m_showSelection && row < m_rowLabels.size())
             m_rowLabels[row]->setBrush(QBrush(Qt::red, Qt::SolidPattern));
     }
-    m_selectedSample = sampleOf(m_patches, patch);
+    m_selectedSample = sample != kNoSample ? sample : sampleOf(m_patches, patch);
     ensureVisible(patch, 14, 14);
 }
 
@@ -77,7 +77,7 @@ void View::selectBySample(unsigned int sample, unsigned int* result)
     const auto found = m_patches.find(sample);
     if (found == m_patches.end())
         return;
-    selectPatch(found->second);
+    selectPatch(found->second, nullptr, sample);
     if (result)
         *result = m_selectedSample;
 }
@@ -135,7 +135,7 @@ void View::selectRow(unsigned int row)
     WriteLock lock(m_lock);
     for (const auto& entry : m_patches) {
         if (entry.second->position().y() == row) {
-            selectPatch(entry.second);
+            selectPatch(entry.second, nullptr, entry.first);
             return;
         }
     }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <Colvarin/Illuminants.h>
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
 #include <Nucleorin/TCgats.h>
+#include <Nucleorin/TIlluminantAndObserver.h>
+#include <Nucleorin/TLabSpace.h>
 #include <NumberText/NumberText.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
@@ -73,6 +76,30 @@ std::string chartText(int samples, int rows, int columns, int pages, bool lab, c
         t += "\n";
     }
     return t + "END_DATA\n";
+}
+
+TCgats spectralChart(const TCMSLibraryPtr& library, const std::string& file)
+{
+    const TCgats layout(file.c_str());
+    const TIlluminantAndObserver pair(TCMS_GetDefaultIlluminant(library), TCMS_GetDefaultObserver(library));
+    double white[3];
+    pair.GetXYZWhite(white);
+    const TLabSpace space(white);
+    std::vector<double> waves;
+    for (int i = 0; i < 36; ++i)
+        waves.push_back(380.0 + 10.0 * i);
+    TCgats::Rows coordinates, spectra;
+    for (int s = 0; s < layout.GetNrSamples(0); ++s) {
+        std::vector<double> device(4), spectrum;
+        double lab[3], xyz[3];
+        layout.GetCoordinates(0, s, device.data());
+        layout.GetLab(0, s, lab);
+        space.LabToXYZ(lab, xyz);
+        pair.CalculateMatchingSpectrum(xyz, white, nullptr, 0, spectrum);
+        coordinates.push_back(device);
+        spectra.push_back(spectrum);
+    }
+    return TCgats(100, 0, coordinates, {}, {}, spectra, waves, {}, {}, 0, 0, 0, false);
 }
 
 bool addChart(const std::string& name, const std::string& text, const char* instrument)

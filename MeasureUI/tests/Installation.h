@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Colvarin/Types.h>
+#include <Nucleorin/TCgats.h>
 #include <Scribbon/ErrorLogger.h>
 #include <TestSupport/TempDir.h>
 
@@ -28,13 +29,20 @@ private:
 // The device values of sample s of chartText: cyan s % 100, magenta s / 100 * 10, yellow
 // s % 5 * 10, black 0.
 std::vector<double> chartCoordinates(int s);
-// A CMYK chart layout of `samples` patches, with the layout keywords when rows and columns are
-// given, and optionally Lab; `coordinates` replaces the device values when not empty.
+// A CMYK chart layout of `samples` patches, with the layout keywords (NUMBER_OF_ROWS rows,
+// NUMBER_OF_COLUMNS columns) when both are given, and optionally Lab; `coordinates` replaces the
+// device values when not empty. The last (here often the only) table of such a chart is laid out
+// by its row length, the column count: a full last table of m samples has m / columns columns of
+// `columns` rows, so (24, 8, 3) shows 8 columns and 3 rows, and (24, 3, 8) 3 columns and 8 rows.
 std::string chartText(int samples, int rows, int columns, int pages, bool lab = false,
                       const char* instrument = "Gretag EyeOne IO",
                       const std::vector<std::vector<double>>& coordinates = {});
 // Adds a chart layout (not saved) under the name; false when the store refuses it.
 bool addChart(const std::string& name, const std::string& text, const char* instrument = "Gretag EyeOne IO");
+
+// The device values of a CGATS chart file with spectra that the kernel matches to its Lab,
+// as simulated measurements.
+TCgats spectralChart(const TCMSLibraryPtr& library, const std::string& file);
 
 // One place of a resource chart: columns, rows, origin and pitch.
 struct Place {

@@ -12,13 +12,11 @@
 #include <QTest>
 #include <QThread>
 
-#include <Colvarin/Illuminants.h>
 #include <Ivrolek/MeasureInterface.h>
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
 #include <Nucleorin/TCgats.h>
-#include <Nucleorin/TIlluminantAndObserver.h>
 #include <Nucleorin/TLabSpace.h>
 #include <Ostrivo/Message.h>
 #include <TestSupport/Files.h>
@@ -98,31 +96,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kBound));
         ASSERT_TRUE(success);
     }
-    // The layout's device values with spectra the kernel matches to its Lab.
-    TCgats spectralChart() const
-    {
-        const TCgats layout(m_file.c_str());
-        const TIlluminantAndObserver pair(TCMS_GetDefaultIlluminant(installation.library()),
-                                          TCMS_GetDefaultObserver(installation.library()));
-        double white[3];
-        pair.GetXYZWhite(white);
-        const TLabSpace space(white);
-        std::vector<double> waves;
-        for (int i = 0; i < 36; ++i)
-            waves.push_back(380.0 + 10.0 * i);
-        TCgats::Rows coordinates, spectra;
-        for (int s = 0; s < layout.GetNrSamples(0); ++s) {
-            std::vector<double> device(4), spectrum;
-            double lab[3], xyz[3];
-            layout.GetCoordinates(0, s, device.data());
-            layout.GetLab(0, s, lab);
-            space.LabToXYZ(lab, xyz);
-            pair.CalculateMatchingSpectrum(xyz, white, nullptr, 0, spectrum);
-            coordinates.push_back(device);
-            spectra.push_back(spectrum);
-        }
-        return TCgats(100, 0, coordinates, {}, {}, spectra, waves, {}, {}, 0, 0, 0, false);
-    }
+    TCgats spectralChart() const { return IvrolekTest::spectralChart(installation.library(), m_file); }
     // Starts a run and waits for the next stop report.
     void runOnce(Recorder& recorder)
     {
@@ -381,6 +355,23 @@ TEST_F(MeasuringRun, EndingTheLibraryWhileListeningReturns)
     c.disconnect();
     Meter::finalize();
     EXPECT_FALSE(Meter::instance().listeningForMeasurement());
+}
+
+
+TEST_F(MeasuringRun, DeletingTheMeterStopsARunThatWaits)
+{
+    connectTable();
+    MeasureInterface& mi = MeasureInterface::instance();
+    ASSERT_EQ(mi.initialize(kLayout, nullptr, nullptr), 0);
+    std::vector<int> waiting;
+    boost::signals2::scoped_connection c = mi.signalWaiting.connect([&](Message m) { waiting.push_back(m); });
+    mi.start();
+    // Nobody answers the table's first prompt.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !waiting.empty(); }, kBound));
+    ASSERT_TRUE(mi.measuring());
+    Meter::finalize();
+    EXPECT_FALSE(mi.initialized());
+    EXPECT_FALSE(mi.measuring());
 }
 
 } // namespace

@@ -466,4 +466,193 @@ TEST_F(IvrolekView, TableMarkersAndGapBars)
     EXPECT_EQ(bars, 2);
 }
 
+
+// The same chart text with the layout mirrored left to right.
+std::string mirroredChart(std::string text)
+{
+    const std::string keyword = "KEYWORD \"MIRRORED_X\"\nMIRRORED_X 1\n";
+    return text.insert(text.find("KEYWORD"), keyword);
+}
+
+TEST_F(IvrolekView, MirroredStripRowNumbersStandRightOfTheChart)
+{
+    const std::string text = mirroredChart(IvrolekTest::chartText(12, 3, 4, 1, false, "Gretag EyeOne"));
+    ASSERT_TRUE(IvrolekTest::addChart("mirrored strip", text, "Gretag EyeOne"));
+    const std::shared_ptr<Model> model = Model::newFromLayout("mirrored strip", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    ASSERT_TRUE(model->mirrored(Measure::DefaultLayout));
+    View view(model);
+    const std::vector<QGraphicsSimpleTextItem*> texts = textsOf(view);
+    ASSERT_EQ(texts.size(), 4u);
+    // Three columns of 14 units: the numbers' left edges 7 units right of the chart.
+    const double chartRight = 28 + 3 * 14;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        EXPECT_EQ(texts[r]->text(), QString::number(r + 1));
+        EXPECT_DOUBLE_EQ(texts[r]->sceneBoundingRect().left(), chartRight + 7);
+        EXPECT_NEAR(texts[r]->sceneBoundingRect().center().y(), 28 + 14 * r + 7, 0.5);
+    }
+}
+
+TEST(IvrolekViewMarkers, FixedTableCrossHairs)
+{
+    // A resource chart of the table: read-only and without layout keywords.
+    IvrolekTest::Installation installation(
+        IvrolekTest::resourceChart("IO fixed chart", "Gretag EyeOne IO", {{{{4, 3, 10, 10, 8, 8}}}}));
+    const std::shared_ptr<Model> model = Model::newFromLayout("IO fixed chart", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    View view(model);
+    ASSERT_EQ(view.layoutType(), Measure::ChartLayout);
+    ASSERT_EQ(model->layoutMarkerType(view.layoutType()), Measure::MarkerTableFixed);
+    std::vector<QGraphicsItemGroup*> crosses;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (auto* group = dynamic_cast<QGraphicsItemGroup*>(item))
+            crosses.push_back(group);
+    ASSERT_EQ(crosses.size(), 3u);
+    view.showPositioningMarker(View::MarkerAll);
+    // d = (28 - 20) / 2: top left, top right and bottom right corners of the scene, inset by d.
+    const QRectF scene = view.scene()->sceneRect();
+    const std::vector<QPointF> expected = {
+        {4, 4}, {scene.width() - 4 - 20, 4}, {scene.width() - 4 - 20, scene.height() - 4 - 20}};
+    std::vector<QPointF> places;
+    for (QGraphicsItemGroup* cross : crosses) {
+        EXPECT_TRUE(cross->isVisible());
+        places.push_back(cross->pos());
+        // Two red lines crossing at the middle of a 20-unit square.
+        const QList<QGraphicsItem*> lines = cross->childItems();
+        ASSERT_EQ(lines.size(), 2);
+        std::vector<QLineF> segments;
+        for (QGraphicsItem* child : lines) {
+            auto* line = dynamic_cast<QGraphicsLineItem*>(child);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->pen().color(), QColor(Qt::red));
+            segments.push_back(line->line());
+        }
+        std::sort(segments.begin(), segments.end(), [](const QLineF& a, const QLineF& b) { return a.y1() > b.y1(); });
+        EXPECT_EQ(segments[0], QLineF(0, 10, 20, 10));
+        EXPECT_EQ(segments[1], QLineF(10, 0, 10, 20));
+    }
+    const auto order = [](const QPointF& a, const QPointF& b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    };
+    std::sort(places.begin(), places.end(), order);
+    EXPECT_EQ(places, expected);
+    view.showPositioningMarker(View::MarkerTopRight);
+    EXPECT_EQ(view.positioningMarker(), View::MarkerTopRight);
+    int visible = 0;
+    for (QGraphicsItemGroup* cross : crosses)
+        if (cross->isVisible()) {
+            ++visible;
+            EXPECT_EQ(cross->pos(), expected[1]);
+        }
+    EXPECT_EQ(visible, 1);
+}
+
+TEST_F(IvrolekView, ColumnHeaderLabels)
+{
+    // Three columns of four rows; row 0 holds samples 0 to 2 with cyan 0.4, 1.5 and 33.6.
+    const std::vector<std::vector<double>> coordinates = {
+        {0.4, 0, 0, 0}, {1.5, 0, 0, 0}, {33.6, 0, 0, 0}, {50, 0, 0, 0}, {60, 0, 0, 0}, {70, 0, 0, 0},
+        {80, 0, 0, 0},   {90, 0, 0, 0},  {95, 0, 0, 0},   {96, 0, 0, 0}, {97, 0, 0, 0}, {98, 0, 0, 0}};
+    ASSERT_TRUE(IvrolekTest::addChart("header chart",
+                                      IvrolekTest::chartText(12, 3, 4, 1, false, "Gretag EyeOne IO", coordinates)));
+    const std::shared_ptr<Model> model = Model::newFromLayout("header chart", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    ASSERT_EQ(model->nrColumns(Measure::DefaultLayout, 0), 3u);
+    View view(model);
+    EXPECT_TRUE(textsOf(view).empty());
+    view.showColumnHeader();
+    const auto labels = [&view] {
+        std::vector<std::pair<QString, QRectF>> found;
+        for (QGraphicsSimpleTextItem* text : textsOf(view))
+            found.emplace_back(text->text(), text->sceneBoundingRect());
+        return found;
+    };
+    const std::vector<QString> expected = {"0", "2", "34"};
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto found = labels();
+        ASSERT_EQ(found.size(), expected.size()) << pass;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].first, expected[i]);
+            // Centred over its column, standing on the chart's top edge.
+            EXPECT_NEAR(found[i].second.center().x(), 28 + (i + 0.5) * 14, 0.5);
+            EXPECT_NEAR(found[i].second.bottom(), 28, 0.5);
+        }
+        // The header stays through a rebuild.
+        view.setViewMode(View::ViewSplit);
+    }
+    QFont font = textsOf(view).front()->font();
+    EXPECT_EQ(font.pointSize(), 5);
+}
+
+TEST_F(IvrolekView, RowsOfMeasuredChartsAreSelectableInTurn)
+{
+    // Eight columns of three rows; the patches are looked up by their place.
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
+    ASSERT_EQ(model->nrColumns(Measure::DefaultLayout, 0), 8u);
+    const auto sampleAt = [&model](unsigned int x, unsigned int y) {
+        return model->sample(Measure::Position(x, y), 0, Measure::DefaultLayout);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<unsigned int, unsigned int>> measured;
+        bool row2;
+    };
+    const std::vector<Case> cases = {
+        {"nothing measured", {}, false},
+        {"first patch of row 1", {{0, 1}}, false},
+        {"last patch of row 1", {{7, 1}}, true},
+        {"last patch of row 2", {{7, 2}}, true},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<Model> m = chart(24, 8, 3, 1);
+        for (const auto& place : c.measured) {
+            const unsigned int s = sampleAt(place.first, place.second);
+            ASSERT_NE(s, Measure::Sample::invalidNr());
+            ASSERT_EQ(m->addMeasurement(s, Measure::Measured, colour(10, 10, 10), false, ""), 0);
+        }
+        View view(m);
+        view.setMeasurementType(Measure::AnyMeasurementType, Measure::Measured);
+        view.setGreyOutMode(View::GreyOutUnmeasured);
+        view.setSelectionUnit(View::SelectRow);
+        view.setSelectionMode(View::SelectionClick);
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centreOf(view, patchNamed(view, 3, 2)));
+        EXPECT_EQ(view.selectedSample() != Measure::Sample::sInvalidNr, c.row2) << c.what;
+        if (c.row2) {
+            EXPECT_EQ(view.selectedRow(), 2u) << c.what;
+        }
+        // Row 0 is always selectable.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centreOf(view, patchNamed(view, 5, 0)));
+        EXPECT_NE(view.selectedSample(), Measure::Sample::sInvalidNr) << c.what;
+        EXPECT_EQ(view.selectedRow(), 0u) << c.what;
+    }
+}
+
+TEST_F(IvrolekView, AllSamplesChangedRebuildsOnce)
+{
+    const std::shared_ptr<Model> model = chart(24, 8, 3, 1);
+    View view(model);
+    QGraphicsScene* before = view.scene();
+    int destroyedBefore = 0;
+    QObject::connect(before, &QObject::destroyed, [&destroyedBefore] { ++destroyedBefore; });
+    // Seen after the view's own slot: the scene that the change left behind.
+    QGraphicsScene* after = nullptr;
+    QObject::connect(model.get(), &Model::dataChanged, &view, [&view, &after](unsigned int) { after = view.scene(); });
+    QSignalSpy changed(model.get(), SIGNAL(dataChanged(unsigned int)));
+    std::thread worker([&model] { emit model->dataChanged(Measure::Sample::invalidNr()); });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&after] { return after != nullptr; }, 10000));
+    EXPECT_EQ(destroyedBefore, 1);
+    EXPECT_NE(after, before);
+    int destroyedAfter = 0;
+    QObject::connect(after, &QObject::destroyed, [&destroyedAfter] { ++destroyedAfter; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.scene(), after);
+    EXPECT_EQ(destroyedAfter, 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(patchesOf(view).size(), 24u);
+}
+
 } // namespace

@@ -171,7 +171,8 @@ private:
     RGBValue screenColour(const Sample& sample, int type, const std::string& name) const;
 
     // Selection; all run under the write lock held by the caller.
-    void selectPatch(Patch* patch, Patch** selected = nullptr);
+    // sample: the patch's sample number when the caller knows it (else it is looked up).
+    void selectPatch(Patch* patch, Patch** selected = nullptr, unsigned int sample = Sample::sInvalidNr);
     void selectBySample(unsigned int sample, unsigned int* result = nullptr);
     bool selectionAllowedForUser(Patch* patch) const;
     Patch* patchAt(unsigned int column, unsigned int row) const;
