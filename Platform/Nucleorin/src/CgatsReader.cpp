@@ -61,7 +61,8 @@ public:
                 const char* stop = m_p;
                 while (stop > start && (stop[-1] == '\r' || stop[-1] == ' ' || stop[-1] == '\t'))
                     --stop;
-                while (start < stop && (*start == ' ' || *start == '\t'))
+                // A carriage return is blank here too: the writer turns one into a space.
+                while (start < stop && (*start == ' ' || *start == '\t' || *start == '\r'))
                     ++start;
                 m_comment = std::string_view(start, static_cast<std::size_t>(stop - start));
                 if (!checkText(m_comment))

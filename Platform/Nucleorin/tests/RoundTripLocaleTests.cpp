@@ -222,6 +222,28 @@ TEST(NucleorinCgatsRoundTripLocale, KeywordCommentsOfAFoundChartReadBackTheSame)
     }
 }
 
+// A carriage return at either end of a comment is blank, as the writer, which writes it as a
+// space, needs for the comment to read back the same.
+TEST(NucleorinCgatsRoundTripLocale, CarriageReturnsAroundACommentAreBlank)
+{
+    const struct {
+        const char* line;
+        const char* comment;
+    } cases[] = {{"X \"a\" # \r?9", "?9"}, {"X \"a\" #\r\ra\rb\r\n", "a\rb"}, {"X \"a\" #\t \r", ""}};
+    for (const auto& c : cases) {
+        const std::string text = std::string("KEYWORD \"X\"\n") + c.line +
+                                 "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n";
+        const ChartWithTags read(text.data(), text.size());
+        ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg();
+        ASSERT_NE(read.GetTag("X"), nullptr);
+        EXPECT_EQ(read.GetTag("X")->text, c.comment) << c.line;
+        const std::string written = read.WriteToBuffer();
+        const ChartWithTags back(written.data(), written.size());
+        ASSERT_EQ(back.GetErrorCode(), 0) << back.GetErrorMsg();
+        EXPECT_EQ(back.WriteToBuffer(), written) << c.line;
+    }
+}
+
 TEST(NucleorinCgatsRoundTripLocale, SaveIntoMissingFolderFails)
 {
     const TCgats chart = makeChart();
