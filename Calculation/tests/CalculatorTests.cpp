@@ -178,12 +178,17 @@ class BrimtalCalculatedCurves : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        std::string extension;
+        CVCALC_CFileSpecs::GetInstance()->GetCVCurveSet_Spec(previousFolder, extension);
         std::filesystem::create_directories(root.path() / "refdgc");
         CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(root.str());
         ASSERT_EQ(curve.FromCurvePoints({{0.0, 0.0}, {0.5, 0.6}, {1.0, 1.0}}, 1.5, 0.0, false, 0, false), 0);
     }
+    // The curve folder is process-wide: later tests get theirs back.
+    void TearDown() override { CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(previousFolder); }
     bool exists(const std::string& name) const { return std::filesystem::exists(root / name); }
 
+    std::string previousFolder;
     TestSupport::TempDir root;
     CVCALC_CDGCCurve curve;
     CVCALC_CCalculatedCurves record;

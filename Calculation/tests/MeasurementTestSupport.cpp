@@ -43,23 +43,29 @@ class Checker(HTMLParser):
             return
         self.stack.pop()
 
-checker = Checker()
-checker.feed(open(sys.argv[1], encoding='utf-8').read())
-checker.close()
-if checker.stack:
-    checker.problems.append('unclosed %s' % checker.stack)
-print('\n'.join(checker.problems), end='')
+for index, path in enumerate(sys.argv[1:]):
+    checker = Checker()
+    checker.feed(open(path, encoding='utf-8').read())
+    checker.close()
+    if checker.stack:
+        checker.problems.append('unclosed %s' % checker.stack)
+    for problem in checker.problems:
+        print('fragment %d: %s' % (index, problem))
 )PY";
 
 } // namespace
 
-std::string tagBalanceProblem(const std::string& html)
+std::string tagBalanceProblems(const std::vector<std::string>& fragments)
 {
     TestSupport::TempDir dir;
     TestSupport::writeFile(dir / "check.py", kChecker);
-    TestSupport::writeFile(dir / "fragment.html", html);
-    TestSupport::ChildProcess child = TestSupport::ChildProcess::exec(
-        {"/usr/bin/python3", (dir / "check.py").string(), (dir / "fragment.html").string()});
+    std::vector<std::string> argv{"/usr/bin/python3", (dir / "check.py").string()};
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+        const std::string name = (dir / ("fragment" + std::to_string(i) + ".html")).string();
+        TestSupport::writeFile(name, fragments[i]);
+        argv.push_back(name);
+    }
+    TestSupport::ChildProcess child = TestSupport::ChildProcess::exec(argv);
     const std::string output = child.readAll();
     const TestSupport::ChildExit end = child.wait();
     if (!end.exited || end.code != 0)

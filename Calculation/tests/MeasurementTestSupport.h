@@ -39,13 +39,16 @@ inline CVCALC_CColorSample labSample(double L, double a, double b)
 }
 
 // A default CMYK setup whose channels are the given inks (patches 0.25, 0.5 and 0.75 of both
-// chart kinds, the G7 gray target), with a linear strategy over the setup's inks.
+// chart kinds, paper 0 and solid 1 of the dot area, the G7 gray target), with a linear strategy
+// over the setup's inks.
 class MeasurementFixture {
 public:
     explicit MeasurementFixture(const std::vector<CVCALC_CInk>& channels)
         : setup(&handler, cmyInks()), strategy(&handler)
     {
         setup.CreateDefaultSetup(eLogicCMYK, channels, nullptr);
+        for (const std::string& id : setup.GetToneSetupChannelIDs())
+            setup.GetToneSetupChannel_i(id)->SetPaperAndSolidValues(0.0, 1.0);
         strategy.SetInks(setup.GetInks(false), {});
         handler.ClearEvent();
     }
@@ -62,8 +65,8 @@ public:
     CVCALC_CCorvaneStrategy strategy;
 };
 
-// Every start tag of the fragment has its end tag in the right nesting; an end tag that HTML
-// lets a row or cell omit may be missing. Empty when balanced, else python's complaint.
-std::string tagBalanceProblem(const std::string& html);
+// Every start tag of each fragment has its end tag in the right nesting; an end tag that HTML
+// lets a row or cell omit may be missing. Empty when all balance, else a line per complaint.
+std::string tagBalanceProblems(const std::vector<std::string>& fragments);
 
 } // namespace BrimtalTest
