@@ -93,7 +93,7 @@ void CVCALC_CGrayMeasurement_i::applyCompletionRule()
 int CVCALC_CGrayMeasurement_i::ChangeGrayCompositions(const CVCALC_GrayMeasurementMap& grays)
 {
     for (const auto& entry : grays) {
-        if (!mGraySetup || !mGraySetup->HasGrayDesiredValue(mType, entry.first)) {
+        if (!mGraySetup || !std::isfinite(entry.first) || !mGraySetup->HasGrayDesiredValue(mType, entry.first)) {
             brimtalDiagnostic("%s: Gray value of measurement not found in Gray Setup (Gray Tint= %.1f%%)\n",
                               kChangeGrayCompositions, entry.first * 100.0);
             return -301;
@@ -113,7 +113,8 @@ int CVCALC_CGrayMeasurement_i::ChangeGrayValues(const std::vector<double>& tints
     const unsigned int inks = mGraySetup ? static_cast<unsigned int>(mGraySetup->GetGrayInks().size()) : 3u;
     for (std::size_t i = 0; i < tints.size() && i < samples.size(); ++i) {
         const double tint = tints[i];
-        if (mType != eMeasurementFromCGATS && (!mGraySetup || !mGraySetup->HasGrayDesiredValue(mType, tint)))
+        if (!std::isfinite(tint) ||
+            (mType != eMeasurementFromCGATS && (!mGraySetup || !mGraySetup->HasGrayDesiredValue(mType, tint))))
             return mErrorHandler->SetFormattedEvent(kChangeGrayValues, -301, CErrorHandler::eError,
                                                     "Gray value of measurement not found in Gray Setup (Gray Tint= "
                                                     "%.1f%%)",
@@ -226,6 +227,11 @@ int CVCALC_CGrayMeasurement_i::SetSampleLabMeasurementsForGrayTint(double tint, 
                           static_cast<int>(labs.size()), expected);
         return -1;
     }
+    for (const CVCALC_CLab& lab : labs)
+        if (!std::isfinite(lab.L) || !std::isfinite(lab.a) || !std::isfinite(lab.b)) {
+            brimtalDiagnostic("%s: Invalid measured sample\n", kSetSampleLabs);
+            return -1;
+        }
     const auto found = mSampleGrid.find(tint);
     if (found != mSampleGrid.end())
         found->second.first = labs;
@@ -249,6 +255,10 @@ int CVCALC_CGrayMeasurement_i::GetSampleMeasurementsForGrayTint(double tint,
 int CVCALC_CGrayMeasurement_i::SearchGrayCompositionFromSamples(double tint, CVCALC_CColorComposition& composition,
                                                                 int mode, double factor) const
 {
+    if (!std::isfinite(factor)) {
+        brimtalDiagnostic("%s: Invalid weight factor\n", kSearch);
+        return -1;
+    }
     const auto found = mSampleGrid.find(tint);
     if (found == mSampleGrid.end() || found->second.first.size() < 4 || found->second.first.front().IsEmpty() ||
         !mGraySetup)

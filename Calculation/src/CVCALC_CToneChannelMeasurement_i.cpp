@@ -1,6 +1,8 @@
 // The measured values of one tone channel and their completion against the setup channel.
 #include "CVCALC_CToneChannelMeasurement_i.h"
 
+#include <cmath>
+
 #include <Brimtal/CErrorHandler.h>
 
 #include "CVCALC_CToneSetupChannel_i.h"
@@ -11,6 +13,8 @@ namespace CorvaneCalculator {
 namespace {
 
 const char* const kReconnectSetup = "CorvaneCalculator::CVCALC_CToneChannelMeasurement_i::ReconnectSetup";
+const char* const kSetMeasuredPaperAndSolid =
+    "CorvaneCalculator::CVCALC_CToneChannelMeasurement_i::SetMeasuredPaperAndSolid";
 const char* const kSetMeasuredValues = "CorvaneCalculator::CVCALC_CToneChannelMeasurement_i::SetMeasuredValues";
 
 } // namespace
@@ -64,6 +68,10 @@ int CVCALC_CToneChannelMeasurement_i::Reset()
 int CVCALC_CToneChannelMeasurement_i::SetMeasuredPaperAndSolid(double paper, double solid, double maximum,
                                                                double maximumTone)
 {
+    if (!std::isfinite(paper) || !std::isfinite(solid) || !std::isfinite(maximum) || !std::isfinite(maximumTone)) {
+        brimtalDiagnostic("%s: Invalid paper, solid or maximum value\n", kSetMeasuredPaperAndSolid);
+        return -1;
+    }
     mPaper = paper;
     mSolid = solid;
     if (maximumTone > 0.0 && maximumTone < 1.0 && maximum > solid) {

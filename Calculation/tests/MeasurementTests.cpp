@@ -1,5 +1,6 @@
 // Measurements: the interface's slot order, tone channel values and their completion, the
 // strategies, desired tone values, the gray balance aims and construction.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,29 @@ TEST_F(BrimtalMeasurement, GrayDesiredValues)
     ASSERT_EQ(measured.size(), 3u);
     EXPECT_EQ(measured.begin()->first.getGrayTint(), 0.0);
     EXPECT_EQ(measured.rbegin()->first.getGrayTint(), 1.0);
+}
+
+TEST_F(BrimtalMeasurement, NotANumberIsRefused)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    auto m = make(eMeasurementFromCGATS);
+    EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(kCyan, nan, 1.0, 1.0, 1.0), -1);
+    EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(kCyan, 0.0, inf, 1.0, 1.0), -1);
+    EXPECT_EQ(m->SetToneMeasuredValues(kCyan, {{nan, 0.5}, {0.5, nan}, {0.4, inf}}), 0);
+    EXPECT_FALSE(m->HasToneChannelMeasurement(kCyan));
+    EXPECT_EQ(m->SetGrayMeasuredValues({nan}, {BrimtalTest::labSample(50, 0, 0)}), -301);
+    handler.ClearEvent();
+    EXPECT_FALSE(m->IsGrayMeasurementComplete());
+    auto chart = make(eMeasurementTestChart);
+    CVCALC_GrayDesiredValues desired;
+    setup.GetGraySetup_i().GetGrayDesiredValues(1.0, eMeasurementTestChart, desired);
+    const double tint = desired.begin()->first.getGrayTint();
+    std::vector<CVCALC_CLab> labs(9, CVCALC_CLab(50, 0, 0));
+    labs[4].a = nan;
+    EXPECT_EQ(chart->SetSampleLabMeasurementsForGrayTint(tint, labs), -1);
+    CVCALC_CColorComposition found;
+    EXPECT_EQ(chart->SearchGrayCompositionFromSamples(tint, found, 1, nan), -1);
 }
 
 TEST_F(BrimtalMeasurement, ImportIsNotAvailableYet)

@@ -75,6 +75,15 @@ std::string withoutSetup(const std::string& report, const CVCALC_CSetup& setup, 
 
 const std::vector<SarnithPoint> kTones{{0.25, 0.32}, {0.5, 0.61}, {0.75, 0.84}};
 
+TEST(BrimtalReportTagCheck, FindsWhatItShould)
+{
+    const std::string problems = BrimtalTest::tagBalanceProblems(
+        {"<table><tbody><tr><td>a<tr class='odd'><td>b</tbody></table>", "<p><b>x</p>", "<p>x</p></p>"});
+    EXPECT_EQ(problems.find("fragment 0"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("fragment 1"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("fragment 2"), std::string::npos) << problems;
+}
+
 class BrimtalMeasurementReport : public ::testing::Test, public MeasurementFixture {
 protected:
     BrimtalMeasurementReport()
