@@ -9,6 +9,7 @@
 #include <Brimtal/CVCALC_CGraySetup.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CLab.h>
+#include <Brimtal/CVCALC_CMeasurement.h>
 #include <Brimtal/CVCALC_CSetup.h>
 #include <Brimtal/CVCALC_CToneSetupChannel.h>
 #include <Brimtal/CVCALC_Constants.h>

@@ -1,0 +1,30 @@
+// HTML pieces shared by the reports.
+#include "ReportHtml.h"
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CInk.h>
+
+namespace CorvaneCalculator {
+
+std::string brimtalInkHeading(unsigned int rgb, const std::string& text)
+{
+    std::string html = "<h3><table class='inkname' cellspacing=0>\n<tr><td class='inkname'>";
+    CErrorHandler::AppendFormat(
+        html, "<div style='height:10px;width:10px;border:1px solid #000;background-color:#%06X;'></div>", rgb);
+    html += "</td><td class='inkname'>";
+    html += text;
+    html += "</td></tr>\n</table></h3>\n";
+    return html;
+}
+
+std::string brimtalInkHeading(const CVCALC_CInk& ink)
+{
+    return brimtalInkHeading(ink.GetRGBCode256(0), ink.toString());
+}
+
+std::string brimtalBoldParagraph(const char* text)
+{
+    return std::string("<p style='font-weight:bold;text-decoration:underline;'>") + text + "</p>\n";
+}
+
+} // namespace CorvaneCalculator

@@ -1,0 +1,286 @@
+// The curve calculator without compensation routines: channels without measurements, the
+// gray balance condition, the dispatch, the results handed out and calculated curve files.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Brimtal/CVCALC_CFileSpecs.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
+
+#include "CVCALC_CDGCCurve.h"
+#include "MeasurementTestSupport.h"
+
+using namespace CorvaneCalculator;
+using BrimtalTest::MeasurementFixture;
+
+namespace {
+
+const std::vector<SarnithPoint> kComplete{{0.25, 0.3}, {0.5, 0.6}, {0.75, 0.8}};
+
+std::vector<std::string> idsOf(const std::vector<CVCALC_CCVCalcResults>& results)
+{
+    std::vector<std::string> ids;
+    for (const CVCALC_CCVCalcResults& r : results)
+        ids.push_back(r.ink.GetID());
+    return ids;
+}
+
+TEST(BrimtalCalculator, NoChannels)
+{
+    MeasurementFixture f({});
+    ASSERT_TRUE(f.setup.GetToneSetupChannelIDs().empty());
+    auto m = f.make(eMeasurementTestChart);
+    EXPECT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions()), 0);
+    EXPECT_FALSE(f.handler.hasEvent());
+    EXPECT_FALSE(m->IsCalculated());
+    std::vector<CVCALC_CCVCalcResults> results(1, CVCALC_CCVCalcResults(&f.handler, CVCALC_CInk::CyanInk()));
+    EXPECT_EQ(m->GetCalculatedResults(results), -406);
+    EXPECT_TRUE(results.empty());
+    EXPECT_STREQ(f.handler.GetEventString(), "Corvane Calculation was not OK\n");
+}
+
+TEST(BrimtalCalculator, NoCompleteChannel)
+{
+    MeasurementFixture f({CVCALC_CInk::CyanInk(), CVCALC_CInk::BlackInk(), BrimtalTest::spotInk()});
+    auto m = f.make(eMeasurementControlStrip);
+    EXPECT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions()), -412);
+    EXPECT_EQ(f.handler.GetEventType(), CErrorHandler::eError);
+    EXPECT_FALSE(m->IsCalculated());
+    EXPECT_TRUE(m->GetCalculatedCorvaneStrategy() == m->GetUsedCorvaneStrategy());
+    const CVCALC_CCalculator_i& calculator = m->GetCalculator();
+    ASSERT_EQ(calculator.mResults.size(), 3u);
+    for (const auto& entry : calculator.mResults) {
+        EXPECT_FALSE(entry.second.resultFlag);
+        EXPECT_EQ(entry.second.metric.maximumDot[0], 1.0);
+    }
+    // A failed calculation hands out fresh results, also where one is stored.
+    const CVCALC_CCVCalcResults cyan = m->GetCalculatedResult(CVCALC_CInk::CyanInk());
+    EXPECT_FALSE(cyan.resultFlag);
+    EXPECT_TRUE(cyan.ink == CVCALC_CInk::CyanInk());
+    EXPECT_EQ(cyan.metric.maximumDot[0], 1.0);
+    EXPECT_TRUE(cyan.usedCurve.IsLinear());
+    f.handler.ClearEvent();
+
+    // The list follows the used strategy's inks and leaves out inks it does not name.
+    CVCALC_CCorvaneStrategy without(&f.handler);
+    without.SetInks({CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+                     CVCALC_CInk::BlackInk()},
+                    {});
+    const CVCALC_CMeasurement_i* noSpot = nullptr;
+    auto other = std::make_unique<CVCALC_CMeasurement_i>(&f.handler, CVCALC_TimeStamp(5), eMeasurementControlStrip,
+                                                         without, &f.setup, CVCALC_CCVCalcOptions());
+    noSpot = other.get();
+    EXPECT_EQ(other->CalculateCorvaneCurves(CVCALC_CCVCalcOptions()), -412);
+    EXPECT_EQ(noSpot->GetCalculator().mResults.size(), 3u);
+    std::vector<CVCALC_CCVCalcResults> results;
+    EXPECT_EQ(other->GetCalculatedResults(results), -406);
+    EXPECT_EQ(idsOf(results), (std::vector<std::string>{CVCALC_CInk::CyanInk().GetID(), CVCALC_CInk::BlackInk().GetID()}));
+}
+
+// With routines still to come, a dispatched channel stops the calculation with an Error: the
+// gray balance condition shows in whether a routine was reached.
+TEST(BrimtalCalculator, GrayBalanceConditionAndDispatch)
+{
+    struct Case {
+        ELogic logic;
+        EMeasurementType type;
+        EGreyBalanceAim aim;
+        bool grayComplete;
+        int result;             // 0: an Error of the routine
+        const char* appended;   // the dispatcher's line
+    };
+    const Case cases[] = {
+        {eLogicCMYK, eMeasurementControlStrip, eGreyBalanceAimHalf, false, -412, nullptr},
+        {eLogicCMYK, eMeasurementControlStrip, eGreyBalanceAimFull, false, -412, nullptr},
+        {eLogicCMYK, eMeasurementControlStrip, eGreyBalanceAimNone, false, 0,
+         "Error in CalculateCompensationPoints_SingleInkedChannel_ControlStrip()"},
+        {eLogicCMYK, eMeasurementControlStrip, eGreyBalanceAimFull, true, 0,
+         "Error in CalculateCompensationPoints_SingleInkedChannel_ControlStrip()"},
+        {eLogicCMYK, eMeasurementTestChart, eGreyBalanceAimNone, false, 0,
+         "Error in CalculateCompensationPoints_SingleInkedChannel_TestChart()"},
+        {eLogicCMYK, eMeasurementFromCGATS, eGreyBalanceAimNone, false, 0,
+         "Error in CalculateCompensationPoints_SingleInkedChannel()"},
+        {eLogic3C_K, eMeasurementTestChart, eGreyBalanceAimNone, false, 0,
+         "Error in CalculateCompensationPoints_ComposedChannel()"},
+        {eLogic3C_K, eMeasurementControlStrip, eGreyBalanceAimNone, false, 0,
+         "Error in CalculateCompensationPoints_ComposedChannel_ControlStrip()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kMeasurementTypeNames[c.type]) + " aim " + kGreyBalanceAimNames[c.aim] +
+                     (c.logic == eLogic3C_K ? " composed" : ""));
+        MeasurementFixture f({});
+        f.setup.CreateDefaultSetup(c.logic, {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                             CVCALC_CInk::YellowInk()},
+                                   nullptr);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        // Appended lines are kept in the text from detail level 1.
+        f.handler.SetDetailLevel(1);
+        auto m = f.make(c.type);
+        const std::string id = f.setup.GetToneSetupChannelIDs().front();
+        ASSERT_EQ(m->SetToneMeasuredValues(id, c.type == eMeasurementFromCGATS ? std::vector<SarnithPoint>{{0.4, 0.5}}
+                                                                                : kComplete),
+                  0);
+        if (c.grayComplete) {
+            CVCALC_GrayDesiredValues desired;
+            f.setup.GetGraySetup_i().GetGrayDesiredValues(1.0, c.type, desired);
+            for (const auto& entry : desired)
+                ASSERT_EQ(m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {entry.second}), 0);
+            ASSERT_TRUE(m->IsGrayMeasurementComplete());
+        }
+        const int r = m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(c.aim, -1));
+        EXPECT_FALSE(m->IsCalculated());
+        if (c.result != 0) {
+            EXPECT_EQ(r, c.result);
+            continue;
+        }
+        EXPECT_LT(r, 0);
+        EXPECT_TRUE(f.handler.hasError());
+        const std::string text = f.handler.GetEventString();
+        EXPECT_NE(text.find(c.appended), std::string::npos) << text;
+        EXPECT_NE(text.find("Error in CalculateCompensationPoints()"), std::string::npos) << text;
+        // The options of the stopped run are kept.
+        EXPECT_EQ(m->GetCalcOptions().GetGrayBalanceAim(), c.aim);
+    }
+}
+
+TEST(BrimtalCalculator, InvalidPressCurveAndUnknownType)
+{
+    MeasurementFixture f({CVCALC_CInk::CyanInk()});
+    auto m = f.make(eMeasurementControlStrip);
+    // A copied strategy rebuilds its curves, so the broken curve is made in place.
+    auto& adjustment = const_cast<CVCALC_CCorvaneStrategy&>(m->GetAdjustmentCorvaneStrategy());
+    adjustment.GetCorvaneCurve(CVCALC_CInk::CyanInk()).SetCorvaneParameters("no curve at all");
+    ASSERT_FALSE(m->GetAdjustmentCorvaneStrategy().GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsValid());
+    EXPECT_LT(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions()), 0);
+    const std::string text = f.handler.GetEventString();
+    EXPECT_NE(text.find(CVCALC_CInk::CyanInk().toString()), std::string::npos) << text;
+    EXPECT_NE(text.find("adjustment"), std::string::npos) << text;
+    EXPECT_TRUE(m->GetCalculator().mResults.empty());
+    f.handler.ClearEvent();
+
+    // A measurement type outside the three has no routine.
+    auto odd = f.make(static_cast<EMeasurementType>(7));
+    CVCALC_CCalculator_i calculator(&f.handler);
+    calculator.mMeasurement = odd.get();
+    CVCALC_PointLists tone, gray, fit;
+    EXPECT_LT(calculator.CalculateCompensationPoints(CVCALC_CInk::CyanInk().GetID(), tone, gray, fit), 0);
+    EXPECT_TRUE(f.handler.hasError());
+    EXPECT_TRUE(tone.empty() && gray.empty() && fit.empty());
+}
+
+// ---- Calculated curve files
+
+class BrimtalCalculatedCurves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string extension;
+        CVCALC_CFileSpecs::GetInstance()->GetCVCurveSet_Spec(previousFolder, extension);
+        std::filesystem::create_directories(root.path() / "refdgc");
+        CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(root.str());
+        ASSERT_EQ(curve.FromCurvePoints({{0.0, 0.0}, {0.5, 0.6}, {1.0, 1.0}}, 1.5, 0.0, false, 0, false), 0);
+    }
+    // The curve folder is process-wide: later tests get theirs back.
+    void TearDown() override { CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(previousFolder); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(root / name); }
+
+    std::string previousFolder;
+    TestSupport::TempDir root;
+    CVCALC_CDGCCurve curve;
+    CVCALC_CCalculatedCurves record;
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::MagentaInk(), CVCALC_CInk::CyanInk()};
+};
+
+TEST_F(BrimtalCalculatedCurves, Names)
+{
+    std::string name = "x";
+    EXPECT_EQ(record.BuildCurveFileName(CVCALC_CInk::CyanInk(), "run", 6, name), -1);
+    EXPECT_EQ(name, "");
+    struct Case {
+        unsigned int kind;
+        const char* name;
+    };
+    const Case cases[] = {{0, "run_Ref_Tone_cyan"},         {1, "run_Ref_ToneAndGray_cyan"},
+                          {2, "run_Ref_Gray_cyan"},         {3, "run_Comp_Tone_cyan.dgc"},
+                          {4, "run_Comp_ToneAndGray_cyan.dgc"}, {5, "run_Comp_Gray_cyan.dgc"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(record.BuildCurveFileName(CVCALC_CInk::CyanInk(), "run", c.kind, name), 0);
+        EXPECT_EQ(name, c.name);
+    }
+    const CVCALC_CInk slashed("book", "A/B\\C", "A/B\\C");
+    ASSERT_EQ(record.BuildCurveFileName(slashed, "run", 3, name), 0);
+    EXPECT_EQ(name, "run_Comp_Tone_A_B_C.dgc");
+    EXPECT_TRUE(CVCALC_CCalculatedCurves::IsReferenceCurveKind(2));
+    EXPECT_FALSE(CVCALC_CCalculatedCurves::IsReferenceCurveKind(3));
+
+    for (const char* bad : {"../up", "a/b", "a\\b", ".."}) {
+        EXPECT_EQ(record.Init(true, true, bad, inks), -5) << bad;
+        EXPECT_FALSE(record.IsOpen());
+    }
+}
+
+TEST_F(BrimtalCalculatedCurves, StoringAndTheStickyError)
+{
+    // Closed: -2, and it sticks.
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 3, ""), -2);
+    ASSERT_EQ(record.Init(true, false, "run", inks), 0);
+    EXPECT_TRUE(record.HasInk(CVCALC_CInk::CyanInk()));
+    EXPECT_FALSE(record.HasInk(CVCALC_CInk::BlackInk()));
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::BlackInk(), 3, ""), -2);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 3, ""), -2);
+    std::vector<std::string> first{"x"}, second;
+    EXPECT_EQ(record.GetCurves(first, second), -2);
+    EXPECT_TRUE(first.empty() && second.empty());
+
+    ASSERT_EQ(record.Init(true, false, "run", inks), 0);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 3, "tone"), 0);
+    EXPECT_TRUE(exists("run_Comp_Tone_cyan.dgc"));
+    EXPECT_EQ(record.GetCurveFileName(CVCALC_CInk::CyanInk(), 3), "run_Comp_Tone_cyan.dgc");
+    EXPECT_EQ(record.GetCurveFileName(CVCALC_CInk::CyanInk(), 0), "");
+    EXPECT_EQ(record.GetCurves(first, second), 0);
+    // One entry per ink in ink order, the same in both lists.
+    EXPECT_EQ(first, (std::vector<std::string>{"run_Comp_Tone_cyan.dgc", ""}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 9, ""), -1);
+    EXPECT_EQ(record.GetCurveFileName(CVCALC_CInk::CyanInk(), 3), "");
+
+    // The file exists now: refused without the overwrite flag, replaced with it.
+    ASSERT_EQ(record.Init(true, false, "run", inks), 0);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 3, ""), -3);
+    const auto before = TestSupport::readFile(root / "run_Comp_Tone_cyan.dgc");
+    ASSERT_EQ(record.Init(true, true, "run", inks), 0);
+    ASSERT_EQ(curve.FromCurvePoints({{0.0, 0.0}, {0.5, 0.7}, {1.0, 1.0}}, 1.5, 0.0, false, 0, false), 0);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::CyanInk(), 3, ""), 0);
+    EXPECT_NE(TestSupport::readFile(root / "run_Comp_Tone_cyan.dgc"), before);
+
+    // Without the save flag nothing is written or recorded.
+    ASSERT_EQ(record.Init(false, true, "dry", inks), 0);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::MagentaInk(), 4, ""), 0);
+    EXPECT_EQ(record.StoreCurve(curve, CVCALC_CInk::MagentaInk(), 1, ""), 0);
+    EXPECT_FALSE(exists("dry_Comp_ToneAndGray_magenta.dgc"));
+    EXPECT_EQ(record.GetCurves(first, second), 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(BrimtalCalculatedCurves, MeasurementVariant)
+{
+    MeasurementFixture f({});
+    auto m = f.make(eMeasurementTestChart);
+    std::vector<std::string> files{"old"};
+    EXPECT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(), "../escape", true, true, files), -5);
+    EXPECT_TRUE(f.handler.hasError());
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(m->GetCalculator().GetCalculatedCurves().IsOpen());
+    f.handler.ClearEvent();
+    // Nothing to calculate: one empty name per ink of the setup, and the record is closed.
+    EXPECT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(), "run", true, true, files), 0);
+    EXPECT_EQ(files, std::vector<std::string>(4, ""));
+    EXPECT_FALSE(m->GetCalculator().GetCalculatedCurves().IsOpen());
+    EXPECT_FALSE(f.handler.hasEvent());
+}
+
+} // namespace
