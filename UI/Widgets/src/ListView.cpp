@@ -203,10 +203,12 @@ void ListView::showEvent(QShowEvent* event)
         refilter();
     applySortMode(false);
     if (!filtersInstalled) {
-        // Moving from a cell onto a header or a scroll bar clears the hover.
+        // Moving from a cell onto a header or a scroll bar clears the hover. A header gets its
+        // mouse moves through its viewport.
         filtersInstalled = true;
-        for (QObject* part : std::initializer_list<QObject*>{horizontalHeader(), verticalHeader(),
-                                                             horizontalScrollBar(), verticalScrollBar()})
+        for (QObject* part : std::initializer_list<QObject*>{
+                 horizontalHeader(), horizontalHeader()->viewport(), verticalHeader(), verticalHeader()->viewport(),
+                 horizontalScrollBar(), verticalScrollBar()})
             part->installEventFilter(this);
     }
     QTableView::showEvent(event);

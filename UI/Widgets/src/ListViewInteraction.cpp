@@ -143,7 +143,8 @@ void ListView::leaveEvent(QEvent* event)
 bool ListView::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove &&
-        (object == horizontalHeader() || object == verticalHeader() || object == horizontalScrollBar() ||
+        (object == horizontalHeader() || object == horizontalHeader()->viewport() || object == verticalHeader() ||
+         object == verticalHeader()->viewport() || object == horizontalScrollBar() ||
          object == verticalScrollBar())) {
         auto* move = static_cast<QMouseEvent*>(event);
         const QPoint inView = static_cast<QWidget*>(object)->mapTo(this, move->pos());

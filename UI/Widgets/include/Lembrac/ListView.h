@@ -110,6 +110,9 @@ public:
     // While set, no list view of the process writes an editor's data into its model.
     static void setPreventCommits(bool prevent);
 
+    // Opens the cell's editor as any trigger would, when the column allows one.
+    using QTableView::edit;
+
     QSize sizeHint() const override;
     bool eventFilter(QObject* object, QEvent* event) override;
     // Never scrolls sideways when the horizontal scroll bar is off.
@@ -119,6 +122,8 @@ protected:
     virtual void doClearSelectionAndScrollToTop();
     // Drags the rows of the index's group.
     virtual void doStartGroupColumnDrag(const QModelIndex& index);
+    // The source indexes of the run of rows around the index that share its group title.
+    void getSourceModelIndicesForGroup(const QModelIndex& index, QModelIndexList& indexes) const;
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -148,7 +153,6 @@ private:
     bool isGroupColumn(const QModelIndex& index) const;
     int getGroupColumn() const;
     void makeGroupDragPixmap(const QModelIndex& index, QPixmap& pixmap, QPoint& hotSpot) const;
-    void getSourceModelIndicesForGroup(const QModelIndex& index, QModelIndexList& indexes) const;
     void onItemClicked(const QModelIndex& index);
     void processMousePressEvent(QMouseEvent* event);
     void processMouseReleaseEvent(QMouseEvent* event);
