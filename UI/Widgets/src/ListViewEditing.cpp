@@ -24,7 +24,10 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         if (!(delegate->getEditTriggers() & trigger) && !delegate->getIsUserCheckable())
             return false;
     }
-    setEditTriggers(editTriggers() | trigger);
+    // The standard handling accepts only the view's triggers; a programmatic edit (all triggers)
+    // needs none, and adding all would let a mere change of the current cell open editors.
+    if (trigger != AllEditTriggers)
+        setEditTriggers(editTriggers() | trigger);
     proxy->setUserEditInProgress(true);
     const bool opened = QTableView::edit(index, trigger, event);
     proxy->setUserEditInProgress(false);
