@@ -73,11 +73,18 @@ void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QSty
 {
     if (!qobject_cast<QDoubleSpinBox*>(editor))
         return;
+    // The editor's own minimum, kept apart: a narrower cell lowers the widget's limit so that the
+    // editor can fit it.
+    static const char* const kMinimum = "halvornEditorMinimumWidth";
+    if (!editor->property(kMinimum).isValid())
+        editor->setProperty(kMinimum, editor->minimumWidth());
+    const int minimum = editor->property(kMinimum).toInt();
     QRect rect = option.rect;
-    if (!arrowAdjustment && editor->minimumWidth() < rect.width()) {
-        rect.setWidth(editor->minimumWidth());
+    if (!arrowAdjustment && minimum < rect.width()) {
+        rect.setWidth(minimum);
         if (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
             rect.moveRight(option.rect.right());
     }
+    editor->setMinimumWidth(qMin(minimum, rect.width()));
     editor->setGeometry(rect);
 }
