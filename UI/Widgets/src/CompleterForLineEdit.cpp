@@ -92,6 +92,9 @@ void CompleterForLineEdit::onTextEdited(const QString& text)
     typedText = text;
     if (listModel && listModel->isGroupedList() && !searchModel)
         view->updateGroups();
+    // The match order depends on the text: an open popup is sorted anew.
+    if (!searchModel)
+        view->applyDefaultSortFunction();
     if (searchModel && searchDelay > 0)
         searchTimer->start(searchDelay);
 }
