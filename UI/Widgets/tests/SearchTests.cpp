@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QStringListModel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -246,12 +247,16 @@ TEST(SearchWidget, TermsArePublishedHalfASecondAfterTheLastKey)
     EXPECT_EQ(w.terms[0], "ab");
     EXPECT_EQ(w.search->getSearchTerm(), "ab");
 
+    // Clearing publishes at once and leaves nothing pending.
+    const auto* timer = w.search->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(timer, nullptr);
     w.search->clearSearchTerm();
     ASSERT_EQ(w.terms.size(), 2u);
     EXPECT_EQ(w.terms[1], "");
+    EXPECT_FALSE(timer->isActive());
     w.search->clearSearchTerm();
-    QTest::qWait(600);
     EXPECT_EQ(w.terms.size(), 2u);
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST(SearchWidget, FilterBarFollowsTheModel)
@@ -367,8 +372,9 @@ TEST(CompleterForLineEdit, SearchModelSearchesOnceAfterABurst)
     EXPECT_GE(clock.elapsed(), 190);
     EXPECT_EQ(search->getCurrentSearchTerm(), "yel");
     EXPECT_TRUE(w.view->isVisible());
-    QTest::qWait(250);
-    EXPECT_EQ(searches, 1);
+    const auto* timer = completer->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());  // no second search pending
     // An emptied text hides the popup at the next search.
     w.input->selectAll();
     QTest::keyClick(w.input, Qt::Key_Backspace);
