@@ -225,10 +225,11 @@ void ListView::afterMouseEvent(QPointer<ListView> view)
 
 void ListView::processDelayedMouseEvents()
 {
-    // Dropped before processing: the handlers may hold events back anew.
-    if (const auto release = std::move(pendingRelease)) {
+    // Taken before processing: the handlers may hold events back anew.
+    if (pendingRelease) {
+        deliveredRelease = std::move(pendingRelease);
         pendingRelease.reset();
-        processMouseReleaseEvent(release.get());
+        processMouseReleaseEvent(deliveredRelease.get());
     }
     if (const auto press = std::move(pendingPress)) {
         pendingPress.reset();

@@ -206,6 +206,8 @@ private:
     bool filtersInstalled = false;
     std::shared_ptr<DelayedMouseEvent> pendingRelease;
     std::shared_ptr<DelayedMouseEvent> pendingPress;
+    // The release last delivered late: kept until the next, as its timer may be the caller.
+    std::shared_ptr<DelayedMouseEvent> deliveredRelease;
     std::shared_ptr<ScopedConnection> delayTimerConnection;
     bool doubleClickSeen = false;
     bool suppressSelectedClickEditing = false;
