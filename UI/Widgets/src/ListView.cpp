@@ -7,6 +7,7 @@
 #include <Lembrac/StyledItemDelegate.h>
 #include <Lembrac/WidgetStyle.h>
 
+#include <QCursor>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -34,6 +35,8 @@ ListView::ListView(QWidget* parent) : QTableView(parent), proxy(nullptr)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(true);
     horizontalHeader()->setSortIndicatorShown(false);
+    modelConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(const QModelIndex&)>(
+        this, "2clicked(const QModelIndex &)", [this](const QModelIndex& index) { onItemClicked(index); })));
 
     // A click on a section shows the indicator; the table then sorts by that section.
     modelConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
@@ -199,6 +202,15 @@ void ListView::showEvent(QShowEvent* event)
     if (refilterPending)
         refilter();
     applySortMode(false);
+    if (!filtersInstalled) {
+        // Moving from a cell onto a header or a scroll bar clears the hover. A header gets its
+        // mouse moves through its viewport.
+        filtersInstalled = true;
+        for (QObject* part : std::initializer_list<QObject*>{
+                 horizontalHeader(), horizontalHeader()->viewport(), verticalHeader(), verticalHeader()->viewport(),
+                 horizontalScrollBar(), verticalScrollBar()})
+            part->installEventFilter(this);
+    }
     QTableView::showEvent(event);
 }
 
@@ -438,6 +450,9 @@ void ListView::focusOutEvent(QFocusEvent* event)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    const QPoint under = viewport()->mapFromGlobal(QCursor::pos());
+    hoverIndex = indexAt(under);
+    updateHotSpots(QModelIndex(), hoverIndex, under);
     if (useInactiveHighlight && inactivePaletteApplied) {
         setPalette(savedPalette);
         inactivePaletteApplied = false;

@@ -8,6 +8,7 @@
 
 #include <Lembrac/FillDelegate.h>
 #include <Lembrac/FilterDelegate.h>
+#include <Lembrac/HotSpotInfo.h>
 #include <Lembrac/ItemViewCommon.h>
 #include <Lembrac/ItemViewTypes.h>
 #include <Lembrac/Lembrac_export.h>
@@ -15,6 +16,7 @@
 
 #include <QItemSelection>
 #include <QPalette>
+#include <QPointer>
 #include <QTableView>
 
 #include <boost/function.hpp>
@@ -24,8 +26,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+class DelayedMouseEvent;
+class QMouseEvent;
+class QTimer;
 class ScopedConnection;
 class SortFilterProxyQtModel;
 
@@ -40,8 +46,21 @@ public:
     enum SortMode : int { NoSorting = 0, SortByFunction = 1, SortByFirstColumnUnlessChosen = 2, SortByFirstColumn = 3 };
     using SortFunction = boost::function<bool(const QModelIndex&, const QModelIndex&)>;
 
+    // A click on a group caption in the group column, with the group's key; Ctrl held for the
+    // second.
+    boost::signals2::signal<void(const std::string&)> groupClicked;
+    boost::signals2::signal<void(const std::string&)> groupControlClicked;
     // Every selectionChanged of the view's selection model.
     boost::signals2::signal<void(const QItemSelection&, const QItemSelection&)> itemSelectionChanged;
+    // A left release over the current hot spot of a cell.
+    boost::signals2::signal<void(const QModelIndex&, const HotSpotInfo&)> hotSpotClicked;
+    boost::signals2::signal<void(const QModelIndex&, QMouseEvent*)> itemPressed;
+    boost::signals2::signal<void(const QModelIndex&, QMouseEvent*)> itemReleased;
+    boost::signals2::signal<void(const QModelIndex&, QMouseEvent*)> itemDoubleClicked;
+    // The mouse moved into another cell.
+    boost::signals2::signal<void(const QModelIndex&, QMouseEvent*)> itemEntered;
+    // The mouse left the view from the cell.
+    boost::signals2::signal<void(const QModelIndex&)> itemLeft;
 
     explicit ListView(QWidget* parent = nullptr);
     ~ListView() override;
@@ -80,12 +99,45 @@ public:
     void showColumnDividers(bool show);
     void showColumnDivider(int column, bool show);
 
+    // Hot spots track the mouse: a link hot spot shows the pointing hand.
+    void setHotSpotsEnabled(bool enabled);
+    bool getHotSpotsEnabled() const { return hotSpotsEnabled; }
+    // -1 when the mouse is over no hot spot.
+    int getCurrentHotSpotId() const { return currentHotSpotId; }
+    QModelIndex getCurrentHotSpotIndex() const;
+    // The cell under the mouse (not Qt's current index).
+    QModelIndex getCurrentIndex() const { return hoverIndex; }
+    // While set, no list view of the process writes an editor's data into its model.
+    static void setPreventCommits(bool prevent);
+
+    // Opens the cell's editor as any trigger would, when the column allows one.
+    using QTableView::edit;
+
     QSize sizeHint() const override;
+    bool eventFilter(QObject* object, QEvent* event) override;
     // Never scrolls sideways when the horizontal scroll bar is off.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     virtual void doClearSelectionAndScrollToTop();
+    // Drags the rows of the index's group.
+    virtual void doStartGroupColumnDrag(const QModelIndex& index);
+    // The source indexes of the run of rows around the index that share its group title.
+    void getSourceModelIndicesForGroup(const QModelIndex& index, QModelIndexList& indexes) const;
+
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
     // A horizontal wheel turn is left to the parent.
     void wheelEvent(QWheelEvent* event) override;
@@ -95,6 +147,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::shared_ptr<ColumnDelegate> columnDelegate(int column) const;
+    int columnCount() const;
+    void updateHotSpots(const QModelIndex& previous, const QModelIndex& current, const QPoint& position);
+    bool isGroupColumn(const QModelIndex& index) const;
+    int getGroupColumn() const;
+    void makeGroupDragPixmap(const QModelIndex& index, QPixmap& pixmap, QPoint& hotSpot) const;
+    void onItemClicked(const QModelIndex& index);
+    void processMousePressEvent(QMouseEvent* event);
+    void processMouseReleaseEvent(QMouseEvent* event);
+    static void afterMouseEvent(QPointer<ListView> view);
+    void processDelayedMouseEvents();
+    void clearHover(QEvent* event);
+    void onCloseEditorPrevented(QTimer* timer, QPointer<QWidget> editor);
+
     void onColumnDelegatesChanging(const ListQtModel::ColumnDelegates& delegates);
     void onColumnDelegatesChanged(const ListQtModel::ColumnDelegates& delegates);
     void onItemsInserted();
@@ -130,4 +196,28 @@ private:
     int widthHint = -1;
     int heightHint = -1;
     bool allowToggleGroups = true;
+
+    bool groupPress = false;
+    QPoint pressPosition;
+    QPersistentModelIndex hoverIndex;
+    bool hotSpotsEnabled = false;
+    int currentHotSpotId = -1;
+    HotSpotInfo currentHotSpot;
+    bool filtersInstalled = false;
+    std::shared_ptr<DelayedMouseEvent> pendingRelease;
+    std::shared_ptr<DelayedMouseEvent> pendingPress;
+    // The release last delivered late: kept until the next, as its timer may be the caller.
+    std::shared_ptr<DelayedMouseEvent> deliveredRelease;
+    std::shared_ptr<ScopedConnection> delayTimerConnection;
+    bool doubleClickSeen = false;
+    bool suppressSelectedClickEditing = false;
+
+    QPersistentModelIndex editingIndex;
+    bool committed = false;
+    bool validating = false;
+    bool inCurrentChange = false;
+    bool keepEditorOpen = false;
+    bool closePreventedPending = false;
+    bool editorClosingToNeighbour = false;
+    static bool preventCommits;
 };
