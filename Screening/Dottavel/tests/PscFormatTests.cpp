@@ -13,6 +13,7 @@
 #include <fstream>
 #include <cstring>
 #include <numeric>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ TEST(DottavelPscFormat, FrozenTextHeaderInEveryLocale)
         const auto bytes = CsbSupport::ReadBytes(file);
         EXPECT_EQ(Text(bytes), Text(FormatSupport::Golden("t3412.psc", bytes)));
         ASSERT_EQ(bytes.size(), Text(bytes).find("<<") + 2 + 25 + 2);
+        // The creation date of now: English month names and a 24-hour C-locale time.
+        ASSERT_EQ(tile.OutPSTirrano(file.c_str(), "round", 0), 0);
+        const std::regex date("/CreationDate=\"[0-9]{2} (January|February|March|April|May|June|July|August|"
+                              "September|October|November|December) [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\"\n");
+        EXPECT_TRUE(std::regex_search(Text(CsbSupport::ReadBytes(file)), date));
     }
 }
 

@@ -130,13 +130,6 @@ TEST(DottavelTextFormats, SsbHeaderFormsLinesAndRoundTrip)
 TEST(DottavelTextFormats, SsbReaderCases)
 {
     TestSupport::TempDir dir;
-    const std::string axisData = "; a comment\n1 2 3 4\n5 6 7 8 9 10\n11 12 13 14 15 16\n";
-    struct Case {
-        const char* text;
-        int rc;
-        int M, N;
-        int firstThreshold; // pixel (0, 0) as loaded, when rc is 0
-    };
     const std::string nineValues = "3,3,9,3,0,0,1\n;\n";
     const std::string longField = "3,3,9,3,0,0," + std::string(140, '1') + "\n;\n1\n";
     const std::string longLine = "3,3,9,3,0,0," + std::string(139, ' ') + "1\n;\n1\n";
@@ -157,7 +150,6 @@ TEST(DottavelTextFormats, SsbReaderCases)
     const int wantRc[] = {0, 0, 0, 0, 108, 108, 108, 108, 108, 108, 108};
     const int wantM[] = {0, 0, 0, 0};
     const int wantFirst[] = {0, 0, -1, 0};
-    (void)axisData;
     for (size_t k = 0; k < sizeof wantRc / sizeof wantRc[0]; ++k) {
         SCOPED_TRACE(cases[k][0]);
         const std::string file = path(dir, "case" + std::to_string(k) + ".ssb");

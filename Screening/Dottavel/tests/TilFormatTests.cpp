@@ -135,18 +135,13 @@ TEST(DottavelTilFormat, RefusedHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Til small = c.t;
+        // A large tile's header goes in front of the 36 samples of a small one.
         std::vector<unsigned char> bytes = til(c.t.chain * c.t.chains < 400 ? c.t : Til{}, [](int, int) { return 1; });
         if (c.t.chain * c.t.chains >= 400) {
-            // Only the header of the large tile, behind it the 36 samples of a small one.
-            Til header = c.t;
-            auto big = til(Til{}, [](int, int) { return 1; });
-            putBe32(big, 180, header.chain);
-            putBe32(big, 184, header.chains);
-            putBe32(big, 188, header.area);
-            bytes = big;
+            putBe32(bytes, 180, c.t.chain);
+            putBe32(bytes, 184, c.t.chains);
+            putBe32(bytes, 188, c.t.area);
         }
-        (void)small;
         CsbSupport::WriteBytes(file, bytes);
         Ssb tile;
         csbheader h;
