@@ -274,6 +274,27 @@ TEST(DottavelTextFormats, DispatchByExtension)
     EXPECT_EQ(CsbSupport::Le32(CsbSupport::ReadBytes(path(dir, "w.csb")), 8), 0u);
     EXPECT_EQ(Text(CsbSupport::ReadBytes(path(dir, "w.psc"))).rfind("/FileType=\"ThresholdArrayData\"", 0), 0u);
     EXPECT_EQ(Text(CsbSupport::ReadBytes(path(dir, "w.other"))).rfind("6,6,255,6,0,0,1\n;\n", 0), 0u);
+    // What OutFile wrote, LoadFile and LoadScreenDataHeader read back by the same extensions.
+    struct Back {
+        const char* name;
+        int sourceFormat;
+    };
+    for (const Back& b : {Back{"w.csb", 0}, Back{"w.psc", 3}, Back{"w.other", 0}}) {
+        SCOPED_TRACE(b.name);
+        const std::string file = path(dir, b.name);
+        const bool known = std::string(b.name) != "w.other"; // no extension of the header table: TIL
+        Ssb headerOnly;
+        if (known) {
+            EXPECT_EQ(headerOnly.LoadScreenDataHeader(file.c_str()), 0) << headerOnly.GetErrorBuffer();
+            EXPECT_EQ(headerOnly.getB(), 6);
+            EXPECT_EQ(headerOnly.getSourceFormat(), b.sourceFormat);
+        }
+        Ssb loaded;
+        EXPECT_EQ(loaded.LoadFile(file.c_str(), 0, 1), known ? 0 : 1000);
+        if (known) {
+            EXPECT_EQ(FormatSupport::Thresholds(loaded), FormatSupport::Thresholds(out));
+        }
+    }
     const std::string til = path(dir, "w.til");
     EXPECT_EQ(out.OutFile(til.c_str(), "desc", -1, 0), -1);
     EXPECT_NE(out.GetErrorBuffer(true).find("Export to .TIL file format currently not supported yet"),

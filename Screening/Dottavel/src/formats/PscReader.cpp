@@ -229,7 +229,7 @@ int Ssb::ConvertPSTirranoHeaderToCSBHeader(const char* name, csbheader& header)
     }
     const int level = record.maxlevel > 0 ? record.maxlevel : maxlevel;
     const int bytesPerSample = record.bits > 16 ? 4 : (record.bits > 8 ? 2 : 1);
-    if (A < 0 || B < 1 || A * A + B * B > INT_MAX / 4 || M > 46340 || N > 46340)
+    if (A < 0 || B < 1 || A * A + B * B > INT_MAX / 4 || M * M + N * N > INT_MAX)
         return fail("Invalid PSC file: tile size out of range");
     if (level < 1)
         return fail("Invalid PSC file: no maxlevel");

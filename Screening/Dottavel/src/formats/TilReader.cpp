@@ -129,6 +129,9 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
         return fail("Invalid maxlevel in %s");
     if (kTilHeaderSize + int64_t{4} * area > fileSize || int64_t{4} * area > INT_MAX)
         return fail("Inconsistant data size for %s");
+    // Brick parameters beyond a 32-bit dot count cannot describe a tile.
+    if (K < -46340 || K > 46340 || L < -46340 || L > 46340)
+        return fail("Inconsistant chain parameters for %s");
     int A = 0, B = 0, M = 0, N = 0;
     if (kind == 2) {
         if (KLM_to_ABMN(1, 0, chain, &A, &B, &M, &N) != 0)
@@ -144,7 +147,7 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
             N = 0;
         }
     }
-    if (M < 0 || N < 0 || (M == 0 && N == 0) || A < 0 || B < 1)
+    if (M < 0 || N < 0 || (M == 0 && N == 0) || A < 0 || B < 1 || int64_t{M} * M + int64_t{N} * N > INT_MAX)
         return fail("Inconsistant chain parameters for %s");
     int height = 0, width = 0, band = 0, closing = 0;
     ssb2csb_parameters(A, B, &height, &width, &band, &closing);
