@@ -12,7 +12,7 @@ int Ssb::LoadAdobe(const char* name, int A, int B, int M, int N)
 {
     const char* where = "Ssb::LoadAdobe";
     if (A < 0 || B < 1 || M < 0 || N < 0 || (M == 0 && N == 0) ||
-        int64_t{A} * A + int64_t{B} * B > INT_MAX)
+        int64_t{A} * A + int64_t{B} * B > INT_MAX || int64_t{M} * M + int64_t{N} * N > INT_MAX)
         return SetError(where, 108, "Invalid tile parameters (A=%d, B=%d, M=%d, N=%d)", A, B, M, N);
     File file = TileFiles::OpenRead("s", name, ".asb");
     if (!file)

@@ -57,7 +57,7 @@ int Ssb::LoadIsbHeader(const char* name, unsigned char* header80, fdbtyp** handl
     const int64_t level = TileFiles::Le32(bytes + 20);
     int M = 0;
     int N = TileFiles::Le32(bytes + 44);
-    if (A < 0 || B < 1 || level < 1 || N < 0 || A * A + B * B > INT_MAX)
+    if (A < 0 || B < 1 || level < 1 || N < 0 || A * A + B * B > INT_MAX || int64_t{N} * N > INT_MAX)
         return SetError(where, 108, "Inconsistant ISB file (A=%lld, B=%lld, N=%d, maxlevel %lld)",
                         static_cast<long long>(A), static_cast<long long>(B), N, static_cast<long long>(level));
     knownTiles(static_cast<int>(A), static_cast<int>(B), M, N);

@@ -140,6 +140,8 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
         if (shift == 0) {
             if (KLM_to_ABMN(1, 0, chain, &A, &B, &M, &N) != 0)
                 return fail("Width of bricks is 0");
+        } else if (int64_t{chains} * shift > area) {
+            return fail("Inconsistant chain parameters for %s");
         } else {
             A = roundHalfAway(std::sqrt(static_cast<double>((int64_t{area} + int64_t{chains} * shift) / 2)));
             B = roundHalfAway(std::sqrt(static_cast<double>((int64_t{area} - int64_t{chains} * shift) / 2)));
