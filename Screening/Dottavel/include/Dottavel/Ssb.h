@@ -107,6 +107,48 @@ public:
     int LoadCsbHeader(const char* name, csbheader& header, fdbtyp** handle = nullptr);
     int GetCsbParameters(int* width, int* height, int* bandShift, int* closingShift) const;
 
+    // Tile files chosen by extension: ".ISB", ".CSB", ".PSC", ".SSB" (and no extension) read
+    // their own format, any other is a TIL file; the tile must not be allocated yet (115).
+    int LoadFile(const char* name, int maxlevel, int factor);
+    int LoadScreenDataHeader(const char* name);
+    // ".csb", ".psc", ".til" write their format, anything else SSB.
+    int OutFile(const char* name, const char* description, int maxlevel, int periMode);
+    static int isPSScreen(const char* name);
+
+    // SSB text tiles: a header line and (A + B) x B values of the band layout.
+    int LoadSsbHeader(const char* name, fdbtyp** handle = nullptr);
+    int LoadSsb(const char* name, int maxlevel, int factor);
+    int OutSsb(const char* name, int maxlevel);
+    // ISB binary tiles: an 80-byte header (record copied to header80 when given) and bytes.
+    int LoadIsbHeader(const char* name, unsigned char* header80 = nullptr, fdbtyp** handle = nullptr);
+    int LoadIsb(const char* name, int maxlevel, int factor);
+    // Raw bytes in the two-square layout (B x B, then A x A), inverted 8-bit thresholds.
+    int LoadAdobe(const char* name, int A, int B, int M, int N);
+    int OutAdobe(const char* name);
+    // Exports of the stored rectangle: hexadecimal text, a C array, 16-bit DSF words.
+    int OutAscii(const char* name, int maxlevel);
+    int OutCHeader(const char* name, int maxlevel);
+    int OutDsf(const char* name);
+
+    // TIL tiles (read only): big-endian header and 32-bit samples, optionally scrambled.
+    int ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* scrambled);
+    int OutTil(const char* name, const char* description, int maxlevel);
+    // XORs length bytes with the scramble table from position start; the table bytes left
+    // before the next wrap (32 when the last byte used the last table byte).
+    static int Decrypt(unsigned char* buffer, int length, int start);
+    // Byte-reverses the fields that layout (pairs of count and size digits) describes.
+    static void loc_fxtox64(unsigned char* buffer, const char* layout);
+    static uint16_t loc_wtow(uint16_t value);
+    static uint32_t loc_ltol(uint32_t value);
+    static uint64_t loc_lltoll(uint64_t value);
+
+    // Tirrano PostScript thresholds: a text (or 176-byte binary) header and the two squares.
+    int ConvertPSTirranoHeaderToCSBHeader(const char* name, csbheader& header);
+    int LoadPSTirrano(const char* name, csbheader& header, int maxlevel, int factor);
+    int OutPSTirrano(const char* name, const char* description, const char* creationDate, const char* spotFunction,
+                     int maxlevel);
+    int OutPSTirrano(const char* name, const char* spotFunction, int maxlevel);
+
     // Perimeter tables: one record per level 1 ... maxlevel of a single-threshold data block.
     int MakePeri(const csbheader* header, const unsigned char* data);
     int MakePeri(csbperi* records, const csbheader* header, const unsigned char* data);
@@ -321,6 +363,12 @@ protected:
     int PrepareCsbTile(const char* where, const csbheader& header, int factor, int& refA, int& refB);
     // The stored position (r, c) of a header's rectangle as a position of the header's square.
     static void CsbStartOffset(const csbheader& header, int& offV, int& offH);
+    // The readers of the other tile formats: the reference square (A, B) enlarged by factor
+    // and allocated; then the threshold of reference position (v, h) placed at its factor^2
+    // copies; then geometry, maxlevel target and the filled state.
+    int PrepareLoadedTile(const char* where, int A, int B, int M, int N, int factor);
+    void PlaceLoaded(int refA, int refB, int factor, int v, int h, int threshold);
+    void FinishLoadedTile(int target);
     int LoadCsbSingle(const char* where, const char* name, const csbheader& header, int maxlevel, int factor,
                       const CsbBlock& block);
     // The LP raster of steps levels; on(v, h, level) tells whether box pixel (v, h) prints.

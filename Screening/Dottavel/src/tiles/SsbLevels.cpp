@@ -223,13 +223,6 @@ int Ssb::BumpScreen(int level, double fraction)
     return 0;
 }
 
-// TIL tile files are read by the file code of the library that has them; a tile of this kind
-// answers that it cannot.
-int Ssb::LoadTil(const char*, csbheader&, int, int)
-{
-    return SetError("Ssb::LoadTil", -1, "Tile files are not supported by this tile");
-}
-
 int Ssb::CalcCsbDataLength(int storedMaxlevel, int* bytesPerSample, int* samples, int* checksum)
 {
     const int64_t count = cellArea() * nlevels;

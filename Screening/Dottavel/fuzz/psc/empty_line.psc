@@ -1,0 +1,4 @@
+/FileType="PSType10"
+
+/Size1="2 2"
+<< 0@>>
