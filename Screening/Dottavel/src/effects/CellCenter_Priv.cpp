@@ -5,6 +5,7 @@
 #include <Dottavel/CellCenter.h>
 #include <Dottavel/StringFormatter.h>
 #include <Dottavel/Vindral.h>
+#include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
 #include <climits>
@@ -199,7 +200,7 @@ int CCellCenter_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const 
             if (end != value && n >= INT_MIN && n <= INT_MAX)
                 *ints[i] = static_cast<int>(n);
         } else {
-            const double d = std::strtod(value, &end);
+            const double d = NumberText::strtod(value, &end);
             if (end != value && std::isfinite(d))
                 *reals[i] = d;
         }

@@ -224,11 +224,7 @@ int CFilter::WriteFilterInfo(rdb_db* handle, int parent, std::string& message) c
     for (const Item& item : items)
         if (!rdb_add_item(handle, "OutputFilter", item.key, item.value.c_str(), nullptr)) {
             const int err = rdb_err;
-            // The failure texts are fixed formats with the error number and the value text.
-            std::string text = item.failure;
-            CStringFormatter::Replace(text, "%d", std::to_string(err));
-            CStringFormatter::Replace(text, "%s", item.value);
-            message = text;
+            CStringFormatter::Format(message, item.failure, err, item.value.c_str());
             return err;
         }
     return 0;
