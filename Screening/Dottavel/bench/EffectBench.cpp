@@ -1,5 +1,5 @@
 // Timing of ApplyEffectsOnScreen with the CellCenter effect (defaults and a doubled perforation
-// ruling) and a press curve on a 10^6-pixel tile (1000 x 1000, a dot every 10 pixels): ms per run
+// ruling) with and without a press curve on a 10^6-pixel tile (1000 x 1000, a dot every 10 pixels): ms per run
 // and the peak resident size.
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
@@ -28,7 +28,8 @@ void BM_CellCenterWithCurve(benchmark::State& state)
         record = defaults.getScreenEffectParams();
     }
     record.cellcenter = cellcenter_properties_t{static_cast<int>(state.range(0)), 0.7, 0.01, 1.0, 0.1, 0.8, 0};
-    std::strcpy(record.advanced.curve, "<D62>");
+    if (state.range(1) != 0)
+        std::strcpy(record.advanced.curve, "<D62>");
     double ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,4 +50,5 @@ void BM_CellCenterWithCurve(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CellCenterWithCurve)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: the perforation's ruling multiplier, with (1) or without (0) the press curve.
+BENCHMARK(BM_CellCenterWithCurve)->Args({1, 1})->Args({2, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
