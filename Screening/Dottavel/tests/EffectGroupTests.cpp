@@ -78,6 +78,9 @@ TEST(DottavelEffectGroup, CurveNameCountsAsAnEffect)
     EXPECT_TRUE(group.HasAnEffect());
     EXPECT_TRUE(group.hasSurfaceEffect());
     EXPECT_TRUE(group.hasEffect(kEffectCellCenter));
+    EXPECT_EQ(group.getFennimaxScreenMode(), CEffectGroup::kFennimaxAM);
+    CEffectGroup none(nullptr, nullptr);
+    EXPECT_EQ(none.getFennimaxScreenMode(), CEffectGroup::kFennimaxNone);
 }
 
 TEST(DottavelEffectGroup, ConstraintsOfConcentricWithCellCenter)

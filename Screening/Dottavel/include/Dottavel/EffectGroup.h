@@ -59,6 +59,11 @@ public:
 
     int changeEffectsToViewVersion(int mode);
 
+    // The screen mode the screen manager shows: 0 none, 1 an AM screen with a surface or ring
+    // effect (or a plain groove), 2 a groove in QOR form, 3 its plus form without AM transition.
+    enum FennimaxScreenMode { kFennimaxNone = 0, kFennimaxAM = 1, kFennimaxQOR = 2, kFennimaxQORPlus = 3 };
+    FennimaxScreenMode getFennimaxScreenMode();
+
     // Combination rules and texts.
     bool HasConstrains(int index, std::string& message);
     int GetScreenEffectsInfo(const char* indent, double resolution, int flags, std::string& text);

@@ -251,6 +251,21 @@ int CEffectGroup::changeEffectsToViewVersion(int mode)
     return 0;
 }
 
+CEffectGroup::FennimaxScreenMode CEffectGroup::getFennimaxScreenMode()
+{
+    if (validAt(kEffectWendrill)) {
+        auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
+        if (groove == nullptr || !groove->IsQORMode())
+            return kFennimaxAM;
+        if (!groove->IsQORPlusMode())
+            return kFennimaxQOR;
+        return groove->HasAMTransition() ? kFennimaxQOR : kFennimaxQORPlus;
+    }
+    if (validAt(kEffectPlateCell) || validAt(kEffectCellCenter) || validAt(kEffectConcentric))
+        return kFennimaxAM;
+    return kFennimaxNone;
+}
+
 bool CEffectGroup::grooveTransition() const
 {
     auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
