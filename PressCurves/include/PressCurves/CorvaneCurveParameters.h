@@ -77,7 +77,8 @@ public:
     {
         return SetParameters(l, n, minV, maxV);
     }
-    std::string toString() const { return shortName; }
+    // The short name, marked "(INVALID!) " in front while the record is in error.
+    std::string toString() const { return errorState != 0 ? "(INVALID!) " + shortName : shortName; }
     bool isCVAdvanced() const { return IsFlexible(); }
     bool GetCVAdvancedParameters(double& k0, int& hs, double& k100, int& ss) const
     {

@@ -60,6 +60,21 @@ public:
     const flippix* Flips(int v, int h) const { return arrf ? &arrf[v][h] : nullptr; }
     flippix** FlipArray() { return arrf; }
     bool HasFlips() const { return arrf != nullptr; }
+    // Hands the flip array to the caller (the tile then has none) and takes one back, so that an
+    // effect can work on the single thresholds of a tile with flips.
+    flippix** ReleaseFlipArray()
+    {
+        flippix** a = arrf;
+        arrf = nullptr;
+        return a;
+    }
+    void AdoptFlipArray(flippix** array)
+    {
+        FreeFlips();
+        arrf = array;
+    }
+    int getMultithresholdFlag() const { return multithreshold; }
+    void setMultithresholdFlag(int value) { multithreshold = value; }
 
     // Editing one pixel: val 1 appends an on flip (count must be even), -1 an off flip (count
     // must be odd), any other value appends without a check.

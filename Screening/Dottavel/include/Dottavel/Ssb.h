@@ -216,6 +216,9 @@ public:
     int getNclus() const { return nclus; }
     int64_t getTileArea() const { return tile_area; }
     int getDotCode() const { return dot_code; }
+    // The effect flag: 1 once an effect perforated the tile (CSB flags bit 3).
+    int getEffectFlag() const { return tile_property; }
+    void setEffectFlag(int value) { tile_property = value; }
     const int* getSequence() const { return sequence; }
     // The pixel at a box position (no checks); null without a matrix.
     pixel* Pixel(int v, int h) { return arrp ? &arrp[v][h] : nullptr; }

@@ -11,6 +11,9 @@
 #include <Dottavel/RepelField.h>
 #include <Dottavel/TileRepelField.h>
 
+struct scrparams;
+class CEffectGroup;
+
 // One placed dot.
 struct stoch_cluster {
     int v = 0;            // row of the centre
@@ -62,6 +65,20 @@ public:
     int ValidateLowestSquare(int row, int col, int level);
     double Invalidated(int row0, int col0, int row1, int col1);
 
+    // Screen effects and the press curve of a screen-parameter record (a temporary group); the
+    // outputs (may be null) get the tile multiplier and the level count.
+    enum ScreeningIntent { kIntentGeneration = 0, kIntentViewing = 1 };
+    int ApplyEffects(const scrparams* record, int rotation, int mirror, int* multiplier, int* levels, double ruling);
+    int ApplyEffectsForViewing(const scrparams* record, int rotation, int mirror, double ruling, int* multiplier,
+                               int* levels);
+    // Loads a classic CSB tile from memory, applies the group and writes a new CSB tile; the data
+    // block is malloc'ed, the caller frees it.
+    int CustomizeClassicScreen(CEffectGroup& group, csbheader* header, unsigned char* data, double ruling,
+                               csbheader* outHeader, unsigned char** outData);
+    int CustomizeClassicScreen_IncludeRotation(CEffectGroup& group, csbheader* header, unsigned char* data,
+                                               double ruling, int rotation, int mirror, csbheader* outHeader,
+                                               unsigned char** outData);
+
     // The placed dots (nclus records) and the lattice positions; null when none.
     stoch_cluster* Clusters() { return clusters; }
     const stoch_cluster* Clusters() const { return clusters; }
@@ -69,6 +86,8 @@ public:
     int AbsoluteMinimumDistance() const { return absmindist; }
 
 private:
+    int impApplyEffects(int intent, CEffectGroup& group, int rotation, int mirror, double ruling, int& multiplier,
+                        int& levels);
     void initStochastic();
     void resetBoxes();
     // The nearest other dot of dot i over the periodic copies (first smallest in index order).

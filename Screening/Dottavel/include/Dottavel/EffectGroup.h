@@ -1,0 +1,98 @@
+// CEffectGroup: the five screen effects of one screen with the screen-parameter record they read.
+// Built from a record, changed block by block, checked for combinations that cannot be printed,
+// described in texts and applied to a Vindral tile together with the record's press curve.
+// Every operation reports through the group's handler and returns 0 or its error number.
+#pragma once
+
+#include <Dottavel/Effect.h>
+#include <Dottavel/EffectParameters.h>
+#include <Dottavel/ErrorHandler.h>
+
+#include <memory>
+#include <string>
+
+class Vindral;
+
+class DOTTAVEL_EXPORT CEffectGroup : public CQN_ErrorHandler {
+public:
+    explicit CEffectGroup(const CQN_ErrorHandler* parent = nullptr);
+    CEffectGroup(const scrparams* record, const CQN_ErrorHandler* parent);
+    ~CEffectGroup() override;
+    CEffectGroup(const CEffectGroup&) = delete;
+    CEffectGroup& operator=(const CEffectGroup& other);
+
+    int Init(const scrparams* record, const CQN_ErrorHandler* parent);
+    int CreateEffects(const scrparams* record);
+    void DestroyEffects();
+    // A null record switches every effect off; else the record is copied and the effects re-bound.
+    int SetEffectsParameter(const scrparams* record);
+    // Puts effect in place of the one at index (the group owns it), bound to the record.
+    int ReplaceEffect(int index, std::unique_ptr<CEffect> effect);
+
+    // Access. An index outside 0 to 4 is an error of the group (null, false or no action).
+    const scrparams& getScreenEffectParams() const { return record; }
+    const advanced_parameters_t& GetAdvancedParameter() const { return record.advanced; }
+    const wendrill_properties_t& GetWendrillEffectParameter() const { return record.wendrill; }
+    const quillon_properties_t& GetTavernelEffectParameter() const { return record.quillon; }
+    const cellcenter_properties_t& GetCellCenterEffectParameter() const { return record.cellcenter; }
+    const platecell_properties_t& GetPlateCellEffectParameter() const { return record.platecell; }
+    const concentric_properties_t& GetConcentricEffectParameter() const { return record.concentric; }
+    CEffect* getEffect(int index);
+    const CEffect* getEffect(int index) const; // null outside 0 to 4, nothing recorded
+    static int numEffects() { return kEffectCount; }
+    bool HasValidParams(int index);
+    bool hasEffect(int index);
+    bool HasAnEffect();
+    bool hasSurfaceEffect();
+    void InvalidateEffect(int index);
+    void InvalidateAllEffects();
+    void InvalidateScreenAllEffects();
+
+    // Changing one block; each returns the effect's HasValidParams afterwards. Null switches off.
+    bool ChangeConcentricEffectParameter(const concentric_properties_t* block);
+    bool ChangeTavernelEffectParameter(const quillon_properties_t* block);
+    bool ChangeCellCenterEffectParameter(const cellcenter_properties_t* block);
+    bool ChangeWendrillEffectParameter(const wendrill_properties_t* block);
+    bool ChangePlateCellEffectParameter(const platecell_properties_t* block);
+    // Null: the default advanced parameters. Every effect loses its screen.
+    void ChangeAdvancedParameter(const advanced_parameters_t* block);
+
+    int changeEffectsToViewVersion(int mode);
+
+    // The screen mode the screen manager shows: 0 none, 1 an AM screen with a surface or ring
+    // effect (or a plain groove), 2 a groove in QOR form, 3 its plus form without AM transition.
+    enum FennimaxScreenMode { kFennimaxNone = 0, kFennimaxAM = 1, kFennimaxQOR = 2, kFennimaxQORPlus = 3 };
+    FennimaxScreenMode getFennimaxScreenMode();
+
+    // Combination rules and texts.
+    bool HasConstrains(int index, std::string& message);
+    int GetScreenEffectsInfo(const char* indent, double resolution, int flags, std::string& text);
+    int getEffectInfo(const char* indent, int index, int flags, double resolution, std::string& text);
+    int getAdvancedParamsInfo(int unused, std::string& text) const;
+    int MergeEffects(CEffectGroup& other);
+
+    // Applying the effects to a tile.
+    int ChangeRequiredTileProperties(Vindral* tile, int rotation, int mirror, double ruling, int& multiplier,
+                                     int& levels);
+    int ChangeTileGeometry(Vindral* tile, int& multiplier, int& levels);
+    int ApplyEffectsOnScreen(Vindral* tile, int rotation, int mirror, double ruling, int appliedMultiplier);
+    int SetEffectParamsForSimulatedScreen(Vindral* tile, int rotation, int mirror, double ruling);
+
+private:
+    bool validIndex(const char* where, int index);
+    bool validAt(int index) const { return effects[index] != nullptr && effects[index]->HasValidParams(); }
+    bool curveNamed() const;
+    bool qorPlusMode() const;
+    bool amTransition() const;
+    bool grooveTransition() const;
+    // Copies an effect's error (cleared there) and appends the context line; the error number.
+    int failFrom(const char* where, CEffect& effect, const char* message);
+    void warningsFrom(const char* where, CQN_ErrorHandler& source, const char* message);
+    int generalSequence(Vindral* tile, int rotation, int mirror, double ruling, int appliedMultiplier);
+    int plusModeSequence(Vindral* tile, int rotation, int mirror, double ruling, int appliedMultiplier);
+    int mergePass(Vindral* tile, CEffect& effect, int index, double highlightLimit);
+    int applyPressCurve(Vindral* tile);
+
+    CEffect* effects[kEffectCount] = {};
+    scrparams record{};
+};

@@ -1,0 +1,57 @@
+// The Concentric, highlight, groove and PlateCell effects as far as the group needs them today:
+// bound to their blocks, never switched on, so the group skips them. Each is replaced by its own
+// implementation when that effect is built.
+#pragma once
+
+#include <Dottavel/Effect.h>
+
+// Shared form of an effect that is not available yet.
+class DOTTAVEL_EXPORT CPendingEffect_Priv : public CEffect {
+public:
+    CPendingEffect_Priv(const CQN_ErrorHandler* parent, const char* name);
+    int GetEffectInfo(const char* indent, int flags, double resolution, std::string& text) override;
+    bool HasValidParams() override { return false; }
+    int LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot) override;
+    int WriteSpecificEffectParams(rdb_db* handle, int parent) override;
+    int LoadSpecificEffectParams_FromSample(rdb_db* handle, const char* topic, double ruling) override;
+    int WriteSpecificEffectParams_FromSample(rdb_db* handle, const char* topic, double ruling) override;
+    bool IsDirectEffect() override { return false; }
+    void BindParameters() override { InvalidateScreen(); }
+    void SetDefaults() override {}
+    void Reset() override {}
+    int setOriginalScreenForEffect() override { return 0; }
+    int ApplySpecificEffect() override;
+
+private:
+    const char* m_name;
+};
+
+class DOTTAVEL_EXPORT CConcentric_Priv : public CPendingEffect_Priv {
+public:
+    explicit CConcentric_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Concentric") {}
+};
+
+class DOTTAVEL_EXPORT CTavernel_Priv : public CPendingEffect_Priv {
+public:
+    explicit CTavernel_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Tavernel") {}
+    bool hasHighlightEffect() { return HasValidParams(); }
+    bool hasShadowEffect() { return HasValidParams(); }
+    // The highlight or shadow side of another block; the whole block until the sides are known.
+    void setHighlightParameters(const quillon_properties_t* block);
+    void setShadowParameters(const quillon_properties_t* block);
+};
+
+class DOTTAVEL_EXPORT CWendrill_Priv : public CPendingEffect_Priv {
+public:
+    explicit CWendrill_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Wendrill") {}
+    bool IsQORMode() { return false; }
+    bool IsQORPlusMode() { return false; }
+    bool HasAMTransition() { return false; }
+    // Valid parameters with a transition.
+    bool HasConstrains();
+};
+
+class DOTTAVEL_EXPORT CPlateCell_Priv : public CPendingEffect_Priv {
+public:
+    explicit CPlateCell_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "PlateCell") {}
+};
