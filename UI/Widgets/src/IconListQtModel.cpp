@@ -41,6 +41,9 @@ bool IconListQtModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags IconListQtModel::flags(const QModelIndex& index) const
 {
+    // The invalid index (the root) stays without flags, as Qt's views expect.
+    if (!index.isValid())
+        return QAbstractListModel::flags(index);
     return QAbstractListModel::flags(index) | Qt::ItemIsSelectable;
 }
 

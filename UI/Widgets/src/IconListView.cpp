@@ -22,11 +22,13 @@
 
 IconListView::IconListView(QWidget* parent) : QListView(parent)
 {
-    setDragEnabled(true);
-    setAcceptDrops(false);
     proxy = new SortFilterProxyQtModel(this);
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
+    // The movement switches dragging and drops along with it: set them after it.
+    setDragEnabled(true);
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
     setResizeMode(QListView::Adjust);
     setFrameStyle(0);
     Widgets::setSmallFontSize(this);

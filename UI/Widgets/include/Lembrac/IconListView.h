@@ -56,6 +56,8 @@ public:
     QModelIndex closestIndexTo(const QPoint& point) const;
     // Only the picture or the label of a cell hits its item.
     QModelIndex indexAt(const QPoint& point) const override;
+    // Opens the label editor of the index.
+    using QListView::edit;
 
 protected:
     bool event(QEvent* event) override;
