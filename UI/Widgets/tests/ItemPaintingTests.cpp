@@ -265,13 +265,15 @@ TEST(ItemLabelTextEdit, ShortTextKeepsOneLine)
     w.editor->setText("Cyan 50");
     const QFontMetrics metrics(w.font);
     const int f = w.frame();
-    // One laid-out line of text.
-    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter | Qt::TextWordWrap, "Cyan 50").height();
+    EXPECT_EQ(w.editor->geometry().topLeft(), QPoint(20, 20));
+    EXPECT_EQ(w.editor->width(), metrics.boundingRect("Cyan 50").width() + 2 * f + 10);
+    // One line of text high, whatever the short text.
+    const int line = w.editor->height() - 2 * f - 2;
     EXPECT_GE(line, metrics.height());
-    EXPECT_LE(line, metrics.lineSpacing() + 1);
-    EXPECT_EQ(w.editor->geometry(),
-              QRect(20, 20, metrics.boundingRect("Cyan 50").width() + 2 * f + 10, line + 2 * f + 2));
-    EXPECT_EQ(w.editor->text(), "Cyan 50");
+    EXPECT_LE(line, metrics.height() + 1);
+    w.editor->setText("x");
+    EXPECT_EQ(w.editor->height(), line + 2 * f + 2);
+    EXPECT_EQ(w.editor->text(), "x");
     // Right-aligned editors keep their right edge.
     EditorWindow right(200, 100, Widgets::HRight, QRect(100, 20, 40, 20));
     right.editor->setText("Cyan 50");
