@@ -1,6 +1,8 @@
 // The source list view, its table, the delegate that adds the badges and the filtering proxy.
 #include "Lembrac/SourceListView.h"
 
+#include "SourceListItemDelegate.h"
+
 #include <Lembrac/ColumnItemDelegate.h>
 #include <Lembrac/DisclosureTriangle.h>
 #include <Lembrac/FilterDelegate.h>
@@ -86,44 +88,6 @@ QBrush inactiveSelectionGradient()
                              greyOf(Widgets::getDefaultSourceListLightHighlightColor()));
 }
 
-// Paints the row's badge at the right end of column 1.
-class SourceListItemDelegate : public ColumnItemDelegate {
-public:
-    explicit SourceListItemDelegate(QAbstractItemView* view) : ColumnItemDelegate(view) {}
-
-protected:
-    int getRightSectionWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QPixmap badge = badgeFor(option, index);
-        return badge.width() + 4;
-    }
-
-    void paintRightSection(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                           const QRect& rect) const override
-    {
-        const QPixmap badge = badgeFor(option, index);
-        if (!badge.isNull())
-            painter->drawPixmap(rect.left(), rect.top() + rect.height() / 2 - badge.height() / 2, badge);
-    }
-
-private:
-    // The badge of the source row behind the index; a width of -4 is never asked: a null
-    // picture has width 0.
-    QPixmap badgeFor(const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
-        const QAbstractItemModel* model = index.model();
-        QModelIndex source = index;
-        if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(model)) {
-            source = proxy->mapToSource(index);
-            model = proxy->sourceModel();
-        }
-        const auto* sourceList = dynamic_cast<const SourceListModel*>(model);
-        if (!sourceList)
-            return QPixmap();
-        return sourceList->getBadge(source.row(), Widgets::ItemOptions(option.state, getItemView()));
-    }
-};
-
 }  // namespace
 
 // The borderless table; its selection looks active whenever its window is active.
@@ -144,6 +108,8 @@ public:
         verticalHeader()->hide();
         verticalHeader()->setDefaultSectionSize(RowHeight);
         horizontalHeader()->hide();
+        // The indent column is narrower than a header section may be by default.
+        horizontalHeader()->setMinimumSectionSize(0);
         Widgets::setSmallFontSize(this);
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setSelectionMode(QAbstractItemView::SingleSelection);
