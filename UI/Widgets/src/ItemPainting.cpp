@@ -34,27 +34,26 @@ struct FontWithMetrics {
 };
 
 // The process-wide fonts: made on first use, released by a post routine before the application
-// object goes, since fonts must not outlive it.
+// object goes, since fonts must not outlive it. A plain pointer, so that no static destructor
+// can run before or after that routine.
 struct Fonts {
     FontWithMetrics labelBold{true};
     FontWithMetrics labelRegular{false};
     FontWithMetrics badgeBold{true};
 };
 
-std::unique_ptr<Fonts>& fontStore()
-{
-    static std::unique_ptr<Fonts> store;
-    return store;
-}
+Fonts* fontStore = nullptr;
 
 Fonts& fonts()
 {
-    std::unique_ptr<Fonts>& store = fontStore();
-    if (!store) {
-        store = std::make_unique<Fonts>();
-        qAddPostRoutine([] { fontStore().reset(); });
+    if (!fontStore) {
+        fontStore = new Fonts;
+        qAddPostRoutine([] {
+            delete fontStore;
+            fontStore = nullptr;
+        });
     }
-    return *store;
+    return *fontStore;
 }
 
 void paintRoundedShadow(QPainter* painter, const QRect& rect, double baseRadius, int dx, int dy, int layers)
