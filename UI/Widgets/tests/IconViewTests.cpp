@@ -150,10 +150,9 @@ TEST(IconItemDelegate, EditedItemPaintsNoLabel)
     w.delegate->setEditingIndex(first);
     const QImage edited = paintCell();
     w.delegate->setEditingIndex(QModelIndex());
-    w.delegate->setPaintLabel(false);
-    // Same frame sizes as with labels but nothing below the tile.
+    EXPECT_EQ(paintCell(), labelled);
+    // The editor covers the label's place: nothing is painted there meanwhile.
     EXPECT_NE(labelled, edited);
-    w.delegate->setPaintLabel(true);
     const QRect label = w.delegate->getLabelBoundingRect(option.rect, first);
     for (int x = label.left(); x <= label.right(); ++x)
         EXPECT_EQ(edited.pixel(x, label.center().y()), qRgb(255, 255, 255));
