@@ -85,7 +85,7 @@ void drawInto(QPainter* painter, const QRect& rect, const QString& name)
         painter->drawPixmap(rect, picture);
 }
 
-QString framePiece(const char* side, bool focused)
+QString framePicture(const char* side, bool focused)
 {
     return QStringLiteral(":/HeavySelectionRectangle_%1%2.png").arg(QLatin1String(side), focused ? "" : "_Grey");
 }
@@ -200,14 +200,14 @@ void paintIconSelectionRect(QPainter* painter, const QRect& t, const ItemOptions
     if (style != SelectionRectHeavy)
         return;
     const bool focused = options.hasFocus;
-    drawAt(painter, t.left() - 9, t.top() - 8, framePiece("NW", focused));
-    drawInto(painter, QRect(t.left(), t.top() - 8, t.width() - 1, 11), framePiece("N", focused));
-    drawAt(painter, t.right(), t.top() - 8, framePiece("NE", focused));
-    drawInto(painter, QRect(t.left() - 9, t.top() + 3, 9, t.height() - 3), framePiece("W", focused));
-    drawAt(painter, t.left() - 9, t.bottom() + 1, framePiece("SW", focused));
-    drawInto(painter, QRect(t.left(), t.bottom(), t.width() - 1, 11), framePiece("S", focused));
-    drawAt(painter, t.right(), t.bottom() + 1, framePiece("SE", focused));
-    drawInto(painter, QRect(t.right(), t.top() + 3, 9, t.height() - 3), framePiece("E", focused));
+    drawAt(painter, t.left() - 9, t.top() - 8, framePicture("NW", focused));
+    drawInto(painter, QRect(t.left(), t.top() - 8, t.width() - 1, 11), framePicture("N", focused));
+    drawAt(painter, t.right(), t.top() - 8, framePicture("NE", focused));
+    drawInto(painter, QRect(t.left() - 9, t.top() + 3, 9, t.height() - 3), framePicture("W", focused));
+    drawAt(painter, t.left() - 9, t.bottom() + 1, framePicture("SW", focused));
+    drawInto(painter, QRect(t.left(), t.bottom(), t.width() - 1, 11), framePicture("S", focused));
+    drawAt(painter, t.right(), t.bottom() + 1, framePicture("SE", focused));
+    drawInto(painter, QRect(t.right(), t.top() + 3, 9, t.height() - 3), framePicture("E", focused));
 }
 
 void paintIconLabel(QPainter* painter, const QRect& rect, const QString& text, const ItemOptions& options)
