@@ -1,0 +1,246 @@
+// Index widgets for the rows in sight of the icon grid.
+#include <Lembrac/IconIndexWidget.h>
+#include <Lembrac/IconListWidgetView.h>
+#include <Lembrac/ScopedConnection.h>
+#include <Lembrac/SignalForwarder.h>
+
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
+
+IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
+{
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        widgetConnections.push_back(ScopedConnection::createShared(
+            sigfwd::connect_to_function<void(int)>(bar, "2valueChanged(int)", [this](int value) { onScroll(value); })));
+}
+
+IconListWidgetView::~IconListWidgetView()
+{
+    widgetConnections.clear();
+    if (indexWidgetDelegate)
+        indexWidgetDelegate->deleteEditor();
+}
+
+void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> model)
+{
+    if (!model || getIconListQtModel())
+        return;
+    IconListView::setIconListQtModel(std::move(model));
+    using RowsSignature = void(const QModelIndex&, int, int);
+    widgetConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(
+        this->model(), "2rowsInserted(const QModelIndex &, int, int)",
+        [this](const QModelIndex& parent, int first, int last) { onRowsInserted(parent, first, last); })));
+    widgetConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(
+        this->model(), "2rowsRemoved(const QModelIndex &, int, int)",
+        [this](const QModelIndex& parent, int first, int last) { onRowsRemoved(parent, first, last); })));
+    widgetConnections.push_back(
+        ScopedConnection::createShared(sigfwd::connect_to_function<void(const QModelIndex&, const QModelIndex&)>(
+            this->model(), "2dataChanged(const QModelIndex &, const QModelIndex &)",
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) { onDataChanged(topLeft, bottomRight); })));
+    widgetConnections.push_back(ScopedConnection::createShared(
+        sigfwd::connect_to_function<void(const QItemSelection&, const QItemSelection&)>(
+            selectionModel(), "2selectionChanged(const QItemSelection &, const QItemSelection &)",
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                onSelectionChanged(selected, deselected);
+            })));
+}
+
+void IconListWidgetView::setIconIndexWidgetDelegate(std::shared_ptr<IconIndexWidgetDelegate> delegate)
+{
+    if (delegate)
+        setIconItemDelegate(delegate.get());
+    deleteNonVisibleWidgets();
+    deleteVisibleWidgets();
+    if (indexWidgetDelegate && indexWidgetDelegate != delegate)
+        indexWidgetDelegate->deleteEditor();
+    indexWidgetDelegate = std::move(delegate);
+    ensureVisibleIndexWidgets();
+}
+
+void IconListWidgetView::ensureVisibleIndexWidgets()
+{
+    if (!indexWidgetDelegate || !model())
+        return;
+    WidgetMap current;
+    const QModelIndex first = QListView::indexAt(QPoint(0, 0));
+    if (first.isValid()) {
+        QStyleOptionViewItem option;
+        option.initFrom(viewport());
+        option.rect = visualRect(first);
+        const QSize cell = indexWidgetDelegate->sizeHint(option, first);
+        // An empty cell gives no estimate of the rows in sight: no widgets then.
+        if (cell.width() > 0 && cell.height() > 0) {
+            const int columns = width() / cell.width();
+            const int rows = height() / cell.height();
+            const int lastRow = std::min(first.row() + (columns + 2) * (rows + 2), model()->rowCount() - 1);
+            for (int row = first.row(); row <= lastRow; ++row) {
+                const QModelIndex index = model()->index(row, 0);
+                auto* widget = dynamic_cast<IconIndexWidget*>(indexWidget(index));
+                if (!widget) {
+                    widget = makeIndexWidget(this, index);
+                    if (widget)
+                        setIndexWidget(index, widget);
+                }
+                if (!widget)
+                    continue;
+                current[row] = widget;
+                widget->setGeometry(visualRect(index));
+                hiddenWidgets.erase(row);
+            }
+        }
+    }
+    for (const auto& entry : visibleWidgets) {
+        if (current.count(entry.first) == 0)
+            hiddenWidgets[entry.first] = entry.second;
+    }
+    visibleWidgets = std::move(current);
+}
+
+void IconListWidgetView::deleteWidgets(WidgetMap& widgets)
+{
+    if (model()) {
+        for (const auto& entry : widgets) {
+            const QModelIndex index = model()->index(entry.first, 0);
+            if (index.isValid() && indexWidget(index))
+                setIndexWidget(index, nullptr);
+        }
+    }
+    widgets.clear();
+}
+
+void IconListWidgetView::deleteVisibleWidgets() { deleteWidgets(visibleWidgets); }
+
+void IconListWidgetView::deleteNonVisibleWidgets() { deleteWidgets(hiddenWidgets); }
+
+QModelIndex IconListWidgetView::toSource(const QModelIndex& index) const
+{
+    if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model()))
+        return proxy->mapToSource(index);
+    return index;
+}
+
+IconIndexWidget* IconListWidgetView::makeIndexWidget(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!indexWidgetDelegate)
+        return nullptr;
+    IconIndexWidget* widget = indexWidgetDelegate->makeIndexWidget(view, toSource(index));
+    if (!widget)
+        return nullptr;
+    widget->setGeometry(visualRect(index));
+    updateIndexWidget(widget, index);
+    return widget;
+}
+
+void IconListWidgetView::updateIndexWidget(IconIndexWidget* widget, const QModelIndex& index)
+{
+    if (!widget)
+        return;
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    widget->setUpdatesEnabled(false);
+    widget->updateFromModel(toSource(index), selected);
+    widget->setUpdatesEnabled(true);
+    widget->repaint();
+}
+
+void IconListWidgetView::updateVisibleWidgets()
+{
+    if (!model())
+        return;
+    for (const auto& entry : visibleWidgets)
+        updateIndexWidget(entry.second, model()->index(entry.first, 0));
+}
+
+void IconListWidgetView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    updateVisibleWidgets();
+}
+
+void IconListWidgetView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    updateVisibleWidgets();
+}
+
+void IconListWidgetView::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const auto found = visibleWidgets.find(row);
+        if (found != visibleWidgets.end())
+            updateIndexWidget(found->second, model()->index(row, 0));
+    }
+}
+
+void IconListWidgetView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    for (const QItemSelection* selection : {&selected, &deselected}) {
+        for (const QModelIndex& index : selection->indexes()) {
+            const auto found = visibleWidgets.find(index.row());
+            if (found != visibleWidgets.end())
+                updateIndexWidget(found->second, index);
+        }
+    }
+}
+
+void IconListWidgetView::onRowsInserted(const QModelIndex&, int, int) { ensureVisibleIndexWidgets(); }
+
+void IconListWidgetView::onRowsRemoved(const QModelIndex&, int, int) { ensureVisibleIndexWidgets(); }
+
+void IconListWidgetView::showEvent(QShowEvent* event)
+{
+    IconListView::showEvent(event);
+    ensureVisibleIndexWidgets();
+}
+
+void IconListWidgetView::resizeEvent(QResizeEvent* event)
+{
+    IconListView::resizeEvent(event);
+    ensureVisibleIndexWidgets();
+}
+
+void IconListWidgetView::onScroll(int)
+{
+    ensureVisibleIndexWidgets();
+    deleteNonVisibleWidgets();
+}
+
+void IconListWidgetView::doOnZoomValueChanged(double)
+{
+    scheduleDelayedItemsLayout();
+    executeDelayedItemsLayout();
+    ensureVisibleIndexWidgets();
+}
+
+bool IconListWidgetView::doBeginEdit(const QModelIndex& index, EditTrigger, QEvent*)
+{
+    if (indexWidgetDelegate)
+        indexWidgetDelegate->beginEdit(index);
+    return true;
+}
+
+void IconListWidgetView::doEndEdit(QWidget*, QAbstractItemDelegate::EndEditHint)
+{
+    if (indexWidgetDelegate) {
+        indexWidgetDelegate->deleteEditor();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void IconListWidgetView::doCommitData(QWidget* editor)
+{
+    // The delegate opened this editor itself, so the standard machinery does not know its index.
+    const QModelIndex index = indexWidgetDelegate ? indexWidgetDelegate->getEditingIndex() : QModelIndex();
+    if (indexWidgetDelegate && editor == indexWidgetDelegate->getEditor() && index.isValid()) {
+        indexWidgetDelegate->setModelData(editor, model(), index);
+        return;
+    }
+    IconListView::doCommitData(editor);
+}
+
+void IconListWidgetView::doMakeDragItemIcon(const QModelIndex& index, QPixmap& pixmap) const
+{
+    if (QWidget* widget = indexWidget(index))
+        widget->render(&pixmap, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
