@@ -167,7 +167,7 @@ TEST_P(RandomLines, DecodeBackWithPythonAndGhostscript)
 
         const std::string script = std::string(HALVORN_TEST_SOURCE_DIR) + "/decode_stream.py";
         const auto pythonOut = dir / "python.out";
-        const auto python = TestSupport::runProgram({"python3", script, encoding, runLength ? "rle" : "none",
+        const auto python = TestSupport::runProgram({"/usr/bin/python3", script, encoding, runLength ? "rle" : "none",
                                                      encodedPath.string(), pythonOut.string()});
         ASSERT_TRUE(python.exited && python.code == 0);
         EXPECT_EQ(TestSupport::readFile(pythonOut), stream.raw) << "python, seed " << seed;
