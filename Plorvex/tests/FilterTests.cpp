@@ -30,7 +30,8 @@ TEST(RunLength, Packets)
     for (std::size_t i = 0; i < noNeighbours.size(); ++i)
         noNeighbours[i] = static_cast<unsigned char>(i);
     Bytes stretchExpected = {127};
-    stretchExpected.insert(stretchExpected.end(), noNeighbours.begin(), noNeighbours.begin() + 128);
+    for (const unsigned char tail : {1, 128, 129})
+        stretchExpected.push_back(tail);
     stretchExpected.insert(stretchExpected.end(), {1, 128, 129});
     struct Case {
         Bytes input, expected;
@@ -152,50 +153,47 @@ std::vector<Bytes> randomLines(unsigned seed)
     return lines;
 }
 
-class RandomLines : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
-
-TEST_P(RandomLines, DecodeBackWithPythonAndGhostscript)
+TEST(Filters, RandomLinesDecodeBackWithPythonAndGhostscript)
 {
-    const std::string encoding = std::get<0>(GetParam());
-    const bool runLength = std::get<1>(GetParam());
     TestSupport::TempDir dir;
-    {
-        const unsigned seed = 1 + static_cast<unsigned>(encoding.size()) + (runLength ? 7 : 0);
-        const Stream stream = encodeLines(randomLines(seed), encoding, runLength);
-        const auto encodedPath = dir / "stream";
-        TestSupport::writeFile(encodedPath, stream.encoded);
-
-        const std::string script = std::string(HALVORN_TEST_SOURCE_DIR) + "/decode_stream.py";
-        const auto pythonOut = dir / "python.out";
-        const auto python = TestSupport::runProgram({"/usr/bin/python3", script, encoding, runLength ? "rle" : "none",
-                                                     encodedPath.string(), pythonOut.string()});
-        ASSERT_TRUE(python.exited && python.code == 0);
-        EXPECT_EQ(TestSupport::readFile(pythonOut), stream.raw) << "python, seed " << seed;
-
-        if (encoding == "binary" && !runLength)
-            return;
-        // Ghostscript reads the stream through its own filters and copies the result out.
-        std::string filters;
-        if (encoding == "hex")
-            filters += " /ASCIIHexDecode filter";
-        if (encoding == "a85")
-            filters += " /ASCII85Decode filter";
-        if (runLength)
-            filters += " /RunLengthDecode filter";
-        const auto gsOut = dir / "gs.out";
-        const std::string program = "/in (" + encodedPath.string() + ") (r) file" + filters + " def " +
-                                    "/out (" + gsOut.string() + ") (w) file def " +
-                                    "/buf 4096 string def "
-                                    "{ in buf readstring exch out exch writestring not { exit } if } loop "
-                                    "out closefile";
-        const auto gs = TestSupport::runProgram({"gs", "-q", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", "-c",
-                                                 program, "-c", "quit"});
-        ASSERT_TRUE(gs.exited && gs.code == 0);
-        EXPECT_EQ(TestSupport::readFile(gsOut), stream.raw) << "ghostscript, seed " << seed;
+    struct Run {
+        std::string encoding;
+        bool runLength;
+        Stream stream;
+    };
+    std::vector<Run> runs;
+    std::vector<std::string> python = {"/usr/bin/python3", std::string(HALVORN_TEST_SOURCE_DIR) + "/decode_stream.py"};
+    std::string program;
+    for (const std::string encoding : {"binary", "hex", "a85"}) {
+        for (const bool runLength : {false, true}) {
+            const unsigned seed = static_cast<unsigned>(runs.size()) + 1;
+            runs.push_back({encoding, runLength, encodeLines(randomLines(seed), encoding, runLength)});
+            const std::string base = (dir / std::to_string(seed)).string();
+            TestSupport::writeFile(base + ".in", runs.back().stream.encoded);
+            python.insert(python.end(), {encoding, runLength ? "rle" : "none", base + ".in", base + ".py"});
+            // Ghostscript reads the stream through its own filters and copies the result out.
+            std::string filters;
+            if (encoding == "hex")
+                filters += " /ASCIIHexDecode filter";
+            if (encoding == "a85")
+                filters += " /ASCII85Decode filter";
+            if (runLength)
+                filters += " /RunLengthDecode filter";
+            program += "/in (" + base + ".in) (r) file" + filters + " def /out (" + base +
+                       ".gs) (w) file def { in buf readstring exch out exch writestring not { exit } if } loop "
+                       "out closefile ";
+        }
+    }
+    const auto pythonExit = TestSupport::runProgram(python);
+    ASSERT_TRUE(pythonExit.exited && pythonExit.code == 0);
+    const auto gs = TestSupport::runProgram(
+        {"gs", "-q", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", "-c", "/buf 4096 string def " + program + "quit"});
+    ASSERT_TRUE(gs.exited && gs.code == 0);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string base = (dir / std::to_string(i + 1)).string();
+        EXPECT_EQ(TestSupport::readFile(base + ".py"), runs[i].stream.raw) << runs[i].encoding << runs[i].runLength;
+        EXPECT_EQ(TestSupport::readFile(base + ".gs"), runs[i].stream.raw) << runs[i].encoding << runs[i].runLength;
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Encodings, RandomLines,
-                         ::testing::Combine(::testing::Values("binary", "hex", "a85"), ::testing::Bool()));
 
 } // namespace

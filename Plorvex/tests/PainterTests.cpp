@@ -111,48 +111,49 @@ protected:
     std::filesystem::path target = dir / "out.ppf";
 };
 
-class PainterGolden : public Painter, public ::testing::WithParamInterface<std::tuple<int, int>> {};
-
-TEST_P(PainterGolden, MatchesItsGoldenAndTheIndependentReader)
+TEST_F(Painter, GoldensForEveryEncodingAndCompressionReadBackIndependently)
 {
-    const int encoding = std::get<0>(GetParam());
-    const int compression = std::get<1>(GetParam());
     const GrayImage a = PlorvexTest::patternImage(13, 5, 1), b = PlorvexTest::patternImage(7, 3, 2),
                     c = PlorvexTest::patternImage(9, 4, 3);
-    CIP3Painter painter;
-    start(painter, 2, compression, encoding);
-    CIP3SheetParameters first = sheet("Sheet (a)\\1");
-    first.optionalParameters = {{"CIP3AdmArtist", "(Halvorn)"}, {"CIP3AdmCopyRight", "(c)"}};
-    painter.BeginSheet(first);
-    painter.BeginSurface(surface(0, {"Cyan", "Magenta)"}));
-    separation(painter, a);
-    separation(painter, b);
-    painter.EndSurface();
-    painter.BeginSurface(surface(1, {"Black\\"}));
-    separation(painter, c);
-    painter.EndSurface();
-    painter.EndSheet();
-    painter.BeginSheet(sheet("Second"));
-    painter.BeginSurface(surface(0, {"Yellow"}));
-    separation(painter, b);
-    painter.EndSurface();
-    painter.EndSheet();
-    painter.Finish();
+    const std::vector<std::string> tiffs = {tiffFor(a, "a.tif"), tiffFor(b, "b.tif"), tiffFor(c, "c.tif"),
+                                            tiffFor(b, "b.tif")};
+    std::vector<PlorvexTest::PpfFile> files;
+    for (int encoding = 0; encoding < 3; ++encoding) {
+        for (int compression = 0; compression < 2; ++compression) {
+            const std::string name =
+                "painter-e" + std::to_string(encoding) + "-c" + std::to_string(compression) + ".ppf";
+            target = dir / name;
+            CIP3Painter painter;
+            start(painter, 2, compression, encoding);
+            CIP3SheetParameters first = sheet("Sheet (a)\\1");
+            first.optionalParameters = {{"CIP3AdmArtist", "(Halvorn)"}, {"CIP3AdmCopyRight", "(c)"}};
+            painter.BeginSheet(first);
+            painter.BeginSurface(surface(0, {"Cyan", "Magenta)"}));
+            separation(painter, a);
+            separation(painter, b);
+            painter.EndSurface();
+            painter.BeginSurface(surface(1, {"Black\\"}));
+            separation(painter, c);
+            painter.EndSurface();
+            painter.EndSheet();
+            painter.BeginSheet(sheet("Second"));
+            painter.BeginSurface(surface(0, {"Yellow"}));
+            separation(painter, b);
+            painter.EndSurface();
+            painter.EndSheet();
+            painter.Finish();
 
-    const std::string name = "painter-e" + std::to_string(encoding) + "-c" + std::to_string(compression) + ".ppf";
-    const auto golden = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / "golden" / name;
-    if (std::getenv("PLORVEX_WRITE_GOLDEN"))
-        TestSupport::writeFile(golden, text());
-    EXPECT_EQ(text(), TestSupport::readFile(golden)) << name;
-    EXPECT_EQ(PlorvexTest::checkPpf(target, {tiffFor(a, "a.tif"), tiffFor(b, "b.tif"), tiffFor(c, "c.tif"),
-                                             tiffFor(b, "b.tif")}),
-              "");
-    EXPECT_NE(text().find("/CIP3AdmJobName (Job \\(1\\) \\\\ final) def\n"), std::string::npos);
-    EXPECT_NE(text().find("/CIP3AdmSeparationNames [ (Cyan) (Magenta\\)) ] def\n"), std::string::npos);
+            const auto golden = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / "golden" / name;
+            if (std::getenv("PLORVEX_WRITE_GOLDEN"))
+                TestSupport::writeFile(golden, text());
+            EXPECT_EQ(text(), TestSupport::readFile(golden)) << name;
+            EXPECT_NE(text().find("/CIP3AdmJobName (Job \\(1\\) \\\\ final) def\n"), std::string::npos);
+            EXPECT_NE(text().find("/CIP3AdmSeparationNames [ (Cyan) (Magenta\\)) ] def\n"), std::string::npos);
+            files.push_back({target, tiffs});
+        }
+    }
+    EXPECT_EQ(PlorvexTest::checkPpfs(files), "");
 }
-
-INSTANTIATE_TEST_SUITE_P(EncodingsAndCompressions, PainterGolden,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 1)));
 
 TEST_F(Painter, OneSheetHasNoDirectoryAndMayBeUnnamed)
 {

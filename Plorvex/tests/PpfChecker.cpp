@@ -59,9 +59,18 @@ void writeTiff(const std::filesystem::path& path, const GrayImage& image, bool l
 
 std::string checkPpf(const std::filesystem::path& ppf, const std::vector<std::string>& tiffs)
 {
-    std::vector<std::string> argv = {"/usr/bin/python3", std::string(HALVORN_TEST_SOURCE_DIR) + "/ppf_check.py",
-                                     ppf.string()};
-    argv.insert(argv.end(), tiffs.begin(), tiffs.end());
+    return checkPpfs({{ppf, tiffs}});
+}
+
+std::string checkPpfs(const std::vector<PpfFile>& files)
+{
+    std::vector<std::string> argv = {"/usr/bin/python3", std::string(HALVORN_TEST_SOURCE_DIR) + "/ppf_check.py"};
+    for (const PpfFile& file : files) {
+        if (argv.size() > 2)
+            argv.push_back("--");
+        argv.push_back(file.ppf.string());
+        argv.insert(argv.end(), file.tiffs.begin(), file.tiffs.end());
+    }
     std::string output;
     const TestSupport::ChildExit exit = TestSupport::runProgram(argv, &output);
     if (exit.exited && exit.code == 0)

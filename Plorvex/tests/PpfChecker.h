@@ -22,5 +22,11 @@ void writeTiff(const std::filesystem::path& path, const GrayImage& image, bool l
 // Runs the independent reader (Python and Ghostscript) on a PPF with the separations' TIFF
 // files in file order; "" when it accepts the file, else what it reports.
 std::string checkPpf(const std::filesystem::path& ppf, const std::vector<std::string>& tiffs);
+// The same for several files in one run of the reader.
+struct PpfFile {
+    std::filesystem::path ppf;
+    std::vector<std::string> tiffs;
+};
+std::string checkPpfs(const std::vector<PpfFile>& files);
 
 } // namespace PlorvexTest

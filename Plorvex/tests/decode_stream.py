@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Decodes a preview data stream independently: ASCII85 through base64.a85decode, hex and
-run-length by the small decoders below. Usage: decode_stream.py <encoding> <compression> <in> <out>
+run-length by the small decoders below. Usage: decode_stream.py (<encoding> <compression> <in> <out>)...
 with encoding binary|hex|a85 and compression none|rle."""
 import base64
 import sys
@@ -43,8 +43,10 @@ def decode(encoding, compression, data):
 
 
 if __name__ == "__main__":
-    encoding, compression, source, target = sys.argv[1:5]
-    with open(source, "rb") as f:
-        raw = f.read()
-    with open(target, "wb") as f:
-        f.write(decode(encoding, compression, raw))
+    args = sys.argv[1:]
+    for i in range(0, len(args), 4):
+        encoding, compression, source, target = args[i:i + 4]
+        with open(source, "rb") as f:
+            raw = f.read()
+        with open(target, "wb") as f:
+            f.write(decode(encoding, compression, raw))

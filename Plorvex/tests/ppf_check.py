@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads a PPF file independently and checks it against the TIFF files of its separations.
 
-Usage: ppf_check.py <ppf> [<tiff> ...]   (the separations' TIFF files in file order, or "-"
-for a separation checked only for its size, as for painter tests without TIFF files).
+Usage: ppf_check.py <ppf> [<tiff> ...] [-- <ppf> [<tiff> ...] ...]   (each file with the
+separations' TIFF files in file order, or "-" for a separation checked only for its size).
 
 Checks the header lines, the directory (offsets on the "C" of "CIP3BeginSheet", lengths ending
 after the empty line that follows "CIP3EndSheet"), the block structure and each preview: its
@@ -197,8 +197,7 @@ def ghostscript(path, workdir):
         return f.read()
 
 
-def main():
-    path, tiffs = sys.argv[1], sys.argv[2:]
+def check(path, tiffs):
     with open(path, "rb") as f:
         data = f.read()
     try:
@@ -230,8 +229,20 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         if ghostscript(path, workdir) != expected_all:
             fail("ghostscript's previews differ")
-    for e in errors:
-        print(e)
+
+
+def main():
+    groups = [[]]
+    for arg in sys.argv[1:]:
+        if arg == "--":
+            groups.append([])
+        else:
+            groups[-1].append(arg)
+    for group in groups:
+        before = len(errors)
+        check(group[0], group[1:])
+        for e in errors[before:]:
+            print("%s: %s" % (os.path.basename(group[0]), e))
     return 1 if errors else 0
 
 
