@@ -29,10 +29,11 @@ TEST(RunLength, Packets)
     Bytes noNeighbours(130);
     for (std::size_t i = 0; i < noNeighbours.size(); ++i)
         noNeighbours[i] = static_cast<unsigned char>(i);
-    Bytes stretchExpected = {127};
+    // 127 and 128 bytes, then 1 and the last 2.
+    Bytes stretchExpected(noNeighbours.begin(), noNeighbours.begin() + 128);
+    stretchExpected.insert(stretchExpected.begin(), 127);
     for (const unsigned char tail : {1, 128, 129})
         stretchExpected.push_back(tail);
-    stretchExpected.insert(stretchExpected.end(), {1, 128, 129});
     struct Case {
         Bytes input, expected;
     };
