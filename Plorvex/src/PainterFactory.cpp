@@ -14,14 +14,30 @@ namespace {
 using PainterFactory = Loki::Factory<Painter, std::string>;
 using PluginFactory = Loki::Factory<Plugin, std::string>;
 
+Painter* noPainter() { return nullptr; }
+
+// Loki's small-object allocator ends at process exit in the order it was set up among the
+// statics. Setting it up before a factory (by making one functor) lets it outlive the factory,
+// whose creators it frees when a host exits with painters still registered.
+bool allocatorBeforeFactories()
+{
+    static const bool made = [] {
+        const Loki::Functor<Painter*> probe(noPainter);
+        return true;
+    }();
+    return made;
+}
+
 PainterFactory& painterFactory()
 {
+    allocatorBeforeFactories();
     static PainterFactory factory;
     return factory;
 }
 
 PluginFactory& pluginFactory()
 {
+    allocatorBeforeFactories();
     static PluginFactory factory;
     return factory;
 }

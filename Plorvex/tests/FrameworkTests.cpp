@@ -7,7 +7,11 @@
 
 #include <Kindovar/Kindovar.h>
 
+#include <TestSupport/ChildProcess.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <stdexcept>
 #include <vector>
@@ -135,6 +139,18 @@ TEST(PainterFactory, RegistrationAndCreation)
     EXPECT_NE(CreatePlugin("P").get(), nullptr);
     UnregisterPlugin("P");
     EXPECT_EQ(messageOf([] { UnregisterPlugin("P"); }), "P plugin failed to unregister");
+}
+
+TEST(PainterFactory, AProcessMayExitWithPaintersRegistered)
+{
+    TestSupport::ChildProcess child = TestSupport::ChildProcess::fork([](int) -> int {
+        RegisterPainter("Left", makeTestPainter);
+        RegisterPlugin("LeftPlugin", [] { return new Plugin; });
+        std::exit(0); // runs the exit handlers, unlike returning from the child body
+    });
+    const TestSupport::ChildExit exit = child.wait();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
 }
 
 TEST(ParameterDispatcher, InitializeMovesParametersThenBegins)
