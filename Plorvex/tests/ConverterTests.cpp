@@ -12,6 +12,7 @@
 #include <tiffio.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 
 using Plorvex::PlorvexConverter;
@@ -68,16 +69,25 @@ protected:
     }
 
     std::string ppf() const { return TestSupport::readFile(target); }
-    void create() { converter.CreateCIP3File(XJ_TURL(target.string())); }
+    void create() { converter().CreateCIP3File(XJ_TURL(target.string())); }
+    PlorvexConverter& converter() { return *m_converter; }
+    // Destroys the converter, then makes a new one.
+    void renew()
+    {
+        m_converter.reset();
+        m_converter.emplace();
+    }
 
     TestSupport::TempDir dir;
     std::filesystem::path target = dir / "job.ppf";
-    PlorvexConverter converter;
+
+private:
+    std::optional<PlorvexConverter> m_converter{std::in_place};
 };
 
 TEST_F(Converter, WithoutSheetsOnlyHeaderAndTrailer)
 {
-    EXPECT_EQ(converter.GetNumSheets(), 0u);
+    EXPECT_EQ(converter().GetNumSheets(), 0u);
     create();
     EXPECT_EQ(ppf(), std::string("%!PS-Adobe-3.0\n%%CIP3-File Version 3.0\n%\xE2\xE3\xCF\xD3\n\n%%CIP3EndOfFile\n"));
 }
@@ -100,31 +110,31 @@ TEST_F(Converter, AddSheetChecksItsArrays)
     };
     unsigned count = 0;
     for (const Case& c : cases) {
-        EXPECT_EQ(messageOf([&] { converter.AddSheet(c.frontNames, c.frontPaths, c.backNames, c.backPaths); }),
+        EXPECT_EQ(messageOf([&] { converter().AddSheet(c.frontNames, c.frontPaths, c.backNames, c.backPaths); }),
                   c.message);
-        EXPECT_EQ(converter.GetNumSheets(), ++count);
+        EXPECT_EQ(converter().GetNumSheets(), ++count);
     }
 }
 
 TEST_F(Converter, SheetIndexAndRequiredParameters)
 {
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
-    converter.AddSheet(texts({"Black"}), urls({a}), {}, {});
-    EXPECT_EQ(messageOf([&] { converter.SetRequiredParameters(1, required("J", "")); }), "Sheet index out of bounds");
-    EXPECT_EQ(messageOf([&] { converter.SetOptionalParameters(1, XJ_TDict()); }), "Sheet index out of bounds");
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    EXPECT_EQ(messageOf([&] { converter().SetRequiredParameters(1, required("J", "")); }), "Sheet index out of bounds");
+    EXPECT_EQ(messageOf([&] { converter().SetOptionalParameters(1, XJ_TDict()); }), "Sheet index out of bounds");
     XJ_TDict wrong;
     wrong.set("CIP3AdmJobName", std::make_shared<XJ_TInt32>(3));
-    EXPECT_EQ(messageOf([&] { converter.SetRequiredParameters(0, wrong); }),
+    EXPECT_EQ(messageOf([&] { converter().SetRequiredParameters(0, wrong); }),
               "Problems reading required input parameters");
     // Never set, then set without the job name: the run fails either way.
     TestSupport::writeFile(target, "old");
     EXPECT_EQ(messageOf([&] { create(); }), "Problem converting TIFF files to CIP3");
     XJ_TDict noJob;
     noJob.set("CIP3AdmSheetName", std::make_shared<XJ_TString>("S"));
-    converter.SetRequiredParameters(0, noJob);
+    converter().SetRequiredParameters(0, noJob);
     EXPECT_EQ(messageOf([&] { create(); }), "Problem converting TIFF files to CIP3");
     EXPECT_EQ(ppf(), "old");
-    converter.SetRequiredParameters(0, required("J", "S"));
+    converter().SetRequiredParameters(0, required("J", "S"));
     create();
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
 }
@@ -132,8 +142,8 @@ TEST_F(Converter, SheetIndexAndRequiredParameters)
 TEST_F(Converter, OptionalValueTextsLocale)
 {
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
-    converter.AddSheet(texts({"Black"}), urls({a}), {}, {});
-    converter.SetRequiredParameters(0, required("J", ""));
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
     XJ_TDict options;
     auto measure = std::make_shared<XJ_TDict>();
     measure->set("value", std::make_shared<XJ_TDouble>(12.5));
@@ -148,7 +158,7 @@ TEST_F(Converter, OptionalValueTextsLocale)
     options.set("M", measure);
     options.set("V", valueOnly);
     options.set("X", std::make_shared<XJ_TBool>(true));
-    converter.SetOptionalParameters(0, options);
+    converter().SetOptionalParameters(0, options);
     create();
     const std::string expected = "/A -7 def\n/M 12.500000 mm def\n/S (kept (as) is) def\n/U 4000000000 def\n"
                                  "/V  def\n/X  def\n/a 2.250000 def\n/b 0.500000 def\n\n";
@@ -164,11 +174,11 @@ TEST_F(Converter, OptionalValueTextsLocale)
     // Empty value texts ("/V  def") are written as they are; without them the file runs.
     options.remove("V");
     options.remove("X");
-    converter.SetOptionalParameters(0, options);
+    converter().SetOptionalParameters(0, options);
     create();
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
 
-    converter.SetOptionalParameters(0, XJ_TDict());
+    converter().SetOptionalParameters(0, XJ_TDict());
     create();
     EXPECT_EQ(ppf().find("/A -7"), std::string::npos);
 
@@ -178,28 +188,28 @@ TEST_F(Converter, OptionalValueTextsLocale)
     bad->set("units", std::make_shared<XJ_TDouble>(2.0));
     badUnits.set("A", std::make_shared<XJ_TString>("first"));
     badUnits.set("B", bad);
-    EXPECT_EQ(messageOf([&] { converter.SetOptionalParameters(0, badUnits); }),
+    EXPECT_EQ(messageOf([&] { converter().SetOptionalParameters(0, badUnits); }),
               "Problems reading optional input parameters");
 }
 
 TEST_F(Converter, CompressionAndEncodingSettings)
 {
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
-    converter.AddSheet(texts({"Black"}), urls({a}), {}, {});
-    converter.SetRequiredParameters(0, required("J", ""));
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
     struct Case {
         std::function<void()> set;
         std::string compression, encoding;
     };
     const Case cases[] = {
         {[] {}, "RunLengthDecode", "ASCII85Decode"},
-        {[&] { converter.SetCompression(static_cast<PlorvexConverter::CIP3Compression>(0)); }, "None", "ASCII85Decode"},
-        {[&] { converter.SetCompression(static_cast<PlorvexConverter::CIP3Compression>(5)); }, "RunLengthDecode",
+        {[&] { converter().SetCompression(static_cast<PlorvexConverter::CIP3Compression>(0)); }, "None", "ASCII85Decode"},
+        {[&] { converter().SetCompression(static_cast<PlorvexConverter::CIP3Compression>(5)); }, "RunLengthDecode",
          "ASCII85Decode"},
-        {[&] { converter.SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(0)); }, "RunLengthDecode", "Binary"},
-        {[&] { converter.SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(1)); }, "RunLengthDecode",
+        {[&] { converter().SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(0)); }, "RunLengthDecode", "Binary"},
+        {[&] { converter().SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(1)); }, "RunLengthDecode",
          "ASCIIHexDecode"},
-        {[&] { converter.SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(7)); }, "RunLengthDecode",
+        {[&] { converter().SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(7)); }, "RunLengthDecode",
          "ASCII85Decode"},
     };
     for (const Case& c : cases) {
@@ -214,10 +224,10 @@ TEST_F(Converter, ExtentAndFormatFromTheFirstSeparation)
 {
     GrayImage big = PlorvexTest::patternImage(3000, 2000, 4);
     const std::string a = tiff("a.tif", big);
-    converter.AddSheet(texts({"Black"}), urls({a}), {}, {});
-    converter.SetRequiredParameters(0, required("J", ""));
-    converter.SetCompression(PlorvexConverter::RunLength);
-    converter.SetEncoding(PlorvexConverter::Binary);
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    converter().SetCompression(PlorvexConverter::RunLength);
+    converter().SetEncoding(PlorvexConverter::Binary);
     create();
     const std::string file = ppf();
     EXPECT_NE(file.find("/CIP3AdmPSExtent [ 10 inch 6.66667 inch ] def\n"), std::string::npos);
@@ -234,15 +244,15 @@ TEST_F(Converter, EverySeparationOfEveryKindReadsBack)
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(16, 8, 7));
     const std::string b = tiff("b.tif", white);
     const std::string c = tiff("c.tif", small, true);
-    converter.AddSheet(texts({"Cyan", "Magenta"}), urls({a, b}), texts({"Black"}), urls({c}));
-    converter.AddSheet({}, {}, texts({"Spot (1)"}), urls({"file://" + c}));
-    converter.SetRequiredParameters(0, required("Job", "One"));
-    converter.SetRequiredParameters(1, required("Job", "Two"));
+    converter().AddSheet(texts({"Cyan", "Magenta"}), urls({a, b}), texts({"Black"}), urls({c}));
+    converter().AddSheet({}, {}, texts({"Spot (1)"}), urls({"file://" + c}));
+    converter().SetRequiredParameters(0, required("Job", "One"));
+    converter().SetRequiredParameters(1, required("Job", "Two"));
     std::vector<PlorvexTest::PpfFile> files;
     for (int encoding = 0; encoding < 3; ++encoding) {
         for (int compression = 0; compression < 2; ++compression) {
-            converter.SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(encoding));
-            converter.SetCompression(static_cast<PlorvexConverter::CIP3Compression>(compression));
+            converter().SetEncoding(static_cast<PlorvexConverter::CIP3Encoding>(encoding));
+            converter().SetCompression(static_cast<PlorvexConverter::CIP3Compression>(compression));
             target = dir / ("e" + std::to_string(encoding) + "c" + std::to_string(compression) + ".ppf");
             create();
             files.push_back({target, {a, b, c, c}});
@@ -257,8 +267,8 @@ TEST_F(Converter, EverySeparationOfEveryKindReadsBack)
 TEST_F(Converter, TargetFolders)
 {
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
-    converter.AddSheet(texts({"Black"}), urls({a}), {}, {});
-    converter.SetRequiredParameters(0, required("J", ""));
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
     target = dir / "new" / "deeper" / "job.ppf";
     create();
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
@@ -316,12 +326,9 @@ TEST_F(Converter, FailedRunsKeepTheOldTarget)
     };
     for (const Case& c : cases) {
         TestSupport::writeFile(target, "old");
-        {
-            converter.~PlorvexConverter();
-            new (&converter) PlorvexConverter();
-        }
-        c.sheets(converter);
-        converter.SetRequiredParameters(0, required("J", ""));
+        renew();
+        c.sheets(converter());
+        converter().SetRequiredParameters(0, required("J", ""));
         EXPECT_EQ(messageOf([&] { create(); }), c.message) << c.name;
         EXPECT_EQ(ppf(), "old") << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << c.name;
@@ -336,9 +343,8 @@ TEST_F(Converter, OneConverterAtATime)
     } catch (const RasterOutput::Exception& e) {
         EXPECT_STREQ(e.GetDescription(), "CIP3Painter painter identifier already registered");
     }
-    converter.~PlorvexConverter();
-    new (&converter) PlorvexConverter();
-    EXPECT_EQ(converter.GetNumSheets(), 0u);
+    renew();
+    EXPECT_EQ(converter().GetNumSheets(), 0u);
 }
 
 TEST(CIP3Exception, ThrowSiteDynamicInfoAndPacking)
