@@ -114,13 +114,13 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
     params.lpLowValue = 0;
     params.lpHighValue = 255;
     openingErrors = &m_errors;
-    m_reader = TIFFRD_init(&params);
+    m_reader.reset(TIFFRD_init(&params));
     openingErrors = nullptr;
     if (!m_reader || !m_errors.first.empty())
         ThrowCIP3(m_errors.first.empty() ? "Problems opening TIFF input file" : m_errors.first, line);
 
     CTFileHeader header;
-    check(TIFFRD_get_cthdr(m_reader, &header), "Problems reading TIFF input header", line);
+    check(TIFFRD_get_cthdr(m_reader.get(), &header), "Problems reading TIFF input header", line);
     // One output plane of one byte per pixel: only gray images fit.
     const unsigned model = header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] | (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
     m_width = header32(header, TIFFRD_CTHDR_OFF_PIXELS);
@@ -133,12 +133,6 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
     m_resolution = m_width / inches;
 }
 
-TiffSeparation::~TiffSeparation()
-{
-    if (m_reader)
-        TIFFRD_end(m_reader);
-}
-
 void TiffSeparation::check(int result, const char* message, int line)
 {
     if (result != 0 || !m_errors.first.empty())
@@ -148,7 +142,7 @@ void TiffSeparation::check(int result, const char* message, int line)
 void TiffSeparation::readLine(unsigned char* buffer)
 {
     unsigned char* planes[1] = {buffer};
-    check(TIFFRD_ct_line_or_tile(m_reader, planes, 1), "Problems reading TIFF scanlines", __LINE__);
+    check(TIFFRD_ct_line_or_tile(m_reader.get(), planes, 1), "Problems reading TIFF scanlines", __LINE__);
 }
 
 } // namespace Plorvex

@@ -2,6 +2,7 @@
 // callbacks only record the first error; every call here checks it and throws there.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <Rastovin/TiffRead.h>
@@ -12,8 +13,6 @@ class TiffSeparation {
 public:
     // Opens the file and reads its contone header; throws XJ_ECIP3Exception on failure.
     explicit TiffSeparation(const std::string& utf8Path, int line);
-    // Ends the reader.
-    ~TiffSeparation();
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;
 
@@ -31,8 +30,13 @@ public:
 private:
     void check(int result, const char* message, int line);
 
+    struct EndReader {
+        void operator()(TIFFRD_Reader* reader) const { TIFFRD_end(reader); }
+    };
+
     Errors m_errors;
-    TIFFRD_Reader* m_reader = nullptr;
+    // Ended also when the constructor throws.
+    std::unique_ptr<TIFFRD_Reader, EndReader> m_reader;
     unsigned m_width = 0;
     unsigned m_lines = 0;
     double m_resolution = 0.0;
