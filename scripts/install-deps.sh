@@ -21,7 +21,7 @@ packages=(
   locales-all
   icc-profiles-free argyll-ref argyll
   libxml2-utils
-  ghostscript
+  ghostscript python3-pil
   python3 python3-colormath python3-numpy
 )
 

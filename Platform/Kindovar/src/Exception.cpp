@@ -14,3 +14,9 @@ const char* Exception::what() const noexcept
 }
 
 } // namespace Ostrane
+
+#include <Kindovar/LocalisableException.h>
+
+namespace Ostrane {
+ExceptionParams::~ExceptionParams() = default;
+} // namespace Ostrane

@@ -1,0 +1,148 @@
+// Reading one separation: file callbacks over a table of file-library descriptors.
+#include "TiffSeparation.h"
+
+#include "CIP3Throw.h"
+
+#include <Cadrillo/Cadrillo.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Plorvex {
+
+namespace {
+
+// The reader's int handles index this table; one conversion runs at a time.
+std::vector<fdbtyp*> descriptors;
+// The errors of the separation being opened (the open callback has no user data).
+TiffSeparation::Errors* openingErrors = nullptr;
+
+void record(TiffSeparation::Errors* errors, const char* message)
+{
+    if (errors && errors->first.empty())
+        errors->first = message;
+}
+
+fdbtyp* descriptor(int handle)
+{
+    return handle >= 0 && static_cast<std::size_t>(handle) < descriptors.size() ? descriptors[handle] : nullptr;
+}
+
+int openFile(const char* name, int, int)
+{
+    fdbtyp* fd = fdbset(0, "STR,SEQ");
+    if (!fd) {
+        record(openingErrors, "Could not allocate file handle");
+        return -1;
+    }
+    if (fopenr(fd, name, ".tif", 0) != 0) {
+        fdbfree(fd);
+        record(openingErrors, "Problems opening TIFF input file");
+        return -1;
+    }
+    for (std::size_t i = 0; i < descriptors.size(); ++i) {
+        if (!descriptors[i]) {
+            descriptors[i] = fd;
+            return static_cast<int>(i);
+        }
+    }
+    descriptors.push_back(fd);
+    return static_cast<int>(descriptors.size() - 1);
+}
+
+int seekFile(int handle, int offset, int whence)
+{
+    fdbtyp* fd = descriptor(handle);
+    if (!fd)
+        return -1;
+    // A position query must not move the file.
+    if (whence == 1 && offset == 0)
+        return static_cast<int>(fgetp(fd));
+    return static_cast<int>(fputp(fd, offset));
+}
+
+int readFile(int handle, void* buffer, int count)
+{
+    fdbtyp* fd = descriptor(handle);
+    return fd ? static_cast<int>(fgetm(fd, buffer, count)) : -1;
+}
+
+int closeFile(int handle)
+{
+    fdbtyp* fd = descriptor(handle);
+    if (!fd)
+        return -1;
+    descriptors[handle] = nullptr;
+    const int result = fclosx(fd);
+    fdbfree(fd);
+    return result;
+}
+
+void message(void*, void*, const char*) {}
+
+void error(void* userData, void*, const char*, int, const char*)
+{
+    record(static_cast<TiffSeparation::Errors*>(userData), "Could not read intermediate tiff file");
+}
+
+std::uint32_t header32(const CTFileHeader& header, int offset)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | header.bytes[offset + i];
+    return value;
+}
+
+} // namespace
+
+TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
+{
+    TIFFRD_InitParams params;
+    std::memset(&params, 0, sizeof params);
+    if (utf8Path.size() >= sizeof params.fileName)
+        ThrowCIP3("Problems opening TIFF input file", line);
+    std::memcpy(params.fileName, utf8Path.c_str(), utf8Path.size() + 1);
+    params.openFile = openFile;
+    params.seekFile = seekFile;
+    params.readFile = readFile;
+    params.closeFile = closeFile;
+    params.messageCallback = message;
+    params.errorCallback = error;
+    params.userData = &m_errors;
+    params.ctLowValue = 0;
+    params.ctHighValue = 255;
+    params.lpLowValue = 0;
+    params.lpHighValue = 255;
+    openingErrors = &m_errors;
+    m_reader.reset(TIFFRD_init(&params));
+    openingErrors = nullptr;
+    if (!m_reader || !m_errors.first.empty())
+        ThrowCIP3(m_errors.first.empty() ? "Problems opening TIFF input file" : m_errors.first, line);
+
+    CTFileHeader header;
+    check(TIFFRD_get_cthdr(m_reader.get(), &header), "Problems reading TIFF input header", line);
+    // One output plane of one byte per pixel: only gray images fit.
+    const unsigned model = header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] | (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
+    m_width = header32(header, TIFFRD_CTHDR_OFF_PIXELS);
+    m_lines = header32(header, TIFFRD_CTHDR_OFF_LINES);
+    const std::uint32_t widthThousandths = header32(header, TIFFRD_CTHDR_OFF_WIDTH);
+    const std::uint32_t resolutionThousandths = header32(header, TIFFRD_CTHDR_OFF_RESOLUTION);
+    if (model != 0 || m_width == 0 || widthThousandths == 0 || resolutionThousandths == 0)
+        ThrowCIP3("Problems reading TIFF input header", line);
+    const double inches = static_cast<double>(widthThousandths) / static_cast<double>(resolutionThousandths);
+    m_resolution = m_width / inches;
+}
+
+void TiffSeparation::check(int result, const char* message, int line)
+{
+    if (result != 0 || !m_errors.first.empty())
+        ThrowCIP3(m_errors.first.empty() ? message : m_errors.first, line);
+}
+
+void TiffSeparation::readLine(unsigned char* buffer)
+{
+    unsigned char* planes[1] = {buffer};
+    check(TIFFRD_ct_line_or_tile(m_reader.get(), planes, 1), "Problems reading TIFF scanlines", __LINE__);
+}
+
+} // namespace Plorvex

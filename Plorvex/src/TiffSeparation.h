@@ -1,0 +1,45 @@
+// One TIFF separation read through the TIFF reader with the file library's calls. The reader's
+// callbacks only record the first error; every call here checks it and throws there.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <Rastovin/TiffRead.h>
+
+namespace Plorvex {
+
+class TiffSeparation {
+public:
+    // Opens the file and reads its contone header; throws XJ_ECIP3Exception on failure.
+    explicit TiffSeparation(const std::string& utf8Path, int line);
+    TiffSeparation(const TiffSeparation&) = delete;
+    TiffSeparation& operator=(const TiffSeparation&) = delete;
+
+    // Pixels per line, lines, and the horizontal resolution in dots per inch.
+    unsigned width() const { return m_width; }
+    unsigned lines() const { return m_lines; }
+    double resolution() const { return m_resolution; }
+    // Reads the next line into buffer (width() bytes).
+    void readLine(unsigned char* buffer);
+
+    struct Errors {
+        std::string first;
+    };
+
+private:
+    void check(int result, const char* message, int line);
+
+    struct EndReader {
+        void operator()(TIFFRD_Reader* reader) const { TIFFRD_end(reader); }
+    };
+
+    Errors m_errors;
+    // Ended also when the constructor throws.
+    std::unique_ptr<TIFFRD_Reader, EndReader> m_reader;
+    unsigned m_width = 0;
+    unsigned m_lines = 0;
+    double m_resolution = 0.0;
+};
+
+} // namespace Plorvex
