@@ -147,7 +147,8 @@ void CIP3Painter::BeginSheet(const CIP3SheetParameters& sheet)
     write("/CIP3TransferFilmCurveData [0.0 0.0 1.0 1.0] def\n");
     write("/CIP3TransferPlateCurveData [0.0 0.0 1.0 1.0] def\n");
     for (const auto& parameter : sheet.optionalParameters) {
-        if (parameter.first.compare(0, std::strlen(kExtentKey), kExtentKey) == 0)
+        // A value without text ("/key  def") would stop a PostScript reader: it is left out.
+        if (parameter.first.compare(0, std::strlen(kExtentKey), kExtentKey) == 0 || parameter.second.empty())
             continue;
         write("/" + parameter.first + " " + parameter.second + " def\n");
     }
@@ -164,7 +165,8 @@ void CIP3Painter::BeginSurface(const CIP3SurfaceParameters& surface)
         names += "(" + EscapePostScriptString(name) + ") ";
     write(names + "] def\n");
     for (const auto& parameter : surface.surfaceParameters)
-        write("/" + parameter.first + " " + parameter.second + " def\n");
+        if (!parameter.second.empty())
+            write("/" + parameter.first + " " + parameter.second + " def\n");
     write("CIP3BeginPreviewImage\n");
     write("\n");
     m_side = surface.side;

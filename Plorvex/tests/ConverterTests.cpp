@@ -161,7 +161,7 @@ TEST_F(Converter, OptionalValueTextsLocale)
     converter().SetOptionalParameters(0, options);
     create();
     const std::string expected = "/A -7 def\n/M 12.500000 mm def\n/S (kept (as) is) def\n/U 4000000000 def\n"
-                                 "/V  def\n/X  def\n/a 2.250000 def\n/b 0.500000 def\n\n";
+                                 "/a 2.250000 def\n/b 0.500000 def\n\n";
     EXPECT_NE(ppf().find("/CIP3TransferPlateCurveData [0.0 0.0 1.0 1.0] def\n" + expected), std::string::npos)
         << ppf().substr(0, 900);
 
@@ -171,11 +171,9 @@ TEST_F(Converter, OptionalValueTextsLocale)
         TestSupport::writeFile(golden, ppf());
     EXPECT_EQ(ppf(), TestSupport::readFile(golden));
 
-    // Empty value texts ("/V  def") are written as they are; without them the file runs.
-    options.remove("V");
-    options.remove("X");
-    converter().SetOptionalParameters(0, options);
-    create();
+    // Values without text (a measure without units, a truth value) are left out, so the file runs.
+    EXPECT_EQ(ppf().find("/V "), std::string::npos);
+    EXPECT_EQ(ppf().find("/X "), std::string::npos);
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
 
     converter().SetOptionalParameters(0, XJ_TDict());
