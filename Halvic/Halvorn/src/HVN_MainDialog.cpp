@@ -110,8 +110,9 @@ HVN_MainDialog::HVN_MainDialog() : QMainWindow(nullptr)
     auto* central = new QWidget;
     central->setLayout(layout);
     setCentralWidget(central);
-    setWindowState(Qt::WindowMaximized);
+    // The restored size first: resizing a window that already exists clears its maximised state.
     resize(750, 400);
+    setWindowState(Qt::WindowMaximized);
 }
 
 HVN_MainDialog::~HVN_MainDialog() = default;

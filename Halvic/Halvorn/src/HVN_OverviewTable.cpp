@@ -24,15 +24,17 @@ namespace {
 
 QString qtText(const std::string& utf8) { return QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size())); }
 
-// Icons of the resources folder, each loaded once; a missing file gives a null image.
+// Icons of the resources folder, each file loaded once; a missing file gives a null image.
 const QImage& resourceIcon(const std::string& fileName)
 {
     static std::map<std::string, QImage> icons;
-    auto found = icons.find(fileName);
-    if (found == icons.end()) {
-        const std::string path = getResourceFilePath(fileName);
-        found = icons.emplace(fileName, path.empty() ? QImage() : QImage(qtText(path))).first;
-    }
+    static const QImage none;
+    const std::string path = getResourceFilePath(fileName);
+    if (path.empty())
+        return none;
+    auto found = icons.find(path);
+    if (found == icons.end())
+        found = icons.emplace(path, QImage(qtText(path))).first;
     return found->second;
 }
 
@@ -121,6 +123,8 @@ QVariant HVN_OverviewTableModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const auto& values = rows[static_cast<size_t>(index.row())].values;
     const std::string& field = fieldNames[static_cast<size_t>(index.column())];
+    if (role == SortRole)
+        return index.column() == 0 ? QVariant(index.row()) : data(index, Qt::DisplayRole);
     if (role == Qt::DisplayRole) {
         if (index.column() == 0)
             return QString();
@@ -255,10 +259,11 @@ void HVN_OverviewTableControls::setEditEnabled(bool enabled) { m_editButton->set
 // ---- table ----
 
 HVN_OverviewTable::HVN_OverviewTable(std::shared_ptr<HVN_Halvic> halvicIn)
-    : QTableView(nullptr), halvic(std::move(halvicIn)), model(new HVN_OverviewTableModel(halvic, this)),
+    : QTableView(nullptr), halvic(std::move(halvicIn)), overview(new HVN_OverviewTableModel(halvic, this)),
       proxy(new QSortFilterProxyModel(this))
 {
-    proxy->setSourceModel(model);
+    proxy->setSourceModel(overview);
+    proxy->setSortRole(HVN_OverviewTableModel::SortRole);
     setModel(proxy);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setMinimumWidth(35);
@@ -278,7 +283,7 @@ HVN_OverviewTable::HVN_OverviewTable(std::shared_ptr<HVN_Halvic> halvicIn)
 
 HVN_OverviewTable::~HVN_OverviewTable() = default;
 
-bool HVN_OverviewTable::hasRows() const { return model->rowCount() > 0; }
+bool HVN_OverviewTable::hasRows() const { return overview->rowCount() > 0; }
 
 int HVN_OverviewTable::modelRow(int viewRow) const { return proxy->mapToSource(proxy->index(viewRow, 0)).row(); }
 
@@ -314,8 +319,8 @@ void HVN_OverviewTable::setControls(HVN_OverviewTableControls* controlsIn)
 
 void HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
-    model->addPrintingCondition(printingCondition);
-    model->notifyAllChanged();
+    overview->addPrintingCondition(printingCondition);
+    overview->notifyAllChanged();
     resort();
     if (!selectPrintingCondition(printingCondition.name))
         selectRow(0);
@@ -323,22 +328,22 @@ void HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printi
 
 void HVN_OverviewTable::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
-    model->updatePrintingCondition(printingCondition);
-    model->notifyAllChanged();
+    overview->updatePrintingCondition(printingCondition);
+    overview->notifyAllChanged();
     resort();
 }
 
-void HVN_OverviewTable::removePrintingCondition(int viewRow) { model->removePrintingCondition(modelRow(viewRow)); }
+void HVN_OverviewTable::removePrintingCondition(int viewRow) { overview->removePrintingCondition(modelRow(viewRow)); }
 
 void HVN_OverviewTable::getPrintingCondition(int viewRow, HVN_PrintingCondition& printingCondition)
 {
-    model->getPrintingCondition(modelRow(viewRow), printingCondition);
+    overview->getPrintingCondition(modelRow(viewRow), printingCondition);
 }
 
 bool HVN_OverviewTable::selectPrintingCondition(const std::string& name)
 {
     for (int row = 0; row < proxy->rowCount(); ++row) {
-        if (model->rowName(modelRow(row)) == name) {
+        if (overview->rowName(modelRow(row)) == name) {
             selectRow(row);
             return true;
         }
@@ -351,8 +356,8 @@ void HVN_OverviewTable::reload()
     std::string name;
     const QModelIndexList selected = selectionModel()->selectedRows();
     if (!selected.isEmpty())
-        name = model->rowName(modelRow(selected.first().row()));
-    model->reload();
+        name = overview->rowName(modelRow(selected.first().row()));
+    overview->reload();
     resort();
     if (selected.isEmpty() || !selectPrintingCondition(name))
         selectRow(0);

@@ -28,6 +28,10 @@ QPixmap makeCompletenessBadge(int stage, int stepKind);
 
 class HVN_OverviewTableModel : public QAbstractItemModel {
 public:
+    // The role the table sorts by: the display text, and for the badge column the model row,
+    // so that sorting by the badge keeps the server's order.
+    static const int SortRole = Qt::UserRole + 1;
+
     HVN_OverviewTableModel(std::shared_ptr<HVN_Halvic> halvic, QObject* parent);
     ~HVN_OverviewTableModel() override;
 
@@ -96,7 +100,7 @@ public:
     // Fetches the rows anew and keeps the selected record selected by name (row 0 when gone).
     void reload();
 
-    HVN_OverviewTableModel* overviewModel() const { return model; }
+    HVN_OverviewTableModel* overviewModel() const { return overview; }
     QSortFilterProxyModel* proxyModel() const { return proxy; }
     // Enables edit, remove and duplicate exactly when a valid cell was pressed.
     void onTableClicked(const QModelIndex& index);
@@ -113,7 +117,7 @@ private:
     bool hasRows() const;
 
     std::shared_ptr<HVN_Halvic> halvic;
-    HVN_OverviewTableModel* model;
+    HVN_OverviewTableModel* overview;
     QSortFilterProxyModel* proxy;
     HVN_OverviewTableControls* controls = nullptr;
     int firstColumnWidth = 0;
