@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdlib>
 
 using namespace Halvic;
@@ -28,6 +29,8 @@ namespace {
 struct LoopScript {
     int exitCode = 0;
     QString applicationName;
+    std::string numericLocale;
+    std::string timeLocale;
     // The texts of the message boxes shown, each closed at once.
     std::vector<QString> boxTexts;
 };
@@ -54,6 +57,8 @@ void scheduleLoopEnd()
                 continue;
             end->stop();
             script->applicationName = QCoreApplication::applicationName();
+            script->numericLocale = std::setlocale(LC_NUMERIC, nullptr);
+            script->timeLocale = std::setlocale(LC_TIME, nullptr);
             if (script->exitCode != 0)
                 QCoreApplication::exit(script->exitCode);
             else
@@ -120,6 +125,13 @@ TEST_F(Startup, WritesTheEightLinesInOrderAndNamesTheApplication)
         expected += stamp + line + "\n";
     EXPECT_EQ(TestSupport::readFile(root() + "logging/Vasterlin_09-03-2026.log"), expected);
     EXPECT_EQ(m_script.applicationName, QString("Printing conditions tool"));
+}
+
+TEST_F(Startup, RunsWithNumbersAndTimesOfTheCLocaleInAnyLocale)
+{
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m_script.numericLocale, "C");
+    EXPECT_EQ(m_script.timeLocale, "C");
 }
 
 TEST_F(Startup, ReturnsTheResultOfTheEventLoop)
