@@ -20,4 +20,9 @@ export TREVALLE_AUTOMEAS_DUMMYMETER=1
 if [ ! -e "$demo/mondavel/halvic/printingconditions.sqlite" ]; then
   "$build/tools/halvic-store" --mondavel "$demo/mondavel/" import "$demo/mondavel/halvic/demo-records.json"
 fi
+# Without a display the program runs on Qt's offscreen platform (end it with Ctrl-C).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display; Halvorn runs offscreen (Ctrl-C ends it)" >&2
+  export QT_QPA_PLATFORM=offscreen
+fi
 exec "$build/bin/Halvorn" "$@"
