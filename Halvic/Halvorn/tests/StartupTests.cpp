@@ -14,6 +14,8 @@
 #include <TestSupport/Files.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -31,6 +33,7 @@ struct LoopScript {
     QString applicationName;
     std::string numericLocale;
     std::string timeLocale;
+    bool hostPictures = false;
     // The texts of the message boxes shown, each closed at once.
     std::vector<QString> boxTexts;
 };
@@ -59,6 +62,8 @@ void scheduleLoopEnd()
             script->applicationName = QCoreApplication::applicationName();
             script->numericLocale = std::setlocale(LC_NUMERIC, nullptr);
             script->timeLocale = std::setlocale(LC_TIME, nullptr);
+            script->hostPictures = QFile::exists(":/HeavySelectionRectangle_NW_Grey.png") &&
+                                   !QImage(":/WarningIcon.png").isNull();
             if (script->exitCode != 0)
                 QCoreApplication::exit(script->exitCode);
             else
@@ -125,6 +130,7 @@ TEST_F(Startup, WritesTheEightLinesInOrderAndNamesTheApplication)
         expected += stamp + line + "\n";
     EXPECT_EQ(TestSupport::readFile(root() + "logging/Vasterlin_09-03-2026.log"), expected);
     EXPECT_EQ(m_script.applicationName, QString("Printing conditions tool"));
+    EXPECT_TRUE(m_script.hostPictures);
 }
 
 TEST_F(Startup, RunsWithNumbersAndTimesOfTheCLocaleInAnyLocale)
