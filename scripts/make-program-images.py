@@ -118,7 +118,7 @@ def main():
         "WarningIcon.png": icon([(0.5, 0.1, 0.1, 0.9), (0.1, 0.9, 0.9, 0.9), (0.9, 0.9, 0.5, 0.1), (0.5, 0.35, 0.5, 0.62)], (220, 150, 0), 16, 1.0, discs=((0.5, 0.77, 0.05),)),
         "GroupBackgroundIcon.png": lambda x, y: (225, 230, 238, 255),
     }
-    # The heavy selection frame: eight border pieces of 6 pixels, dark towards the outside.
+    # The heavy selection frame: eight border parts of 6 pixels, dark towards the outside.
     def frame(alpha_of):
         return lambda x, y: (0, 90, 180, alpha_of(x, y))
     edge = lambda d: int(255 * max(0.0, 1.0 - d / 6.0))

@@ -9,7 +9,7 @@
 #include <HalvornCore/HVN_OverviewTable.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_SplashScreen.h>
-#include <HalvornCore/HVN_Wizard.h>
+#include <HalvornCore/HVN_WizardFactory.h>
 
 #include <QAction>
 #include <QDesktopServices>

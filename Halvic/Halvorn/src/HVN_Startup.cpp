@@ -36,8 +36,13 @@ struct StartupEnvironment {
     StartupEnvironment()
     {
         XJ_EnvironmentSetupEx(0);
-        TCMSLibraryPtr library = CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true);
-        Measure::initialize(library);
+        // Nothing may escape before main; a library that cannot be had shows itself later,
+        // when the services start.
+        try {
+            TCMSLibraryPtr library = CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+            Measure::initialize(library);
+        } catch (...) {
+        }
     }
     ~StartupEnvironment() { Measure::finalize(); }
 };

@@ -4,7 +4,7 @@
 
 #include "TestInstallation.h"
 
-#include <HalvornCore/HVN_Wizard.h>
+#include <HalvornCore/HVN_WizardFactory.h>
 
 #include <functional>
 #include <memory>

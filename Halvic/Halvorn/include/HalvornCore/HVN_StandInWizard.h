@@ -2,7 +2,7 @@
 // saves a named record, Cancel leaves it unsaved; it measures nothing.
 #pragma once
 
-#include <HalvornCore/HVN_Wizard.h>
+#include <HalvornCore/HVN_WizardFactory.h>
 
 #include <QWizard>
 

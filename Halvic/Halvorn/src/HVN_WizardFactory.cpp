@@ -1,5 +1,5 @@
 // The one factory of the wizard: the program's wizard unless a test installed its own.
-#include <HalvornCore/HVN_Wizard.h>
+#include <HalvornCore/HVN_WizardFactory.h>
 
 #include <HalvornCore/HVN_StandInWizard.h>
 
