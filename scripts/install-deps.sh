@@ -16,7 +16,7 @@ packages=(
   zlib1g-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   fonts-dejavu-core units
   locales-all
   icc-profiles-free argyll-ref argyll

@@ -16,7 +16,9 @@ QtMessageHandler g_previous = nullptr;
 
 void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+    // The offscreen platform says this of every window shown (a message box meanwhile).
+    const bool platformNote = message == QLatin1String("This plugin does not support propagateSizeHints()");
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platformNote) {
         ++g_warnings;
         ADD_FAILURE() << "Qt warning while a model is under test: " << message.toStdString();
     }

@@ -7,6 +7,7 @@
 #include <HalvornCore/HVN_ProcessLog.h>
 
 #include "HVN_Environment.h"
+#include "HVN_StartupStatics.h"
 
 #include <Brimtal/CMSWrapper.h>
 #include <Colvarin/InkSets.h>
@@ -21,21 +22,33 @@
 
 namespace Halvic {
 
-// Declaration order is the reverse of the release order at exit: the context instance first
-// (a second finalise), then the screen server proxy, the screen selector and the database.
+// The application-context statics. Member order is the reverse of the release order at exit:
+// the context instance first (a second finalise), then the screen server proxy, the screen
+// selector and the database.
 namespace {
-std::shared_ptr<HVN_Halvic> database;
-std::shared_ptr<HVNScreenSelector> screenSelector;
-std::shared_ptr<ScreenServerProxy> screenServerProxy;
+struct ServiceHandles {
+    std::shared_ptr<HVN_Halvic> database;
+    std::shared_ptr<HVNScreenSelector> screenSelector;
+    std::shared_ptr<ScreenServerProxy> screenServerProxy;
+};
 }  // namespace
 
 struct HVN_ApplicationContextAccess {
-    static HVN_ApplicationContext& instance()
+    struct Statics {
+        ServiceHandles services;
+        HVN_ApplicationContext context;
+    };
+    static Statics& statics()
     {
-        static HVN_ApplicationContext context;
-        return context;
+        static Statics made;
+        return made;
     }
+    static HVN_ApplicationContext& instance() { return statics().context; }
 };
+
+namespace {
+ServiceHandles& services() { return HVN_ApplicationContextAccess::statics().services; }
+}  // namespace
 
 namespace {
 
@@ -54,6 +67,13 @@ CMSLibraryHolder& cmsHolder()
     static CMSLibraryHolder holder;
     return holder;
 }
+
+}  // namespace
+
+void makeApplicationContextStatics() { HVN_ApplicationContextAccess::statics(); }
+void makeCMSLibraryHolder() { cmsHolder(); }
+
+namespace {
 
 QApplication* theApplication = nullptr;
 
@@ -104,7 +124,7 @@ void createScreenSelector(Scribbon::ErrorLogger& logger)
         const std::string screenSetTable = (folder / "ScreenSetTable.tsv").string();
         const std::string calibrationJobsTable = (folder / "CalibrationJobsTable.tsv").string();
         logger.infoPrint("Initialize Screen Selector");
-        screenSelector = std::make_shared<HVNScreenSelector>(halvicTable, screenSetTable, calibrationJobsTable);
+        services().screenSelector = std::make_shared<HVNScreenSelector>(halvicTable, screenSetTable, calibrationJobsTable);
     } catch (const ScreenSelectionException& failure) {
         logger.errorPrint("Screen Selection Exception: " + failure.GetDescriptionString());
         failStart(failure.GetMessage().c_str(), failure.GetDescriptionString());
@@ -134,7 +154,7 @@ void HVN_ApplicationContext::initializeApplicationContext()
     getApplicationContext();
     Scribbon::ErrorLogger& logger = *getProcessLogger();
     logger.infoPrint("Connect to Printing Condition Database");
-    database = std::make_shared<HVN_Halvic>();
+    services().database = std::make_shared<HVN_Halvic>();
     logger.infoPrint("Initialize Connection to XJCMS");
     connectColourManagement();
     createScreenSelector(logger);
@@ -142,7 +162,7 @@ void HVN_ApplicationContext::initializeApplicationContext()
         failStart("hvn.curve_error", "hvn.curve_env");
     try {
         const auto host = environmentValue("XJ_SERVER");
-        screenServerProxy = std::make_shared<ScreenServerProxy>(host ? *host : std::string("localhost"));
+        services().screenServerProxy = std::make_shared<ScreenServerProxy>(host ? *host : std::string("localhost"));
     } catch (...) {
         failStart("hvn.scr_error", "hvn.cannot_initialize_scr");
     }
@@ -153,9 +173,9 @@ HVN_ApplicationContext& HVN_ApplicationContext::getApplicationContext()
     return HVN_ApplicationContextAccess::instance();
 }
 
-std::shared_ptr<HVN_Halvic>& HVN_ApplicationContext::getPrintingConditionDatabase() { return database; }
-HVNScreenSelector* HVN_ApplicationContext::getScreenSelector() { return screenSelector.get(); }
-ScreenServerProxy* HVN_ApplicationContext::getScreenServerProxy() { return screenServerProxy.get(); }
+std::shared_ptr<HVN_Halvic>& HVN_ApplicationContext::getPrintingConditionDatabase() { return services().database; }
+HVNScreenSelector* HVN_ApplicationContext::getScreenSelector() { return services().screenSelector.get(); }
+ScreenServerProxy* HVN_ApplicationContext::getScreenServerProxy() { return services().screenServerProxy.get(); }
 TCMSLibraryPtr& HVN_ApplicationContext::getCMSLibrary() { return cmsHolder().library; }
 void HVN_ApplicationContext::setApplication(QApplication* application) { theApplication = application; }
 QApplication* HVN_ApplicationContext::getApplication() { return theApplication; }

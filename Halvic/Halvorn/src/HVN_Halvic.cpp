@@ -13,6 +13,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
 #include <climits>
 
 namespace Halvic {
@@ -20,10 +21,13 @@ namespace {
 
 void showServerFailure() { showErrorMessage("hvn.error_connecting_hvn_server", "hvn.unknown_error", true); }
 
+std::atomic<unsigned long long> serverCalls{0};
+
 // Runs a server call; any exception shows the one server box. True when the call went through.
 template <typename Call>
 bool guarded(Call&& call)
 {
+    ++serverCalls;
     try {
         call();
         return true;
@@ -45,6 +49,8 @@ bool isSafeFolderName(const std::string& name)
 }
 
 }  // namespace
+
+unsigned long long HVN_Halvic::serverCallCount() { return serverCalls; }
 
 HVN_Halvic::HVN_Halvic()
 {

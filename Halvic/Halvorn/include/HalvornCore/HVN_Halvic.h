@@ -54,6 +54,10 @@ public:
     // "hvn.unknown_param" followed by the key.
     void getKeyProperties(const std::string& fieldKey, XJ_TDict& properties);
 
+    // The number of database operations asked of the server so far, by every wrapper of the
+    // process (measurements).
+    static unsigned long long serverCallCount();
+
 private:
     std::shared_ptr<HVN_ServerProxy> serverProxy;
     std::vector<PrintingConditionRecord::RecordOverview> overviewRows;

@@ -1,0 +1,32 @@
+// What the main window needs of the printing-condition wizard, and the one place it is made.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace Halvic {
+
+class HVN_PrintingCondition;
+
+// One modal run of the wizard over a printing condition under edit.
+class HVN_WizardRun {
+public:
+    virtual ~HVN_WizardRun();
+    virtual int exec() = 0;
+    // Non-zero while the record has not been saved.
+    virtual int isUnsaved() = 0;
+    // Deletes the measurement files registered during this run.
+    virtual void deleteMeasurementFiles() = 0;
+};
+
+// Mode 1: a new record; mode 2: an existing one.
+enum HVN_WizardMode { kWizardNewRecord = 1, kWizardExistingRecord = 2 };
+
+using HVN_WizardFactory = std::function<std::unique_ptr<HVN_WizardRun>(HVN_PrintingCondition*, int mode)>;
+
+// Makes the wizard over the printing condition (not owned; it must outlive the wizard).
+std::unique_ptr<HVN_WizardRun> makeWizard(HVN_PrintingCondition* printingCondition, int mode);
+// Replaces the factory (tests); an empty function restores the program's wizard.
+void setWizardFactory(HVN_WizardFactory factory);
+
+}  // namespace Halvic
