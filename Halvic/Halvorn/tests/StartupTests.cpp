@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleInitialisation,
                          ::testing::Values(ModuleCase{"success", true, true, true, 0, 0},
                                            ModuleCase{"screenProxyFails", true, false, false, 1, 1},
                                            ModuleCase{"serverProxyFails", false, true, false, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ModuleInitialisationOfTheInstallation, SucceedsWithTheCatalogue)
 {
