@@ -187,9 +187,13 @@ TEST(Filters, RandomLinesDecodeBackWithPythonAndGhostscript)
     }
     const auto pythonExit = TestSupport::runProgram(python);
     ASSERT_TRUE(pythonExit.exited && pythonExit.code == 0);
-    const auto gs = TestSupport::runProgram(
-        {"gs", "-q", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", "-c", "/buf 4096 string def " + program + "quit"});
-    ASSERT_TRUE(gs.exited && gs.code == 0);
+    // The program goes in a file: with deep temporary folders it outgrows what "-c" takes.
+    const std::string script = (dir / "decode.ps").string();
+    TestSupport::writeFile(script, "/buf 4096 string def " + program + "quit\n");
+    std::string gsOutput;
+    const auto gs =
+        TestSupport::runProgram({"gs", "-q", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", script}, &gsOutput);
+    ASSERT_TRUE(gs.exited && gs.code == 0) << gsOutput;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::string base = (dir / std::to_string(i + 1)).string();
         EXPECT_EQ(TestSupport::readFile(base + ".py"), runs[i].stream.raw) << runs[i].encoding << runs[i].runLength;
