@@ -1,0 +1,109 @@
+// CScreenGenDB: the catalogue of screens the screening library can generate. Keys (application,
+// plate and target), screen records (names, basic dot, 64 generation parameters) and the basic dot
+// shapes live in one file in the screen data folder, with an optional text history file beside it.
+//
+// States: 0 not initialised, 10 initialised, 20 loaded, 30 dirty. Every failure is recorded in
+// the object's own error handler (module "SCREENGENDB") and its code returned: -102 cannot open,
+// -103 incompatible version, -104 size mismatch, -105 memory or short read, 1000 checksum and
+// data failures of a load, -1 others.
+#pragma once
+
+#include <Dottavel/Dottavel_export.h>
+#include <Dottavel/ErrorHandler.h>
+
+#include <cstdint>
+#include <string>
+
+#define kScreenGenDBFile "SCR_GENDB.dat"
+
+enum {
+    kScreenGenDBMode_ReadOnly = 1,
+    kScreenGenDBMode_UpdateScreenRecord = 2,
+    kScreenGenDBMode_CreateDB = 3,
+    kDBUpdateMode_AllowChange = 1,
+    kDBUpdateMode_AllowRemoval = 2,
+    kUpdateModeFile_CompleteUpdate = 1,
+    kUpdateModeFile_PartialUpdate = 2,
+};
+
+// One key of the catalogue (976 bytes in the file). Texts are NUL-terminated and NUL-padded.
+struct DOTTAVEL_EXPORT screengendatakey {
+    static constexpr int kFileSize = 976;
+    int64_t keyIdent = 0;
+    int32_t reserved = 0;          // preserved as read
+    char reservedText[64] = {0};   // preserved as read
+    char application[64] = {0};
+    char plate[64] = {0};
+    char targetTemplate[256] = {0};
+    char plateInfo[256] = {0};
+    char plateInfoLink[256] = {0};
+    int32_t dbVersion = 0; // catalogue version that last stamped the key
+
+    // Little-endian layout of kFileSize bytes; decoding forces every text NUL-terminated.
+    void Encode(unsigned char* out) const;
+    void Decode(const unsigned char* in);
+};
+
+// One screen record (1496 bytes in the file).
+struct DOTTAVEL_EXPORT screengendatarecord {
+    static constexpr int kFileSize = 1496;
+    static constexpr int kNumParameters = 64;
+    int64_t keyIdent = 0;
+    int64_t recordIdent = 0;
+    int32_t reserved = 0;
+    int32_t versionStamp = 0; // catalogue version + 1000000 x importance level
+    double parameters[kNumParameters] = {0};
+    char screenCode[64] = {0}; // "QVNONE" without code
+    char shortName[64] = {0};
+    char longName[256] = {0}; // unique in the catalogue
+    char info[256] = {0};
+    char basicDotCode[64] = {0};
+    char basicDotName[256] = {0};
+
+    void Encode(unsigned char* out) const;
+    void Decode(const unsigned char* in);
+};
+
+// The block behind the data (544 bytes, not enciphered): a marker, the rest preserved as read.
+struct DOTTAVEL_EXPORT screengenextradata {
+    static constexpr int kFileSize = 544;
+    static constexpr uint32_t kMarker = 0x18018260u;
+    unsigned char bytes[kFileSize] = {0};
+
+    // All zero, the marker in bytes 0-3 and 0xFF in bytes 16-31.
+    void Reset();
+    bool Valid() const;
+};
+
+class CScreenGenDB_Priv;
+
+class DOTTAVEL_EXPORT CScreenGenDB : public CQN_ErrorHandler {
+public:
+    explicit CScreenGenDB(const char* folder = nullptr);
+    ~CScreenGenDB() override;
+    CScreenGenDB(const CScreenGenDB&) = delete;
+    CScreenGenDB& operator=(const CScreenGenDB&) = delete;
+
+    // Discards the catalogue; a non-empty folder (else a set XJ_DATA_SCREENS, else the previous
+    // folder) becomes the folder, the file lies at "<expanded folder>/<fileName>". State 10.
+    int Init(const char* folder, const char* fileName);
+    int LoadScreenGenDB();
+    // Replaces the file as a whole (a failed write keeps the old one). A catalogue with neither
+    // keys nor records has no file: the file is deleted.
+    int WriteScreenGenDBFile();
+    // A path becomes the history file (deleted at once with remove set); null switches history off.
+    void SetHistoryFile(const char* path, bool remove);
+
+    bool IsInit() const;
+    bool IsLoaded() const;
+    bool IsDirty() const;
+    int GetScreenGenDBVersion() const;
+    const std::string& GetScreenGenDBPath() const;
+    int GetExtraData(screengenextradata& out) const;
+
+    CScreenGenDB_Priv& Priv() { return *m_priv; }
+    const CScreenGenDB_Priv& Priv() const { return *m_priv; }
+
+private:
+    CScreenGenDB_Priv* m_priv;
+};

@@ -1,0 +1,61 @@
+// CScreenGenDB_Priv: the state, the maps and the file steps of one screen catalogue. The lookups,
+// updates and reports of the catalogue work on these members directly.
+#pragma once
+
+#include <Dottavel/ScreenGenDB.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct fdbtyp;
+
+class DOTTAVEL_EXPORT CScreenGenDB_Priv {
+public:
+    static constexpr int kHeaderSize = 40;
+    static constexpr uint32_t kMagic = 0x8A132337u;
+    static constexpr int kCipherKeySize = 24;
+
+    enum State { kNotInit = 0, kInit = 10, kLoaded = 20, kDirty = 30 };
+
+    explicit CScreenGenDB_Priv(CScreenGenDB& owner) : m_owner(owner) { Reset(); }
+
+    // State 0, version, times, checksum and counts zero, maps empty, extra block reset.
+    void Reset();
+    // Appends "<local time>\t[<tag, right-aligned in 30>]\t<text>\n" to the history file; 0 when
+    // history is off or written, -1 when the file cannot be opened.
+    int AddHistoryEntry(const char* tag, const char* text) const;
+
+    // The 24-byte RC4 key of a file: fixed, from the file name and the checksum of the plain data.
+    static void CipherKey(const std::string& fileName, uint32_t crc, unsigned char key[kCipherKeySize]);
+    // The 40-byte header from the members (writeTime as held).
+    void EncodeHeader(unsigned char out[kHeaderSize], int64_t dataSize) const;
+    // Plain data block: keys in identifier order, then records in long-name order.
+    std::vector<unsigned char> PlainData() const;
+
+    int state = kNotInit;
+    std::string folder;
+    std::string fileName;
+    std::string path;
+    int version = 0;
+    int64_t updateTime = 0;
+    int64_t writeTime = 0;
+    uint32_t dataCrc = 0;
+    int64_t keyCount = 0, recordCount = 0, dataSize = 0;
+    std::map<int64_t, screengendatakey> keys;
+    std::map<std::string, screengendatarecord> records;
+    std::map<std::string, std::string> basicDots;
+    std::string historyPath;
+    screengenextradata extra;
+
+private:
+    friend class CScreenGenDB;
+    int LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize);
+    int ConvertScreenDB(int major);
+    int ReadExtraBlock(fdbtyp* fd);
+    int getDataKeys(const unsigned char* data);
+    int getDataRecords(const unsigned char* data);
+
+    CScreenGenDB& m_owner;
+};
