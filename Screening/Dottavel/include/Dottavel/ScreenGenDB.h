@@ -101,6 +101,46 @@ public:
     const std::string& GetScreenGenDBPath() const;
     int GetExtraData(screengenextradata& out) const;
 
+    // ---- Lookups. Unless said otherwise they need a loaded catalogue; failures go to handler
+    // (the object's own when null) with code -1. Identifiers print as 64-bit decimals.
+    // Basic dot shapes (any state), in byte-wise code order.
+    int GetNumBasicDotShapes() const;
+    const char* GetBasicDotCode(int index) const;
+    const char* GetBasicDotName(const char* code) const;
+    // "<longName>|<basicDotCode>", valid until the next call on this thread.
+    static const char* GetUniqueDataRecordKey(const screengendatarecord& record);
+
+    int GetScreenGenDBKey(int64_t keyIdent, screengendatakey& key, CQN_ErrorHandler* handler = nullptr);
+    int GetScreenGenDBRecord(const char* longName, screengendatakey& key, screengendatarecord& record,
+                             CQN_ErrorHandler* handler = nullptr);
+    // The first record in long-name order with that record identifier.
+    int GetScreenGenDBRecord_FromIdent(int64_t recordIdent, screengendatakey& key, screengendatarecord& record,
+                                       CQN_ErrorHandler* handler = nullptr);
+    // The first record in long-name order with that screen code (case-insensitive; "QVNONE" never).
+    int GetScreenGenDBRecord_FromCode(const char* screenCode, screengendatakey& key, screengendatarecord& record,
+                                      CQN_ErrorHandler* handler = nullptr);
+
+    int GetNumKeys() const;
+    int GetNumScreens() const; // records whose key exists
+    // Records of the key; currentOnly > 0 keeps those stamped with the catalogue version, a basic
+    // dot code (case-insensitive) those of that shape.
+    int GetNumScreensFromKey(int64_t keyIdent, const char* basicDotCode, const char* unused, int currentOnly) const;
+
+    // Sorted copies: count is the capacity on entry and the number copied on return; a capacity
+    // too small copies nothing and fails.
+    int GetScreenKeys(int unusedMode, const char* unused, int& count, screengendatakey* keys,
+                      CQN_ErrorHandler* handler, int sortMode);
+    int GetScreenRecords(int unusedMode, const char* unused, int& count, screengendatarecord* records,
+                         CQN_ErrorHandler* handler, int sortMode);
+    int GetScreenRecordsFromKey(int64_t keyIdent, const char* basicDotCode, const char* unused, int currentOnly,
+                                int& count, screengendatarecord* records, CQN_ErrorHandler* handler, int sortMode);
+
+    // Buffers of at least 26 bytes.
+    int GetScreenGenDBInfo(int& version, char* updated, char* modified) const;
+    // Valid until the next call on this thread.
+    const char* GetScreenGenDBVersionStr() const;
+    int ShowScreenGenDB_AvailableScreens(const char* unused, std::string& output, CQN_ErrorHandler* handler);
+
     CScreenGenDB_Priv& Priv() { return *m_priv; }
     const CScreenGenDB_Priv& Priv() const { return *m_priv; }
 

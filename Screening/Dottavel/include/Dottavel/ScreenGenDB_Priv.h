@@ -34,6 +34,11 @@ public:
     // Plain data block: keys in identifier order, then records in long-name order.
     std::vector<unsigned char> PlainData() const;
 
+    // One listing line of a record: its key's and its own fields, each followed by ';' (mode 2
+    // adds ";<record identifier>").
+    static void FormatRecordLine(int mode, const screengendatakey* key, const screengendatarecord* record,
+                                 std::string& output);
+
     int state = kNotInit;
     std::string folder;
     std::string fileName;
