@@ -75,6 +75,7 @@ struct DOTTAVEL_EXPORT screengenextradata {
     bool Valid() const;
 };
 
+class CFilter;
 class CScreenGenDB_Priv;
 
 class DOTTAVEL_EXPORT CScreenGenDB : public CQN_ErrorHandler {
@@ -140,6 +141,13 @@ public:
     // Valid until the next call on this thread.
     const char* GetScreenGenDBVersionStr() const;
     int ShowScreenGenDB_AvailableScreens(const char* unused, std::string& output, CQN_ErrorHandler* handler);
+
+    // A key's target template "target | AM_BUMP_<lpi>LPI_<percent> | image | LPISTART_<min>_END_<max>".
+    // Defaults: 175 lpi, 6.0 %, "Velbrant_Benchmark", "Velbrant_Image.ct"; the filter comes from
+    // the VELBRANT_* variables, narrowed by the fourth token. The texts stay valid until the next
+    // call on this thread. Returns 0.
+    static int ParseScreenTargetString(const char* text, const char** target, const char** image, double& bumpRuling,
+                                       double& bumpPercent, CFilter& filter);
 
     CScreenGenDB_Priv& Priv() { return *m_priv; }
     const CScreenGenDB_Priv& Priv() const { return *m_priv; }
