@@ -508,3 +508,19 @@ TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(uninitialised.WriteScreenGenDBFile(), -1);
     EXPECT_EQ(uninitialised.LoadScreenGenDB(), -1);
 }
+
+TEST_F(ScreenGenDBFile, RemoveEmptiesTheCatalogue)
+{
+    writeSmall(5001);
+    CScreenGenDB db(dir.str().c_str());
+    ASSERT_EQ(db.LoadScreenGenDB(), 0);
+    EXPECT_EQ(db.RemoveScreenDB(nullptr, 1), 0); // in memory only
+    EXPECT_TRUE(db.Priv().keys.empty());
+    EXPECT_EQ(db.Priv().basicDots.size(), 1u);
+    EXPECT_TRUE(fs::exists(path()));
+    EXPECT_EQ(db.RemoveScreenDB(nullptr, 0), 0);
+    EXPECT_FALSE(fs::exists(path()));
+    db.Priv().state = 0;
+    EXPECT_EQ(db.RemoveScreenDB(nullptr, 0), -1);
+    EXPECT_NE(db.GetErrorBuffer().find("ScreenGenDB not initialised"), std::string::npos);
+}

@@ -92,6 +92,8 @@ public:
     // Replaces the file as a whole (a failed write keeps the old one). A catalogue with neither
     // keys nor records has no file: the file is deleted.
     int WriteScreenGenDBFile();
+    // Removes every key and record (the basic dots stay); mode 0 then writes the file.
+    int RemoveScreenDB(const char* unused, int mode);
     // A path becomes the history file (deleted at once with remove set); null switches history off.
     void SetHistoryFile(const char* path, bool remove);
 

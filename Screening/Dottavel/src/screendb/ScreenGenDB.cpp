@@ -411,6 +411,18 @@ int CScreenGenDB::WriteScreenGenDBFile()
     return 0;
 }
 
+int CScreenGenDB::RemoveScreenDB(const char*, int mode)
+{
+    constexpr const char* kWhere = "CScreenGenDB::RemoveScreenDB";
+    if (m_priv->state < CScreenGenDB_Priv::kInit)
+        return SetError(kWhere, -1, "ScreenGenDB not initialised");
+    m_priv->keys.clear();
+    m_priv->records.clear();
+    if (mode == 0 && WriteScreenGenDBFile() != 0)
+        return AppendError(kWhere, 0, "Error in WriteScreenGenDBFile()");
+    return 0;
+}
+
 bool CScreenGenDB::IsInit() const
 {
     return m_priv->state >= CScreenGenDB_Priv::kInit;
