@@ -235,7 +235,9 @@ TEST_F(History, RemovalRefusals)
               std::string::npos);
     EXPECT_EQ(history.GetNumRecords(), 2u);
     EXPECT_EQ(history.GetSetup(setupRecord), setup);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(history.RemoveHistoryRecords({CVCALC_TimeStamp(5), measurementRecord.GetID()}), -808);
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(history.GetNumRecords(), 2u);
 }
 
