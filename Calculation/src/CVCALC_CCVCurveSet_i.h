@@ -1,0 +1,79 @@
+// The implementation behind the curve-set facade: the history, the curve strategy, the setup
+// and measurement being edited, the dirty flag and the logic.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Brimtal/CVCALC_CCurveSetInfo.h>
+#include <Brimtal/CVCALC_CInk.h>
+#include <Brimtal/CVCALC_Constants.h>
+
+#include "CVCALC_CCorvaneStrategy_i.h"
+#include "CVCALC_CHistory_i.h"
+
+namespace CorvaneCalculator {
+
+class CErrorHandler;
+class CVCALC_CMeasurement_i;
+class CVCALC_CSetup_i;
+
+class CVCALC_CCVCurveSet_i {
+public:
+    explicit CVCALC_CCVCurveSet_i(CErrorHandler& errorHandler);
+    CVCALC_CCVCurveSet_i(const CVCALC_CCVCurveSet_i&) = delete;
+    CVCALC_CCVCurveSet_i& operator=(const CVCALC_CCVCurveSet_i&) = delete;
+    virtual ~CVCALC_CCVCurveSet_i();
+
+    virtual const CVCALC_CCurveSetInfo& GetCurveSetInfo() const { return mInfo; }
+    virtual bool IsDirty() const { return mDirty; }
+    virtual bool SetDirty(bool dirty) { return mDirty = dirty; }
+    virtual void SetDebugLevel(int level);
+    virtual std::string toString(int level, const char* title, const char* unused) const;
+
+    // The record for change: marks the curve set dirty first.
+    CVCALC_CCurveSetInfo& GetCurveSetInfoForChange();
+    ELogic GetLogic() const { return mLogic; }
+    CVCALC_CHistory_i& GetHistory() { return mHistory; }
+    const CVCALC_CHistory_i& GetHistory() const { return mHistory; }
+    CVCALC_CSetup_i* GetNewSetup() const { return mNewSetup.get(); }
+    CVCALC_CMeasurement_i* GetNewMeasurement() const { return mNewMeasurement.get(); }
+    const CVCALC_CSetup_i* GetActiveSetup() const;
+    // The measurement being edited, or a new copy of the active record's measurement when that
+    // record is an incomplete measurement action; else null.
+    CVCALC_CMeasurement_i* GetIncompleteMeasurement();
+    const CVCALC_CCorvaneStrategy_i& GetCorvaneStrategy() const { return mStrategy; }
+    const std::vector<CVCALC_CInk>& GetProcessInks() const { return mProcessInks; }
+
+    void CloseCurveSet();
+    // Hands each given folder to the file locations; stops at the first refusal.
+    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets, const char* grayTargets,
+                     const char* characterisationData);
+
+    // The first step of every create and of the reader: empty info with the present dates, no
+    // setup or measurement being edited, the inks, the strategy (a copy of the given one, else
+    // the inks with default curves) and an empty history.
+    int InitCurveSet(const std::vector<CVCALC_CInk>& inks, const CVCALC_CCorvaneStrategy_i* strategy);
+
+    // Used by the reader to fill a loaded curve set.
+    void SetLogic(ELogic logic) { mLogic = logic; }
+    CVCALC_CCurveSetInfo& Info() { return mInfo; }
+
+protected:
+    // Discards the measurement being edited together with the setup it uses.
+    void DiscardNewMeasurement();
+
+    CErrorHandler& mErrorHandler;
+    CVCALC_CHistory_i mHistory;
+    bool mDirty;
+    ELogic mLogic;
+    CVCALC_CCurveSetInfo mInfo;
+    CVCALC_CCorvaneStrategy_i mStrategy;
+    std::unique_ptr<CVCALC_CSetup_i> mNewSetup;
+    std::unique_ptr<CVCALC_CSetup_i> mMeasurementSetup;
+    std::unique_ptr<CVCALC_CMeasurement_i> mNewMeasurement;
+    std::vector<CVCALC_CInk> mProcessInks;
+};
+
+} // namespace CorvaneCalculator
