@@ -5,7 +5,12 @@
 
 #include "JsonValue.h"
 
+#include <Colvarin/Types.h>
+
+#include <memory>
 #include <string>
+
+class TCgats;
 
 namespace Quentic {
 
@@ -28,6 +33,19 @@ public:
     // layout needs was there.
     std::string Layout(bool& complete) const;
 
+    // Appends "Measurements" with the chart's device values as patch definitions (tenths of a
+    // percent). False, the document unchanged, for a chart without samples or with fewer channels
+    // than its ink set's channel order needs.
+    bool LoadDeviceCoordinates(const std::shared_ptr<const TCgats>& chart);
+    // The patch definitions, then the simulated instrument texts and the spectra from 400 to
+    // 700 nm. False when the chart has no spectra on the 36 wavelengths from 380 nm (the patch
+    // definitions then stay in the document).
+    bool LoadMeasurements(const std::shared_ptr<const TCgats>& chart);
+    // A new chart of the document's device values and, in a measured-spectra file, its spectra on
+    // the 36 wavelengths from 380 nm; null when the document holds no usable set of patches.
+    // Throws std::runtime_error for entries of the wrong kind. The library is not used.
+    std::shared_ptr<TCgats> GetCgats(const TCMSLibraryPtr& library) const;
+
     const JsonValue& Root() const { return m_root; }
     void SetRoot(JsonValue root) { m_root = std::move(root); }
     bool ChannelFlag() const { return m_channelFlag; }
@@ -43,6 +61,8 @@ public:
 private:
     JsonValue m_root;
     int m_sessionKey;
+    // Chooses the channel order; set by LoadDeviceCoordinates, -1 (plain order) for a file read.
+    int m_inkSet = -1;
     bool m_channelFlag;
 };
 
