@@ -7,6 +7,7 @@
 #include <Colvarin/Cgats.h>
 #include <Nucleorin/TCgats.h>
 
+#include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
 #include <cmath>
@@ -289,6 +290,37 @@ TEST(JsonCgats, UnusableMeasuredFiles)
     };
     for (const auto& c : throwing)
         EXPECT_THROW(FromText(c.text), std::exception) << c.what;
+}
+
+} // namespace
+
+namespace {
+
+// A real chart through the patch-definition file and back: every device value v that LittleCMS's
+// IT8 reader reads from it returns as floor(10 v + 1e-6) / 10.
+TEST(JsonCgats, ReferenceChartThroughTheFile)
+{
+    const std::string path = "/usr/share/color/argyll/ref/ECI2002.ti2";
+    const TestSupport::LcmsIt8 reference(path);
+    if (!reference)
+        GTEST_SKIP() << path << " is not installed";
+    const auto source = std::make_shared<const TCgats>(path.c_str());
+    ASSERT_EQ(source->GetErrorCode(), 0);
+    JSONTicket ticket(-1, "", nullptr, nullptr, nullptr, false);
+    ASSERT_TRUE(ticket.LoadDeviceCoordinates(source));
+    const auto chart = ReadBack(ticket, false);
+    ASSERT_TRUE(chart);
+    const Rows back = Coordinates(*chart);
+    ASSERT_EQ(back.size(), std::size_t(source->GetNrSamples()));
+    ASSERT_GT(back.size(), 1000u);
+    const char* const fields[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        ASSERT_EQ(back[i].size(), 4u);
+        for (std::size_t j = 0; j < 4; ++j) {
+            const double v = reference.value(int(i), fields[j]);
+            ASSERT_DOUBLE_EQ(back[i][j], std::floor(10 * v + 1e-6) / 10) << i << " " << fields[j] << " " << v;
+        }
+    }
 }
 
 } // namespace
