@@ -1,5 +1,6 @@
-// Fuzz entry: any bytes as a measurement JSON file. Reading never throws out of the object; a
-// document that writes completely reads back from its file and writes the same bytes again.
+// Fuzz entry: any bytes as a measurement JSON file. Reading never throws out of the object; the
+// chart made from it, with and without the extra channel, fails only by null or a standard
+// exception; a document that writes completely reads back and writes the same bytes again.
 #include "JSONTicket.h"
 
 #include <TestSupport/FuzzInputFile.h>
@@ -14,6 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = input.path().string();
     std::string name, error, cancellation;
     const Quentic::JSONTicket ticket(-1, path, &name, &error, &cancellation, false);
+    for (const bool channelFlag : {false, true}) {
+        try {
+            Quentic::JSONTicket charted(-1, "", nullptr, nullptr, nullptr, channelFlag);
+            charted.SetRoot(ticket.Root());
+            charted.GetCgats(nullptr);
+        } catch (const std::exception&) {
+            // an entry of the wrong kind
+        }
+    }
     std::string first;
     try {
         bool complete = false;
