@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CScreenGenDB db(folder.c_str());
         db.SetHistoryFile(nullptr, false);
         int required = 0;
-        const int rc = db.UpdateScreenDBFromSDBFile(flags, flags == 0, required, list.c_str(), nullptr, nullptr);
+        const int rc =
+            db.UpdateScreenDBFromSDBFile(flags, flags == 0, required, list.c_str(), nullptr, nullptr);
         check(rc == 0 || rc == -1 || rc == -2);
         if (rc != 0)
             continue;

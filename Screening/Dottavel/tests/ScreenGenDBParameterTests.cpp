@@ -104,10 +104,11 @@ TEST(ScreenGenDBParameters, GrooveCellCenterFilterAndSkipMask)
     p.cellcenter.end_point = 1.0;
     p.quillon.minhole = 3;
     screengendatarecord r;
-    const int n = CScreenGenDB::ScreenParams2ScreenGenDBParameters(&p, CFilter(true, false, 100, 200), &r, nullptr);
+    const int n =
+        CScreenGenDB::ScreenParams2ScreenGenDBParameters(&p, CFilter(true, false, 100, 200), &r, nullptr);
     ASSERT_EQ(n, 2 + 5 + 9 + 5);
-    EXPECT_EQ(head(r, n), (std::vector<double>{51, 3, 3, 2, 0.25, 0.5, 1, 4, 1, 0, 0.5, 0.9, 3, 150, 45, 1, 12, 1, 0,
-                                                100, 200}));
+    EXPECT_EQ(head(r, n), (std::vector<double>{51,  3, 3,   2,  0.25, 0.5, 1, 4, 1,   0,  0.5,
+                                               0.9, 3, 150, 45, 1,    12,  1, 0, 100, 200}));
 
     scrparams back;
     CFilter filter;
@@ -154,7 +155,8 @@ TEST(ScreenGenDBParameters, EverySectionExtendedIsCutAtASectionBoundary)
     screengendatarecord r;
     int tags[64];
     testing::internal::CaptureStdout();
-    const int n = CScreenGenDB::ScreenParams2ScreenGenDBParameters(&p, CFilter(true, true, 90, 200), &r, tags);
+    const int n =
+        CScreenGenDB::ScreenParams2ScreenGenDBParameters(&p, CFilter(true, true, 90, 200), &r, tags);
     const std::string out = testing::internal::GetCapturedStdout();
     // 102 (10), 151 (6), 103 (8), 104 (13), 1 (5), 11 (14) = 56; the curve section (5) fits, the
     // filter (5) would end at 66.
@@ -217,15 +219,20 @@ TEST(ScreenGenDBParameters, Texts)
          "Enhanced Highlights\nEnhanced Shadows and Solids\nUses screen range filter\n",
          "(QT) TP=25, EP=4, SD=2, Bump=50.0\n(CC) FREQ=2, SP=25.0%, ES=0.500, SOLID=1\n"
          "(Filter) Angles Offset=1 Flexo=0, Ruling Range = 100.0 ... 200.0 (LPI at 4000PPI)\n"},
-        {{104, 1, 0, 0.5, 0.9, 3, 150, 45, 0, 0.8, 1.5, -1, 2400}, "Enhanced Solids\n",
+        {{104, 1, 0, 0.5, 0.9, 3, 150, 45, 0, 0.8, 1.5, -1, 2400},
+         "Enhanced Solids\n",
          "(WDV) DOT=1, SCH=0, SP=50.0%, ES=0.900,\n\t PROT=3.0, RUL=150, ANG=45, TRAN=0\n"
          "(WDV) Extra: EP=80.0%, SH=1.5%, EXC=-1.0, RES=2400.0\n"},
         {{151, 4, 3, -2.5, 1, 6, 1, 2.5, 1.5, 7, 1, 13, 68, 50, 0.05, 0.95},
-         "Enhanced Highlights\nConcentric Screen\nUses Curve: Family=D, Midpoint=50, Minimum=0.05000, Maximum=0.95000\n",
+         "Enhanced Highlights\nConcentric Screen\nUses Curve: Family=D, Midpoint=50, Minimum=0.05000, "
+         "Maximum=0.95000\n",
          "(CV) TP=4\n(QT) Extra: TransType=3, Repos=-2.5, RulingDep.=1, Support=6\n"
-         "(Concentric) R=2.5, S=1.5, G=7, PA=1\nUses Curve: Family=D, Midpoint=50, Minimum=0.05000, Maximum=0.95000\n"},
-        {{11, 1, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1, 5, -1}, "Uses advanced parameters\n",
-         "(Advanced) C45=1, D45=2.0, chain=0, copyCompl=(0,1),\n\t PHa=0, tileSizeLmts=(0,0,0,0), arfault(1.0, 5.0), "
+         "(Concentric) R=2.5, S=1.5, G=7, PA=1\nUses Curve: Family=D, Midpoint=50, Minimum=0.05000, "
+         "Maximum=0.95000\n"},
+        {{11, 1, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1, 5, -1},
+         "Uses advanced parameters\n",
+         "(Advanced) C45=1, D45=2.0, chain=0, copyCompl=(0,1),\n\t PHa=0, tileSizeLmts=(0,0,0,0), "
+         "arfault(1.0, 5.0), "
          "maxlvl=-1\n"},
     };
     for (const auto& c : cases) {

@@ -41,8 +41,8 @@ protected:
                bool allowPartial = true, int* required = nullptr)
     {
         int requiredVersion = -99;
-        const int rc = db.UpdateScreenDBFromSDBFile(flags, allowPartial, requiredVersion, listPath(text).c_str(),
-                                                    nullptr, nullptr);
+        const int rc = db.UpdateScreenDBFromSDBFile(flags, allowPartial, requiredVersion,
+                                                    listPath(text).c_str(), nullptr, nullptr);
         if (required != nullptr)
             *required = requiredVersion;
         return rc;
@@ -110,10 +110,13 @@ TEST_F(ScreenGenDBUpdate, RecLineMakesOneRecordPerBasicDot)
     TestSupport::TempDir other;
     CScreenGenDB bare(other.str().c_str());
     std::string noDots = kLinkedList;
-    noDots.erase(noDots.find("basicdotshape"), std::string("basicdotshape;C;Circle\nbasicdotshape;E;Ellipse\n").size());
+    noDots.erase(noDots.find("basicdotshape"),
+                 std::string("basicdotshape;C;Circle\nbasicdotshape;E;Ellipse\n").size());
     int required = 0;
     TestSupport::writeFile(other / "l.sdb", noDots);
-    ASSERT_EQ(bare.UpdateScreenDBFromSDBFile(1, true, required, (other / "l.sdb").string().c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(bare.UpdateScreenDBFromSDBFile(1, true, required, (other / "l.sdb").string().c_str(), nullptr,
+                                             nullptr),
+              0);
     EXPECT_TRUE(bare.Priv().records.empty());
     EXPECT_EQ(bare.Priv().keys.size(), 1u);
     EXPECT_TRUE(fs::exists(other / kScreenGenDBFile));
@@ -132,13 +135,15 @@ TEST_F(ScreenGenDBUpdate, PartialAndCompleteLists)
               std::string::npos);
     EXPECT_EQ(update(db, partial, 1, true, &required), -1);
     EXPECT_EQ(required, 5011);
-    EXPECT_NE(db.GetErrorBuffer(true).find(
-                  "The Partial Update File requires DB Version 5011 or 5012 (Installed Database Version is 5010)"),
-              std::string::npos);
+    EXPECT_NE(
+        db.GetErrorBuffer(true).find(
+            "The Partial Update File requires DB Version 5011 or 5012 (Installed Database Version is 5010)"),
+        std::string::npos);
     EXPECT_EQ(db.Priv().keys.count(2), 0u);
 
     // A partial list for the installed version lands and keeps what was there.
-    ASSERT_EQ(update(db, "SCREENGENDBLIST VERSION=5012\nupdatemode;2;5010\nkey;2;r;B;Q;T;I;L\n", 1, true, &required),
+    ASSERT_EQ(update(db, "SCREENGENDBLIST VERSION=5012\nupdatemode;2;5010\nkey;2;r;B;Q;T;I;L\n", 1, true,
+                     &required),
               0)
         << db.GetErrorBuffer();
     EXPECT_EQ(required, 5010);
@@ -165,10 +170,10 @@ TEST_F(ScreenGenDBUpdate, PartialListOnAnInstalledCatalogueElsewhere)
     CScreenGenDB db(dir.str().c_str());
     ASSERT_EQ(db.Init(dir.str().c_str(), "cat.dat"), 0);
     int required = 0;
-    ASSERT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required,
-                                           listPath("SCREENGENDBLIST VERSION=5012\nupdatemode;2;5011\nkey;2;r;B;Q;T;I;L\n")
-                                               .c_str(),
-                                           (dir / "installed").string().c_str(), kScreenGenDBFile),
+    ASSERT_EQ(db.UpdateScreenDBFromSDBFile(
+                  1, true, required,
+                  listPath("SCREENGENDBLIST VERSION=5012\nupdatemode;2;5011\nkey;2;r;B;Q;T;I;L\n").c_str(),
+                  (dir / "installed").string().c_str(), kScreenGenDBFile),
               0)
         << db.GetErrorBuffer();
     // Written where this catalogue lies, under its own name, with the installed keys.
@@ -185,7 +190,8 @@ TEST_F(ScreenGenDBUpdate, DuplicateKeysInPartialAndCompleteLists)
     CScreenGenDB db(dir.str().c_str());
     EXPECT_EQ(update(db, "SCREENGENDBLIST VERSION=5012\nupdatemode;2;0\n" + keys), -1);
     const std::string errors = db.GetErrorBuffer(true);
-    EXPECT_NE(errors.find("Screen key 7 already exists with different parameters"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Screen key 7 already exists with different parameters"), std::string::npos)
+        << errors;
     EXPECT_FALSE(fs::exists(catalogue()));
     EXPECT_NE(TestSupport::readFile(dir / "SCR_GENDB.log").find("[ Screen Database Update Failed]\tERROR: "),
               std::string::npos);
@@ -200,7 +206,9 @@ TEST_F(ScreenGenDBUpdate, NegativeLinkRemovesTheKeyAndItsScreens)
     const std::string head = "SCREENGENDBLIST VERSION=5012\nbasicdotshape;C;Circle\n"
                              "key1;1;r;P;PI;PL\nkey2;1;App;%s %s;%s %s %s\n";
     CScreenGenDB db(dir.str().c_str());
-    ASSERT_EQ(update(db, head + "key_link;12;1;1;0;T\nkey_link;13;1;1;0;T\nrec;12;A;i;1;1;1\nrec;13;B;i;1;1;1\n"), 0);
+    ASSERT_EQ(
+        update(db, head + "key_link;12;1;1;0;T\nkey_link;13;1;1;0;T\nrec;12;A;i;1;1;1\nrec;13;B;i;1;1;1\n"),
+        0);
     ASSERT_EQ(names(db), (std::vector<std::string>{"C A P", "C B P"}));
 
     ASSERT_EQ(update(db, head + "key_link;14;1;1;-12;T\n"), 0) << db.GetErrorBuffer();
@@ -209,7 +217,8 @@ TEST_F(ScreenGenDBUpdate, NegativeLinkRemovesTheKeyAndItsScreens)
 
     // A positive link copies the records of the linked key's families to the linking key.
     ASSERT_EQ(update(db, head + "key2;2;App;%s X%s;%s X%s %s\nkey_link;13;1;1;0;T\nkey_link;15;1;2;13;T\n"
-                                "rec;13;D;i;1;1;2\n"), 0);
+                                "rec;13;D;i;1;1;2\n"),
+              0);
     EXPECT_EQ(names(db), (std::vector<std::string>{"C B P", "C D P", "C XD P"}));
     EXPECT_EQ(db.Priv().records.at("C XD P").keyIdent, 15);
 }
@@ -233,15 +242,17 @@ TEST_F(ScreenGenDBUpdate, RecordStampsValuesAndNames)
 
     // Explicit names without a placeholder: every dot variant has the same long name.
     CScreenGenDB changing(dir.str().c_str());
-    ASSERT_EQ(update(changing, head + "7;Short;Long;Velbrant Screen;1;1;0.5\n7;S;L;Other text;1;1;0.5\n", 1), 0);
+    ASSERT_EQ(update(changing, head + "7;Short;Long;Velbrant Screen;1;1;0.5\n7;S;L;Other text;1;1;0.5\n", 1),
+              0);
     EXPECT_STREQ(changing.Priv().records.at("Long").basicDotCode, "E");
     EXPECT_EQ(changing.Priv().records.count("L"), 0u); // not "Velbrant Screen": ignored
     TestSupport::TempDir other;
     CScreenGenDB strict(other.str().c_str());
     int required = 0;
-    TestSupport::writeFile(other / "l.sdb", "SCREENGENDBLIST VERSION=5012\nupdatemode;2;0\n" + head.substr(29) +
-                                                "7;Short;Long2;Velbrant Screen;1;1;0.5\n");
-    EXPECT_EQ(strict.UpdateScreenDBFromSDBFile(0, true, required, (other / "l.sdb").string().c_str(), nullptr, nullptr),
+    TestSupport::writeFile(other / "l.sdb", "SCREENGENDBLIST VERSION=5012\nupdatemode;2;0\n" +
+                                                head.substr(29) + "7;Short;Long2;Velbrant Screen;1;1;0.5\n");
+    EXPECT_EQ(strict.UpdateScreenDBFromSDBFile(0, true, required, (other / "l.sdb").string().c_str(), nullptr,
+                                               nullptr),
               -1);
     EXPECT_NE(strict.GetErrorBuffer().find("Screen [Long2] has different parameters in new database"),
               std::string::npos)
@@ -258,7 +269,8 @@ TEST_F(ScreenGenDBUpdate, RefusedListFiles)
         {"SCREENGENDB VERSION=5012\n", "Error in reading keys: Invalid file IDENT"},
         {"screengendblist version=", "Error in reading keys: Invalid file IDENT length"},
         {"SCREENGENDBLIST VERSION=6000\nkey;1;r;A;P;T;I;L\n",
-         "The ScreenDB Update file is not compatible with this version.\nDetected Update version: 6, Required "
+         "The ScreenDB Update file is not compatible with this version.\nDetected Update version: 6, "
+         "Required "
          "version:5\nPlease uninstall the installer first."},
         {v + "basicdotshape;C;" + std::string(1004, 'n') + "\n", "line 2 longer than 1019 characters"},
         {v + "updatemode;2\n", "Error in reading file info: Invalid updatemode"},
@@ -269,7 +281,8 @@ TEST_F(ScreenGenDBUpdate, RefusedListFiles)
         {v + "key2;1;A;S;L\nkey_link;100;9;1;0;T\n",
          "Error in reading keys: key1 (9) ink key_link (100) not found (line 2)"},
         {v + "key1;1;r;P;I;L\nkey_link;-5;1;3;0\n", "key_link invalid number of topics (line 2)"},
-        {v + "key1;1;r;P;I;L\nkey_link;-5;1;3;0;T\n", "Error in reading keys: key2 (3) ink key_link (-5) not found"},
+        {v + "key1;1;r;P;I;L\nkey_link;-5;1;3;0;T\n",
+         "Error in reading keys: key2 (3) ink key_link (-5) not found"},
         {v + "rec;55;N;I;1;0\n", "Error in reading record: Key 55 for record not found"},
         {v + "basicdotshape;C;R\nkey;1;r;A;P;T;I;L\n1;S;L;Velbrant Screen;1;2;0.5;nan\n",
          "Error in reading record: value 2 is not a finite number"},
@@ -298,9 +311,11 @@ TEST_F(ScreenGenDBUpdate, RefusedListFiles)
     EXPECT_NE(uninitialised.GetErrorBuffer().find("Could not update database: Database not proper state"),
               std::string::npos);
     int required = 0;
-    EXPECT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required, (dir / "missing.sdb").string().c_str(), nullptr, nullptr),
+    EXPECT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required, (dir / "missing.sdb").string().c_str(), nullptr,
+                                           nullptr),
               -1);
-    EXPECT_NE(db.GetErrorBuffer().find("Could not open " + (dir / "missing.sdb").string()), std::string::npos);
+    EXPECT_NE(db.GetErrorBuffer().find("Could not open " + (dir / "missing.sdb").string()),
+              std::string::npos);
 }
 
 TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
@@ -325,8 +340,8 @@ TEST_F(ScreenGenDBUpdate, TwoProcessesUpdatingOneCatalogueBothLand)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kRounds; ++i) {
             const std::string k = std::to_string(1000 * (c + 1) + i);
-            lists[c].push_back(listPath("SCREENGENDBLIST VERSION=5012\nbasicdotshape;C;Circle\nkey;" + k + ";r;App" +
-                                            k + ";P;T;I;L\n" + k + ";S%s" + k + ";L%s" + k +
+            lists[c].push_back(listPath("SCREENGENDBLIST VERSION=5012\nbasicdotshape;C;Circle\nkey;" + k +
+                                            ";r;App" + k + ";P;T;I;L\n" + k + ";S%s" + k + ";L%s" + k +
                                             ";Velbrant Screen;1;1;0.5\n",
                                         "list" + k + ".sdb"));
         }
@@ -346,7 +361,8 @@ TEST_F(ScreenGenDBUpdate, TwoProcessesUpdatingOneCatalogueBothLand)
                 CScreenGenDB& db = c == 0 ? *fresh : *kept;
                 db.SetHistoryFile(nullptr, false);
                 int required = 0;
-                if (db.UpdateScreenDBFromSDBFile(1, false, required, lists[c][i].c_str(), nullptr, nullptr) != 0)
+                if (db.UpdateScreenDBFromSDBFile(1, false, required, lists[c][i].c_str(), nullptr, nullptr) !=
+                    0)
                     ++failures;
             }
             std::fflush(stdout);

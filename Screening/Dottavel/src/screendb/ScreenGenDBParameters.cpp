@@ -42,21 +42,37 @@ double asReal(double v)
 int sectionLength(int code)
 {
     switch (code) {
-    case 1: return 5;
-    case 2: return 5;
-    case 102: return 10;
-    case 51: return 2;
-    case 151: return 6;
-    case 3: return 5;
-    case 103: return 8;
-    case 4: case 61: return 9;
-    case 104: return 13;
-    case 5: return 4;
-    case 11: return 14;
-    case 12: return 5;
-    case 13: return 5;
-    case 113: return 9;
-    default: return 0;
+    case 1:
+        return 5;
+    case 2:
+        return 5;
+    case 102:
+        return 10;
+    case 51:
+        return 2;
+    case 151:
+        return 6;
+    case 3:
+        return 5;
+    case 103:
+        return 8;
+    case 4:
+    case 61:
+        return 9;
+    case 104:
+        return 13;
+    case 5:
+        return 4;
+    case 11:
+        return 14;
+    case 12:
+        return 5;
+    case 13:
+        return 5;
+    case 113:
+        return 9;
+    default:
+        return 0;
     }
 }
 
@@ -64,12 +80,20 @@ int sectionLength(int code)
 int effectIndex(int code)
 {
     switch (code % 100) {
-    case 1: return kEffectConcentric;
-    case 2: case 51: return kEffectTavernel;
-    case 3: return kEffectCellCenter;
-    case 4: case 61: return kEffectWendrill;
-    case 5: return kEffectPlateCell;
-    default: return -1;
+    case 1:
+        return kEffectConcentric;
+    case 2:
+    case 51:
+        return kEffectTavernel;
+    case 3:
+        return kEffectCellCenter;
+    case 4:
+    case 61:
+        return kEffectWendrill;
+    case 5:
+        return kEffectPlateCell;
+    default:
+        return -1;
     }
 }
 
@@ -78,8 +102,7 @@ bool near(double a, double b)
     return std::fabs(a - b) < 0.0001;
 }
 
-template <size_t N>
-void setText(char (&field)[N], const std::string& text)
+template <size_t N> void setText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::strncpy(field, text.c_str(), N - 1);
@@ -110,14 +133,16 @@ bool advancedDiffers(const advanced_parameters_t& a)
     advanced_parameters_t d;
     std::memset(&d, 0, sizeof d);
     scrinfo_get_default_advanced_parameters(&d);
-    return a.prevent_close_to_45 != d.prevent_close_to_45 || a.distance_from_45_deg != d.distance_from_45_deg ||
-           a.follow_chain != d.follow_chain || a.copy_compl_angles_approx != d.copy_compl_angles_approx ||
+    return a.prevent_close_to_45 != d.prevent_close_to_45 ||
+           a.distance_from_45_deg != d.distance_from_45_deg || a.follow_chain != d.follow_chain ||
+           a.copy_compl_angles_approx != d.copy_compl_angles_approx ||
            a.copy_compl_angles_exact != d.copy_compl_angles_exact ||
            a.screen_ends_at_pattern_start != d.screen_ends_at_pattern_start ||
            a.min_super_size_cell_pix != d.min_super_size_cell_pix ||
            a.max_super_size_cell_pix != d.max_super_size_cell_pix ||
            a.min_super_size_cell_dot != d.min_super_size_cell_dot ||
-           a.max_super_size_cell_dot != d.max_super_size_cell_dot || a.max_angle_fault_deg != d.max_angle_fault_deg ||
+           a.max_super_size_cell_dot != d.max_super_size_cell_dot ||
+           a.max_angle_fault_deg != d.max_angle_fault_deg ||
            a.max_ruling_fault_lpi != d.max_ruling_fault_lpi || a.output_max_level != d.output_max_level ||
            std::strncmp(a.curve, d.curve, sizeof a.curve) != 0;
 }
@@ -129,8 +154,7 @@ std::string curveText(const advanced_parameters_t& a)
 
 // Walks the sections of a vector: calls visit(code, values) for each section of the table whose
 // values lie inside the vector, and invalid() for each value that starts no known section.
-template <typename Visit, typename Invalid>
-void walk(const double* v, Visit visit, Invalid invalid)
+template <typename Visit, typename Invalid> void walk(const double* v, Visit visit, Invalid invalid)
 {
     int pos = 0;
     while (pos < kSize) {
@@ -177,8 +201,8 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
     std::string dot;
 
     if (q.mindot > 0) {
-        const bool plain = q.progressive_h == 3 && q.dist_h == -7.0 && q.rulingdep == 0 && q.microlight_distance == 0 &&
-                           q.reposition_nb == 0;
+        const bool plain = q.progressive_h == 3 && q.dist_h == -7.0 && q.rulingdep == 0 &&
+                           q.microlight_distance == 0 && q.reposition_nb == 0;
         Section s = start(plain ? 2 : 102);
         s.integer(q.mindot);
         s.integer(q.microlight_size);
@@ -195,7 +219,8 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         dot = std::string(q.original_dot, ::strnlen(q.original_dot, sizeof q.original_dot));
     }
     if (q.minhole > 0) {
-        const bool plain = q.progressive_s == 2 && q.dist_s == 0.0 && q.rulingdep_s == 0 && q.scafpixels_s == 0;
+        const bool plain =
+            q.progressive_s == 2 && q.dist_s == 0.0 && q.rulingdep_s == 0 && q.scafpixels_s == 0;
         Section s = start(plain ? 51 : 151);
         s.integer(q.minhole);
         if (!plain) {
@@ -317,9 +342,10 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
     int count = 0;
     for (const Section& s : sections) {
         if (count + static_cast<int>(s.values.size()) > kSize) {
-            std::printf("WARNING: Screen parameters need more than %d values; sections from code %d on are not "
-                        "stored\n",
-                        kSize, static_cast<int>(s.values[0]));
+            std::printf(
+                "WARNING: Screen parameters need more than %d values; sections from code %d on are not "
+                "stored\n",
+                kSize, static_cast<int>(s.values[0]));
             std::fflush(stdout);
             break;
         }
@@ -444,7 +470,8 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                 a.output_max_level = asInt(v[12]);
                 break;
             case 12:
-                filter.SetFilterUnion(CFilter(asInt(v[0]) != 0, asInt(v[1]) != 0, asReal(v[2]), asReal(v[3])));
+                filter.SetFilterUnion(
+                    CFilter(asInt(v[0]) != 0, asInt(v[1]) != 0, asReal(v[2]), asReal(v[3])));
                 break;
             case 13: {
                 CorvaneCurveParameters press(5.0, 85.0);
@@ -476,8 +503,8 @@ void CScreenGenDB_Priv::ParametersText(const screengendatarecord& record, CFilte
             const bool extended = code > 99;
             switch (code % 100) {
             case 1:
-                text += values ? format("(Concentric) R=%.1f, S=%.1f, G=%d, PA=%d\n", asReal(v[0]), asReal(v[1]),
-                                        asInt(v[2]), asInt(v[3]))
+                text += values ? format("(Concentric) R=%.1f, S=%.1f, G=%d, PA=%d\n", asReal(v[0]),
+                                        asReal(v[1]), asInt(v[2]), asInt(v[3]))
                                : "Concentric Screen\n";
                 break;
             case 2:
@@ -499,16 +526,16 @@ void CScreenGenDB_Priv::ParametersText(const screengendatarecord& record, CFilte
                 }
                 text += format("(CV) TP=%d\n", asInt(v[0]));
                 if (extended)
-                    text += format("(QT) Extra: TransType=%d, Repos=%.1f, RulingDep.=%d, Support=%d\n", asInt(v[1]),
-                                   asReal(v[2]), asInt(v[3]), asInt(v[4]));
+                    text += format("(QT) Extra: TransType=%d, Repos=%.1f, RulingDep.=%d, Support=%d\n",
+                                   asInt(v[1]), asReal(v[2]), asInt(v[3]), asInt(v[4]));
                 break;
             case 3:
                 if (!values) {
                     text += "Enhanced Shadows and Solids\n";
                     break;
                 }
-                text += format("(CC) FREQ=%d, SP=%.1f%%, ES=%.3f, SOLID=%d\n", asInt(v[0]), asReal(v[1]) * 100.0,
-                               asReal(v[2]), asInt(v[3]));
+                text += format("(CC) FREQ=%d, SP=%.1f%%, ES=%.3f, SOLID=%d\n", asInt(v[0]),
+                               asReal(v[1]) * 100.0, asReal(v[2]), asInt(v[3]));
                 if (extended)
                     text += format("(CC) Extra: SS=%.1f%%, EP=%.1f%%, QE=%.3f\n", asReal(v[4]) * 100.0,
                                    asReal(v[5]) * 100.0, asReal(v[6]));
@@ -519,12 +546,13 @@ void CScreenGenDB_Priv::ParametersText(const screengendatarecord& record, CFilte
                     text += asInt(v[7]) == 0 ? "Enhanced Solids\n" : "Enhanced Shadows and Solids\n";
                     break;
                 }
-                text += format("(WDV) DOT=%d, SCH=%d, SP=%.1f%%, ES=%.3f,\n\t PROT=%.1f, RUL=%.0f, ANG=%.0f, TRAN=%d\n",
-                               asInt(v[0]), asInt(v[1]), asReal(v[2]) * 100.0, asReal(v[3]), asReal(v[4]),
-                               asReal(v[5]), asReal(v[6]), asInt(v[7]));
+                text += format(
+                    "(WDV) DOT=%d, SCH=%d, SP=%.1f%%, ES=%.3f,\n\t PROT=%.1f, RUL=%.0f, ANG=%.0f, TRAN=%d\n",
+                    asInt(v[0]), asInt(v[1]), asReal(v[2]) * 100.0, asReal(v[3]), asReal(v[4]), asReal(v[5]),
+                    asReal(v[6]), asInt(v[7]));
                 if (extended)
-                    text += format("(WDV) Extra: EP=%.1f%%, SH=%.1f%%, EXC=%.1f, RES=%.1f\n", asReal(v[8]) * 100.0,
-                                   asReal(v[9]), asReal(v[10]), asReal(v[11]));
+                    text += format("(WDV) Extra: EP=%.1f%%, SH=%.1f%%, EXC=%.1f, RES=%.1f\n",
+                                   asReal(v[8]) * 100.0, asReal(v[9]), asReal(v[10]), asReal(v[11]));
                 break;
             case 5:
                 text += values ? format("(CC) PATTERN=%s, SHFT=%d, TH=%.1f%%\n",
@@ -533,23 +561,27 @@ void CScreenGenDB_Priv::ParametersText(const screengendatarecord& record, CFilte
                                : "Platecell In Solids\n";
                 break;
             case 11:
-                text += values ? format("(Advanced) C45=%d, D45=%.1f, chain=%d, copyCompl=(%d,%d),\n\t PHa=%d, "
-                                        "tileSizeLmts=(%d,%d,%d,%d), arfault(%.1f, %.1f), maxlvl=%d\n",
-                                        asInt(v[0]), asReal(v[1]), asInt(v[2]), asInt(v[3]), asInt(v[4]),
-                                        asInt(v[5]), asInt(v[6]), asInt(v[7]), asInt(v[8]), asInt(v[9]),
-                                        asReal(v[10]), asReal(v[11]), asInt(v[12]))
-                               : "Uses advanced parameters\n";
+                text += values
+                            ? format("(Advanced) C45=%d, D45=%.1f, chain=%d, copyCompl=(%d,%d),\n\t PHa=%d, "
+                                     "tileSizeLmts=(%d,%d,%d,%d), arfault(%.1f, %.1f), maxlvl=%d\n",
+                                     asInt(v[0]), asReal(v[1]), asInt(v[2]), asInt(v[3]), asInt(v[4]),
+                                     asInt(v[5]), asInt(v[6]), asInt(v[7]), asInt(v[8]), asInt(v[9]),
+                                     asReal(v[10]), asReal(v[11]), asInt(v[12]))
+                            : "Uses advanced parameters\n";
                 break;
             case 12:
-                text += values ? format("(Filter) Angles Offset=%d Flexo=%d, Ruling Range = %.1f ... %.1f (LPI at "
-                                        "4000PPI)\n",
-                                        asInt(v[0]), asInt(v[1]), asReal(v[2]), asReal(v[3]))
-                               : "Uses screen range filter\n";
+                text +=
+                    values
+                        ? format("(Filter) Angles Offset=%d Flexo=%d, Ruling Range = %.1f ... %.1f (LPI at "
+                                 "4000PPI)\n",
+                                 asInt(v[0]), asInt(v[1]), asReal(v[2]), asReal(v[3]))
+                        : "Uses screen range filter\n";
                 filter.SetFilter(asInt(v[0]) != 0, asInt(v[1]) != 0, asReal(v[2]), asReal(v[3]));
                 break;
             case 13:
-                text += format("Uses Curve: Family=%c, Midpoint=%d, Minimum=%.5f, Maximum=%.5f\n",
-                               static_cast<char>(asInt(v[0]) & 0xFF), asInt(v[1]), asReal(v[2]), asReal(v[3]));
+                text +=
+                    format("Uses Curve: Family=%c, Midpoint=%d, Minimum=%.5f, Maximum=%.5f\n",
+                           static_cast<char>(asInt(v[0]) & 0xFF), asInt(v[1]), asReal(v[2]), asReal(v[3]));
                 break;
             default:
                 break;

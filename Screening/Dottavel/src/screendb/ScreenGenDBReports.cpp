@@ -35,15 +35,33 @@ std::string xml(const char* raw)
     for (const char ch : utf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c < 0x20 ? '?' : ch; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += c < 0x20 ? '?' : ch;
+            break;
         }
     }
     return out;
@@ -55,7 +73,8 @@ std::string xml(const std::string& raw)
 }
 
 // One difference element with its old and new values (already escaped).
-std::string diffElement(const char* tag, const char* name, const std::string& oldValue, const std::string& newValue)
+std::string diffElement(const char* tag, const char* name, const std::string& oldValue,
+                        const std::string& newValue)
 {
     return format("  <%s name=\"%s\">\n   <DIFFVAL name=\"Old\" value=\"%s\"></DIFFVAL>\n"
                   "   <DIFFVAL name=\"New\" value=\"%s\"></DIFFVAL>\n  </%s>\n",
@@ -76,8 +95,9 @@ std::string filterText(const CFilter& f)
 {
     if (f.IsFilterOff())
         return "";
-    return format("Filter: A.Offset:%d, Flexo:%d, Ruling Range:%.0f - %.0fLPI", f.OffsetAngleAllowed() ? 1 : 0,
-                  f.FlexoAngleAllowed() ? 1 : 0, f.GetMinRuling(), f.GetMaxRuling());
+    return format("Filter: A.Offset:%d, Flexo:%d, Ruling Range:%.0f - %.0fLPI",
+                  f.OffsetAngleAllowed() ? 1 : 0, f.FlexoAngleAllowed() ? 1 : 0, f.GetMinRuling(),
+                  f.GetMaxRuling());
 }
 
 using Groups = std::map<std::string, std::vector<std::string>>;
@@ -114,7 +134,8 @@ int CScreenGenDB_Priv::CompareKeys(const screengendatakey& oldKey, const screeng
 {
     int n = 0;
     if (oldKey.keyIdent != newKey.keyIdent) {
-        output += diffElement("DIFFKEY", "Different Key Ident", identText(oldKey.keyIdent), identText(newKey.keyIdent));
+        output += diffElement("DIFFKEY", "Different Key Ident", identText(oldKey.keyIdent),
+                              identText(newKey.keyIdent));
         ++n;
     }
     const struct {
@@ -136,8 +157,8 @@ int CScreenGenDB_Priv::CompareKeys(const screengendatakey& oldKey, const screeng
     return n;
 }
 
-int CScreenGenDB_Priv::CompareRecordPair(const screengendatarecord& oldRecord, const screengendatarecord& newRecord,
-                                         std::string& output)
+int CScreenGenDB_Priv::CompareRecordPair(const screengendatarecord& oldRecord,
+                                         const screengendatarecord& newRecord, std::string& output)
 {
     int n = 0;
     if (oldRecord.recordIdent != newRecord.recordIdent) {
@@ -204,7 +225,8 @@ int CScreenGenDB_Priv::CompareScreenRecords(CScreenGenDB& newDB, int64_t keyIden
             continue;
         const auto active = records.find(entry.first);
         if (active == records.end()) {
-            output += format("    <SCREEN name=\"New Screen\" value=\"%s\">\n    </SCREEN>\n", xml(r.longName).c_str());
+            output += format("    <SCREEN name=\"New Screen\" value=\"%s\">\n    </SCREEN>\n",
+                             xml(r.longName).c_str());
             ++newScreens;
             continue;
         }
@@ -219,19 +241,22 @@ int CScreenGenDB_Priv::CompareScreenRecords(CScreenGenDB& newDB, int64_t keyIden
         const screengendatarecord& r = entry.second;
         if (r.keyIdent != keyIdent || newNames.count(entry.first) != 0 || !dotPasses(r, basicDotCode))
             continue;
-        output += format("    <SCREEN name=\"Obsolete Screen\" value=\"%s\">    </SCREEN>\n", xml(r.longName).c_str());
+        output += format("    <SCREEN name=\"Obsolete Screen\" value=\"%s\">    </SCREEN>\n",
+                         xml(r.longName).c_str());
         ++obsoleteScreens;
     }
     return 0;
 }
 
 int CScreenGenDB::CompareDatabase(const char* reportPath, CScreenGenDB& newDB, int updateNumber, const char*,
-                                  const char* basicDotCode, int& newKeys, int& changedGroups, int& obsoleteKeys,
-                                  int& newScreens, int& changedScreens, int& obsoleteScreens, int& unusedCounter,
-                                  CQN_ErrorHandler* handler, int mode)
+                                  const char* basicDotCode, int& newKeys, int& changedGroups,
+                                  int& obsoleteKeys, int& newScreens, int& changedScreens,
+                                  int& obsoleteScreens, int& unusedCounter, CQN_ErrorHandler* handler,
+                                  int mode)
 {
     CQN_ErrorHandler& errors = handler != nullptr ? *handler : *this;
-    newKeys = changedGroups = obsoleteKeys = newScreens = changedScreens = obsoleteScreens = unusedCounter = 0;
+    newKeys = changedGroups = obsoleteKeys = newScreens = changedScreens = obsoleteScreens = unusedCounter =
+        0;
     if (!IsLoaded())
         return errors.SetError(kWhereCompare, -1, "No database active");
     if (m_priv->keys.empty())
@@ -258,12 +283,15 @@ int CScreenGenDB::CompareDatabase(const char* reportPath, CScreenGenDB& newDB, i
     for (const screengendatakey& k : newKeyList)
         newKeyPointers.push_back(&k);
 
-    Groups newPlates, newApplications, obsoletePlates, obsoleteApplications, changedPlates, changedApplications;
+    Groups newPlates, newApplications, obsoletePlates, obsoleteApplications, changedPlates,
+        changedApplications;
     const auto applFragment = [](const char* name, const char* value, const std::string& inner) {
-        return format("  <APPL name=\"%s\" value=\"%s\">\n", name, xml(value).c_str()) + inner + "  </APPL>\n";
+        return format("  <APPL name=\"%s\" value=\"%s\">\n", name, xml(value).c_str()) + inner +
+               "  </APPL>\n";
     };
     const auto plateFragment = [](const char* name, const char* value, const std::string& inner) {
-        return format("  <PLATE name=\"%s\" value=\"%s\">\n", name, xml(value).c_str()) + inner + "  </PLATE>\n";
+        return format("  <PLATE name=\"%s\" value=\"%s\">\n", name, xml(value).c_str()) + inner +
+               "  </PLATE>\n";
     };
 
     for (const screengendatakey& nk : newKeyList) {
@@ -280,8 +308,8 @@ int CScreenGenDB::CompareDatabase(const char* reportPath, CScreenGenDB& newDB, i
         std::string keyDifferences, screens;
         const int keyChanges = CScreenGenDB_Priv::CompareKeys(active->second, nk, keyDifferences);
         int sNew = 0, sChanged = 0, sObsolete = 0;
-        if (m_priv->CompareScreenRecords(newDB, nk.keyIdent, basicDotCode, sNew, sChanged, sObsolete, screens, errors,
-                                         mode) != 0)
+        if (m_priv->CompareScreenRecords(newDB, nk.keyIdent, basicDotCode, sNew, sChanged, sObsolete, screens,
+                                         errors, mode) != 0)
             return errors.AppendError(kWhereCompare, 0, "Error in CompareScreenRecords()");
         if (sNew + sChanged + sObsolete == 0) {
             if (keyChanges > 0) {
@@ -327,9 +355,10 @@ int CScreenGenDB::CompareDatabase(const char* reportPath, CScreenGenDB& newDB, i
                                 "    <DATE name=\"Last Screen Install-Remove\" value=\"%s\"></DATE>\n"
                                 "  </DBINFODIFF>\n",
                                 version, xml(updated).c_str(), xml(modified).c_str());
-    report += format("  <DBINFODIFF name=\"New\">\n    <DBVER name=\"Database Version\" value=\"%s\"></DBVER>\n"
-                     "    <DATE name=\"Date\" value=\"%s\"></DATE>\n  </DBINFODIFF>\n</DBINFO>\n",
-                     versionText.c_str(), xml(newUpdated).c_str());
+    report +=
+        format("  <DBINFODIFF name=\"New\">\n    <DBVER name=\"Database Version\" value=\"%s\"></DBVER>\n"
+               "    <DATE name=\"Date\" value=\"%s\"></DATE>\n  </DBINFODIFF>\n</DBINFO>\n",
+               versionText.c_str(), xml(newUpdated).c_str());
     if (plateMode) {
         changedGroups = static_cast<int>(changedPlates.size());
         report += groupBlock(changedPlates, "KEYCHANGE", "Changed Plates", "PLATE");
@@ -344,8 +373,8 @@ int CScreenGenDB::CompareDatabase(const char* reportPath, CScreenGenDB& newDB, i
     if (newKeys == 0 && obsoleteKeys == 0 && changedGroups == 0)
         report += "<NOCHANGE name=\"No Differences Found\"></NOCHANGE>\n";
 
-    const std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScreenDBDifference>\n" + report + "</ScreenDBDifference>\n";
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ScreenDBDifference>\n" +
+                                 report + "</ScreenDBDifference>\n";
     const char* path = reportPath != nullptr ? reportPath : "";
     if (write_file_atomic_utf8(path, document.data(), document.size()) != 0)
         return errors.SetError(kWhereCompare, -1, "Could not write file %s", path);
@@ -377,7 +406,8 @@ int CScreenGenDB::DumpToFile(const char*, const char* outputPath)
     out += format("Database Info:\nVersion: %d\nUpdated:%s\nModified:%s\n\n", version, updated, modified);
     const char* env = std::getenv("MERROWIN_SHOWPARAMS");
     const bool withParameters = env != nullptr && std::atoi(env) == 13;
-    out += "\nID;DB;Plate;PlateFullName;Application;Long Screen Name;Short Screen Name;Application Filter;Screen "
+    out += "\nID;DB;Plate;PlateFullName;Application;Long Screen Name;Short Screen Name;Application "
+           "Filter;Screen "
            "Filter;";
     if (withParameters)
         out += "BumpInfo;Target;Image;Importance;Parameters";
@@ -389,7 +419,8 @@ int CScreenGenDB::DumpToFile(const char*, const char* outputPath)
         const char* image = nullptr;
         double bumpRuling = 0, bumpPercent = 0;
         CFilter applicationFilter;
-        ParseScreenTargetString(key.targetTemplate, &target, &image, bumpRuling, bumpPercent, applicationFilter);
+        ParseScreenTargetString(key.targetTemplate, &target, &image, bumpRuling, bumpPercent,
+                                applicationFilter);
         const std::string targetText = target, imageText = image;
         const std::string bump = format("Bump %.1f%% at %.0fLPI", bumpPercent, bumpRuling);
         const std::string applicationText = filterText(applicationFilter);
@@ -402,7 +433,8 @@ int CScreenGenDB::DumpToFile(const char*, const char* outputPath)
             rc = SetError(kWhereDump, -1, "Not enough memory to allocate screens");
             return finish();
         }
-        if (count > 0 && GetScreenRecordsFromKey(key.keyIdent, "C", nullptr, 0, count, found.data(), nullptr, 2) != 0) {
+        if (count > 0 &&
+            GetScreenRecordsFromKey(key.keyIdent, "C", nullptr, 0, count, found.data(), nullptr, 2) != 0) {
             rc = SetError(kWhereDump, -1, "Error in inDBToCompare.GetNumScreensFromKey()");
             return finish();
         }

@@ -35,8 +35,7 @@ constexpr size_t kListIdentLength = 24;
 constexpr size_t kMaxLineLength = 1019;
 constexpr int kMajorVersion = 5;
 
-template <size_t N>
-void setText(char (&field)[N], const std::string& text)
+template <size_t N> void setText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::memcpy(field, text.data(), std::min(N - 1, ::strnlen(text.c_str(), text.size())));
@@ -152,7 +151,8 @@ std::vector<std::string> CScreenGenDB_Priv::SplitTokens(const std::string& text,
     return tokens;
 }
 
-std::string CScreenGenDB_Priv::FillTemplate(const std::string& text, std::initializer_list<std::string> values)
+std::string CScreenGenDB_Priv::FillTemplate(const std::string& text,
+                                            std::initializer_list<std::string> values)
 {
     std::string out;
     size_t at = 0;
@@ -213,8 +213,9 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() > kMaxLineLength)
-            return m_owner.SetError(kWhereList, -1, "Error in reading keys: line %d longer than %d characters",
-                                    lineNumber, static_cast<int>(kMaxLineLength));
+            return m_owner.SetError(kWhereList, -1,
+                                    "Error in reading keys: line %d longer than %d characters", lineNumber,
+                                    static_cast<int>(kMaxLineLength));
         // A carriage return inside a line ends a line as well.
         for (const std::string& piece : SplitTokens(line, "\r", "")) {
             std::vector<std::string> tokens = SplitTokens(piece, ";", " \r");
@@ -238,10 +239,11 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
         ConvertScreenDBList(major);
         m_owner.DumpErrorBufferToConsole(true);
         list.body.clear();
-        return m_owner.SetError(kWhereList, -1,
-                                "The ScreenDB Update file is not compatible with this version.\nDetected Update "
-                                "version: %d, Required version:%d\nPlease uninstall the installer first.",
-                                major, kMajorVersion);
+        return m_owner.SetError(
+            kWhereList, -1,
+            "The ScreenDB Update file is not compatible with this version.\nDetected Update "
+            "version: %d, Required version:%d\nPlease uninstall the installer first.",
+            major, kMajorVersion);
     }
     return 0;
 }
@@ -256,7 +258,8 @@ int CScreenGenDB_Priv::AddScreenGenDBKey(screengendatakey key, int mode)
     if (mode == 0 && (std::strcmp(it->second.application, key.application) != 0 ||
                       std::strcmp(it->second.plate, key.plate) != 0))
         return m_owner.SetError(kWhereAddKey, -1,
-                                "ScreenGenDB update error: Screen key %" PRId64 " already exists with different parameters",
+                                "ScreenGenDB update error: Screen key %" PRId64
+                                " already exists with different parameters",
                                 key.keyIdent);
     if (mode == -1)
         return m_owner.SetError(kWhereAddKey, -1, "Duplicate Key [%" PRId64 "]", key.keyIdent);
@@ -277,16 +280,17 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
         const std::string kind = lower(t[0]);
         if (kind == "basicdotshape") {
             if (t.size() < 3)
-                return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: basicdotshape invalid number of topics (line %d)", line);
+                return m_owner.SetError(
+                    kWhereCollect, -1,
+                    "Error in reading keys: basicdotshape invalid number of topics (line %d)", line);
             screengendatarecord cut; // the code and name as a record holds them
             setText(cut.basicDotCode, t[1]);
             setText(cut.basicDotName, t[2]);
             basicDots[cut.basicDotCode] = cut.basicDotName;
         } else if (kind == "key") {
             if (t.size() < 8)
-                return m_owner.SetError(kWhereCollect, -1, "Error in reading keys: key invalid number of topics (line %d)",
-                                        line);
+                return m_owner.SetError(
+                    kWhereCollect, -1, "Error in reading keys: key invalid number of topics (line %d)", line);
             screengendatakey key;
             key.keyIdent = toIdent(t[1]);
             setText(key.reservedText, t[2]);
@@ -297,24 +301,28 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
             setText(key.plateInfoLink, t[7]);
             key.dbVersion = list.version;
             if (AddScreenGenDBKey(key, flags) != 0) {
-                const std::string text = NumberText::format(
-                    "Error in reading keys: Error adding key %" PRId64 " to map (line %d)", key.keyIdent, line);
+                const std::string text =
+                    NumberText::format("Error in reading keys: Error adding key %" PRId64 " to map (line %d)",
+                                       key.keyIdent, line);
                 return m_owner.AppendError(kWhereCollect, -1, text.c_str());
             }
         } else if (kind == "key1") {
             if (t.size() < 6)
                 return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: key1 invalid number of topics (line %d)", line);
+                                        "Error in reading keys: key1 invalid number of topics (line %d)",
+                                        line);
             list.key1[toInt(t[1])] = ListFile::Key1{t[2], t[3], t[4], t[5]};
         } else if (kind == "key2") {
             if (t.size() < 5)
                 return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: key2 invalid number of topics (line %d)", line);
+                                        "Error in reading keys: key2 invalid number of topics (line %d)",
+                                        line);
             list.key2[toInt(t[1])] = ListFile::Key2{t[2], t[3], t[4]};
         } else if (kind == "key_link") {
             if (t.size() < 6)
                 return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: key_link invalid number of topics (line %d)", line);
+                                        "Error in reading keys: key_link invalid number of topics (line %d)",
+                                        line);
             const int64_t ident = toIdent(t[1]);
             const int n1 = toInt(t[2]);
             const int n2 = toInt(t[3]);
@@ -322,12 +330,14 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
             const auto k1 = list.key1.find(n1);
             if (k1 == list.key1.end())
                 return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: key1 (%d) ink key_link (%" PRId64 ") not found (line %d)",
+                                        "Error in reading keys: key1 (%d) ink key_link (%" PRId64
+                                        ") not found (line %d)",
                                         n1, ident, line);
             const auto k2 = list.key2.find(n2);
             if (k2 == list.key2.end())
                 return m_owner.SetError(kWhereCollect, -1,
-                                        "Error in reading keys: key2 (%d) ink key_link (%" PRId64 ") not found (line %d)",
+                                        "Error in reading keys: key2 (%d) ink key_link (%" PRId64
+                                        ") not found (line %d)",
                                         n2, ident, line);
             screengendatakey key;
             key.keyIdent = ident;
@@ -343,12 +353,14 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
                     "Error in reading keys: Error adding key_link %" PRId64 " yo map (line %d)", ident, line);
                 return m_owner.AppendError(kWhereCollect, -1, text.c_str());
             }
-            list.keyInfo[ident] = ListFile::KeyInfo{k2->second.shortTemplate, k2->second.longTemplate, k1->second.plate};
+            list.keyInfo[ident] =
+                ListFile::KeyInfo{k2->second.shortTemplate, k2->second.longTemplate, k1->second.plate};
             if (link != 0)
                 list.links.emplace_back(ident, link);
         }
     }
-    AddHistoryEntry("Screen Database Keys Loaded", NumberText::format("ScreenGenDB Version %d", list.version).c_str());
+    AddHistoryEntry("Screen Database Keys Loaded",
+                    NumberText::format("ScreenGenDB Version %d", list.version).c_str());
     return 0;
 }
 
@@ -378,8 +390,8 @@ int CScreenGenDB_Priv::AddScreenGenDBRecord(const screengendatarecord& record, i
         for (int i = 0; i < screengendatarecord::kNumParameters && !differ; ++i)
             differ = old.parameters[i] != r.parameters[i];
         if (mode == 0 && differ)
-            return m_owner.SetError(kWhereAddRecord, -1, "Screen [%s] has different parameters in new database",
-                                    r.longName);
+            return m_owner.SetError(kWhereAddRecord, -1,
+                                    "Screen [%s] has different parameters in new database", r.longName);
         it->second = r;
     }
     return 0;
@@ -398,15 +410,19 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
     record.keyIdent = toIdent(rec ? t[1] : t[0]);
     setText(record.info, t[3]);
     const int importance = toInt(t[4]);
-    const int64_t stamp = importance >= 1 ? int64_t{list.version} + (int64_t{importance} - 1) * 1000000 : importance;
+    const int64_t stamp =
+        importance >= 1 ? int64_t{list.version} + (int64_t{importance} - 1) * 1000000 : importance;
     if (stamp < INT32_MIN || stamp > INT32_MAX)
-        return m_owner.SetError(kWhereRead, -1, "Error in reading record: importance %d out of range", importance);
+        return m_owner.SetError(kWhereRead, -1, "Error in reading record: importance %d out of range",
+                                importance);
     record.versionStamp = static_cast<int32_t>(stamp);
-    const int count = t.size() > 5 ? std::max(0, std::min(toInt(t[5]), screengendatarecord::kNumParameters)) : 0;
+    const int count =
+        t.size() > 5 ? std::max(0, std::min(toInt(t[5]), screengendatarecord::kNumParameters)) : 0;
     for (int i = 0; i < count && static_cast<size_t>(6 + i) < t.size(); ++i) {
         const double v = NumberText::atof(t[6 + i].c_str());
         if (!std::isfinite(v))
-            return m_owner.SetError(kWhereRead, -1, "Error in reading record: value %d is not a finite number", i + 1);
+            return m_owner.SetError(kWhereRead, -1,
+                                    "Error in reading record: value %d is not a finite number", i + 1);
         record.parameters[i] = v;
     }
 
@@ -414,7 +430,8 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
     if (rec) {
         const auto it = list.keyInfo.find(record.keyIdent);
         if (it == list.keyInfo.end())
-            return m_owner.SetError(kWhereRead, -1, "Error in reading record: Key %" PRId64 " for record not found",
+            return m_owner.SetError(kWhereRead, -1,
+                                    "Error in reading record: Key %" PRId64 " for record not found",
                                     record.keyIdent);
         info = &it->second;
         setText(record.shortName, FillTemplate(info->shortTemplate, {"%s", t[2]}));
@@ -444,9 +461,10 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
         setText(copy.shortName, FillTemplate(dest->second.shortTemplate, {"%s", t[2]}));
         setText(copy.longName, FillTemplate(dest->second.longTemplate, {"%s", t[2], dest->second.plate}));
         if (AddScreenGenDBRecord(copy, flags) != 0) {
-            const std::string text = NumberText::format("Error in reading record: Error AddScreenGenDBRecord() for "
-                                                        "record %" PRId64 ", duplicate from %" PRId64,
-                                                        link.first, record.keyIdent);
+            const std::string text =
+                NumberText::format("Error in reading record: Error AddScreenGenDBRecord() for "
+                                   "record %" PRId64 ", duplicate from %" PRId64,
+                                   link.first, record.keyIdent);
             return m_owner.AppendError(kWhereRead, -1, text.c_str());
         }
     }
@@ -477,8 +495,8 @@ int CScreenGenDB_Priv::VerifyScreenDB()
     return 0;
 }
 
-int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& requiredVersion, const char* listFile,
-                                            const char* folder, const char* fileName)
+int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& requiredVersion,
+                                            const char* listFile, const char* folder, const char* fileName)
 {
     CScreenGenDB_Priv& p = *m_priv;
     p.AddHistoryEntry("Screen Database Update", "Started");
@@ -513,7 +531,8 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
         requiredVersion = list.requiredVersion;
         if (folder != nullptr) {
             // The installed catalogue is read from there; the result is written where this one lies.
-            const std::string ownFolder = p.folder, ownName = p.fileName, ownPath = p.path, ownHistory = p.historyPath;
+            const std::string ownFolder = p.folder, ownName = p.fileName, ownPath = p.path,
+                              ownHistory = p.historyPath;
             const int logging = SetLogging(0);
             Init(folder, fileName);
             if (LoadScreenGenDB() != 0)
@@ -529,9 +548,10 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
             return GetErrorNr();
         }
         if (IsLoaded() && list.requiredVersion != p.version && list.version != p.version)
-            return SetError(kWhereUpdate, -1,
-                            "The Partial Update File requires DB Version %d or %d (Installed Database Version is %d)",
-                            list.requiredVersion, list.version, p.version);
+            return SetError(
+                kWhereUpdate, -1,
+                "The Partial Update File requires DB Version %d or %d (Installed Database Version is %d)",
+                list.requiredVersion, list.version, p.version);
     }
     p.version = list.version;
 
@@ -563,6 +583,7 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
     p.updateTime = static_cast<int64_t>(std::time(nullptr));
     if (WriteScreenGenDBFile() != 0)
         return fail("Error in WriteScreenGenDBFile()");
-    p.AddHistoryEntry("Screen Database Updated", NumberText::format("ScreenGenDB Version %d", p.version).c_str());
+    p.AddHistoryEntry("Screen Database Updated",
+                      NumberText::format("ScreenGenDB Version %d", p.version).c_str());
     return 0;
 }
