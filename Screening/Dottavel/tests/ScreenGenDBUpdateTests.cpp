@@ -161,6 +161,32 @@ TEST_F(ScreenGenDBUpdate, PartialAndCompleteLists)
     EXPECT_EQ(db.Priv().basicDots.count("C"), 1u); // basic dots stay
 }
 
+TEST_F(ScreenGenDBUpdate, TheFileIsReadAgainOnlyWhenSomeoneElseWroteIt)
+{
+    CScreenGenDB first(dir.str().c_str());
+    ASSERT_EQ(update(first, "SCREENGENDBLIST VERSION=5012\nkey;1;r;A;P;T;I;L\n"), 0);
+    CScreenGenDB second(dir.str().c_str());
+    ASSERT_EQ(second.LoadScreenGenDB(), 0);
+    ASSERT_EQ(update(first, "SCREENGENDBLIST VERSION=5012\nkey;2;r;B;P;T;I;L\n"), 0);
+    // second still holds key 1 only; its update reads the file written since.
+    ASSERT_EQ(update(second, "SCREENGENDBLIST VERSION=5012\nkey;3;r;C;P;T;I;L\n"), 0);
+    EXPECT_EQ(second.Priv().keys.size(), 3u);
+    // A change in memory on an unchanged file stays.
+    ASSERT_EQ(second.RemoveScreenDB(nullptr, 1), 0);
+    ASSERT_EQ(update(second, "SCREENGENDBLIST VERSION=5012\nkey;4;r;D;P;T;I;L\n"), 0);
+    EXPECT_EQ(second.Priv().keys.size(), 1u);
+    // An unreadable file stops an update, unless the update replaces the whole catalogue.
+    TestSupport::writeFile(catalogue(), "not a catalogue");
+    CScreenGenDB third(dir.str().c_str());
+    EXPECT_NE(update(third, "SCREENGENDBLIST VERSION=5012\nkey;5;r;E;P;T;I;L\n"), 0);
+    EXPECT_EQ(TestSupport::readFile(catalogue()), "not a catalogue");
+    CScreenGenDB fourth(dir.str().c_str());
+    ASSERT_EQ(update(fourth, "SCREENGENDBLIST VERSION=5012\nkey;5;r;E;P;T;I;L\n",
+                     kDBUpdateMode_AllowChange | kDBUpdateMode_AllowRemoval),
+              0);
+    EXPECT_EQ(fourth.Priv().keys.size(), 1u);
+}
+
 TEST_F(ScreenGenDBUpdate, PartialListOnAnInstalledCatalogueElsewhere)
 {
     fs::create_directory(dir / "installed");

@@ -101,8 +101,8 @@ private:
 };
 
 // Under the lock: loads the file when nothing is loaded, and loads it again when its header differs
-// from the one held (another process wrote it). No file: the catalogue stays as it is. A file that
-// cannot be loaded fails the update unless the update replaces the whole catalogue anyway.
+// from the one last read or written (another process wrote it). No file: the catalogue stays as it
+// is. A file that cannot be loaded fails the update unless the update replaces the whole catalogue.
 int syncWithFile(CScreenGenDB& db, bool replacing)
 {
     CScreenGenDB_Priv& p = db.Priv();
@@ -113,8 +113,13 @@ int syncWithFile(CScreenGenDB& db, bool replacing)
     const size_t n = std::fread(onDisk, 1, sizeof onDisk, file);
     std::fclose(file);
     if (p.state == CScreenGenDB_Priv::kLoaded) {
+        // The header as last read or written: changes made in memory since do not count.
         unsigned char held[CScreenGenDB_Priv::kHeaderSize];
         p.EncodeHeader(held, p.dataSize);
+        for (int k = 0; k < 4; ++k) {
+            held[28 + k] = static_cast<unsigned char>(static_cast<uint32_t>(p.keyCount) >> (8 * k));
+            held[32 + k] = static_cast<unsigned char>(static_cast<uint32_t>(p.recordCount) >> (8 * k));
+        }
         if (n == sizeof onDisk && std::memcmp(onDisk + 4, held + 4, sizeof onDisk - 4) == 0)
             return 0;
     }
