@@ -1,5 +1,5 @@
-// Timings of writing and loading a catalogue of 10,000 records, and of the CRC-32 over 16 MB
-// against zlib's crc32.
+// Timings of writing and loading a catalogue of 10,000 records, of an update from a list file of
+// 10,000 screens into an empty catalogue, and of the CRC-32 over 16 MB against zlib's crc32.
 #include <Dottavel/Crc32.h>
 #include <Dottavel/ScreenGenDB_Priv.h>
 
@@ -69,6 +69,34 @@ void BM_Load(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// A list of 100 keys and 10,000 screens of one basic dot, merged into an empty catalogue.
+void BM_UpdateFromList(benchmark::State& state)
+{
+    const std::string list = folder() + "/bench.sdb";
+    {
+        std::string text = "SCREENGENDBLIST VERSION=5012\nbasicdotshape;C;Circle\n";
+        for (int k = 0; k < 100; ++k)
+            text += "key;" + std::to_string(k) + ";r;App " + std::to_string(k) + ";Plate;T;I;L\n";
+        for (int r = 0; r < 10000; ++r)
+            text += std::to_string(r % 100) + ";S%s" + std::to_string(r) + ";Screen %s " + std::to_string(r) +
+                    ";Velbrant Screen;1;5;2;25;4;2;0.5\n";
+        FILE* file = std::fopen(list.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    const std::string catalogue = folder() + "/" + kScreenGenDBFile;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::remove(catalogue.c_str());
+        state.ResumeTiming();
+        CScreenGenDB db(folder().c_str());
+        db.SetHistoryFile(nullptr, false);
+        int required = 0;
+        benchmark::DoNotOptimize(db.UpdateScreenDBFromSDBFile(1, false, required, list.c_str(), nullptr, nullptr));
+    }
+}
+BENCHMARK(BM_UpdateFromList)->Unit(benchmark::kMillisecond);
 
 const std::vector<unsigned char>& block()
 {

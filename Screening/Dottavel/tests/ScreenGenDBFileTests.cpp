@@ -438,7 +438,11 @@ TEST_F(ScreenGenDBFile, MissingOrInvalidExtraBlockIsReset)
         reset.Reset();
         ASSERT_EQ(db.GetExtraData(got), 0);
         EXPECT_EQ(0, std::memcmp(got.bytes, reset.bytes, 544));
-        EXPECT_NE(TestSupport::readFile(path("SCR_GENDB.log")).find("]\tExtra Data Reset\n"), std::string::npos);
+        // The only history line of a load, byte for byte.
+        const std::regex line("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
+                              "\t\\[          Screen Database File\\]\tExtra Data Reset\n");
+        const std::string history = TestSupport::readFile(path("SCR_GENDB.log"));
+        EXPECT_TRUE(std::regex_match(history, line)) << history;
     }
 }
 
@@ -447,6 +451,7 @@ TEST_F(ScreenGenDBFile, SecondLoadReadsNothing)
     writeSmall(5001);
     CScreenGenDB db(dir.str().c_str());
     ASSERT_EQ(db.LoadScreenGenDB(), 0);
+    EXPECT_FALSE(fs::exists(path("SCR_GENDB.log"))); // a sound load writes no history
     fs::remove(path());
     EXPECT_EQ(db.LoadScreenGenDB(), 0);
     EXPECT_TRUE(db.IsLoaded());

@@ -77,6 +77,7 @@ struct DOTTAVEL_EXPORT screengenextradata {
 
 class CFilter;
 class CScreenGenDB_Priv;
+struct scrparams;
 
 class DOTTAVEL_EXPORT CScreenGenDB : public CQN_ErrorHandler {
 public:
@@ -96,6 +97,39 @@ public:
     int RemoveScreenDB(const char* unused, int mode);
     // A path becomes the history file (deleted at once with remove set); null switches history off.
     void SetHistoryFile(const char* path, bool remove);
+
+    // Merges a list file into the catalogue and writes the file. flags combine
+    // kDBUpdateMode_AllowChange and kDBUpdateMode_AllowRemoval; a partial list is taken only with
+    // allowPartial and returns its required version; folder and fileName (both may be null) name
+    // the installed catalogue a partial list is applied to. The update holds an advisory lock on
+    // "<catalogue file>.lock" from loading the catalogue to writing it, so that updates from
+    // several processes land one after the other: under the lock the file is loaded when nothing
+    // is loaded yet, and loaded again when another process wrote it since.
+    int UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& requiredVersion, const char* listFile,
+                                  const char* folder, const char* fileName);
+
+    // ---- Reports. The XML difference report of this (active) catalogue against a newer one,
+    // grouped by plate (mode 2) or by application (other modes), UTF-8 with LF line ends; the
+    // counters are set from 0. basicDotCode selects the screens compared (null or "" all).
+    int CompareDatabase(const char* reportPath, CScreenGenDB& newDB, int updateNumber, const char* unused,
+                        const char* basicDotCode, int& newKeys, int& changedGroups, int& obsoleteKeys,
+                        int& newScreens, int& changedScreens, int& obsoleteScreens, int& unusedCounter,
+                        CQN_ErrorHandler* handler, int mode);
+    // A semicolon-separated listing of the basic dot "C" variant of every screen.
+    int DumpToFile(const char* unused, const char* outputPath);
+
+    // ---- The 64-value parameter vector of a record. Encoding returns the number of values
+    // written (a set that needs more than 64 is cut at a section boundary with a warning) and,
+    // when typeTags is given (64 entries), 3 for a section code, 1 for an integer, 2 for a real.
+    static int ScreenParams2ScreenGenDBParameters(const scrparams* params, const CFilter& filter,
+                                                  screengendatarecord* record, int* typeTags);
+    // Bit i of skipMask passes over the sections of effect i; keep 0 clears params first.
+    static int ScreenGenDBParameters2ScreenParams(const screengendatarecord* record, scrparams* params,
+                                                  CFilter& filter, unsigned skipMask, int keep);
+    // A readable text of the vector (detail 0 one line per section, 1 and above the values); the
+    // filter is set from the vector's filter section.
+    static int ScreenGenDBParametersInfo(const screengendatarecord& record, CFilter& filter, int detail,
+                                         std::string& text);
 
     bool IsInit() const;
     bool IsLoaded() const;

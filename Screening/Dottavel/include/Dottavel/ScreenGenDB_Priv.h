@@ -5,6 +5,7 @@
 #include <Dottavel/ScreenGenDB.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,51 @@ public:
     // Plain data block: keys in identifier order, then records in long-name order.
     std::vector<unsigned char> PlainData() const;
 
+    // The tokens of text between separator characters, each trimmed of the trim characters at
+    // both ends; empty tokens are dropped.
+    static std::vector<std::string> SplitTokens(const std::string& text, const char* separators, const char* trim);
+    // Replaces the "%s" placeholders of text in order by values, taken literally; the inserted
+    // texts are not scanned again and placeholders beyond the values stay.
+    static std::string FillTemplate(const std::string& text, std::initializer_list<std::string> values);
+
+    // A list file as read: its version, update mode, required version and body lines (tokens).
+    struct ListFile {
+        struct Key1 {
+            std::string reserved, plate, plateInfo, plateInfoLink;
+        };
+        struct Key2 {
+            std::string application, shortTemplate, longTemplate;
+        };
+        struct KeyInfo {
+            std::string shortTemplate, longTemplate, plate;
+        };
+        int version = 0;
+        int mode = kUpdateModeFile_CompleteUpdate;
+        int requiredVersion = 0;
+        std::vector<std::vector<std::string>> body;
+        std::map<int, Key1> key1;
+        std::map<int, Key2> key2;
+        std::map<int64_t, KeyInfo> keyInfo;
+        std::vector<std::pair<int64_t, int64_t>> links; // (key, linked key; negative: remove it)
+    };
+    int LoadUpdateFile(const char* listFile, ListFile& list);
+    int CollectKeysInfo_FromListFile(ListFile& list, int flags);
+    int ReadRecordFromList(const ListFile& list, size_t bodyIndex, int flags);
+    int AddScreenGenDBKey(screengendatakey key, int mode);
+    int AddScreenGenDBRecord(const screengendatarecord& record, int mode);
+    int RemoveScreensWithKeyFromDB(int64_t keyIdent);
+    int VerifyScreenDB();
+
+    // Difference report steps; each returns the number of differences written to output.
+    static int CompareKeys(const screengendatakey& oldKey, const screengendatakey& newKey, std::string& output);
+    static int CompareRecordPair(const screengendatarecord& oldRecord, const screengendatarecord& newRecord,
+                                 std::string& output);
+    int CompareScreenRecords(CScreenGenDB& newDB, int64_t keyIdent, const char* basicDotCode, int& newScreens,
+                             int& changedScreens, int& obsoleteScreens, std::string& output, CQN_ErrorHandler& errors,
+                             int mode);
+    // The text of a record's parameter vector; switches filter off, then sets it from the vector.
+    static void ParametersText(const screengendatarecord& record, CFilter& filter, int detail, std::string& text);
+
     // One listing line of a record: its key's and its own fields, each followed by ';' (mode 2
     // adds ";<record identifier>").
     static void FormatRecordLine(int mode, const screengendatakey* key, const screengendatarecord* record,
@@ -58,6 +104,7 @@ private:
     friend class CScreenGenDB;
     int LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize);
     int ConvertScreenDB(int major);
+    int ConvertScreenDBList(int major);
     int ReadExtraBlock(fdbtyp* fd);
     int getDataKeys(const unsigned char* data);
     int getDataRecords(const unsigned char* data);

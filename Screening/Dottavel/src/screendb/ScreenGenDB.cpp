@@ -360,6 +360,8 @@ int CScreenGenDB::WriteScreenGenDBFile()
     // Keys without records are kept; only a catalogue with neither has no file.
     if (p.keys.empty() && p.records.empty()) {
         fdelete(p.path.c_str());
+        p.keyCount = p.recordCount = p.dataSize = 0;
+        p.state = CScreenGenDB_Priv::kLoaded;
         return 0;
     }
 
