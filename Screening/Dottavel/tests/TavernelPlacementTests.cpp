@@ -4,6 +4,7 @@
 #include "TavernelSupport.h"
 #include "TileSupport.h"
 
+#include <NumberText/NumberText.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,7 +307,6 @@ TEST(DottavelTavernelPlacement, QuillonDistanceInAFlipTile)
     testing::internal::CaptureStdout();
     EXPECT_EQ(c.effect.CreateQuillonOriginal_noflips(0), 0) << c.effect.GetErrorBuffer();
     const std::string out2 = testing::internal::GetCapturedStdout();
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "dist_highlight=%.1f", c.effect.side(0).reposRadius);
+    const std::string expected = NumberText::format("dist_highlight=%.1f", c.effect.side(0).reposRadius);
     EXPECT_NE(out2.find(expected), std::string::npos) << out2;
 }

@@ -794,6 +794,32 @@ int CTavernel_Priv::traditionalLevels(int s, int k, int U, double factor, bool s
                 return U + 1;
             return value;
         };
+        // Without a reservation (the shadow side, or highlights without support pixels and
+        // offset) a dot may hold fewer pixels below the transition value than the transition
+        // pixels: its next lowest pixels join it, so that no dot or hole prints smaller.
+        std::vector<std::pair<int, Ssb::pixel*>> above;
+        int below = 0;
+        for (int dv = c.box[0]; dv <= c.box[1]; ++dv)
+            for (int dh = c.box[2]; dh <= c.box[3]; ++dh) {
+                int v = 0, h = 0;
+                if (!owns(c, dv, dh, v, h))
+                    continue;
+                Ssb::pixel* p = o.Pixel(v, h);
+                if (p->thr < 0 || o.Flips(v, h) != nullptr)
+                    continue;
+                if (p->thr < d.value)
+                    ++below;
+                else
+                    above.push_back({p->thr, p});
+            }
+        if (below > 0 && below < d.pixels && !above.empty()) {
+            std::stable_sort(above.begin(), above.end(),
+                             [](const std::pair<int, Ssb::pixel*>& x, const std::pair<int, Ssb::pixel*>& y) {
+                                 return x.first < y.first;
+                             });
+            for (size_t n = 0; n < above.size() && below < d.pixels; ++n, ++below)
+                above[n].second->thr = level;
+        }
         for (int dv = c.box[0]; dv <= c.box[1]; ++dv)
             for (int dh = c.box[2]; dh <= c.box[3]; ++dh) {
                 int v = 0, h = 0;
