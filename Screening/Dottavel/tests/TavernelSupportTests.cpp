@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 
 using TavernelSupport::Bound;
 using TavernelSupport::Params;
@@ -260,4 +264,79 @@ TEST(DottavelTavernelSupport, DecreasePowerRules)
     ASSERT_EQ(b.Activate(Params(25, 3), *tile), 0);
     EXPECT_EQ(b.effect.DecreaseDotSizeForIncreasingTone(0, 250, 2, 0, nullptr), 0);
     EXPECT_FALSE(tile->HasFlips());
+}
+
+TEST(DottavelTavernelSupport, OpenDivisionsRecordAnErrorAndKeepTheTile)
+{
+    // No reservation at all (a transition radius beyond the cell with the limits off, and a
+    // repositioning of 0.1): the level step would divide by zero pixels.
+    setenv("KOVATERM_NOLIMITS", "1", 1);
+    auto tile = TavernelSupport::Tile(0, 60, 0, 6, 1000);
+    const unsigned before = TileSupport::TileChecksum(*tile);
+    Bound b;
+    quillon_properties_t p = Params(90, 2);
+    p.dist_h = -3.0;
+    const int rc = b.Activate(p, *tile);
+    unsetenv("KOVATERM_NOLIMITS");
+    ASSERT_EQ(rc, 0);
+    ASSERT_DOUBLE_EQ(b.effect.side(0).repositioning, 0.1);
+    EXPECT_NE(b.effect.ApplyEffect(), 0);
+    EXPECT_NE(b.effect.GetErrorBuffer().find("No pixels reserved for the minimum dots"), std::string::npos);
+    EXPECT_EQ(TileSupport::TileChecksum(*tile), before);
+
+    // A New Smooth power of 0 ((2 - 2) / 10 without a print value) would divide by it.
+    auto other = TavernelSupport::Tile(0, 120, 0, 6, 4000);
+    const unsigned otherBefore = TileSupport::TileChecksum(*other);
+    Bound c;
+    ASSERT_EQ(c.Activate(Params(25, 3), *other), 0);
+    ASSERT_EQ(c.effect.side(0).printValue, 0);
+    ASSERT_EQ(c.effect.SetupClusterDatabase(0), 0);
+    EXPECT_NE(c.effect.DecreaseDotSizeForIncreasingTone(2, c.effect.side(0).value, 2, 0, nullptr), 0);
+    EXPECT_FALSE(other->HasFlips());
+    EXPECT_EQ(TileSupport::TileChecksum(*other), otherBefore);
+    c.effect.FreeClusterDatabase();
+}
+
+TEST(DottavelTavernelSupport, DotSizeReport)
+{
+    const std::string file = testing::TempDir() + "/tavernel_dotsizes.txt";
+    setenv("KOVATERM_SQT_DOTSIZES", file.c_str(), 1);
+    auto tile = TavernelSupport::Tile(0, 120, 0, 6, 4000);
+    Bound b;
+    quillon_properties_t p = Params(9, 3);
+    p.reposition_nb = 9;
+    const int rc = b.Activate(p, *tile) == 0 ? b.effect.ApplyEffect() : -1;
+    unsetenv("KOVATERM_SQT_DOTSIZES");
+    ASSERT_EQ(rc, 0) << b.effect.GetErrorBuffer();
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        text.append(buffer, n);
+    std::fclose(in);
+    std::remove(file.c_str());
+    // Ten levels per pixel: (ceil(40) + 90) steps; sizes 0 to 12, each row a tally per step.
+    const std::string head = "maxlevel=4000, a=0, b=120, m=0, n=6, steps_per_pixel=10.00, num steps=130\n";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text.substr(0, 200);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    size_t rows = 0, pos = head.size();
+    std::vector<int> perStep(130, 0);
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string row = text.substr(pos, end - pos);
+        EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 130) << row;
+        EXPECT_EQ(row.rfind(std::to_string(rows) + ";", 0), 0u);
+        size_t q = row.find(';');
+        for (int t = 0; t < 130; ++t) {
+            perStep[t] += std::atoi(row.c_str() + q + 1);
+            q = row.find(';', q + 1);
+        }
+        ++rows;
+        pos = end + 1;
+    }
+    EXPECT_EQ(rows, 13u);
+    // At step 0 every dot of the 36 is small (the support or the first dot, or none).
+    EXPECT_EQ(perStep[0], 36);
 }

@@ -18,7 +18,7 @@ const double kPi = 3.14159265358979323846;
 
 int roundAway(double x)
 {
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
+    return tavernelRound(x);
 }
 
 int clampInt(int64_t v)
@@ -139,7 +139,7 @@ int CTavernel_Priv::SetupClusterDatabase(int s)
         if (d.symmetric && CreateAndFillStochHighlights(s) != 0)
             throw "Error in CreateAndFillStochHighlights()";
 
-        const int rn = std::abs(m_props->reposition_nb);
+        const int rn = tavernelMagnitude(m_props->reposition_nb);
         const bool correction = std::getenv("KOVATERM_UNDO_SQT_BUGFIX120") != nullptr ||
                                 (d.type == kSmooth && rn >= 901 && rn <= 999);
         const bool quadratic = d.type == kSmooth && d.printPixels != d.pixels;
@@ -412,7 +412,7 @@ int CTavernel_Priv::FillRepositionned(int s, int* limitOut)
         return 0;
     Side& d = m_side[s];
     Vindral& o = *original;
-    const int k = std::abs(d.supportCode) % 100;
+    const int k = tavernelMagnitude(d.supportCode) % 100;
     const bool offsetFlag = d.repositioning > 0;
     if (!offsetFlag && k == 0 && d.pixels != 4)
         return 0;
@@ -446,7 +446,16 @@ int CTavernel_Priv::FillRepositionned(int s, int* limitOut)
                     }
                 if (c.reserved >= d.pixels)
                     break;
-                ++limit;
+                // Raising the limit one level at a time reserves nothing until it meets the
+                // next threshold of the dot: go there at once.
+                int64_t next = maxlevel;
+                for (int dv = c.box[0]; dv <= c.box[1]; ++dv)
+                    for (int dh = c.box[2]; dh <= c.box[3]; ++dh) {
+                        int v = 0, h = 0;
+                        if (owns(c, dv, dh, v, h) && o.Pixel(v, h)->thr > limit)
+                            next = std::min<int64_t>(next, o.Pixel(v, h)->thr);
+                    }
+                limit = static_cast<int>(std::max<int64_t>(next, int64_t{limit} + 1));
                 if (limit >= maxlevel)
                     return SetError(kWhere, -1, "Not enough pixels in cells to make mindot");
                 d.value = std::max(d.value, limit);
@@ -716,7 +725,7 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
     double dist = 0;
     int value = 0;
     if (s == 0) {
-        const int k = std::abs(d.supportCode) % 100;
+        const int k = tavernelMagnitude(d.supportCode) % 100;
         if (d.repositioning > 0) {
             dist = d.reposRadius;
             value = d.danceRange;
@@ -843,7 +852,7 @@ int CTavernel_Priv::CreateQuillonFMClassic_noflips(int s)
     static const char* const kWhere = "CTavernel_Priv::CreateQuillonFMClassic_noflips";
     Side& d = m_side[s];
     Vindral& o = *original;
-    const int k = std::abs(d.supportCode) % 100;
+    const int k = tavernelMagnitude(d.supportCode) % 100;
     const bool doubleRuling = s == 0 && d.supportCode < 0;
     if (d.pixels < 1)
         return SetError(kWhere, 1, "Invalid mindot value (<= 0) ");
@@ -892,7 +901,7 @@ int CTavernel_Priv::smoothLevels(int s, int k, int* histogram, int top)
 {
     const Side& d = m_side[s];
     Vindral& o = *original;
-    const bool freeze = d.supportCode < 0 && std::abs(d.supportCode) == d.endPixels;
+    const bool freeze = d.supportCode < 0 && tavernelMagnitude(d.supportCode) == d.endPixels;
     for (int idx : m_order) {
         const Cluster& c = m_clusters[idx];
         auto transform = [&](int value) {
@@ -989,7 +998,7 @@ int CTavernel_Priv::CreateQuillonFMClassic_smooth_noflips(int s)
         return SetError(kWhere, 1, "Invalid mindot value (<= 0) ");
     const double bump = q.sclevel / 1000.0;
     const int n = q.microlight_distance % 100;
-    const int k = std::abs(m_side[s].supportCode) % 100;
+    const int k = tavernelMagnitude(m_side[s].supportCode) % 100;
     const bool doubleRuling = s == 0 && m_side[s].supportCode < 0;
     if (s == 1 && o.Invert() != 0) {
         SetError(kWhere, o, 0);
@@ -1042,7 +1051,7 @@ int CTavernel_Priv::CreateQuillonFMClassic_smooth_noflips(int s)
         int* hist = histogram.empty() ? nullptr : histogram.data();
         if (Perforate_SupportDots(s, 1) != 0)
             throw "Error in Perforate_SupportDots(1)";
-        const int rn = std::abs(q.reposition_nb);
+        const int rn = tavernelMagnitude(q.reposition_nb);
         const int decrease = rn / 100 - 9;
         if (rn >= 901 && decrease >= 1) {
             if (DecreaseDotSizeForIncreasingTone(decrease, m_side[0].value, 2, top, hist) != 0)

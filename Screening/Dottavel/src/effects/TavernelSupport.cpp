@@ -19,7 +19,7 @@ const double kPi = 3.14159265358979323846;
 
 int roundAway(double x)
 {
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
+    return tavernelRound(x);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ int CTavernel_Priv::supportPixels(int s, int mode, int level, const char* where)
 {
     Vindral& o = *original;
     const Side& d = m_side[s];
-    const int k = std::abs(d.supportCode) % 100;
+    const int k = tavernelMagnitude(d.supportCode) % 100;
     const int w = static_cast<int>(std::ceil(o.getHalfPeriod()));
     const bool search = mode == 1;
     int sx = 0, sy = 0;

@@ -23,7 +23,7 @@ const double kPi = 3.14159265358979323846;
 
 int roundAway(double x)
 {
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
+    return tavernelRound(x);
 }
 
 int typeOf(int code)
@@ -154,7 +154,7 @@ bool CTavernel_Priv::IsDirectEffect()
         return false;
     if (m_props->progressive_h != 3)
         return m_props->microlight_size == 0;
-    return std::abs(m_props->reposition_nb) < 1000;
+    return tavernelMagnitude(m_props->reposition_nb) < 1000;
 }
 
 int CTavernel_Priv::changeEffectToViewVersion(int)
@@ -162,10 +162,10 @@ int CTavernel_Priv::changeEffectToViewVersion(int)
     if (!HasValidParams())
         return 0;
     quillon_properties_t& p = *m_props;
-    const int oldSupport = std::abs(p.scafpixels_h) % 100;
-    p.scafpixels_h = std::abs(p.scafpixels_h) / 100;
+    const int oldSupport = tavernelMagnitude(p.scafpixels_h) % 100;
+    p.scafpixels_h = tavernelMagnitude(p.scafpixels_h) / 100;
     if (p.progressive_h == 3) {
-        const int a = std::abs(p.reposition_nb);
+        const int a = tavernelMagnitude(p.reposition_nb);
         const int printable = a % 100 >= oldSupport ? a % 100 : oldSupport + 1;
         p.reposition_nb = printable + a / 100;
     }
@@ -238,7 +238,7 @@ int CTavernel_Priv::getSupportDot(int& size)
     const int c = m_props->scafpixels_h % 100;
     if (c == 0)
         return 0;
-    size = std::abs(c);
+    size = tavernelMagnitude(c);
     return c > 0 ? 1 : 2;
 }
 
@@ -521,7 +521,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
     }
 
     // Support dot.
-    int k = std::abs(d.supportCode) % 100;
+    int k = tavernelMagnitude(d.supportCode) % 100;
     if (k > 0) {
         d.supportValue = std::max(roundAway(lambda * k), 1);
         d.supportRadius = std::sqrt(k / kPi);
@@ -546,7 +546,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
             d.mlCount = m > 0 ? m : 0;
             if (q.microlight_size != 0) {
                 d.mlNeighbourhood = q.microlight_size > 0 ? 8 : 4;
-                d.mlPixels = std::abs(q.microlight_size);
+                d.mlPixels = tavernelMagnitude(q.microlight_size);
                 d.mlValue = roundAway(lambda * d.mlPixels);
                 const int dc = q.microlight_distance % 100;
                 d.mlDistance = dc > 0 ? 0.5 * dc + 1.0 : 2.5;
@@ -586,7 +586,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
         d.endValue = roundAway(lambda * d.endPixels);
         int print = k;
         if (s == 0 && q.reposition_nb != 0) {
-            int a = std::abs(q.reposition_nb);
+            int a = tavernelMagnitude(q.reposition_nb);
             if (a > 900)
                 a %= 100;
             a = std::min(a, d.endPixels);
@@ -626,8 +626,8 @@ int CTavernel_Priv::CalcRepositioningValues(int s)
     d.offset = 0;
     d.repositioning = 0;
     const double dist = s == 0 ? m_props->dist_h : m_props->dist_s;
-    const int p = std::abs(d.printPixels) % 100;
-    const int k = std::abs(d.supportCode) % 100;
+    const int p = tavernelMagnitude(d.printPixels) % 100;
+    const int k = tavernelMagnitude(d.supportCode) % 100;
     if (d.type == kSmooth) {
         d.baseRadius = p > k ? std::sqrt(p / kPi) : d.supportRadius;
         const double m = d.symmetric ? std::floor(R - d.baseRadius - 1.0) : std::floor(2 * R / 3 - d.baseRadius);

@@ -10,6 +10,24 @@
 
 class Vindral;
 
+// The magnitude of a record value (INT_MIN counts as INT_MAX) and rounding half away from zero
+// into the int range, for values that come from outside.
+inline int tavernelMagnitude(int v)
+{
+    return v < 0 ? (v == -2147483647 - 1 ? 2147483647 : -v) : v;
+}
+inline int tavernelRound(double x)
+{
+    if (!(x == x))
+        return 0;
+    const double t = x >= 0 ? x + 0.5 : x - 0.5;
+    if (t >= 2147483647.0)
+        return 2147483647;
+    if (t <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(t);
+}
+
 class DOTTAVEL_EXPORT CTavernel_Priv : public CEffect {
 public:
     enum TransitionType { kQuillon = 0, kVerasoft = 1, kTraditional = 2, kSmooth = 3 };
