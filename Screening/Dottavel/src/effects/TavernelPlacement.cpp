@@ -861,6 +861,8 @@ int CTavernel_Priv::CreateQuillonFMClassic_noflips(int s)
         return AppendError(kWhere, 0, "Error in Invert()");
     }
     const std::vector<int> saved = saveThresholds();
+    const bool hadFlips = o.HasFlips();
+    const int multithresholdFlag = o.getMultithresholdFlag();
     bool failed = false;
     if (SetupClusterDatabase(s) != 0) {
         AppendError(kWhere, 0, "Error in SetupClusterDatabase()");
@@ -889,8 +891,13 @@ int CTavernel_Priv::CreateQuillonFMClassic_noflips(int s)
             failed = true;
         }
     }
-    if (failed)
+    if (failed) {
+        if (!hadFlips) {
+            o.FreeFlips();
+            o.setMultithresholdFlag(multithresholdFlag);
+        }
         restoreThresholds(saved);
+    }
     FreeClusterDatabase();
     if (s == 1)
         o.Invert();
@@ -1016,6 +1023,10 @@ int CTavernel_Priv::CreateQuillonFMClassic_smooth_noflips(int s)
         SetDebugLevel(debug, e, w, t);
         return rc;
     };
+    saved = saveThresholds();
+    const bool hadFlips = o.HasFlips();
+    const int multithresholdFlag = o.getMultithresholdFlag();
+    bool failed = false;
     try {
         if (n != 0 || bump > 0) {
             c = std::max(10000 / std::max(originalMaxlevel, 1), 1);
@@ -1029,7 +1040,6 @@ int CTavernel_Priv::CreateQuillonFMClassic_smooth_noflips(int s)
                     throw "Error in InitMemberVars()";
             }
         }
-        saved = saveThresholds();
         const Side& d = m_side[s];
         if (SetupClusterDatabase(s) != 0)
             throw "Error in SetupClusterDatabase()";
@@ -1074,16 +1084,22 @@ int CTavernel_Priv::CreateQuillonFMClassic_smooth_noflips(int s)
                 writeDotSizes(s, c, file);
     } catch (const char* text) {
         AppendError(kWhere, 0, text);
-        restoreThresholds(saved);
+        failed = true;
     } catch (const std::bad_alloc&) {
         AppendError(kWhere, -1, "Not enough memory");
-        restoreThresholds(saved);
+        failed = true;
     }
     if (c > 1) {
         o.SetNewMaxlevel(originalMaxlevel, 1);
-        const int errors = GetErrorNr();
         quietInit();
-        (void)errors;
+    }
+    // A failed fill leaves the thresholds of before, at the tile's own maximum level.
+    if (failed) {
+        if (!hadFlips) {
+            o.FreeFlips();
+            o.setMultithresholdFlag(multithresholdFlag);
+        }
+        restoreThresholds(saved);
     }
     if (s == 1)
         o.Invert();
