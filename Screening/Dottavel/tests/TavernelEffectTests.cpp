@@ -383,3 +383,30 @@ TEST(DottavelTavernel, TopicAndSampleKeys)
     std::free(none);
     rdb_close(empty);
 }
+
+TEST(DottavelTavernel, SupportDotLimitAndInactiveApplication)
+{
+    // A support dot as large as the minimum dot is switched off with a warning.
+    auto tile = TavernelSupport::Tile(0, 120, 0, 6, 4000);
+    Bound b;
+    quillon_properties_t p = Params(9, 2);
+    p.scafpixels_h = 109;
+    ASSERT_EQ(b.Activate(p, *tile), 0);
+    EXPECT_EQ(b.effect.GetWarningNr(), 13004);
+    EXPECT_NE(b.effect.GetWarningBuffer().find("Support dot (109 pix) too large for mindot"), std::string::npos);
+    EXPECT_EQ(b.effect.side(0).supportCode, 0);
+    EXPECT_EQ(b.effect.side(0).supportValue, 0);
+    EXPECT_EQ(b.effect.side(0).pixels, 9);
+    p.scafpixels_h = 8;
+    ASSERT_EQ(b.Activate(p, *tile), 0);
+    EXPECT_EQ(b.effect.side(0).supportValue, 80);
+    // The level range of the effect: from 0 to the highlight dance range.
+    int start = -1, end = -1;
+    b.effect.GetLevelRange(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, b.effect.side(0).danceRange);
+
+    b.effect.InvalidateScreen();
+    EXPECT_NE(b.effect.ApplySpecificEffect(), 0);
+    EXPECT_NE(b.effect.GetErrorBuffer().find("Tavernels not active"), std::string::npos);
+}
