@@ -5,6 +5,7 @@
 
 #include "CellCenter_Priv.h"
 #include "PendingEffects_Priv.h"
+#include "Tavernel_Priv.h"
 
 #include <cstring>
 #include <new>

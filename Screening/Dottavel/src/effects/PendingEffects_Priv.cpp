@@ -39,18 +39,6 @@ int CPendingEffect_Priv::ApplySpecificEffect()
     return SetError("CEffect::ApplySpecificEffect", -1, "%s effect not available", m_name);
 }
 
-void CTavernel_Priv::setHighlightParameters(const quillon_properties_t* block)
-{
-    if (block != nullptr && params != nullptr)
-        params->quillon = *block;
-}
-
-void CTavernel_Priv::setShadowParameters(const quillon_properties_t* block)
-{
-    if (block != nullptr && params != nullptr)
-        params->quillon = *block;
-}
-
 bool CWendrill_Priv::HasConstrains()
 {
     return HasValidParams() && params != nullptr && params->wendrill.hastransition == 1;

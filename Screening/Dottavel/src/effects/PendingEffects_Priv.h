@@ -31,16 +31,6 @@ public:
     explicit CConcentric_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Concentric") {}
 };
 
-class DOTTAVEL_EXPORT CTavernel_Priv : public CPendingEffect_Priv {
-public:
-    explicit CTavernel_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Tavernel") {}
-    bool hasHighlightEffect() { return HasValidParams(); }
-    bool hasShadowEffect() { return HasValidParams(); }
-    // The highlight or shadow side of another block; the whole block until the sides are known.
-    void setHighlightParameters(const quillon_properties_t* block);
-    void setShadowParameters(const quillon_properties_t* block);
-};
-
 class DOTTAVEL_EXPORT CWendrill_Priv : public CPendingEffect_Priv {
 public:
     explicit CWendrill_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Wendrill") {}
