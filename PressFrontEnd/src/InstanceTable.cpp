@@ -139,6 +139,8 @@ void EmergencyCleanupAll()
         CloseSession(instance.sessionKey);
         // Later lines of the instance reach no file, never a session that reuses the key.
         instance.sessionKey = -1;
+        if (instance.factory)
+            instance.factory->DetachSession();
     }
 }
 
