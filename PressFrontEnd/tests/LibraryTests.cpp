@@ -59,6 +59,18 @@ TEST(QuentaroLibrary, TwoProgramsShareThePressDatabaseAndItsDevices)
     EXPECT_EQ(second.code, 0) << read;
     EXPECT_EQ(read, written);
     EXPECT_EQ(written.rfind("ok ", 0), 0u);
+
+    // An instance left open at exit: the library's clean-up at unload logs it and closes its
+    // session; the press it changed without saving is not written.
+    std::string left;
+    const auto third = TestSupport::runProgram({QUENTARO_CONSUMER, "leave", rootText, writableText}, &left);
+    EXPECT_TRUE(third.exited);
+    EXPECT_EQ(third.code, 0) << left;
+    const std::string log = TestSupport::readFile(root.path() / "w" / "dfe" / "pressinfo.log");
+    const std::size_t cleanup = log.rfind("ERROR - API - Emergency cleanup\n");
+    ASSERT_NE(cleanup, std::string::npos) << log;
+    EXPECT_NE(log.find("Closed session.", cleanup), std::string::npos);
+    EXPECT_EQ(TestSupport::readFile(root.path() / "w" / "dfe" / "pressinfo.dat").find("p2"), std::string::npos);
 }
 
 } // namespace

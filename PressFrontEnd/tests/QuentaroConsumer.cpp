@@ -1,6 +1,8 @@
 // A caller that knows only the exported headers. "write": adds a press with a CMS ID and a
 // profile and saves; "read": finds them again, and the CMS ID as a device of the generic
-// front-end station with its "Created" item. Arguments: write|read, data root, writable root.
+// front-end station with its "Created" item; "leave": changes a press and ends without QNB_End,
+// leaving the instance to the library's clean-up at exit. Arguments: write|read|leave, data
+// root, writable root.
 // Prints "ok" (and the CMS ID after "write") and exits 0 on success.
 #include <Colvarin/Library.h>
 #include <Kastrel/Kastrel.h>
@@ -75,6 +77,12 @@ int main(int argc, char** argv)
     void* handle = QNB_Init(library, TDM::kIOText);
     if (!handle)
         return 4;
+    if (std::strcmp(argv[1], "leave") == 0) {
+        if (QNB_SetPress(handle, "p2", Press()) != 0)
+            return 30;
+        std::puts("ok");
+        return 0;
+    }
     const int result = std::strcmp(argv[1], "write") == 0 ? Write(handle) : Read(handle, library);
     QNB_End(handle);
     return result;
