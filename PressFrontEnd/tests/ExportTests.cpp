@@ -65,6 +65,25 @@ TEST_F(Exports, InstancesAreSharedByRootAndMode)
     QNB_End(xml);
 }
 
+TEST_F(Exports, RootsThatDifferInLetterCaseAreTwoInstances)
+{
+    TestSupport::TempDir base;
+    std::vector<TCMSLibraryPtr> libraries;
+    for (const char* name : {"Cms", "cms"}) {
+        std::filesystem::create_directories(base / name / "w");
+        libraries.push_back(TCMS_Init((base / name).string(), "", nullptr, false, false));
+        ASSERT_TRUE(libraries.back()) << name;
+    }
+    void* upper = QNB_Init(libraries[0], TDM::kIOText);
+    void* lower = QNB_Init(libraries[1], TDM::kIOText);
+    ASSERT_TRUE(upper && lower);
+    EXPECT_NE(upper, lower);
+    QNB_End(upper);
+    QNB_End(lower);
+    for (const TCMSLibraryPtr& library : libraries)
+        TCMS_End(library);
+}
+
 TEST_F(Exports, CallTracesAndErrorLines)
 {
     void* handle = QNB_Init(db.library, TDM::kIOText);
@@ -77,7 +96,8 @@ TEST_F(Exports, CallTracesAndErrorLines)
     EXPECT_EQ(QNB_SetProfile(handle, "p1", cmsId, "prof.icc"), 0);
     EXPECT_EQ(QNB_GetProfile(handle, "p1", cmsId), "prof.icc");
     EXPECT_EQ(QNB_SetHasUnfinishedWork(handle, "p1", cmsId, true), 0);
-    EXPECT_TRUE(QNB_GetListOfCMSIDs(handle, "nobody").empty());
+    ASSERT_EQ(QNB_SetPress(handle, "p2", SamplePress("Beta")), 0);
+    EXPECT_TRUE(QNB_GetListOfCMSIDs(handle, "p2").empty());
     EXPECT_EQ(QNB_GetConfigSpec(handle, "p1", 999).inkSetNumber, -1);
     QNBPressInfo info;
     EXPECT_EQ(QNB_GetPressInfo(handle, "nobody", &info), -1);
@@ -87,7 +107,7 @@ TEST_F(Exports, CallTracesAndErrorLines)
           "LOG  - API - QNB_SetProfile(" + h + ",p1," + id + ",prof.icc)",
           "LOG  - API - QNB_GetProfile(" + h + ",p1," + id + ")",
           "LOG  - API - QNB_SetHasUnfinishedWork(" + h + ",p1," + id + ",1)",
-          "LOG  - API - QNB_GetListOfCMSIDs(" + h + ",nobody) returned empty list",
+          "LOG  - API - QNB_GetListOfCMSIDs(" + h + ",p2) returned empty list",
           "ERROR - API - QNB_GetConfigSpec(" + h + ",p1,999)", "ERROR - API - QNB_GetPressInfo(" + h + ",nobody)"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("ERROR - API - QNB_GetListOfCMSIDs"), std::string::npos);
