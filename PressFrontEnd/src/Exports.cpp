@@ -12,6 +12,7 @@
 #include <NumberText/NumberText.h>
 #include <Nucleorin/TCgats.h>
 
+#include <cmath>
 #include <exception>
 
 using namespace Quentic;
@@ -401,6 +402,11 @@ int QNB_WriteXML(void* handle, Quentic::TicketItems ticket)
         QNBPressInfo press;
         if (QNB_GetPressInfo(handle, ticket.pressId, &press) != 0) {
             call.Error(" - couldn't get press info");
+            return -1;
+        }
+        // A length that is no number would pass both bounds unnoticed.
+        if (!std::isfinite(ticket.lengthInPrintDirection)) {
+            call.Error();
             return -1;
         }
         ticket.repeatLength = -1.0;

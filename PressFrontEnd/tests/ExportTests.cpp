@@ -10,6 +10,7 @@
 #include <Nucleorin/TCgats.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -266,6 +267,12 @@ TEST_F(Exports, PrintRunTicketsThroughThePressDescription)
         EXPECT_EQ(value("inkLimitationSet"), cases[i].written) << i;
     }
     Quentic::TicketItems ticket = PlainTicket();
+    ticket.pressId = "p1";
+    ticket.jobName = "endless";
+    ticket.lengthInPrintDirection = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(QNB_WriteXML(handle, ticket), -1);
+    EXPECT_FALSE(std::filesystem::exists(tickets.hot + "/endless.xml"));
+    ticket = PlainTicket();
     ticket.pressId = "nobody";
     EXPECT_EQ(QNB_WriteXML(handle, ticket), -1);
     EXPECT_TRUE(db.Logged("ERROR - API - QNB_WriteXML(" + std::to_string(Number(handle)) +
