@@ -1,6 +1,8 @@
-// Reading a measured-spectra file of 10,000 patches: the measurement JSON object with its chart,
-// the bounded reader alone, and nlohmann-json's own DOM parse of the same text.
+// Reading a measured-spectra file of 10,000 patches: through QNB_ReadJSON, the measurement JSON
+// object with its chart, the bounded reader alone, and nlohmann-json's own DOM parse of the text.
 #include "JSONTicket.h"
+
+#include <Quentaro/Quentaro.h>
 
 #include <Nucleorin/TCgats.h>
 
@@ -57,6 +59,19 @@ void ReadAndChart(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Measured().text.size()));
 }
 
+void QnbReadJson(benchmark::State& state)
+{
+    std::string session, error;
+    bool cancelled = false;
+    for (auto _ : state) {
+        auto chart = QNB_ReadJSON(nullptr, nullptr, Measured().path, &session, &cancelled, &error, false);
+        if (!chart)
+            state.SkipWithError("no chart");
+        benchmark::DoNotOptimize(chart);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Measured().text.size()));
+}
+
 void ReadTree(benchmark::State& state)
 {
     for (auto _ : state)
@@ -73,6 +88,7 @@ void NlohmannParse(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(QnbReadJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAndChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMillisecond);

@@ -46,6 +46,8 @@ public:
     Press& operator=(const Press&) = delete;
 
     int ErrorState() const { return m_errorState; }
+    // The session its lines go to from now on (-1: none).
+    void SetSessionKey(int sessionKey) { m_sessionKey = sessionKey; }
 
     // 0, or -1 (invalid; the stored description stays).
     int SetPressInfo(const QNBPressInfo& info);

@@ -159,6 +159,15 @@ void PressFactory::EmergencyCleanup()
         m_database->EmergencyCleanup();
 }
 
+void PressFactory::DetachSession()
+{
+    m_sessionKey = -1;
+    if (m_database)
+        m_database->SetLogHandle(-1);
+    for (auto& entry : m_presses)
+        entry.second->SetSessionKey(-1);
+}
+
 Press* PressFactory::FindPress(const std::string& pressId) const
 {
     const auto found = m_presses.find(pressId);

@@ -37,6 +37,9 @@ public:
     int LockForWriting();
     int Save();
     void EmergencyCleanup();
+    // After its session was closed: its lines, and those of its database and presses, reach no
+    // file (never a later session that reuses the key).
+    void DetachSession();
 
     Press* FindPress(const std::string& pressId) const;
     void ClearPresses() { m_presses.clear(); }

@@ -53,6 +53,8 @@ public:
     const std::string& DatabaseFile() const { return m_databasePath; }
     const std::string& LockFile() const { return m_lockPath; }
     void SetTiming(PressIOTiming timing) { m_timing = std::move(timing); }
+    // The session its lines go to from now on (-1: none).
+    void SetLogHandle(int logHandle) { m_logHandle = logHandle; }
 
     // (Re)reads the file into a new document, releasing the lock and dropping changes. A missing
     // file gives the empty document "Quentic-Archive"; any other failure gives -1 and no document,

@@ -14,19 +14,25 @@ namespace {
 // One thread at a time uses the library, as for every other front-end object.
 int g_users = 0;
 
-// When the library unloads with users left, the XML library is still terminated once.
+// When the library unloads with users left, the XML library is still terminated once. Made on
+// first use, so that static objects made before it (the instance table) are destroyed after it.
 struct ReleaseAtUnload {
     ~ReleaseAtUnload()
     {
         while (g_users > 0)
             XmlPlatformUsers::Release();
     }
-} g_releaseAtUnload;
+};
+
+void RegisterReleaseAtUnload() { static ReleaseAtUnload release; }
 
 } // namespace
 
+void XmlPlatformUsers::Prepare() { RegisterReleaseAtUnload(); }
+
 int XmlPlatformUsers::Acquire(int logHandle)
 {
+    RegisterReleaseAtUnload();
     if (g_users > 0) {
         ++g_users;
         return 0;

@@ -9,6 +9,9 @@ public:
     static int Acquire(int logHandle);
     static void Release();
     static int Count();
+    // Registers the termination at unload now: a static object whose destructor must run while
+    // the XML library is still usable calls this from its constructor.
+    static void Prepare();
 };
 
 } // namespace Quentic

@@ -2,6 +2,8 @@
 // orders, the extra channel, simulated spectra and the resampling of read spectra.
 #include "JSONTicket.h"
 
+#include <Quentaro/Quentaro.h>
+
 #include <gtest/gtest.h>
 
 #include <Colvarin/Cgats.h>
@@ -296,7 +298,7 @@ TEST(JsonCgats, UnusableMeasuredFiles)
 
 namespace {
 
-// A real chart through the patch-definition file and back: every device value v that LittleCMS's
+// A real chart through the patch-definition file and back by the exported functions: every device value v that LittleCMS's
 // IT8 reader reads from it returns as floor(10 v + 1e-6) / 10.
 TEST(JsonCgats, ReferenceChartThroughTheFile)
 {
@@ -306,10 +308,16 @@ TEST(JsonCgats, ReferenceChartThroughTheFile)
         GTEST_SKIP() << path << " is not installed";
     const auto source = std::make_shared<const TCgats>(path.c_str());
     ASSERT_EQ(source->GetErrorCode(), 0);
-    JSONTicket ticket(-1, "", nullptr, nullptr, nullptr, false);
-    ASSERT_TRUE(ticket.LoadDeviceCoordinates(source));
-    const auto chart = ReadBack(ticket, false);
+    TestSupport::TempDir dir;
+    const std::string file = (dir / "ECI2002.json").string();
+    ASSERT_TRUE(QNB_MakeJSONTicket(nullptr, file, source, "", false));
+    std::string session, error;
+    bool cancelled = true;
+    const auto chart = QNB_ReadJSON(nullptr, nullptr, file, &session, &cancelled, &error, false);
     ASSERT_TRUE(chart);
+    EXPECT_EQ(session, "ECI2002");
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(error, "");
     const Rows back = Coordinates(*chart);
     ASSERT_EQ(back.size(), std::size_t(source->GetNrSamples()));
     ASSERT_GT(back.size(), 1000u);
