@@ -31,7 +31,7 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class HistoryDocument : public ::testing::Test {
+class BrimtalCurveSetHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ long long idOf(const std::string& dateTime)
 
 // ---- Records ---------------------------------------------------------------------------------------
 
-TEST_F(HistoryDocument, RecordFieldsAndFailures)
+TEST_F(BrimtalCurveSetHistory, RecordFieldsAndFailures)
 {
     struct Case {
         const char* what;
@@ -149,7 +149,7 @@ TEST_F(HistoryDocument, RecordFieldsAndFailures)
     }
 }
 
-TEST_F(HistoryDocument, MissingDateTimes)
+TEST_F(BrimtalCurveSetHistory, MissingDateTimes)
 {
     write("dates", historyXml("<record><action " + std::string(kPlain) + " dateTime=\"" + kDate1 + "\"/></record>"));
     EXPECT_EQ(load("dates"), -516);
@@ -159,7 +159,7 @@ TEST_F(HistoryDocument, MissingDateTimes)
     EXPECT_TRUE(contains(events(), "required attribute 'dateTime' not available")) << events();
 }
 
-TEST_F(HistoryDocument, IdentifiersAndActiveRecord)
+TEST_F(BrimtalCurveSetHistory, IdentifiersAndActiveRecord)
 {
     struct Case {
         const char* what;
@@ -204,7 +204,7 @@ TEST_F(HistoryDocument, IdentifiersAndActiveRecord)
     EXPECT_TRUE(contains(printed, "Curveset contains none-unique history record ID's" + kDate1 + "\n")) << printed;
 }
 
-TEST_F(HistoryDocument, NoHistory)
+TEST_F(BrimtalCurveSetHistory, NoHistory)
 {
     // Without setups and measurements a missing history is what a save of an empty history gives.
     write("none", "");
@@ -218,7 +218,7 @@ TEST_F(HistoryDocument, NoHistory)
 
 // ---- Strategy elements -------------------------------------------------------------------------------
 
-TEST_F(HistoryDocument, StrategyElements)
+TEST_F(BrimtalCurveSetHistory, StrategyElements)
 {
     const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
     struct Case {
@@ -280,7 +280,7 @@ TEST_F(HistoryDocument, StrategyElements)
     }
 }
 
-TEST_F(HistoryDocument, NoneStrategyGetsTheCurveSetInks)
+TEST_F(BrimtalCurveSetHistory, NoneStrategyGetsTheCurveSetInks)
 {
     const std::string none = "<strategy><NONE/></strategy>";
     write("none", historyXml(recordXml("lastRecord", kDate1, kPlain, none) + recordXml("record", kDate1, kPlain, none)));
@@ -299,18 +299,18 @@ TEST_F(HistoryDocument, NoneStrategyGetsTheCurveSetInks)
 
 // ---- Sample attributes ---------------------------------------------------------------------------
 
-class SampleAttributes : public ::testing::Test {
+class BrimtalCurveSetSamples : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
     static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
 
-    SampleAttributes() : parser(&handler)
+    BrimtalCurveSetSamples() : parser(&handler)
     {
         xercesc::DOMImplementation* implementation =
             xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
         document = implementation->createDocument(nullptr, u"root", nullptr);
     }
-    ~SampleAttributes() override { document->release(); }
+    ~BrimtalCurveSetSamples() override { document->release(); }
 
     xercesc::DOMElement* element(const std::vector<std::pair<const char*, const char*>>& attributes)
     {
@@ -325,7 +325,7 @@ protected:
     xercesc::DOMDocument* document;
 };
 
-TEST_F(SampleAttributes, ReadSampleTable)
+TEST_F(BrimtalCurveSetSamples, ReadSampleTable)
 {
     struct Case {
         const char* what;
@@ -370,7 +370,7 @@ TEST_F(SampleAttributes, ReadSampleTable)
     }
 }
 
-TEST_F(SampleAttributes, MissingXYZComesFromLab)
+TEST_F(BrimtalCurveSetSamples, MissingXYZComesFromLab)
 {
     // CIE L*a*b* to XYZ with the white 96.422, 100, 82.52, worked out with Python.
     struct Case {
@@ -581,7 +581,7 @@ TEST(BrimtalCurveSetRoundTrip, UnresolvedReferenceFailsTheSave)
 
 // ---- Hostile documents ---------------------------------------------------------------------------
 
-TEST_F(HistoryDocument, HostileDocumentsGiveErrors)
+TEST_F(BrimtalCurveSetHistory, HostileDocumentsGiveErrors)
 {
     TestSupport::writeFile(root.file("secret.txt"), "SECRET-MARKER");
     const std::string secret = root.file("secret.txt").string();

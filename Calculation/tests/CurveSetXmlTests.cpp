@@ -25,7 +25,7 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // A curve set saved once without history, the base of the hand-made documents.
-class CurveSetDocument : public ::testing::Test {
+class BrimtalCurveSetDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,7 +76,7 @@ const std::string kDate1 = "2023-11-14T22:13:20+0.000001";
 
 // ---- Frame and administration ---------------------------------------------------------------------
 
-TEST_F(CurveSetDocument, SavedBaseLoadsCleanAndValidates)
+TEST_F(BrimtalCurveSetDocument, SavedBaseLoadsCleanAndValidates)
 {
     EXPECT_TRUE(xmllintValid(root.file("base.corvx")));
     // No history records: no history element, and no warning for it when reading.
@@ -92,7 +92,7 @@ TEST_F(CurveSetDocument, SavedBaseLoadsCleanAndValidates)
               (std::vector<CVCALC_CInk>{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()}));
 }
 
-TEST_F(CurveSetDocument, AdministrationRules)
+TEST_F(BrimtalCurveSetDocument, AdministrationRules)
 {
     struct Case {
         const char* what;
@@ -136,7 +136,7 @@ TEST_F(CurveSetDocument, AdministrationRules)
     }
 }
 
-TEST_F(CurveSetDocument, OtherResourceKindAndMissingFile)
+TEST_F(BrimtalCurveSetDocument, OtherResourceKindAndMissingFile)
 {
     // A DGC curve under a curve-set name.
     SarnithLib* lib = SarnithInitByRootDir(root.root().c_str(), 0);
@@ -155,7 +155,7 @@ TEST_F(CurveSetDocument, OtherResourceKindAndMissingFile)
     EXPECT_TRUE(contains(events(), "in SarnithResourceOpen(missing.corvx)")) << events();
 }
 
-TEST_F(CurveSetDocument, CleanCurveSetWritesNothing)
+TEST_F(BrimtalCurveSetDocument, CleanCurveSetWritesNothing)
 {
     NoneCurveSet set;
     set.curveSet.SetDirty(false);
@@ -170,7 +170,7 @@ TEST_F(CurveSetDocument, CleanCurveSetWritesNothing)
     EXPECT_EQ(parser.StreamXMLToClasses(nullptr, "none", root.root(), logic), -410);
 }
 
-TEST_F(CurveSetDocument, ThreeInkStrategyIsRefused)
+TEST_F(BrimtalCurveSetDocument, ThreeInkStrategyIsRefused)
 {
     NoneCurveSet set;
     CVCALC_CCorvaneStrategy_i three(&set.handler);
@@ -190,7 +190,7 @@ TEST_F(CurveSetDocument, ThreeInkStrategyIsRefused)
     EXPECT_TRUE(set.curveSet.IsDirty());
 }
 
-TEST_F(CurveSetDocument, VersionFollowsTheAdvancedFitSwitch)
+TEST_F(BrimtalCurveSetDocument, VersionFollowsTheAdvancedFitSwitch)
 {
     const auto libraryVersion = [&] {
         SarnithLib* lib = SarnithInitByRootDir(root.root().c_str(), 0);
@@ -257,7 +257,7 @@ TEST(BrimtalCurveSetLog, LinesBecomeEventsUnchanged)
 }
 
 // The lines go to the parser whose call made the library log, not to the newest parser.
-TEST_F(CurveSetDocument, LinesGoToTheCallingParser)
+TEST_F(BrimtalCurveSetDocument, LinesGoToTheCallingParser)
 {
     NoneCurveSet first;
     NoneCurveSet second;
@@ -273,7 +273,7 @@ TEST_F(CurveSetDocument, LinesGoToTheCallingParser)
 
 // ---- Shared element readers --------------------------------------------------------------------
 
-TEST_F(CurveSetDocument, InkAttributesAreCheckedInOrder)
+TEST_F(BrimtalCurveSetDocument, InkAttributesAreCheckedInOrder)
 {
     struct Case {
         std::string attributes;
