@@ -515,6 +515,9 @@ TEST(BrimtalCurveSetRoundTrip, SavesValidatesLoadsAndSavesTheSameBytes)
     EXPECT_TRUE(contains(historyText, "<ink inkBookName=\"PANTONE+ Solid Coated\" inkName=\"PANTONE 191 C\" "
                                       "name=\"PANTONE 191 C\">"));
     EXPECT_TRUE(contains(first, "Grüße &amp; &lt;Kurven&gt;")) << first.substr(0, 3000);
+    // Linear curves are NONE children; identifiers of -1 are left out.
+    EXPECT_TRUE(std::regex_search(historyText, std::regex("name=\"black\">\\s*<NONE/>\\s*</ink>")));
+    EXPECT_FALSE(contains(first, "setupVersion=") || contains(first, "measVersion="));
 
     NoneCurveSet loaded;
     ASSERT_EQ(loaded.curveSet.LoadFromXmlFile("first.corvx", root.root()), 0) << loaded.handler.GetEventString();
@@ -559,6 +562,27 @@ TEST(BrimtalCurveSetRoundTrip, InvalidCurveFailsTheSaveAndKeepsTheOldFile)
         << set.handler.GetEventString();
     EXPECT_TRUE(set.curveSet.IsDirty());
     EXPECT_EQ(root.text("kept"), old);
+}
+
+// A strategy without inks is one NONE child and reads back as the curve set's inks, linear.
+TEST(BrimtalCurveSetRoundTrip, EmptyStrategyIsWrittenAsNone)
+{
+    CurveRoot root;
+    NoneCurveSet set;
+    CVCALC_CHistory_element_i r = set.record(1700000000000000LL, false);
+    r.SetCorvaneStrategy(CVCALC_CCorvaneStrategy(&set.handler));
+    set.addRecord(r);
+    set.curveSet.GetHistory().GetActiveRecord_i() = r;
+    ASSERT_EQ(set.curveSet.SaveToXmlFile("empty", root.root(), true), 0) << set.handler.GetEventString();
+    EXPECT_TRUE(xmllintValid(root.file("empty.corvx")));
+    EXPECT_TRUE(std::regex_search(root.text("empty"), std::regex("<record [^>]*>\\s*<action [^>]*/>\\s*<strategy>"
+                                                                 "\\s*<NONE/>\\s*</strategy>")))
+        << root.text("empty");
+    NoneCurveSet loaded;
+    EXPECT_EQ(loaded.curveSet.LoadFromXmlFile("empty.corvx", root.root()), 7) << loaded.handler.GetEventString();
+    const CVCALC_CCorvaneStrategy& strategy = loaded.curveSet.GetHistory().GetRecord(0u)->GetCorvaneStrategy();
+    EXPECT_EQ(strategy.GetInks().size(), processInks().size() + 1);
+    EXPECT_TRUE(strategy.HasInk(CVCALC_CInk::OtherInks()));
 }
 
 // A record naming a setup the document would not hold gives a file its document type rejects.

@@ -151,6 +151,10 @@ TEST_F(BrimtalCurveSetDocument, OtherResourceKindAndMissingFile)
 
     EXPECT_EQ(load("other"), -602) << events();
     EXPECT_TRUE(contains(events(), "Error in LoadCurveSetResource()")) << events();
+    // Opened under its own name it is a curve, not a curve set.
+    loaded = std::make_unique<NoneCurveSet>();
+    EXPECT_EQ(loaded->curveSet.LoadFromXmlFile("other.dgc", root.root()), -602) << events();
+    EXPECT_TRUE(contains(events(), "Files other.dgc not a Corvane CurveSet")) << events();
     EXPECT_EQ(load("missing"), -602) << events();
     EXPECT_TRUE(contains(events(), "in SarnithResourceOpen(missing.corvx)")) << events();
 }
