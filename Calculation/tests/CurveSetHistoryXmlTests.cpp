@@ -585,6 +585,36 @@ TEST(BrimtalCurveSetRoundTrip, EmptyStrategyIsWrittenAsNone)
     EXPECT_TRUE(strategy.HasInk(CVCALC_CInk::OtherInks()));
 }
 
+// Setup and measurement records whose objects are not filed fail the save before anything is written.
+TEST(BrimtalCurveSetRoundTrip, RecordsWithoutTheirObjects)
+{
+    struct Case {
+        int action;
+        int result;
+        const char* message;
+        const char* context;
+    };
+    const Case cases[] = {
+        {CVCALC_CHistory_element_i::eSetup, -515, "Setup Handle Empty", "Error in toXML_StreamSetupVersionToXML( lost )"},
+        {CVCALC_CHistory_element_i::eMeasurement, -407, "No Measurement Handle",
+         "Error in toXML_StreamMeasurementVersionToXML( lost )"},
+    };
+    for (const Case& c : cases) {
+        CurveRoot root;
+        NoneCurveSet set;
+        CVCALC_CHistory_element_i r = set.record(1700000000000000LL, false);
+        r.SetActionType(c.action);
+        r.SetSetupID(CVCALC_TimeStamp(5));
+        r.SetMeasurementID(CVCALC_TimeStamp(6));
+        set.addRecord(r);
+        EXPECT_EQ(set.curveSet.SaveToXmlFile("lost", root.root(), true), c.result);
+        EXPECT_TRUE(contains(set.handler.GetEventString(), c.message)) << set.handler.GetEventString();
+        EXPECT_TRUE(contains(set.handler.GetEventString(), c.context)) << set.handler.GetEventString();
+        EXPECT_FALSE(std::filesystem::exists(root.file("lost.corvx")));
+        EXPECT_TRUE(set.curveSet.IsDirty());
+    }
+}
+
 // A record naming a setup the document would not hold gives a file its document type rejects.
 TEST(BrimtalCurveSetRoundTrip, UnresolvedReferenceFailsTheSave)
 {
