@@ -9,6 +9,7 @@
 
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
+#include "CVCALC_CXmlParser.h"
 
 namespace CorvaneCalculator {
 
@@ -18,7 +19,7 @@ const char* const kSetFilePaths = "CorvaneCalculator::CVCALC_CCVCurveSet_i::SetF
 
 CVCALC_CCVCurveSet_i::CVCALC_CCVCurveSet_i(CErrorHandler& errorHandler)
     : mErrorHandler(errorHandler), mHistory(errorHandler), mDirty(false), mLogic(eLogicNone),
-      mStrategy(&errorHandler)
+      mStrategy(&errorHandler), mXmlParser(std::make_unique<CVCALC_CXmlParser>(&errorHandler))
 {
     CMSWrapper::getCMSWrapper()->GetCMSLib(true);
 }
@@ -28,6 +29,26 @@ CVCALC_CCVCurveSet_i::~CVCALC_CCVCurveSet_i()
     mNewSetup.reset();
     mNewMeasurement.reset();
     mMeasurementSetup.reset();
+}
+
+int CVCALC_CCVCurveSet_i::LoadFromXmlFile(const std::string& file, const std::string& rootFolder)
+{
+    ELogic logic = mLogic;
+    const int result = mXmlParser->StreamXMLToClasses(this, file, rootFolder, logic);
+    mLogic = logic;
+    if (result == 0)
+        mDirty = false;
+    return result;
+}
+
+int CVCALC_CCVCurveSet_i::SaveToXmlFile(const std::string& file, const std::string& rootFolder, bool force)
+{
+    if (force)
+        mDirty = true;
+    const int result = mXmlParser->StreamClassesToXML(this, file, mStrategy, rootFolder);
+    if (result >= 0)
+        mDirty = false;
+    return result;
 }
 
 void CVCALC_CCVCurveSet_i::SetDebugLevel(int level)

@@ -18,6 +18,7 @@ namespace CorvaneCalculator {
 class CErrorHandler;
 class CVCALC_CMeasurement_i;
 class CVCALC_CSetup_i;
+class CVCALC_CXmlParser;
 
 class CVCALC_CCVCurveSet_i {
 public:
@@ -60,6 +61,15 @@ public:
     void SetLogic(ELogic logic) { mLogic = logic; }
     CVCALC_CCurveSetInfo& Info() { return mInfo; }
 
+    // The reader and writer of the curve-set document.
+    CVCALC_CXmlParser& GetXmlParser() { return *mXmlParser; }
+    // Loads the curve set from a curve-set strategy file under the curve root folder; a load
+    // without warnings leaves the curve set unmodified. The parser's event number.
+    int LoadFromXmlFile(const std::string& file, const std::string& rootFolder);
+    // Saves a modified curve set (force: also an unmodified one) with its own strategy; a
+    // successful save clears the modified mark, a failed one keeps it and the old file.
+    int SaveToXmlFile(const std::string& file, const std::string& rootFolder, bool force);
+
 protected:
     // Discards the measurement being edited together with the setup it uses.
     void DiscardNewMeasurement();
@@ -74,6 +84,7 @@ protected:
     std::unique_ptr<CVCALC_CSetup_i> mMeasurementSetup;
     std::unique_ptr<CVCALC_CMeasurement_i> mNewMeasurement;
     std::vector<CVCALC_CInk> mProcessInks;
+    std::unique_ptr<CVCALC_CXmlParser> mXmlParser;
 };
 
 } // namespace CorvaneCalculator
