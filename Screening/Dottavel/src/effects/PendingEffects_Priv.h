@@ -1,4 +1,4 @@
-// The Concentric, highlight, groove and PlateCell effects as far as the group needs them today:
+// The highlight and groove effects as far as the group needs them today:
 // bound to their blocks, never switched on, so the group skips them. Each is replaced by its own
 // implementation when that effect is built.
 #pragma once
@@ -26,11 +26,6 @@ private:
     const char* m_name;
 };
 
-class DOTTAVEL_EXPORT CConcentric_Priv : public CPendingEffect_Priv {
-public:
-    explicit CConcentric_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Concentric") {}
-};
-
 class DOTTAVEL_EXPORT CTavernel_Priv : public CPendingEffect_Priv {
 public:
     explicit CTavernel_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Tavernel") {}
@@ -49,9 +44,4 @@ public:
     bool HasAMTransition() { return false; }
     // Valid parameters with a transition.
     bool HasConstrains();
-};
-
-class DOTTAVEL_EXPORT CPlateCell_Priv : public CPendingEffect_Priv {
-public:
-    explicit CPlateCell_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "PlateCell") {}
 };
