@@ -5,6 +5,7 @@
 #include "../src/concentric/ConcentricGeometry.h"
 #include "../src/concentric/RingCurves.h"
 
+#include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -220,6 +221,7 @@ TEST(DottavelRingCurves, ExportFileExact)
     // The text of the file, worked out from the model: 3 pixel-area samples, 2 curve samples
     // (0.5 and 0.999), ring blocks up to the first whose values are all 0.
     auto num = [](double a, double b) {
+        TestSupport::CLocaleScope c;
         char line[64];
         std::snprintf(line, sizeof line, "%.5f ; %.5f\n", a, b);
         return std::string(line);

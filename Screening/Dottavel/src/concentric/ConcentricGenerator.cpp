@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -99,7 +100,7 @@ bool Concentric::MakeRingLevels(double f, double ring, double space, int32_t dot
             one.values.push_back(round[static_cast<size_t>(i)]);
             next.AppendLevel(MergeSorted(table.GetLevel(i), one));
         }
-        table = next;
+        table = std::move(next);
         d += rounds % 2 == 0 ? b : a;
         ++rounds;
     }
@@ -269,7 +270,8 @@ int ConcentricScreenGenerator::build(LevelRingTable& out, const ConcentricTileRe
     if (m_dotArea == 0)
         remapToPixelArea();
     m_pixels.setFinished(true);
-    out = m_pixels;
+    // The generator is done with its pixel table: the copy takes it over.
+    out = std::move(m_pixels);
     return 0;
 }
 
@@ -507,19 +509,36 @@ bool ConcentricScreenGenerator::lookupLists()
 
 void ConcentricScreenGenerator::remapToPixelArea()
 {
+    // All values by magnitude, largest first, equal magnitudes in pixel order: a counting sort
+    // over the whole levels, then a stable sort inside each (magnitudes are near whole levels).
     struct Entry {
         double magnitude;
         double value;
     };
     const int64_t F = m_pixels.valuesUsed();
-    std::vector<Entry> all;
-    all.reserve(static_cast<size_t>(F));
+    auto bucketOf = [](double magnitude) {
+        return static_cast<size_t>(kLevels - 1 - clampLevel(static_cast<int64_t>(magnitude)));
+    };
+    std::vector<int64_t> start(kLevels + 1, 0);
     for (int32_t p = 0; p < m_pixels.levelsFilled(); ++p) {
         const double* v = m_pixels.LevelValues(p);
         for (int32_t k = 0; k < m_pixels.LevelCount(p); ++k)
-            all.push_back({std::fabs(v[k]), v[k]});
+            ++start[bucketOf(std::fabs(v[k])) + 1];
     }
-    std::stable_sort(all.begin(), all.end(), [](const Entry& l, const Entry& r) { return l.magnitude > r.magnitude; });
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<Entry> all(static_cast<size_t>(F));
+    std::vector<int64_t> at(start.begin(), start.end() - 1);
+    for (int32_t p = 0; p < m_pixels.levelsFilled(); ++p) {
+        const double* v = m_pixels.LevelValues(p);
+        for (int32_t k = 0; k < m_pixels.LevelCount(p); ++k) {
+            const double magnitude = std::fabs(v[k]);
+            all[static_cast<size_t>(at[bucketOf(magnitude)]++)] = {magnitude, v[k]};
+        }
+    }
+    for (size_t b = 0; b + 1 < start.size(); ++b)
+        std::stable_sort(all.begin() + start[b], all.begin() + start[b + 1],
+                         [](const Entry& l, const Entry& r) { return l.magnitude > r.magnitude; });
     const int64_t npix = m_pixels.levelsFilled();
     const int64_t step = F / 400;
     int64_t c = npix;

@@ -34,8 +34,9 @@ LevelRingTable& LevelRingTable::operator=(const LevelRingTable& other)
     m_growthCount = other.m_growthCount;
     m_maximumLevel = other.m_maximumLevel;
     m_finished = other.m_finished;
-    std::vector<double> pool(static_cast<size_t>(m_poolCapacity), 0.0);
-    std::copy(other.m_pool.begin(), other.m_pool.begin() + static_cast<std::ptrdiff_t>(m_valuesUsed), pool.begin());
+    std::vector<double> pool;
+    pool.reserve(static_cast<size_t>(m_poolCapacity));
+    pool.assign(other.m_pool.begin(), other.m_pool.begin() + static_cast<std::ptrdiff_t>(m_valuesUsed));
     m_pool.swap(pool);
     m_count = other.m_count;
     m_start.assign(m_count.size(), 0);
@@ -52,7 +53,9 @@ void LevelRingTable::Alloc(int32_t levels)
     m_valuesUsed = 0;
     m_start.assign(static_cast<size_t>(m_levelCapacity), 0);
     m_count.assign(static_cast<size_t>(m_levelCapacity), 0);
-    m_pool.assign(static_cast<size_t>(m_poolCapacity), 0.0);
+    // The pool holds the used values; its room is reserved, so that pages are touched only as
+    // values arrive.
+    m_pool.reserve(static_cast<size_t>(m_poolCapacity));
     m_finished = false;
 }
 
@@ -69,11 +72,11 @@ void LevelRingTable::Grow(int64_t required)
         const int64_t step = (int64_t{m_maximumLevel} + 1) * m_growthCount * 12;
         m_poolCapacity = std::max(m_poolCapacity + step, required);
         ++m_growthCount;
+        m_pool.reserve(static_cast<size_t>(m_poolCapacity));
     } else {
         m_poolCapacity = m_valuesUsed;
+        m_pool.shrink_to_fit();
     }
-    m_pool.resize(static_cast<size_t>(m_poolCapacity), 0.0);
-    m_pool.shrink_to_fit();
     rebuildStarts();
 }
 
@@ -95,7 +98,7 @@ void LevelRingTable::AppendLevel(const double* values, int32_t n)
         m_count.push_back(0);
         m_start.push_back(0);
     }
-    std::copy(values, values + n, m_pool.begin() + static_cast<std::ptrdiff_t>(m_valuesUsed));
+    m_pool.insert(m_pool.end(), values, values + n);
     m_start[static_cast<size_t>(m_levelsFilled)] = m_valuesUsed;
     m_count[static_cast<size_t>(m_levelsFilled)] = n;
     ++m_levelsFilled;

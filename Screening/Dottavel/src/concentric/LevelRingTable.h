@@ -24,6 +24,8 @@ public:
     LevelRingTable(const LevelRingTable& other) { *this = other; }
     // The copy keeps the counters of the source and the used part of its pool.
     LevelRingTable& operator=(const LevelRingTable& other);
+    LevelRingTable(LevelRingTable&&) noexcept = default;
+    LevelRingTable& operator=(LevelRingTable&&) noexcept = default;
 
     void Alloc(int32_t levels);
     void Free();

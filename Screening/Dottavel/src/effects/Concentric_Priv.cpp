@@ -330,7 +330,7 @@ int CConcentric_Priv::applyGenerator(double ring, double space)
         LevelRingTable built;
         if (generator->Build(built, request) != 0)
             return SetError(kWhere, -1, "%s", generator->error().c_str());
-        table = built;
+        table = std::move(built);
     }
 
     if (o.getMaxlevel() != table.maximumLevel() && o.SetNewMaxlevel(table.maximumLevel(), 0) != 0) {
