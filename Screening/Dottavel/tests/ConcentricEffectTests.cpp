@@ -5,6 +5,7 @@
 #include "../src/effects/Concentric_Priv.h"
 #include "EffectSupport.h"
 #include "FlipSupport.h"
+#include "../src/tiles/TileMemory.h"
 
 #include <Dottavel/Lattice.h>
 #include <Rodaven/Rodaven.h>
@@ -406,5 +407,31 @@ TEST(DottavelConcentric, RingWidthsMeasuredFromPrintedPixels)
             }
             EXPECT_GE(measured, 2);
         }
+    }
+}
+
+TEST(DottavelConcentric, GeneratorFailuresLeaveTheTile)
+{
+    // Short of memory in the ring build, and a space so thin that a level would cross more ring
+    // edges than its list holds: an error each, the screen as it was.
+    scrparams r = record(1.5, 1.8, 1);
+    scrparams thin = record(0.0, 0.001, 1);
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        CConcentric_Priv effect;
+        ASSERT_EQ(effect.Init(kind == 0 ? &r : &thin), 0);
+        auto tile = klmTile(3, 4, 50);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(effect.setOriginalScreen(tile.get(), 0, 0, 150, 1), 0);
+        if (kind == 0)
+            TileMemory_FailAfter(1);
+        const int rc = effect.ApplyEffect();
+        TileMemory_FailAfter(-1);
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(effect.GetErrorBuffer(false).find(kind == 0 ? "Not enough memory" : "Too many rings"),
+                  std::string::npos)
+            << effect.GetErrorBuffer(false);
+        EXPECT_EQ(tile->getMaxlevel(), 255);
+        EXPECT_FALSE(tile->HasFlips());
     }
 }

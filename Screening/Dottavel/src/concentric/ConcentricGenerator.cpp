@@ -1,6 +1,7 @@
 // The concentric ring generator: ring-level table, dot growth order, pixel lists.
 #include "ConcentricGenerator.h"
 #include "ConcentricGeometry.h"
+#include "../tiles/TileMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,13 @@ constexpr int32_t kLevels = 4096;
 int32_t roundAway(double x)
 {
     return static_cast<int32_t>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
+}
+
+// The large work arrays of a build honour the tiles' allocation failure switch.
+void claimMemory()
+{
+    if (TileMemory_NextFails())
+        throw std::bad_alloc();
 }
 
 int32_t clampLevel(int64_t level)
@@ -253,9 +261,11 @@ int ConcentricScreenGenerator::build(LevelRingTable& out, const ConcentricTileRe
     m_maximumLevel = 4095;
     tileAngleAndFrequency(m_K, m_L, m_M, m_angle, m_frequency);
     const size_t pixels = static_cast<size_t>(m_M) * static_cast<size_t>(m_M);
+    claimMemory();
     m_dispX.assign(pixels, 0.0);
     m_dispY.assign(pixels, 0.0);
     makeDisplacementField(m_dispX.data(), m_dispY.data(), rq.displacementAmplitude, m_M, m_angle, m_frequency);
+    claimMemory();
     m_pixels.Alloc(static_cast<int32_t>(pixels));
     if (!m_concentric.MakeRingLevels(m_frequency, m_ring, m_space, rq.dotArea == 0 ? 0 : 1, m_error))
         return -1;
@@ -314,6 +324,7 @@ bool ConcentricScreenGenerator::classify(const ConcentricTileRequest&)
 {
     const int64_t C = int64_t{m_K} * m_K + int64_t{m_L} * m_L;
     const size_t pixels = static_cast<size_t>(m_M) * static_cast<size_t>(m_M);
+    claimMemory();
     m_rank.assign(pixels, 0);
     m_cells[0].clear();
     m_cells[1].clear();
