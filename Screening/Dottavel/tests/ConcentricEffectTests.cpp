@@ -288,6 +288,28 @@ TEST(DottavelConcentric, GeneratorPathOnKLMTiles)
         }
 }
 
+TEST(DottavelConcentric, GroupResults)
+{
+    scrparams r = record(1.25, 1.5, 1, 0, 10);
+    CEffectGroup group(&r, nullptr);
+    double ring = 0, space = 0;
+    int grade = 0;
+    EXPECT_NE(group.GetConcentricResults(ring, space, grade), 0);
+    EXPECT_NE(group.GetErrorBuffer(false).find("Concentric not active"), std::string::npos);
+    group.ClearErrors();
+    auto tile = EffectSupport::ClassicTile(0, 40, 0, 2, 255);
+    int m = 1, l = 0;
+    ASSERT_EQ(group.ChangeRequiredTileProperties(tile.get(), 0, 0, 0.0, m, l), 0);
+    ASSERT_EQ(group.ApplyEffectsOnScreen(tile.get(), 0, 0, 0.0, m), 0) << group.GetErrorBuffer(false);
+    ASSERT_EQ(group.GetConcentricResults(ring, space, grade), 0);
+    EXPECT_EQ(ring, 1.25);
+    EXPECT_EQ(space, 1.5);
+    EXPECT_EQ(grade, 10);
+    int first = 0, second = 0;
+    double third = 0, fourth = 0;
+    EXPECT_NE(group.GetPlateCellEffectResult(first, second, third, fourth), 0);
+}
+
 TEST(DottavelConcentric, NotActiveAndCurveFailure)
 {
     scrparams r = record(1.5, 1.8);

@@ -245,6 +245,14 @@ TEST_F(PlateCellEffect, ApplyingBothModes)
             }
         EXPECT_GT(opened, 0);
         EXPECT_LT(opened, side * side);
+        int first = 0, multiplier = 0;
+        double angle = 0, ruling = 0;
+        ASSERT_EQ(group.GetPlateCellEffectResult(first, multiplier, angle, ruling), 0);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(multiplier, m);
+        if (shift >= 2) {
+            EXPECT_GT(ruling, 0);
+        }
         std::string text;
         EXPECT_EQ(group.getEffectInfo("", kEffectPlateCell, 0, 2540, text), 1);
         EXPECT_EQ(text, "Solid=Platecell,Pattern=PlateCell_0_7.csb");

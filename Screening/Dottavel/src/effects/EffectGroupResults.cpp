@@ -1,0 +1,32 @@
+// CEffectGroup: the results of the Concentric and PlateCell effects after they were applied.
+#include <Dottavel/EffectGroup.h>
+
+#include "Concentric_Priv.h"
+#include "PlateCell_Priv.h"
+
+int CEffectGroup::GetConcentricResults(double& ring, double& space, int& grade)
+{
+    static const char* const kWhere = "CEffectGroup::GetConcentricResults";
+    auto* effect = dynamic_cast<CConcentric_Priv*>(effects[kEffectConcentric]);
+    if (effect == nullptr || !effect->IsActive())
+        return SetError(kWhere, -1, "Concentric not active");
+    if (effect->GetConcentricResults(ring, space, grade) != 0) {
+        SetError(kWhere, *effect, 1);
+        effect->ClearErrors();
+        return AppendError(kWhere, 0, "Error in pConcentric->GetConcentricResults()");
+    }
+    warningsFrom(kWhere, *effect, nullptr);
+    return GetErrorNr();
+}
+
+int CEffectGroup::GetPlateCellEffectResult(int& first, int& second, double& third, double& fourth)
+{
+    static const char* const kWhere = "CEffectGroup::GetPlateCellEffectResult";
+    auto* effect = dynamic_cast<CPlateCell_Priv*>(effects[kEffectPlateCell]);
+    if (effect == nullptr || !effect->IsActive())
+        return SetError(kWhere, -1, "PlateCell not active");
+    effect->GetPlateCellResults(second, first, third, fourth);
+    first = 1;
+    warningsFrom(kWhere, *effect, nullptr);
+    return GetErrorNr();
+}
