@@ -1,6 +1,7 @@
 // The PlateCell effect: pattern folder and safe pattern names, pattern information from real tile
 // files, the tile multipliers of pattern mode, the replacement screen search, applying both modes,
 // texts and the parameter topic.
+#include "../src/effects/Concentric_Priv.h"
 #include "../src/effects/PlateCell_Priv.h"
 #include "EffectSupport.h"
 #include "FlipSupport.h"
@@ -323,4 +324,58 @@ TEST_F(PlateCellEffect, TextsAndTopic)
     EXPECT_EQ(std::string(none).find("PlateCell"), std::string::npos);
     std::free(none);
     rdb_close(empty);
+}
+
+// Both effects' topics written into a dot file and read back through the screen information
+// reader; a dot without a file is an error, a dot without the topics is not.
+TEST(DottavelRingPlateTopics, WriteThenReadThroughTheDotFile)
+{
+    TestSupport::TempDir dir;
+    scrparams r = record("PlateCell_0_7.csb", 0.35, 1);
+    r.concentric = CConcentric_Priv::Defaults();
+    r.concentric.ring_thickness_pix = 2.5;
+    r.concentric.grade = 40;
+    CPlateCell_Priv plate;
+    CConcentric_Priv rings;
+    ASSERT_EQ(plate.Init(&r), 0);
+    ASSERT_EQ(rings.Init(&r), 0);
+    for (const char* dot : {"testdot", "plaindot"}) {
+        int file = 0;
+        rdb_db* db = rdb_open_create((dir.path() / (std::string("scrinfo_") + dot + ".dat")).string().c_str(), &file);
+        ASSERT_NE(db, nullptr);
+        ASSERT_NE(rdb_add_topic(db, file, "dotname", nullptr), 0);
+        ASSERT_NE(rdb_add_item(db, "dotname", "name", dot, nullptr), 0);
+        if (std::string(dot) == "testdot") {
+            ASSERT_EQ(plate.WriteSpecificEffectParams(db, file), 0) << plate.GetErrorBuffer(false);
+            ASSERT_EQ(rings.WriteSpecificEffectParams(db, file), 0) << rings.GetErrorBuffer(false);
+        }
+        ASSERT_NE(rdb_flush(db), 0);
+        rdb_close(db);
+    }
+    scrinfo_handle* handle = scrinfo_open(dir.path().string().c_str());
+    ASSERT_NE(handle, nullptr);
+    scrparams back = EffectSupport::EmptyRecord();
+    CPlateCell_Priv plateBack;
+    CConcentric_Priv ringsBack;
+    ASSERT_EQ(plateBack.Init(&back), 0);
+    ASSERT_EQ(ringsBack.Init(&back), 0);
+    EXPECT_EQ(plateBack.LoadSpecificEffectParams(handle, "testdot"), 0);
+    EXPECT_EQ(ringsBack.LoadSpecificEffectParams(handle, "testdot"), 0);
+    EXPECT_STREQ(back.platecell.pattern, "PlateCell_0_7.csb");
+    EXPECT_EQ(back.platecell.pattern_threshold, 0.35);
+    EXPECT_EQ(back.platecell.pattern_shift, 1);
+    EXPECT_EQ(back.concentric.ring_thickness_pix, 2.5);
+    EXPECT_EQ(back.concentric.space_thickness_pix, 1.8);
+    EXPECT_EQ(back.concentric.grade, 40);
+    EXPECT_EQ(back.concentric.pixel_area_lin, 1);
+    EXPECT_EQ(plateBack.LoadSpecificEffectParams(handle, "plaindot"), 0);
+    EXPECT_FALSE(plateBack.HasValidParams());
+    EXPECT_EQ(ringsBack.LoadSpecificEffectParams(handle, "plaindot"), 0);
+    EXPECT_FALSE(ringsBack.HasValidParams());
+    EXPECT_NE(plateBack.LoadSpecificEffectParams(handle, "nodot"), 0);
+    EXPECT_NE(plateBack.GetErrorBuffer(false).find("Error in scrinfo_get_platecell_properties()"), std::string::npos);
+    EXPECT_NE(ringsBack.LoadSpecificEffectParams(handle, "nodot"), 0);
+    EXPECT_NE(ringsBack.GetErrorBuffer(false).find("Error in scrinfo_get_concentric_properties()"),
+              std::string::npos);
+    scrinfo_close(handle);
 }
