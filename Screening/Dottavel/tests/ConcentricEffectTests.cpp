@@ -308,6 +308,7 @@ TEST(DottavelConcentric, GroupResults)
     int first = 0, second = 0;
     double third = 0, fourth = 0;
     EXPECT_NE(group.GetPlateCellEffectResult(first, second, third, fourth), 0);
+    EXPECT_EQ(group.calculateRequiredTileMultiplierForSeamless(), 1); // no surface pattern
 }
 
 TEST(DottavelConcentric, NotActiveAndCurveFailure)

@@ -229,6 +229,7 @@ TEST_F(PlateCellEffect, ApplyingBothModes)
         int m = 1, l = 0;
         ASSERT_EQ(group.ChangeRequiredTileProperties(tile.get(), 0, 0, 127, m, l), 0) << group.GetErrorBuffer(false);
         EXPECT_EQ(m, shift >= 2 ? 1 : 7);
+        EXPECT_EQ(group.calculateRequiredTileMultiplierForSeamless(), shift >= 2 ? 1 : 7);
         EXPECT_EQ(tile->getB(), 20 * m);
         ASSERT_EQ(group.ApplyEffectsOnScreen(tile.get(), 0, 0, 127, m), 0) << group.GetErrorBuffer(false);
         EXPECT_EQ(tile->getEffectFlag(), 1);

@@ -1,8 +1,11 @@
-// CEffectGroup: the results of the Concentric and PlateCell effects after they were applied.
+// CEffectGroup: the results of the Concentric and PlateCell effects after they were applied, and
+// the seamless tile multiplier of the surface patterns.
 #include <Dottavel/EffectGroup.h>
 
 #include "Concentric_Priv.h"
 #include "PlateCell_Priv.h"
+
+#include <algorithm>
 
 int CEffectGroup::GetConcentricResults(double& ring, double& space, int& grade)
 {
@@ -29,4 +32,15 @@ int CEffectGroup::GetPlateCellEffectResult(int& first, int& second, double& thir
     first = 1;
     warningsFrom(kWhere, *effect, nullptr);
     return GetErrorNr();
+}
+
+int CEffectGroup::calculateRequiredTileMultiplierForSeamless()
+{
+    // The groove effect states its own multiplier as its required one.
+    if (validAt(kEffectWendrill))
+        return std::max(effects[kEffectWendrill]->getRequiredTileMultiplier(), 1);
+    auto* plate = dynamic_cast<CPlateCell_Priv*>(effects[kEffectPlateCell]);
+    if (plate == nullptr || !plate->HasValidParams())
+        return 1;
+    return plate->calculateRequiredTileMultiplierForSeamless();
 }
