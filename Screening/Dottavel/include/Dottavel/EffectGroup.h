@@ -59,6 +59,16 @@ public:
 
     int changeEffectsToViewVersion(int mode);
 
+    // Results of applied effects: 0, or the error number (the effect not active: -1).
+    int GetConcentricResults(double& ring, double& space, int& grade);
+    // first 1, second the PlateCell tile multiplier, third and fourth the replacement screen's
+    // angle and ruling.
+    int GetPlateCellEffectResult(int& first, int& second, double& third, double& fourth);
+    // The tile multiplier on which the surface pattern repeats without a seam: the groove's when it
+    // has valid parameters, else the PlateCell effect's (known once the required tile changes were
+    // computed), else 1.
+    int calculateRequiredTileMultiplierForSeamless();
+
     // The screen mode the screen manager shows: 0 none, 1 an AM screen with a surface or ring
     // effect (or a plain groove), 2 a groove in QOR form, 3 its plus form without AM transition.
     enum FennimaxScreenMode { kFennimaxNone = 0, kFennimaxAM = 1, kFennimaxQOR = 2, kFennimaxQORPlus = 3 };

@@ -14,7 +14,8 @@ public:
     static unsigned ListPlateCellPatterns(std::vector<std::string>& names);
 };
 
-// KOVATERM_PLATECELLPATTERNS when set, else the screens folder; followed by '/' when not empty.
+// KOVATERM_PLATECELLPATTERNS when set, else the screens folder; when not empty, followed by '/'
+// (a second one when it already ends with a separator).
 DOTTAVEL_EXPORT std::string GetPlateCellPatternFolder();
 // The position of name (without regard to case) in the listing sorted in byte order; -1 if absent.
 DOTTAVEL_EXPORT int FindPlateCellPatternIndex(const std::string& name);

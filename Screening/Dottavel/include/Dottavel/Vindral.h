@@ -85,6 +85,10 @@ public:
     const stoch_cluster* TheoreticalClusters() const { return clusters_theo; }
     int AbsoluteMinimumDistance() const { return absmindist; }
 
+    // Set when the tile was built from a K, L, M screen entry with dot shape 51; 0 otherwise.
+    int getKLMFlag() const { return klm_flag; }
+    void setKLMFlag(int value) { klm_flag = value; }
+
 private:
     int impApplyEffects(int intent, CEffectGroup& group, int rotation, int mirror, double ruling, int& multiplier,
                         int& levels);
@@ -114,4 +118,5 @@ private:
     int absminclus = -1;
     int nclus_theo = 0;
     ssb_point* cellcentres = nullptr;
+    int klm_flag = 0;
 };

@@ -4,8 +4,10 @@
 #include <Dottavel/StringFormatter.h>
 
 #include "CellCenter_Priv.h"
+#include "Concentric_Priv.h"
 #include "PendingEffects_Priv.h"
 #include "Tavernel_Priv.h"
+#include "PlateCell_Priv.h"
 
 #include <cstring>
 #include <new>

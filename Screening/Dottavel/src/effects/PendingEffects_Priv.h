@@ -1,6 +1,5 @@
-// The Concentric, highlight, groove and PlateCell effects as far as the group needs them today:
-// bound to their blocks, never switched on, so the group skips them. Each is replaced by its own
-// implementation when that effect is built.
+// The groove effect as far as the group needs it today: bound to its block, never switched on,
+// so the group skips it. It is replaced by its own implementation when that effect is built.
 #pragma once
 
 #include <Dottavel/Effect.h>
@@ -26,11 +25,6 @@ private:
     const char* m_name;
 };
 
-class DOTTAVEL_EXPORT CConcentric_Priv : public CPendingEffect_Priv {
-public:
-    explicit CConcentric_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Concentric") {}
-};
-
 class DOTTAVEL_EXPORT CWendrill_Priv : public CPendingEffect_Priv {
 public:
     explicit CWendrill_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "Wendrill") {}
@@ -39,9 +33,4 @@ public:
     bool HasAMTransition() { return false; }
     // Valid parameters with a transition.
     bool HasConstrains();
-};
-
-class DOTTAVEL_EXPORT CPlateCell_Priv : public CPendingEffect_Priv {
-public:
-    explicit CPlateCell_Priv(const CQN_ErrorHandler* parent) : CPendingEffect_Priv(parent, "PlateCell") {}
 };

@@ -27,7 +27,8 @@ std::string GetPlateCellPatternFolder()
 {
     const char* env = std::getenv("KOVATERM_PLATECELLPATTERNS");
     std::string folder = env != nullptr ? env : Screening::SCRScreensContainer::getScreensPath();
-    if (!folder.empty() && folder.back() != '/')
+    // The separator is added even to a text that ends with one.
+    if (!folder.empty())
         folder += '/';
     return folder;
 }

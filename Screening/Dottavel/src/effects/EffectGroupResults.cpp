@@ -1,0 +1,46 @@
+// CEffectGroup: the results of the Concentric and PlateCell effects after they were applied, and
+// the seamless tile multiplier of the surface patterns.
+#include <Dottavel/EffectGroup.h>
+
+#include "Concentric_Priv.h"
+#include "PlateCell_Priv.h"
+
+#include <algorithm>
+
+int CEffectGroup::GetConcentricResults(double& ring, double& space, int& grade)
+{
+    static const char* const kWhere = "CEffectGroup::GetConcentricResults";
+    auto* effect = dynamic_cast<CConcentric_Priv*>(effects[kEffectConcentric]);
+    if (effect == nullptr || !effect->IsActive())
+        return SetError(kWhere, -1, "Concentric not active");
+    if (effect->GetConcentricResults(ring, space, grade) != 0) {
+        SetError(kWhere, *effect, 1);
+        effect->ClearErrors();
+        return AppendError(kWhere, 0, "Error in pConcentric->GetConcentricResults()");
+    }
+    warningsFrom(kWhere, *effect, nullptr);
+    return GetErrorNr();
+}
+
+int CEffectGroup::GetPlateCellEffectResult(int& first, int& second, double& third, double& fourth)
+{
+    static const char* const kWhere = "CEffectGroup::GetPlateCellEffectResult";
+    auto* effect = dynamic_cast<CPlateCell_Priv*>(effects[kEffectPlateCell]);
+    if (effect == nullptr || !effect->IsActive())
+        return SetError(kWhere, -1, "PlateCell not active");
+    effect->GetPlateCellResults(second, first, third, fourth);
+    first = 1;
+    warningsFrom(kWhere, *effect, nullptr);
+    return GetErrorNr();
+}
+
+int CEffectGroup::calculateRequiredTileMultiplierForSeamless()
+{
+    // The groove effect states its own multiplier as its required one.
+    if (validAt(kEffectWendrill))
+        return std::max(effects[kEffectWendrill]->getRequiredTileMultiplier(), 1);
+    auto* plate = dynamic_cast<CPlateCell_Priv*>(effects[kEffectPlateCell]);
+    if (plate == nullptr || !plate->HasValidParams())
+        return 1;
+    return plate->calculateRequiredTileMultiplierForSeamless();
+}
