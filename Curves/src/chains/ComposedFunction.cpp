@@ -12,6 +12,12 @@ double ComposedFunction::evaluate(double x) const
     return x;
 }
 
+void ComposedFunction::evaluateTable(int n, double* values) const
+{
+    for (const auto& function : *this)
+        function->evaluateTable(n, values);
+}
+
 bool ComposedFunction::isEqual(const Screening::TransferFunction& other) const
 {
     auto* o = dynamic_cast<const ComposedFunction*>(&other);

@@ -17,6 +17,7 @@ public:
 
     // Without entries: x.
     double evaluate(double x) const override;
+    void evaluateTable(int n, double* values) const override;
     // Same class, direction, context and entries equal place by place.
     bool isEqual(const Screening::TransferFunction& other) const override;
 

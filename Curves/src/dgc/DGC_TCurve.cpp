@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace Sarnith {
 
@@ -20,14 +21,38 @@ DGC_TCurve::DGC_TCurve() = default;
 
 DGC_TCurve::DGC_TCurve(const double* x, const double* y, int n, double smoothing) : SmoothingFactor(smoothing)
 {
+    ReservePoints(n + 8);
     for (int i = 0; i < n && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i] * 0.01, y[i] * 0.01);
+        Points[NrOfPoints++] = NewPoint(x[i] * 0.01, y[i] * 0.01);
     Calculate();
 }
 
 DGC_TCurve::~DGC_TCurve()
 {
     DeleteAllPoints();
+}
+
+void DGC_TCurve::ReservePoints(int count)
+{
+    const int missing = std::min(count, 2 * MaxNrOfPoints) - static_cast<int>(FreePoints.size());
+    if (missing <= 0)
+        return;
+    PointChunks.emplace_back(new unsigned char[sizeof(DGC_TCurvePoint) * static_cast<std::size_t>(missing)]);
+    auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().get());
+    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(missing));
+    // Handed out from the chunk's start, in order.
+    for (int i = missing - 1; i >= 0; --i)
+        FreePoints.push_back(first + i);
+    ChunkedPoints += missing;
+}
+
+DGC_TCurvePoint* DGC_TCurve::NewPoint(double x, double y, double y1l, double y1r, double y2l, double y2r)
+{
+    if (FreePoints.empty())
+        ReservePoints(std::max(32, ChunkedPoints));
+    DGC_TCurvePoint* point = FreePoints.back();
+    FreePoints.pop_back();
+    return new (point) DGC_TCurvePoint(x, y, y1l, y1r, y2l, y2r);
 }
 
 int DGC_TCurve::GetNrOfPoints()
@@ -61,15 +86,17 @@ void DGC_TCurve::Reset(double smoothing)
 
 void DGC_TCurve::SetPoints(const double* x, const double* y, int n)
 {
+    ReservePoints(n + 8);
     for (int i = 0; i < n && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i] / 100.0, y[i] / 100.0);
+        Points[NrOfPoints++] = NewPoint(x[i] / 100.0, y[i] / 100.0);
     Calculate();
 }
 
 void DGC_TCurve::SetPoints(const std::vector<double>& x, const std::vector<double>& y)
 {
+    ReservePoints(static_cast<int>(std::min(x.size(), y.size())) + 8);
     for (std::size_t i = 0; i < x.size() && i < y.size() && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i], y[i]);
+        Points[NrOfPoints++] = NewPoint(x[i], y[i]);
     Calculate();
 }
 
@@ -77,7 +104,7 @@ void DGC_TCurve::DeletePoint(int index)
 {
     if (index < 0 || index >= NrOfPoints)
         return;
-    delete Points[index];
+    DropPoint(Points[index]);
     for (int i = index; i < NrOfPoints - 1; ++i)
         Points[i] = Points[i + 1];
     Points[--NrOfPoints] = nullptr;
@@ -94,7 +121,7 @@ void DGC_TCurve::AddPoint(double x, double y)
 {
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y);
+    Points[NrOfPoints++] = NewPoint(x, y);
     if (NrOfPoints > 1)
         SortPoints();
 }
@@ -103,7 +130,7 @@ void DGC_TCurve::AddPointAndRefit(double x, double y)
 {
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y);
+    Points[NrOfPoints++] = NewPoint(x, y);
     if (NrOfPoints > 1) {
         SortPoints();
         FitNaturalSpline(1);
@@ -119,7 +146,7 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
     }
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y, y1l, y1r, y2l, y2r);
+    Points[NrOfPoints++] = NewPoint(x, y, y1l, y1r, y2l, y2r);
     if (NrOfPoints > 1)
         SortPoints();
 }
@@ -127,7 +154,7 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
 void DGC_TCurve::DeleteAllPoints()
 {
     for (int i = 0; i < NrOfPoints; ++i) {
-        delete Points[i];
+        DropPoint(Points[i]);
         Points[i] = nullptr;
     }
     NrOfPoints = 0;

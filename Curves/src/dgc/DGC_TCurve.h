@@ -6,6 +6,7 @@
 
 #include <Sarnith/Sarnith_export.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ public:
 protected:
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
     void IntervalSegment(int i, double* record);
+    // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
+    // and go back to them; they live as long as the curve.
+    DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,
+                              double y2r = 0.0);
+    void DropPoint(DGC_TCurvePoint* point) { FreePoints.push_back(point); }
+    // Room for count more points in one chunk.
+    void ReservePoints(int count);
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);
@@ -86,6 +94,12 @@ protected:
     double XMax = 1.0;
     double YMax = 1.0;
     bool LimitReached = false;
+
+private:
+    std::vector<double> FitScratch[3];
+    std::vector<std::unique_ptr<unsigned char[]>> PointChunks;
+    std::vector<DGC_TCurvePoint*> FreePoints;
+    int ChunkedPoints = 0;
 };
 
 } // namespace Sarnith

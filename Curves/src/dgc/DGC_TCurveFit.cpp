@@ -200,7 +200,10 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     const int n = NrOfPoints;
     if (n < 1)
         return;
-    std::vector<double> savedX, savedY;
+    // Scratch kept by the curve: refits after every added point reuse it.
+    std::vector<double>& savedX = FitScratch[0];
+    std::vector<double>& savedY = FitScratch[1];
+    std::vector<double>& u = FitScratch[2];
     if (mode != 0) {
         savedX.resize(n);
         savedY.resize(n);
@@ -216,7 +219,7 @@ void DGC_TCurve::FitNaturalSpline(int mode)
 
     // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
     // inputs after a refit) is decoupled with zero curvature.
-    std::vector<double> u(n, 0.0);
+    u.assign(n, 0.0);
     Points[0]->Y2L = 0.0;
     for (int i = 1; i <= n - 2; ++i) {
         const double xm = X(i - 1), x = X(i), xp = X(i + 1);

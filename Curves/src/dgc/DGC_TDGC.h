@@ -159,7 +159,9 @@ private:
     _dgc_tcurve_segment* MakeDotGainSegments();
     // The segment array of a finished curve as a chain; null (status -1) when a bounded loop
     // of its calculation ran out of iterations.
-    _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve);
+    // The compensation chain is made as one block (SegmentsInOneBlock), the dot gain chain node by
+    // node.
+    _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve, bool oneBlock = true);
     void ReleaseSegments();
     void ReleaseDotGainSegments();
     // Sets the changed flag and recalculates; logs the failure with the text.

@@ -92,11 +92,12 @@ int DGC_TDGC::CalculateCompensationSegments()
         reference != nullptr ? MakeReferencedCompensationSegments(*reference) : MakeCompensationSegments();
     if (Segments == nullptr)
         return -1;
+    SegmentsInOneBlock = true;
     NrOfSegments = CountSegments(Segments);
     return 0;
 }
 
-_dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve)
+_dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
 {
     if (curve.IterationLimitReached()) {
         LogError("The curve fit did not settle within its iteration bound");
@@ -106,7 +107,7 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve)
     double* records = nullptr;
     int count = 0;
     curve.GetSegments(&records, &count);
-    _dgc_tcurve_segment* chain = MakeSegmentChain(records, count);
+    _dgc_tcurve_segment* chain = oneBlock ? MakeSegmentBlock(records, count) : MakeSegmentChain(records, count);
     std::free(records);
     return chain;
 }
@@ -234,15 +235,15 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
     if (Optimize == 0) {
         LogProgress("Start calculating curve segments for the DOT GAIN curve (old algo)...");
         DGC_TCurve curve(x, y, n, SmoothingFactor);
-        return ChainOf(curve);
+        return ChainOf(curve, false);
     }
     LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
     auto r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
     if (r->IterationLimitReached())
-        return ChainOf(*r);
+        return ChainOf(*r, false);
     const ExtendedPoints e(*r);
     DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0);
-    _dgc_tcurve_segment* chain = ChainOf(curve);
+    _dgc_tcurve_segment* chain = ChainOf(curve, false);
     // The dot gain values are read from this curve.
     if (chain != nullptr)
         DotGainCurve = std::move(r);

@@ -25,6 +25,21 @@ _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count)
     return first;
 }
 
+_dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count)
+{
+    if (count < 1)
+        return nullptr;
+    auto* block =
+        static_cast<_dgc_tcurve_segment*>(std::malloc(sizeof(_dgc_tcurve_segment) * static_cast<std::size_t>(count)));
+    if (block == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        const double* r = records + 6 * i;
+        block[i] = _dgc_tcurve_segment{r[0], r[1], r[2], r[3], r[4], r[5], i + 1 < count ? block + i + 1 : nullptr};
+    }
+    return block;
+}
+
 int CountSegments(const _dgc_tcurve_segment* chain)
 {
     int n = 0;

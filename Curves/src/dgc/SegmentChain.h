@@ -9,6 +9,8 @@ namespace Sarnith {
 // One heap node per record (Xb, Xe, a, b, c, d), linked in array order; null when count < 1 or
 // out of memory (nothing is left allocated then).
 SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count);
+// The same chain in one heap block (released with FreeSegmentChain(chain, true)).
+SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count);
 SARNITH_EXPORT int CountSegments(const _dgc_tcurve_segment* chain);
 // Releases node by node, or as one block when the chain was read as one allocation.
 SARNITH_EXPORT void FreeSegmentChain(_dgc_tcurve_segment* chain, bool oneBlock);
