@@ -114,17 +114,29 @@ void BM_TableBesideThreeTables(benchmark::State& state)
 }
 BENCHMARK(BM_TableBesideThreeTables)->Unit(benchmark::kMicrosecond);
 
+// Argument fresh: the correction is set anew before each table (untimed), so that both tables
+// are the first ones of their functions; without it the functions are kept between tables.
 void BM_CorrectedInverseBesideForward(benchmark::State& state)
 {
     Setup setup(true);
+    const bool fresh = state.range(0) != 0;
+    const Sarnith::Sarnith_TToneRangeCorrectionParameters correction(
+        Sarnith::eToneRangeCorrectionBoth, 10, 5, Sarnith::eToneRangeMinimumCut, 90, 95,
+        Sarnith::eToneRangeMaximumSolid);
     std::vector<double> inverse(kEntries), forward(kEntries);
     Clock::duration measured{}, baseline{};
     for (auto _ : state) {
+        if (fresh)
+            setup.combiner->UseToneRangeCorrection(correction);
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kEntries; ++i)
             inverse[i] = setup.combiner->GetCompensationValueInverted(100.0 * i / (kEntries - 1), kContext);
         benchmark::DoNotOptimize(inverse.data());
-        const Clock::time_point middle = Clock::now();
+        Clock::time_point middle = Clock::now();
+        if (fresh) {
+            setup.combiner->UseToneRangeCorrection(correction);
+            middle = Clock::now();
+        }
         setup.combiner->GetCompensationTable(kEntries, forward.data(), kContext);
         benchmark::DoNotOptimize(forward.data());
         const Clock::time_point end = Clock::now();
@@ -133,6 +145,6 @@ void BM_CorrectedInverseBesideForward(benchmark::State& state)
     }
     Report(state, measured, baseline);
 }
-BENCHMARK(BM_CorrectedInverseBesideForward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CorrectedInverseBesideForward)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMicrosecond);
 
 } // namespace

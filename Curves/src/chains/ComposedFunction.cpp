@@ -18,6 +18,14 @@ void ComposedFunction::evaluateTable(int n, double* values) const
         function->evaluateTable(n, values);
 }
 
+unsigned long ComposedFunction::revision() const
+{
+    unsigned long sum = 0;
+    for (const auto& function : *this)
+        sum += function->revision();
+    return sum;
+}
+
 bool ComposedFunction::isEqual(const Screening::TransferFunction& other) const
 {
     auto* o = dynamic_cast<const ComposedFunction*>(&other);

@@ -42,11 +42,13 @@ bool TCurveTransferFunctionStack::isEqual(const Screening::TransferFunction& oth
 void TCurveTransferFunctionStack::Append(std::shared_ptr<TCurveResourceTransferFunction> entry)
 {
     entries.push_back(std::move(entry));
+    ++changes;
 }
 
 void TCurveTransferFunctionStack::SetContext(const Sarnith_TContext& context_)
 {
     context = context_;
+    ++changes;
     for (auto& entry : entries)
         entry->SetContext(context_);
 }

@@ -42,6 +42,14 @@ void StitchingFunction::evaluateTable(int n, double* values) const
     }
 }
 
+unsigned long StitchingFunction::revision() const
+{
+    unsigned long sum = 0;
+    for (const auto& piece : pieces)
+        sum += piece->revision();
+    return sum;
+}
+
 bool StitchingFunction::isEqual(const Screening::TransferFunction& other) const
 {
     auto* o = dynamic_cast<const StitchingFunction*>(&other);

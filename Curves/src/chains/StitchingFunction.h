@@ -18,6 +18,7 @@ public:
     double evaluate(double x) const override;
     // Runs of inputs that fall into one piece go to that piece together.
     void evaluateTable(int n, double* values) const override;
+    unsigned long revision() const override;
     bool isEqual(const Screening::TransferFunction& other) const override;
 
     const std::vector<double>& getEndPoints() const { return endPoints; }

@@ -16,6 +16,9 @@ public:
         for (int i = 0; i < n; ++i)
             values[i] = evaluate(values[i]);
     }
+    // Changes whenever the function's values may have changed (a chain that got a curve or a
+    // context); functions that remember values of others compare it.
+    virtual unsigned long revision() const { return 0; }
     // True when other is of the same class and equal by that class's rule.
     virtual bool isEqual(const TransferFunction& other) const = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dgc/DGC_TOptimizedCurve.h"
+#include "dgc/SegmentChain.h"
 
 #include <Sarnith/Curve.h>
 #include <Sarnith/Sarnith_export.h>
@@ -154,6 +155,10 @@ public:
     double BumpParams[6] = {};
 
 private:
+    // Bisection indexes of the two chains for single values and inverses.
+    SegmentChainIndex CompensationIndex;
+    SegmentChainIndex DotGainIndex;
+
     _dgc_tcurve_segment* MakeCompensationSegments();
     _dgc_tcurve_segment* MakeReferencedCompensationSegments(DGC_TDGC& reference);
     _dgc_tcurve_segment* MakeDotGainSegments();

@@ -288,8 +288,15 @@ double DGC_TDGC::CompensationValueAt(double x, SegmentChainWalker* walker)
 double DGC_TDGC::EvaluateSegments(const _dgc_tcurve_segment* chain, double x, SegmentChainWalker* walker)
 {
     double value = -1.0;
-    const bool found = walker != nullptr ? walker->Evaluate(chain, x, &value)
-                                         : EvaluateSegmentChain(chain, x, &value);
+    bool found;
+    if (walker != nullptr)
+        found = walker->Evaluate(chain, x, &value);
+    else if (chain == Segments)
+        found = CompensationIndex.Evaluate(chain, NrOfSegments, x, &value);
+    else if (chain == DotGainSegments)
+        found = DotGainIndex.Evaluate(chain, NrOfDotGainSegments, x, &value);
+    else
+        found = EvaluateSegmentChain(chain, x, &value);
     if (!found) {
         status = -20;
         return -1.0;

@@ -4,6 +4,8 @@
 #include <Sarnith/SarnithTypes.h>
 #include <Sarnith/Sarnith_export.h>
 
+#include <vector>
+
 namespace Sarnith {
 
 // One heap node per record (Xb, Xe, a, b, c, d), linked in array order; null when count < 1 or
@@ -33,6 +35,34 @@ private:
     const _dgc_tcurve_segment* mAt = nullptr;
     double mLast = 0.0;
 };
+// A copy of a chain in arrays for single queries: the segment that EvaluateSegmentChain takes
+// is found by bisection, and the first segment whose end value reaches an output likewise. It
+// is made on first use and made again when the chain it was made from is no longer the one
+// asked (another head, count or first segment); Forget drops it when the chain is released.
+class SARNITH_EXPORT SegmentChainIndex {
+public:
+    // EvaluateSegmentChain(chain, x, value).
+    bool Evaluate(const _dgc_tcurve_segment* chain, int count, double x, double* value);
+    // The first segment with Xb >= 100 or with its value at Xe at least y, as the inverse of a
+    // compensation chain walks for it: its position (-1 for none, then last is the chain's last
+    // segment) and whether Xb >= 100 stopped the walk.
+    int FindInverse(const _dgc_tcurve_segment* chain, int count, double y, bool* pastEnd,
+                    const _dgc_tcurve_segment** segment, const _dgc_tcurve_segment** last);
+    void Forget() { head = nullptr; }
+
+private:
+    bool Current(const _dgc_tcurve_segment* chain, int count);
+    const _dgc_tcurve_segment* head = nullptr;
+    int nodes = 0;
+    _dgc_tcurve_segment first{};
+    std::vector<const _dgc_tcurve_segment*> segments;
+    // Running maxima of Xe and of the end values (NaN counts as nothing reached), and the first
+    // position with Xb >= 100.
+    std::vector<double> reach;
+    std::vector<double> endReach;
+    int pastEndAt = -1;
+};
+
 // Releases a chain handed out by GetCompensationCurve; null is accepted.
 SARNITH_EXPORT void FreeCompensationCurveSegments(_dgc_tcurve_segment* chain);
 
