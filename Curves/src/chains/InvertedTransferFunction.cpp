@@ -28,7 +28,37 @@ double InvertedTransferFunction::evaluate(double y) const
         stepsRevision = now;
         Remember(&steps, lowerBound + (upperBound - lowerBound) * 0.5);
     }
+    double x;
+    if (Replay(y, &x))
+        return x;
     return Search(y, &steps);
+}
+
+bool InvertedTransferFunction::Replay(double y, double* x) const
+{
+    if (std::fabs(fLower - y) <= tolerance || fLower > y) {
+        *x = lowerBound;
+        return true;
+    }
+    if (std::fabs(fUpper - y) <= tolerance || y > fUpper) {
+        *x = upperBound;
+        return true;
+    }
+    for (int at = 0;;) {
+        const Step& s = steps[at];
+        const double d = s.fx - y;
+        if (std::fabs(d) <= tolerance) {
+            *x = s.x;
+            return true;
+        }
+        // Where the search ends without coming within the tolerance, its answer is the best
+        // input of its way, which only the search itself follows.
+        if (s.more != 1)
+            return false;
+        at = s.next[d > 0.0 ? 0 : 1];
+        if (at < 0)
+            return false;
+    }
 }
 
 int InvertedTransferFunction::Remember(Record* record, double x) const
@@ -38,7 +68,7 @@ int InvertedTransferFunction::Remember(Record* record, double x) const
     if (record->size % Record::chunk == 0)
         record->chunks.emplace_back(new Step[Record::chunk]);
     const double fx = function->evaluate(x);
-    (*record)[record->size] = Step{x, fx, {-1, -1}};
+    (*record)[record->size] = Step{x, fx, {-1, -1}, -1};
     return record->size++;
 }
 
@@ -64,7 +94,12 @@ double InvertedTransferFunction::Search(double y, Record* record) const
         return x;
     double best = x;
     double bestDistance = std::fabs(d);
-    for (int steps = 0; step > minimumStep && steps < maximumSteps; ++steps) {
+    for (int steps = 0;; ++steps) {
+        const bool more = step > minimumStep && steps < maximumSteps;
+        if (at >= 0)
+            (*record)[at].more = more ? 1 : 0;
+        if (!more)
+            break;
         const int side = d > 0.0 ? 0 : 1;
         if (d > 0.0) {
             x -= step;

@@ -36,6 +36,7 @@ private:
         double x;
         double fx;
         int next[2]; // the state after a value above the output (0) or not above it (1); -1: none
+        int more;    // the search goes on from here (1), ends here (0), not known yet (-1)
     };
     // The tree in chunks of a fixed size: growing it moves nothing.
     struct Record {
@@ -50,6 +51,8 @@ private:
         }
     };
     double Search(double y, Record* record) const;
+    // The answer from the remembered states alone; false where the search leaves them.
+    bool Replay(double y, double* x) const;
     int Remember(Record* record, double x) const;
 
     std::shared_ptr<const Screening::TransferFunction> function;
