@@ -362,6 +362,11 @@ bool DGC_TCurve::GetIntervalPolynomial(int i, int j, double* a, double* b, doubl
 
 int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
 {
+    return InverseInInterval(i, j, y, nullptr, x);
+}
+
+int DGC_TCurve::InverseInInterval(int i, int j, double y, const IntervalPolynomial* polynomial, double* x)
+{
     *x = 0.0;
     const DGC_TCurvePoint& p = *Points[i];
     const DGC_TCurvePoint& q = *Points[j];
@@ -373,9 +378,14 @@ int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
         *x = q.X;
         return 1;
     }
-    double a, b, c, d;
-    int degree;
-    if (GetIntervalPolynomial(i, j, &a, &b, &c, &d, &degree))
+    IntervalPolynomial made;
+    if (polynomial == nullptr) {
+        made.falls = GetIntervalPolynomial(i, j, &made.a, &made.b, &made.c, &made.d, &made.degree);
+        polynomial = &made;
+    }
+    const double a = polynomial->a, b = polynomial->b, c = polynomial->c, d = polynomial->d;
+    const int degree = polynomial->degree;
+    if (polynomial->falls)
         return 0;
     if (degree == 0) {
         // Nearly flat piece with y between its ends: interpolate the chord.
@@ -417,6 +427,45 @@ double DGC_TCurve::GetInverseValue(double y)
     double x = 0.0;
     GetInverseInInterval(lo, hi, y, &x);
     return x;
+}
+
+void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
+{
+    std::vector<IntervalPolynomial> polynomials;
+    std::vector<char> made;
+    for (int k = 0; k < n; ++k) {
+        const double y = ys[k];
+        if (y > YMax || y < YMin || NrOfPoints < 2 || std::isnan(y)) {
+            xs[k] = DGC_TCurve::GetInverseValue(y);
+            continue;
+        }
+        int lo = 0;
+        int hi = NrOfPoints - 1;
+        while (hi - lo > 1) {
+            const int mid = (hi + lo) / 2;
+            if (Points[mid]->Y >= y)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        // The bisection always ends on neighbours; the polynomial of interval lo is kept.
+        if (polynomials.empty()) {
+            polynomials.resize(static_cast<std::size_t>(NrOfPoints));
+            made.assign(static_cast<std::size_t>(NrOfPoints), 0);
+        }
+        IntervalPolynomial& polynomial = polynomials[static_cast<std::size_t>(lo)];
+        const DGC_TCurvePoint& p = *Points[lo];
+        const DGC_TCurvePoint& q = *Points[hi];
+        const bool nearEnd = y <= p.Y + kTiny || y >= q.Y - kTiny;
+        if (!nearEnd && !made[static_cast<std::size_t>(lo)]) {
+            polynomial.falls = GetIntervalPolynomial(lo, hi, &polynomial.a, &polynomial.b, &polynomial.c,
+                                                     &polynomial.d, &polynomial.degree);
+            made[static_cast<std::size_t>(lo)] = 1;
+        }
+        double x = 0.0;
+        InverseInInterval(lo, hi, y, nearEnd ? nullptr : &polynomial, &x);
+        xs[k] = x;
+    }
 }
 
 void DGC_TCurve::IntervalSegment(int i, double* record)

@@ -61,6 +61,9 @@ public:
     // Piece i..j as one polynomial in the global input; true when the curve falls in it.
     virtual bool GetIntervalPolynomial(int i, int j, double* a, double* b, double* c, double* d, int* degree);
     virtual int GetInverseInInterval(int i, int j, double y, double* x);
+    // x[k] = DGC_TCurve::GetInverseValue(y[k]) for k < n, each interval's polynomial made once
+    // for the run (the points do not change meanwhile).
+    void GetInverseValues(int n, const double* y, double* x);
 
     // Minimum cut with a rounded knee (fractions); part of ApplyLimits.
     void ApplyMinValue(double mn, double r);
@@ -85,6 +88,13 @@ protected:
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);
+    // GetInverseInInterval with the interval's polynomial given.
+    struct IntervalPolynomial {
+        double a, b, c, d;
+        int degree;
+        bool falls;
+    };
+    int InverseInInterval(int i, int j, double y, const IntervalPolynomial* polynomial, double* x);
 
     double SmoothingFactor = 0.03;
     int NrOfPoints = 0;

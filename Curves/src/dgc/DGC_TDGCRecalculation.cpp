@@ -263,6 +263,25 @@ int DGC_TDGC::CalculateDotGainValues()
         LogError("Memory allocation failed");
         return -1;
     }
+    if (Optimize != 0) {
+        // DotGainValueAt for every entry, the optimised curve inverted over the whole run.
+        if (!DotGainCurve) {
+            DotGainCurve = std::make_unique<DGC_TOptimizedCurve>(MeasuredY.data(), MeasuredX.data(),
+                                                                 NrOfMeasuredValues, SmoothingFactor);
+        }
+        std::vector<double> inputs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            inputs[i] = TableInput(i, n) / 100.0;
+        DotGainCurve->GetInverseValues(n, inputs.data(), DotGainValues.data());
+        for (double& value : DotGainValues) {
+            value *= 100.0;
+            if (value < -0.0001)
+                value = 0.0;
+            else if (value > 100.0001)
+                value = 100.0;
+        }
+        return 0;
+    }
     SegmentChainWalker walker;
     for (int i = 0; i < n; ++i)
         DotGainValues[i] = DotGainValueAt(TableInput(i, n), &walker);
