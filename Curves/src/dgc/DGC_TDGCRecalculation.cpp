@@ -38,6 +38,18 @@ struct ExtendedPoints {
     int count() const { return static_cast<int>(x.size()); }
 };
 
+// The value of the first segment from at on whose end input is at least x (0 <= x <= 100); at
+// stays there for the next, larger input. False when no segment qualifies.
+inline bool WalkTo(const _dgc_tcurve_segment*& at, double x, double* value)
+{
+    while (at != nullptr && !(at->Xe >= x))
+        at = at->next;
+    if (at == nullptr)
+        return false;
+    *value = ((at->a * x + at->b) * x + at->c) * x + at->d;
+    return true;
+}
+
 } // namespace
 
 int DGC_TDGC::Recalculate()
@@ -211,9 +223,26 @@ int DGC_TDGC::CalculateCompensationValues()
         LogError("Memory allocation failed");
         return -1;
     }
-    SegmentChainWalker walker;
-    for (int i = 0; i < n; ++i)
-        CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
+    if (Segments == nullptr) {
+        SegmentChainWalker walker;
+        for (int i = 0; i < n; ++i)
+            CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
+        return 0;
+    }
+    // CompensationValueAt for every entry, with the chain walked once over the rising inputs.
+    const _dgc_tcurve_segment* at = Segments;
+    for (int i = 0; i < n; ++i) {
+        const double x = TableInput(i, n);
+        status = 0;
+        double value = -1.0;
+        if (x >= 100.0) {
+            value = Keep100 > 0 ? 100.0 : MaxValue;
+        } else if (!WalkTo(at, x, &value)) {
+            status = -20;
+            value = -1.0;
+        }
+        CompensationValues[i] = value;
+    }
     return 0;
 }
 
@@ -279,6 +308,20 @@ int DGC_TDGC::CalculateDotGainValues()
                 value = 0.0;
             else if (value > 100.0001)
                 value = 100.0;
+        }
+        return 0;
+    }
+    if (DotGainSegments != nullptr) {
+        // DotGainValueAt for every entry, with the chain walked once over the rising inputs.
+        const _dgc_tcurve_segment* at = DotGainSegments;
+        for (int i = 0; i < n; ++i) {
+            status = 0;
+            double value = -1.0;
+            if (!WalkTo(at, TableInput(i, n), &value)) {
+                status = -20;
+                value = -1.0;
+            }
+            DotGainValues[i] = value;
         }
         return 0;
     }
