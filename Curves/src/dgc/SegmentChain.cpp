@@ -137,7 +137,7 @@ bool SegmentChainIndex::Current(const _dgc_tcurve_segment* chain, int count)
         const double atEnd = ((s->a * s->Xe + s->b) * s->Xe + s->c) * s->Xe + s->d;
         if (atEnd > runningEnd)
             runningEnd = atEnd;
-        segments.push_back(s);
+        segments.push_back(*s);
         reach.push_back(running);
         endReach.push_back(runningEnd);
     }
@@ -158,7 +158,7 @@ bool SegmentChainIndex::Evaluate(const _dgc_tcurve_segment* chain, int count, do
     const auto at = std::lower_bound(reach.begin(), reach.end(), x);
     if (at == reach.end())
         return false;
-    const _dgc_tcurve_segment* s = segments[static_cast<std::size_t>(at - reach.begin())];
+    const _dgc_tcurve_segment* s = &segments[static_cast<std::size_t>(at - reach.begin())];
     *value = ((s->a * x + s->b) * x + s->c) * x + s->d;
     return true;
 }
@@ -179,14 +179,14 @@ int SegmentChainIndex::FindInverse(const _dgc_tcurve_segment* chain, int count, 
     }
     if (pastEndAt >= 0 && (found < 0 || pastEndAt <= found)) {
         *pastEnd = true;
-        *segment = segments[static_cast<std::size_t>(pastEndAt)];
+        *segment = &segments[static_cast<std::size_t>(pastEndAt)];
         return pastEndAt;
     }
     if (found < 0) {
-        *last = segments.back();
+        *last = &segments.back();
         return -1;
     }
-    *segment = segments[static_cast<std::size_t>(found)];
+    *segment = &segments[static_cast<std::size_t>(found)];
     return found;
 }
 

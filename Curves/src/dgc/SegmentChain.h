@@ -45,7 +45,8 @@ public:
     bool Evaluate(const _dgc_tcurve_segment* chain, int count, double x, double* value);
     // The first segment with Xb >= 100 or with its value at Xe at least y, as the inverse of a
     // compensation chain walks for it: its position (-1 for none, then last is the chain's last
-    // segment) and whether Xb >= 100 stopped the walk.
+    // segment) and whether Xb >= 100 stopped the walk. The segments handed out are copies, valid
+    // until the index is next used.
     int FindInverse(const _dgc_tcurve_segment* chain, int count, double y, bool* pastEnd,
                     const _dgc_tcurve_segment** segment, const _dgc_tcurve_segment** last);
     void Forget() { head = nullptr; }
@@ -55,7 +56,8 @@ private:
     const _dgc_tcurve_segment* head = nullptr;
     int nodes = 0;
     _dgc_tcurve_segment first{};
-    std::vector<const _dgc_tcurve_segment*> segments;
+    // Copies of the segments: nothing here points into a chain that may have been released.
+    std::vector<_dgc_tcurve_segment> segments;
     // Running maxima of Xe and of the end values (NaN counts as nothing reached), and the first
     // position with Xb >= 100.
     std::vector<double> reach;
