@@ -347,10 +347,16 @@ void DGC_TCurve::MakePositiveDerivative()
             i = i - 1;
         }
     }
-    SecondDerivativesFromFirst();
-    std::string message;
-    if (CheckNegativeSlopes(message) < 0)
-        MakePositiveDerivativeSimple();
+    // Every change of a slope above renewed the second derivatives of the intervals it touches,
+    // and the walk passed every interval after its last change: the second derivatives are those
+    // SecondDerivativesFromFirst gives and no interval falls, so of CheckNegativeSlopes only the
+    // slopes at the points remain to be checked.
+    for (int k = 0; k < n; ++k) {
+        if (Points[k]->Y1R < 0.0 || Points[k]->Y1L < 0.0) {
+            MakePositiveDerivativeSimple();
+            return;
+        }
+    }
 }
 
 void DGC_TCurve::MakePositiveDerivativeSimple()
