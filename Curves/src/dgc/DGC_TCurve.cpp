@@ -27,9 +27,60 @@ DGC_TCurve::DGC_TCurve(const double* x, const double* y, int n, double smoothing
     Calculate();
 }
 
+namespace {
+
+// Chunks of curves that are gone, kept for the next curves of the thread: a recalculation makes
+// and drops several curves, and fresh memory for each would cost the system's page handling
+// more than the calculation.
+constexpr std::size_t kKeptChunks = 8;
+
+// Set when the thread's kept chunks are gone (at its end): curves released later free their own.
+thread_local bool keptChunksGone = false;
+
+struct KeptChunkList {
+    std::vector<DGC_TCurve::PointChunk> chunks;
+    ~KeptChunkList() { keptChunksGone = true; }
+};
+
+std::vector<DGC_TCurve::PointChunk>& KeptChunks()
+{
+    thread_local KeptChunkList kept;
+    return kept.chunks;
+}
+
+DGC_TCurve::PointChunk TakeChunk(int count)
+{
+    auto& kept = KeptChunks();
+    for (std::size_t i = 0; !keptChunksGone && i < kept.size(); ++i) {
+        if (kept[i].count >= count && kept[i].count <= 4 * count + 64) {
+            DGC_TCurve::PointChunk chunk = std::move(kept[i]);
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            return chunk;
+        }
+    }
+    DGC_TCurve::PointChunk chunk;
+    chunk.bytes.reset(new unsigned char[sizeof(DGC_TCurvePoint) * static_cast<std::size_t>(count)]);
+    chunk.count = count;
+    return chunk;
+}
+
+} // namespace
+
 DGC_TCurve::~DGC_TCurve()
 {
     DeleteAllPoints();
+    if (keptChunksGone)
+        return;
+    try {
+        auto& kept = KeptChunks();
+        for (PointChunk& chunk : PointChunks) {
+            if (kept.size() >= kKeptChunks)
+                kept.erase(kept.begin());
+            kept.push_back(std::move(chunk));
+        }
+    } catch (...) {
+        // Out of memory for the list: the chunks are freed with the curve.
+    }
 }
 
 void DGC_TCurve::ReservePoints(int count)
@@ -37,13 +88,14 @@ void DGC_TCurve::ReservePoints(int count)
     const int missing = std::min(count, 2 * MaxNrOfPoints) - static_cast<int>(FreePoints.size());
     if (missing <= 0)
         return;
-    PointChunks.emplace_back(new unsigned char[sizeof(DGC_TCurvePoint) * static_cast<std::size_t>(missing)]);
-    auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().get());
-    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(missing));
+    PointChunks.push_back(TakeChunk(missing));
+    const int made = PointChunks.back().count;
+    auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().bytes.get());
+    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(made));
     // Handed out from the chunk's start, in order.
-    for (int i = missing - 1; i >= 0; --i)
+    for (int i = made - 1; i >= 0; --i)
         FreePoints.push_back(first + i);
-    ChunkedPoints += missing;
+    ChunkedPoints += made;
 }
 
 DGC_TCurvePoint* DGC_TCurve::NewPoint(double x, double y, double y1l, double y1r, double y2l, double y2r)

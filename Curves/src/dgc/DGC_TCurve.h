@@ -107,7 +107,15 @@ protected:
 
 private:
     std::vector<double> FitScratch[3];
-    std::vector<std::unique_ptr<unsigned char[]>> PointChunks;
+public:
+    // Storage of count points.
+    struct PointChunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        int count = 0;
+    };
+
+private:
+    std::vector<PointChunk> PointChunks;
     std::vector<DGC_TCurvePoint*> FreePoints;
     int ChunkedPoints = 0;
 };
