@@ -411,8 +411,9 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     if (last.Y1R < 0.0)
         last.Y1R = 0.0;
     SecondDerivativesFromFirst();
+    // The check only reports; nobody reads the report unless the log wants level 4.
     std::string message;
-    if (CheckNegativeSlopes(message) < 0)
+    if (IsLogWanted(4) && CheckNegativeSlopes(message) < 0)
         LogMessage(4, 3, message);
 }
 
