@@ -71,6 +71,39 @@ void inverseInForwardEvaluations(benchmark::State& state)
     state.SetLabel(name);
 }
 
+// The forward evaluations one inverse makes, counted: GetX reaches the curve through GetY.
+class CountingCurve : public CCorvaneCurve {
+public:
+    double GetY(double x) const override
+    {
+        ++calls;
+        return CCorvaneCurve::GetY(x);
+    }
+    mutable long calls = 0;
+};
+
+// Counter "forward_evaluations": evaluations per inverse over 1000 outputs spread over 0..1, after
+// the first inverse (whose samples of the curve are made once per curve and reported apart).
+void countedForwardEvaluations(benchmark::State& state)
+{
+    const char* name = kCurves[state.range(0)];
+    CountingCurve curve;
+    curve.ConstructCurve(named(name));
+    curve.calls = 0;
+    curve.GetX(0.5);
+    const long first = curve.calls;
+    long inverses = 0;
+    curve.calls = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kValues; ++i)
+            benchmark::DoNotOptimize(curve.GetX((i + 0.5) / kValues));
+        inverses += kValues;
+    }
+    state.counters["forward_evaluations"] = static_cast<double>(curve.calls) / static_cast<double>(inverses);
+    state.counters["first_inverse"] = static_cast<double>(first);
+    state.SetLabel(name);
+}
+
 void construct(benchmark::State& state)
 {
     const char* name = kCurves[state.range(0)];
@@ -116,6 +149,7 @@ void matchSplit(benchmark::State& state)
 BENCHMARK(evaluate)->DenseRange(0, 5);
 BENCHMARK(invert)->DenseRange(0, 5);
 BENCHMARK(inverseInForwardEvaluations)->DenseRange(0, 5);
+BENCHMARK(countedForwardEvaluations)->DenseRange(0, 5);
 BENCHMARK(construct)->DenseRange(0, 5);
 BENCHMARK(matchPlain)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(matchSplit)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);

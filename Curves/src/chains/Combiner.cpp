@@ -99,7 +99,10 @@ int Sarnith_TCombiner::GetCompensationTable(int n, double* out, const Sarnith_TC
         return 0;
     }
     for (int i = 0; i < n; ++i)
-        out[i] = 100.0 * f.evaluate(i == n - 1 ? 1.0 : static_cast<double>(i) / (n - 1));
+        out[i] = i == n - 1 ? 1.0 : static_cast<double>(i) / (n - 1);
+    f.evaluateTable(n, out);
+    for (int i = 0; i < n; ++i)
+        out[i] *= 100.0;
     return 0;
 }
 
@@ -113,7 +116,10 @@ int Sarnith_TCombiner::GetCompensationTableAdvanced(int n, const double* in, dou
     impl->SetContext(context);
     const Screening::TransferFunction& f = impl->Function(false);
     for (int i = 0; i < n; ++i)
-        out[i] = 100.0 * f.evaluate(in[i] / 100.0);
+        out[i] = in[i] / 100.0;
+    f.evaluateTable(n, out);
+    for (int i = 0; i < n; ++i)
+        out[i] *= 100.0;
     return 0;
 }
 

@@ -12,6 +12,20 @@ double ComposedFunction::evaluate(double x) const
     return x;
 }
 
+void ComposedFunction::evaluateTable(int n, double* values) const
+{
+    for (const auto& function : *this)
+        function->evaluateTable(n, values);
+}
+
+unsigned long ComposedFunction::revision() const
+{
+    unsigned long sum = 0;
+    for (const auto& function : *this)
+        sum += function->revision();
+    return sum;
+}
+
 bool ComposedFunction::isEqual(const Screening::TransferFunction& other) const
 {
     auto* o = dynamic_cast<const ComposedFunction*>(&other);

@@ -13,6 +13,8 @@ class ComposedFunction : public Screening::TransferFunction,
 public:
     // Without functions: x.
     double evaluate(double x) const override;
+    void evaluateTable(int n, double* values) const override;
+    unsigned long revision() const override;
     bool isEqual(const Screening::TransferFunction& other) const override;
 };
 

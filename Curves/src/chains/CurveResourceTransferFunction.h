@@ -17,6 +17,8 @@ public:
                                    const Sarnith_TContext& context, bool inverse);
 
     double evaluate(double x) const override;
+    // A DGC curve's compensation values come from one walk of its segment chain.
+    void evaluateTable(int n, double* values) const override;
     // Same class, dot gain flag, context and a byte-equal resource name.
     bool isEqual(const Screening::TransferFunction& other) const override;
 

@@ -17,6 +17,17 @@ double TCurveTransferFunctionStack::evaluate(double x) const
     return x;
 }
 
+void TCurveTransferFunctionStack::evaluateTable(int n, double* values) const
+{
+    if (inverse) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            (*it)->evaluateTable(n, values);
+    } else {
+        for (const auto& entry : entries)
+            entry->evaluateTable(n, values);
+    }
+}
+
 bool TCurveTransferFunctionStack::isEqual(const Screening::TransferFunction& other) const
 {
     auto* o = dynamic_cast<const TCurveTransferFunctionStack*>(&other);
@@ -31,11 +42,13 @@ bool TCurveTransferFunctionStack::isEqual(const Screening::TransferFunction& oth
 void TCurveTransferFunctionStack::Append(std::shared_ptr<TCurveResourceTransferFunction> entry)
 {
     entries.push_back(std::move(entry));
+    ++changes;
 }
 
 void TCurveTransferFunctionStack::SetContext(const Sarnith_TContext& context_)
 {
     context = context_;
+    ++changes;
     for (auto& entry : entries)
         entry->SetContext(context_);
 }

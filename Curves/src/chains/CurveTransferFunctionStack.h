@@ -17,6 +17,8 @@ public:
 
     // Without entries: x.
     double evaluate(double x) const override;
+    void evaluateTable(int n, double* values) const override;
+    unsigned long revision() const override { return changes; }
     // Same class, direction, context and entries equal place by place.
     bool isEqual(const Screening::TransferFunction& other) const override;
 
@@ -31,6 +33,8 @@ private:
     std::vector<std::shared_ptr<TCurveResourceTransferFunction>> entries;
     Sarnith_TContext context;
     bool inverse;
+    // Counts appended curves and context changes.
+    unsigned long changes = 0;
 };
 
 } // namespace Sarnith

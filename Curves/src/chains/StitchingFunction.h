@@ -16,6 +16,9 @@ public:
     // The first piece whose end point (the last excepted) is greater than x; else the last piece.
     // An input equal to an end point belongs to the next piece. Without pieces: x.
     double evaluate(double x) const override;
+    // Runs of inputs that fall into one piece go to that piece together.
+    void evaluateTable(int n, double* values) const override;
+    unsigned long revision() const override;
     bool isEqual(const Screening::TransferFunction& other) const override;
 
     const std::vector<double>& getEndPoints() const { return endPoints; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace Sarnith {
 
@@ -20,14 +21,90 @@ DGC_TCurve::DGC_TCurve() = default;
 
 DGC_TCurve::DGC_TCurve(const double* x, const double* y, int n, double smoothing) : SmoothingFactor(smoothing)
 {
+    ReservePoints(n + 8);
     for (int i = 0; i < n && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i] * 0.01, y[i] * 0.01);
+        Points[NrOfPoints++] = NewPoint(x[i] * 0.01, y[i] * 0.01);
     Calculate();
 }
+
+namespace {
+
+// Chunks of curves that are gone, kept for the next curves of the thread: a recalculation makes
+// and drops several curves, and fresh memory for each would cost the system's page handling
+// more than the calculation.
+constexpr std::size_t kKeptChunks = 8;
+
+// Set when the thread's kept chunks are gone (at its end): curves released later free their own.
+thread_local bool keptChunksGone = false;
+
+struct KeptChunkList {
+    std::vector<DGC_TCurve::PointChunk> chunks;
+    ~KeptChunkList() { keptChunksGone = true; }
+};
+
+std::vector<DGC_TCurve::PointChunk>& KeptChunks()
+{
+    thread_local KeptChunkList kept;
+    return kept.chunks;
+}
+
+DGC_TCurve::PointChunk TakeChunk(int count)
+{
+    auto& kept = KeptChunks();
+    for (std::size_t i = 0; !keptChunksGone && i < kept.size(); ++i) {
+        if (kept[i].count >= count && kept[i].count <= 4 * count + 64) {
+            DGC_TCurve::PointChunk chunk = std::move(kept[i]);
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            return chunk;
+        }
+    }
+    DGC_TCurve::PointChunk chunk;
+    chunk.bytes.reset(new unsigned char[sizeof(DGC_TCurvePoint) * static_cast<std::size_t>(count)]);
+    chunk.count = count;
+    return chunk;
+}
+
+} // namespace
 
 DGC_TCurve::~DGC_TCurve()
 {
     DeleteAllPoints();
+    if (keptChunksGone)
+        return;
+    try {
+        auto& kept = KeptChunks();
+        for (PointChunk& chunk : PointChunks) {
+            if (kept.size() >= kKeptChunks)
+                kept.erase(kept.begin());
+            kept.push_back(std::move(chunk));
+        }
+    } catch (...) {
+        // Out of memory for the list: the chunks are freed with the curve.
+    }
+}
+
+void DGC_TCurve::ReservePoints(int count)
+{
+    const int missing = std::min(count, 2 * MaxNrOfPoints) - static_cast<int>(FreePoints.size());
+    if (missing <= 0)
+        return;
+    PointChunks.push_back(TakeChunk(missing));
+    const int made = PointChunks.back().count;
+    auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().bytes.get());
+    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(made));
+    // Handed out from the chunk's start, in order.
+    for (int i = made - 1; i >= 0; --i)
+        FreePoints.push_back(first + i);
+    ChunkedPoints += made;
+}
+
+DGC_TCurvePoint* DGC_TCurve::NewPoint(double x, double y, double y1l, double y1r, double y2l, double y2r)
+{
+    if (FreePoints.empty())
+        ReservePoints(std::max(32, ChunkedPoints));
+    DGC_TCurvePoint* point = FreePoints.back();
+    FreePoints.pop_back();
+    return new (point) DGC_TCurvePoint(x, y, y1l, y1r, y2l, y2r);
 }
 
 int DGC_TCurve::GetNrOfPoints()
@@ -61,15 +138,17 @@ void DGC_TCurve::Reset(double smoothing)
 
 void DGC_TCurve::SetPoints(const double* x, const double* y, int n)
 {
+    ReservePoints(n + 8);
     for (int i = 0; i < n && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i] / 100.0, y[i] / 100.0);
+        Points[NrOfPoints++] = NewPoint(x[i] / 100.0, y[i] / 100.0);
     Calculate();
 }
 
 void DGC_TCurve::SetPoints(const std::vector<double>& x, const std::vector<double>& y)
 {
+    ReservePoints(static_cast<int>(std::min(x.size(), y.size())) + 8);
     for (std::size_t i = 0; i < x.size() && i < y.size() && NrOfPoints < MaxNrOfPoints; ++i)
-        Points[NrOfPoints++] = new DGC_TCurvePoint(x[i], y[i]);
+        Points[NrOfPoints++] = NewPoint(x[i], y[i]);
     Calculate();
 }
 
@@ -77,7 +156,7 @@ void DGC_TCurve::DeletePoint(int index)
 {
     if (index < 0 || index >= NrOfPoints)
         return;
-    delete Points[index];
+    DropPoint(Points[index]);
     for (int i = index; i < NrOfPoints - 1; ++i)
         Points[i] = Points[i + 1];
     Points[--NrOfPoints] = nullptr;
@@ -94,7 +173,7 @@ void DGC_TCurve::AddPoint(double x, double y)
 {
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y);
+    Points[NrOfPoints++] = NewPoint(x, y);
     if (NrOfPoints > 1)
         SortPoints();
 }
@@ -103,7 +182,7 @@ void DGC_TCurve::AddPointAndRefit(double x, double y)
 {
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y);
+    Points[NrOfPoints++] = NewPoint(x, y);
     if (NrOfPoints > 1) {
         SortPoints();
         FitNaturalSpline(1);
@@ -119,7 +198,7 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
     }
     if (NrOfPoints >= MaxNrOfPoints)
         return;
-    Points[NrOfPoints++] = new DGC_TCurvePoint(x, y, y1l, y1r, y2l, y2r);
+    Points[NrOfPoints++] = NewPoint(x, y, y1l, y1r, y2l, y2r);
     if (NrOfPoints > 1)
         SortPoints();
 }
@@ -127,7 +206,7 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
 void DGC_TCurve::DeleteAllPoints()
 {
     for (int i = 0; i < NrOfPoints; ++i) {
-        delete Points[i];
+        DropPoint(Points[i]);
         Points[i] = nullptr;
     }
     NrOfPoints = 0;
@@ -335,6 +414,11 @@ bool DGC_TCurve::GetIntervalPolynomial(int i, int j, double* a, double* b, doubl
 
 int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
 {
+    return InverseInInterval(i, j, y, nullptr, x);
+}
+
+int DGC_TCurve::InverseInInterval(int i, int j, double y, const IntervalPolynomial* polynomial, double* x)
+{
     *x = 0.0;
     const DGC_TCurvePoint& p = *Points[i];
     const DGC_TCurvePoint& q = *Points[j];
@@ -346,9 +430,14 @@ int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
         *x = q.X;
         return 1;
     }
-    double a, b, c, d;
-    int degree;
-    if (GetIntervalPolynomial(i, j, &a, &b, &c, &d, &degree))
+    IntervalPolynomial made;
+    if (polynomial == nullptr) {
+        made.falls = GetIntervalPolynomial(i, j, &made.a, &made.b, &made.c, &made.d, &made.degree);
+        polynomial = &made;
+    }
+    const double a = polynomial->a, b = polynomial->b, c = polynomial->c, d = polynomial->d;
+    const int degree = polynomial->degree;
+    if (polynomial->falls)
         return 0;
     if (degree == 0) {
         // Nearly flat piece with y between its ends: interpolate the chord.
@@ -390,6 +479,45 @@ double DGC_TCurve::GetInverseValue(double y)
     double x = 0.0;
     GetInverseInInterval(lo, hi, y, &x);
     return x;
+}
+
+void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
+{
+    std::vector<IntervalPolynomial> polynomials;
+    std::vector<char> made;
+    for (int k = 0; k < n; ++k) {
+        const double y = ys[k];
+        if (y > YMax || y < YMin || NrOfPoints < 2 || std::isnan(y)) {
+            xs[k] = DGC_TCurve::GetInverseValue(y);
+            continue;
+        }
+        int lo = 0;
+        int hi = NrOfPoints - 1;
+        while (hi - lo > 1) {
+            const int mid = (hi + lo) / 2;
+            if (Points[mid]->Y >= y)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        // The bisection always ends on neighbours; the polynomial of interval lo is kept.
+        if (polynomials.empty()) {
+            polynomials.resize(static_cast<std::size_t>(NrOfPoints));
+            made.assign(static_cast<std::size_t>(NrOfPoints), 0);
+        }
+        IntervalPolynomial& polynomial = polynomials[static_cast<std::size_t>(lo)];
+        const DGC_TCurvePoint& p = *Points[lo];
+        const DGC_TCurvePoint& q = *Points[hi];
+        const bool nearEnd = y <= p.Y + kTiny || y >= q.Y - kTiny;
+        if (!nearEnd && !made[static_cast<std::size_t>(lo)]) {
+            polynomial.falls = GetIntervalPolynomial(lo, hi, &polynomial.a, &polynomial.b, &polynomial.c,
+                                                     &polynomial.d, &polynomial.degree);
+            made[static_cast<std::size_t>(lo)] = 1;
+        }
+        double x = 0.0;
+        InverseInInterval(lo, hi, y, nearEnd ? nullptr : &polynomial, &x);
+        xs[k] = x;
+    }
 }
 
 void DGC_TCurve::IntervalSegment(int i, double* record)

@@ -6,6 +6,7 @@
 
 #include <Sarnith/Sarnith_export.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     // Piece i..j as one polynomial in the global input; true when the curve falls in it.
     virtual bool GetIntervalPolynomial(int i, int j, double* a, double* b, double* c, double* d, int* degree);
     virtual int GetInverseInInterval(int i, int j, double y, double* x);
+    // x[k] = DGC_TCurve::GetInverseValue(y[k]) for k < n, each interval's polynomial made once
+    // for the run (the points do not change meanwhile).
+    void GetInverseValues(int n, const double* y, double* x);
 
     // Minimum cut with a rounded knee (fractions); part of ApplyLimits.
     void ApplyMinValue(double mn, double r);
@@ -74,9 +78,23 @@ public:
 protected:
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
     void IntervalSegment(int i, double* record);
+    // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
+    // and go back to them; they live as long as the curve.
+    DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,
+                              double y2r = 0.0);
+    void DropPoint(DGC_TCurvePoint* point) { FreePoints.push_back(point); }
+    // Room for count more points in one chunk.
+    void ReservePoints(int count);
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);
+    // GetInverseInInterval with the interval's polynomial given.
+    struct IntervalPolynomial {
+        double a, b, c, d;
+        int degree;
+        bool falls;
+    };
+    int InverseInInterval(int i, int j, double y, const IntervalPolynomial* polynomial, double* x);
 
     double SmoothingFactor = 0.03;
     int NrOfPoints = 0;
@@ -86,6 +104,20 @@ protected:
     double XMax = 1.0;
     double YMax = 1.0;
     bool LimitReached = false;
+
+private:
+    std::vector<double> FitScratch[3];
+public:
+    // Storage of count points.
+    struct PointChunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        int count = 0;
+    };
+
+private:
+    std::vector<PointChunk> PointChunks;
+    std::vector<DGC_TCurvePoint*> FreePoints;
+    int ChunkedPoints = 0;
 };
 
 } // namespace Sarnith

@@ -200,7 +200,10 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     const int n = NrOfPoints;
     if (n < 1)
         return;
-    std::vector<double> savedX, savedY;
+    // Scratch kept by the curve: refits after every added point reuse it.
+    std::vector<double>& savedX = FitScratch[0];
+    std::vector<double>& savedY = FitScratch[1];
+    std::vector<double>& u = FitScratch[2];
     if (mode != 0) {
         savedX.resize(n);
         savedY.resize(n);
@@ -216,7 +219,7 @@ void DGC_TCurve::FitNaturalSpline(int mode)
 
     // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
     // inputs after a refit) is decoupled with zero curvature.
-    std::vector<double> u(n, 0.0);
+    u.assign(n, 0.0);
     Points[0]->Y2L = 0.0;
     for (int i = 1; i <= n - 2; ++i) {
         const double xm = X(i - 1), x = X(i), xp = X(i + 1);
@@ -344,10 +347,16 @@ void DGC_TCurve::MakePositiveDerivative()
             i = i - 1;
         }
     }
-    SecondDerivativesFromFirst();
-    std::string message;
-    if (CheckNegativeSlopes(message) < 0)
-        MakePositiveDerivativeSimple();
+    // Every change of a slope above renewed the second derivatives of the intervals it touches,
+    // and the walk passed every interval after its last change: the second derivatives are those
+    // SecondDerivativesFromFirst gives and no interval falls, so of CheckNegativeSlopes only the
+    // slopes at the points remain to be checked.
+    for (int k = 0; k < n; ++k) {
+        if (Points[k]->Y1R < 0.0 || Points[k]->Y1L < 0.0) {
+            MakePositiveDerivativeSimple();
+            return;
+        }
+    }
 }
 
 void DGC_TCurve::MakePositiveDerivativeSimple()
@@ -402,8 +411,9 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     if (last.Y1R < 0.0)
         last.Y1R = 0.0;
     SecondDerivativesFromFirst();
+    // The check only reports; nobody reads the report unless the log wants level 4.
     std::string message;
-    if (CheckNegativeSlopes(message) < 0)
+    if (IsLogWanted(4) && CheckNegativeSlopes(message) < 0)
         LogMessage(4, 3, message);
 }
 

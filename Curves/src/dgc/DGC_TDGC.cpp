@@ -167,6 +167,7 @@ void DGC_TDGC::InitDefaults()
 
 void DGC_TDGC::ReleaseSegments()
 {
+    CompensationIndex.Forget();
     FreeSegmentChain(Segments, SegmentsInOneBlock);
     Segments = nullptr;
     SegmentsInOneBlock = false;
@@ -175,6 +176,7 @@ void DGC_TDGC::ReleaseSegments()
 
 void DGC_TDGC::ReleaseDotGainSegments()
 {
+    DotGainIndex.Forget();
     FreeSegmentChain(DotGainSegments, false);
     DotGainSegments = nullptr;
     NrOfDotGainSegments = 0;
@@ -212,17 +214,17 @@ double DGC_TDGC::GetCompensationValueInverted(double y, const Sarnith_TContext&)
         return Keep0Range;
     if (y > MaxValue)
         return 100.0;
+    // The first segment that starts at 100 or whose end value reaches y.
+    bool pastEnd = false;
+    const _dgc_tcurve_segment* s = nullptr;
     const _dgc_tcurve_segment* last = nullptr;
-    for (const _dgc_tcurve_segment* s = Segments; s != nullptr; s = s->next) {
-        if (s->Xb >= 100.0)
-            return Keep100 > 0 ? 100.0 : MaxValue;
-        const double atEnd = ((s->a * s->Xe + s->b) * s->Xe + s->c) * s->Xe + s->d;
-        if (atEnd >= y) {
-            double x = 0.0;
-            SolveCubicInInterval(s->a, s->b, s->c, s->d, s->Xb, s->Xe, y, kDgcInversionTolerance, &x);
-            return x;
-        }
-        last = s;
+    CompensationIndex.FindInverse(Segments, NrOfSegments, y, &pastEnd, &s, &last);
+    if (pastEnd)
+        return Keep100 > 0 ? 100.0 : MaxValue;
+    if (s != nullptr) {
+        double x = 0.0;
+        SolveCubicInInterval(s->a, s->b, s->c, s->d, s->Xb, s->Xe, y, kDgcInversionTolerance, &x);
+        return x;
     }
     return last != nullptr ? last->Xe : 100.0;
 }

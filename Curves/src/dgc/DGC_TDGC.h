@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dgc/DGC_TOptimizedCurve.h"
+#include "dgc/SegmentChain.h"
 
 #include <Sarnith/Curve.h>
 #include <Sarnith/Sarnith_export.h>
@@ -154,12 +155,18 @@ public:
     double BumpParams[6] = {};
 
 private:
+    // Bisection indexes of the two chains for single values and inverses.
+    SegmentChainIndex CompensationIndex;
+    SegmentChainIndex DotGainIndex;
+
     _dgc_tcurve_segment* MakeCompensationSegments();
     _dgc_tcurve_segment* MakeReferencedCompensationSegments(DGC_TDGC& reference);
     _dgc_tcurve_segment* MakeDotGainSegments();
     // The segment array of a finished curve as a chain; null (status -1) when a bounded loop
     // of its calculation ran out of iterations.
-    _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve);
+    // The compensation chain is made as one block (SegmentsInOneBlock), the dot gain chain node by
+    // node.
+    _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve, bool oneBlock = true);
     void ReleaseSegments();
     void ReleaseDotGainSegments();
     // Sets the changed flag and recalculates; logs the failure with the text.

@@ -38,6 +38,18 @@ struct ExtendedPoints {
     int count() const { return static_cast<int>(x.size()); }
 };
 
+// The value of the first segment from at on whose end input is at least x (0 <= x <= 100); at
+// stays there for the next, larger input. False when no segment qualifies.
+inline bool WalkTo(const _dgc_tcurve_segment*& at, double x, double* value)
+{
+    while (at != nullptr && !(at->Xe >= x))
+        at = at->next;
+    if (at == nullptr)
+        return false;
+    *value = ((at->a * x + at->b) * x + at->c) * x + at->d;
+    return true;
+}
+
 } // namespace
 
 int DGC_TDGC::Recalculate()
@@ -92,11 +104,12 @@ int DGC_TDGC::CalculateCompensationSegments()
         reference != nullptr ? MakeReferencedCompensationSegments(*reference) : MakeCompensationSegments();
     if (Segments == nullptr)
         return -1;
+    SegmentsInOneBlock = true;
     NrOfSegments = CountSegments(Segments);
     return 0;
 }
 
-_dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve)
+_dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
 {
     if (curve.IterationLimitReached()) {
         LogError("The curve fit did not settle within its iteration bound");
@@ -106,7 +119,7 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve)
     double* records = nullptr;
     int count = 0;
     curve.GetSegments(&records, &count);
-    _dgc_tcurve_segment* chain = MakeSegmentChain(records, count);
+    _dgc_tcurve_segment* chain = oneBlock ? MakeSegmentBlock(records, count) : MakeSegmentChain(records, count);
     std::free(records);
     return chain;
 }
@@ -210,9 +223,26 @@ int DGC_TDGC::CalculateCompensationValues()
         LogError("Memory allocation failed");
         return -1;
     }
-    SegmentChainWalker walker;
-    for (int i = 0; i < n; ++i)
-        CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
+    if (Segments == nullptr) {
+        SegmentChainWalker walker;
+        for (int i = 0; i < n; ++i)
+            CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
+        return 0;
+    }
+    // CompensationValueAt for every entry, with the chain walked once over the rising inputs.
+    const _dgc_tcurve_segment* at = Segments;
+    for (int i = 0; i < n; ++i) {
+        const double x = TableInput(i, n);
+        status = 0;
+        double value = -1.0;
+        if (x >= 100.0) {
+            value = Keep100 > 0 ? 100.0 : MaxValue;
+        } else if (!WalkTo(at, x, &value)) {
+            status = -20;
+            value = -1.0;
+        }
+        CompensationValues[i] = value;
+    }
     return 0;
 }
 
@@ -234,15 +264,15 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
     if (Optimize == 0) {
         LogProgress("Start calculating curve segments for the DOT GAIN curve (old algo)...");
         DGC_TCurve curve(x, y, n, SmoothingFactor);
-        return ChainOf(curve);
+        return ChainOf(curve, false);
     }
     LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
     auto r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
     if (r->IterationLimitReached())
-        return ChainOf(*r);
+        return ChainOf(*r, false);
     const ExtendedPoints e(*r);
     DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0);
-    _dgc_tcurve_segment* chain = ChainOf(curve);
+    _dgc_tcurve_segment* chain = ChainOf(curve, false);
     // The dot gain values are read from this curve.
     if (chain != nullptr)
         DotGainCurve = std::move(r);
@@ -261,6 +291,39 @@ int DGC_TDGC::CalculateDotGainValues()
     } catch (const std::bad_alloc&) {
         LogError("Memory allocation failed");
         return -1;
+    }
+    if (Optimize != 0) {
+        // DotGainValueAt for every entry, the optimised curve inverted over the whole run.
+        if (!DotGainCurve) {
+            DotGainCurve = std::make_unique<DGC_TOptimizedCurve>(MeasuredY.data(), MeasuredX.data(),
+                                                                 NrOfMeasuredValues, SmoothingFactor);
+        }
+        std::vector<double> inputs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            inputs[i] = TableInput(i, n) / 100.0;
+        DotGainCurve->GetInverseValues(n, inputs.data(), DotGainValues.data());
+        for (double& value : DotGainValues) {
+            value *= 100.0;
+            if (value < -0.0001)
+                value = 0.0;
+            else if (value > 100.0001)
+                value = 100.0;
+        }
+        return 0;
+    }
+    if (DotGainSegments != nullptr) {
+        // DotGainValueAt for every entry, with the chain walked once over the rising inputs.
+        const _dgc_tcurve_segment* at = DotGainSegments;
+        for (int i = 0; i < n; ++i) {
+            status = 0;
+            double value = -1.0;
+            if (!WalkTo(at, TableInput(i, n), &value)) {
+                status = -20;
+                value = -1.0;
+            }
+            DotGainValues[i] = value;
+        }
+        return 0;
     }
     SegmentChainWalker walker;
     for (int i = 0; i < n; ++i)
@@ -287,8 +350,15 @@ double DGC_TDGC::CompensationValueAt(double x, SegmentChainWalker* walker)
 double DGC_TDGC::EvaluateSegments(const _dgc_tcurve_segment* chain, double x, SegmentChainWalker* walker)
 {
     double value = -1.0;
-    const bool found = walker != nullptr ? walker->Evaluate(chain, x, &value)
-                                         : EvaluateSegmentChain(chain, x, &value);
+    bool found;
+    if (walker != nullptr)
+        found = walker->Evaluate(chain, x, &value);
+    else if (chain == Segments)
+        found = CompensationIndex.Evaluate(chain, NrOfSegments, x, &value);
+    else if (chain == DotGainSegments)
+        found = DotGainIndex.Evaluate(chain, NrOfDotGainSegments, x, &value);
+    else
+        found = EvaluateSegmentChain(chain, x, &value);
     if (!found) {
         status = -20;
         return -1.0;

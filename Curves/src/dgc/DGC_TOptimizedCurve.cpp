@@ -5,6 +5,7 @@
 
 #include <NumberText/NumberText.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -97,7 +98,7 @@ void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, dou
 void DGC_TOptimizedCurve::DeleteExtendedPoints()
 {
     for (int i = 0; i < NrOfExtendedPoints; ++i) {
-        delete ExtendedPoints[i];
+        DropPoint(ExtendedPoints[i]);
         ExtendedPoints[i] = nullptr;
     }
     NrOfExtendedPoints = 0;
@@ -238,6 +239,8 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         double x0, x1, a, b, c, d;
     };
     std::vector<Piece> pieces;
+    pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
+    ReservePoints(NrOfPoints + 8);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
         Piece piece{X(i), X(i + 1), 0.0, 0.0, 0.0, 0.0};
         int degree;
@@ -249,10 +252,10 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
             piece.d = (Y(i) + Y(i + 1)) / 2.0;
         }
         pieces.push_back(piece);
-        ExtendedPoints[NrOfExtendedPoints++] = new DGC_TCurvePoint(X(i), Y(i));
+        ExtendedPoints[NrOfExtendedPoints++] = NewPoint(X(i), Y(i));
     }
     if (NrOfPoints > 0)
-        ExtendedPoints[NrOfExtendedPoints++] = new DGC_TCurvePoint(X(NrOfPoints - 1), Y(NrOfPoints - 1));
+        ExtendedPoints[NrOfExtendedPoints++] = NewPoint(X(NrOfPoints - 1), Y(NrOfPoints - 1));
     if (pieces.empty())
         return;
 
@@ -271,7 +274,7 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
             ++cursor;
         const Piece& piece = pieces[cursor];
         const double yh = ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
-        ExtendedPoints[NrOfExtendedPoints++] = new DGC_TCurvePoint(xh, yh);
+        ExtendedPoints[NrOfExtendedPoints++] = NewPoint(xh, yh);
         SortPointList(ExtendedPoints, NrOfExtendedPoints);
     }
 }

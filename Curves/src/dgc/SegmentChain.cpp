@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace Sarnith {
 
@@ -23,6 +25,21 @@ _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count)
         link = &node->next;
     }
     return first;
+}
+
+_dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count)
+{
+    if (count < 1)
+        return nullptr;
+    auto* block =
+        static_cast<_dgc_tcurve_segment*>(std::malloc(sizeof(_dgc_tcurve_segment) * static_cast<std::size_t>(count)));
+    if (block == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        const double* r = records + 6 * i;
+        block[i] = _dgc_tcurve_segment{r[0], r[1], r[2], r[3], r[4], r[5], i + 1 < count ? block + i + 1 : nullptr};
+    }
+    return block;
 }
 
 int CountSegments(const _dgc_tcurve_segment* chain)
@@ -98,6 +115,79 @@ bool SegmentChainWalker::Evaluate(const _dgc_tcurve_segment* chain, double x, do
         return false;
     *value = ((mAt->a * x + mAt->b) * x + mAt->c) * x + mAt->d;
     return true;
+}
+
+bool SegmentChainIndex::Current(const _dgc_tcurve_segment* chain, int count)
+{
+    if (chain == nullptr)
+        return false;
+    if (chain == head && count == nodes && std::memcmp(chain, &first, sizeof first) == 0)
+        return true;
+    segments.clear();
+    reach.clear();
+    endReach.clear();
+    pastEndAt = -1;
+    double running = -std::numeric_limits<double>::infinity();
+    double runningEnd = running;
+    for (const _dgc_tcurve_segment* s = chain; s != nullptr; s = s->next) {
+        if (pastEndAt < 0 && s->Xb >= 100.0)
+            pastEndAt = static_cast<int>(segments.size());
+        if (s->Xe > running)
+            running = s->Xe;
+        const double atEnd = ((s->a * s->Xe + s->b) * s->Xe + s->c) * s->Xe + s->d;
+        if (atEnd > runningEnd)
+            runningEnd = atEnd;
+        segments.push_back(*s);
+        reach.push_back(running);
+        endReach.push_back(runningEnd);
+    }
+    head = chain;
+    nodes = count;
+    std::memcpy(&first, chain, sizeof first);
+    return true;
+}
+
+bool SegmentChainIndex::Evaluate(const _dgc_tcurve_segment* chain, int count, double x, double* value)
+{
+    if (std::isnan(x))
+        return false;
+    if (!Current(chain, count))
+        return false;
+    x = std::clamp(x, 0.0, 100.0);
+    // The first running maximum at or above x is the first segment whose own Xe is.
+    const auto at = std::lower_bound(reach.begin(), reach.end(), x);
+    if (at == reach.end())
+        return false;
+    const _dgc_tcurve_segment* s = &segments[static_cast<std::size_t>(at - reach.begin())];
+    *value = ((s->a * x + s->b) * x + s->c) * x + s->d;
+    return true;
+}
+
+int SegmentChainIndex::FindInverse(const _dgc_tcurve_segment* chain, int count, double y, bool* pastEnd,
+                                   const _dgc_tcurve_segment** segment, const _dgc_tcurve_segment** last)
+{
+    *pastEnd = false;
+    *segment = nullptr;
+    *last = nullptr;
+    if (!Current(chain, count))
+        return -1;
+    int found = -1;
+    if (!std::isnan(y)) {
+        const auto at = std::lower_bound(endReach.begin(), endReach.end(), y);
+        if (at != endReach.end())
+            found = static_cast<int>(at - endReach.begin());
+    }
+    if (pastEndAt >= 0 && (found < 0 || pastEndAt <= found)) {
+        *pastEnd = true;
+        *segment = &segments[static_cast<std::size_t>(pastEndAt)];
+        return pastEndAt;
+    }
+    if (found < 0) {
+        *last = &segments.back();
+        return -1;
+    }
+    *segment = &segments[static_cast<std::size_t>(found)];
+    return found;
 }
 
 void FreeCompensationCurveSegments(_dgc_tcurve_segment* chain)

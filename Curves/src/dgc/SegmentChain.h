@@ -4,11 +4,15 @@
 #include <Sarnith/SarnithTypes.h>
 #include <Sarnith/Sarnith_export.h>
 
+#include <vector>
+
 namespace Sarnith {
 
 // One heap node per record (Xb, Xe, a, b, c, d), linked in array order; null when count < 1 or
 // out of memory (nothing is left allocated then).
 SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count);
+// The same chain in one heap block (released with FreeSegmentChain(chain, true)).
+SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count);
 SARNITH_EXPORT int CountSegments(const _dgc_tcurve_segment* chain);
 // Releases node by node, or as one block when the chain was read as one allocation.
 SARNITH_EXPORT void FreeSegmentChain(_dgc_tcurve_segment* chain, bool oneBlock);
@@ -31,6 +35,36 @@ private:
     const _dgc_tcurve_segment* mAt = nullptr;
     double mLast = 0.0;
 };
+// A copy of a chain in arrays for single queries: the segment that EvaluateSegmentChain takes
+// is found by bisection, and the first segment whose end value reaches an output likewise. It
+// is made on first use and made again when the chain it was made from is no longer the one
+// asked (another head, count or first segment); Forget drops it when the chain is released.
+class SARNITH_EXPORT SegmentChainIndex {
+public:
+    // EvaluateSegmentChain(chain, x, value).
+    bool Evaluate(const _dgc_tcurve_segment* chain, int count, double x, double* value);
+    // The first segment with Xb >= 100 or with its value at Xe at least y, as the inverse of a
+    // compensation chain walks for it: its position (-1 for none, then last is the chain's last
+    // segment) and whether Xb >= 100 stopped the walk. The segments handed out are copies, valid
+    // until the index is next used.
+    int FindInverse(const _dgc_tcurve_segment* chain, int count, double y, bool* pastEnd,
+                    const _dgc_tcurve_segment** segment, const _dgc_tcurve_segment** last);
+    void Forget() { head = nullptr; }
+
+private:
+    bool Current(const _dgc_tcurve_segment* chain, int count);
+    const _dgc_tcurve_segment* head = nullptr;
+    int nodes = 0;
+    _dgc_tcurve_segment first{};
+    // Copies of the segments: nothing here points into a chain that may have been released.
+    std::vector<_dgc_tcurve_segment> segments;
+    // Running maxima of Xe and of the end values (NaN counts as nothing reached), and the first
+    // position with Xb >= 100.
+    std::vector<double> reach;
+    std::vector<double> endReach;
+    int pastEndAt = -1;
+};
+
 // Releases a chain handed out by GetCompensationCurve; null is accepted.
 SARNITH_EXPORT void FreeCompensationCurveSegments(_dgc_tcurve_segment* chain);
 
