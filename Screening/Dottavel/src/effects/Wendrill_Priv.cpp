@@ -241,7 +241,11 @@ int CWendrill_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char*
         m_props->pattern_scheme = -1;
     if (status == 1 || status == 15)
         return 0;
-    return SetError(kWhere, status, "Error in scrinfo_get_wendrill_properties()");
+    // A failed read reports 0 and keeps its reason in the handle: that reason is the code.
+    int code = status;
+    if (code == 0)
+        code = handle != nullptr && scrinfo_get_error(handle) != 0 ? scrinfo_get_error(handle) : -1;
+    return SetError(kWhere, code, "Error in scrinfo_get_wendrill_properties()");
 }
 
 int CWendrill_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
