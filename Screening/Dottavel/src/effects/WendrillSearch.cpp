@@ -84,7 +84,11 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
         k = m_parameter;
         multiple = true;
     } else if (m_kind == 3 && m_parameter == 1) {
-        k = ruling4000 > 0 ? static_cast<int>(roundAway(p.approximate_ruling / ruling4000)) : 0;
+        const double f = ruling4000 > 0 ? p.approximate_ruling / ruling4000 : 0;
+        // A multiple beyond any tile would overflow the lattice.
+        if (!(std::fabs(f) * (std::abs(M0) + std::abs(N0)) < 1e6))
+            return SetError(kWhere, -1, "%s: Illegal ruling (%.1f)", kWhere, p.approximate_ruling);
+        k = static_cast<int>(roundAway(f));
         multiple = true;
     } else if (m_kind == 2) {
         angle = 45.0;
@@ -216,6 +220,9 @@ int CWendrill_Priv::GetWendrillParams_calc_exact_AngleRuling(double angle, doubl
     int n = 0;
     for (n = 1;; ++n) {
         const double x = n * ruling * L;
+        // A lattice beyond any tile: the ruling cannot be met.
+        if (!(std::fabs(x / R) < 1e8))
+            return SetError(kWhere, -1, "%s: Illegal ruling (%.1f)", kWhere, ruling);
         m = static_cast<double>(roundAway(x * std::sin(phi) / R));
         k = static_cast<double>(roundAway(x * std::cos(phi) / R));
         r = std::sqrt(m * m + k * k) * R / (n * L);
@@ -288,6 +295,8 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
     if (area <= 0)
         return SetError(kWhere, -1, "%s: Illegal original tile (A=0, B=0)", kWhere);
     const double P = R / p.approximate_ruling;
+    if (!(P < 1e6))
+        return SetError(kWhere, -1, "%s: Illegal ruling (%.1f) or resolution (%.1f)", kWhere, p.approximate_ruling, R);
     const double limit = adv.max_super_size_cell_pix > 0 ? adv.max_super_size_cell_pix : 1000000.0;
     ShowInfo(1, "\t=>Screen Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f, copy compl=%d\n", nominal_angle,
              screen_angle, ruling4000, m_copyComplement);
@@ -371,6 +380,10 @@ int CWendrill_Priv::calculateRequiredTileMultiplierForSeamless()
     if (!(std::fabs(m_props->approximate_ruling) > 0))
         return 1;
     const double t = m_props->approximate_angle * kPi / 180;
-    return static_cast<int>(
-        roundAway((std::fabs(std::sin(t)) + std::fabs(std::cos(t))) * m_props->resolution / m_props->approximate_ruling));
+    const double k =
+        (std::fabs(std::sin(t)) + std::fabs(std::cos(t))) * m_props->resolution / m_props->approximate_ruling;
+    // No tile repeats more than a million times.
+    if (!(std::fabs(k) < 1e6))
+        return 1000000;
+    return static_cast<int>(roundAway(k));
 }
