@@ -318,6 +318,8 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
     const double rho = rho0 * rho0;
     const int S = o.getMaxlevel();
     int64_t total = 0;
+    // The marked cells of every record in the order of its bounding box.
+    std::vector<std::vector<Ssb::pixel*>> marks(static_cast<size_t>(count > 0 ? count : 0));
     for (int k = 0; k < count; ++k) {
         QorDot& rec = records[k];
         rec.assigned = rec.marked = 0;
@@ -328,6 +330,7 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
             p.thr = S;
             if (p.height <= rho) {
                 p.thr = -1;
+                marks[k].push_back(&p);
                 ++rec.marked;
                 ++total;
                 rec.minv = std::min(rec.minv, gv + dv);
@@ -347,16 +350,12 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
             if (rec.assigned >= rec.marked)
                 continue;
             Ssb::pixel* nearest = nullptr;
-            for (int v = rec.minv; v <= rec.maxv; ++v)
-                for (int h = rec.minh; h <= rec.maxh; ++h) {
-                    int wv = v, wh = h;
-                    o.Normalise(wv, wh);
-                    Ssb::pixel* p = o.Pixel(wv, wh);
-                    if (p->thr != -1 || p->clus != rec.dot)
-                        continue;
-                    if (nearest == nullptr || p->height < nearest->height)
-                        nearest = p;
-                }
+            for (Ssb::pixel* p : marks[k]) {
+                if (p->thr != -1 || p->clus != rec.dot)
+                    continue;
+                if (nearest == nullptr || p->height < nearest->height)
+                    nearest = p;
+            }
             if (nearest == nullptr) {
                 // The box holds no unassigned cell any more (a cell shared through the wrap).
                 assignedTotal += rec.marked - rec.assigned;
