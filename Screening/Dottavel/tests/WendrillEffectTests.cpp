@@ -3,6 +3,7 @@
 // the quarter turn of a pattern and the stochastic-midtone mode values.
 #include "../src/effects/Wendrill_Priv.h"
 #include "EffectSupport.h"
+#include "FlipSupport.h"
 
 #include <Nestovar/Nestovar.h>
 #include <Rodaven/Rodaven.h>
@@ -417,4 +418,107 @@ TEST(DottavelWendrillQor, BasicTileAndViewVersion)
     EXPECT_EQ(b.effect.changeEffectToViewVersion(0), 0);
     EXPECT_TRUE(b.effect.HasValidParams());
     EXPECT_TRUE(b.effect.isViewVersion());
+}
+
+TEST(DottavelWendrillQor, TransitionChecks)
+{
+    // Tile (0, 24) with 4 dots: cells of 12 pixels, cell radius 6.
+    struct Case {
+        double start, stop;
+        int mindot;
+        const char* error; // null: verified
+    };
+    const Case cases[] = {{0.9901, 0.40, 3, "AM to QOR transition too large for screen ruling"},
+                          {0.5001, 0.40, 3, nullptr},
+                          {0.5001, 0.40, 40, "AM mindot too large for AM to QOR transition"},
+                          {0.5001, 0.40, 39, nullptr},
+                          {0.5000, 0.40, 40, nullptr}}; // b = 0: no AM transition, nothing to check
+    for (const Case& c : cases) {
+        wendrill_properties_t p = sampleRecord();
+        p.pattern_shape = 0;
+        p.pattern_scheme = 0;
+        p.perfoexc = -95;
+        p.start_percentage = c.start;
+        p.stop_original_screen = c.stop;
+        Applied a(p);
+        a.tile = EffectSupport::ClassicTile(0, 24, 0, 2, 255, 2540);
+        a.record.quillon.mindot = c.mindot;
+        ASSERT_EQ(a.prepare(), 0);
+        int copy = 0;
+        double angle = 0, ruling = 0;
+        const int rc = a.effect.GetWendrillResults(copy, angle, ruling);
+        if (c.error == nullptr) {
+            EXPECT_EQ(rc, 0) << a.effect.GetErrorBuffer(false);
+            EXPECT_EQ(ruling, a.effect.resultRuling());
+        } else {
+            EXPECT_NE(rc, 0);
+            EXPECT_NE(a.effect.GetErrorBuffer(false).find(c.error), std::string::npos) << a.effect.GetErrorBuffer(false);
+        }
+    }
+    CWendrill_Priv idle;
+    int copy = 0;
+    double angle = 0, ruling = 0;
+    EXPECT_NE(idle.GetWendrillResults(copy, angle, ruling), 0);
+    EXPECT_NE(idle.GetErrorBuffer(false).find("No Wendrill active"), std::string::npos);
+}
+
+TEST(DottavelWendrillQor, MindotAndAmFlips)
+{
+    // Without AM transition, mindot mode 1 with 4 cells: every dot prints 1 to 4 cells from level 0.
+    wendrill_properties_t p = sampleRecord();
+    p.pattern_shape = 0;
+    p.pattern_scheme = 0;
+    p.perfoexc = -95;
+    p.solid_pattern_percentage = 0.34;
+    Applied a(p);
+    a.tile = EffectSupport::ClassicTile(0, 24, 0, 2, 255, 2540);
+    a.record.quillon.mindot = 4;
+    ASSERT_EQ(a.prepare(), 0);
+    ASSERT_EQ(a.effect.ApplyEffect(), 0) << a.effect.GetErrorBuffer(false);
+    ASSERT_TRUE(a.tile->HasFlips());
+    const int side = a.tile->getA() + a.tile->getB();
+    auto fromZero = [&](Vindral& t) {
+        int n = 0;
+        for (int v = 0; v < side; ++v)
+            for (int h = 0; h < side; ++h) {
+                const auto f = FlipSupport::Get(t, v, h);
+                if (!f.empty() && f[0] == 0)
+                    ++n;
+            }
+        return n;
+    };
+    const int dots = 4;
+    EXPECT_GE(fromZero(*a.tile), dots);
+    EXPECT_LE(fromZero(*a.tile), 4 * dots);
+
+    // With AM transition (dots of 12 down to 3 pixels of the original): the lowest levels print
+    // small AM dots, at most 8 * 12 cells per dot below the top of the transition.
+    p.solid_pattern_percentage = 0.0;
+    p.start_percentage = 0.1203;
+    p.stop_original_screen = 0.40;
+    Applied am(p);
+    am.tile = EffectSupport::ClassicTile(0, 24, 0, 2, 255, 2540);
+    am.record.quillon.mindot = 0;
+    ASSERT_EQ(am.prepare(), 0);
+    ASSERT_TRUE(am.effect.HasAMTransition());
+    ASSERT_EQ(am.effect.ApplyEffect(), 0) << am.effect.GetErrorBuffer(false);
+    ASSERT_TRUE(am.tile->HasFlips());
+    const int S = am.tile->getMaxlevel();
+    const double lpp = am.tile->getLevelsPerPixel();
+    const int lo = static_cast<int>(std::lround(3 * lpp * 8));
+    auto printing = [&](int level) {
+        int n = 0;
+        for (int v = 0; v < side; ++v)
+            for (int h = 0; h < side; ++h) {
+                const auto f = FlipSupport::Get(*am.tile, v, h);
+                int on = 0;
+                for (int x : f)
+                    on += x <= level ? 1 : 0;
+                n += on % 2;
+            }
+        return n;
+    };
+    EXPECT_GT(printing(lo), 0);
+    EXPECT_LE(printing(lo), dots * 8 * 12);
+    EXPECT_EQ(printing(S), am.tile->getTileArea());
 }
