@@ -34,8 +34,8 @@ scrparams grooveRecord()
     w.pattern_scheme = 3;
     w.perfoexc = -95;
     w.perfoshift = 1;
-    w.start_percentage = 0.1203;   // AM dots of 12 to 3 pixels
-    w.stop_original_screen = 0.40; // highlight mindot bound 40
+    w.start_percentage = 0.1203;        // AM dots of 12 to 3 pixels
+    w.stop_original_screen = 0.40;      // highlight mindot bound 40
     w.solid_pattern_percentage = -0.23; // mindot mode 2, 3 cells
     w.approximate_angle = 30;
     w.approximate_ruling = 600;
@@ -50,7 +50,8 @@ scrparams grooveRecord()
 // 150 lpi at 2400 dpi: 2400 * sqrt(12^2 + 16^2) / sqrt(192^2 + 256^2) = 150.
 bool classicTile(Vindral& tile)
 {
-    if (tile.Init(192, 256, 12, 16, 0, 1) != 0 || tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, 255) != 0)
+    if (tile.Init(192, 256, 12, 16, 0, 1) != 0 ||
+        tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, 255) != 0)
         return false;
     tile.setResolution(2400);
     return true;

@@ -21,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scrparams record{};
         record.advanced.max_super_size_cell_pix = 40000;
         CWendrill_Priv effect;
-        if (effect.Init(&record) != 0 || effect.LoadSpecificEffectParams_FromSample(db, "Sample", 2540.0) != 0)
+        if (effect.Init(&record) != 0 ||
+            effect.LoadSpecificEffectParams_FromSample(db, "Sample", 2540.0) != 0)
             std::abort();
         const wendrill_properties_t& w = record.wendrill;
-        for (double v : {w.stop_original_screen, w.start_percentage, w.solid_pattern_percentage, w.protection_distance,
-                         w.perfoshift, w.perfoexc, w.approximate_ruling, w.approximate_angle})
+        for (double v :
+             {w.stop_original_screen, w.start_percentage, w.solid_pattern_percentage, w.protection_distance,
+              w.perfoshift, w.perfoexc, w.approximate_ruling, w.approximate_angle})
             if (!std::isfinite(v))
                 std::abort();
         std::string text;

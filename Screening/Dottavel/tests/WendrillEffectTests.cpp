@@ -72,9 +72,9 @@ TEST(DottavelWendrillRecord, PatternSchemeCodes)
     struct Case {
         int code, rc, kind, parameter;
     };
-    const Case cases[] = {{0, 0, 1, 3},    {1, 0, 2, 3},    {2, 0, 2, 4},   {3, 0, 3, 0},   {4, 0, 4, 0},
-                          {5, 0, 5, 0},    {6, -1, 9, 9},   {50, -1, 9, 9}, {99, -1, 9, 9}, {100, 0, 1, 0},
-                          {203, 0, 2, 3},  {302, 0, 3, 2},  {-1, -1, 9, 9}, {-300, -1, 9, 9}};
+    const Case cases[] = {{0, 0, 1, 3},   {1, 0, 2, 3},   {2, 0, 2, 4},   {3, 0, 3, 0},    {4, 0, 4, 0},
+                          {5, 0, 5, 0},   {6, -1, 9, 9},  {50, -1, 9, 9}, {99, -1, 9, 9},  {100, 0, 1, 0},
+                          {203, 0, 2, 3}, {302, 0, 3, 2}, {-1, -1, 9, 9}, {-300, -1, 9, 9}};
     for (const Case& c : cases) {
         int kind = 9, parameter = 9;
         EXPECT_EQ(DecodePatternScheme(c.code, kind, parameter), c.rc) << c.code;
@@ -104,13 +104,14 @@ TEST(DottavelWendrillRecord, SampleKeysAndTopic)
     char* raw = rdb_to_text(db);
     const std::string written = raw;
     std::free(raw);
-    EXPECT_NE(written.find("[WendrillScreen]\noriginal dot = Round\npattern shape = 18\nperfoexc = -1.000000\n"
-                           "perfoshift = 1.000000\npattern scheme = 4\napproximate ruling = 600.000000\n"
-                           "approximate angle = 15.000000\nresolution = 2540.000000\n"
-                           "stop original screen = 0.850000\nstart percentage = 0.900000\n"
-                           "solid pattern percentage = 0.250000\nprotection distance = 250.000000\n"
-                           "hastransition = 1\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("[WendrillScreen]\noriginal dot = Round\npattern shape = 18\nperfoexc = -1.000000\n"
+                     "perfoshift = 1.000000\npattern scheme = 4\napproximate ruling = 600.000000\n"
+                     "approximate angle = 15.000000\nresolution = 2540.000000\n"
+                     "stop original screen = 0.850000\nstart percentage = 0.900000\n"
+                     "solid pattern percentage = 0.250000\nprotection distance = 250.000000\n"
+                     "hastransition = 1\n"),
+        std::string::npos)
         << written;
     // The shape key once only.
     const size_t first = written.find("perfo_wendrill_perfoshape = 18");
@@ -136,8 +137,9 @@ TEST(DottavelWendrillRecord, SampleKeysAndTopic)
         const char* start;
         int expectedScheme, expectedTransition;
     };
-    const Case cases[] = {{"6", "1.0", "1.0", -1, 0},       {"99", "0.5", "1.0", -1, 1}, {"-2", "1.0", "0.5", -1, 1},
-                          {"203", "0.99999", "1.0", 203, 1}, {"3", "1.0", "0.999995", 3, 0}, {"x", "1", "1", 0, 0}};
+    const Case cases[] = {{"6", "1.0", "1.0", -1, 0},     {"99", "0.5", "1.0", -1, 1},
+                          {"-2", "1.0", "0.5", -1, 1},    {"203", "0.99999", "1.0", 203, 1},
+                          {"3", "1.0", "0.999995", 3, 0}, {"x", "1", "1", 0, 0}};
     for (const Case& c : cases) {
         rdb_db* s = rdb_open();
         ASSERT_NE(rdb_add_topic(s, 1, "S", nullptr), 0);
@@ -178,7 +180,8 @@ TEST(DottavelWendrillRecord, DotFileStatus)
     EXPECT_FALSE(b.effect.HasValidParams());
     // A dot without a file fails with the reader's reason.
     EXPECT_NE(b.effect.LoadSpecificEffectParams(handle, "nodot"), 0);
-    EXPECT_NE(b.effect.GetErrorBuffer(false).find("Error in scrinfo_get_wendrill_properties()"), std::string::npos);
+    EXPECT_NE(b.effect.GetErrorBuffer(false).find("Error in scrinfo_get_wendrill_properties()"),
+              std::string::npos);
     scrinfo_close(handle);
 }
 
@@ -212,12 +215,15 @@ TEST(DottavelWendrillRecord, DescriptionTexts)
     EXPECT_EQ(text, "Solid=Wendrill,SH=2,No Transition, PR=8,SH=1.00,ECC=-1.00,SC=App 15\xB0-600lpi");
     p.hastransition = 1;
     a.effect.GetEffectInfo("", 0, 0, text);
-    EXPECT_EQ(text, "Solid=Wendrill,SH=2,OE=85.00,GS=90.00,GE=25.00,PR=7.90,SH=1.00,ECC=-1.00,SC=App 15\xB0-600lpi");
+    EXPECT_EQ(
+        text,
+        "Solid=Wendrill,SH=2,OE=85.00,GS=90.00,GE=25.00,PR=7.90,SH=1.00,ECC=-1.00,SC=App 15\xB0-600lpi");
     p.pattern_scheme = 1;
     p.pattern_shape = 18;
     ASSERT_EQ(a.prepare(), 0);
     a.effect.GetEffectInfo("", 0, 0, text);
-    EXPECT_EQ(text, "Solid=Wendrill, Transition: OrigEnd=85.00%,WdrStart=90.00%,solid=25.00%,PR=7.90,SC=45\xB0-3X");
+    EXPECT_EQ(text,
+              "Solid=Wendrill, Transition: OrigEnd=85.00%,WdrStart=90.00%,solid=25.00%,PR=7.90,SC=45\xB0-3X");
     EXPECT_EQ(a.effect.GetEffectInfo("", 512, 0, text), 10);
     EXPECT_NE(text.find("\t Perfo Scheme:\t3X ruling - angle close to 45\xB0\n "), std::string::npos);
     // Invalid: no lines.
@@ -237,12 +243,12 @@ TEST(DottavelWendrillApply, ExcentricityChoosesTheShadowTreatment)
         int expectedB;       // the tile's B afterwards
     };
     const Case cases[] = {
-        {39.99, 1.0, nullptr, 40},                               // dot-shaped perforation screen
-        {40.0, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40},  // uniform microcells
+        {39.99, 1.0, nullptr, 40},                              // dot-shaped perforation screen
+        {40.0, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40}, // uniform microcells
         {-94.99, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40},
-        {95.0, 1.0, nullptr, 80},                                // QOR basic tile: (0, 40) -> (80, 80)
-        {39.99, 1.5, nullptr, 40},                               // whole part 1: no solid step
-        {39.99, 199, "Error in pattern_solids.LoadCsb()", 40},   // u = 99: index 7
+        {95.0, 1.0, nullptr, 80},                              // QOR basic tile: (0, 40) -> (80, 80)
+        {39.99, 1.5, nullptr, 40},                             // whole part 1: no solid step
+        {39.99, 199, "Error in pattern_solids.LoadCsb()", 40}, // u = 99: index 7
         {39.99, 4, "Error in pattern_solids.LoadCsb()", 40},
     };
     for (const Case& c : cases) {
@@ -295,7 +301,8 @@ TEST(DottavelWendrillApply, QuarterTurnOfAPattern)
     Ssb empty;
     testing::internal::CaptureStdout();
     EXPECT_EQ(RotatePattern90(empty), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in RotatePattern90: Cannot rotate Ssb with arrp = NULL \n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error in RotatePattern90: Cannot rotate Ssb with arrp = NULL \n\n");
 }
 
 TEST(DottavelWendrillQor, ModeValues)
@@ -304,8 +311,8 @@ TEST(DottavelWendrillQor, ModeValues)
         double exc;
         bool qor, plus;
     };
-    const Case modes[] = {{-95, true, true}, {-90, true, false}, {-86, false, false}, {95, false, false},
-                          {-120, true, true}};
+    const Case modes[] = {
+        {-95, true, true}, {-90, true, false}, {-86, false, false}, {95, false, false}, {-120, true, true}};
     for (const Case& c : modes) {
         Bound b;
         b.record.wendrill = sampleRecord();
@@ -377,7 +384,8 @@ TEST(DottavelWendrillQor, BasicTileAndViewVersion)
         int newA, newB;
     };
     // A < B: (2(B - A), 2(A + B)); else (2(A + B), 2(A - B)); a second side 0 gives (0, 2(A + B)).
-    const Case cases[] = {{10, 10, 2, 2, 0, 40}, {5, 12, 1, 2, 14, 34}, {12, 5, 2, 1, 34, 14}, {0, 20, 0, 2, 40, 40}};
+    const Case cases[] = {
+        {10, 10, 2, 2, 0, 40}, {5, 12, 1, 2, 14, 34}, {12, 5, 2, 1, 34, 14}, {0, 20, 0, 2, 40, 40}};
     for (const Case& c : cases) {
         wendrill_properties_t p = sampleRecord();
         p.pattern_shape = 0;
@@ -452,7 +460,8 @@ TEST(DottavelWendrillQor, TransitionChecks)
             EXPECT_EQ(ruling, a.effect.resultRuling());
         } else {
             EXPECT_NE(rc, 0);
-            EXPECT_NE(a.effect.GetErrorBuffer(false).find(c.error), std::string::npos) << a.effect.GetErrorBuffer(false);
+            EXPECT_NE(a.effect.GetErrorBuffer(false).find(c.error), std::string::npos)
+                << a.effect.GetErrorBuffer(false);
         }
     }
     CWendrill_Priv idle;

@@ -76,14 +76,14 @@ TEST(DottavelWendrillSearch, SchemesAgainstTheirLattices)
         int kind;
     };
     const Case cases[] = {
-        {0, 40, 0, 2, 0, 0, 0, 2540, 1},       {5, 12, 1, 2, 0, 0, 0, 2540, 1},
-        {5, 12, 1, 2, 1, 0, 0, 2540, 2},       {0, 40, 0, 2, 2, 0, 0, 2540, 2},
-        {5, 12, 1, 2, 3, 30, 600, 2540, 3},    {0, 40, 0, 2, 3, 15, 900, 2400, 3},
-        {5, 12, 1, 2, 301, 0, 1000, 2540, 3},  {0, 40, 0, 2, 302, 0, 700, 2540, 3},
-        {0, 40, 0, 2, 203, 0, 0, 2540, 2},     {5, 12, 1, 2, 4, 30, 600, 2540, 4},
-        {0, 40, 0, 2, 4, 17.3, 850, 2400, 4},  {12, 12, 2, 2, 4, 7.5, 1000, 2540, 4},
-        {0, 40, 0, 2, 5, 0, 500, 2540, 5},     {5, 12, 1, 2, 5, 45, 400, 2540, 5},
-        {5, 12, 1, 2, 5, 90, 635, 2540, 5},    {12, 12, 2, 2, 5, 135, 300, 2540, 5},
+        {0, 40, 0, 2, 0, 0, 0, 2540, 1},      {5, 12, 1, 2, 0, 0, 0, 2540, 1},
+        {5, 12, 1, 2, 1, 0, 0, 2540, 2},      {0, 40, 0, 2, 2, 0, 0, 2540, 2},
+        {5, 12, 1, 2, 3, 30, 600, 2540, 3},   {0, 40, 0, 2, 3, 15, 900, 2400, 3},
+        {5, 12, 1, 2, 301, 0, 1000, 2540, 3}, {0, 40, 0, 2, 302, 0, 700, 2540, 3},
+        {0, 40, 0, 2, 203, 0, 0, 2540, 2},    {5, 12, 1, 2, 4, 30, 600, 2540, 4},
+        {0, 40, 0, 2, 4, 17.3, 850, 2400, 4}, {12, 12, 2, 2, 4, 7.5, 1000, 2540, 4},
+        {0, 40, 0, 2, 5, 0, 500, 2540, 5},    {5, 12, 1, 2, 5, 45, 400, 2540, 5},
+        {5, 12, 1, 2, 5, 90, 635, 2540, 5},   {12, 12, 2, 2, 5, 135, 300, 2540, 5},
         {0, 40, 0, 2, 5, 20, 700, 2540, 3},
     };
     for (const Case& c : cases) {
@@ -196,8 +196,8 @@ TEST(DottavelWendrillSearch, ExactSearchEnds)
     limited.record.advanced.max_ruling_fault_lpi = 0.0011;
     ASSERT_EQ(limited.run(k), 0);
     EXPECT_EQ(k, 3);
-    expectLattice(0, 10, 3, limited.effect.resultM(), limited.effect.resultN(), 2540, limited.effect.resultRuling(),
-                  limited.effect.resultAngle());
+    expectLattice(0, 10, 3, limited.effect.resultM(), limited.effect.resultN(), 2540,
+                  limited.effect.resultRuling(), limited.effect.resultAngle());
 
     // A resolution below 1 and a tile without sides are refused.
     Groove lowRes(0, 10, 0, 1, 4, 0, 26, 0.5);
@@ -249,13 +249,14 @@ TEST(DottavelWendrillSearch, SeamlessMultiplier)
         int expected;
     };
     // (|sin| + |cos|) resolution / ruling, half away from zero.
-    const Case cases[] = {{4, 0, 600, 2540, 4},      {4, 45, 600, 2540, 6},  {5, 30, 100, 1000, 14},
-                          {5, 0, 0, 2540, 1},        {3, 30, 600, 2540, 1},  {0, 0, 0, 2540, 1},
-                          {4, 90, 2540.0 / 2.5, 2540, 3}};
+    const Case cases[] = {
+        {4, 0, 600, 2540, 4},  {4, 45, 600, 2540, 6}, {5, 30, 100, 1000, 14},        {5, 0, 0, 2540, 1},
+        {3, 30, 600, 2540, 1}, {0, 0, 0, 2540, 1},    {4, 90, 2540.0 / 2.5, 2540, 3}};
     for (const Case& c : cases) {
         Groove g(0, 40, 0, 2, c.scheme, c.angle, c.ruling, c.resolution);
         ASSERT_EQ(g.effect.Init(&g.record), 0);
-        EXPECT_EQ(g.effect.calculateRequiredTileMultiplierForSeamless(), c.expected) << c.scheme << " " << c.angle;
+        EXPECT_EQ(g.effect.calculateRequiredTileMultiplierForSeamless(), c.expected)
+            << c.scheme << " " << c.angle;
     }
     Groove invalid(0, 40, 0, 2, -1, 0, 600, 2540);
     ASSERT_EQ(invalid.effect.Init(&invalid.record), 0);

@@ -73,12 +73,13 @@ int CWendrill_Priv::failStep(const char* where, CQN_ErrorHandler& source, const 
     SetError(where, source, 0);
     AppendError(where, 0, step);
     std::string context;
-    CStringFormatter::Format(context, "=>Screen %.0fo %.0fLPI at %.0fPPI", original->getAngle(), original->getRuling(),
-                             original->getResolution());
+    CStringFormatter::Format(context, "=>Screen %.0fo %.0fLPI at %.0fPPI", original->getAngle(),
+                             original->getRuling(), original->getResolution());
     return AppendError(where, 0, context.c_str());
 }
 
-void CWendrill_Priv::warnStep(const char* where, CQN_ErrorHandler& source, const char* step, bool withResolution)
+void CWendrill_Priv::warnStep(const char* where, CQN_ErrorHandler& source, const char* step,
+                              bool withResolution)
 {
     if (!source.InWarning())
         return;
@@ -90,7 +91,8 @@ void CWendrill_Priv::warnStep(const char* where, CQN_ErrorHandler& source, const
         CStringFormatter::Format(context, "=>Screen %.0fo %.0fLPI at %.0fPPI", original->getAngle(),
                                  original->getRuling(), original->getResolution());
     else
-        CStringFormatter::Format(context, "=>Screen %.0fo %.0fLPI", original->getAngle(), original->getRuling());
+        CStringFormatter::Format(context, "=>Screen %.0fo %.0fLPI", original->getAngle(),
+                                 original->getRuling());
     AppendWarning(where, 0, context.c_str());
 }
 
@@ -238,7 +240,8 @@ int CWendrill_Priv::ApplyUniformMicrocells_InShadows()
         pattern.Invert();
         if (p.solid_pattern_percentage < 0)
             level = (std::ceil(pattern.getPixelsPerDot()) -
-                     std::trunc(std::fabs(100 * p.solid_pattern_percentage))) / -100;
+                     std::trunc(std::fabs(100 * p.solid_pattern_percentage))) /
+                    -100;
     }
     const int parity = static_cast<int>(roundAway(m_angle)) / 90;
     if (parity != ((rotation != 0) != (mirror != 0) ? 1 : 0)) {

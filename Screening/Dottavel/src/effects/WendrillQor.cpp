@@ -35,8 +35,7 @@ void setFlips(flippix* cell, std::initializer_list<int> levels)
 }
 
 // The cells of a dot around a rounded centre, each with its offset and wrapped position.
-template <class Visit>
-void forDotCells(Ssb& tile, int dot, int cv, int ch, int radius, Visit visit)
+template <class Visit> void forDotCells(Ssb& tile, int dot, int cv, int ch, int radius, Visit visit)
 {
     for (int dv = -radius; dv <= radius; ++dv)
         for (int dh = -radius; dh <= radius; ++dh) {
@@ -163,8 +162,8 @@ int CWendrill_Priv::ApplyQORQUELMEffect_BasicTile(bool viewVersion, int& x0, int
     return 0;
 }
 
-int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N, bool lowestCentre, int x0, int y0,
-                                   int& count, QorDot* records)
+int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N, bool lowestCentre, int x0,
+                                   int y0, int& count, QorDot* records)
 {
     Vindral& o = *original;
     const int S = o.getMaxlevel();
@@ -340,7 +339,8 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
             }
         });
     }
-    const double step = o.getTileArea() > 0 ? static_cast<double>(S) / static_cast<double>(o.getTileArea()) : 0;
+    const double step =
+        o.getTileArea() > 0 ? static_cast<double>(S) / static_cast<double>(o.getTileArea()) : 0;
     int64_t assignedTotal = 0;
     int lambda = 0;
     while (assignedTotal < total) {

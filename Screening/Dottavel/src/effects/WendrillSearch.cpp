@@ -42,7 +42,8 @@ double angleError(double a, double b)
 
 } // namespace
 
-int CWendrill_Priv::CalcRequiredTileChanges(Vindral* screen, int rot, int mir, double ruling, int& multiplier, int&)
+int CWendrill_Priv::CalcRequiredTileChanges(Vindral* screen, int rot, int mir, double ruling, int& multiplier,
+                                            int&)
 {
     static const char* const kWhere = "CWendrill_Priv::CalcRequiredTileChanges";
     if (screen == nullptr)
@@ -118,10 +119,10 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
             if (rotation != 0)
                 m_copyComplement = 1;
         }
-        ShowInfo(1, "\t=>Screen Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f, copy compl=%d\n", nominal_angle,
-                 screen_angle, ruling4000, m_copyComplement);
-        ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n", angle,
-                 tileAngle, ruling, R);
+        ShowInfo(1, "\t=>Screen Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f, copy compl=%d\n",
+                 nominal_angle, screen_angle, ruling4000, m_copyComplement);
+        ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n",
+                 angle, tileAngle, ruling, R);
         const double alpha = Ssb::NormaliseAngle(tileAngle, 90);
         const double w = ruling * 10 / 180;
         const double theta0 = std::atan2(static_cast<double>(B), static_cast<double>(A));
@@ -134,9 +135,11 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
                     continue;
                 const int m = l * M0 + kk * N0;
                 const int n = l * N0 - kk * M0;
-                const double ac = (theta0 - std::atan2(static_cast<double>(m), static_cast<double>(n))) * 180 / kPi;
+                const double ac =
+                    (theta0 - std::atan2(static_cast<double>(m), static_cast<double>(n))) * 180 / kPi;
                 const double rc =
-                    side > 0 ? R * std::sqrt(static_cast<double>(m) * m + static_cast<double>(n) * n) / side : 0;
+                    side > 0 ? R * std::sqrt(static_cast<double>(m) * m + static_cast<double>(n) * n) / side
+                             : 0;
                 if (adv.prevent_close_to_45 != 0) {
                     const double t = std::fabs(std::fmod(ac, 45.0));
                     const double D = adv.distance_from_45_deg;
@@ -154,17 +157,18 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
                     bestN = n;
                     found = true;
                     if (debug > 1)
-                        debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", score,
-                                  ac, e, rc, rc - ruling, kk, l);
+                        debugLine(
+                            "DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n",
+                            score, ac, e, rc, rc - ruling, kk, l);
                 } else if (debug > 2) {
-                    debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", score,
-                              ac, e, rc, rc - ruling, kk, l);
+                    debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n",
+                              score, ac, e, rc, rc - ruling, kk, l);
                 }
             }
         // Every candidate lay too close to an axis or a diagonal: there is no lattice to take.
         if (!found)
-            return SetError(kWhere, -1, "%s: No perforation screen found: every candidate too close to 0/45/90",
-                            kWhere);
+            return SetError(kWhere, -1,
+                            "%s: No perforation screen found: every candidate too close to 0/45/90", kWhere);
         if (debug > 1)
             debugLine("DBG: \t scheme=%d, req. tile angle=%.1f, ruling=%.1f, copy_complemt_angl=%d\n",
                       p.pattern_scheme, tileAngle, ruling, m_copyComplement);
@@ -172,12 +176,13 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
     m_M = bestM;
     m_N = bestN;
     m_ruling = Ssb::Calculate_Ruling(A, B, m_M, m_N, 4000);
-    m_angle = Ssb::AngleAfterTileRotation(Ssb::Calculate_ScreenAngle(A, B, m_M, m_N, 180), rotation, mirror, 180);
+    m_angle =
+        Ssb::AngleAfterTileRotation(Ssb::Calculate_ScreenAngle(A, B, m_M, m_N, 180), rotation, mirror, 180);
     if (debug > 1)
-        debugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M,
-                  M0, m_N, N0);
-    ShowInfo(1, "\t=>results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M, M0, m_N,
-             N0);
+        debugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle,
+                  m_ruling, m_M, M0, m_N, N0);
+    ShowInfo(1, "\t=>results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M,
+             M0, m_N, N0);
     return 0;
 }
 
@@ -208,8 +213,8 @@ int CWendrill_Priv::GetWendrillParams_calc_exact_AngleRuling(double angle, doubl
     }
     ShowInfo(1, "\t=>Screen Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f, copy compl=%d\n", nominal_angle,
              screen_angle, ruling4000, copyComplement);
-    ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n", angle, tileAngle,
-             ruling, R);
+    ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n", angle,
+             tileAngle, ruling, R);
     ShowInfo(1, "\t=>Max. SupercellSize=%d, Angle fault=%.1f, ruling fault=%.1f\n", static_cast<int>(limit),
              angleFault, rulingFault);
     const double theta0 = std::atan2(static_cast<double>(B), static_cast<double>(A));
@@ -230,8 +235,8 @@ int CWendrill_Priv::GetWendrillParams_calc_exact_AngleRuling(double angle, doubl
         const double e = angleError(a, tileAngle - 180);
         const double size = static_cast<double>(n) * n * area;
         if (debug > 1)
-            debugLine("DBG: => repeat=%d, M=%.0f, N=%.0f, pattern angle=%.1f,ruling=%.1f, supercsize=%.0f\n", n, m, k, a,
-                      r, size);
+            debugLine("DBG: => repeat=%d, M=%.0f, N=%.0f, pattern angle=%.1f,ruling=%.1f, supercsize=%.0f\n",
+                      n, m, k, a, r, size);
         if ((e <= angleFault && r - ruling <= rulingFault) || size > limit)
             break;
     }
@@ -251,16 +256,16 @@ int CWendrill_Priv::GetWendrillParams_exact_AngleRuling(int& repeat)
     const int oldM = m_M, oldN = m_N;
     int M = 0, N = 0, copy = 0;
     double angle = 0, ruling = 0;
-    if (GetWendrillParams_calc_exact_AngleRuling(m_props->approximate_angle, m_props->approximate_ruling, copy, repeat,
-                                                 M, N, angle, ruling) != 0)
+    if (GetWendrillParams_calc_exact_AngleRuling(m_props->approximate_angle, m_props->approximate_ruling,
+                                                 copy, repeat, M, N, angle, ruling) != 0)
         return AppendError(kWhere, 0, "Error in GetWendrillParams_calc_exact_AngleRuling()");
     m_copyComplement = copy;
     m_M = M;
     m_N = N;
     m_angle = angle;
     m_ruling = ruling;
-    ShowInfo(1, "\t=>results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M, oldM, m_N,
-             oldN);
+    ShowInfo(1, "\t=>results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M,
+             oldM, m_N, oldN);
     return 0;
 }
 
@@ -289,19 +294,21 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
     const double R = p.resolution;
     // A ruling of 0 or less has no period to meet.
     if (!(p.approximate_ruling > 0) || !(R > 0))
-        return SetError(kWhere, -1, "%s: Illegal ruling (%.1f) or resolution (%.1f)", kWhere, p.approximate_ruling, R);
+        return SetError(kWhere, -1, "%s: Illegal ruling (%.1f) or resolution (%.1f)", kWhere,
+                        p.approximate_ruling, R);
     const int A = original->getA(), B = original->getB();
     const double area = static_cast<double>(A) * A + static_cast<double>(B) * B;
     if (area <= 0)
         return SetError(kWhere, -1, "%s: Illegal original tile (A=0, B=0)", kWhere);
     const double P = R / p.approximate_ruling;
     if (!(P < 1e6))
-        return SetError(kWhere, -1, "%s: Illegal ruling (%.1f) or resolution (%.1f)", kWhere, p.approximate_ruling, R);
+        return SetError(kWhere, -1, "%s: Illegal ruling (%.1f) or resolution (%.1f)", kWhere,
+                        p.approximate_ruling, R);
     const double limit = adv.max_super_size_cell_pix > 0 ? adv.max_super_size_cell_pix : 1000000.0;
     ShowInfo(1, "\t=>Screen Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f, copy compl=%d\n", nominal_angle,
              screen_angle, ruling4000, m_copyComplement);
-    ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n", alpha, tileAngle,
-             p.approximate_ruling, R);
+    ShowInfo(1, "\t=>Requested wendrill Angle nominal=%.1f, in tile=%.1f, Ruling=%.1f at %.0f PPI\n", alpha,
+             tileAngle, p.approximate_ruling, R);
     ShowInfo(1, "\t=>Max. SupercellSize=%d\n", static_cast<int>(limit));
 
     const int h = q / 2;
@@ -352,8 +359,8 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
         const double period = d * (static_cast<double>(g) / c) / f;
         const double error = std::fabs(period - P);
         if (debug > 1)
-            debugLine("=>k=%d, M=%d, N=%d, duplicate=%ld, DeltaPeriod=%.1f, Ruling=%.1f\n", k, M, N, duplicate, error,
-                      R / period);
+            debugLine("=>k=%d, M=%d, N=%d, duplicate=%ld, DeltaPeriod=%.1f, Ruling=%.1f\n", k, M, N,
+                      duplicate, error, R / period);
         if (error < best) {
             best = error;
             m_M = M;

@@ -104,7 +104,9 @@ std::string GetMicrocellPatternName(int index, double v)
     }
 }
 
-CWendrill_Priv::CWendrill_Priv(const CQN_ErrorHandler* parent) : CEffect(parent) {}
+CWendrill_Priv::CWendrill_Priv(const CQN_ErrorHandler* parent) : CEffect(parent)
+{
+}
 
 CWendrill_Priv::~CWendrill_Priv()
 {
@@ -426,7 +428,8 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
             return 1;
         }
         CStringFormatter::AppendFormat(text, "%sScreen with perforation in dots and solids:\n", in);
-        CStringFormatter::AppendFormat(text, "%s\tPerforation starts at: %.2f%%\n", in, p.start_percentage * 100);
+        CStringFormatter::AppendFormat(text, "%s\tPerforation starts at: %.2f%%\n", in,
+                                       p.start_percentage * 100);
         int distance = static_cast<int>(p.protection_distance);
         const int mode = distance / 100;
         if (p.protection_distance > 99)
@@ -508,10 +511,10 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
                 p.stop_original_screen * 100, p.start_percentage * 100, p.solid_pattern_percentage * 100,
                 p.protection_distance);
         else
-            CStringFormatter::AppendFormat(text, "Solid=Wendrill,SH=%d,OE=%.2f,GS=%.2f,GE=%.2f,PR=%.2f,SH=%.2f,ECC=%.2f,",
-                                           p.pattern_shape, p.stop_original_screen * 100, p.start_percentage * 100,
-                                           p.solid_pattern_percentage * 100, p.protection_distance, p.perfoshift,
-                                           p.perfoexc);
+            CStringFormatter::AppendFormat(
+                text, "Solid=Wendrill,SH=%d,OE=%.2f,GS=%.2f,GE=%.2f,PR=%.2f,SH=%.2f,ECC=%.2f,",
+                p.pattern_shape, p.stop_original_screen * 100, p.start_percentage * 100,
+                p.solid_pattern_percentage * 100, p.protection_distance, p.perfoshift, p.perfoexc);
     } else if (special) {
         CStringFormatter::AppendFormat(text, "Solid=Wendrill, No Transition, solid=%.2f%%,",
                                        p.solid_pattern_percentage * 100);
@@ -530,15 +533,21 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
         if (m_parameter == 1)
             CStringFormatter::AppendFormat(text, "SC=App SameAngle-%.0flpi", p.approximate_ruling);
         else if (m_parameter == 2)
-            CStringFormatter::AppendFormat(text, "SC=App 45\xB0" "Angle-%.0flpi", p.approximate_ruling);
+            CStringFormatter::AppendFormat(text,
+                                           "SC=App 45\xB0"
+                                           "Angle-%.0flpi",
+                                           p.approximate_ruling);
         else
-            CStringFormatter::AppendFormat(text, "SC=App %.0f\xB0-%.0flpi", p.approximate_angle, p.approximate_ruling);
+            CStringFormatter::AppendFormat(text, "SC=App %.0f\xB0-%.0flpi", p.approximate_angle,
+                                           p.approximate_ruling);
         break;
     case 4:
-        CStringFormatter::AppendFormat(text, "SC=Exa %.0f\xB0-%.0flpi", p.approximate_angle, p.approximate_ruling);
+        CStringFormatter::AppendFormat(text, "SC=Exa %.0f\xB0-%.0flpi", p.approximate_angle,
+                                       p.approximate_ruling);
         break;
     case 5:
-        CStringFormatter::AppendFormat(text, "SC=Sol %.0f\xB0-%.0flpi", p.approximate_angle, p.approximate_ruling);
+        CStringFormatter::AppendFormat(text, "SC=Sol %.0f\xB0-%.0flpi", p.approximate_angle,
+                                       p.approximate_ruling);
         break;
     default:
         break;

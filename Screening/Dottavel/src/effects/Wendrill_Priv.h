@@ -9,7 +9,6 @@
 
 #include <string>
 
-
 // The scheme kind and parameter of a pattern scheme code; 0, or -1 for an invalid code (a
 // negative code leaves kind and parameter as they were).
 DOTTAVEL_EXPORT int DecodePatternScheme(int code, int& kind, int& parameter);
@@ -25,9 +24,9 @@ public:
     // One dot of the original screen while the QOR tile is shaped.
     struct QorDot {
         int order = 0;
-        double cv = 0, ch = 0;   // centre
-        double gv = 0, gh = 0;   // growth centre
-        double hv = 0, hh = 0;   // hole centre
+        double cv = 0, ch = 0; // centre
+        double gv = 0, gh = 0; // growth centre
+        double hv = 0, hh = 0; // hole centre
         int threshold = 0;
         int dot = 0;
         int assigned = 0;
@@ -69,8 +68,9 @@ public:
 
     // The groove searches.
     int GetWendrillParams_approx_AngleRuling();
-    int GetWendrillParams_calc_exact_AngleRuling(double angle, double ruling, int& copyComplement, int& repeat,
-                                                 int& M, int& N, double& angleResult, double& rulingResult);
+    int GetWendrillParams_calc_exact_AngleRuling(double angle, double ruling, int& copyComplement,
+                                                 int& repeat, int& M, int& N, double& angleResult,
+                                                 double& rulingResult);
     int GetWendrillParams_exact_AngleRuling(int& repeat);
     int GetWendrillParams_SolidLines(int& multiplier);
 
@@ -84,8 +84,8 @@ public:
     int ApplyQORQUELMEffect();
     int ApplyQORQUELMEffect_ViewVersion();
     int ApplyQORQUELMEffect_BasicTile(bool viewVersion, int& x0, int& y0);
-    int PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N, bool lowestCentre, int x0, int y0, int& count,
-                       QorDot* records);
+    int PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N, bool lowestCentre, int x0, int y0,
+                       int& count, QorDot* records);
     int ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int count, QorDot* records);
     int ApplyQORQUELMEffect_NoAMTransition(int count, QorDot* records);
     int ApplyAMMindotDots(int level, int count, QorDot* records);
