@@ -246,6 +246,7 @@ TEST(DottavelWendrillApply, ExcentricityChoosesTheShadowTreatment)
         {39.99, 1.0, nullptr, 40},                              // dot-shaped perforation screen
         {40.0, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40}, // uniform microcells
         {-94.99, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40},
+        {-90.0, 1.0, "Error in perfoSsb.perfoSsb_solids()", 40}, // QOR mode, uniform microcells
         {95.0, 1.0, nullptr, 80},                              // QOR basic tile: (0, 40) -> (80, 80)
         {39.99, 1.5, nullptr, 40},                             // whole part 1: no solid step
         {39.99, 199, "Error in pattern_solids.LoadCsb()", 40}, // u = 99: index 7

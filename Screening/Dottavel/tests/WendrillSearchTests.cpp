@@ -266,3 +266,26 @@ TEST(DottavelWendrillSearch, SeamlessMultiplier)
     CEffectGroup group(&g.record, nullptr);
     EXPECT_EQ(group.calculateRequiredTileMultiplierForSeamless(), 6);
 }
+
+TEST(DottavelWendrillSearch, CopyComplementOfRotatedTiles)
+{
+    // A rotated tile with copied complement angles: the whole multiple keeps the flag at 0, the
+    // approximate search sets it, the exact search sets it for a mirror as well.
+    struct Case {
+        int scheme, rotation, mirror, expected;
+    };
+    const Case cases[] = {{0, 1, 0, 0}, {3, 1, 0, 1}, {3, 0, 1, 0}, {4, 0, 1, 1}, {4, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Groove g(5, 12, 1, 2, c.scheme, 30, 600, 2540);
+        g.record.advanced.copy_compl_angles_approx = 1;
+        g.record.advanced.copy_compl_angles_exact = 1;
+        g.record.advanced.max_super_size_cell_pix = 100000;
+        int k = 0;
+        ASSERT_EQ(g.run(k, c.rotation, c.mirror), 0) << g.effect.GetErrorBuffer(false);
+        EXPECT_EQ(g.effect.copyComplement(), c.expected) << c.scheme << " " << c.rotation << " " << c.mirror;
+        if (c.scheme == 0) {
+            EXPECT_EQ(g.effect.resultM(), 3);
+            EXPECT_EQ(g.effect.resultN(), 6);
+        }
+    }
+}
