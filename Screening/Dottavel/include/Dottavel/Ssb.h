@@ -166,6 +166,10 @@ public:
     static void DeAllocate(int A, int B, pixel** rows);
     void Destroy();
     int SsbFillInit();
+    // Hands the pixel matrix to the caller (the tile is then released, status 110, ready for a
+    // new Init) and takes a matrix back with the geometry, maxlevel and status it belongs to.
+    pixel** ReleaseMatrix();
+    void AdoptMatrix(pixel** rows, int A, int B, int M, int N, int maxlevel, int status);
 
     // The standard fill: a dot shape (or a height matrix) around every dot, ordered into levels
     // by a fill method (0, 1, 3, 4, 5, 6, 99). newMaxlevel <= 0 keeps the ordering's maxlevel.

@@ -5,9 +5,9 @@
 
 #include "CellCenter_Priv.h"
 #include "Concentric_Priv.h"
-#include "PendingEffects_Priv.h"
 #include "PlateCell_Priv.h"
 #include "Tavernel_Priv.h"
+#include "Wendrill_Priv.h"
 
 #include <cstring>
 #include <new>

@@ -5,7 +5,7 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
 
-#include "PendingEffects_Priv.h"
+#include "Wendrill_Priv.h"
 
 #include <PressCurves/CorvaneCurve.h>
 #include <PressCurves/CorvaneCurveParameters.h>

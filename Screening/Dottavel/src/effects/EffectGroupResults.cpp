@@ -4,6 +4,7 @@
 
 #include "Concentric_Priv.h"
 #include "PlateCell_Priv.h"
+#include "Wendrill_Priv.h"
 
 #include <algorithm>
 
@@ -36,9 +37,11 @@ int CEffectGroup::GetPlateCellEffectResult(int& first, int& second, double& thir
 
 int CEffectGroup::calculateRequiredTileMultiplierForSeamless()
 {
-    // The groove effect states its own multiplier as its required one.
-    if (validAt(kEffectWendrill))
-        return std::max(effects[kEffectWendrill]->getRequiredTileMultiplier(), 1);
+    if (validAt(kEffectWendrill)) {
+        auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
+        if (groove != nullptr)
+            return groove->calculateRequiredTileMultiplierForSeamless();
+    }
     auto* plate = dynamic_cast<CPlateCell_Priv*>(effects[kEffectPlateCell]);
     if (plate == nullptr || !plate->HasValidParams())
         return 1;

@@ -262,6 +262,24 @@ int Ssb::DeAllocate()
     return 0;
 }
 
+Ssb::pixel** Ssb::ReleaseMatrix()
+{
+    pixel** rows = arrp;
+    arrp = nullptr;
+    status = kStatusReleased;
+    return rows;
+}
+
+void Ssb::AdoptMatrix(pixel** rows, int A, int B, int M, int N, int level, int newStatus)
+{
+    DeAllocate(m_A, m_B, arrp);
+    setABMN(A, B, M, N);
+    arrp = rows;
+    CalcTileGeometryParams();
+    setMaxlevel(level);
+    status = newStatus;
+}
+
 void Ssb::Destroy()
 {
     DeAllocate(m_A, m_B, arrp);
