@@ -209,23 +209,23 @@ TEST(DottavelWendrillRecord, DescriptionTexts)
     EXPECT_EQ(a.effect.GetEffectInfo("", 0, 0, text), 0);
     ASSERT_EQ(a.prepare(), 0) << a.effect.GetErrorBuffer(false);
     EXPECT_EQ(a.effect.GetEffectInfo("", 0, 0, text), 1);
-    EXPECT_EQ(text, "Solid=Wendrill, No Transition, solid=25.00%,SC=App 15\xB0-600lpi");
+    EXPECT_EQ(text, "Solid=Wendrill, No Transition, solid=25.00%,SC=App 15\xC2\xB0-600lpi");
     p.pattern_shape = 2;
     a.effect.GetEffectInfo("", 0, 0, text);
-    EXPECT_EQ(text, "Solid=Wendrill,SH=2,No Transition, PR=8,SH=1.00,ECC=-1.00,SC=App 15\xB0-600lpi");
+    EXPECT_EQ(text, "Solid=Wendrill,SH=2,No Transition, PR=8,SH=1.00,ECC=-1.00,SC=App 15\xC2\xB0-600lpi");
     p.hastransition = 1;
     a.effect.GetEffectInfo("", 0, 0, text);
     EXPECT_EQ(
         text,
-        "Solid=Wendrill,SH=2,OE=85.00,GS=90.00,GE=25.00,PR=7.90,SH=1.00,ECC=-1.00,SC=App 15\xB0-600lpi");
+        "Solid=Wendrill,SH=2,OE=85.00,GS=90.00,GE=25.00,PR=7.90,SH=1.00,ECC=-1.00,SC=App 15\xC2\xB0-600lpi");
     p.pattern_scheme = 1;
     p.pattern_shape = 18;
     ASSERT_EQ(a.prepare(), 0);
     a.effect.GetEffectInfo("", 0, 0, text);
     EXPECT_EQ(text,
-              "Solid=Wendrill, Transition: OrigEnd=85.00%,WdrStart=90.00%,solid=25.00%,PR=7.90,SC=45\xB0-3X");
+              "Solid=Wendrill, Transition: OrigEnd=85.00%,WdrStart=90.00%,solid=25.00%,PR=7.90,SC=45\xC2\xB0-3X");
     EXPECT_EQ(a.effect.GetEffectInfo("", 512, 0, text), 10);
-    EXPECT_NE(text.find("\t Perfo Scheme:\t3X ruling - angle close to 45\xB0\n "), std::string::npos);
+    EXPECT_NE(text.find("\t Perfo Scheme:\t3X ruling - angle close to 45\xC2\xB0\n "), std::string::npos);
     // Invalid: no lines.
     p.pattern_shape = -1;
     EXPECT_EQ(a.effect.GetEffectInfo("", 4096, 0, text), 0);

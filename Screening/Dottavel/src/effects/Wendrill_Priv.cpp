@@ -468,7 +468,7 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
             add("%s\t Perfo Scheme:\t%dX ruling - same angle\n", m_parameter);
             break;
         case 2:
-            add("%s\t Perfo Scheme:\t%dX ruling - angle close to 45\xB0\n ", m_parameter);
+            add("%s\t Perfo Scheme:\t%dX ruling - angle close to 45\xC2\xB0\n ", m_parameter);
             break;
         case 3:
             if (m_parameter == 1 || m_parameter == 2) {
@@ -527,26 +527,26 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
         CStringFormatter::AppendFormat(text, "SC=%dX", m_parameter);
         break;
     case 2:
-        CStringFormatter::AppendFormat(text, "SC=45\xB0-%dX", m_parameter);
+        CStringFormatter::AppendFormat(text, "SC=45\xC2\xB0-%dX", m_parameter);
         break;
     case 3:
         if (m_parameter == 1)
             CStringFormatter::AppendFormat(text, "SC=App SameAngle-%.0flpi", p.approximate_ruling);
         else if (m_parameter == 2)
             CStringFormatter::AppendFormat(text,
-                                           "SC=App 45\xB0"
+                                           "SC=App 45\xC2\xB0"
                                            "Angle-%.0flpi",
                                            p.approximate_ruling);
         else
-            CStringFormatter::AppendFormat(text, "SC=App %.0f\xB0-%.0flpi", p.approximate_angle,
+            CStringFormatter::AppendFormat(text, "SC=App %.0f\xC2\xB0-%.0flpi", p.approximate_angle,
                                            p.approximate_ruling);
         break;
     case 4:
-        CStringFormatter::AppendFormat(text, "SC=Exa %.0f\xB0-%.0flpi", p.approximate_angle,
+        CStringFormatter::AppendFormat(text, "SC=Exa %.0f\xC2\xB0-%.0flpi", p.approximate_angle,
                                        p.approximate_ruling);
         break;
     case 5:
-        CStringFormatter::AppendFormat(text, "SC=Sol %.0f\xB0-%.0flpi", p.approximate_angle,
+        CStringFormatter::AppendFormat(text, "SC=Sol %.0f\xC2\xB0-%.0flpi", p.approximate_angle,
                                        p.approximate_ruling);
         break;
     default:
