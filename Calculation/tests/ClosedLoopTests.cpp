@@ -1,0 +1,186 @@
+// The closed loop on a simulated press: a setup's chart printed through the used strategy,
+// written as a measured CGATS file, imported and calculated; the calculated strategy prints the
+// next round, whose tones must meet the targets.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <TestSupport/TempDir.h>
+
+#include "CVCALC_CMeasurement_i.h"
+#include "CVCALC_CSetup_i.h"
+#include "CVCALC_CTargetCurve.h"
+#include "support/SimulatedPress.h"
+
+using namespace CorvaneCalculator;
+using BrimtalTest::SimulatedPress;
+
+namespace {
+
+const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+
+CVCALC_CCVCalcOptions options(EGreyBalanceAim aim, int fitMode)
+{
+    // Bit 0: fit power mode 1 instead of 2; bit 1: the advanced curves (+100); bit 2: gray finder.
+    const int extra = (fitMode % 100 == 1 ? 1 : 0) | (fitMode >= 100 ? 2 : 0) | (1 << 2);
+    return CVCALC_CCVCalcOptions(aim, extra);
+}
+
+struct Round {
+    std::unique_ptr<CVCALC_CMeasurement_i> measurement;
+    int imported = 0;
+    int calculated = 0;
+};
+
+class Loop {
+public:
+    Loop(const SimulatedPress& press, ELogic logic, int targetKind, EMeasurementType type)
+        : press(press), setup(&handler, logic, 1, kCMY), type(type)
+    {
+        const std::vector<CVCALC_CInk>& inks = SimulatedPress::Inks();
+        EXPECT_EQ(setup.CreateDefaultSetup(logic, logic == eLogic3C_K ? kCMY : inks, nullptr), 0)
+            << handler.GetEventString();
+        if (logic == eLogic3C_K)
+            setup.AddToneSetupChannel(CVCALC_CInk::BlackInk());
+        EXPECT_EQ(setup.SetTargetProfileName(SimulatedPress::kProcess), 0) << handler.GetEventString();
+        std::vector<CVCALC_TonePatch> tones;
+        for (int t = 5; t <= 95; t += 5)
+            tones.emplace_back(t / 100.0, 0.0, 0.0);
+        for (const std::string& id : setup.GetToneSetupChannelIDs()) {
+            CVCALC_CToneSetupChannel_i& channel = *setup.GetToneSetupChannel_i(id);
+            double paper = 0.0;
+            double solid = 0.0;
+            if (channel.GetDefaultPaperAndSolid(paper, solid) != 0 || !(solid > paper)) {
+                paper = 0.0;
+                solid = 1.5;
+            }
+            channel.SetPaperAndSolidValues(paper, solid);
+            EXPECT_EQ(channel.SetTonePatches(eMeasurementTestChart, tones), 0) << id;
+            EXPECT_EQ(channel.SetTonePatches(eMeasurementControlStrip, tones), 0) << id;
+            EXPECT_EQ(channel.SetTargetCurve(targetKind, SimulatedPress::kProcess, &setup), 0)
+                << id << " " << handler.GetEventString();
+        }
+        used = CVCALC_CCorvaneStrategy(&handler);
+        used.SetInks(setup.GetInks(false), {});
+        handler.ClearEvent();
+        CVCALC_TCGats* made = nullptr;
+        EXPECT_EQ(setup.CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
+        layout.reset(made);
+    }
+
+    // Prints the chart through strategy, imports and calculates it.
+    Round run(const CVCALC_CCorvaneStrategy& strategy, const CVCALC_CCVCalcOptions& calcOptions)
+    {
+        Round round;
+        const std::string path = (dir / ("round" + std::to_string(++rounds) + ".it8")).string();
+        EXPECT_EQ(press.PrintChart(*layout, strategy, path, handler), 0) << handler.GetEventString();
+        round.measurement = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(rounds), type, strategy,
+                                                                    &setup, calcOptions);
+        std::string report;
+        std::vector<std::string> texts;
+        round.imported = round.measurement->ImportMeasuredDataFiles({path}, {1}, nullptr, report, texts);
+        importText = handler.GetEventString();
+        handler.ClearEvent();
+        round.calculated = round.measurement->CalculateCorvaneCurves(calcOptions);
+        calculateText = handler.GetEventString();
+        handler.ClearEvent();
+        return round;
+    }
+
+    // The largest distance of a measured tone from its desired value over the channels of inks.
+    double worstTone(const CVCALC_CMeasurement_i& m, const std::vector<CVCALC_CInk>& inks) const
+    {
+        double worst = 0.0;
+        for (const CVCALC_CInk& ink : inks) {
+            double P = 0, S = 0, V = 0, T = 0;
+            CVCALC_ToneRecords records;
+            EXPECT_EQ(m.GetToneMeasurements(ink.GetID(), P, S, V, T, records), 0) << ink.toString();
+            EXPECT_EQ(records.size(), 19u) << ink.toString();
+            for (const SarnithPoint& r : records) {
+                SarnithPoint desired;
+                EXPECT_EQ(m.GetToneDesiredValue(ink.GetID(), r.x, desired), 0);
+                worst = std::max(worst, std::fabs(r.y - desired.y));
+            }
+        }
+        return worst;
+    }
+
+    CErrorHandler handler;
+    const SimulatedPress& press;
+    CVCALC_CSetup_i setup;
+    EMeasurementType type;
+    CVCALC_CCorvaneStrategy used{&handler};
+    std::unique_ptr<CVCALC_TCGats> layout;
+    TestSupport::TempDir dir;
+    int rounds = 0;
+    std::string importText;
+    std::string calculateText;
+};
+
+// Press B, linear targets, no gray balance: one round brings every tone within 1 % of its target.
+TEST(BrimtalClosedLoop, MurrayDaviesPressToneOnly)
+{
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
+    for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip})
+        for (const int mode : {102, 2}) {
+            SCOPED_TRACE(std::string(kMeasurementTypeNames[type]) + " mode " + std::to_string(mode));
+            Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eLinear, type);
+            const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, mode));
+            ASSERT_GE(first.imported, 0) << loop.importText;
+            ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+            const double before = loop.worstTone(*first.measurement, SimulatedPress::Inks());
+            EXPECT_GT(before, 0.15);
+            const CVCALC_CCorvaneStrategy next = first.measurement->GetCalculatedCorvaneStrategy();
+            double deviation = 0.0;
+            for (const CVCALC_CInk& ink : SimulatedPress::Inks())
+                deviation = std::max(deviation, first.measurement->GetCalculatedResult(ink).fitDeviation);
+            const Round second = loop.run(next, options(eGreyBalanceAimNone, mode));
+            ASSERT_GE(second.imported, 0) << loop.importText;
+            const double after = loop.worstTone(*second.measurement, SimulatedPress::Inks());
+            EXPECT_LE(after, mode == 102 ? 0.01 : 0.01 + deviation) << "fit deviation " << deviation;
+        }
+}
+
+// Press A: each ink prints the process at the inverse of a chosen curve that lowers the
+// mid-tone; with the process as tone target the chosen curves are the exact compensation.
+TEST(BrimtalClosedLoop, ProcessPressFindsTheChosenCurves)
+{
+    CErrorHandler curves;
+    std::vector<CVCALC_CCorvaneCurve> chosen;
+    for (const char* name : {"<D42>", "<D44>", "<C45>", "<D40>"}) {
+        chosen.emplace_back(&curves);
+        ASSERT_TRUE(chosen.back().SetCorvaneParameters(name)) << name;
+        ASSERT_LT(chosen.back().GetY(0.5), 0.47);
+    }
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
+    ASSERT_TRUE(press);
+    for (const int mode : {102, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
+        const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, mode));
+        ASSERT_GE(first.imported, 0) << loop.importText;
+        ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+        const CVCALC_CCorvaneStrategy next = first.measurement->GetCalculatedCorvaneStrategy();
+        double deviation = 0.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const CVCALC_CInk& ink = SimulatedPress::Inks()[k];
+            deviation = std::max(deviation, first.measurement->GetCalculatedResult(ink).fitDeviation);
+            double worst = 0.0;
+            for (int i = 0; i <= 100; ++i)
+                worst = std::max(worst, std::fabs(next.GetCorvaneCurve(ink).GetY(i / 100.0) - chosen[k].GetY(i / 100.0)));
+            EXPECT_LE(worst, 0.01) << ink.toString() << " " << next.GetCorvaneCurve(ink).toShortName();
+        }
+        const Round second = loop.run(next, options(eGreyBalanceAimNone, mode));
+        ASSERT_GE(second.imported, 0) << loop.importText;
+        const double after = loop.worstTone(*second.measurement, SimulatedPress::Inks());
+        EXPECT_LE(after, mode == 102 ? 0.01 : 0.01 + deviation) << "fit deviation " << deviation;
+    }
+}
+
+} // namespace
