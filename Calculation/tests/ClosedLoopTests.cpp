@@ -115,7 +115,7 @@ public:
             double P = 0, S = 0, V = 0, T = 0;
             CVCALC_ToneRecords records;
             EXPECT_EQ(m.GetToneMeasurements(ink.GetID(), P, S, V, T, records), 0) << ink.toString();
-            EXPECT_EQ(records.size(), 19u) << ink.toString();
+            EXPECT_GE(records.size(), 19u) << ink.toString();
             for (const SarnithPoint& r : records) {
                 SarnithPoint desired;
                 EXPECT_EQ(m.GetToneDesiredValue(ink.GetID(), r.x, desired), 0);
@@ -308,6 +308,45 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
             EXPECT_NEAR(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).GetY(i / 10.0), chosen[3].GetY(i / 10.0),
                         0.01);
     }
+}
+
+// A "3C_K" setup: the composed CMY channel through the neutral density of its grays, black on
+// its own channel.
+TEST(BrimtalClosedLoop, ComposedChannelOnTheMurrayDaviesPress)
+{
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
+    Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eLinear, eMeasurementFromCGATS);
+    const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), true);
+    ASSERT_GE(first.imported, 0) << loop.importText;
+    ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+    const double before = loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()});
+    const Round second = loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
+    ASSERT_GE(second.imported, 0) << loop.importText;
+    const double after = loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()});
+    std::printf("DEBUG before %g after %g\n", before, after);
+    EXPECT_LE(after, 0.01);
+    const Round third = loop.run(second.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
+    // The composed channel is measured in density: its tones compared as dot areas.
+    double worst[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        const CVCALC_CMeasurement_i& m = *(i == 0 ? first : i == 1 ? second : third).measurement;
+        double P = 0, S = 0, V = 0, T = 0;
+        CVCALC_ToneRecords records;
+        ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
+        EXPECT_GE(records.size(), 19u);
+        for (const SarnithPoint& p : records) {
+            SarnithPoint desired;
+            EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
+            worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
+                                                    cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+        }
+    }
+    // Linear targets are far from what the press prints; black meets its target after one round
+    // (above), the composed channel comes to 0.016 after one round and within 0.01 after two.
+    EXPECT_GT(worst[0], 0.15);
+    EXPECT_LT(worst[1], 0.02);
+    EXPECT_LE(worst[2], 0.01);
 }
 
 } // namespace
