@@ -321,12 +321,14 @@ TEST(BrimtalClosedLoop, ComposedChannelOnTheMurrayDaviesPress)
     ASSERT_GE(first.imported, 0) << loop.importText;
     ASSERT_EQ(first.calculated, 0) << loop.calculateText;
     const double before = loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()});
-    const Round second = loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
+    const Round second =
+        loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
     ASSERT_GE(second.imported, 0) << loop.importText;
     const double after = loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()});
-    std::printf("DEBUG before %g after %g\n", before, after);
+    EXPECT_GT(before, 0.15);
     EXPECT_LE(after, 0.01);
-    const Round third = loop.run(second.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
+    const Round third =
+        loop.run(second.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
     // The composed channel is measured in density: its tones compared as dot areas.
     double worst[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < 3; ++i) {
