@@ -11,7 +11,10 @@
 #include <Brimtal/CVCALC_TuningSettings.h>
 
 #include "CVCALC_CDGCCurve.h"
+#include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+
 #include "MeasurementTestSupport.h"
+#include "support/SimulatedPress.h"
 #include "TestEnvironment.h"
 
 using namespace CorvaneCalculator;
@@ -377,6 +380,106 @@ TEST(BrimtalCompensationGray, LinearModelWithoutPatchesAndWithoutThreeGrayInks)
     CVCALC_PointLists lists;
     EXPECT_EQ(b.calculator->ControlStrip_Gray_FromGrayFinder(-1, reference, dotGain, lists), 0);
     EXPECT_TRUE(lists.empty());
+}
+
+// Gray-finder samples printed through the demo process: the 175 P2P25 patches, or grids around
+// the gray at two cyan levels only.
+struct PrintedGrays {
+    PrintedGrays()
+    {
+        std::vector<CVCALC_CCorvaneCurve> linear(4, CVCALC_CCorvaneCurve(&handler));
+        for (CVCALC_CCorvaneCurve& c : linear)
+            c.SetLinear();
+        press = BrimtalTest::SimulatedPress::ProcessPress(linear);
+    }
+    CVCALC_CLab print(const CVCALC_CColorComposition& c) const
+    {
+        double lab[3];
+        press->PrintLab({c[0], c[1], c[2], 0.0}, lab);
+        return CVCALC_CLab(lab[0], lab[1], lab[2]);
+    }
+    CVCALC_GrayFinderPatches p2p25() const
+    {
+        const double cyans[7] = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875};
+        const double values[7][5] = {
+            {0.03331, 0.06331, 0.09331, 0.12331, 0.15331}, {0.08878, 0.13878, 0.18878, 0.23878, 0.28878},
+            {0.14986, 0.21986, 0.28986, 0.35986, 0.42986}, {0.22, 0.31, 0.4, 0.49, 0.58},
+            {0.34238, 0.43251, 0.52264, 0.61277, 0.7029},  {0.48068, 0.57095, 0.66122, 0.75149, 0.84176},
+            {0.63839, 0.72879, 0.81919, 0.90959, 0.99999}};
+        CVCALC_GrayFinderPatches patches;
+        for (int level = 0; level < 7; ++level)
+            for (double m : values[level])
+                for (double y : values[level]) {
+                    const CVCALC_CColorComposition c(std::vector<double>{cyans[level], m, y});
+                    patches.emplace(c, print(c));
+                }
+        return patches;
+    }
+    CVCALC_GrayFinderPatches twoLevels() const
+    {
+        CVCALC_GrayFinderPatches patches;
+        for (const double cyan : {0.25, 0.5})
+            for (const CVCALC_CColorComposition& c :
+                 CVCALC_CP2P25GrayFinder::getGrayFinder()->GetCompositionsAroundGray(cyan, 6, 3))
+                patches.emplace(c, print(c));
+        return patches;
+    }
+    CErrorHandler handler;
+    std::unique_ptr<BrimtalTest::SimulatedPress> press;
+};
+
+TEST(BrimtalCompensationGray, GrayFinderFillsOneListOrFallsBack)
+{
+    PrintedGrays grays;
+    ASSERT_TRUE(grays.press);
+    Bent b(eMeasurementControlStrip);
+    b.calculator->mOptions = options(eGreyBalanceAimFull);
+    const CVCALC_CColorComposition white(3);
+    const CVCALC_CColorComposition black(std::vector<double>{1.0, 1.0, 1.0});
+    ASSERT_EQ(b.m->SetGrayMeasuredPaperAndSolidValue(BrimtalTest::labSample(grays.print(white).L, grays.print(white).a,
+                                                                            grays.print(white).b),
+                                                     BrimtalTest::labSample(grays.print(black).L, grays.print(black).a,
+                                                                            grays.print(black).b)),
+              0);
+    ASSERT_EQ(b.m->setGrayFinderMeasurements(grays.p2p25()), 175);
+    CVCALC_CDGCCurve reference, dotGain;
+    ASSERT_EQ(reference.SetToLinear(1.0), 0);
+    ASSERT_EQ(dotGain.SetToLinear(1.0), 0);
+
+    // Gray ink 1: only the second list is filled, one point per cyan level and the ends.
+    CVCALC_PointLists lists;
+    ASSERT_EQ(b.calculator->ControlStrip_Gray_FromGrayFinder(1, reference, dotGain, lists), 1);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_TRUE(lists[0].empty());
+    EXPECT_TRUE(lists[2].empty());
+    ASSERT_EQ(lists[1].size(), 9u);
+    const CVCALC_CCorvaneCurve& U = b.used(CVCALC_CInk::MagentaInk());
+    EXPECT_EQ(lists[1].front().y, U.GetCVMinimum());
+    EXPECT_EQ(lists[1].back().y, U.GetCVMaximum());
+    for (std::size_t i = 1; i < lists[1].size(); ++i)
+        EXPECT_GT(lists[1][i].x, lists[1][i - 1].x) << i;
+    // Mode 0: the gray finder gives nothing.
+    b.calculator->mOptions = options(eGreyBalanceAimFull, 0, 0.5, 1.0, 0);
+    lists.clear();
+    EXPECT_EQ(b.calculator->ControlStrip_Gray_FromGrayFinder(1, reference, dotGain, lists), 0);
+    EXPECT_TRUE(lists.empty());
+
+    // Two cyan levels: fewer than three solved levels send the selection to the linear model.
+    b.calculator->mOptions = options(eGreyBalanceAimFull);
+    ASSERT_GE(b.m->setGrayFinderMeasurements(grays.twoLevels()), 175);
+    EXPECT_EQ(b.calculator->ControlStrip_Gray_FromGrayFinder(1, reference, dotGain, lists), 0);
+    CVCALC_GrayDesiredValues desired;
+    b.f.setup.GetGraySetup().GetGrayDesiredValues(1.0, eMeasurementControlStrip, desired);
+    for (const auto& entry : desired) {
+        const CVCALC_CLab lab = grays.print(entry.first.getGrayComposition());
+        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {BrimtalTest::labSample(lab.L, lab.a, lab.b)}),
+                  0);
+    }
+    std::vector<SarnithPoint> selected, linear;
+    ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk(false, 1, reference, dotGain, selected), 0);
+    ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 1, reference, dotGain, linear), 0);
+    EXPECT_EQ(selected.size(), desired.size() + 2);
+    expectPoints(selected, linear);
 }
 
 } // namespace
