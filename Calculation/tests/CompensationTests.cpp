@@ -321,6 +321,65 @@ TEST(BrimtalCompensationMerge, FeatherWindowTable)
     }
 }
 
+TEST(BrimtalCompensationMerge, GraySmoothingByPointCount)
+{
+    Bent b(eMeasurementControlStrip);
+    b.calculator->mOptions = options(eGreyBalanceAimFull);
+    const std::vector<SarnithPoint> tone{{0.0, 0.0}, {0.2, 0.17}, {0.4, 0.36}, {0.6, 0.57}, {0.8, 0.78}, {1.0, 1.0}};
+    const std::vector<SarnithPoint> six{{0.1, 0.09}, {0.25, 0.26}, {0.35, 0.31}, {0.5, 0.52}, {0.65, 0.6}, {0.9, 0.91}};
+    for (const std::size_t count : {std::size_t(5), std::size_t(6)}) {
+        SCOPED_TRACE(count);
+        const std::vector<SarnithPoint> gray(six.begin(), six.begin() + static_cast<long>(count));
+        CVCALC_PointSet G(gray.begin(), gray.end());
+        G.insert(SarnithPoint(0.0, 0.0, 0.0));
+        G.insert(SarnithPoint(1.0, 1.0, 0.0));
+        CVCALC_CDGCCurve expected;
+        ASSERT_EQ(expected.FromCurvePoints(G, 1.0, count >= 6 ? 0.02 : 0.05, false, 0, false), 0);
+        std::vector<SarnithPoint> grayOut, merged;
+        ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone, gray,
+                                                                             grayOut, merged),
+                  0);
+        EXPECT_EQ(grayOut.size(), count + 2);
+        ASSERT_EQ(merged.size(), tone.size());
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            const double x = tone[i].x;
+            const double w = x < 0.5 ? 1.0 : 1.0 - (x - 0.5) / 0.5;
+            EXPECT_NEAR(merged[i].y, tone[i].y + w * (expected.GetValue(x) - tone[i].y), 1e-9) << x;
+        }
+    }
+}
+
+TEST(BrimtalCompensationCurves, UnusableCurveValuesAreErrors)
+{
+    Bent b(eMeasurementControlStrip);
+    const CVCALC_CInk cyan = CVCALC_CInk::CyanInk();
+    ASSERT_EQ(b.m->SetToneMeasuredValues(cyan.GetID(), {{0.25, 0.34}, {0.5, 0.63}, {0.75, 0.86}}), 0);
+    CVCALC_CDGCCurve reference, dotGain;
+    ASSERT_EQ(b.calculator->ControlStrip_GetToneCurves_SingleInk(cyan.GetID(), reference, dotGain), 0);
+    // A curve that is not open gives -1 for every value: no point is made of it.
+    const CVCALC_CDGCCurve closed;
+    ASSERT_EQ(closed.GetValue(0.5), -1.0);
+    std::vector<SarnithPoint> points;
+    EXPECT_LT(b.calculator->CalcCompensationPoints_Tone_SingleInk(cyan.GetID(), reference, closed, points), 0);
+    EXPECT_TRUE(points.empty());
+    const std::string text = b.f.handler.GetEventString();
+    EXPECT_NE(text.find("For Channel " + cyan.GetID() + " - Ink " + cyan.toString()), std::string::npos) << text;
+    b.f.handler.ClearEvent();
+    EXPECT_LT(b.calculator->CalcCompensationPoints_Tone_SingleInk(cyan.GetID(), closed, dotGain, points), 0);
+    EXPECT_TRUE(points.empty());
+    b.f.handler.ClearEvent();
+    // The linear model and the composed tone points refuse them too.
+    b.calculator->mOptions = options(eGreyBalanceAimFull, 0, 0.5, 1.0, 0);
+    CVCALC_GrayDesiredValues desired;
+    b.f.setup.GetGraySetup().GetGrayDesiredValues(1.0, eMeasurementControlStrip, desired);
+    for (const auto& entry : desired)
+        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {BrimtalTest::labSample(50, 0, 0)}), 0);
+    points.clear();
+    EXPECT_LT(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 0, closed, dotGain, points), 0);
+    for (const SarnithPoint& p : points)
+        EXPECT_NE(p.y, -1.0);
+}
+
 TEST(BrimtalCompensationMerge, ToneAndGrayTogetherAndComposed)
 {
     Bent b(eMeasurementControlStrip, eLogic3C_K);

@@ -160,6 +160,25 @@ TEST(BrimtalImport, GraysWithAnInterpolatedSolid)
     EXPECT_EQ(grays.size(), 3u);
 }
 
+TEST(BrimtalImport, InterpolatedSolidAlongALine)
+{
+    // Two grays at one cyan (magenta within the finder's tolerance): with the paper only two
+    // distinct tints, so the lightness runs along the line through the paper and their mean.
+    Import im;
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    Patch first = grayPatch(0.5, 60.0);
+    Patch second = first;
+    second.m += 0.4;
+    second.L = 58.0;
+    patches.push_back(first);
+    patches.push_back(second);
+    EXPECT_EQ(im.run(patches), 10) << im.f.handler.GetEventString();
+    CVCALC_CColorSample paper, solid;
+    im.m->GetMeasuredPaperSolid(paper, solid);
+    // Least squares through (0, 95), (0.5, 60), (0.5, 58): the line through (0, 95), (0.5, 59).
+    EXPECT_NEAR(solid.getLab().L, 95.0 + 2.0 * (59.0 - 95.0), 1e-6);
+}
+
 TEST(BrimtalImport, DeltaEBranchOfTheCMYChannel)
 {
     Import im(eLogic3C_K);
