@@ -384,6 +384,17 @@ TEST_F(BrimtalCalculatedCurves, MeasurementVariantWritesAndFailsToStore)
     ASSERT_EQ(desired.FromDGCFile("run_Ref_Tone_cyan.dgc", root.str()), 0) << written;
     for (const SarnithPoint& p : kPrinted)
         EXPECT_NEAR(desired.GetValue(p.x), p.x, 0.01) << p.x;
+    // The compensation file, read back as a curve (the reader opens curves of the reference
+    // folder), prints the desired value at each compensation point.
+    std::filesystem::copy_file(root.path() / cyanFile, root.path() / "refdgc" / "readback.dgc");
+    CVCALC_CDGCCurve compensation;
+    ASSERT_EQ(compensation.FromDGCFile("readback.dgc", root.str()), 0);
+    const CVCALC_CCVCalcResults result = m->GetCalculatedResult(CVCALC_CInk::CyanInk());
+    ASSERT_EQ(result.toneCompensationPoints.size(), 5u);
+    for (std::size_t i = 1; i + 1 < result.toneCompensationPoints.size(); ++i) {
+        const SarnithPoint& p = result.toneCompensationPoints[i];
+        EXPECT_NEAR(compensation.GetValue(p.y), desired.GetValue(p.x), 0.01) << p.x;
+    }
 
     // The files exist now and may not be replaced: the calculation runs, storing fails.
     ASSERT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0), "run", true, false, files), -3);
