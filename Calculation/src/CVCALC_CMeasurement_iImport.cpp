@@ -278,7 +278,12 @@ private:
         }
         std::vector<double> tints;
         std::vector<CVCALC_CColorSample> samples;
+        // Test charts and control strips measure the gray tints of their setup; the paper and the
+        // CMY solid among the grays are the measurement's paper and solid, not tints of the setup.
+        const bool setupTintsOnly = m.GetMeasurementType() != eMeasurementFromCGATS;
         for (const auto& [composition, sample] : grays) {
+            if (setupTintsOnly && !(composition[0] > 0.0 && composition[0] < 1.0))
+                continue;
             tints.push_back(composition[0]);
             samples.push_back(sample);
         }

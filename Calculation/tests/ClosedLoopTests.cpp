@@ -284,6 +284,7 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
     ASSERT_TRUE(press);
     // The linear model (gray finder mode 0) overshoots on this press and is not run here.
+    // (A control strip takes only the tones of its setup, which the P2P25 chart's ramps are not.)
     for (const int finderMode : {1}) {
         SCOPED_TRACE(finderMode ? "gray finder" : "linear model");
         Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);

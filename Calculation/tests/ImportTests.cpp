@@ -209,6 +209,26 @@ TEST(BrimtalImport, DeltaEBranchOfTheCMYChannel)
     }
 }
 
+TEST(BrimtalImport, ControlStripWithItsGraysAndTheCMYSolid)
+{
+    // The strip's tones and gray tints are the setup's; its CMY solid is a gray of tint 1 that
+    // becomes the measured solid, not a gray tint of the strip.
+    Import im(eLogicCMYK, eMeasurementControlStrip);
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    patches.push_back(Patch{100, 100, 100, 0, 22.0, 0.5, -1.0});
+    for (const double t : {0.25, 0.5, 0.75})
+        patches.push_back(grayPatch(t, 95.0 - 70.0 * t));
+    EXPECT_EQ(im.run(patches), 0) << im.f.handler.GetEventString();
+    EXPECT_TRUE(im.m->IsGrayMeasurementComplete());
+    CVCALC_CColorSample paper, solid;
+    CVCALC_GrayMeasurementMap grays;
+    im.m->GetGrayMeasurements(paper, solid, grays);
+    EXPECT_EQ(grays.size(), 3u);
+    EXPECT_NEAR(solid.getLab().L, 22.0, 1e-6);
+    for (const CVCALC_CInk& ink : cmyk())
+        EXPECT_TRUE(im.complete(ink)) << ink.toString();
+}
+
 TEST(BrimtalImport, CalleeThatOnlyPrintsStopsWithAnError)
 {
     // Control-strip tones that the setup does not have: the tone channel refuses them.
