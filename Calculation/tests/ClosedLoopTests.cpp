@@ -1,6 +1,7 @@
 // The closed loop on a simulated press: a setup's chart printed through the used strategy,
 // written as a measured CGATS file, imported and calculated; the calculated strategy prints the
 // next round, whose tones must meet the targets.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -216,7 +217,7 @@ std::vector<double> neutralPlates(const SimulatedPress& press, double cyan, doub
         e[0] = lab[1] - target.a;
         e[1] = lab[2] - target.b;
     };
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 60; ++i) {
         double e[2], em[2], ey[2];
         const double h = 1e-4;
         error(m, y, e);
@@ -227,10 +228,16 @@ std::vector<double> neutralPlates(const SimulatedPress& press, double cyan, doub
         const double det = j00 * j11 - j01 * j10;
         if (std::fabs(det) < 1e-12)
             break;
-        const double dm = (j11 * e[0] - j01 * e[1]) / det;
-        const double dy = (-j10 * e[0] + j00 * e[1]) / det;
-        m -= dm;
-        y -= dy;
+        // Damped steps inside the plate range keep the iteration on the press's gray.
+        double dm = (j11 * e[0] - j01 * e[1]) / det;
+        double dy = (-j10 * e[0] + j00 * e[1]) / det;
+        const double step = std::max(std::fabs(dm), std::fabs(dy));
+        if (step > 0.05) {
+            dm *= 0.05 / step;
+            dy *= 0.05 / step;
+        }
+        m = std::clamp(m - dm, 0.0, 1.0);
+        y = std::clamp(y - dy, 0.0, 1.0);
         if (std::fabs(dm) + std::fabs(dy) < 1e-7)
             break;
     }
@@ -283,7 +290,10 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
     const std::vector<CVCALC_CCorvaneCurve> chosen = chosenCurves(curves);
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
     ASSERT_TRUE(press);
-    // The linear model (gray finder mode 0) overshoots on this press and is not run here.
+    // The linear model (gray finder mode 0) is not run here: it corrects around the tone-pass
+    // plate of each round, so a round printed with corrected curves measures nearly neutral and
+    // returns to the uncorrected plate; on this press the curves alternate between two states
+    // (plates about 0.02 beyond the tolerance in both).
     // (A control strip takes only the tones of its setup, which the P2P25 chart's ramps are not.)
     for (const int finderMode : {1}) {
         SCOPED_TRACE(finderMode ? "gray finder" : "linear model");
