@@ -3,6 +3,9 @@
 // next round, whose tones must meet the targets.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +92,7 @@ public:
         EXPECT_EQ(press.PrintChart(*layout, strategy, path, handler), 0) << handler.GetEventString();
         std::vector<std::string> files{path};
         if (grayFinder) {
-            const CVCALC_TCGats p2p25((TestSupport::dataDir() / "mondavel" / "P2P25.it8").c_str(), &handler);
+            const CVCALC_TCGats p2p25(grayFinderChart().c_str(), &handler);
             EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
             files.push_back((dir / ("p2p25_" + std::to_string(rounds) + ".it8")).string());
             EXPECT_EQ(press.PrintChart(p2p25, strategy, files.back(), handler), 0) << handler.GetEventString();
@@ -106,6 +109,57 @@ public:
         calculateText = handler.GetEventString();
         handler.ClearEvent();
         return round;
+    }
+
+    // The P2P25 chart; for a control strip only its paper, CMY solid and overprints (its
+    // single-ink ramps are not the strip's tones), its nominal grays added to the setup's.
+    std::string grayFinderChart()
+    {
+        const std::filesystem::path full = TestSupport::dataDir() / "mondavel" / "P2P25.it8";
+        if (type != eMeasurementControlStrip)
+            return full.string();
+        const std::filesystem::path kept = dir / "p2p25_overprints.it8";
+        if (std::filesystem::exists(kept))
+            return kept.string();
+        const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
+        CVCALC_CGraySetup_i& graySetup = setup.GetGraySetup_i();
+        CVCALC_GrayDesiredValues values = *graySetup.GetDesiredValues(eMeasurementControlStrip);
+        std::ifstream in(full);
+        std::vector<std::string> head, rows, tail;
+        std::string line;
+        int part = 0;
+        while (std::getline(in, line)) {
+            if (part == 1 && line.rfind("END_DATA", 0) == 0 && line.rfind("END_DATA_FORMAT", 0) != 0)
+                part = 2;
+            if (part == 1) {
+                std::istringstream fields(line);
+                std::string id;
+                double c = 0, m = 0, y = 0, k = 0;
+                fields >> id >> c >> m >> y >> k;
+                const CVCALC_CColorComposition cmy(std::vector<double>{c / 100.0, m / 100.0, y / 100.0});
+                const bool paperOrSolid = k == 0 && c == m && m == y && (c == 0 || c == 100);
+                const bool overprint = k == 0 && (c > 0) + (m > 0) + (y > 0) >= 2;
+                if (paperOrSolid || overprint)
+                    rows.push_back(line);
+                if (overprint && c > 0 && c < 100 && finder->IsGrayComposition(cmy))
+                    values.emplace(CVCALC_CGray_element(cmy[0], cmy), CVCALC_CColorSample());
+                continue;
+            }
+            (part == 0 ? head : tail).push_back(line);
+            if (part == 0 && line == "BEGIN_DATA")
+                part = 1;
+        }
+        // The strip's grays are the setup's and the chart's nominal grays.
+        EXPECT_EQ(graySetup.SetGrayDesiredValues(eMeasurementControlStrip, values), 0) << handler.GetEventString();
+        EXPECT_EQ(graySetup.RefreshDesiredGrayValues(1.0, eMeasurementControlStrip), 0) << handler.GetEventString();
+        std::ofstream out(kept);
+        for (const std::string& h : head)
+            out << (h.rfind("NUMBER_OF_SETS", 0) == 0 ? "NUMBER_OF_SETS " + std::to_string(rows.size()) : h) << "\n";
+        for (const std::string& r : rows)
+            out << r << "\n";
+        for (const std::string& t : tail)
+            out << t << "\n";
+        return kept.string();
     }
 
     // The largest distance of a measured tone from its desired value over the channels of inks.
@@ -294,16 +348,14 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
     // plate of each round, so a round printed with corrected curves measures nearly neutral and
     // returns to the uncorrected plate; on this press the curves alternate between two states
     // (plates about 0.02 beyond the tolerance in both).
-    // (A control strip takes only the tones of its setup, which the P2P25 chart's ramps are not.)
-    for (const int finderMode : {1}) {
-        SCOPED_TRACE(finderMode ? "gray finder" : "linear model");
-        Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
-        const CVCALC_CCVCalcOptions full = options(eGreyBalanceAimFull, 102, finderMode, 1.0, 1.0);
+    for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
+        SCOPED_TRACE(type == eMeasurementControlStrip ? "control strip" : "from CGATS");
+        Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, type);
+        const CVCALC_CCVCalcOptions full = options(eGreyBalanceAimFull, 102, 1, 1.0, 1.0);
         CVCALC_CCorvaneStrategy strategy = loop.used;
         double excess = 1.0;
-        // One round with the gray finder; at most three with the linear model.
-        const int rounds = finderMode ? 1 : 3;
-        for (int round = 0; round < rounds && excess > 0.0; ++round) {
+        // One round with the gray finder.
+        for (int round = 0; round < 1 && excess > 0.0; ++round) {
             const Round r = loop.run(strategy, full, true);
             ASSERT_GE(r.imported, 0) << loop.importText;
             ASSERT_TRUE(r.measurement->HasGrayFinderMeasurements());
