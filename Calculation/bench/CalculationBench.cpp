@@ -28,12 +28,14 @@ std::string dataDir()
     return d && *d ? d : HALVORN_DATA_DIR_DEFAULT;
 }
 
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                    CVCALC_CInk::YellowInk()};
 
 std::vector<CVCALC_CInk> inksOf(int count)
 {
-    std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(),   CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
-                                  CVCALC_CInk::BlackInk(),  CVCALC_CInk::OrangeInk(),  CVCALC_CInk::GreenInk(),
+    std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(),   CVCALC_CInk::MagentaInk(),
+                                  CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk(),
+                                  CVCALC_CInk::OrangeInk(), CVCALC_CInk::GreenInk(),
                                   CVCALC_CInk::VioletInk(), CVCALC_CInk::RedInk()};
     inks.resize(static_cast<std::size_t>(count));
     return inks;
@@ -68,8 +70,8 @@ void ImportAndCalculate(benchmark::State& state)
         return;
     }
     std::unique_ptr<CVCALC_TCGats> layout(made);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("halvorn-calc-bench-" + std::to_string(inkCount) + ".it8");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("halvorn-calc-bench-" + std::to_string(inkCount) + ".it8");
     if (layout->SaveAs(path.c_str()) != 0) {
         state.SkipWithError("the chart could not be saved");
         return;
@@ -84,7 +86,8 @@ void ImportAndCalculate(benchmark::State& state)
     int calculated = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        CVCALC_CMeasurement_i m(&handler, CVCALC_TimeStamp(1), eMeasurementFromCGATS, strategy, &setup, options);
+        CVCALC_CMeasurement_i m(&handler, CVCALC_TimeStamp(1), eMeasurementFromCGATS, strategy, &setup,
+                                options);
         std::string report;
         std::vector<std::string> texts;
         m.ImportMeasuredDataFiles({path.string()}, {2}, nullptr, report, texts);
@@ -120,4 +123,9 @@ void ImportAndCalculate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ImportAndCalculate)->Args({4, 2})->Args({4, 102})->Args({8, 2})->Args({8, 102})->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportAndCalculate)
+    ->Args({4, 2})
+    ->Args({4, 102})
+    ->Args({8, 2})
+    ->Args({8, 102})
+    ->Unit(benchmark::kMillisecond);

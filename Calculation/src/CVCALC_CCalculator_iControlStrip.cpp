@@ -83,7 +83,8 @@ int CVCALC_CCalculator_i::CalcCompensationCurve(double P, double S, double Vmax,
     // linearly.
     double end = 1.0;
     if (Smax != S)
-        end = density ? (1.0 - std::pow(10.0, P - S)) / (1.0 - std::pow(10.0, P - Smax)) : (S - P) / (Smax - P);
+        end =
+            density ? (1.0 - std::pow(10.0, P - S)) / (1.0 - std::pow(10.0, P - Smax)) : (S - P) / (Smax - P);
     relative.insert(SarnithPoint(1.0, end, 0.0));
 
     int minPoints = 0;
@@ -128,7 +129,8 @@ int CVCALC_CCalculator_i::CalcCompensationCurve(double P, double S, double Vmax,
 }
 
 int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::string& channelID,
-                                                                const CVCALC_CDGCCurve& D, const CVCALC_CDGCCurve& M,
+                                                                const CVCALC_CDGCCurve& D,
+                                                                const CVCALC_CDGCCurve& M,
                                                                 std::vector<SarnithPoint>& points)
 {
     const char* const operation = "CalcCompensationPoints_Tone_SingleInk";
@@ -140,7 +142,8 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
     const CVCALC_CCorvaneStrategy& used = mMeasurement->GetUsedCorvaneStrategy();
     if (!used.HasInk(ink))
         return mErrorHandler->SetFormattedEvent(function.c_str(), -402, CErrorHandler::eError,
-                                                "Ink %s not find in used Corvane strategy", ink.toString().c_str());
+                                                "Ink %s not find in used Corvane strategy",
+                                                ink.toString().c_str());
     double P = 0.0, S = 0.0, Vmax = 0.0, Tmax = 0.0;
     CVCALC_ToneRecords records;
     if (mMeasurement->GetToneMeasurements(channelID, P, S, Vmax, Tmax, records) < 0)
@@ -149,8 +152,8 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
     const CVCALC_CCorvaneCurve& U = used.GetCorvaneCurve(ink);
     const CVCALC_CCorvaneCurve& A = mMeasurement->GetAdjustmentCorvaneStrategy().GetCorvaneCurve(ink);
     if (!U.IsValid() || !A.IsValid())
-        return invalidValue(operation, channelID, ink, U.IsValid() ? "the adjustment Corvane curve"
-                                                                    : "the used Corvane curve");
+        return invalidValue(operation, channelID, ink,
+                            U.IsValid() ? "the adjustment Corvane curve" : "the used Corvane curve");
     const int metric = channel->GetMetric();
     CVCALC_CCVCalcResults& result = resultOf(ink);
     CVCALC_CCVCalcMetric& values = result.metric;
@@ -208,12 +211,16 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
         std::string annotation;
         CErrorHandler::Format(annotation, "Desired Values - Ink: %s\nMeasure Metric: %s", inkText.c_str(),
                               metricText.c_str());
-        if (mCalculatedCurves.StoreCurve(desiredCurve, ink, CVCALC_CCalculatedCurves::eRefTone, annotation) == 0) {
+        if (mCalculatedCurves.StoreCurve(desiredCurve, ink, CVCALC_CCalculatedCurves::eRefTone, annotation) ==
+            0) {
             CVCALC_CDGCCurve measuredCurve;
-            measuredCurve.FromCurvePoints(measuredSet, M.GetMaxDensity(), M.GetSmoothingFactor(), false, 0, false);
-            measuredCurve.SetReference(mCalculatedCurves.GetCurveFileName(ink, CVCALC_CCalculatedCurves::eRefTone));
+            measuredCurve.FromCurvePoints(measuredSet, M.GetMaxDensity(), M.GetSmoothingFactor(), false, 0,
+                                          false);
+            measuredCurve.SetReference(
+                mCalculatedCurves.GetCurveFileName(ink, CVCALC_CCalculatedCurves::eRefTone));
             measuredCurve.SetMinMaxValue(Amin, Amax);
-            CErrorHandler::Format(annotation, "Compensation from Measurd Tone Values - Ink: %s\nMeasure Metric: %s",
+            CErrorHandler::Format(annotation,
+                                  "Compensation from Measurd Tone Values - Ink: %s\nMeasure Metric: %s",
                                   inkText.c_str(), metricText.c_str());
             mCalculatedCurves.StoreCurve(measuredCurve, ink, CVCALC_CCalculatedCurves::eCompTone, annotation);
         }
@@ -230,7 +237,8 @@ int CVCALC_CCalculator_i::ControlStrip_GetToneCurves_SingleInk(const std::string
     const CVCALC_CInk& ink = channel->GetInk(0);
     if (!mMeasurement->GetUsedCorvaneStrategy().HasInk(ink))
         return mErrorHandler->SetFormattedEvent(function.c_str(), -402, CErrorHandler::eError,
-                                                "Ink %s not find in used Corvane strategy", ink.toString().c_str());
+                                                "Ink %s not find in used Corvane strategy",
+                                                ink.toString().c_str());
     double P = 0.0, S = 0.0, Vmax = 0.0, Tmax = 0.0;
     CVCALC_ToneRecords records;
     if (mMeasurement->GetToneMeasurements(channelID, P, S, Vmax, Tmax, records) < 0)
@@ -253,10 +261,8 @@ int CVCALC_CCalculator_i::ControlStrip_ComposedInk_GetToneCurves(const std::stri
     return CalcCompensationCurve(P, S, Vmax, Tmax, *channel, records, reference, dotGain);
 }
 
-int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_ControlStrip(const std::string& channelID,
-                                                                                     CVCALC_PointLists& tone,
-                                                                                     CVCALC_PointLists& gray,
-                                                                                     CVCALC_PointLists& fit)
+int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_ControlStrip(
+    const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
     const char* const operation = "CalculateCompensationPoints_SingleInkedChannel_ControlStrip";
     const std::string function = fn(operation);
@@ -302,10 +308,8 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_Control
     return 0;
 }
 
-int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_ControlStrip(const std::string& channelID,
-                                                                                  CVCALC_PointLists& tone,
-                                                                                  CVCALC_PointLists& gray,
-                                                                                  CVCALC_PointLists& fit)
+int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_ControlStrip(
+    const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
     const std::string function = fn("CalculateCompensationPoints_ComposedChannel_ControlStrip");
     CVCALC_CDGCCurve reference;
@@ -342,8 +346,9 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_ControlStr
     return 0;
 }
 
-int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& channelID, const CVCALC_CDGCCurve& R,
-                                                        const CVCALC_CDGCCurve& D, CVCALC_PointLists& out)
+int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& channelID,
+                                                        const CVCALC_CDGCCurve& R, const CVCALC_CDGCCurve& D,
+                                                        CVCALC_PointLists& out)
 {
     const char* const operation = "ControlStrip_Tone_ComposedInk";
     const std::string function = fn(operation);
@@ -382,7 +387,8 @@ int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& chann
             const double r = R.GetValue(x);
             const double xPrinted = unusable(r) ? -1.0 : D.GetInverseValue(r);
             if (unusable(d) || unusable(r) || unusable(xPrinted))
-                return invalidValue(operation, channelID, ink, "a value of the reference or measured tone curve");
+                return invalidValue(operation, channelID, ink,
+                                    "a value of the reference or measured tone curve");
             const CVCALC_CColorComposition atX = graySetup.GetGrayComposition(x);
             const CVCALC_CColorComposition atPrinted = graySetup.GetGrayComposition(xPrinted);
             if (c >= atX.GetNumComponents() || c >= atPrinted.GetNumComponents())
@@ -399,21 +405,24 @@ int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& chann
             const std::string inkText = ink.toString();
             const std::string metricText = channel->GetMetricName();
             CVCALC_CDGCCurve desiredCurve;
-            desiredCurve.FromCurvePoints(desiredSet, R.GetMaxDensity(), R.GetSmoothingFactor(), false, 0, false);
+            desiredCurve.FromCurvePoints(desiredSet, R.GetMaxDensity(), R.GetSmoothingFactor(), false, 0,
+                                         false);
             std::string annotation;
             CErrorHandler::Format(annotation, "Desired Gray Values (from ND) - Ink: %s\nMeasure Metric: %s",
                                   inkText.c_str(), metricText.c_str());
-            if (mCalculatedCurves.StoreCurve(desiredCurve, ink, CVCALC_CCalculatedCurves::eRefTone, annotation) == 0) {
+            if (mCalculatedCurves.StoreCurve(desiredCurve, ink, CVCALC_CCalculatedCurves::eRefTone,
+                                             annotation) == 0) {
                 CVCALC_CDGCCurve measuredCurve;
-                measuredCurve.FromCurvePoints(measuredSet, D.GetMaxDensity(), D.GetSmoothingFactor(), false, 0,
-                                              false);
+                measuredCurve.FromCurvePoints(measuredSet, D.GetMaxDensity(), D.GetSmoothingFactor(), false,
+                                              0, false);
                 measuredCurve.SetReference(
                     mCalculatedCurves.GetCurveFileName(ink, CVCALC_CCalculatedCurves::eRefTone));
                 measuredCurve.SetMinMaxValue(A.GetCVMinimum(), A.GetCVMaximum());
-                CErrorHandler::Format(annotation,
-                                      "Compensation from Measured CMY ND Values - Ink: %s\nMeasure Metric: %s",
-                                      inkText.c_str(), metricText.c_str());
-                mCalculatedCurves.StoreCurve(measuredCurve, ink, CVCALC_CCalculatedCurves::eCompTone, annotation);
+                CErrorHandler::Format(
+                    annotation, "Compensation from Measured CMY ND Values - Ink: %s\nMeasure Metric: %s",
+                    inkText.c_str(), metricText.c_str());
+                mCalculatedCurves.StoreCurve(measuredCurve, ink, CVCALC_CCalculatedCurves::eCompTone,
+                                             annotation);
             }
         }
     }

@@ -93,8 +93,8 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     G.insert(SarnithPoint(1.0, 1.0, 0.0));
     cvcalc_getSmoothing_MeasuredCurve_GrayDeltas(minPoints, smoothMin, smoothMax);
     CVCALC_CDGCCurve grayCurve;
-    int r = grayCurve.FromCurvePoints(G, 1.0, static_cast<int>(gray.size()) >= minPoints ? smoothMin : smoothMax,
-                                      false, 0, false);
+    int r = grayCurve.FromCurvePoints(
+        G, 1.0, static_cast<int>(gray.size()) >= minPoints ? smoothMin : smoothMax, false, 0, false);
     if (r < 0)
         return mErrorHandler->SetFormattedEvent(function.c_str(), -1, CErrorHandler::eError,
                                                 "Error %d in inFullGrayDGC_SingleInk.FromCurvePoints()", r);
@@ -104,8 +104,8 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     T.insert(SarnithPoint(1.0, 1.0, 0.0));
     cvcalc_getSmoothing_MeasuredCurve_Tones(minPoints, smoothMin, smoothMax);
     CVCALC_CDGCCurve toneCurve;
-    r = toneCurve.FromCurvePoints(T, 1.0, static_cast<int>(T.size()) >= minPoints ? smoothMin : smoothMax, false, 0,
-                                  false);
+    r = toneCurve.FromCurvePoints(T, 1.0, static_cast<int>(T.size()) >= minPoints ? smoothMin : smoothMax,
+                                  false, 0, false);
     if (r < 0)
         return mErrorHandler->SetFormattedEvent(function.c_str(), -1, CErrorHandler::eError,
                                                 "Error %d in theToneCompDGC_SingleInk.FromCurvePoints()", r);
@@ -121,7 +121,8 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     double paper = 0.0;
     double solid = 1.0;
     if (files && setup) {
-        const std::string id = setup->GetLogic() == eLogic3C_K ? std::string(kComposedChannelCMY) : ink.GetID();
+        const std::string id =
+            setup->GetLogic() == eLogic3C_K ? std::string(kComposedChannelCMY) : ink.GetID();
         channel = setup->GetToneSetupChannel_i(id);
         const CVCALC_CMeasurement_i* measurement = measurementImpl();
         const CVCALC_CToneChannelMeasurement_i* toneMeasurement =
@@ -151,7 +152,8 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     for (const SarnithPoint& p : T) {
         const double g = grayCurve.GetValue(p.x);
         if (unusable(g))
-            return invalidValue("MergeToneAndGrayCompensationPoints_SingleInk", ink.GetID(), ink, "the gray curve");
+            return invalidValue("MergeToneAndGrayCompensationPoints_SingleInk", ink.GetID(), ink,
+                                "the gray curve");
         double delta = feather.weight(p.x) * (g - p.y);
         if (half)
             delta /= 2.0;
@@ -176,16 +178,19 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     merged.assign(M.begin(), M.end());
 
     if (channel) {
-        const unsigned int kindR = half ? CVCALC_CCalculatedCurves::eRefToneAndGray : CVCALC_CCalculatedCurves::eRefGray;
+        const unsigned int kindR =
+            half ? CVCALC_CCalculatedCurves::eRefToneAndGray : CVCALC_CCalculatedCurves::eRefGray;
         const unsigned int kindC =
             half ? CVCALC_CCalculatedCurves::eCompToneAndGray : CVCALC_CCalculatedCurves::eCompGray;
         const char* const annotationR =
-            half ? "Required Tone Compensation Delta's for Half tone and Gray Balance compensation - Ink: "
-                   "%s\nMeasured Tone Metric: %s"
-                 : "Required Tone Compensation Delta's for Gray Balance compensation - Ink: %s\nMeasured Tone "
-                   "Metric: %s";
+            half
+                ? "Required Tone Compensation Delta's for Half tone and Gray Balance compensation - Ink: "
+                  "%s\nMeasured Tone Metric: %s"
+                : "Required Tone Compensation Delta's for Gray Balance compensation - Ink: %s\nMeasured Tone "
+                  "Metric: %s";
         const char* const annotationC =
-            half ? "Compensation curve for compensating Tone and Gray Balance - Ink: %s\nMeasured Tone Metric: %s"
+            half ? "Compensation curve for compensating Tone and Gray Balance - Ink: %s\nMeasured Tone "
+                   "Metric: %s"
                  : "Compensation curve for compensating Gray Balance - Ink: %s\nMeasured Tone Metric: %s";
         const std::string inkText = ink.toString();
         const std::string metricText = channel->GetMetricName();
@@ -220,9 +225,9 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_ComposedInk(std::ve
         if (checkGrayInks(operation, g) != 0)
             return mErrorHandler->GetEventNr();
         if (static_cast<std::size_t>(g) >= tone.size() || static_cast<std::size_t>(g) >= gray.size())
-            return mErrorHandler->SetFormattedEvent(function.c_str(), CErrorHandler::kUnknownErrorNumber,
-                                                    CErrorHandler::eError, "No tone or gray points for ink %s",
-                                                    ink.toString().c_str());
+            return mErrorHandler->SetFormattedEvent(
+                function.c_str(), CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
+                "No tone or gray points for ink %s", ink.toString().c_str());
         std::vector<SarnithPoint> inkGray;
         std::vector<SarnithPoint> inkMerged;
         if (MergeToneAndGrayCompensationPoints_SingleInk(ink, tone[g], gray[g], inkGray, inkMerged) < 0)
@@ -236,7 +241,8 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_ComposedInk(std::ve
 
 // ---- Gray balance of control strips
 
-int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk(bool useLightness, int g, const CVCALC_CDGCCurve& reference,
+int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk(bool useLightness, int g,
+                                                      const CVCALC_CDGCCurve& reference,
                                                       const CVCALC_CDGCCurve& dotGain,
                                                       std::vector<SarnithPoint>& points)
 {
@@ -253,10 +259,12 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk(bool useLightness, int g, 
 }
 
 int CVCALC_CCalculator_i::ControlStrip_Gray_ComposedInk(bool useLightness, const CVCALC_CDGCCurve& reference,
-                                                        const CVCALC_CDGCCurve& dotGain, CVCALC_PointLists& points)
+                                                        const CVCALC_CDGCCurve& dotGain,
+                                                        CVCALC_PointLists& points)
 {
     points.clear();
-    if (mOptions.GetGrayFinderMode() != 0 && ControlStrip_Gray_FromGrayFinder(-1, reference, dotGain, points) == 1)
+    if (mOptions.GetGrayFinderMode() != 0 &&
+        ControlStrip_Gray_FromGrayFinder(-1, reference, dotGain, points) == 1)
         return 0;
     points.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
@@ -294,7 +302,8 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_FromGrayFinder(int g, const CVCALC_C
     const int kind = graySetup.mGrayTarget.GetGrayTargetType();
     std::vector<CVCALC_CLab> targets;
     std::vector<CVCALC_CColorComposition> found;
-    const bool withDesired = kind != CVCALC_CGrayTarget_i::kGray_Linear && kind != CVCALC_CGrayTarget_i::kGray_GRAColG7;
+    const bool withDesired =
+        kind != CVCALC_CGrayTarget_i::kGray_Linear && kind != CVCALC_CGrayTarget_i::kGray_GRAColG7;
     int n = 0;
     if (!withDesired) {
         n = finder->FindGrayCompositions(w, paper, solid, nullptr, samples, targets, found);
@@ -333,8 +342,8 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_FromGrayFinder(int g, const CVCALC_C
             const double c = withDesired ? found[j][0] : cvcalc_labLToNPDTone(Dp, Ds, targets[j].L);
             const CVCALC_CColorComposition nominal =
                 finder->GetGrayComposition(c, static_cast<unsigned int>(grayInks.size()));
-            list.emplace_back(nominal[static_cast<unsigned int>(k)], U.GetY(found[j][static_cast<unsigned int>(k)]),
-                              0.0);
+            list.emplace_back(nominal[static_cast<unsigned int>(k)],
+                              U.GetY(found[j][static_cast<unsigned int>(k)]), 0.0);
         }
         list.emplace_back(1.0, U.GetCVMaximum(), 0.0);
     }
@@ -405,9 +414,11 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk_FromLinearModel(bool useLi
         const double r = R.GetValue(composedLogic ? t : c);
         const double inverse = unusable(r) ? -1.0 : D.GetInverseValue(r);
         if (unusable(r) || unusable(inverse))
-            return invalidValue(operation, kComposedChannelCMY, ink, "a value of the reference or measured tone curve");
+            return invalidValue(operation, kComposedChannelCMY, ink,
+                                "a value of the reference or measured tone curve");
         const double cPrinted = composedLogic ? target.GetGrayComposition(inverse)[k] : inverse;
-        const CVCALC_CLab aim = target.GetDesiredSampleFromProfile(neutralGray, t, &paperAim, &solidAim).getLab();
+        const CVCALC_CLab aim =
+            target.GetDesiredSampleFromProfile(neutralGray, t, &paperAim, &solidAim).getLab();
         const CVCALC_CLab& lab = entry.second.getLab();
         const double error[3] = {useLightness ? aim.L - lab.L : 0.0, aim.a - lab.a, aim.b - lab.b};
         CVCALC_CColorComposition change(3);

@@ -31,8 +31,8 @@ CVCALC_CSetup_i* CVCALC_CCalculator_i::setupImpl() const
     return mMeasurement ? dynamic_cast<CVCALC_CSetup_i*>(mMeasurement->GetSetup()) : nullptr;
 }
 
-int CVCALC_CCalculator_i::invalidValue(const char* function, const std::string& channelID, const CVCALC_CInk& ink,
-                                       const char* what) const
+int CVCALC_CCalculator_i::invalidValue(const char* function, const std::string& channelID,
+                                       const CVCALC_CInk& ink, const char* what) const
 {
     return mErrorHandler->SetFormattedEvent(fn(function).c_str(), CErrorHandler::kUnknownErrorNumber,
                                             CErrorHandler::eError, "For Channel %s - Ink %s, %s is not valid",
@@ -44,10 +44,9 @@ int CVCALC_CCalculator_i::checkGrayInks(const char* function, int g) const
     const CVCALC_CSetup_i* setup = setupImpl();
     const std::size_t count = setup ? setup->GetGraySetup_i().GetGrayInks().size() : 0;
     if (count != 3 || g < 0 || g >= 3)
-        return mErrorHandler->SetFormattedEvent(fn(function).c_str(), CErrorHandler::kUnknownErrorNumber,
-                                                CErrorHandler::eError,
-                                                "Gray balance needs three gray inks (the setup has %d, gray ink %d)",
-                                                static_cast<int>(count), g);
+        return mErrorHandler->SetFormattedEvent(
+            fn(function).c_str(), CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
+            "Gray balance needs three gray inks (the setup has %d, gray ink %d)", static_cast<int>(count), g);
     return 0;
 }
 
@@ -59,10 +58,8 @@ CVCALC_CCVCalcResults& CVCALC_CCalculator_i::resultOf(const CVCALC_CInk& ink)
     return found->second;
 }
 
-int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestChart(const std::string& channelID,
-                                                                                  CVCALC_PointLists& tone,
-                                                                                  CVCALC_PointLists& gray,
-                                                                                  CVCALC_PointLists& fit)
+int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestChart(
+    const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
     const std::string function = fn("CalculateCompensationPoints_SingleInkedChannel_TestChart");
     std::vector<SarnithPoint> points;
@@ -83,8 +80,9 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestCha
         std::vector<SarnithPoint> grayOut;
         std::vector<SarnithPoint> merged;
         if (MergeToneAndGrayCompensationPoints_SingleInk(ink, points, grayPoints[g], grayOut, merged) != 0)
-            return mErrorHandler->AppendEvent(function.c_str(), 0, CErrorHandler::eInfo, false,
-                                              "Error in MergeToneAndGrayCompensationPoints_SingleInkedChannel()");
+            return mErrorHandler->AppendEvent(
+                function.c_str(), 0, CErrorHandler::eInfo, false,
+                "Error in MergeToneAndGrayCompensationPoints_SingleInkedChannel()");
         gray.assign(1, grayOut);
         fit.assign(1, merged);
         return 0;
@@ -95,9 +93,9 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestCha
 }
 
 int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_TestChart(const std::string& channelID,
-                                                                               CVCALC_PointLists& tone,
-                                                                               CVCALC_PointLists& gray,
-                                                                               CVCALC_PointLists& fit)
+                                                                                CVCALC_PointLists& tone,
+                                                                                CVCALC_PointLists& gray,
+                                                                                CVCALC_PointLists& fit)
 {
     const std::string function = fn("CalculateCompensationPoints_ComposedChannel_TestChart");
     std::vector<SarnithPoint> measured;
@@ -120,7 +118,8 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_TestChart(
     return 0;
 }
 
-int CVCALC_CCalculator_i::TestChart_Tone_SingleInk(const std::string& channelID, std::vector<SarnithPoint>& points)
+int CVCALC_CCalculator_i::TestChart_Tone_SingleInk(const std::string& channelID,
+                                                   std::vector<SarnithPoint>& points)
 {
     const std::string function = fn("TestChart_Tone_SingleInk");
     points.clear();
@@ -139,7 +138,8 @@ int CVCALC_CCalculator_i::TestChart_Tone_SingleInk(const std::string& channelID,
     const CVCALC_CCorvaneStrategy& used = mMeasurement->GetUsedCorvaneStrategy();
     if (!used.HasInk(ink))
         return mErrorHandler->SetFormattedEvent(function.c_str(), -402, CErrorHandler::eError,
-                                                "Ink %s not find in used Corvane strategy", ink.toString().c_str());
+                                                "Ink %s not find in used Corvane strategy",
+                                                ink.toString().c_str());
     const CVCALC_CCorvaneCurve& U = used.GetCorvaneCurve(ink);
     if (!U.IsValid())
         return invalidValue("TestChart_Tone_SingleInk", channelID, ink, "the used Corvane curve");
@@ -228,7 +228,8 @@ int CVCALC_CCalculator_i::TestChart_Gray(int /*unused*/, CVCALC_PointLists& poin
         for (const auto& [tint, entry] : grays) {
             const CVCALC_CColorComposition nominal = graySetup.GetGrayComposition(tint);
             if (i >= nominal.GetNumComponents() || i >= entry.first.GetNumComponents())
-                return invalidValue("TestChart_Gray", kComposedChannelCMY, grayInks[i], "the gray composition");
+                return invalidValue("TestChart_Gray", kComposedChannelCMY, grayInks[i],
+                                    "the gray composition");
             list.emplace_back(nominal[i], U.GetY(entry.first[i]), 0.0);
         }
         list.emplace_back(1.0, U.GetCVMaximum(), 0.0);

@@ -42,8 +42,8 @@ int calleeFailed(CErrorHandler* handler, const char* text, int code)
 {
     if (handler->hasError())
         return handler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false, text);
-    return handler->SetEvent(kImport, code < 0 ? code : CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
-                             text);
+    return handler->SetEvent(kImport, code < 0 ? code : CErrorHandler::kUnknownErrorNumber,
+                             CErrorHandler::eError, text);
 }
 
 // The import steps after loading, stopped by the first failure; the caller completes the report.
@@ -97,10 +97,11 @@ private:
             const bool hasChannel = setup.HasToneSetupChannel(id);
             if (!measured(solid)) {
                 if (hasChannel)
-                    handler->SetFormattedEvent(kImport, 1, CErrorHandler::eWarning,
-                                               "A solid patch for ink %s was not measured.\nIt will not be possible "
-                                               "to calculate a curve based on tone measurements for this ink.",
-                                               ink.toString().c_str());
+                    handler->SetFormattedEvent(
+                        kImport, 1, CErrorHandler::eWarning,
+                        "A solid patch for ink %s was not measured.\nIt will not be possible "
+                        "to calculate a curve based on tone measurements for this ink.",
+                        ink.toString().c_str());
                 continue;
             }
             solids[ink] = solid;
@@ -112,21 +113,24 @@ private:
                     continue;
             }
             if (!hasChannel) {
-                handler->SetFormattedEvent(kImport, 1, CErrorHandler::eWarning,
-                                           "Ink %s that is used in one of the measurements is not setup.\nIt will "
-                                           "not be possible to calculate curves for this ink.",
-                                           ink.toString().c_str());
+                handler->SetFormattedEvent(
+                    kImport, 1, CErrorHandler::eWarning,
+                    "Ink %s that is used in one of the measurements is not setup.\nIt will "
+                    "not be possible to calculate curves for this ink.",
+                    ink.toString().c_str());
                 continue;
             }
             const CVCALC_CToneSetupChannel* channel = setup.GetToneSetupChannel(id);
-            const std::map<double, CVCALC_CColorSample> tints(loader.mTones[k].begin(), loader.mTones[k].end());
+            const std::map<double, CVCALC_CColorSample> tints(loader.mTones[k].begin(),
+                                                              loader.mTones[k].end());
             double paperValue = 0.0;
             double solidValue = 0.0;
             double maxValue = 0.0;
             double maxTone = 1.0;
             std::vector<SarnithPoint> records;
-            const int r = CMSWrapper::CreateDotGainCurve(ink, paper, solid, channel->GetMetric(), tints, paperValue,
-                                                         solidValue, maxValue, maxTone, records, handler);
+            const int r =
+                CMSWrapper::CreateDotGainCurve(ink, paper, solid, channel->GetMetric(), tints, paperValue,
+                                               solidValue, maxValue, maxTone, records, handler);
             if (r != 0) {
                 calleeFailed(handler, "Error in  CMSWrapper::CreateDotGainCurve()", r);
                 return false;
@@ -165,10 +169,11 @@ private:
         }
         const CVCALC_CLab lab(Calibration::Polynomial(c).Evaluate(1.0), 0.0, 0.0);
         cmySolid.setSampleWithNoPaperInfo(lab, lab.toXYZ(), 3, nullptr, false, 1);
-        handler->SetFormattedEvent(kImport, 10, CErrorHandler::eWarning,
-                                   "A CMY solid patch was not measured.\nA CMY solid Lab value of %s is calculated "
-                                   "by interpolation.",
-                                   cmySolid.toStringLabel(0x200).c_str());
+        handler->SetFormattedEvent(
+            kImport, 10, CErrorHandler::eWarning,
+            "A CMY solid patch was not measured.\nA CMY solid Lab value of %s is calculated "
+            "by interpolation.",
+            cmySolid.toStringLabel(0x200).c_str());
         return true;
     }
 
@@ -195,7 +200,8 @@ private:
                         add(composition[0], -std::log10(1.0 - (1.0 - std::pow(10.0, -r)) * a), a);
                     } else {
                         const double absolute = sample.getDensity(3) - dP;
-                        add(composition[0], absolute, (1.0 - std::pow(10.0, -absolute)) / (1.0 - std::pow(10.0, -r)));
+                        add(composition[0], absolute,
+                            (1.0 - std::pow(10.0, -absolute)) / (1.0 - std::pow(10.0, -r)));
                     }
                 }
             } else {
@@ -203,19 +209,21 @@ private:
                 const double Ys = cmySolid.getXYZ()[1];
                 if (std::fabs(Ys) < 0.001 || std::fabs(Ys - Yp) < 0.001) {
                     handler->SetFormattedEvent(kImport, -1005, CErrorHandler::eError,
-                                               "Invalid CMY Solid measurement. Y_paper=%.2f, Y_CMYSolid=%.2f", Yp, Ys);
+                                               "Invalid CMY Solid measurement. Y_paper=%.2f, Y_CMYSolid=%.2f",
+                                               Yp, Ys);
                     return false;
                 }
                 const double D = std::log10(Yp / Ys);
                 m.SetToneMeasuredPaperAndSolidValue(kComposedChannelCMY, 0.0, D, D, 1.0);
                 for (const auto& [composition, sample] : grays) {
                     const double y = sample.getXYZ()[1];
-                    add(composition[0], std::fabs(y) > 0.001 ? std::log10(Yp / y) : 0.0, (y - Yp) / (Ys - Yp));
+                    add(composition[0], std::fabs(y) > 0.001 ? std::log10(Yp / y) : 0.0,
+                        (y - Yp) / (Ys - Yp));
                 }
             }
         } else {
-            const double E = cmySolid.getLab().CalcDeltaE(static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(0),
-                                                          paper.getLab());
+            const double E = cmySolid.getLab().CalcDeltaE(
+                static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(0), paper.getLab());
             if (E < 0.1) {
                 handler->SetFormattedEvent(kImport, -1005, CErrorHandler::eError,
                                            "invalid CMY Solid measurement. DeltaE_SolidPaper+%.2f", E);
@@ -230,9 +238,8 @@ private:
                 if (q > -1.0) {
                     add(tint, E * q, q);
                 } else {
-                    const double absolute =
-                        sample.getLab().CalcDeltaE(static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(0),
-                                                   paper.getLab());
+                    const double absolute = sample.getLab().CalcDeltaE(
+                        static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(0), paper.getLab());
                     add(tint, absolute, absolute / E);
                 }
             }
@@ -253,9 +260,10 @@ private:
             if (finder->IsGrayComposition(entry.first))
                 grays.insert(entry);
         if (grays.size() < 2) {
-            handler->SetEvent(kImport, 9, CErrorHandler::eWarning,
-                              "No valid CMY compositions are measured.\nIt will not be possible to calculate curves "
-                              "based on Gray Balance.");
+            handler->SetEvent(
+                kImport, 9, CErrorHandler::eWarning,
+                "No valid CMY compositions are measured.\nIt will not be possible to calculate curves "
+                "based on Gray Balance.");
             return false;
         }
         if (measured(loader.mCMYSolid)) {
@@ -337,7 +345,8 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
     if (mErrorHandler->hasError())
         return mErrorHandler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false,
                                           "Error in theCGATSWrapper.loadCGATSFile()");
-    const int profiles = loader.loadProfileFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts);
+    const int profiles =
+        loader.loadProfileFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts);
     if (mErrorHandler->hasError())
         return mErrorHandler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false,
                                           "Error in theCGATSWrapper.loadProfileFiles()");
@@ -352,9 +361,11 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
         report = loader.mReport + loader.mTables;
         if (incomplete) {
             if (mErrorHandler->hasWarning())
-                mErrorHandler->AppendEvent(kImport, 21, CErrorHandler::eWarning, false, "Not all files could be loaded");
+                mErrorHandler->AppendEvent(kImport, 21, CErrorHandler::eWarning, false,
+                                           "Not all files could be loaded");
             else
-                mErrorHandler->SetEvent(kImport, 21, CErrorHandler::eWarning, "Not all files could be loaded");
+                mErrorHandler->SetEvent(kImport, 21, CErrorHandler::eWarning,
+                                        "Not all files could be loaded");
         }
     }
     return mErrorHandler->GetEventNr();

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <Brimtal/CVCALC_NeutralGray.h>
 #include <Brimtal/CVCALC_TCGats.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
-#include <Brimtal/CVCALC_CP2P25GrayFinder.h>
-#include <Brimtal/CVCALC_NeutralGray.h>
 
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
@@ -29,11 +29,13 @@ using BrimtalTest::SimulatedPress;
 
 namespace {
 
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                    CVCALC_CInk::YellowInk()};
 
 // Bit 0: fit power mode 1 instead of 2; bit 1: the advanced curves (+100); bit 2: gray finder;
 // bit 3: feather mode; then feather-off start and end in percent plus one.
-CVCALC_CCVCalcOptions options(EGreyBalanceAim aim, int fitMode, int finder = 1, double start = 0.5, double end = 1.0)
+CVCALC_CCVCalcOptions options(EGreyBalanceAim aim, int fitMode, int finder = 1, double start = 0.5,
+                              double end = 1.0)
 {
     const int extra = (fitMode % 100 == 1 ? 1 : 0) | (fitMode >= 100 ? 2 : 0) | (finder << 2) |
                       ((static_cast<int>(std::lround(start * 100.0)) + 1) << 8) |
@@ -95,14 +97,15 @@ public:
             const CVCALC_TCGats p2p25(grayFinderChart().c_str(), &handler);
             EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
             files.push_back((dir / ("p2p25_" + std::to_string(rounds) + ".it8")).string());
-            EXPECT_EQ(press.PrintChart(p2p25, strategy, files.back(), handler), 0) << handler.GetEventString();
+            EXPECT_EQ(press.PrintChart(p2p25, strategy, files.back(), handler), 0)
+                << handler.GetEventString();
         }
-        round.measurement = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(rounds), type, strategy,
-                                                                    &setup, calcOptions);
+        round.measurement = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(rounds), type,
+                                                                    strategy, &setup, calcOptions);
         std::string report;
         std::vector<std::string> texts;
-        round.imported = round.measurement->ImportMeasuredDataFiles(files, std::vector<int>(files.size(), 1), nullptr,
-                                                                    report, texts);
+        round.imported = round.measurement->ImportMeasuredDataFiles(files, std::vector<int>(files.size(), 1),
+                                                                    nullptr, report, texts);
         importText = handler.GetEventString();
         handler.ClearEvent();
         round.calculated = round.measurement->CalculateCorvaneCurves(calcOptions);
@@ -150,11 +153,14 @@ public:
                 part = 1;
         }
         // The strip's grays are the setup's and the chart's nominal grays.
-        EXPECT_EQ(graySetup.SetGrayDesiredValues(eMeasurementControlStrip, values), 0) << handler.GetEventString();
-        EXPECT_EQ(graySetup.RefreshDesiredGrayValues(1.0, eMeasurementControlStrip), 0) << handler.GetEventString();
+        EXPECT_EQ(graySetup.SetGrayDesiredValues(eMeasurementControlStrip, values), 0)
+            << handler.GetEventString();
+        EXPECT_EQ(graySetup.RefreshDesiredGrayValues(1.0, eMeasurementControlStrip), 0)
+            << handler.GetEventString();
         std::ofstream out(kept);
         for (const std::string& h : head)
-            out << (h.rfind("NUMBER_OF_SETS", 0) == 0 ? "NUMBER_OF_SETS " + std::to_string(rows.size()) : h) << "\n";
+            out << (h.rfind("NUMBER_OF_SETS", 0) == 0 ? "NUMBER_OF_SETS " + std::to_string(rows.size()) : h)
+                << "\n";
         for (const std::string& r : rows)
             out << r << "\n";
         for (const std::string& t : tail)
@@ -230,27 +236,29 @@ TEST(BrimtalClosedLoop, ProcessPressFindsTheChosenCurves)
     }
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
     ASSERT_TRUE(press);
-    for (const int mode : {102, 2}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
-        const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, mode));
-        ASSERT_GE(first.imported, 0) << loop.importText;
-        ASSERT_EQ(first.calculated, 0) << loop.calculateText;
-        const CVCALC_CCorvaneStrategy next = first.measurement->GetCalculatedCorvaneStrategy();
-        double deviation = 0.0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const CVCALC_CInk& ink = SimulatedPress::Inks()[k];
-            deviation = std::max(deviation, first.measurement->GetCalculatedResult(ink).fitDeviation);
-            double worst = 0.0;
-            for (int i = 0; i <= 100; ++i)
-                worst = std::max(worst, std::fabs(next.GetCorvaneCurve(ink).GetY(i / 100.0) - chosen[k].GetY(i / 100.0)));
-            EXPECT_LE(worst, 0.01) << ink.toString() << " " << next.GetCorvaneCurve(ink).toShortName();
+    for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip})
+        for (const int mode : {102, 2}) {
+            SCOPED_TRACE(std::string(kMeasurementTypeNames[type]) + " mode " + std::to_string(mode));
+            Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, type);
+            const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, mode));
+            ASSERT_GE(first.imported, 0) << loop.importText;
+            ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+            const CVCALC_CCorvaneStrategy next = first.measurement->GetCalculatedCorvaneStrategy();
+            double deviation = 0.0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const CVCALC_CInk& ink = SimulatedPress::Inks()[k];
+                deviation = std::max(deviation, first.measurement->GetCalculatedResult(ink).fitDeviation);
+                double worst = 0.0;
+                for (int i = 0; i <= 100; ++i)
+                    worst = std::max(worst, std::fabs(next.GetCorvaneCurve(ink).GetY(i / 100.0) -
+                                                      chosen[k].GetY(i / 100.0)));
+                EXPECT_LE(worst, 0.01) << ink.toString() << " " << next.GetCorvaneCurve(ink).toShortName();
+            }
+            const Round second = loop.run(next, options(eGreyBalanceAimNone, mode));
+            ASSERT_GE(second.imported, 0) << loop.importText;
+            const double after = loop.worstTone(*second.measurement, SimulatedPress::Inks());
+            EXPECT_LE(after, mode == 102 ? 0.01 : 0.01 + deviation) << "fit deviation " << deviation;
         }
-        const Round second = loop.run(next, options(eGreyBalanceAimNone, mode));
-        ASSERT_GE(second.imported, 0) << loop.importText;
-        const double after = loop.worstTone(*second.measurement, SimulatedPress::Inks());
-        EXPECT_LE(after, mode == 102 ? 0.01 : 0.01 + deviation) << "fit deviation " << deviation;
-    }
 }
 
 // The magenta and yellow plate values that print neutral with the cyan plate value on the
@@ -360,7 +368,8 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
             ASSERT_GE(r.imported, 0) << loop.importText;
             ASSERT_TRUE(r.measurement->HasGrayFinderMeasurements());
             ASSERT_EQ(r.calculated, 0) << loop.calculateText;
-            ASSERT_FALSE(r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).grayCompensationPoints.empty());
+            ASSERT_FALSE(
+                r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).grayCompensationPoints.empty());
             strategy = r.measurement->GetCalculatedCorvaneStrategy();
             excess = grayExcess(*press, *r.measurement, strategy,
                                 r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).fitDeviation,
@@ -368,8 +377,8 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
         }
         EXPECT_LE(excess, 0.0);
         for (int i = 0; i <= 10; ++i)
-            EXPECT_NEAR(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).GetY(i / 10.0), chosen[3].GetY(i / 10.0),
-                        0.01);
+            EXPECT_NEAR(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).GetY(i / 10.0),
+                        chosen[3].GetY(i / 10.0), 0.01);
     }
 }
 

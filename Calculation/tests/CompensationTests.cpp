@@ -14,8 +14,8 @@
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 
 #include "MeasurementTestSupport.h"
-#include "support/SimulatedPress.h"
 #include "TestEnvironment.h"
+#include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
 using BrimtalTest::MeasurementFixture;
@@ -26,8 +26,8 @@ namespace {
 CVCALC_CCVCalcOptions options(EGreyBalanceAim aim, int featherMode = 0, double start = 0.5, double end = 1.0,
                               int finder = 1, int fitMode = 2)
 {
-    const int extra = (fitMode % 100 == 1 ? 1 : 0) | (fitMode >= 100 ? 2 : 0) | (finder << 2) | (featherMode << 3) |
-                      ((static_cast<int>(std::lround(start * 100.0)) + 1) << 8) |
+    const int extra = (fitMode % 100 == 1 ? 1 : 0) | (fitMode >= 100 ? 2 : 0) | (finder << 2) |
+                      (featherMode << 3) | ((static_cast<int>(std::lround(start * 100.0)) + 1) << 8) |
                       ((static_cast<int>(std::lround(end * 100.0)) + 1) << 16);
     return CVCALC_CCVCalcOptions(aim, extra);
 }
@@ -110,8 +110,9 @@ TEST(BrimtalCompensationTestChart, SingleInkPointsThroughTheUsedCurve)
 
     // Aim NONE: no gray points, the fit points are the tone points.
     CVCALC_PointLists tone, gray{{}}, fit;
-    ASSERT_EQ(b.calculator->CalculateCompensationPoints_SingleInkedChannel_TestChart(cyan.GetID(), tone, gray, fit),
-              0);
+    ASSERT_EQ(
+        b.calculator->CalculateCompensationPoints_SingleInkedChannel_TestChart(cyan.GetID(), tone, gray, fit),
+        0);
     ASSERT_EQ(tone.size(), 1u);
     expectPoints(tone[0], expected);
     EXPECT_TRUE(gray.empty());
@@ -143,7 +144,8 @@ TEST(BrimtalCompensationTestChart, MissingInksAndSetup)
     EXPECT_EQ(lists.size(), 1u);
     b.f.handler.ClearEvent();
     // A single-ink channel is not composed.
-    EXPECT_EQ(b.calculator->TestChart_Tone_ComposedInk(CVCALC_CInk::BlackInk().GetID(), lists, measured), -403);
+    EXPECT_EQ(b.calculator->TestChart_Tone_ComposedInk(CVCALC_CInk::BlackInk().GetID(), lists, measured),
+              -403);
     b.f.handler.ClearEvent();
 
     CVCALC_CCalculator_i empty(&b.f.handler);
@@ -206,7 +208,8 @@ TEST(BrimtalCompensationCurves, CalcCompensationCurveEdges)
     const CVCALC_CToneSetupChannel_i& channel = *b.f.setup.GetToneSetupChannel_i(cyan.GetID());
     const CVCALC_PointSet few{{0.25, 0.3, 0.0}, {0.5, 0.6, 0.0}, {0.75, 0.85, 0.0}};
     CVCALC_CDGCCurve reference, dotGain;
-    EXPECT_EQ(b.calculator->CalcCompensationCurve(0.2, 0.21, 0.21, 1.0, channel, few, reference, dotGain), -1);
+    EXPECT_EQ(b.calculator->CalcCompensationCurve(0.2, 0.21, 0.21, 1.0, channel, few, reference, dotGain),
+              -1);
     EXPECT_STREQ(b.f.handler.GetEventString(), "Invalid measured paper (0.2) and solid (0.2)\n");
     EXPECT_FALSE(dotGain.IsOpen());
     b.f.handler.ClearEvent();
@@ -222,7 +225,8 @@ TEST(BrimtalCompensationCurves, CalcCompensationCurveEdges)
     EXPECT_EQ(dotGain.GetSmoothingFactor(), smoothMax);
     // The linear target as reference.
     EXPECT_NEAR(reference.GetValue(0.4), 0.4, 1e-6);
-    const CVCALC_PointSet many{{0.1, 0.14, 0.0}, {0.2, 0.27, 0.0}, {0.4, 0.5, 0.0}, {0.6, 0.7, 0.0}, {0.8, 0.88, 0.0}};
+    const CVCALC_PointSet many{
+        {0.1, 0.14, 0.0}, {0.2, 0.27, 0.0}, {0.4, 0.5, 0.0}, {0.6, 0.7, 0.0}, {0.8, 0.88, 0.0}};
     ASSERT_EQ(b.calculator->CalcCompensationCurve(0.0, 1.0, 1.0, 1.0, channel, many, reference, dotGain), 0);
     EXPECT_EQ(dotGain.GetSmoothingFactor(), smoothMin);
 
@@ -237,13 +241,16 @@ TEST(BrimtalCompensationCurves, CalcCompensationCurveEdges)
     ASSERT_EQ(b.f.setup.GetToneSetupChannel_i(cyan.GetID())->SetMetric(eMetricDensity), 0);
     const double P = 0.1, S = 1.4, Vmax = 1.5;
     const CVCALC_PointSet densities{{0.25, 0.3, 0.0}, {0.5, 0.7, 0.0}, {0.75, 1.38, 0.0}};
-    ASSERT_EQ(b.calculator->CalcCompensationCurve(P, S, Vmax, 0.75, channel, densities, reference, dotGain), 0);
+    ASSERT_EQ(b.calculator->CalcCompensationCurve(P, S, Vmax, 0.75, channel, densities, reference, dotGain),
+              0);
     for (const SarnithPoint& p : densities)
-        EXPECT_NEAR(dotGain.GetValue(p.x), (1 - std::pow(10.0, -p.y)) / (1 - std::pow(10.0, -(Vmax - P))), 1e-9);
+        EXPECT_NEAR(dotGain.GetValue(p.x), (1 - std::pow(10.0, -p.y)) / (1 - std::pow(10.0, -(Vmax - P))),
+                    1e-9);
     EXPECT_NEAR(dotGain.GetValue(1.0), (1 - std::pow(10.0, P - S)) / (1 - std::pow(10.0, P - Vmax)), 1e-9);
     EXPECT_NEAR(dotGain.GetMaxDensity(), Vmax - P, 1e-9);
     // The maximum tone at 1 keeps the solid.
-    ASSERT_EQ(b.calculator->CalcCompensationCurve(P, S, Vmax, 1.0, channel, densities, reference, dotGain), 0);
+    ASSERT_EQ(b.calculator->CalcCompensationCurve(P, S, Vmax, 1.0, channel, densities, reference, dotGain),
+              0);
     EXPECT_NEAR(dotGain.GetValue(1.0), 1.0, 1e-9);
 }
 
@@ -254,7 +261,8 @@ TEST(BrimtalCompensationCurves, ControlStripSingleInkTonePoints)
     const std::vector<SarnithPoint> printed{{0.25, 0.34}, {0.5, 0.63}, {0.75, 0.86}};
     ASSERT_EQ(b.m->SetToneMeasuredValues(cyan.GetID(), printed), 0);
     CVCALC_PointLists tone, gray, fit;
-    ASSERT_EQ(b.calculator->CalculateCompensationPoints_SingleInkedChannel_ControlStrip(cyan.GetID(), tone, gray, fit),
+    ASSERT_EQ(b.calculator->CalculateCompensationPoints_SingleInkedChannel_ControlStrip(cyan.GetID(), tone,
+                                                                                        gray, fit),
               0)
         << b.f.handler.GetEventString();
     ASSERT_EQ(tone.size(), 1u);
@@ -313,10 +321,7 @@ TEST(BrimtalCompensationMerge, FeatherWindowTable)
                                                                              grayOut, merged),
                   0);
         expectPoints(grayOut, {{0.0, 0.0}, {1.0, 1.0}});
-        expectPoints(merged, {{0.0, 0.0},
-                              {0.25, 0.2 + c.w25 * 0.05},
-                              {0.75, 0.7 + c.w75 * 0.05},
-                              {1.0, 1.0}},
+        expectPoints(merged, {{0.0, 0.0}, {0.25, 0.2 + c.w25 * 0.05}, {0.75, 0.7 + c.w75 * 0.05}, {1.0, 1.0}},
                      1e-6);
     }
 }
@@ -325,8 +330,10 @@ TEST(BrimtalCompensationMerge, GraySmoothingByPointCount)
 {
     Bent b(eMeasurementControlStrip);
     b.calculator->mOptions = options(eGreyBalanceAimFull);
-    const std::vector<SarnithPoint> tone{{0.0, 0.0}, {0.2, 0.17}, {0.4, 0.36}, {0.6, 0.57}, {0.8, 0.78}, {1.0, 1.0}};
-    const std::vector<SarnithPoint> six{{0.1, 0.09}, {0.25, 0.26}, {0.35, 0.31}, {0.5, 0.52}, {0.65, 0.6}, {0.9, 0.91}};
+    const std::vector<SarnithPoint> tone{{0.0, 0.0},  {0.2, 0.17}, {0.4, 0.36},
+                                         {0.6, 0.57}, {0.8, 0.78}, {1.0, 1.0}};
+    const std::vector<SarnithPoint> six{{0.1, 0.09}, {0.25, 0.26}, {0.35, 0.31},
+                                        {0.5, 0.52}, {0.65, 0.6},  {0.9, 0.91}};
     for (const std::size_t count : {std::size_t(5), std::size_t(6)}) {
         SCOPED_TRACE(count);
         const std::vector<SarnithPoint> gray(six.begin(), six.begin() + static_cast<long>(count));
@@ -336,8 +343,8 @@ TEST(BrimtalCompensationMerge, GraySmoothingByPointCount)
         CVCALC_CDGCCurve expected;
         ASSERT_EQ(expected.FromCurvePoints(G, 1.0, count >= 6 ? 0.02 : 0.05, false, 0, false), 0);
         std::vector<SarnithPoint> grayOut, merged;
-        ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone, gray,
-                                                                             grayOut, merged),
+        ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone,
+                                                                             gray, grayOut, merged),
                   0);
         EXPECT_EQ(grayOut.size(), count + 2);
         ASSERT_EQ(merged.size(), tone.size());
@@ -360,10 +367,12 @@ TEST(BrimtalCompensationCurves, UnusableCurveValuesAreErrors)
     const CVCALC_CDGCCurve closed;
     ASSERT_EQ(closed.GetValue(0.5), -1.0);
     std::vector<SarnithPoint> points;
-    EXPECT_LT(b.calculator->CalcCompensationPoints_Tone_SingleInk(cyan.GetID(), reference, closed, points), 0);
+    EXPECT_LT(b.calculator->CalcCompensationPoints_Tone_SingleInk(cyan.GetID(), reference, closed, points),
+              0);
     EXPECT_TRUE(points.empty());
     const std::string text = b.f.handler.GetEventString();
-    EXPECT_NE(text.find("For Channel " + cyan.GetID() + " - Ink " + cyan.toString()), std::string::npos) << text;
+    EXPECT_NE(text.find("For Channel " + cyan.GetID() + " - Ink " + cyan.toString()), std::string::npos)
+        << text;
     b.f.handler.ClearEvent();
     EXPECT_LT(b.calculator->CalcCompensationPoints_Tone_SingleInk(cyan.GetID(), closed, dotGain, points), 0);
     EXPECT_TRUE(points.empty());
@@ -373,9 +382,11 @@ TEST(BrimtalCompensationCurves, UnusableCurveValuesAreErrors)
     CVCALC_GrayDesiredValues desired;
     b.f.setup.GetGraySetup().GetGrayDesiredValues(1.0, eMeasurementControlStrip, desired);
     for (const auto& entry : desired)
-        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {BrimtalTest::labSample(50, 0, 0)}), 0);
+        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {BrimtalTest::labSample(50, 0, 0)}),
+                  0);
     points.clear();
-    EXPECT_LT(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 0, closed, dotGain, points), 0);
+    EXPECT_LT(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 0, closed, dotGain, points),
+              0);
     for (const SarnithPoint& p : points)
         EXPECT_NE(p.y, -1.0);
 }
@@ -387,14 +398,14 @@ TEST(BrimtalCompensationMerge, ToneAndGrayTogetherAndComposed)
     const std::vector<SarnithPoint> tone{{0.0, 0.0}, {0.25, 0.2}, {0.75, 0.7}, {1.0, 1.0}};
     const std::vector<SarnithPoint> gray{{0.0, 0.0}, {0.25, 0.23}, {0.4, 0.37}, {1.0, 1.0}};
     std::vector<SarnithPoint> grayOut, merged;
-    ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone, gray, grayOut,
-                                                                         merged),
+    ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone, gray,
+                                                                         grayOut, merged),
               0);
     EXPECT_EQ(merged.size(), 4u);
     {
         const BrimtalTest::ScopedEnv both(kEnv_CVCALC_GRAYTARGET_USETONEANDGRAY, std::string("1"));
-        ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone, gray,
-                                                                             grayOut, merged),
+        ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_SingleInk(CVCALC_CInk::CyanInk(), tone,
+                                                                             gray, grayOut, merged),
                   0);
     }
     // The gray point at 0.4 joins; the one at the x of a tone point adds nothing.
@@ -404,8 +415,8 @@ TEST(BrimtalCompensationMerge, ToneAndGrayTogetherAndComposed)
 
     // The composed merge places each ink's lists by its gray ink position.
     CVCALC_PointLists tones{tone, tone, tone}, grays{gray, {}, gray}, grayLists, mergedLists;
-    ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_ComposedInk(BrimtalTest::cmyInks(), tones, grays,
-                                                                           grayLists, mergedLists),
+    ASSERT_EQ(b.calculator->MergeToneAndGrayCompensationPoints_ComposedInk(BrimtalTest::cmyInks(), tones,
+                                                                           grays, grayLists, mergedLists),
               0);
     ASSERT_EQ(mergedLists.size(), 3u);
     EXPECT_EQ(grayLists[1].size(), 2u);
@@ -428,12 +439,14 @@ TEST(BrimtalCompensationGray, LinearModelWithoutPatchesAndWithoutThreeGrayInks)
     ASSERT_EQ(dotGain.SetToLinear(1.0), 0);
     std::vector<SarnithPoint> points;
     ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk(false, 1, reference, dotGain, points), 0);
-    const CVCALC_CCorvaneCurve& A = b.m->GetAdjustmentCorvaneStrategy().GetCorvaneCurve(CVCALC_CInk::MagentaInk());
+    const CVCALC_CCorvaneCurve& A =
+        b.m->GetAdjustmentCorvaneStrategy().GetCorvaneCurve(CVCALC_CInk::MagentaInk());
     expectPoints(points, {{0.0, A.GetCVMinimum()}, {1.0, A.GetCVMaximum()}});
 
     // Gray ink 3 does not exist.
     points.clear();
-    EXPECT_LT(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 3, reference, dotGain, points), 0);
+    EXPECT_LT(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 3, reference, dotGain, points),
+              0);
     EXPECT_TRUE(points.empty());
     b.f.handler.ClearEvent();
     CVCALC_PointLists lists;
@@ -495,10 +508,9 @@ TEST(BrimtalCompensationGray, GrayFinderFillsOneListOrFallsBack)
     b.calculator->mOptions = options(eGreyBalanceAimFull);
     const CVCALC_CColorComposition white(3);
     const CVCALC_CColorComposition black(std::vector<double>{1.0, 1.0, 1.0});
-    ASSERT_EQ(b.m->SetGrayMeasuredPaperAndSolidValue(BrimtalTest::labSample(grays.print(white).L, grays.print(white).a,
-                                                                            grays.print(white).b),
-                                                     BrimtalTest::labSample(grays.print(black).L, grays.print(black).a,
-                                                                            grays.print(black).b)),
+    ASSERT_EQ(b.m->SetGrayMeasuredPaperAndSolidValue(
+                  BrimtalTest::labSample(grays.print(white).L, grays.print(white).a, grays.print(white).b),
+                  BrimtalTest::labSample(grays.print(black).L, grays.print(black).a, grays.print(black).b)),
               0);
     ASSERT_EQ(b.m->setGrayFinderMeasurements(grays.p2p25()), 175);
     CVCALC_CDGCCurve reference, dotGain;
@@ -531,12 +543,14 @@ TEST(BrimtalCompensationGray, GrayFinderFillsOneListOrFallsBack)
     b.f.setup.GetGraySetup().GetGrayDesiredValues(1.0, eMeasurementControlStrip, desired);
     for (const auto& entry : desired) {
         const CVCALC_CLab lab = grays.print(entry.first.getGrayComposition());
-        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()}, {BrimtalTest::labSample(lab.L, lab.a, lab.b)}),
+        ASSERT_EQ(b.m->SetGrayMeasuredValues({entry.first.getGrayTint()},
+                                             {BrimtalTest::labSample(lab.L, lab.a, lab.b)}),
                   0);
     }
     std::vector<SarnithPoint> selected, linear;
     ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk(false, 1, reference, dotGain, selected), 0);
-    ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 1, reference, dotGain, linear), 0);
+    ASSERT_EQ(b.calculator->ControlStrip_Gray_SingleInk_FromLinearModel(false, 1, reference, dotGain, linear),
+              0);
     EXPECT_EQ(selected.size(), desired.size() + 2);
     expectPoints(selected, linear);
 }

@@ -122,7 +122,12 @@ TEST(BrimtalImport, TonesWithoutGraysAndAnInkWithoutSolid)
     ASSERT_EQ(records.size(), 3u);
     const double E = deltaE(cyanSolid, paper);
     for (const SarnithPoint& r : records) {
-        const Patch tint{0, 0, 0, 0, 95.0 + r.x * (cyanSolid.L - 95.0), r.x * cyanSolid.a,
+        const Patch tint{0,
+                         0,
+                         0,
+                         0,
+                         95.0 + r.x * (cyanSolid.L - 95.0),
+                         r.x * cyanSolid.a,
                          -2.0 + r.x * (cyanSolid.b + 2.0)};
         EXPECT_NEAR(r.y, deltaE(tint, paper) / E, 1e-4) << r.x;
     }
@@ -262,7 +267,8 @@ TEST(BrimtalImport, Fogra39CompletesTheProcessChannels)
     const int r = m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts);
     EXPECT_GE(r, 0) << f.handler.GetEventString();
     for (const CVCALC_CInk& ink : cmyk())
-        EXPECT_TRUE(m->HasToneChannelMeasurement(ink.GetID())) << ink.toString() << "\n" << f.handler.GetEventString();
+        EXPECT_TRUE(m->HasToneChannelMeasurement(ink.GetID())) << ink.toString() << "\n"
+                                                               << f.handler.GetEventString();
     double P = -1, S = -1, V = -1, T = -1;
     CVCALC_ToneRecords records;
     ASSERT_EQ(m->GetToneMeasurements(CVCALC_CInk::MagentaInk().GetID(), P, S, V, T, records), 0);

@@ -117,7 +117,8 @@ int SimulatedPress::PrintChart(const CVCALC_TCGats& layout, const CVCALC_CCorvan
         std::vector<double> plate(4, 0.0);
         for (int k = 0; k < 4 && k < channels; ++k) {
             const double nominal = c[static_cast<unsigned int>(k)] / 100.0;
-            plate[static_cast<std::size_t>(k)] = strategy.GetCorvaneCurve(Inks()[static_cast<std::size_t>(k)]).GetY(nominal);
+            plate[static_cast<std::size_t>(k)] =
+                strategy.GetCorvaneCurve(Inks()[static_cast<std::size_t>(k)]).GetY(nominal);
         }
         printed.push_back(Print(plate));
         if (!printed.back())

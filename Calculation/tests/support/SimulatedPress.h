@@ -38,7 +38,8 @@ public:
 
     // chosen: one press curve per process ink (cyan, magenta, yellow, black); the press prints
     // plate value p of ink k at chosen[k].GetX(p). Null when the process cannot be opened.
-    static std::unique_ptr<SimulatedPress> ProcessPress(const std::vector<CorvaneCalculator::CVCALC_CCorvaneCurve>& chosen);
+    static std::unique_ptr<SimulatedPress>
+    ProcessPress(const std::vector<CorvaneCalculator::CVCALC_CCorvaneCurve>& chosen);
     static std::unique_ptr<SimulatedPress> MurrayDaviesPress(double gain = 0.8);
     ~SimulatedPress();
 
@@ -51,8 +52,9 @@ public:
     // Prints every sample of layout: its tints (C, M, Y, K in percent) through the strategy's
     // curve of each ink become plate values; the measured chart is written to path. 0, or the
     // failure with its event in handler.
-    int PrintChart(const CorvaneCalculator::CVCALC_TCGats& layout, const CorvaneCalculator::CVCALC_CCorvaneStrategy& strategy,
-                   const std::string& path, CorvaneCalculator::CErrorHandler& handler) const;
+    int PrintChart(const CorvaneCalculator::CVCALC_TCGats& layout,
+                   const CorvaneCalculator::CVCALC_CCorvaneStrategy& strategy, const std::string& path,
+                   CorvaneCalculator::CErrorHandler& handler) const;
 
     static const std::vector<CorvaneCalculator::CVCALC_CInk>& Inks();
 
