@@ -423,4 +423,39 @@ TEST(BrimtalClosedLoop, ComposedChannelOnTheMurrayDaviesPress)
     EXPECT_LE(worst[2], 0.01);
 }
 
+// A "3C_K" setup on press A with the process as tone target: one round brings black and the
+// composed CMY channel to their targets.
+TEST(BrimtalClosedLoop, ComposedChannelOnTheProcessPress)
+{
+    CErrorHandler curves;
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosenCurves(curves));
+    ASSERT_TRUE(press);
+    Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
+    const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), true);
+    ASSERT_GE(first.imported, 0) << loop.importText;
+    ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+    const Round second =
+        loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
+    ASSERT_GE(second.imported, 0) << loop.importText;
+    double worst[2] = {0.0, 0.0};
+    for (int i = 0; i < 2; ++i) {
+        const CVCALC_CMeasurement_i& m = *(i == 0 ? first : second).measurement;
+        double P = 0, S = 0, V = 0, T = 0;
+        CVCALC_ToneRecords records;
+        ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
+        EXPECT_GE(records.size(), 19u);
+        for (const SarnithPoint& p : records) {
+            SarnithPoint desired;
+            EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
+            worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
+                                                    cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+        }
+    }
+    // Before: black about 0.11 and the composed channel about 0.07 from their targets.
+    EXPECT_GT(loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()}), 0.05);
+    EXPECT_GT(worst[0], 0.05);
+    EXPECT_LE(loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()}), 0.01);
+    EXPECT_LE(worst[1], 0.01);
+}
+
 } // namespace
