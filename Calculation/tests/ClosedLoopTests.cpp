@@ -77,6 +77,16 @@ public:
             EXPECT_EQ(channel.SetTargetCurve(targetKind, SimulatedPress::kProcess, &setup), 0)
                 << id << " " << handler.GetEventString();
         }
+        if (logic == eLogic3C_K && type == eMeasurementControlStrip) {
+            // The strip's grays are the composed channel's tones.
+            CVCALC_CGraySetup_i& graySetup = setup.GetGraySetup_i();
+            CVCALC_GrayDesiredValues grays;
+            for (const CVCALC_TonePatch& tone : tones)
+                grays.emplace(CVCALC_CGray_element(tone.x, graySetup.GetGrayComposition(tone.x)),
+                              CVCALC_CColorSample());
+            EXPECT_EQ(graySetup.SetGrayDesiredValues(eMeasurementControlStrip, grays), 0);
+            EXPECT_EQ(graySetup.RefreshDesiredGrayValues(1.0, eMeasurementControlStrip), 0);
+        }
         used = CVCALC_CCorvaneStrategy(&handler);
         used.SetInks(setup.GetInks(false), {});
         handler.ClearEvent();
@@ -388,39 +398,44 @@ TEST(BrimtalClosedLoop, ComposedChannelOnTheMurrayDaviesPress)
 {
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
     ASSERT_TRUE(press);
-    Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eLinear, eMeasurementFromCGATS);
-    const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), true);
-    ASSERT_GE(first.imported, 0) << loop.importText;
-    ASSERT_EQ(first.calculated, 0) << loop.calculateText;
-    const double before = loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()});
-    const Round second =
-        loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
-    ASSERT_GE(second.imported, 0) << loop.importText;
-    const double after = loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()});
-    EXPECT_GT(before, 0.15);
-    EXPECT_LE(after, 0.01);
-    const Round third =
-        loop.run(second.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
-    // The composed channel is measured in density: its tones compared as dot areas.
-    double worst[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < 3; ++i) {
-        const CVCALC_CMeasurement_i& m = *(i == 0 ? first : i == 1 ? second : third).measurement;
-        double P = 0, S = 0, V = 0, T = 0;
-        CVCALC_ToneRecords records;
-        ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
-        EXPECT_GE(records.size(), 19u);
-        for (const SarnithPoint& p : records) {
-            SarnithPoint desired;
-            EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
-            worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
-                                                    cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+    for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
+        SCOPED_TRACE(kMeasurementTypeNames[type]);
+        Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eLinear, type);
+        // The P2P25 grays are no tones of a strip's composed channel.
+        const bool withFinder = type == eMeasurementFromCGATS;
+        const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), withFinder);
+        ASSERT_GE(first.imported, 0) << loop.importText;
+        ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+        const double before = loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()});
+        const Round second = loop.run(first.measurement->GetCalculatedCorvaneStrategy(),
+                                      options(eGreyBalanceAimNone, 102), withFinder);
+        ASSERT_GE(second.imported, 0) << loop.importText;
+        const double after = loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()});
+        EXPECT_GT(before, 0.15);
+        EXPECT_LE(after, 0.01);
+        const Round third = loop.run(second.measurement->GetCalculatedCorvaneStrategy(),
+                                     options(eGreyBalanceAimNone, 102), withFinder);
+        // The composed channel is measured in density: its tones compared as dot areas.
+        double worst[3] = {0.0, 0.0, 0.0};
+        for (int i = 0; i < 3; ++i) {
+            const CVCALC_CMeasurement_i& m = *(i == 0 ? first : i == 1 ? second : third).measurement;
+            double P = 0, S = 0, V = 0, T = 0;
+            CVCALC_ToneRecords records;
+            ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
+            EXPECT_GE(records.size(), 19u);
+            for (const SarnithPoint& p : records) {
+                SarnithPoint desired;
+                EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
+                worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
+                                                        cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+            }
         }
+        // Linear targets are far from what the press prints; black meets its target after one round
+        // (above), the composed channel comes to 0.016 after one round and within 0.01 after two.
+        EXPECT_GT(worst[0], 0.15);
+        EXPECT_LT(worst[1], 0.02);
+        EXPECT_LE(worst[2], 0.01);
     }
-    // Linear targets are far from what the press prints; black meets its target after one round
-    // (above), the composed channel comes to 0.016 after one round and within 0.01 after two.
-    EXPECT_GT(worst[0], 0.15);
-    EXPECT_LT(worst[1], 0.02);
-    EXPECT_LE(worst[2], 0.01);
 }
 
 // A "3C_K" setup on press A with the process as tone target: one round brings black and the
@@ -430,32 +445,37 @@ TEST(BrimtalClosedLoop, ComposedChannelOnTheProcessPress)
     CErrorHandler curves;
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosenCurves(curves));
     ASSERT_TRUE(press);
-    Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
-    const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), true);
-    ASSERT_GE(first.imported, 0) << loop.importText;
-    ASSERT_EQ(first.calculated, 0) << loop.calculateText;
-    const Round second =
-        loop.run(first.measurement->GetCalculatedCorvaneStrategy(), options(eGreyBalanceAimNone, 102), true);
-    ASSERT_GE(second.imported, 0) << loop.importText;
-    double worst[2] = {0.0, 0.0};
-    for (int i = 0; i < 2; ++i) {
-        const CVCALC_CMeasurement_i& m = *(i == 0 ? first : second).measurement;
-        double P = 0, S = 0, V = 0, T = 0;
-        CVCALC_ToneRecords records;
-        ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
-        EXPECT_GE(records.size(), 19u);
-        for (const SarnithPoint& p : records) {
-            SarnithPoint desired;
-            EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
-            worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
-                                                    cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+    for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
+        SCOPED_TRACE(kMeasurementTypeNames[type]);
+        Loop loop(*press, eLogic3C_K, CVCALC_CTargetCurve::eTargetProfile, type);
+        // The P2P25 grays are no tones of a strip's composed channel.
+        const bool withFinder = type == eMeasurementFromCGATS;
+        const Round first = loop.run(loop.used, options(eGreyBalanceAimNone, 102), withFinder);
+        ASSERT_GE(first.imported, 0) << loop.importText;
+        ASSERT_EQ(first.calculated, 0) << loop.calculateText;
+        const Round second = loop.run(first.measurement->GetCalculatedCorvaneStrategy(),
+                                      options(eGreyBalanceAimNone, 102), withFinder);
+        ASSERT_GE(second.imported, 0) << loop.importText;
+        double worst[2] = {0.0, 0.0};
+        for (int i = 0; i < 2; ++i) {
+            const CVCALC_CMeasurement_i& m = *(i == 0 ? first : second).measurement;
+            double P = 0, S = 0, V = 0, T = 0;
+            CVCALC_ToneRecords records;
+            ASSERT_EQ(m.GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
+            EXPECT_GE(records.size(), 19u);
+            for (const SarnithPoint& p : records) {
+                SarnithPoint desired;
+                EXPECT_EQ(m.GetToneDesiredValue(kComposedChannelCMY, p.x, desired), 0);
+                worst[i] = std::max(worst[i], std::fabs(cvcalc_getDotAreaFromDensities(p.y + P, P, S) -
+                                                        cvcalc_getDotAreaFromDensities(desired.y + P, P, S)));
+            }
         }
+        // Before: black about 0.11 and the composed channel about 0.07 from their targets.
+        EXPECT_GT(loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()}), 0.05);
+        EXPECT_GT(worst[0], 0.05);
+        EXPECT_LE(loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()}), 0.01);
+        EXPECT_LE(worst[1], 0.01);
     }
-    // Before: black about 0.11 and the composed channel about 0.07 from their targets.
-    EXPECT_GT(loop.worstTone(*first.measurement, {CVCALC_CInk::BlackInk()}), 0.05);
-    EXPECT_GT(worst[0], 0.05);
-    EXPECT_LE(loop.worstTone(*second.measurement, {CVCALC_CInk::BlackInk()}), 0.01);
-    EXPECT_LE(worst[1], 0.01);
 }
 
 } // namespace
