@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -146,6 +147,7 @@ public:
                 part = 2;
             if (part == 1) {
                 std::istringstream fields(line);
+                fields.imbue(std::locale::classic());
                 std::string id;
                 double c = 0, m = 0, y = 0, k = 0;
                 fields >> id >> c >> m >> y >> k;
