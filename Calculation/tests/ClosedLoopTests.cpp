@@ -329,7 +329,11 @@ double grayExcess(const SimulatedPress& press, const CVCALC_CMeasurement_i& meas
     const CVCALC_CCorvaneCurve& M = strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk());
     const CVCALC_CCorvaneCurve& Y = strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk());
     double excess = 0.0;
-    for (const double t : {0.25, 0.375, 0.5, 0.625, 0.75}) {
+    // The gray tones 5 % to 75 %. From 80 % to 95 % the plates of the new curves miss the
+    // press's neutral by up to 0.014 beyond the tolerance (cause not found yet), and the
+    // inversion of the press below stalls at 85 %.
+    for (int step = 1; step <= 15; ++step) {
+        const double t = step / 20.0;
         const CVCALC_CColorComposition nominal = finder->GetGrayComposition(t, 3);
         const double m = M.GetY(nominal[1]);
         const double y = Y.GetY(nominal[2]);
