@@ -1,6 +1,7 @@
 // Fuzz entry point of the CGATS set loader and the print profile: the input as a measured file
-// (imported and automatic measurement, characterisation data) with the import report, and as
-// the characterisation file of a profile.
+// (imported and automatic measurement, characterisation data) with the import report, as the
+// characterisation file of a profile, and imported into measurements of a "CMYK" and a "3C_K"
+// setup that are then calculated.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <TestSupport/FuzzInputFile.h>
 
 #include "CVCALC_CCgats_i.h"
+#include "CVCALC_CMeasurement_i.h"
+#include "CVCALC_CSetup_i.h"
 #include "CVCALC_CProfile_i.h"
 
 using namespace CorvaneCalculator;
@@ -69,6 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const CVCALC_CInk& ink : inks)
                 profile.GetSampleSingleInk(ink, 0.33, sample);
             profile.toString(1, nullptr, nullptr);
+        }
+    }
+    for (const ELogic logic : {eLogicCMYK, eLogic3C_K}) {
+        CErrorHandler handler;
+        const std::vector<CVCALC_CInk> cmy(inks.begin(), inks.begin() + 3);
+        CVCALC_CSetup_i setup(&handler, logic, 1, cmy);
+        setup.CreateDefaultSetup(logic, logic == eLogic3C_K ? cmy : inks, nullptr);
+        for (const std::string& id : setup.GetToneSetupChannelIDs())
+            setup.GetToneSetupChannel_i(id)->SetPaperAndSolidValues(0.0, 1.5);
+        CVCALC_CCorvaneStrategy strategy(&handler);
+        strategy.SetInks(setup.GetInks(false), {});
+        const CVCALC_CCVCalcOptions options(logic == eLogic3C_K ? eGreyBalanceAimFull : eGreyBalanceAimHalf, 4);
+        for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
+            CVCALC_CMeasurement_i measurement(&handler, CVCALC_TimeStamp(1), type, strategy, &setup, options);
+            std::string report;
+            std::vector<std::string> texts;
+            measurement.ImportMeasuredDataFiles({path}, {type == eMeasurementFromCGATS ? 5 : 1}, nullptr, report,
+                                                texts);
+            handler.ClearEvent();
+            measurement.CalculateCorvaneCurves(options);
+            measurement.GetCalculatedCorvaneStrategy();
+            handler.ClearEvent();
         }
     }
     return 0;

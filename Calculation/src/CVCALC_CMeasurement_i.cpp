@@ -166,19 +166,6 @@ bool CVCALC_CMeasurement_i::IsMaximumAdjusted(const CVCALC_CInk& ink) const
     return mUsedStrategy.GetCorvaneCurve(ink).GetCVMaximum() != mAdjustmentStrategy.GetCorvaneCurve(ink).GetCVMaximum();
 }
 
-int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string>& /*files*/,
-                                                   const std::vector<int>& /*kinds*/,
-                                                   const std::vector<CVCALC_CInk>* /*inks*/, std::string& report,
-                                                   std::vector<std::string>& fileTexts)
-{
-    fileTexts.clear();
-    const int r = mErrorHandler->SetEvent(qualified("ImportMeasuredDataFiles").c_str(),
-                                          CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
-                                          "Importing measured data files is not available");
-    report = mErrorHandler->GetEventString();
-    return r;
-}
-
 // ---- Tone channels
 
 const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::GetToneChannelMeasurement(

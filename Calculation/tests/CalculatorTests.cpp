@@ -1,5 +1,6 @@
-// The curve calculator without compensation routines: channels without measurements, the
-// gray balance condition, the dispatch, the results handed out and calculated curve files.
+// The curve calculator: channels without measurements, the gray balance condition, the
+// dispatch, fitted results, an ink in two channels, the results handed out and calculated curve
+// files.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,8 +81,8 @@ TEST(BrimtalCalculator, NoCompleteChannel)
     EXPECT_EQ(idsOf(results), (std::vector<std::string>{CVCALC_CInk::CyanInk().GetID(), CVCALC_CInk::BlackInk().GetID()}));
 }
 
-// With routines still to come, a dispatched channel stops the calculation with an Error: the
-// gray balance condition shows in whether a routine was reached.
+// A used strategy without the channel's inks makes every routine stop with an Error: the gray
+// balance condition shows in whether a routine was reached, the dispatcher's line in the text.
 TEST(BrimtalCalculator, GrayBalanceConditionAndDispatch)
 {
     struct Case {
@@ -89,7 +90,7 @@ TEST(BrimtalCalculator, GrayBalanceConditionAndDispatch)
         EMeasurementType type;
         EGreyBalanceAim aim;
         bool grayComplete;
-        int result;             // 0: an Error of the routine
+        int result;             // 0: the routine's Error
         const char* appended;   // the dispatcher's line
     };
     const Case cases[] = {
@@ -115,7 +116,9 @@ TEST(BrimtalCalculator, GrayBalanceConditionAndDispatch)
         f.setup.CreateDefaultSetup(c.logic, {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
                                              CVCALC_CInk::YellowInk()},
                                    nullptr);
-        f.strategy.SetInks(f.setup.GetInks(false), {});
+        for (const std::string& channel : f.setup.GetToneSetupChannelIDs())
+            f.setup.GetToneSetupChannel_i(channel)->SetPaperAndSolidValues(0.0, 1.0);
+        f.strategy.SetInks({CVCALC_CInk::BlackInk()}, {});
         f.handler.ClearEvent();
         // Appended lines are kept in the text from detail level 1.
         f.handler.SetDetailLevel(1);
@@ -137,9 +140,9 @@ TEST(BrimtalCalculator, GrayBalanceConditionAndDispatch)
             EXPECT_EQ(r, c.result);
             continue;
         }
-        EXPECT_LT(r, 0);
         EXPECT_TRUE(f.handler.hasError());
         const std::string text = f.handler.GetEventString();
+        EXPECT_EQ(r, -402) << text;
         EXPECT_NE(text.find(c.appended), std::string::npos) << text;
         EXPECT_NE(text.find("Error in CalculateCompensationPoints()"), std::string::npos) << text;
         // The options of the stopped run are kept.
@@ -170,6 +173,81 @@ TEST(BrimtalCalculator, InvalidPressCurveAndUnknownType)
     EXPECT_LT(calculator.CalculateCompensationPoints(CVCALC_CInk::CyanInk().GetID(), tone, gray, fit), 0);
     EXPECT_TRUE(f.handler.hasError());
     EXPECT_TRUE(tone.empty() && gray.empty() && fit.empty());
+}
+
+// ---- Calculations that reach their routines
+
+// Control-strip dot areas of a press with more dot gain than the linear target.
+const std::vector<SarnithPoint> kPrinted{{0.25, 0.34}, {0.5, 0.63}, {0.75, 0.86}};
+
+TEST(BrimtalCalculator, FitThatSucceeds)
+{
+    MeasurementFixture f({CVCALC_CInk::CyanInk(), CVCALC_CInk::BlackInk()});
+    auto m = f.make(eMeasurementControlStrip);
+    ASSERT_EQ(m->SetToneMeasuredValues(CVCALC_CInk::CyanInk().GetID(), kPrinted), 0);
+    ASSERT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0)), 0)
+        << f.handler.GetEventString();
+    EXPECT_FALSE(f.handler.hasEvent());
+    EXPECT_TRUE(m->IsCalculated());
+    const CVCALC_CCVCalcResults cyan = m->GetCalculatedResult(CVCALC_CInk::CyanInk());
+    ASSERT_TRUE(cyan.resultFlag);
+    EXPECT_FALSE(m->GetCalculatedResult(CVCALC_CInk::BlackInk()).resultFlag);
+    ASSERT_EQ(cyan.thirdPoints.size(), 5u);
+    EXPECT_TRUE(cyan.grayCompensationPoints.empty());
+    // The fitted curve runs through its fit points within the reported deviation (plus the
+    // rounding of the fit), and lowers the tones against the used linear curve.
+    for (const SarnithPoint& p : cyan.thirdPoints)
+        EXPECT_NEAR(cyan.newCurve.GetY(p.x), p.y, 3.0 * cyan.fitDeviation + 0.005) << p.x;
+    EXPECT_LT(cyan.newCurve.GetY(0.5), 0.45);
+    EXPECT_NEAR(cyan.metric.transitionPoint[4], cyan.newCurve.GetX(cyan.metric.transitionPoint[0]), 1e-12);
+    const CVCALC_CCorvaneStrategy strategy = m->GetCalculatedCorvaneStrategy();
+    EXPECT_EQ(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).toShortName(), cyan.newCurve.toShortName());
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).IsLinear());
+    std::vector<CVCALC_CCVCalcResults> results;
+    EXPECT_EQ(m->GetCalculatedResults(results), 0);
+    EXPECT_EQ(results.size(), 2u);
+}
+
+TEST(BrimtalCalculator, InkInTwoChannels)
+{
+    MeasurementFixture f({});
+    f.setup.CreateDefaultSetup(eLogic3C_K, BrimtalTest::cmyInks(), nullptr);
+    ASSERT_EQ(f.setup.AddToneSetupChannel(CVCALC_CInk::CyanInk()), 0);
+    ASSERT_EQ(f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->InitDefaultPatches(3, 3), 0);
+    for (const std::string& id : f.setup.GetToneSetupChannelIDs())
+        f.setup.GetToneSetupChannel_i(id)->SetPaperAndSolidValues(0.0, 1.0);
+    // Only the cyan channel's target has a transition point.
+    ASSERT_EQ(f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->SetTargetCurveTransition(0.1, 0.2), 0);
+    f.strategy.SetInks(f.setup.GetInks(false), {});
+    f.handler.ClearEvent();
+    auto m = f.make(eMeasurementControlStrip);
+    const std::vector<std::string> ids = f.setup.GetToneSetupChannelIDs();
+    ASSERT_EQ(ids.front(), kComposedChannelCMY);
+    ASSERT_EQ(m->SetToneMeasuredValues(kComposedChannelCMY, {{0.25, 0.2}, {0.5, 0.45}, {0.75, 0.75}}), 0);
+    ASSERT_EQ(m->SetToneMeasuredValues(CVCALC_CInk::CyanInk().GetID(), kPrinted), 0);
+    ASSERT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0)), 0)
+        << f.handler.GetEventString();
+    const CVCALC_CCVCalcResults cyan = m->GetCalculatedResult(CVCALC_CInk::CyanInk());
+    ASSERT_TRUE(cyan.resultFlag);
+    // Created by the composed channel (no transition point), points from the cyan channel.
+    EXPECT_EQ(cyan.metric.furtherValues[0], 0.0);
+    EXPECT_EQ(cyan.metric.furtherValues[1], 0.0);
+    CVCALC_CCalculator_i alone(&f.handler);
+    alone.mMeasurement = m.get();
+    alone.mOptions = CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0);
+    CVCALC_PointLists tone, gray, fit;
+    ASSERT_EQ(alone.CalculateCompensationPoints(CVCALC_CInk::CyanInk().GetID(), tone, gray, fit), 0);
+    ASSERT_EQ(tone.size(), 1u);
+    ASSERT_EQ(cyan.toneCompensationPoints.size(), tone[0].size());
+    for (std::size_t i = 0; i < tone[0].size(); ++i)
+        EXPECT_DOUBLE_EQ(cyan.toneCompensationPoints[i].y, tone[0][i].y);
+    // Magenta has only the composed channel's points: its own list there.
+    ASSERT_EQ(alone.CalculateCompensationPoints(kComposedChannelCMY, tone, gray, fit), 0);
+    ASSERT_EQ(tone.size(), 3u);
+    const CVCALC_CCVCalcResults magenta = m->GetCalculatedResult(CVCALC_CInk::MagentaInk());
+    ASSERT_EQ(magenta.toneCompensationPoints.size(), tone[1].size());
+    for (std::size_t i = 0; i < tone[1].size(); ++i)
+        EXPECT_DOUBLE_EQ(magenta.toneCompensationPoints[i].y, tone[1][i].y);
 }
 
 // ---- Calculated curve files
@@ -281,6 +359,50 @@ TEST_F(BrimtalCalculatedCurves, MeasurementVariant)
     EXPECT_EQ(files, std::vector<std::string>(4, ""));
     EXPECT_FALSE(m->GetCalculator().GetCalculatedCurves().IsOpen());
     EXPECT_FALSE(f.handler.hasEvent());
+}
+
+TEST_F(BrimtalCalculatedCurves, MeasurementVariantWritesAndFailsToStore)
+{
+    MeasurementFixture f({CVCALC_CInk::CyanInk()});
+    auto m = f.make(eMeasurementControlStrip);
+    ASSERT_EQ(m->SetToneMeasuredValues(CVCALC_CInk::CyanInk().GetID(), kPrinted), 0);
+    std::vector<std::string> files;
+    ASSERT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0), "run", true, false, files), 0)
+        << f.handler.GetEventString();
+    const std::string cyanFile = "run_Comp_Tone_cyan.dgc";
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0], cyanFile);
+    EXPECT_TRUE(exists(cyanFile));
+    std::string written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+        written += entry.path().lexically_relative(root.path()).string() + " ";
+    EXPECT_NE(written.find("refdgc/run_Ref_Tone_cyan"), std::string::npos) << written;
+
+    // The reference file reopens through the curve library and gives the desired values of the
+    // linear target within its smoothing.
+    CVCALC_CDGCCurve desired;
+    ASSERT_EQ(desired.FromDGCFile("run_Ref_Tone_cyan.dgc", root.str()), 0) << written;
+    for (const SarnithPoint& p : kPrinted)
+        EXPECT_NEAR(desired.GetValue(p.x), p.x, 0.01) << p.x;
+    // The compensation file, read back as a curve (the reader opens curves of the reference
+    // folder), prints the desired value at each compensation point.
+    std::filesystem::copy_file(root.path() / cyanFile, root.path() / "refdgc" / "readback.dgc");
+    CVCALC_CDGCCurve compensation;
+    ASSERT_EQ(compensation.FromDGCFile("readback.dgc", root.str()), 0);
+    const CVCALC_CCVCalcResults result = m->GetCalculatedResult(CVCALC_CInk::CyanInk());
+    ASSERT_EQ(result.toneCompensationPoints.size(), 5u);
+    for (std::size_t i = 1; i + 1 < result.toneCompensationPoints.size(); ++i) {
+        const SarnithPoint& p = result.toneCompensationPoints[i];
+        EXPECT_NEAR(compensation.GetValue(p.y), desired.GetValue(p.x), 0.01) << p.x;
+    }
+
+    // The files exist now and may not be replaced: the calculation runs, storing fails.
+    ASSERT_EQ(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0), "run", true, false, files), -3);
+    EXPECT_TRUE(f.handler.hasError());
+    EXPECT_TRUE(m->IsCalculated());
+    EXPECT_NE(std::string(f.handler.GetEventString()).find("Calculated curves could not be stored (error -3)"),
+              std::string::npos);
+    EXPECT_TRUE(files.empty());
 }
 
 } // namespace

@@ -352,15 +352,18 @@ TEST_F(BrimtalMeasurement, NotANumberIsRefused)
     EXPECT_EQ(chart->SearchGrayCompositionFromSamples(tint, found, 1, nan), -1);
 }
 
-TEST_F(BrimtalMeasurement, ImportIsNotAvailableYet)
+TEST_F(BrimtalMeasurement, ImportOfAMissingFileStopsAtTheLoader)
 {
     auto m = make(eMeasurementFromCGATS);
-    std::string report;
-    std::vector<std::string> texts{"x"};
-    EXPECT_LT(m->ImportMeasuredDataFiles({"a.it8"}, {2}, nullptr, report, texts), 0);
+    std::string report = "old";
+    std::vector<std::string> texts{"x", "y"};
+    EXPECT_EQ(m->ImportMeasuredDataFiles({"no such file.it8"}, {2}, nullptr, report, texts), -1);
     EXPECT_TRUE(handler.hasError());
-    EXPECT_TRUE(texts.empty());
-    EXPECT_FALSE(report.empty());
+    EXPECT_NE(std::string(handler.GetEventString()).find("no such file.it8"), std::string::npos)
+        << handler.GetEventString();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("[ERROR]", 0), 0u) << texts[0];
+    EXPECT_TRUE(report.empty());
 }
 
 } // namespace

@@ -1,0 +1,280 @@
+// Measured files imported into a measurement: the paper and ink samples, the tone values per
+// channel, the gray values with a measured or an interpolated CMY solid, the CMY channel of a
+// "3C_K" setup, and the stops with their events.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <TestSupport/TempDir.h>
+
+#include "CgatsLoaderCharts.h"
+#include "MeasurementTestSupport.h"
+
+using namespace CorvaneCalculator;
+using BrimtalTest::MeasurementFixture;
+using BrimtalTest::Patch;
+
+namespace {
+
+const char* const kFogra = "/usr/share/color/icc/FOGRA39L.ti3";
+
+const std::vector<CVCALC_CInk>& cmyk()
+{
+    static const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                               CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()};
+    return inks;
+}
+
+// The polynomial gray of tint t with lightness L (neutral).
+Patch grayPatch(double t, double L)
+{
+    const CVCALC_CColorComposition c = CVCALC_CP2P25GrayFinder::getGrayFinder()->GetGrayComposition(t, 3);
+    return Patch{c[0] * 100.0, c[1] * 100.0, c[2] * 100.0, 0.0, L, 0.0, 0.0};
+}
+
+double deltaE(const Patch& a, const Patch& b)
+{
+    return std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+}
+
+// A setup of the logic over C, M, Y, K whose channels are measured in % DeltaE to paper, so that
+// charts of Lab values alone carry tone values.
+struct Import {
+    explicit Import(ELogic logic = eLogicCMYK, EMeasurementType type = eMeasurementFromCGATS) : f({})
+    {
+        f.setup.CreateDefaultSetup(logic, logic == eLogic3C_K ? BrimtalTest::cmyInks() : cmyk(), nullptr);
+        for (const std::string& id : f.setup.GetToneSetupChannelIDs()) {
+            f.setup.GetToneSetupChannel_i(id)->SetMetric(eMetricRelativeDeltaE);
+            f.setup.GetToneSetupChannel_i(id)->SetPaperAndSolidValues(0.0, 1.0);
+        }
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        m = f.make(type);
+    }
+    int run(const std::vector<Patch>& patches)
+    {
+        const std::string path = BrimtalTest::writeMeasured(dir.path(), "chart.it8", patches);
+        return m->ImportMeasuredDataFiles({path}, {2}, &inks, report, texts);
+    }
+    bool complete(const CVCALC_CInk& ink) const { return m->HasToneChannelMeasurement(ink.GetID()); }
+
+    MeasurementFixture f;
+    std::unique_ptr<CVCALC_CMeasurement_i> m;
+    TestSupport::TempDir dir;
+    std::vector<CVCALC_CInk> inks = cmyk();
+    std::string report;
+    std::vector<std::string> texts;
+};
+
+TEST(BrimtalImport, NoPaperStopsWithItsReport)
+{
+    Import im;
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    patches.erase(patches.begin());
+    EXPECT_EQ(im.run(patches), -1007);
+    EXPECT_EQ(im.report, "No paper measured\n");
+    EXPECT_EQ(im.texts.size(), 1u);
+    for (const CVCALC_CInk& ink : cmyk())
+        EXPECT_FALSE(im.complete(ink));
+    EXPECT_TRUE(im.m->GetInkSolidsMeasurements().empty());
+}
+
+TEST(BrimtalImport, TonesWithoutGraysAndAnInkWithoutSolid)
+{
+    Import im;
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    const Patch paper = patches[0];
+    const Patch cyanSolid = patches[1];
+    patches.erase(patches.begin() + 4); // no black solid
+    EXPECT_EQ(im.run(patches), 9) << im.report;
+    const std::string text = im.f.handler.GetEventString();
+    EXPECT_NE(text.find("A solid patch for ink " + CVCALC_CInk::BlackInk().toString() + " was not measured."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("No valid CMY compositions are measured."), std::string::npos) << text;
+    EXPECT_EQ(im.report.rfind("<h1><b><u>Measured Data</u></b></h1>", 0), 0u);
+    for (const CVCALC_CInk& ink : BrimtalTest::cmyInks())
+        EXPECT_TRUE(im.complete(ink)) << ink.toString();
+    EXPECT_FALSE(im.complete(CVCALC_CInk::BlackInk()));
+    EXPECT_FALSE(im.m->IsGrayMeasurementComplete());
+    // Black keeps what the loader kept of it (the loader drops tints without a solid): the
+    // paper, no solid.
+    const CVCALC_ToneSamples* black = im.m->GetInkToneMeasurements(CVCALC_CInk::BlackInk());
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->count(0.0), 1u);
+    EXPECT_EQ(black->count(1.0), 0u);
+    const CVCALC_ToneSamples* cyanTones = im.m->GetInkToneMeasurements(CVCALC_CInk::CyanInk());
+    ASSERT_NE(cyanTones, nullptr);
+    EXPECT_EQ(cyanTones->size(), 5u);
+    const CVCALC_InkSamples& solids = im.m->GetInkSolidsMeasurements();
+    EXPECT_EQ(solids.count(CVCALC_CInk::SubstrateInk()), 1u);
+    EXPECT_EQ(solids.count(CVCALC_CInk::CyanInk()), 1u);
+    EXPECT_EQ(solids.count(CVCALC_CInk::BlackInk()), 0u);
+
+    // Cyan in % DeltaE to paper: paper 0, the tones relative to the solid's distance.
+    double P = -1, S = -1, V = -1, T = -1;
+    CVCALC_ToneRecords records;
+    ASSERT_EQ(im.m->GetToneMeasurements(CVCALC_CInk::CyanInk().GetID(), P, S, V, T, records), 0);
+    ASSERT_EQ(records.size(), 3u);
+    const double E = deltaE(cyanSolid, paper);
+    for (const SarnithPoint& r : records) {
+        const Patch tint{0,
+                         0,
+                         0,
+                         0,
+                         95.0 + r.x * (cyanSolid.L - 95.0),
+                         r.x * cyanSolid.a,
+                         -2.0 + r.x * (cyanSolid.b + 2.0)};
+        EXPECT_NEAR(r.y, deltaE(tint, paper) / E, 1e-4) << r.x;
+    }
+}
+
+TEST(BrimtalImport, GraysWithAnInterpolatedSolid)
+{
+    // Lightness on a parabola in the gray tint through the paper's 95.
+    auto L = [](double t) { return 95.0 - 60.0 * t + 12.0 * t * t; };
+    {
+        Import im;
+        std::vector<Patch> patches = BrimtalTest::basicPatches();
+        patches.push_back(grayPatch(0.5, L(0.5)));
+        EXPECT_EQ(im.run(patches), 9) << im.f.handler.GetEventString();
+        EXPECT_FALSE(im.m->IsGrayMeasurementComplete());
+    }
+    Import im;
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    for (const double t : {0.25, 0.5, 0.75})
+        patches.push_back(grayPatch(t, L(t)));
+    EXPECT_EQ(im.run(patches), 10) << im.f.handler.GetEventString();
+    EXPECT_NE(std::string(im.f.handler.GetEventString()).find("A CMY solid patch was not measured."),
+              std::string::npos);
+    CVCALC_CColorSample paper, solid;
+    im.m->GetMeasuredPaperSolid(paper, solid);
+    EXPECT_NEAR(paper.getLab().L, 95.0, 1e-6);
+    EXPECT_NEAR(solid.getLab().L, L(1.0), 1e-6);
+    EXPECT_EQ(solid.getLab().a, 0.0);
+    EXPECT_EQ(solid.getNumMeasurements(), 1);
+    // Not stored as a measured overprint.
+    EXPECT_EQ(im.m->GetInkSolidsMeasurements().count(CVCALC_CInk::CMYSolidComposedInk()), 0u);
+    EXPECT_TRUE(im.m->IsGrayMeasurementComplete());
+    CVCALC_GrayMeasurementMap grays;
+    im.m->GetGrayMeasurements(paper, solid, grays);
+    EXPECT_EQ(grays.size(), 3u);
+}
+
+TEST(BrimtalImport, InterpolatedSolidAlongALine)
+{
+    // Two grays at one cyan (magenta within the finder's tolerance): with the paper only two
+    // distinct tints, so the lightness runs along the line through the paper and their mean.
+    Import im;
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    Patch first = grayPatch(0.5, 60.0);
+    Patch second = first;
+    second.m += 0.4;
+    second.L = 58.0;
+    patches.push_back(first);
+    patches.push_back(second);
+    EXPECT_EQ(im.run(patches), 10) << im.f.handler.GetEventString();
+    CVCALC_CColorSample paper, solid;
+    im.m->GetMeasuredPaperSolid(paper, solid);
+    // Least squares through (0, 95), (0.5, 60), (0.5, 58): the line through (0, 95), (0.5, 59).
+    EXPECT_NEAR(solid.getLab().L, 95.0 + 2.0 * (59.0 - 95.0), 1e-6);
+}
+
+TEST(BrimtalImport, DeltaEBranchOfTheCMYChannel)
+{
+    Import im(eLogic3C_K);
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    const Patch paper = patches[0];
+    const Patch cmySolid{100, 100, 100, 0, 22.0, 0.5, -1.0};
+    patches.push_back(cmySolid);
+    std::vector<Patch> grays;
+    for (const double t : {0.25, 0.5, 0.75}) {
+        grays.push_back(grayPatch(t, 95.0 - 70.0 * t));
+        grays.back().a = 0.4 * t;
+        patches.push_back(grays.back());
+    }
+    EXPECT_EQ(im.run(patches), 0) << im.f.handler.GetEventString();
+    EXPECT_EQ(im.m->GetInkSolidsMeasurements().count(CVCALC_CInk::CMYSolidComposedInk()), 1u);
+    double P = -1, S = -1, V = -1, T = -1;
+    CVCALC_ToneRecords records;
+    ASSERT_EQ(im.m->GetToneMeasurements(kComposedChannelCMY, P, S, V, T, records), 0);
+    const double E = deltaE(cmySolid, paper);
+    EXPECT_EQ(P, 0.0);
+    EXPECT_NEAR(S, E, 1e-4);
+    // The solid (gray tint 1) is a gray of the finder too, and gives no record.
+    ASSERT_EQ(records.size(), 3u);
+    int i = 0;
+    for (const SarnithPoint& r : records) {
+        EXPECT_NEAR(r.y, deltaE(grays[i], paper) / E, 1e-3) << r.x;
+        ++i;
+    }
+}
+
+TEST(BrimtalImport, ControlStripWithItsGraysAndTheCMYSolid)
+{
+    // The strip's tones and gray tints are the setup's; its CMY solid is a gray of tint 1 that
+    // becomes the measured solid, not a gray tint of the strip.
+    Import im(eLogicCMYK, eMeasurementControlStrip);
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    patches.push_back(Patch{100, 100, 100, 0, 22.0, 0.5, -1.0});
+    for (const double t : {0.25, 0.5, 0.75})
+        patches.push_back(grayPatch(t, 95.0 - 70.0 * t));
+    EXPECT_EQ(im.run(patches), 0) << im.f.handler.GetEventString();
+    EXPECT_TRUE(im.m->IsGrayMeasurementComplete());
+    CVCALC_CColorSample paper, solid;
+    CVCALC_GrayMeasurementMap grays;
+    im.m->GetGrayMeasurements(paper, solid, grays);
+    EXPECT_EQ(grays.size(), 3u);
+    EXPECT_NEAR(solid.getLab().L, 22.0, 1e-6);
+    for (const CVCALC_CInk& ink : cmyk())
+        EXPECT_TRUE(im.complete(ink)) << ink.toString();
+}
+
+TEST(BrimtalImport, CalleeThatOnlyPrintsStopsWithAnError)
+{
+    // Control-strip tones that the setup does not have: the tone channel refuses them.
+    Import im(eLogicCMYK, eMeasurementControlStrip);
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    patches.erase(patches.begin() + 4); // a warning is pending first
+    for (Patch& p : patches)
+        for (double* v : {&p.c, &p.m, &p.y})
+            if (*v == 25.0)
+                *v = 20.0;
+    const int r = im.run(patches);
+    EXPECT_LT(r, 0);
+    EXPECT_TRUE(im.f.handler.hasError());
+    EXPECT_EQ(im.report, im.f.handler.GetEventString());
+    EXPECT_NE(im.report.find("Could not set tone measurement for channel " + CVCALC_CInk::CyanInk().GetID()),
+              std::string::npos)
+        << im.report;
+}
+
+TEST(BrimtalImport, Fogra39CompletesTheProcessChannels)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    MeasurementFixture f({});
+    f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+    f.strategy.SetInks(f.setup.GetInks(false), {});
+    f.handler.ClearEvent();
+    auto m = f.make(eMeasurementFromCGATS);
+    std::string report;
+    std::vector<std::string> texts;
+    const int r = m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts);
+    EXPECT_GE(r, 0) << f.handler.GetEventString();
+    for (const CVCALC_CInk& ink : cmyk())
+        EXPECT_TRUE(m->HasToneChannelMeasurement(ink.GetID())) << ink.toString() << "\n"
+                                                               << f.handler.GetEventString();
+    double P = -1, S = -1, V = -1, T = -1;
+    CVCALC_ToneRecords records;
+    ASSERT_EQ(m->GetToneMeasurements(CVCALC_CInk::MagentaInk().GetID(), P, S, V, T, records), 0);
+    EXPECT_GE(records.size(), 7u);
+    EXPECT_GT(S - P, 0.5);
+    EXPECT_EQ(T, 1.0);
+}
+
+} // namespace
