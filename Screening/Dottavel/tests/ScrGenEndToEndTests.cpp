@@ -52,18 +52,27 @@ struct Request {
     const char* name;
     const char* dot;
     double angle;
+    double ruling = 150;
+    int maxSupercell = 512;
 };
 
+// At 2540 dpi; the slower screens at higher rulings or smaller tiles.
 const Request kRequests[] = {
-    {"classic_C_15", "C", 15},      {"classic_E_45", "E", 45},     {"classic_R_0", "R", 0},
-    {"velkor_M_15", "M", 15},       {"concentric_scrcon", "scrcon", 15}, {"highlight_scrtav", "scrtav", 15},
-    {"cellcenter_scrcc", "scrcc", 75}, {"platecell_scrpc", "scrpc", 0}, {"merged_scrring2", "scrring2", 15},
+    {"classic_C_15", "C", 15},
+    {"classic_E_45", "E", 45, 300, 128},
+    {"classic_R_0", "R", 0},
+    {"velkor_M_15", "M", 15, 150, 128},
+    {"concentric_scrcon", "scrcon", 15},
+    {"highlight_scrtav", "scrtav", 0, 300, 128},
+    {"cellcenter_scrcc", "scrcc", 75},
+    {"platecell_scrpc", "scrpc", 0},
+    {"merged_scrring2", "scrring2", 15, 300, 128},
     {"catalogue_QVCON2", "QVCON2", 45},
 };
 
-ScrGenResult generate(cdl_zone* zone, const char* dot, double angle)
+ScrGenResult generate(cdl_zone* zone, const char* dot, double angle, double ruling = 150, int maxSupercell = 512)
 {
-    return ScrGenSampled_XJDot2(zone, 2540, 150, angle, 2, dot, 255, 512, 0, 0, 0, 0, 0);
+    return ScrGenSampled_XJDot2(zone, 2540, ruling, angle, 2, dot, 255, maxSupercell, 0, 0, 0, 0, 0);
 }
 
 // A copy of the demo effect screens as the screens folder, with its catalogue built from the
@@ -109,7 +118,7 @@ TEST_F(ScrGenEndToEnd, FrozenOnFourThreadsInAnyLocale)
     for (const Request& r : kRequests)
         table.Add(r.name, [r]() -> unsigned {
             cdl_zone* zone = cdl_zcreate(6, 1048576);
-            const unsigned crc = resultCrc(generate(zone, r.dot, r.angle));
+            const unsigned crc = resultCrc(generate(zone, r.dot, r.angle, r.ruling, r.maxSupercell));
             cdl_zdelete(zone);
             return crc;
         });
@@ -120,11 +129,11 @@ TEST_F(ScrGenEndToEnd, FrozenOnFourThreadsInAnyLocale)
 
 TEST_F(ScrGenEndToEnd, EffectScreensDifferFromTheirClassicScreen)
 {
-    const Request codes[] = {{"", "scrcon", 15}, {"", "scrtav", 15}, {"", "scrring2", 15}, {"", "scrcc", 75},
-                             {"", "scrpc", 0}};
+    const Request codes[] = {{"", "scrcon", 15},        {"", "scrtav", 0, 300, 128}, {"", "scrring2", 15, 300, 128},
+                             {"", "scrcc", 75},         {"", "scrpc", 0}};
     for (const Request& c : codes) {
-        ScrGenResult plain = generate(nullptr, "C", c.angle);
-        ScrGenResult r = generate(nullptr, c.dot, c.angle);
+        ScrGenResult plain = generate(nullptr, "C", c.angle, c.ruling, c.maxSupercell);
+        ScrGenResult r = generate(nullptr, c.dot, c.angle, c.ruling, c.maxSupercell);
         ASSERT_EQ(r.status, 0) << c.dot;
         EXPECT_NE(resultCrc(r), resultCrc(plain)) << c.dot;
         for (ScrGenResult* x : {&plain, &r}) {
@@ -133,8 +142,8 @@ TEST_F(ScrGenEndToEnd, EffectScreensDifferFromTheirClassicScreen)
         }
     }
     // The customised screen takes its base's rings over its own highlight.
-    ScrGenResult ring = generate(nullptr, "scrcon", 15);
-    ScrGenResult merged = generate(nullptr, "scrring2", 15);
+    ScrGenResult ring = generate(nullptr, "scrcon", 15, 300, 128);
+    ScrGenResult merged = generate(nullptr, "scrring2", 15, 300, 128);
     EXPECT_NE(resultCrc(ring), resultCrc(merged));
     for (ScrGenResult* r : {&ring, &merged}) {
         ScrGenFreeBlock(r->header);

@@ -251,7 +251,7 @@ TEST(ScrGenTileOperations, StatusValues)
 
 TEST_F(ScrGenExports, RotateAndTransformAndTheEffectExports)
 {
-    ScrGenResult r = ScrGenSampled_XJDot(nullptr, 2540, 150, 15, 2, "E", 255, 512, 0);
+    ScrGenResult r = ScrGenSampled_XJDot(nullptr, 2540, 300, 15, 2, "E", 255, 128, 0);
     ASSERT_EQ(r.status, 0);
     const csbheader original = *r.header;
     const std::vector<unsigned char> before = dataOf(r);
