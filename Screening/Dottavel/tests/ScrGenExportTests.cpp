@@ -123,6 +123,11 @@ TEST_F(ScrGenExports, ScreenCodesAndSampleFiles)
         EXPECT_EQ(r.data, nullptr);
     }
     EXPECT_EQ(ScrGenSampled_XJDot(z.zone, 2540, 150, 15, 2, nullptr, 255, 512, 0).status, SCRGEN_E_SCREEN_CODE);
+    // A screen code based on itself ends after eight levels.
+    std::ofstream(dir / "scrinfo_scrloop.dat") << "[DotName]\norig = scrloop\n";
+    const ScrGenResult loop = ScrGenSampled_XJDot(z.zone, 2540, 150, 15, 2, "scrloop", 255, 512, 0);
+    EXPECT_EQ(loop.status, SCRGEN_E_SCREEN_CODE);
+    EXPECT_EQ(loop.header, nullptr);
 
     // A sample file is read; names that leave the folder and files larger than the matrix are refused.
     std::vector<uint16_t> values(40 * 30);
