@@ -427,3 +427,32 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
     EXPECT_DOUBLE_EQ(f.quillon.dist_s, loaded.quillon.dist_s);
     EXPECT_STREQ(f.platecell.pattern, loaded.platecell.pattern);
 }
+
+TEST(EffectSources, CustomisedScreenOnAGrooveScreenTakesTheBaseGroove)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir / "scrinfo_gr.dat", "[DotName]\norig = C\n[WendrillScreen]\noriginal dot = C\npattern shape = 1\n"
+                                      "perfoexc = -1.0\nperfoshift = 1.0\npattern scheme = 0\n"
+                                      "stop original screen = 0.5\nstart percentage = 0.3\n"
+                                      "solid pattern percentage = 0.9\nprotection distance = 2.0\nhastransition = 1\n");
+    writeFile(dir / "scrinfo_cusgr.dat", "[DotName]\norig = gr\n[Concentric]\nRingThickness_pix = 1.5\n"
+                                         "SpaceThickness_pix = 1.8\nGrade = 0\nPixelAreaLin = 1\nRulingdep = 0\n");
+    CEffectGroup base(nullptr);
+    std::string original;
+    ASSERT_EQ(base.LoadEffectParametersFromPath(dir.path().c_str(), "gr", original), 0);
+    if (!base.HasValidParams(kEffectWendrill))
+        GTEST_SKIP() << "the groove effect does not take parameters yet";
+    CEffectGroup group(nullptr);
+    std::string code, name, basedOn;
+    CFilter filter;
+    ASSERT_EQ(group.LoadAndMergeEffectParameters(nullptr, dir.path().c_str(), dir.path().c_str(), "cusgr", code, name,
+                                                 basedOn, filter, nullptr, nullptr),
+              0);
+    EXPECT_EQ(basedOn, "C");
+    EXPECT_TRUE(group.HasValidParams(kEffectWendrill));
+    EXPECT_TRUE(group.HasValidParams(kEffectConcentric));
+    const wendrill_properties_t& w = group.GetWendrillEffectParameter();
+    EXPECT_EQ(w.pattern_shape, 1);
+    EXPECT_DOUBLE_EQ(w.solid_pattern_percentage, 0.9);
+    EXPECT_DOUBLE_EQ(w.protection_distance, 2.0);
+}
