@@ -476,6 +476,18 @@ int transformBlock(const char* who, cdl_zone* zone, csbheader* header, const uns
         std::printf("%s: %s\n", who, "Invalid CSB data");
         return -1;
     }
+    // Reference points and shifts of a host's header stay near the tile's box: the turns compute
+    // positions from them.
+    const int64_t box = 2 * (static_cast<int64_t>(header->A) + header->B);
+    const int32_t points[] = {header->RefPointV,        header->RefPointH,          header->RefPointV_Rev,
+                              header->RefPointH_Rev,    header->RefPointV_Rot90,    header->RefPointH_Rot90,
+                              header->RefPointV_Rot90Rev, header->RefPointH_Rot90Rev, header->ExtraVShift,
+                              header->ExtraHShift,      header->ExtraVShift_Rev,    header->ExtraHShift_Rev};
+    for (int32_t p : points)
+        if (box < 0 || p > box || p < -box) {
+            std::printf("%s: %s\n", who, "Invalid reference point in CSB header");
+            return -1;
+        }
     Vindral tile(nullptr);
     const int withPeri = header->layout == 3 ? 1 : 0;
     csbheader loaded = *header;
