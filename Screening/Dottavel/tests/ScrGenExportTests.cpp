@@ -247,6 +247,11 @@ TEST(ScrGenTileOperations, StatusValues)
     for (const auto& row : table)
         EXPECT_EQ(row[0], row[1]);
     static_assert(sizeof(ScrGenResult) == 3 * sizeof(void*) + 4 * sizeof(int), "three pointers and four ints");
+    // A second rectangle that cannot be joined; no matrix at all.
+    const uint16_t rects[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(ScrGenThreshold(nullptr, 2, 2, -1, 2, rects, 8, 0).status, SCRGEN_E_TWORECT);
+    EXPECT_EQ(ScrGenThreshold(nullptr, 0, 2, 0, 0, rects, 8, 0).status, SCRGEN_E_NO_MATRIX);
+    EXPECT_EQ(ScrGenThreshold(nullptr, 2, 2, 0, 0, nullptr, 8, 0).status, SCRGEN_E_NO_MATRIX);
     // A ruling the search cannot serve passes the search's status on.
     const uint16_t m[4] = {1, 2, 3, 4};
     const ScrGenResult r = ScrGenSampled(nullptr, 2400, -5, 0, 2, 2, 2, m, 255, 512, 0);
