@@ -11,7 +11,12 @@
 #include <memory>
 #include <string>
 
+class CFilter;
+class CScreenGenDB;
 class Vindral;
+struct rdb_db;
+struct screengendatakey;
+struct screengendatarecord;
 
 class DOTTAVEL_EXPORT CEffectGroup : public CQN_ErrorHandler {
 public:
@@ -81,6 +86,29 @@ public:
     int getAdvancedParamsInfo(int unused, std::string& text) const;
     int MergeEffects(CEffectGroup& other);
 
+    // Parameter sources. A failing load leaves every effect switched off.
+    // Everything of one dot from an open screen-information handle; original gets its original dot.
+    int LoadEffectParameters(scrinfo_handle* handle, const char* dot, std::string& original);
+    // Opens folder (null or empty: "%XJ_DATA_SCREENS%"); a "con" dot loads nothing and is its own
+    // original dot.
+    int LoadEffectParametersFromPath(const char* folder, const char* dot, std::string& original);
+    // The effects of a catalogue screen; filter is narrowed to what the key's target allows.
+    int LoadEffectParametersFromDBRecord(CScreenGenDB* database, const screengendatakey& key,
+                                         const screengendatarecord& dbRecord, CFilter& filter);
+    // The "perfo_*" keys of a sample topic.
+    int LoadEffectParameters_FromSample(rdb_db* handle, const char* topic, double ruling);
+    // Resolves a screen code: a "QV" code from the catalogue, any other from its information file
+    // in customisedFolder, merged with the effects of the screen it is based on (from the
+    // catalogue or baseFolder). basedOnDot gets the classic dot the chain rests on; version and
+    // info may be null.
+    int LoadAndMergeEffectParameters(CScreenGenDB* database, const char* customisedFolder, const char* baseFolder,
+                                     const char* code, std::string& baseCode, std::string& screenName,
+                                     std::string& basedOnDot, CFilter& filter, int* version, std::string* info);
+    // The topic "AdvancedParameters" and every effect's topic under parent.
+    int WriteEffectParameters(rdb_db* handle, int parent);
+    // The "perfo_*" keys into topic; nothing for a group without effects.
+    int WriteEffectParameters_FromSample(rdb_db* handle, const char* topic, double ruling);
+
     // Applying the effects to a tile.
     int ChangeRequiredTileProperties(Vindral* tile, int rotation, int mirror, double ruling, int& multiplier,
                                      int& levels);
@@ -102,6 +130,9 @@ private:
     int plusModeSequence(Vindral* tile, int rotation, int mirror, double ruling, int appliedMultiplier);
     int mergePass(Vindral* tile, CEffect& effect, int index, double highlightLimit);
     int applyPressCurve(Vindral* tile);
+    int WriteAdvancedParameters(rdb_db* handle, int parent);
+    int LoadAdvancedParameters_FromSample(rdb_db* handle, const char* topic);
+    int WriteAdvancedParameters_FromSample(rdb_db* handle, const char* topic);
 
     CEffect* effects[kEffectCount] = {};
     scrparams record{};

@@ -149,6 +149,19 @@ public:
                      int maxlevel);
     int OutPSTirrano(const char* name, const char* spotFunction, int maxlevel);
 
+    // A CSB tile of A = 0, B = the row (or column) count from a matrix of yCount rows of xCount
+    // 16-bit heights (65535 prints first) at maxlevel levels; data holds bytes per sample times
+    // xCount x yCount bytes. A non-zero yStep stores the matrix column-wise (xStep wins when both
+    // are given). 0 row-wise, 1 column-wise, -1 on failure.
+    int ThresholdMatrixToCsb(csbheader* header, unsigned char* data, int xStep, int yStep, unsigned xCount,
+                             unsigned yCount, const uint16_t* matrix, int maxlevel, int withPeri);
+    int ThresholdMatrixToCsbHeader(csbheader* header, int step, bool columnWise, unsigned xCount, unsigned yCount,
+                                   int maxlevel, int withPeri);
+    int ThresholdMatrixToCsbData(unsigned char* data, bool columnWise, unsigned xCount, unsigned yCount,
+                                 const uint16_t* matrix, int maxlevel);
+    // target becomes this single-threshold tile with 2^bits - 1 thresholds per pixel (bits 1 to 8).
+    int CopySsb(Ssb* target, int bits);
+
     // Perimeter tables: one record per level 1 ... maxlevel of a single-threshold data block.
     int MakePeri(const csbheader* header, const unsigned char* data);
     int MakePeri(csbperi* records, const csbheader* header, const unsigned char* data);

@@ -1,0 +1,259 @@
+// The generation exports end to end on the demo effect screens: frozen checksums of header and
+// data for classic dots, a Velkor dot and a screen code per effect, on four threads at once and
+// in the environment's locale; the same bytes as the class road for the same request.
+#include <Dottavel/EffectGroup.h>
+#include <Dottavel/Filter.h>
+#include <Dottavel/ScrGen.h>
+#include <Dottavel/ScreenGenDB_Priv.h>
+#include <Dottavel/ScreensContainer.h>
+#include <Dottavel/Vindral.h>
+
+#include <Cadrillo/Cadrillo.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
+
+#include "TileSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EnvironmentLocale {
+    EnvironmentLocale() : previous(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, ""); }
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+    std::string previous;
+};
+
+unsigned crcOf(const unsigned char* bytes, size_t size, unsigned start = 0)
+{
+    return static_cast<unsigned>(crc32(start, bytes, static_cast<uInt>(size)));
+}
+
+// CRC-32 of the encoded header followed by the data; 0 when the export failed.
+unsigned resultCrc(const ScrGenResult& r)
+{
+    if (r.status != 0 || r.header == nullptr || r.data == nullptr)
+        return static_cast<unsigned>(r.status);
+    unsigned char image[CSB_HEADER_SIZE];
+    csbheader_encode(r.header, image);
+    return crcOf(r.data, static_cast<size_t>(r.header->dataLength), crcOf(image, sizeof image));
+}
+
+struct Request {
+    const char* name;
+    const char* dot;
+    double angle;
+    double ruling = 150;
+    int maxSupercell = 512;
+};
+
+// At 2540 dpi; the slower screens at higher rulings or smaller tiles.
+const Request kRequests[] = {
+    {"classic_C_15", "C", 15},
+    {"classic_E_45", "E", 45, 300, 128},
+    {"classic_R_0", "R", 0},
+    {"velkor_M_15", "M", 15, 150, 128},
+    {"concentric_scrcon", "scrcon", 15},
+    {"highlight_scrtav", "scrtav", 0, 300, 128},
+    {"cellcenter_scrcc", "scrcc", 75},
+    {"platecell_scrpc", "scrpc", 0},
+    {"merged_scrring2", "scrring2", 15, 300, 128},
+    {"catalogue_QVCON2", "QVCON2", 45},
+};
+
+ScrGenResult generate(cdl_zone* zone, const char* dot, double angle, double ruling = 150, int maxSupercell = 512)
+{
+    return ScrGenSampled_XJDot2(zone, 2540, ruling, angle, 2, dot, 255, maxSupercell, 0, 0, 0, 0, 0);
+}
+
+// A copy of the demo effect screens as the screens folder, with its catalogue built from the
+// list file; the catalogue record gets the screen code "QVCON2".
+class ScrGenEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new TestSupport::TempDir();
+        std::filesystem::copy(TestSupport::dataDir() / "screens" / "effects", folder->path(),
+                              std::filesystem::copy_options::recursive);
+        setenv("XJ_DATA_SCREENS", folder->path().c_str(), 1);
+        Screening::SCRScreensContainer::initScreensContainer(folder->path().c_str());
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        CScreenGenDB& db = GBL_ScreenGenDB();
+        int required = 0;
+        const int rc = db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange | kDBUpdateMode_AllowRemoval, false,
+                                                    required, (folder->path() / "SCR_GENDB.sdb").c_str(),
+                                                    folder->path().c_str(), "SCR_GENDB.dat");
+        ASSERT_EQ(rc, 0) << db.GetErrorBuffer();
+        for (auto& entry : db.Priv().records)
+            if (std::strcmp(entry.second.basicDotCode, "C") == 0)
+                std::strcpy(entry.second.screenCode, "QVCON2");
+    }
+    static void TearDownTestSuite()
+    {
+        unsetenv("XJ_DATA_SCREENS");
+        Screening::SCRScreensContainer::initScreensContainer("");
+        delete folder;
+        folder = nullptr;
+    }
+    static TestSupport::TempDir* folder;
+};
+
+TestSupport::TempDir* ScrGenEndToEnd::folder = nullptr;
+
+} // namespace
+
+TEST_F(ScrGenEndToEnd, FrozenOnFourThreadsInAnyLocale)
+{
+    EnvironmentLocale locale;
+    TileSupport::GoldenTable table(std::string(HALVORN_TEST_SOURCE_DIR) + "/golden/ScrGenEndToEnd.txt");
+    for (const Request& r : kRequests)
+        table.Add(r.name, [r]() -> unsigned {
+            cdl_zone* zone = cdl_zcreate(6, 1048576);
+            const unsigned crc = resultCrc(generate(zone, r.dot, r.angle, r.ruling, r.maxSupercell));
+            cdl_zdelete(zone);
+            return crc;
+        });
+    const auto result = table.Run(4);
+    for (const std::string& m : result.mismatches)
+        ADD_FAILURE() << m;
+}
+
+TEST_F(ScrGenEndToEnd, EffectScreensDifferFromTheirClassicScreen)
+{
+    const Request codes[] = {{"", "scrcon", 15},        {"", "scrtav", 0, 300, 128}, {"", "scrring2", 15, 300, 128},
+                             {"", "scrcc", 75},         {"", "scrpc", 0}};
+    for (const Request& c : codes) {
+        ScrGenResult plain = generate(nullptr, "C", c.angle, c.ruling, c.maxSupercell);
+        ScrGenResult r = generate(nullptr, c.dot, c.angle, c.ruling, c.maxSupercell);
+        ASSERT_EQ(r.status, 0) << c.dot;
+        EXPECT_NE(resultCrc(r), resultCrc(plain)) << c.dot;
+        for (ScrGenResult* x : {&plain, &r}) {
+            ScrGenFreeBlock(x->header);
+            ScrGenFreeBlock(x->data);
+        }
+    }
+    // The customised screen takes its base's rings over its own highlight.
+    ScrGenResult ring = generate(nullptr, "scrcon", 15, 300, 128);
+    ScrGenResult merged = generate(nullptr, "scrring2", 15, 300, 128);
+    EXPECT_NE(resultCrc(ring), resultCrc(merged));
+    for (ScrGenResult* r : {&ring, &merged}) {
+        ScrGenFreeBlock(r->header);
+        ScrGenFreeBlock(r->data);
+    }
+}
+
+TEST_F(ScrGenEndToEnd, TheClassRoadGivesTheSameBytes)
+{
+    // The sampled round dot, worked out here: a 300 x 300 matrix of the standard fill of a tile
+    // A 0, B 300, M 0, N 1, centred.
+    const int size = 300;
+    Vindral dot;
+    ASSERT_EQ(dot.Init(0, size, 0, 1, 0, 1), 0);
+    ASSERT_EQ(dot.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, -1), 0);
+    std::vector<uint16_t> matrix(static_cast<size_t>(size) * size);
+    for (int r = 0; r < size; ++r)
+        for (int c = 0; c < size; ++c) {
+            const double t = dot.Pixel((r + size / 2) % size, (c + size / 2) % size)->thr;
+            matrix[static_cast<size_t>(r) * size + c] =
+                static_cast<uint16_t>(static_cast<long>(65535.0 - t * 65535.0 / dot.getMaxlevel() + 0.4999));
+        }
+    // Angle conversion 0: 15 degrees are generated at 105.
+    Vindral tile;
+    int swapSamples = 0, swapChain = 0, midAngle = 0;
+    ASSERT_EQ(tile.FindScreenParameters(-105, 150, 2540, 2, 0, 0, 0, 512, 32767, &swapSamples, &swapChain, &midAngle),
+              0);
+    ASSERT_EQ(tile.FillWithMatrix(size, size, matrix.data(), nullptr, swapSamples, 0, 0), 0);
+    if (tile.getMaxlevel() != 255) {
+        ASSERT_EQ(tile.SetNewMaxlevel(255, 0), 0);
+    }
+    csbheader header{};
+    int bytes = 0, samples = 0;
+    ASSERT_EQ(tile.MakeCsbHeader(&header, &bytes, &samples, "dottavel outcsb", 0, 255, 98, 9999), 0);
+    std::vector<unsigned char> data(static_cast<size_t>(header.dataLength));
+    ASSERT_EQ(tile.MakeCsbData(data.data(), &header, header.dataLength), 0);
+
+    ScrGenResult classic = generate(nullptr, "C", 15);
+    ASSERT_EQ(classic.status, 0);
+    EXPECT_EQ(std::memcmp(classic.header, &header, sizeof header), 0);
+    EXPECT_EQ(std::vector<unsigned char>(classic.data, classic.data + classic.header->dataLength), data);
+    EXPECT_EQ(classic.swapChainDirection, swapChain);
+
+    // The effect group of the screen code on that classic tile.
+    CEffectGroup group(nullptr);
+    std::string base, name, basedOn;
+    CFilter filter;
+    ASSERT_EQ(group.LoadEffectParametersFromPath(folder->path().c_str(), "scrcon", base), 0);
+    EXPECT_EQ(base, "C");
+    Vindral effects;
+    effects.setResolution(2540);
+    csbheader custom{};
+    unsigned char* customData = nullptr;
+    ASSERT_EQ(effects.CustomizeClassicScreen_IncludeRotation(group, &header, data.data(), 150 * 4000.0 / 2540,
+                                                             swapSamples, swapChain, &custom, &customData),
+              0);
+    ScrGenResult screen = generate(nullptr, "scrcon", 15);
+    ASSERT_EQ(screen.status, 0);
+    EXPECT_EQ(std::memcmp(screen.header, &custom, sizeof custom), 0);
+    EXPECT_EQ(std::memcmp(screen.data, customData, static_cast<size_t>(custom.dataLength)), 0);
+    std::free(customData);
+    for (ScrGenResult* r : {&classic, &screen}) {
+        ScrGenFreeBlock(r->header);
+        ScrGenFreeBlock(r->data);
+    }
+}
+
+TEST_F(ScrGenEndToEnd, FilteredRequestsAndRotations)
+{
+    // The catalogue key's target narrows nothing; a dot file's own filter refuses offset angles.
+    std::filesystem::copy_file(folder->path() / "scrinfo_scrcon.dat", folder->path() / "scrinfo_scrflexo.dat");
+    {
+        std::FILE* f = std::fopen((folder->path() / "scrinfo_scrflexo.dat").c_str(), "a");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[OutputFilter]\nFilter = on\nAllowOffsetAngles = 0\nAllowFlexoAngles = 1\n", f);
+        std::fclose(f);
+    }
+    // Filters come from catalogue keys only: a dot file screen passes every request.
+    ScrGenResult r = generate(nullptr, "scrflexo", 15);
+    EXPECT_EQ(r.status, 0);
+    ScrGenFreeBlock(r.header);
+    ScrGenFreeBlock(r.data);
+
+    // A catalogue screen whose key allows 100 to 120 lpi only.
+    {
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        for (auto& entry : GBL_ScreenGenDB().Priv().keys)
+            std::strcpy(entry.second.targetTemplate, "Demo_Benchmark | AM_BUMP_150LPI_6.0 | Image.ct | LPISTART_100_END_120");
+    }
+    EXPECT_EQ(generate(nullptr, "QVCON2", 45).status, SCRGEN_E_SCREEN_CODE);
+    {
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        for (auto& entry : GBL_ScreenGenDB().Priv().keys)
+            std::strcpy(entry.second.targetTemplate, "Demo_Benchmark | AM_BUMP_150LPI_6.0");
+    }
+
+    // Four quarter turns of an effect screen give it back.
+    r = generate(nullptr, "scrcon", 15);
+    ASSERT_EQ(r.status, 0);
+    csbheader header = *r.header;
+    std::vector<unsigned char> current(r.data, r.data + header.dataLength);
+    const std::vector<unsigned char> original = current;
+    for (int turn = 0; turn < 4; ++turn) {
+        unsigned char* out = nullptr;
+        const int size = SsbRotate(nullptr, &header, current.data(), &out);
+        ASSERT_GT(size, 0);
+        current.assign(out, out + size);
+        ScrGenFreeBlock(out);
+    }
+    EXPECT_EQ(current, original);
+    ScrGenFreeBlock(r.header);
+    ScrGenFreeBlock(r.data);
+}
