@@ -120,8 +120,9 @@ int CVCALC_CXmlParser::toXML_StreamSetupVersionToXML(xercesc::DOMDocument* docum
     for (const std::string& id : setup.GetToneSetupChannelIDs()) {
         xercesc::DOMElement* channelElement = Append(document, element, kXML_toneMeasurementChannelSetup);
         SetAttribute(channelElement, kXML_name, ChannelNameToXml(id));
-        // The desired values are computed on a copy: writing leaves the setup as it is.
-        CVCALC_CToneSetupChannel_i channel(*setup.GetToneSetupChannel_i(id));
+        // Asking for desired values refreshes the channel's cached ones from its target curve;
+        // the stored values stay as they are.
+        CVCALC_CToneSetupChannel_i& channel = const_cast<CVCALC_CToneSetupChannel_i&>(*setup.GetToneSetupChannel_i(id));
 
         xercesc::DOMElement* type = Append(document, channelElement, kXML_toneMeasurementType);
         const int metric = channel.GetMetric();

@@ -190,9 +190,13 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
                 xercesc::DOMElement* patch = Append(document, gray, kXML_grayPatch_testChartMeasurement);
                 SetAttribute(patch, kXML_grayTone, Fixed5(tint));
                 SetAttribute(patch, kXML_searchedGrayComposition, entry.second.first.toString(0));
+                // The search is a by-product: samples it cannot use leave no event behind.
                 CVCALC_CColorComposition searched(3);
+                const CErrorHandler beforeSearch(*mErrorHandler);
                 if (measurement.SearchGrayCompositionFromSamples(tint, searched, 1, 1.0) == 0)
                     SetAttribute(patch, kXML_searchedGrayCompositionFromSamples, searched.toString(0));
+                else
+                    *mErrorHandler = beforeSearch;
                 std::vector<CVCALC_CColorComposition> compositions;
                 std::vector<CVCALC_CLab> labs;
                 r = measurement.GetSampleMeasurementsForGrayTint(tint, compositions, labs);

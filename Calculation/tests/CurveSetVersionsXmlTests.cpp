@@ -1,0 +1,357 @@
+// The setup and measurement elements of the curve-set document: round trips of curve sets of
+// logic "CMYK" and "3C_K" checked by xmllint, the reader's rules for every element, hostile
+// documents and a save that must fail.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CScreenInfo.h>
+#include <Brimtal/CVCALC_Utilities.h>
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
+
+#include "CVCALC_CGraySetup_i.h"
+#include "CVCALC_CHistory_i.h"
+#include "CVCALC_CMeasurement_i.h"
+#include "CVCALC_CSetup_i.h"
+#include "CVCALC_CTargetCurve.h"
+#include "CVCALC_CXmlParser.h"
+#include "CurveSetXmlSupport.h"
+
+using namespace CorvaneCalculator;
+using namespace BrimtalTest;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const std::vector<CVCALC_CInk>& cmy()
+{
+    static const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                               CVCALC_CInk::YellowInk()};
+    return inks;
+}
+
+CVCALC_CColorSample lab(double L, double a, double b)
+{
+    CVCALC_CColorSample s;
+    const CVCALC_CLab value(L, a, b);
+    s.setSampleWithNoPaperInfo(value, value.toXYZ(), -1, nullptr, false, 1);
+    return s;
+}
+
+CVCALC_CColorSample withDensities(double L, double a, double b, int filter)
+{
+    CVCALC_CColorSample s;
+    const CVCALC_CLab value(L, a, b);
+    const double densities[4] = {0.1 + L / 1000.0, 0.2, 0.3, 1.45};
+    s.setSampleWithNoPaperInfo(value, value.toXYZ(), filter, densities, filter >= 0, 1);
+    return s;
+}
+
+const char* const kProfile = "FOGRA39L coated";
+const char* const kPreset = "FOGRA39L_gray.preset";
+const char* const kDgc = "ISO12647-2_B.dgc";
+const long long kBaseID = 1700000000000000LL;
+
+
+// A curve set over the process inks with five setup versions (every tone target kind spread
+// over their channels, gray targets of kinds 0 to 4, screens on some channels) and, on the
+// active setup, one measurement of each type with all its parts.
+struct VersionedCurveSet {
+    // cmsFree: no target that asks the colour-management data (print profile from a
+    // characterisation file, no ink profile target, no gray target from the print profile).
+    explicit VersionedCurveSet(ELogic logic_, bool cmsFree_ = false) : logic(logic_), cmsFree(cmsFree_), curveSet(handler)
+    {
+        const CVCALC_CCorvaneStrategy_i strategy(&handler, processInks(), {pressCurve("<D50>0.03|0.97")});
+        EXPECT_EQ(curveSet.InitCurveSet(processInks(), &strategy), 0);
+        curveSet.SetLogic(logic);
+        for (int i = 0; i < 5; ++i)
+            addSetup(i);
+        addMeasurement(eMeasurementTestChart, 0);
+        addMeasurement(eMeasurementControlStrip, 1);
+        addMeasurement(eMeasurementFromCGATS, 2);
+        handler.ClearEvent();
+        curveSet.SetDirty(true);
+    }
+
+    long long setupID(int i) const { return kBaseID + 1000 * (i + 1); }
+    long long measurementID(int i) const { return kBaseID + 100000 + 1000 * i; }
+
+    void addSetup(int index)
+    {
+        auto setup = std::make_unique<CVCALC_CSetup_i>(&handler, logic, setupID(index), cmy());
+        setup->CreateDefaultSetup(logic, processInks(), nullptr);
+        const std::string profile = cmsFree ? "FOGRA39L.txt" : kProfile;
+        setup->SetTargetProfileName(profile);
+        setup->SetUserInfo("user " + std::to_string(index), "Grüße <" + std::to_string(index) + "> & more");
+        int position = 0;
+        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+            CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(id);
+            channel.SetPaperAndSolidValues(0.0, 1.0);
+            channel.SetTonePatches(eMeasurementTestChart, {{0.25, 0.31}, {0.5, 0.62}, {0.75, 0.84}});
+            int kind = (index * 4 + position++) % 7;
+            if (cmsFree && kind == 6)
+                kind = 1;
+            CVCALC_TargetCurveSettings settings;
+            settings.smoothingFactor = 0.5 + index * 0.25;
+            if (kind == 1) {
+                settings.transitionX = 10.0;
+                settings.transitionY = 12.5;
+            }
+            const std::string name = kind == 3 ? kDgc : kind == 2 ? profile : "";
+            // A user-defined target of an absolute metric is stored as the values its fitted
+            // curve gives, which drift from the user's points: the relative metric keeps them.
+            channel.SetMetric(kind == 6 ? eMetricRelativeDeltaE : eMetricDotArea);
+            const int r = channel.SetTargetCurve(kind, name.c_str(), settings, &setup->GetTargetProfile());
+            EXPECT_GE(r, 0) << "kind " << kind << " " << handler.GetEventString();
+            handler.ClearEvent();
+            if (position % 2 == 0)
+                channel.SetScreenInfo(CVCALC_CScreenInfo("Round " + std::to_string(index), 22.5, 150.0, 3, 0.125,
+                                                         position == 2));
+        }
+        // Gray targets of the five kinds.
+        CVCALC_CGraySetup_i& gray = setup->GetGraySetup_i();
+        int kind = cmsFree && index == 3 ? 2 : index;
+        std::vector<CVCALC_CColorComposition> solids;
+        std::vector<CVCALC_CColorSample> samples;
+        for (unsigned int i = 0; i < 3; ++i) {
+            solids.emplace_back(3, i, 1.0);
+            samples.push_back(lab(55.0 - i * 5, 10.0 * i - 10, -20.0 + 15 * i));
+        }
+        const std::string source = kind == 3 ? kProfile : kind == 4 ? kPreset : "";
+        const int r = gray.SetGrayTarget(cmy(), kind, source, lab(95.0, 0.5, -2.0), lab(22.0, 0.5, 0.5), solids,
+                                         samples, "M1", "ISO 12647-2", "PT1");
+        EXPECT_GE(r, 0) << "gray kind " << index << " " << handler.GetEventString();
+        handler.ClearEvent();
+        if (index == 0) {
+            const CVCALC_GrayDesiredValues patches{
+                {CVCALC_CGray_element(0.5, CVCALC_CColorComposition(std::vector<double>{0.5, 0.4, 0.4})),
+                 lab(60.0, 0.5, -0.5)},
+                {CVCALC_CGray_element(0.75, CVCALC_CColorComposition(std::vector<double>{0.75, 0.62, 0.62})),
+                 lab(40.0, 0.2, -0.2)}};
+            gray.SetGrayDesiredValues(eMeasurementTestChart, patches);
+            gray.SetGrayDesiredValues(eMeasurementControlStrip, patches);
+        }
+        gray.RefreshDesiredGrayValues(1.0, -1);
+        handler.ClearEvent();
+
+        CVCALC_CSetup_i* raw = setup.get();
+        ASSERT_EQ(curveSet.GetHistory().AddSetup(setup.release()), 0);
+        setups.push_back(raw);
+        CVCALC_CHistory_element_i r1 = record(setupID(index) + 1, CVCALC_CHistory_element_i::eSetup);
+        r1.SetSetupID(raw->GetID());
+        ASSERT_EQ(curveSet.GetHistory().AddRecord(r1), 0);
+    }
+
+    void addMeasurement(EMeasurementType type, int index)
+    {
+        CVCALC_CSetup_i* setup = setups[0];
+        const CVCALC_CCVCalcOptions options(static_cast<EGreyBalanceAim>(index % 3), 0);
+        auto m = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(measurementID(index)), type,
+                                                         CVCALC_CCorvaneStrategy(curveSet.GetCorvaneStrategy()),
+                                                         setup, options);
+        m->SetUserInfo("meter", "run " + std::to_string(index));
+        int channelIndex = 0;
+        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+            const CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(id);
+            std::vector<SarnithPoint> records;
+            const CVCALC_TonePatchMap* patches =
+                channel.GetTonePatches(type == eMeasurementTestChart ? eMeasurementTestChart : eMeasurementControlStrip);
+            for (const auto& patch : *patches)
+                records.emplace_back(patch.first, std::round(1e5 * std::pow(patch.first, 0.8 + 0.05 * channelIndex)) / 1e5, 0.0);
+            ++channelIndex;
+            EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(id, 0.0, 1.0, 1.0, 1.0), 0) << handler.GetEventString();
+            EXPECT_EQ(m->SetToneMeasuredValues(id, records), 0) << id << " " << handler.GetEventString();
+        }
+        m->SetGrayMeasuredPaperAndSolidValue(withDensities(94.0, 0.4, -2.5, -1), lab(23.0, 0.8, 0.4));
+        const CVCALC_GrayDesiredValues* desired = setup->GetGraySetup_i().GetDesiredValues(
+            type == eMeasurementFromCGATS ? eMeasurementControlStrip : type);
+        std::vector<double> tints;
+        std::vector<CVCALC_CColorComposition> compositions;
+        std::vector<CVCALC_CColorSample> samples;
+        for (const auto& entry : *desired) {
+            const double tint = entry.first.getGrayTint();
+            tints.push_back(tint);
+            compositions.emplace_back(std::vector<double>{tint, tint * 0.81, tint * 0.79});
+            samples.push_back(lab(95.0 - 70.0 * tint, 1.0 - tint, 0.5 * tint));
+        }
+        if (type == eMeasurementTestChart) {
+            EXPECT_EQ(m->SetGrayMeasuredCompositions(tints, compositions), 0) << handler.GetEventString();
+            for (double tint : tints) {
+                std::vector<CVCALC_CColorComposition> grid;
+                std::vector<CVCALC_CLab> labs;
+                m->GetSampleMeasurementsForGrayTint(tint, grid, labs);
+                for (size_t i = 0; i < labs.size(); ++i)
+                    labs[i] = CVCALC_CLab(std::round(900.0 - 600.0 * tint) / 10.0 + 0.3 * i, 0.5 * i - 2.0, 1.0 - 0.2 * i);
+                m->SetSampleLabMeasurementsForGrayTint(tint, labs);
+            }
+        } else {
+            EXPECT_EQ(m->SetGrayMeasuredValues(tints, samples), 0) << handler.GetEventString();
+            CVCALC_GrayFinderPatches finder;
+            for (int i = 0; i < 175; ++i)
+                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, (i % 25) / 30.0, (i % 7) / 9.0}),
+                               CVCALC_CLab(90.0 - i * 0.3, (i % 11) - 5.0, (i % 13) - 6.0));
+            m->setGrayFinderMeasurements(finder);
+        }
+        m->SetMeasuredSolids({lab(55, -37, -50), lab(48, 74, -3), lab(89, -5, 93)});
+        CVCALC_InkSamples solids;
+        int filter = 0;
+        for (const CVCALC_CInk& ink : processInks())
+            solids[ink] = withDensities(50.0 + filter * 5, 3.0 * filter, -filter, filter), ++filter;
+        m->SetInkSolidsMeasurements(solids);
+        m->CalculateCorvaneCurves(options);
+        handler.ClearEvent();
+        EXPECT_TRUE(m->IsGrayMeasurementComplete()) << type;
+
+        CVCALC_CMeasurement_i* raw = m.get();
+        ASSERT_EQ(curveSet.GetHistory().AddMeasurement(m.release()), 0);
+        measurements.push_back(raw);
+        CVCALC_CHistory_element_i r = record(measurementID(index) + 1, CVCALC_CHistory_element_i::eMeasurement);
+        r.SetSetupID(setup->GetID());
+        r.SetMeasurementID(raw->GetID());
+        r.SetCalcOptions(options);
+        r.SetCompleted(true);
+        ASSERT_EQ(curveSet.GetHistory().AddRecord(r), 0);
+        curveSet.GetHistory().GetActiveRecord_i() = r;
+    }
+
+    CVCALC_CHistory_element_i record(long long id, int action)
+    {
+        CVCALC_CHistory_element_i r(handler);
+        r.SetID(CVCALC_TimeStamp(id));
+        r.SetActionType(action);
+        r.SetCorvaneStrategy(CVCALC_CCorvaneStrategy(curveSet.GetCorvaneStrategy()));
+        return r;
+    }
+
+    ELogic logic;
+    bool cmsFree;
+    CErrorHandler handler{1};
+    CVCALC_CCVCurveSet_i curveSet;
+    std::vector<CVCALC_CSetup_i*> setups;
+    std::vector<CVCALC_CMeasurement_i*> measurements;
+};
+
+// What a curve set shows of its setups and measurements, by identifier.
+std::map<long long, std::string> setupTexts(CVCALC_CCVCurveSet_i& set)
+{
+    std::map<long long, std::string> texts;
+    CVCALC_CHistory_i& history = set.GetHistory();
+    for (unsigned int i = 0; i < history.GetNumRecords(); ++i)
+        if (const CVCALC_CSetup_i* setup = history.GetSetup_i(*history.GetRecord(i)))
+            texts[setup->GetID().count()] = setup->toString(10, "Setup");
+    return texts;
+}
+
+std::map<long long, std::string> measurementTexts(CVCALC_CCVCurveSet_i& set)
+{
+    std::map<long long, std::string> texts;
+    CVCALC_CHistory_i& history = set.GetHistory();
+    for (unsigned int i = 0; i < history.GetNumRecords(); ++i)
+        if (const CVCALC_CMeasurement_i* m = history.GetMeasurement_i(*history.GetRecord(i)))
+            texts[m->GetID().count()] = m->GetMeasurementReport(10) + "\n----\n" + m->toString(10, "Measurement");
+    return texts;
+}
+
+// A curve set to load into: the inks of the saved one, nothing else.
+struct Target {
+    Target() : curveSet(handler) {}
+    int load(const std::string& file, const std::string& root)
+    {
+        testing::internal::CaptureStdout();
+        const int r = curveSet.LoadFromXmlFile(file, root);
+        printed = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    CErrorHandler handler{1};
+    CVCALC_CCVCurveSet_i curveSet;
+    std::string printed;
+};
+
+class BrimtalCurveSetVersions : public ::testing::TestWithParam<ELogic> {};
+
+TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
+{
+    CurveRoot root;
+    VersionedCurveSet original(GetParam());
+    ASSERT_EQ(original.setups.size(), 5u);
+    const auto setupsBefore = setupTexts(original.curveSet);
+    const auto measurementsBefore = measurementTexts(original.curveSet);
+    testing::internal::CaptureStdout();
+    const int saved = original.curveSet.SaveToXmlFile("first", root.root(), false);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << original.handler.GetEventString() << printed;
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("first.corvx"), &lint)) << lint;
+    const std::string first = root.text("first");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\x0B'), 0);
+    if (GetParam() == eLogic3C_K)
+        EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"_ComposedChannel_CMY_\">"));
+    EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"process|black|black\">"));
+    for (const char* part : {"<_LINEAR_/>", "<_USERDEFINED_/>", "<_TARGETPROFILE_/>", "<dgc fileName=\"ISO12647-2_B.dgc\"/>",
+                             "<_NPD_K_/>", "<_NPD_CMY_/>", "<_CMSINKROFILE_/>", "<GRAYTARGET_USER/>",
+                             "<GRAYTARGET_LINEAR/>", "<GRAYTARGET_GRACOLG7/>", "<GRAYTARGET_USETARGETPROFILE/>",
+                             "<GRAYTARGET_FROMPROFILE fileName=\"FOGRA39L_gray.preset\"/>", "type=\"TestChart\"",
+                             "type=\"ControlStrip\"", "type=\"FromCGATS\"", "<measurementSample ",
+                             "<grayPatch_grayFinderMeasurement ", "<grayPatch_SolidMeasurement ", "<inkOfSolid ",
+                             "usesSurfaceScreening=\"true\"", "FMDotPixels=\"3\"", "angle=\"22.5\""})
+        EXPECT_TRUE(contains(first, part)) << part;
+
+    Target loaded;
+    const int result = loaded.load("first.corvx", root.root());
+    EXPECT_EQ(result, 0) << loaded.handler.GetEventString();
+    EXPECT_EQ(loaded.curveSet.GetLogic(), GetParam());
+    EXPECT_EQ(setupTexts(loaded.curveSet), setupsBefore);
+    EXPECT_EQ(measurementTexts(loaded.curveSet), measurementsBefore);
+
+    ASSERT_EQ(loaded.curveSet.SaveToXmlFile("second", root.root(), true), 0) << loaded.handler.GetEventString();
+    EXPECT_EQ(withoutModificationDate(root.text("second")), withoutModificationDate(first));
+
+}
+
+// The same bytes and the same versions under a locale with a decimal comma.
+TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
+{
+    CurveRoot root;
+    VersionedCurveSet original(GetParam(), true);
+    const auto setupsBefore = setupTexts(original.curveSet);
+    const auto measurementsBefore = measurementTexts(original.curveSet);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(original.curveSet.SaveToXmlFile("plain", root.root(), true), 0) << original.handler.GetEventString();
+    testing::internal::GetCapturedStdout();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    testing::internal::CaptureStdout();
+    const int saved = original.curveSet.SaveToXmlFile("german", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    Target german;
+    const int loaded = german.load("german.corvx", root.root());
+    const auto setupsAfter = setupTexts(german.curveSet);
+    const auto measurementsAfter = measurementTexts(german.curveSet);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(loaded, 0) << german.handler.GetEventString();
+    EXPECT_EQ(withoutModificationDate(root.text("german")), withoutModificationDate(root.text("plain")));
+    EXPECT_EQ(setupsAfter, setupsBefore);
+    EXPECT_EQ(measurementsAfter, measurementsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogicCMYK, eLogic3C_K),
+                         [](const testing::TestParamInfo<ELogic>& info) {
+                             return std::string(info.param == eLogicCMYK ? "CMYK" : "ThreeColorK");
+                         });
+
+} // namespace
