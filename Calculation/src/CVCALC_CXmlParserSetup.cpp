@@ -284,7 +284,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoSetupVector(ELogic& logic)
             const int number = mErrorHandler->GetEventNr() + (id != activeSetup ? 100 : 0);
             if (!kept.hasWarning() || kept.GetEventNr() >= number) {
                 const std::string when = GetDateTimeFromTID(setup->GetID(), true);
-                mErrorHandler->AppendFormattedEvent(kSetupVector, number, CErrorHandler::eWarning, false,
+                mErrorHandler->AppendFormattedEvent(kSetupVector, number, CErrorHandler::eWarning, true,
                                                     "For setup version/date %s", when.c_str());
                 mErrorHandler->AppendEventArguments("s", when.c_str());
                 kept = *mErrorHandler;
@@ -364,11 +364,15 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoSetup(const xercesc::DOMElement* eleme
         }
     }
 
+    // Loading the print profile leaves no event of its own; a warning of the gray target stays.
+    const CErrorHandler beforeProfile(*mErrorHandler);
     bool profileFailed = false;
     if (setup.SetTargetProfileName(profileName) < 0 && !profileName.empty()) {
         profileFailed = true;
         setup.SetTargetProfileName(std::string());
     }
+    if (beforeProfile.hasEvent() && !mErrorHandler->hasEvent())
+        *mErrorHandler = beforeProfile;
 
     bool profileUsed = false;
     for (const std::string& channelID : setup.GetToneSetupChannelIDs()) {

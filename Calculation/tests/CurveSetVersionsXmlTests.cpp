@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -72,12 +73,13 @@ const long long kBaseID = 1700000000000000LL;
 struct VersionedCurveSet {
     // cmsFree: no target that asks the colour-management data (print profile from a
     // characterisation file, no ink profile target, no gray target from the print profile).
-    explicit VersionedCurveSet(ELogic logic_, bool cmsFree_ = false) : logic(logic_), cmsFree(cmsFree_), curveSet(handler)
+    explicit VersionedCurveSet(ELogic logic_, bool cmsFree_ = false, int setupCount = 5)
+        : logic(logic_), cmsFree(cmsFree_), curveSet(handler)
     {
         const CVCALC_CCorvaneStrategy_i strategy(&handler, processInks(), {pressCurve("<D50>0.03|0.97")});
         EXPECT_EQ(curveSet.InitCurveSet(processInks(), &strategy), 0);
         curveSet.SetLogic(logic);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < setupCount; ++i)
             addSetup(i);
         addMeasurement(eMeasurementTestChart, 0);
         addMeasurement(eMeasurementControlStrip, 1);
@@ -353,5 +355,196 @@ INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogi
                          [](const testing::TestParamInfo<ELogic>& info) {
                              return std::string(info.param == eLogicCMYK ? "CMYK" : "ThreeColorK");
                          });
+
+} // namespace
+
+namespace {
+
+// ---- Reader rules on edited documents ----------------------------------------------------------------
+
+// A saved curve set of logic "CMYK" with two setup versions (the first is the active one) and
+// one measurement of each type on the first; cases edit its text and load it again.
+class BrimtalCurveSetVersionEdits : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root = new CurveRoot();
+        VersionedCurveSet set(eLogicCMYK, true, 2);
+        testing::internal::CaptureStdout();
+        const int r = set.curveSet.SaveToXmlFile("base", root->root(), true);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0) << set.handler.GetEventString();
+        base = new std::string(root->text("base"));
+        setup0 = set.setupID(0);
+        setup1 = set.setupID(1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        delete root;
+    }
+
+    // The text with the first "from" at or after the n-th occurrence of "after" replaced.
+    static std::string edit(std::string text, const std::string& after, int n, const std::string& from,
+                            const std::string& to)
+    {
+        size_t at = 0;
+        for (int i = 0; i <= n; ++i) {
+            at = text.find(after, i == 0 ? 0 : at + 1);
+            EXPECT_NE(at, std::string::npos) << after;
+            if (at == std::string::npos)
+                return text;
+        }
+        const size_t found = text.find(from, at);
+        EXPECT_NE(found, std::string::npos) << from;
+        if (found != std::string::npos)
+            text.replace(found, from.size(), to);
+        return text;
+    }
+    static std::string all(std::string text, const std::string& from, const std::string& to)
+    {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+    // The document as a file, loaded into a fresh curve set.
+    int load(const std::string& text)
+    {
+        // The curve library validates: every element may hold anything and every attribute is
+        // optional text, so that only the readers' own rules are left.
+        const size_t doctype = text.find("<!DOCTYPE");
+        const size_t prologueEnd = text.find("]>\n") + 3;
+        const std::string prologue = text.substr(doctype, prologueEnd - doctype);
+        std::set<std::string> elements{"_CURVE_"}, attributes{"grayToneX"};
+        const std::regex element("<!ELEMENT\\s+(\\S+)");
+        for (std::sregex_iterator it(prologue.begin(), prologue.end(), element), end; it != end; ++it)
+            elements.insert((*it)[1]);
+        const std::regex attribute("\n\\s+([A-Za-z_]\\w*)\\s+(CDATA|ID|IDREF|\\()");
+        for (std::sregex_iterator it(prologue.begin(), prologue.end(), attribute), end; it != end; ++it)
+            attributes.insert((*it)[1]);
+        std::string relaxed = "<!DOCTYPE colDgc_xml [\n";
+        for (const std::string& e : elements) {
+            relaxed += "<!ELEMENT " + e + " ANY>\n<!ATTLIST " + e;
+            for (const std::string& a : attributes)
+                relaxed += " " + a + " CDATA #IMPLIED";
+            relaxed += ">\n";
+        }
+        relaxed += "]>\n";
+        TestSupport::writeFile(root->file("edited.corvx"), text.substr(0, doctype) + relaxed + text.substr(prologueEnd));
+        loaded = std::make_unique<Target>();
+        return loaded->load("edited.corvx", root->root());
+    }
+    std::string events() const { return loaded->handler.GetEventString(); }
+    CVCALC_CSetup_i* setup(long long id)
+    {
+        CVCALC_CHistory_element_i lookup(loaded->handler);
+        lookup.SetSetupID(CVCALC_TimeStamp(id));
+        return loaded->curveSet.GetHistory().GetSetup_i(lookup);
+    }
+    CVCALC_CMeasurement_i* measurement(long long id)
+    {
+        CVCALC_CHistory_element_i lookup(loaded->handler);
+        lookup.SetMeasurementID(CVCALC_TimeStamp(id));
+        return loaded->curveSet.GetHistory().GetMeasurement_i(lookup);
+    }
+    int targetType(long long setupID, const CVCALC_CInk& ink)
+    {
+        int type = -1;
+        std::string name;
+        CVCALC_TargetCurveSettings settings;
+        setup(setupID)->GetToneSetupChannel_i(ink.GetID())->GetTargetCurve(type, name, settings);
+        return type;
+    }
+
+    static CurveRoot* root;
+    static std::string* base;
+    static long long setup0;
+    static long long setup1;
+    std::unique_ptr<Target> loaded;
+};
+
+CurveRoot* BrimtalCurveSetVersionEdits::root = nullptr;
+std::string* BrimtalCurveSetVersionEdits::base = nullptr;
+long long BrimtalCurveSetVersionEdits::setup0 = 0;
+long long BrimtalCurveSetVersionEdits::setup1 = 0;
+
+const CVCALC_CInk& C = CVCALC_CInk::CyanInk();
+const CVCALC_CInk& K = CVCALC_CInk::BlackInk();
+
+TEST_F(BrimtalCurveSetVersionEdits, BaseLoadsClean)
+{
+    EXPECT_EQ(load(*base), 0) << events();
+    EXPECT_EQ(loaded->curveSet.GetLogic(), eLogicCMYK);
+    EXPECT_EQ(targetType(setup0, K), CVCALC_CTargetCurve::eDGCFile);
+}
+
+// Results and texts of documents that break one rule each.
+TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
+{
+    const std::string s1 = "<setup description=\"Grüße &lt;1>";
+    const std::string dgc = "<dgc fileName=\"ISO12647-2_B.dgc\"/>";
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        std::string event;
+    };
+    const std::string missingDgc = edit(*base, "<setup ", 0, dgc, "<dgc fileName=\"gone.dgc\"/>");
+    const std::string twoMissing = edit(missingDgc, "<setup ", 0, "<_LINEAR_/>", "<dgc fileName=\"lost.dgc\"/>");
+    const std::string otherSetup = edit(*base, s1, 0, "<_NPD_K_/>", "<dgc fileName=\"far.dgc\"/>");
+    const Case cases[] = {
+        {"CMYK with 3C_K", edit(*base, s1, 0, "logic=\"CMYK\"", "logic=\"3C_K\""), -711,
+         "Setup version with inconsistent logic (1,2)"},
+        {"setup without identifier", edit(*base, s1, 0, "setupVersion=\"d1700000000002000\"", ""), -516,
+         "required attribute 'setupVersion' not available"},
+        {"setup identifier -1", edit(*base, s1, 0, "setupVersion=\"d1700000000002000\"", "setupVersion=\"d-1\""),
+         -506, "Setup ID not valid"},
+        {"metric", edit(*base, "<setup ", 0, "name=\"pDotArea\"", "name=\"DotArea\""), -605, "Invalid metric DotArea"},
+        {"refCurve without kind", edit(*base, "<setup ", 0, "<_LINEAR_/>", ""), -519, "No childe nodes"},
+        {"refCurve kind", edit(*base, "<setup ", 0, "<_LINEAR_/>", "<_CURVE_/>"), -1, "Invalid node type in refCurve"},
+        {"gray type name", edit(*base, "<setup ", 0, "name=\"Lab\"", "name=\"LCh\""), -516,
+         "Measurement type name (LCh) must be Lab, XYZ or Density"},
+        {"missing dgc", missingDgc, 1,
+         "The tone target curve gone.dgc for ink(s) " + K.GetID() +
+             " that specifies the desired values for tone measurements could not be found."},
+        {"two missing dgc: the last one", twoMissing, 1, "The tone target curve gone.dgc for ink(s) "},
+        {"missing dgc of a setup that is not active", otherSetup, 101, "For setup version/date "},
+        {"the lower number survives", edit(missingDgc, s1, 0, "<_NPD_K_/>", "<dgc fileName=\"far.dgc\"/>"), 1,
+         "gone.dgc"},
+        {"profile not loaded, not used", edit(edit(*base, "<setup ", 0, "targetProfile=\"FOGRA39L.txt\"",
+                                                   "targetProfile=\"Nowhere\""),
+                                              "<setup ", 0, "<_TARGETPROFILE_/>", "<_LINEAR_/>"),
+         3, "The desired printing condition 'Nowhere' could not be loaded."},
+        {"profile not loaded but used", edit(*base, "<setup ", 0, "targetProfile=\"FOGRA39L.txt\"",
+                                             "targetProfile=\"Nowhere\""),
+         1, "The tone target curve Nowhere for ink(s) "},
+        {"missing preset", edit(*base, "<setup ", 0, "<GRAYTARGET_USER/>",
+                                "<GRAYTARGET_FROMPROFILE fileName=\"gone.preset\"/>"),
+         2, "The gray target file gone.preset that specifies the desired values"},
+        {"measurement setup d42", edit(*base, "<measurement ", 0, "setupVersion=\"d1700000000001000\"",
+                                       "setupVersion=\"d42\""),
+         -703, "Connected Setup ID (42) not found in setup list"},
+        {"measurement identifier dx", edit(*base, "<measurement ", 0, "measVersion=\"d1700000000100000\"",
+                                           "measVersion=\"dx\""),
+         -516, "'measVersion'"},
+        {"measurement type", edit(*base, "<measurement ", 0, "type=\"TestChart\"", "type=\"testchart\""), -702,
+         "Invalid measurement type testchart"},
+        {"control-strip patch in a test chart", edit(*base, "<measurement ", 0, "<tonePatch_testChartMeasurement ",
+                                                     "<tonePatch_controlStripMeasurement actualValue=\"0.3\" "),
+         -705, "Measurement type node (tonePatch_controlStripMeasurement) does not correspond with measurement "
+               "attribute"},
+        {"gray tone missing", edit(*base, "<measurement ", 0, "<grayPatch_testChartMeasurement grayTone=",
+                                   "<grayPatch_testChartMeasurement grayToneX="),
+         -516, "required attribute 'grayTone' not available"},
+        {"unknown channel", edit(*base, "<measurement ", 0, "<toneMeasurementChannel name=\"process|cyan|cyan\"",
+                                 "<toneMeasurementChannel name=\"process|teal|teal\""),
+         -1, "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.text), c.result) << events();
+        EXPECT_TRUE(contains(events(), c.event)) << events();
+    }
+}
 
 } // namespace
