@@ -548,3 +548,231 @@ TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> channelBlocks(const std::string& setupText)
+{
+    std::vector<std::string> blocks;
+    const std::string open = "<toneMeasurementChannelSetup ";
+    const std::string close = "</toneMeasurementChannelSetup>";
+    for (size_t at = setupText.find(open); at != std::string::npos; at = setupText.find(open, at + 1))
+        blocks.push_back(setupText.substr(at, setupText.find(close, at) + close.size() - at));
+    return blocks;
+}
+
+// What is read where the document leaves parts out or holds other texts.
+TEST_F(BrimtalCurveSetVersionEdits, ValuesRead)
+{
+    const std::string s1 = "<setup description=\"Grüße &lt;1>";
+    {
+        SCOPED_TRACE("defaults of the optional parts");
+        std::string text = edit(*base, s1, 0, "description=\"Grüße &lt;1> &amp; more\" ", "");
+        text = edit(text, s1.substr(0, 7), 1, "user=\"user 1\"", "");
+        text = std::regex_replace(text, std::regex("<screenInfo [^>]*/>"), "");
+        text = std::regex_replace(text, std::regex("<refCurve [^>]*>"), "<refCurve>");
+        text = all(text, " paperType=\"PT1\"", "");
+        text = all(text, " printingStandard=\"ISO 12647-2\"", "");
+        text = std::regex_replace(text, std::regex(" XYZ=\"[^\"]*\""), "");
+        text = std::regex_replace(text, std::regex("<desiredPaperLAB Density=\"[^\"]*\""), "<desiredPaperLAB");
+        ASSERT_GE(load(text), 0) << events();
+        std::string user = "x", info = "y";
+        setup(setup1)->GetUserInfo(user, info);
+        EXPECT_EQ(user, "");
+        EXPECT_EQ(info, "");
+        for (const std::string& id : setup(setup0)->GetToneSetupChannelIDs()) {
+            const CVCALC_CToneSetupChannel_i& channel = *setup(setup0)->GetToneSetupChannel_i(id);
+            EXPECT_TRUE(channel.GetScreenInfo() == CVCALC_CScreenInfo()) << id;
+        }
+        std::vector<CVCALC_CInk> inks;
+        int kind = -1;
+        std::string source, condition, standard, paper;
+        setup(setup0)->GetGraySetup_i().GetGrayTargetInfo(inks, kind, source, condition, standard, paper);
+        EXPECT_EQ(standard, "");
+        EXPECT_EQ(paper, "");
+    }
+    {
+        SCOPED_TRACE("other case of the logic");
+        EXPECT_GE(load(all(*base, "logic=\"CMYK\"", "logic=\"cmyk\"")), 0) << events();
+        EXPECT_EQ(loaded->curveSet.GetLogic(), eLogicNone);
+    }
+    {
+        SCOPED_TRACE("print profile targets without a print profile");
+        std::string text = edit(*base, "<setup ", 0, " targetProfile=\"FOGRA39L.txt\"", "");
+        text = edit(text, "<setup ", 0, "<GRAYTARGET_USER/>", "<GRAYTARGET_USETARGETPROFILE/>");
+        ASSERT_GE(load(text), 0) << events();
+        EXPECT_EQ(targetType(setup0, CVCALC_CInk::YellowInk()), CVCALC_CTargetCurve::eUserDefined);
+        EXPECT_EQ(setup(setup0)->GetGraySetup_i().GetGrayTargetType(), CVCALC_CGrayTarget_i::kGray_User);
+    }
+    {
+        SCOPED_TRACE("screen texts");
+        const std::string text = std::regex_replace(
+            std::regex_replace(*base, std::regex("usesSurfaceScreening=\"true\""), "usesSurfaceScreening=\"True\""),
+            std::regex("FMDotPixels=\"3\""), "FMDotPixels=\"3.7\"");
+        ASSERT_GE(load(text), 0) << events();
+        const CVCALC_CScreenInfo& screen =
+            setup(setup0)->GetToneSetupChannel_i(CVCALC_CInk::MagentaInk().GetID())->GetScreenInfo();
+        EXPECT_EQ(screen.screenName, "Round 0");
+        EXPECT_FALSE(screen.usesSurfaceScreening);
+        EXPECT_EQ(screen.FMDotPixels, 3);
+        EXPECT_EQ(screen.angle, 22.5);
+    }
+    {
+        SCOPED_TRACE("fallback targets");
+        ASSERT_EQ(load(*base), 0);
+        std::vector<CVCALC_TonePatch> stored;
+        setup(setup0)->GetToneSetupChannel_i(K.GetID())->GetToneDesiredValues(eMeasurementTestChart, 0.0, 1.0, stored);
+        ASSERT_EQ(stored.size(), 3u);
+        std::string text = edit(*base, "<setup ", 0, "<dgc fileName=\"ISO12647-2_B.dgc\"/>", "<dgc fileName=\"gone.dgc\"/>");
+        text = edit(text, s1, 0, "<GRAYTARGET_LINEAR/>", "<GRAYTARGET_FROMPROFILE fileName=\"gone.preset\"/>");
+        EXPECT_EQ(load(text), 1) << events();
+        EXPECT_EQ(targetType(setup0, K), CVCALC_CTargetCurve::eUserDefined);
+        EXPECT_EQ(setup(setup1)->GetGraySetup_i().GetGrayTargetType(), CVCALC_CGrayTarget_i::kGray_User);
+        // The desired values of the patches are kept as the user's points.
+        std::vector<CVCALC_TonePatch> values;
+        setup(setup0)->GetToneSetupChannel_i(K.GetID())->GetToneDesiredValues(eMeasurementTestChart, 0.0, 1.0, values);
+        ASSERT_EQ(values.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(values[i].y, std::round(stored[i].y * 1e5) / 1e5, 1e-9) << i;
+    }
+    {
+        SCOPED_TRACE("channel elements in reverse order");
+        const size_t from = base->find("<setup ");
+        const size_t to = base->find("<grayBalanceSetup>", from);
+        std::vector<std::string> blocks = channelBlocks(base->substr(from, to - from));
+        ASSERT_EQ(blocks.size(), 4u);
+        std::string text = *base;
+        const size_t first = text.find(blocks.front(), from);
+        const size_t end = text.find(blocks.back(), from) + blocks.back().size();
+        std::string reversed;
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+            reversed += *it + "\n    ";
+        text.replace(first, end - first, reversed);
+        ASSERT_EQ(load(text), 0) << events();
+        const int expected[] = {CVCALC_CTargetCurve::eLinear, CVCALC_CTargetCurve::eUserDefined,
+                                CVCALC_CTargetCurve::eTargetProfile, CVCALC_CTargetCurve::eDGCFile};
+        int i = 0;
+        for (const CVCALC_CInk& ink : processInks())
+            EXPECT_EQ(targetType(setup0, ink), expected[i++]) << ink.GetID();
+        EXPECT_EQ(setup(setup0)->GetToneSetupChannel_i(CVCALC_CInk::MagentaInk().GetID())->GetScreenInfo().screenName,
+                  "Round 0");
+        EXPECT_EQ(setup(setup0)->GetToneSetupChannel_i(C.GetID())->GetScreenInfo().screenName, "");
+    }
+    const long long test = kBaseID + 100000;
+    {
+        SCOPED_TRACE("measurement without maximum, with a searched composition that is no number");
+        // Both missing reach the channel as -1, which then takes them from its values.
+        std::string text = edit(*base, "<measurement ", 0, " maxtone=\"1.00000\" maxvalue=\"1.00000\"", "");
+        text = std::regex_replace(text, std::regex("searchedGrayCompositionFromSamples=\"[^\"]*\""),
+                                  "searchedGrayCompositionFromSamples=\"what?\"");
+        ASSERT_EQ(load(text), 0) << events();
+        double paper = 0, solid = 0, maximum = 0, maximumTone = 0;
+        CVCALC_ToneRecords records;
+        ASSERT_EQ(measurement(test)->GetToneMeasurements(C.GetID(), paper, solid, maximum, maximumTone, records), 0);
+        EXPECT_EQ(records.size(), 3u);
+    }
+    {
+        SCOPED_TRACE("negative and repeated measurement identifiers");
+        std::string text = edit(*base, "<measurement ", 1, "measVersion=\"d1700000000101000\"", "measVersion=\"d-5\"");
+        text = edit(text, "<measurement ", 2, "measVersion=\"d1700000000102000\"", "measVersion=\"d1700000000100000\"");
+        // The history's record of the changed measurement no longer resolves: records are kept
+        // as read, the objects are what the measurement elements give.
+        load(text);
+        EXPECT_EQ(measurement(-5), nullptr);
+        ASSERT_NE(measurement(test), nullptr);
+        EXPECT_EQ(measurement(test)->GetMeasurementType(), eMeasurementFromCGATS);
+    }
+}
+
+// The writer's side: what is left out, and measurements that cannot be written.
+TEST(BrimtalCurveSetVersionSave, IncompleteMeasurements)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CMeasurement_i& chart = *set.measurements[0];
+    // An incomplete channel is left out and stays incomplete after the load.
+    ASSERT_NE(chart.SetToneMeasuredValues(C.GetID(), {{0.25, 0.3}}), 0);
+    set.handler.ClearEvent();
+    ASSERT_FALSE(chart.HasToneChannelMeasurement(C.GetID()));
+    // A gray measurement that is not complete keeps only paper and solid.
+    CVCALC_CMeasurement_i& strip = *set.measurements[1];
+    strip.GetGrayMeasurement().Reset();
+    strip.SetGrayMeasuredPaperAndSolidValue(lab(94.0, 0.4, -2.5), lab(23.0, 0.8, 0.4));
+    set.handler.ClearEvent();
+    ASSERT_FALSE(strip.IsGrayMeasurementComplete());
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("partial", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << set.handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("partial.corvx"), &lint)) << lint;
+    const std::string text = root.text("partial");
+    const size_t chartAt = text.find("<measurement ");
+    const size_t stripAt = text.find("<measurement ", chartAt + 1);
+    const std::string chartText = text.substr(chartAt, stripAt - chartAt);
+    EXPECT_FALSE(contains(chartText, "<toneMeasurementChannel name=\"process|cyan|cyan\">"));
+    EXPECT_TRUE(contains(chartText, "<toneMeasurementChannel name=\"process|magenta|magenta\">"));
+    const std::string stripText = text.substr(stripAt, text.find("</measurement>", stripAt) - stripAt);
+    const std::string grayText = stripText.substr(stripText.find("<grayBalance>"),
+                                                  stripText.find("</grayBalance>") - stripText.find("<grayBalance>"));
+    EXPECT_TRUE(std::regex_search(grayText, std::regex("^<grayBalance>\\s*<paperLab [^>]*/>\\s*<solidLab [^>]*/>\\s*$")))
+        << grayText;
+    Target loaded;
+    ASSERT_EQ(loaded.load("partial.corvx", root.root()), 0) << loaded.handler.GetEventString();
+    CVCALC_CHistory_element_i lookup(loaded.handler);
+    lookup.SetMeasurementID(chart.GetID());
+    const CVCALC_CMeasurement_i* back = loaded.curveSet.GetHistory().GetMeasurement_i(lookup);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->HasToneChannelMeasurement(C.GetID()));
+    EXPECT_TRUE(back->HasToneChannelMeasurement(K.GetID()));
+
+    // Without any complete channel the measurement cannot be stored: the save fails, the file
+    // that was there stays as it was.
+    for (const std::string& id : set.setups[0]->GetToneSetupChannelIDs())
+        chart.SetToneMeasuredValues(id, {{0.25, 0.3}});
+    set.handler.ClearEvent();
+    set.curveSet.SetDirty(true);
+    testing::internal::CaptureStdout();
+    const int failed = set.curveSet.SaveToXmlFile("partial", root.root(), false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(failed, 0);
+    EXPECT_TRUE(contains(set.handler.GetEventString(),
+                         "Measurement d1700000000100000 has no complete tone channel and cannot be stored"))
+        << set.handler.GetEventString();
+    EXPECT_TRUE(set.curveSet.IsDirty());
+    EXPECT_EQ(root.text("partial"), text);
+}
+
+TEST(BrimtalCurveSetVersionSave, MeasurementWithoutItsSetup)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    // A measurement without a setup, and one whose setup is not in the history.
+    const struct {
+        CVCALC_CSetup_i* setup;
+        const char* event;
+    } cases[] = {{nullptr, "No setup"}, {nullptr, "which is not stored"}};
+    std::unique_ptr<CVCALC_CSetup_i> stray = std::make_unique<CVCALC_CSetup_i>(&set.handler, eLogicCMYK, 77, cmy());
+    stray->CreateDefaultSetup(eLogicCMYK, processInks(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].event);
+        VersionedCurveSet one(eLogicCMYK, true, 1);
+        auto m = std::make_unique<CVCALC_CMeasurement_i>(&one.handler, CVCALC_TimeStamp(kBaseID + 999), eMeasurementControlStrip,
+                                                         CVCALC_CCorvaneStrategy(one.curveSet.GetCorvaneStrategy()),
+                                                         i == 0 ? nullptr : stray.get(), CVCALC_CCVCalcOptions());
+        const CVCALC_TimeStamp id = m->GetID();
+        ASSERT_EQ(one.curveSet.GetHistory().AddMeasurement(m.release()), 0);
+        CVCALC_CHistory_element_i r = one.record(kBaseID + 998, CVCALC_CHistory_element_i::eMeasurement);
+        r.SetSetupID(CVCALC_TimeStamp(one.setupID(0)));
+        r.SetMeasurementID(id);
+        ASSERT_EQ(one.curveSet.GetHistory().AddRecord(r), 0);
+        testing::internal::CaptureStdout();
+        const int saved = one.curveSet.SaveToXmlFile("stray", root.root(), true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(saved, -410) << one.handler.GetEventString();
+        EXPECT_TRUE(contains(one.handler.GetEventString(), cases[i].event)) << one.handler.GetEventString();
+        EXPECT_FALSE(std::filesystem::exists(root.file("stray.corvx")));
+    }
+}
+
+} // namespace
