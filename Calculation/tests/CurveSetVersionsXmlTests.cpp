@@ -317,6 +317,8 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
     EXPECT_EQ(loaded.curveSet.GetLogic(), GetParam());
     EXPECT_EQ(setupTexts(loaded.curveSet), setupsBefore);
     EXPECT_EQ(measurementTexts(loaded.curveSet), measurementsBefore);
+    // The recalculation for the reports leaves no event behind.
+    EXPECT_FALSE(loaded.handler.hasEvent()) << loaded.handler.GetEventString();
 
     ASSERT_EQ(loaded.curveSet.SaveToXmlFile("second", root.root(), true), 0) << loaded.handler.GetEventString();
     EXPECT_EQ(withoutModificationDate(root.text("second")), withoutModificationDate(first));
