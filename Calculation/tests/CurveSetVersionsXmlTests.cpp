@@ -778,3 +778,58 @@ TEST(BrimtalCurveSetVersionSave, MeasurementWithoutItsSetup)
 }
 
 } // namespace
+
+namespace {
+
+// Several records naming one setup or one measurement: each block is written once, as the
+// document type's unique identifiers require.
+TEST(BrimtalCurveSetVersionSave, EachBlockOnce)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CHistory_element_i again = set.record(kBaseID + 5, CVCALC_CHistory_element_i::eSetup);
+    again.SetSetupID(CVCALC_TimeStamp(set.setupID(0)));
+    ASSERT_EQ(set.curveSet.GetHistory().AddRecord(again), 0);
+    CVCALC_CHistory_element_i measured = set.record(kBaseID + 6, CVCALC_CHistory_element_i::eMeasurement);
+    measured.SetSetupID(CVCALC_TimeStamp(set.setupID(0)));
+    measured.SetMeasurementID(set.measurements[0]->GetID());
+    ASSERT_EQ(set.curveSet.GetHistory().AddRecord(measured), 0);
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("once", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << set.handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("once.corvx"), &lint)) << lint;
+    const std::string text = root.text("once");
+    EXPECT_EQ(std::regex_search(text, std::regex("<setup [^\\n]*setupVersion=\"d1700000000001000\"")), true);
+    size_t setups = 0, measurements = 0;
+    for (size_t at = text.find("<setup "); at != std::string::npos; at = text.find("<setup ", at + 1))
+        ++setups;
+    for (size_t at = text.find("<measurement "); at != std::string::npos; at = text.find("<measurement ", at + 1))
+        ++measurements;
+    EXPECT_EQ(setups, 1u);
+    EXPECT_EQ(measurements, 3u);
+}
+
+// A spot ink whose book name holds a vertical bar: its channel identifier is written unchanged,
+// with the vertical tabs that XML cannot hold, so the save is refused and writes no file.
+TEST(BrimtalCurveSetVersionSave, ChannelNameWithAVerticalBar)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CSetup_i& setup = *set.setups[0];
+    const CVCALC_CInk barred("Book|A", "Red 1", "Red 1");
+    ASSERT_EQ(setup.AddToneSetupChannel(barred), 0) << set.handler.GetEventString();
+    setup.GetToneSetupChannel_i(barred.GetID())->SetPaperAndSolidValues(0.0, 1.0);
+    set.handler.ClearEvent();
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("bar", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(saved, 0);
+    EXPECT_TRUE(contains(set.handler.GetEventString(), "invalid or illegal XML character"))
+        << set.handler.GetEventString();
+    EXPECT_FALSE(std::filesystem::exists(root.file("bar.corvx")));
+    EXPECT_TRUE(set.curveSet.IsDirty());
+}
+
+} // namespace
