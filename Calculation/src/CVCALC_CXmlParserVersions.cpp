@@ -2,6 +2,7 @@
 // version with its strategies, tone channels, gray balance and ink solids, written and read back.
 #include "CVCALC_CXmlParser.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <xercesc/dom/DOMDocument.hpp>

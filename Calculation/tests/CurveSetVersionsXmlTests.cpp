@@ -547,6 +547,10 @@ TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
         EXPECT_EQ(load(c.text), c.result) << events();
         EXPECT_TRUE(contains(events(), c.event)) << events();
     }
+    // Of two missing tone targets only the warning of the later channel is left.
+    load(twoMissing);
+    EXPECT_FALSE(contains(events(), "lost.dgc")) << events();
+    EXPECT_EQ(targetType(setup0, C), CVCALC_CTargetCurve::eUserDefined);
 }
 
 } // namespace
