@@ -299,8 +299,9 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
     EXPECT_TRUE(xmllintValid(root.file("first.corvx"), &lint)) << lint;
     const std::string first = root.text("first");
     EXPECT_EQ(std::count(first.begin(), first.end(), '\x0B'), 0);
-    if (GetParam() == eLogic3C_K)
+    if (GetParam() == eLogic3C_K) {
         EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"_ComposedChannel_CMY_\">"));
+    }
     EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"process|black|black\">"));
     for (const char* part : {"<_LINEAR_/>", "<_USERDEFINED_/>", "<_TARGETPROFILE_/>", "<dgc fileName=\"ISO12647-2_B.dgc\"/>",
                              "<_NPD_K_/>", "<_NPD_CMY_/>", "<_CMSINKROFILE_/>", "<GRAYTARGET_USER/>",
@@ -354,8 +355,8 @@ TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogicCMYK, eLogic3C_K),
-                         [](const testing::TestParamInfo<ELogic>& info) {
-                             return std::string(info.param == eLogicCMYK ? "CMYK" : "ThreeColorK");
+                         [](const testing::TestParamInfo<ELogic>& param) {
+                             return std::string(param.param == eLogicCMYK ? "CMYK" : "ThreeColorK");
                          });
 
 } // namespace
