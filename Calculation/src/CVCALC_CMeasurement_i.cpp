@@ -74,6 +74,8 @@ CVCALC_CMeasurement_i& CVCALC_CMeasurement_i::operator=(const CVCALC_CMeasuremen
     if (mCalculator.mMeasurement == &other)
         mCalculator.mMeasurement = this;
     mInkSolidsMeasurements = other.mInkSolidsMeasurements;
+    mRecalculate = other.mRecalculate;
+    mRecalculateOptions = other.mRecalculateOptions;
     return *this;
 }
 
@@ -346,18 +348,40 @@ int CVCALC_CMeasurement_i::CalculateCorvaneCurves(const CVCALC_CCVCalcOptions& o
     return 0;
 }
 
+void CVCALC_CMeasurement_i::RecalculateWhenAsked(const CVCALC_CCVCalcOptions& options)
+{
+    mRecalculate = true;
+    mRecalculateOptions = options;
+}
+
+void CVCALC_CMeasurement_i::recalculateIfAsked() const
+{
+    if (!mRecalculate)
+        return;
+    // The stored values are the same; only the derived results are built again.
+    auto* self = const_cast<CVCALC_CMeasurement_i*>(this);
+    self->mRecalculate = false;
+    const CErrorHandler before(*mErrorHandler);
+    mErrorHandler->SetLogging(false);
+    self->mCalculator.CalculateCorvaneCurves(self, mRecalculateOptions);
+    *mErrorHandler = before;
+}
+
 CVCALC_CCorvaneStrategy CVCALC_CMeasurement_i::GetCalculatedCorvaneStrategy() const
 {
+    recalculateIfAsked();
     return mCalculator.GetCalculatedCorvaneStrategy();
 }
 
 int CVCALC_CMeasurement_i::GetCalculatedResults(std::vector<CVCALC_CCVCalcResults>& results)
 {
+    recalculateIfAsked();
     return mCalculator.GetCalculatedResults(results);
 }
 
 CVCALC_CCVCalcResults CVCALC_CMeasurement_i::GetCalculatedResult(const CVCALC_CInk& ink) const
 {
+    recalculateIfAsked();
     return mCalculator.GetCalculatedResult(ink);
 }
 

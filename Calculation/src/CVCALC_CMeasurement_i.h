@@ -110,6 +110,9 @@ public:
     CVCALC_CCalculator_i& GetCalculator() { return mCalculator; }
     const CVCALC_CCalculator_i& GetCalculator() const { return mCalculator; }
     CVCALC_InkToneSamples& GetInkToneSamples() { return mInkToneMeasurements; }
+    // A measurement read from a file: the calculation runs again with options when its report,
+    // its results or its calculated strategy are first asked for, leaving no event behind.
+    void RecalculateWhenAsked(const CVCALC_CCVCalcOptions& options);
 
 private:
     // The tone channel measurement of a set-up channel; prints the line of function and
@@ -132,6 +135,10 @@ private:
     CVCALC_InkSamples mInkSolidsMeasurements;
     CVCALC_InkToneSamples mInkToneMeasurements;
     CVCALC_CCalculator_i mCalculator;
+    bool mRecalculate = false;
+    CVCALC_CCVCalcOptions mRecalculateOptions;
+
+    void recalculateIfAsked() const;
 };
 
 } // namespace CorvaneCalculator

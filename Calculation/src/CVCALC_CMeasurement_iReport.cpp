@@ -25,6 +25,7 @@ const char* typeText(EMeasurementType type)
 
 std::string CVCALC_CMeasurement_i::toString(int level, const char* title) const
 {
+    recalculateIfAsked();
     std::string html;
     if (level <= 0)
         return html;

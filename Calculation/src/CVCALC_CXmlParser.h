@@ -2,6 +2,7 @@
 // resource of the curve library and reads it back.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ class CVCALC_CCurveSetInfo;
 class CVCALC_CHistory_element_i;
 class CVCALC_CHistory_i;
 class CVCALC_CMeasurement_i;
+class CVCALC_CScreenInfo;
 class CVCALC_CSetup_i;
+struct CVCALC_TargetCurveSettings;
 
 class CVCALC_CXmlParser {
 public:
@@ -90,8 +93,24 @@ public:
     // ---- Setup and measurement elements ---------------------------------------------------------
     int fromXML_StreamXMLtoSetupVector(ELogic& logic);
     int fromXML_StreamXMLtoSetup(const xercesc::DOMElement* element, CVCALC_CSetup_i& setup);
+    int fromXML_GetSetupAttributes(const xercesc::DOMElement* element, ELogic& logic, long long& id,
+                                   std::string& targetProfile, std::string& user, std::string& description);
+    int fromXML_StreamXMLtoToneSetupMeasurementChannel(const xercesc::DOMElement* element, CVCALC_CSetup_i& setup,
+                                                       std::string& channelID, int& targetType,
+                                                       std::string& targetName,
+                                                       CVCALC_TargetCurveSettings& settings,
+                                                       CVCALC_CScreenInfo& screen);
+    int fromXML_StreamXMLtoGrayBalanceSetup(const xercesc::DOMElement* element, CVCALC_CSetup_i& setup);
     int fromXML_StreamXMLtoMeasVector();
     int fromXML_StreamXMLtoMeas(const xercesc::DOMElement* element, CVCALC_CMeasurement_i& measurement);
+    int fromXML_GetMeasAttributes(const xercesc::DOMElement* element, EMeasurementType& type, long long& id,
+                                  long long& setupID, std::string& user, std::string& description);
+    int fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::DOMElement* element,
+                                                  CVCALC_CMeasurement_i& measurement);
+    int fromXML_StreamXMLtoGrayBalanceMeasurement(const xercesc::DOMElement* element,
+                                                  CVCALC_CMeasurement_i& measurement);
+    int fromXML_StreamXMLtoInkSolidsMeasurement(const xercesc::DOMElement* element,
+                                                CVCALC_CMeasurement_i& measurement);
     int toXML_StreamSetupVersionToXML(xercesc::DOMDocument* document, xercesc::DOMElement* root,
                                       const CVCALC_CSetup_i& setup);
     int toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument* document, xercesc::DOMElement* parent,
@@ -145,6 +164,9 @@ protected:
     xercesc::DOMElement* mRoot;
     xercesc::DOMElement* mStrategyRoot;
     CVCALC_CCVCurveSet_i* mCurveSet;
+    // During a save: the identifiers of the setup and measurement blocks written so far.
+    std::set<long long> mWrittenSetups;
+    std::set<long long> mWrittenMeasurements;
 
     friend class LibraryCall;
 };

@@ -24,6 +24,7 @@
 #include "CVCALC_CCorvaneStrategy_i.h"
 #include "CVCALC_CGraySetup_i.h"
 #include "CVCALC_CHistory_i.h"
+#include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
 
 namespace CorvaneCalculator {
@@ -275,6 +276,9 @@ int CVCALC_CXmlParser::StreamClassesToXML(CVCALC_CCVCurveSet_i* curveSet, const 
 
         CVCALC_CHistory_i& history = curveSet->GetHistory();
         const unsigned int count = history.GetNumRecords();
+        // Each block once: its identifier is an XML ID, and several records may name it.
+        mWrittenSetups.clear();
+        mWrittenMeasurements.clear();
         for (unsigned int i = 0; i < count && !failedStep; ++i) {
             const CVCALC_CHistory_element* record = history.GetRecord(i);
             if (record->GetActionType() != CVCALC_CHistory_element_i::eSetup)
@@ -283,8 +287,12 @@ int CVCALC_CXmlParser::StreamClassesToXML(CVCALC_CCVCurveSet_i* curveSet, const 
             if (!setup) {
                 mErrorHandler->SetEvent(kStreamClassesToXML, -515, CErrorHandler::eError, "Setup Handle Empty");
                 failedStep = "Error in toXML_StreamSetupVersionToXML( %s )";
+            } else if (mWrittenSetups.count(setup->GetID().count())) {
+                continue;
             } else if (toXML_StreamSetupVersionToXML(mDocument, mRoot, *setup) < 0) {
                 failedStep = "Error in toXML_StreamSetupVersionToXML( %s )";
+            } else {
+                mWrittenSetups.insert(setup->GetID().count());
             }
         }
         for (unsigned int i = 0; i < count && !failedStep; ++i) {
@@ -295,8 +303,12 @@ int CVCALC_CXmlParser::StreamClassesToXML(CVCALC_CCVCurveSet_i* curveSet, const 
             if (!measurement) {
                 mErrorHandler->SetEvent(kStreamClassesToXML, -407, CErrorHandler::eError, "No Measurement Handle");
                 failedStep = "Error in toXML_StreamMeasurementVersionToXML( %s )";
+            } else if (mWrittenMeasurements.count(measurement->GetID().count())) {
+                continue;
             } else if (toXML_StreamMeasurementVersionToXML(mDocument, mRoot, *measurement) < 0) {
                 failedStep = "Error in toXML_StreamMeasurementVersionToXML( %s )";
+            } else {
+                mWrittenMeasurements.insert(measurement->GetID().count());
             }
         }
         // The document type wants at least one record in a history (none: no history element),

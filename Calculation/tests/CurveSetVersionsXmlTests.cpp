@@ -1,0 +1,840 @@
+// The setup and measurement elements of the curve-set document: round trips of curve sets of
+// logic "CMYK" and "3C_K" checked by xmllint, the reader's rules for every element, hostile
+// documents and a save that must fail.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CScreenInfo.h>
+#include <Brimtal/CVCALC_Utilities.h>
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
+
+#include "CVCALC_CGraySetup_i.h"
+#include "CVCALC_CHistory_i.h"
+#include "CVCALC_CMeasurement_i.h"
+#include "CVCALC_CSetup_i.h"
+#include "CVCALC_CTargetCurve.h"
+#include "CVCALC_CXmlParser.h"
+#include "CurveSetXmlSupport.h"
+
+using namespace CorvaneCalculator;
+using namespace BrimtalTest;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const std::vector<CVCALC_CInk>& cmy()
+{
+    static const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                               CVCALC_CInk::YellowInk()};
+    return inks;
+}
+
+CVCALC_CColorSample lab(double L, double a, double b)
+{
+    CVCALC_CColorSample s;
+    const CVCALC_CLab value(L, a, b);
+    s.setSampleWithNoPaperInfo(value, value.toXYZ(), -1, nullptr, false, 1);
+    return s;
+}
+
+CVCALC_CColorSample withDensities(double L, double a, double b, int filter)
+{
+    CVCALC_CColorSample s;
+    const CVCALC_CLab value(L, a, b);
+    const double densities[4] = {0.1 + L / 1000.0, 0.2, 0.3, 1.45};
+    s.setSampleWithNoPaperInfo(value, value.toXYZ(), filter, densities, filter >= 0, 1);
+    return s;
+}
+
+const char* const kProfile = "FOGRA39L coated";
+const char* const kPreset = "FOGRA39L_gray.preset";
+const char* const kDgc = "ISO12647-2_B.dgc";
+const long long kBaseID = 1700000000000000LL;
+
+
+// A curve set over the process inks with five setup versions (every tone target kind spread
+// over their channels, gray targets of kinds 0 to 4, screens on some channels) and, on the
+// active setup, one measurement of each type with all its parts.
+struct VersionedCurveSet {
+    // cmsFree: no target that asks the colour-management data (print profile from a
+    // characterisation file, no ink profile target, no gray target from the print profile).
+    explicit VersionedCurveSet(ELogic logic_, bool cmsFree_ = false, int setupCount = 5)
+        : logic(logic_), cmsFree(cmsFree_), curveSet(handler)
+    {
+        const CVCALC_CCorvaneStrategy_i strategy(&handler, processInks(), {pressCurve("<D50>0.03|0.97")});
+        EXPECT_EQ(curveSet.InitCurveSet(processInks(), &strategy), 0);
+        curveSet.SetLogic(logic);
+        for (int i = 0; i < setupCount; ++i)
+            addSetup(i);
+        addMeasurement(eMeasurementTestChart, 0);
+        addMeasurement(eMeasurementControlStrip, 1);
+        addMeasurement(eMeasurementFromCGATS, 2);
+        handler.ClearEvent();
+        curveSet.SetDirty(true);
+    }
+
+    long long setupID(int i) const { return kBaseID + 1000 * (i + 1); }
+    long long measurementID(int i) const { return kBaseID + 100000 + 1000 * i; }
+
+    void addSetup(int index)
+    {
+        auto setup = std::make_unique<CVCALC_CSetup_i>(&handler, logic, setupID(index), cmy());
+        setup->CreateDefaultSetup(logic, processInks(), nullptr);
+        const std::string profile = cmsFree ? "FOGRA39L.txt" : kProfile;
+        setup->SetTargetProfileName(profile);
+        setup->SetUserInfo("user " + std::to_string(index), "Grüße <" + std::to_string(index) + "> & more");
+        int position = 0;
+        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+            CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(id);
+            channel.SetPaperAndSolidValues(0.0, 1.0);
+            channel.SetTonePatches(eMeasurementTestChart, {{0.25, 0.31}, {0.5, 0.62}, {0.75, 0.84}});
+            int kind = (index * 4 + position++) % 7;
+            if (cmsFree && kind == 6)
+                kind = 1;
+            CVCALC_TargetCurveSettings settings;
+            settings.smoothingFactor = 0.5 + index * 0.25;
+            if (kind == 1) {
+                settings.transitionX = 10.0;
+                settings.transitionY = 12.5;
+            }
+            const std::string name = kind == 3 ? kDgc : kind == 2 ? profile : "";
+            // A user-defined target of an absolute metric is stored as the values its fitted
+            // curve gives, which drift from the user's points: the relative metric keeps them.
+            channel.SetMetric(kind == 6 ? eMetricRelativeDeltaE : eMetricDotArea);
+            const int r = channel.SetTargetCurve(kind, name.c_str(), settings, &setup->GetTargetProfile());
+            EXPECT_GE(r, 0) << "kind " << kind << " " << handler.GetEventString();
+            handler.ClearEvent();
+            if (position % 2 == 0)
+                channel.SetScreenInfo(CVCALC_CScreenInfo("Round " + std::to_string(index), 22.5, 150.0, 3, 0.125,
+                                                         position == 2));
+        }
+        // Gray targets of the five kinds.
+        CVCALC_CGraySetup_i& gray = setup->GetGraySetup_i();
+        int kind = cmsFree && index == 3 ? 2 : index;
+        std::vector<CVCALC_CColorComposition> solids;
+        std::vector<CVCALC_CColorSample> samples;
+        for (unsigned int i = 0; i < 3; ++i) {
+            solids.emplace_back(3, i, 1.0);
+            samples.push_back(lab(55.0 - i * 5, 10.0 * i - 10, -20.0 + 15 * i));
+        }
+        const std::string source = kind == 3 ? kProfile : kind == 4 ? kPreset : "";
+        const int r = gray.SetGrayTarget(cmy(), kind, source, lab(95.0, 0.5, -2.0), lab(22.0, 0.5, 0.5), solids,
+                                         samples, "M1", "ISO 12647-2", "PT1");
+        EXPECT_GE(r, 0) << "gray kind " << index << " " << handler.GetEventString();
+        handler.ClearEvent();
+        if (index == 0) {
+            const CVCALC_GrayDesiredValues patches{
+                {CVCALC_CGray_element(0.5, CVCALC_CColorComposition(std::vector<double>{0.5, 0.4, 0.4})),
+                 lab(60.0, 0.5, -0.5)},
+                {CVCALC_CGray_element(0.75, CVCALC_CColorComposition(std::vector<double>{0.75, 0.62, 0.62})),
+                 lab(40.0, 0.2, -0.2)}};
+            gray.SetGrayDesiredValues(eMeasurementTestChart, patches);
+            gray.SetGrayDesiredValues(eMeasurementControlStrip, patches);
+        }
+        gray.RefreshDesiredGrayValues(1.0, -1);
+        handler.ClearEvent();
+
+        CVCALC_CSetup_i* raw = setup.get();
+        ASSERT_EQ(curveSet.GetHistory().AddSetup(setup.release()), 0);
+        setups.push_back(raw);
+        CVCALC_CHistory_element_i r1 = record(setupID(index) + 1, CVCALC_CHistory_element_i::eSetup);
+        r1.SetSetupID(raw->GetID());
+        ASSERT_EQ(curveSet.GetHistory().AddRecord(r1), 0);
+    }
+
+    void addMeasurement(EMeasurementType type, int index)
+    {
+        CVCALC_CSetup_i* setup = setups[0];
+        const CVCALC_CCVCalcOptions options(static_cast<EGreyBalanceAim>(index % 3), 0);
+        auto m = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(measurementID(index)), type,
+                                                         CVCALC_CCorvaneStrategy(curveSet.GetCorvaneStrategy()),
+                                                         setup, options);
+        m->SetUserInfo("meter", "run " + std::to_string(index));
+        int channelIndex = 0;
+        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+            const CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(id);
+            std::vector<SarnithPoint> records;
+            const CVCALC_TonePatchMap* patches =
+                channel.GetTonePatches(type == eMeasurementTestChart ? eMeasurementTestChart : eMeasurementControlStrip);
+            for (const auto& patch : *patches)
+                records.emplace_back(patch.first, std::round(1e5 * std::pow(patch.first, 0.8 + 0.05 * channelIndex)) / 1e5, 0.0);
+            ++channelIndex;
+            EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(id, 0.0, 1.0, 1.0, 1.0), 0) << handler.GetEventString();
+            EXPECT_EQ(m->SetToneMeasuredValues(id, records), 0) << id << " " << handler.GetEventString();
+        }
+        m->SetGrayMeasuredPaperAndSolidValue(withDensities(94.0, 0.4, -2.5, -1), lab(23.0, 0.8, 0.4));
+        const CVCALC_GrayDesiredValues* desired = setup->GetGraySetup_i().GetDesiredValues(
+            type == eMeasurementFromCGATS ? eMeasurementControlStrip : type);
+        std::vector<double> tints;
+        std::vector<CVCALC_CColorComposition> compositions;
+        std::vector<CVCALC_CColorSample> samples;
+        for (const auto& entry : *desired) {
+            const double tint = entry.first.getGrayTint();
+            tints.push_back(tint);
+            compositions.emplace_back(std::vector<double>{tint, tint * 0.81, tint * 0.79});
+            samples.push_back(lab(95.0 - 70.0 * tint, 1.0 - tint, 0.5 * tint));
+        }
+        if (type == eMeasurementTestChart) {
+            EXPECT_EQ(m->SetGrayMeasuredCompositions(tints, compositions), 0) << handler.GetEventString();
+            for (double tint : tints) {
+                std::vector<CVCALC_CColorComposition> grid;
+                std::vector<CVCALC_CLab> labs;
+                m->GetSampleMeasurementsForGrayTint(tint, grid, labs);
+                for (size_t i = 0; i < labs.size(); ++i)
+                    labs[i] = CVCALC_CLab(std::round(900.0 - 600.0 * tint) / 10.0 + 0.3 * i, 0.5 * i - 2.0, 1.0 - 0.2 * i);
+                m->SetSampleLabMeasurementsForGrayTint(tint, labs);
+            }
+        } else {
+            EXPECT_EQ(m->SetGrayMeasuredValues(tints, samples), 0) << handler.GetEventString();
+            CVCALC_GrayFinderPatches finder;
+            for (int i = 0; i < 175; ++i)
+                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, (i % 25) / 30.0, (i % 7) / 9.0}),
+                               CVCALC_CLab(90.0 - i * 0.3, (i % 11) - 5.0, (i % 13) - 6.0));
+            m->setGrayFinderMeasurements(finder);
+        }
+        m->SetMeasuredSolids({lab(55, -37, -50), lab(48, 74, -3), lab(89, -5, 93)});
+        CVCALC_InkSamples solids;
+        int filter = 0;
+        for (const CVCALC_CInk& ink : processInks())
+            solids[ink] = withDensities(50.0 + filter * 5, 3.0 * filter, -filter, filter), ++filter;
+        m->SetInkSolidsMeasurements(solids);
+        m->CalculateCorvaneCurves(options);
+        handler.ClearEvent();
+        EXPECT_TRUE(m->IsGrayMeasurementComplete()) << type;
+
+        CVCALC_CMeasurement_i* raw = m.get();
+        ASSERT_EQ(curveSet.GetHistory().AddMeasurement(m.release()), 0);
+        measurements.push_back(raw);
+        CVCALC_CHistory_element_i r = record(measurementID(index) + 1, CVCALC_CHistory_element_i::eMeasurement);
+        r.SetSetupID(setup->GetID());
+        r.SetMeasurementID(raw->GetID());
+        r.SetCalcOptions(options);
+        r.SetCompleted(true);
+        ASSERT_EQ(curveSet.GetHistory().AddRecord(r), 0);
+        curveSet.GetHistory().GetActiveRecord_i() = r;
+    }
+
+    CVCALC_CHistory_element_i record(long long id, int action)
+    {
+        CVCALC_CHistory_element_i r(handler);
+        r.SetID(CVCALC_TimeStamp(id));
+        r.SetActionType(action);
+        r.SetCorvaneStrategy(CVCALC_CCorvaneStrategy(curveSet.GetCorvaneStrategy()));
+        return r;
+    }
+
+    ELogic logic;
+    bool cmsFree;
+    CErrorHandler handler{1};
+    CVCALC_CCVCurveSet_i curveSet;
+    std::vector<CVCALC_CSetup_i*> setups;
+    std::vector<CVCALC_CMeasurement_i*> measurements;
+};
+
+// What a curve set shows of its setups and measurements, by identifier.
+std::map<long long, std::string> setupTexts(CVCALC_CCVCurveSet_i& set)
+{
+    std::map<long long, std::string> texts;
+    CVCALC_CHistory_i& history = set.GetHistory();
+    for (unsigned int i = 0; i < history.GetNumRecords(); ++i)
+        if (const CVCALC_CSetup_i* setup = history.GetSetup_i(*history.GetRecord(i)))
+            texts[setup->GetID().count()] = setup->toString(10, "Setup");
+    return texts;
+}
+
+std::map<long long, std::string> measurementTexts(CVCALC_CCVCurveSet_i& set)
+{
+    std::map<long long, std::string> texts;
+    CVCALC_CHistory_i& history = set.GetHistory();
+    for (unsigned int i = 0; i < history.GetNumRecords(); ++i)
+        if (const CVCALC_CMeasurement_i* m = history.GetMeasurement_i(*history.GetRecord(i)))
+            texts[m->GetID().count()] = m->GetMeasurementReport(10) + "\n----\n" + m->toString(10, "Measurement");
+    return texts;
+}
+
+// A curve set to load into: the inks of the saved one, nothing else.
+struct Target {
+    Target() : curveSet(handler) {}
+    int load(const std::string& file, const std::string& root)
+    {
+        testing::internal::CaptureStdout();
+        const int r = curveSet.LoadFromXmlFile(file, root);
+        printed = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    CErrorHandler handler{1};
+    CVCALC_CCVCurveSet_i curveSet;
+    std::string printed;
+};
+
+class BrimtalCurveSetVersions : public ::testing::TestWithParam<ELogic> {};
+
+TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
+{
+    CurveRoot root;
+    VersionedCurveSet original(GetParam());
+    ASSERT_EQ(original.setups.size(), 5u);
+    const auto setupsBefore = setupTexts(original.curveSet);
+    const auto measurementsBefore = measurementTexts(original.curveSet);
+    testing::internal::CaptureStdout();
+    const int saved = original.curveSet.SaveToXmlFile("first", root.root(), false);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << original.handler.GetEventString() << printed;
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("first.corvx"), &lint)) << lint;
+    const std::string first = root.text("first");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\x0B'), 0);
+    if (GetParam() == eLogic3C_K) {
+        EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"_ComposedChannel_CMY_\">"));
+    }
+    EXPECT_TRUE(contains(first, "<toneMeasurementChannelSetup name=\"process|black|black\">"));
+    for (const char* part : {"<_LINEAR_/>", "<_USERDEFINED_/>", "<_TARGETPROFILE_/>", "<dgc fileName=\"ISO12647-2_B.dgc\"/>",
+                             "<_NPD_K_/>", "<_NPD_CMY_/>", "<_CMSINKROFILE_/>", "<GRAYTARGET_USER/>",
+                             "<GRAYTARGET_LINEAR/>", "<GRAYTARGET_GRACOLG7/>", "<GRAYTARGET_USETARGETPROFILE/>",
+                             "<GRAYTARGET_FROMPROFILE fileName=\"FOGRA39L_gray.preset\"/>", "type=\"TestChart\"",
+                             "type=\"ControlStrip\"", "type=\"FromCGATS\"", "<measurementSample ",
+                             "<grayPatch_grayFinderMeasurement ", "<grayPatch_SolidMeasurement ", "<inkOfSolid ",
+                             "usesSurfaceScreening=\"true\"", "FMDotPixels=\"3\"", "angle=\"22.5\""})
+        EXPECT_TRUE(contains(first, part)) << part;
+
+    Target loaded;
+    const int result = loaded.load("first.corvx", root.root());
+    EXPECT_EQ(result, 0) << loaded.handler.GetEventString();
+    EXPECT_EQ(loaded.curveSet.GetLogic(), GetParam());
+    EXPECT_EQ(setupTexts(loaded.curveSet), setupsBefore);
+    EXPECT_EQ(measurementTexts(loaded.curveSet), measurementsBefore);
+    // The recalculation for the reports leaves no event behind.
+    EXPECT_FALSE(loaded.handler.hasEvent()) << loaded.handler.GetEventString();
+
+    ASSERT_EQ(loaded.curveSet.SaveToXmlFile("second", root.root(), true), 0) << loaded.handler.GetEventString();
+    EXPECT_EQ(withoutModificationDate(root.text("second")), withoutModificationDate(first));
+
+}
+
+// The same bytes and the same versions under a locale with a decimal comma.
+TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
+{
+    CurveRoot root;
+    VersionedCurveSet original(GetParam(), true);
+    const auto setupsBefore = setupTexts(original.curveSet);
+    const auto measurementsBefore = measurementTexts(original.curveSet);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(original.curveSet.SaveToXmlFile("plain", root.root(), true), 0) << original.handler.GetEventString();
+    testing::internal::GetCapturedStdout();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    testing::internal::CaptureStdout();
+    const int saved = original.curveSet.SaveToXmlFile("german", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    Target german;
+    const int loaded = german.load("german.corvx", root.root());
+    const auto setupsAfter = setupTexts(german.curveSet);
+    const auto measurementsAfter = measurementTexts(german.curveSet);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(loaded, 0) << german.handler.GetEventString();
+    EXPECT_EQ(withoutModificationDate(root.text("german")), withoutModificationDate(root.text("plain")));
+    EXPECT_EQ(setupsAfter, setupsBefore);
+    EXPECT_EQ(measurementsAfter, measurementsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogicCMYK, eLogic3C_K),
+                         [](const testing::TestParamInfo<ELogic>& param) {
+                             return std::string(param.param == eLogicCMYK ? "CMYK" : "ThreeColorK");
+                         });
+
+} // namespace
+
+namespace {
+
+// ---- Reader rules on edited documents ----------------------------------------------------------------
+
+// A saved curve set of logic "CMYK" with two setup versions (the first is the active one) and
+// one measurement of each type on the first; cases edit its text and load it again.
+class BrimtalCurveSetVersionEdits : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root = new CurveRoot();
+        VersionedCurveSet set(eLogicCMYK, true, 2);
+        testing::internal::CaptureStdout();
+        const int r = set.curveSet.SaveToXmlFile("base", root->root(), true);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0) << set.handler.GetEventString();
+        base = new std::string(root->text("base"));
+        setup0 = set.setupID(0);
+        setup1 = set.setupID(1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        delete root;
+    }
+
+    // The text with the first "from" at or after the n-th occurrence of "after" replaced.
+    static std::string edit(std::string text, const std::string& after, int n, const std::string& from,
+                            const std::string& to)
+    {
+        size_t at = 0;
+        for (int i = 0; i <= n; ++i) {
+            at = text.find(after, i == 0 ? 0 : at + 1);
+            EXPECT_NE(at, std::string::npos) << after;
+            if (at == std::string::npos)
+                return text;
+        }
+        const size_t found = text.find(from, at);
+        EXPECT_NE(found, std::string::npos) << from;
+        if (found != std::string::npos)
+            text.replace(found, from.size(), to);
+        return text;
+    }
+    static std::string all(std::string text, const std::string& from, const std::string& to)
+    {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+    // The document as a file, loaded into a fresh curve set.
+    int load(const std::string& text)
+    {
+        // The curve library validates: every element may hold anything and every attribute is
+        // optional text, so that only the readers' own rules are left.
+        const size_t doctype = text.find("<!DOCTYPE");
+        const size_t prologueEnd = text.find("]>\n") + 3;
+        const std::string prologue = text.substr(doctype, prologueEnd - doctype);
+        std::set<std::string> elements{"_CURVE_"}, attributes{"grayToneX"};
+        const std::regex element("<!ELEMENT\\s+(\\S+)");
+        for (std::sregex_iterator it(prologue.begin(), prologue.end(), element), end; it != end; ++it)
+            elements.insert((*it)[1]);
+        const std::regex attribute("\n\\s+([A-Za-z_]\\w*)\\s+(CDATA|ID|IDREF|\\()");
+        for (std::sregex_iterator it(prologue.begin(), prologue.end(), attribute), end; it != end; ++it)
+            attributes.insert((*it)[1]);
+        std::string relaxed = "<!DOCTYPE colDgc_xml [\n";
+        for (const std::string& e : elements) {
+            relaxed += "<!ELEMENT " + e + " ANY>\n<!ATTLIST " + e;
+            for (const std::string& a : attributes)
+                relaxed += " " + a + " CDATA #IMPLIED";
+            relaxed += ">\n";
+        }
+        relaxed += "]>\n";
+        TestSupport::writeFile(root->file("edited.corvx"), text.substr(0, doctype) + relaxed + text.substr(prologueEnd));
+        loaded = std::make_unique<Target>();
+        return loaded->load("edited.corvx", root->root());
+    }
+    std::string events() const { return loaded->handler.GetEventString(); }
+    CVCALC_CSetup_i* setup(long long id)
+    {
+        CVCALC_CHistory_element_i lookup(loaded->handler);
+        lookup.SetSetupID(CVCALC_TimeStamp(id));
+        return loaded->curveSet.GetHistory().GetSetup_i(lookup);
+    }
+    CVCALC_CMeasurement_i* measurement(long long id)
+    {
+        CVCALC_CHistory_element_i lookup(loaded->handler);
+        lookup.SetMeasurementID(CVCALC_TimeStamp(id));
+        return loaded->curveSet.GetHistory().GetMeasurement_i(lookup);
+    }
+    int targetType(long long setupID, const CVCALC_CInk& ink)
+    {
+        int type = -1;
+        std::string name;
+        CVCALC_TargetCurveSettings settings;
+        setup(setupID)->GetToneSetupChannel_i(ink.GetID())->GetTargetCurve(type, name, settings);
+        return type;
+    }
+
+    static CurveRoot* root;
+    static std::string* base;
+    static long long setup0;
+    static long long setup1;
+    std::unique_ptr<Target> loaded;
+};
+
+CurveRoot* BrimtalCurveSetVersionEdits::root = nullptr;
+std::string* BrimtalCurveSetVersionEdits::base = nullptr;
+long long BrimtalCurveSetVersionEdits::setup0 = 0;
+long long BrimtalCurveSetVersionEdits::setup1 = 0;
+
+const CVCALC_CInk& C = CVCALC_CInk::CyanInk();
+const CVCALC_CInk& K = CVCALC_CInk::BlackInk();
+
+TEST_F(BrimtalCurveSetVersionEdits, BaseLoadsClean)
+{
+    EXPECT_EQ(load(*base), 0) << events();
+    EXPECT_EQ(loaded->curveSet.GetLogic(), eLogicCMYK);
+    EXPECT_EQ(targetType(setup0, K), CVCALC_CTargetCurve::eDGCFile);
+}
+
+// Results and texts of documents that break one rule each.
+TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
+{
+    const std::string s1 = "<setup description=\"Grüße &lt;1>";
+    const std::string dgc = "<dgc fileName=\"ISO12647-2_B.dgc\"/>";
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        std::string event;
+    };
+    const std::string missingDgc = edit(*base, "<setup ", 0, dgc, "<dgc fileName=\"gone.dgc\"/>");
+    const std::string twoMissing = edit(missingDgc, "<setup ", 0, "<_LINEAR_/>", "<dgc fileName=\"lost.dgc\"/>");
+    const std::string otherSetup = edit(*base, s1, 0, "<_NPD_K_/>", "<dgc fileName=\"far.dgc\"/>");
+    const Case cases[] = {
+        {"CMYK with 3C_K", edit(*base, s1, 0, "logic=\"CMYK\"", "logic=\"3C_K\""), -711,
+         "Setup version with inconsistent logic (1,2)"},
+        {"setup without identifier", edit(*base, s1, 0, "setupVersion=\"d1700000000002000\"", ""), -516,
+         "required attribute 'setupVersion' not available"},
+        {"setup identifier -1", edit(*base, s1, 0, "setupVersion=\"d1700000000002000\"", "setupVersion=\"d-1\""),
+         -506, "Setup ID not valid"},
+        {"metric", edit(*base, "<setup ", 0, "name=\"pDotArea\"", "name=\"DotArea\""), -605, "Invalid metric DotArea"},
+        {"refCurve without kind", edit(*base, "<setup ", 0, "<_LINEAR_/>", ""), -519, "No childe nodes"},
+        {"refCurve kind", edit(*base, "<setup ", 0, "<_LINEAR_/>", "<_CURVE_/>"), -1, "Invalid node type in refCurve"},
+        {"gray type name", edit(*base, "<setup ", 0, "name=\"Lab\"", "name=\"LCh\""), -516,
+         "Measurement type name (LCh) must be Lab, XYZ or Density"},
+        {"missing dgc", missingDgc, 1,
+         "The tone target curve gone.dgc for ink(s) " + K.GetID() +
+             " that specifies the desired values for tone measurements could not be found."},
+        {"two missing dgc: the last one", twoMissing, 1, "The tone target curve gone.dgc for ink(s) "},
+        {"missing dgc of a setup that is not active", otherSetup, 101, "For setup version/date "},
+        {"the lower number survives", edit(missingDgc, s1, 0, "<_NPD_K_/>", "<dgc fileName=\"far.dgc\"/>"), 1,
+         "gone.dgc"},
+        {"profile not loaded, not used", edit(edit(*base, "<setup ", 0, "targetProfile=\"FOGRA39L.txt\"",
+                                                   "targetProfile=\"Nowhere\""),
+                                              "<setup ", 0, "<_TARGETPROFILE_/>", "<_LINEAR_/>"),
+         3, "The desired printing condition 'Nowhere' could not be loaded."},
+        {"profile not loaded but used", edit(*base, "<setup ", 0, "targetProfile=\"FOGRA39L.txt\"",
+                                             "targetProfile=\"Nowhere\""),
+         1, "The tone target curve Nowhere for ink(s) "},
+        {"missing preset", edit(*base, "<setup ", 0, "<GRAYTARGET_USER/>",
+                                "<GRAYTARGET_FROMPROFILE fileName=\"gone.preset\"/>"),
+         2, "The gray target file gone.preset that specifies the desired values"},
+        {"measurement setup d42", edit(*base, "<measurement ", 0, "setupVersion=\"d1700000000001000\"",
+                                       "setupVersion=\"d42\""),
+         -703, "Connected Setup ID (42) not found in setup list"},
+        {"measurement identifier dx", edit(*base, "<measurement ", 0, "measVersion=\"d1700000000100000\"",
+                                           "measVersion=\"dx\""),
+         -516, "'measVersion'"},
+        {"measurement type", edit(*base, "<measurement ", 0, "type=\"TestChart\"", "type=\"testchart\""), -702,
+         "Invalid measurement type testchart"},
+        {"control-strip patch in a test chart", edit(*base, "<measurement ", 0, "<tonePatch_testChartMeasurement ",
+                                                     "<tonePatch_controlStripMeasurement actualValue=\"0.3\" "),
+         -705, "Measurement type node (tonePatch_controlStripMeasurement) does not correspond with measurement "
+               "attribute"},
+        {"gray tone missing", edit(*base, "<measurement ", 0, "<grayPatch_testChartMeasurement grayTone=",
+                                   "<grayPatch_testChartMeasurement grayToneX="),
+         -516, "required attribute 'grayTone' not available"},
+        {"unknown channel", edit(*base, "<measurement ", 0, "<toneMeasurementChannel name=\"process|cyan|cyan\"",
+                                 "<toneMeasurementChannel name=\"process|teal|teal\""),
+         -1, "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.text), c.result) << events();
+        EXPECT_TRUE(contains(events(), c.event)) << events();
+    }
+    // Of two missing tone targets only the warning of the later channel is left.
+    load(twoMissing);
+    EXPECT_FALSE(contains(events(), "lost.dgc")) << events();
+    EXPECT_EQ(targetType(setup0, C), CVCALC_CTargetCurve::eUserDefined);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> channelBlocks(const std::string& setupText)
+{
+    std::vector<std::string> blocks;
+    const std::string open = "<toneMeasurementChannelSetup ";
+    const std::string close = "</toneMeasurementChannelSetup>";
+    for (size_t at = setupText.find(open); at != std::string::npos; at = setupText.find(open, at + 1))
+        blocks.push_back(setupText.substr(at, setupText.find(close, at) + close.size() - at));
+    return blocks;
+}
+
+// What is read where the document leaves parts out or holds other texts.
+TEST_F(BrimtalCurveSetVersionEdits, ValuesRead)
+{
+    const std::string s1 = "<setup description=\"Grüße &lt;1>";
+    {
+        SCOPED_TRACE("defaults of the optional parts");
+        std::string text = edit(*base, s1, 0, "description=\"Grüße &lt;1> &amp; more\" ", "");
+        text = edit(text, s1.substr(0, 7), 1, "user=\"user 1\"", "");
+        text = std::regex_replace(text, std::regex("<screenInfo [^>]*/>"), "");
+        text = std::regex_replace(text, std::regex("<refCurve [^>]*>"), "<refCurve>");
+        text = all(text, " paperType=\"PT1\"", "");
+        text = all(text, " printingStandard=\"ISO 12647-2\"", "");
+        text = std::regex_replace(text, std::regex(" XYZ=\"[^\"]*\""), "");
+        text = std::regex_replace(text, std::regex("<desiredPaperLAB Density=\"[^\"]*\""), "<desiredPaperLAB");
+        ASSERT_GE(load(text), 0) << events();
+        std::string user = "x", info = "y";
+        setup(setup1)->GetUserInfo(user, info);
+        EXPECT_EQ(user, "");
+        EXPECT_EQ(info, "");
+        for (const std::string& id : setup(setup0)->GetToneSetupChannelIDs()) {
+            const CVCALC_CToneSetupChannel_i& channel = *setup(setup0)->GetToneSetupChannel_i(id);
+            EXPECT_TRUE(channel.GetScreenInfo() == CVCALC_CScreenInfo()) << id;
+        }
+        std::vector<CVCALC_CInk> inks;
+        int kind = -1;
+        std::string source, condition, standard, paper;
+        setup(setup0)->GetGraySetup_i().GetGrayTargetInfo(inks, kind, source, condition, standard, paper);
+        EXPECT_EQ(standard, "");
+        EXPECT_EQ(paper, "");
+    }
+    {
+        SCOPED_TRACE("other case of the logic");
+        EXPECT_GE(load(all(*base, "logic=\"CMYK\"", "logic=\"cmyk\"")), 0) << events();
+        EXPECT_EQ(loaded->curveSet.GetLogic(), eLogicNone);
+    }
+    {
+        SCOPED_TRACE("print profile targets without a print profile");
+        std::string text = edit(*base, "<setup ", 0, " targetProfile=\"FOGRA39L.txt\"", "");
+        text = edit(text, "<setup ", 0, "<GRAYTARGET_USER/>", "<GRAYTARGET_USETARGETPROFILE/>");
+        ASSERT_GE(load(text), 0) << events();
+        EXPECT_EQ(targetType(setup0, CVCALC_CInk::YellowInk()), CVCALC_CTargetCurve::eUserDefined);
+        EXPECT_EQ(setup(setup0)->GetGraySetup_i().GetGrayTargetType(), CVCALC_CGrayTarget_i::kGray_User);
+    }
+    {
+        SCOPED_TRACE("screen texts");
+        const std::string text = std::regex_replace(
+            std::regex_replace(*base, std::regex("usesSurfaceScreening=\"true\""), "usesSurfaceScreening=\"True\""),
+            std::regex("FMDotPixels=\"3\""), "FMDotPixels=\"3.7\"");
+        ASSERT_GE(load(text), 0) << events();
+        const CVCALC_CScreenInfo& screen =
+            setup(setup0)->GetToneSetupChannel_i(CVCALC_CInk::MagentaInk().GetID())->GetScreenInfo();
+        EXPECT_EQ(screen.screenName, "Round 0");
+        EXPECT_FALSE(screen.usesSurfaceScreening);
+        EXPECT_EQ(screen.FMDotPixels, 3);
+        EXPECT_EQ(screen.angle, 22.5);
+    }
+    {
+        SCOPED_TRACE("fallback targets");
+        ASSERT_EQ(load(*base), 0);
+        std::vector<CVCALC_TonePatch> stored;
+        setup(setup0)->GetToneSetupChannel_i(K.GetID())->GetToneDesiredValues(eMeasurementTestChart, 0.0, 1.0, stored);
+        ASSERT_EQ(stored.size(), 3u);
+        std::string text = edit(*base, "<setup ", 0, "<dgc fileName=\"ISO12647-2_B.dgc\"/>", "<dgc fileName=\"gone.dgc\"/>");
+        text = edit(text, s1, 0, "<GRAYTARGET_LINEAR/>", "<GRAYTARGET_FROMPROFILE fileName=\"gone.preset\"/>");
+        EXPECT_EQ(load(text), 1) << events();
+        EXPECT_EQ(targetType(setup0, K), CVCALC_CTargetCurve::eUserDefined);
+        EXPECT_EQ(setup(setup1)->GetGraySetup_i().GetGrayTargetType(), CVCALC_CGrayTarget_i::kGray_User);
+        // The desired values of the patches are kept as the user's points.
+        std::vector<CVCALC_TonePatch> values;
+        setup(setup0)->GetToneSetupChannel_i(K.GetID())->GetToneDesiredValues(eMeasurementTestChart, 0.0, 1.0, values);
+        ASSERT_EQ(values.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(values[i].y, std::round(stored[i].y * 1e5) / 1e5, 1e-9) << i;
+    }
+    {
+        SCOPED_TRACE("channel elements in reverse order");
+        const size_t from = base->find("<setup ");
+        const size_t to = base->find("<grayBalanceSetup>", from);
+        std::vector<std::string> blocks = channelBlocks(base->substr(from, to - from));
+        ASSERT_EQ(blocks.size(), 4u);
+        std::string text = *base;
+        const size_t first = text.find(blocks.front(), from);
+        const size_t end = text.find(blocks.back(), from) + blocks.back().size();
+        std::string reversed;
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+            reversed += *it + "\n    ";
+        text.replace(first, end - first, reversed);
+        ASSERT_EQ(load(text), 0) << events();
+        const int expected[] = {CVCALC_CTargetCurve::eLinear, CVCALC_CTargetCurve::eUserDefined,
+                                CVCALC_CTargetCurve::eTargetProfile, CVCALC_CTargetCurve::eDGCFile};
+        int i = 0;
+        for (const CVCALC_CInk& ink : processInks())
+            EXPECT_EQ(targetType(setup0, ink), expected[i++]) << ink.GetID();
+        EXPECT_EQ(setup(setup0)->GetToneSetupChannel_i(CVCALC_CInk::MagentaInk().GetID())->GetScreenInfo().screenName,
+                  "Round 0");
+        EXPECT_EQ(setup(setup0)->GetToneSetupChannel_i(C.GetID())->GetScreenInfo().screenName, "");
+    }
+    const long long test = kBaseID + 100000;
+    {
+        SCOPED_TRACE("measurement without maximum, with a searched composition that is no number");
+        // Both missing reach the channel as -1, which then takes them from its values.
+        std::string text = edit(*base, "<measurement ", 0, " maxtone=\"1.00000\" maxvalue=\"1.00000\"", "");
+        text = std::regex_replace(text, std::regex("searchedGrayCompositionFromSamples=\"[^\"]*\""),
+                                  "searchedGrayCompositionFromSamples=\"what?\"");
+        ASSERT_EQ(load(text), 0) << events();
+        double paper = 0, solid = 0, maximum = 0, maximumTone = 0;
+        CVCALC_ToneRecords records;
+        ASSERT_EQ(measurement(test)->GetToneMeasurements(C.GetID(), paper, solid, maximum, maximumTone, records), 0);
+        EXPECT_EQ(records.size(), 3u);
+    }
+    {
+        SCOPED_TRACE("negative and repeated measurement identifiers");
+        std::string text = edit(*base, "<measurement ", 1, "measVersion=\"d1700000000101000\"", "measVersion=\"d-5\"");
+        text = edit(text, "<measurement ", 2, "measVersion=\"d1700000000102000\"", "measVersion=\"d1700000000100000\"");
+        // The history's record of the changed measurement no longer resolves: records are kept
+        // as read, the objects are what the measurement elements give.
+        load(text);
+        EXPECT_EQ(measurement(-5), nullptr);
+        ASSERT_NE(measurement(test), nullptr);
+        EXPECT_EQ(measurement(test)->GetMeasurementType(), eMeasurementFromCGATS);
+    }
+}
+
+// The writer's side: what is left out, and measurements that cannot be written.
+TEST(BrimtalCurveSetVersionSave, IncompleteMeasurements)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CMeasurement_i& chart = *set.measurements[0];
+    // An incomplete channel is left out and stays incomplete after the load.
+    ASSERT_NE(chart.SetToneMeasuredValues(C.GetID(), {{0.25, 0.3}}), 0);
+    set.handler.ClearEvent();
+    ASSERT_FALSE(chart.HasToneChannelMeasurement(C.GetID()));
+    // A gray measurement that is not complete keeps only paper and solid.
+    CVCALC_CMeasurement_i& strip = *set.measurements[1];
+    strip.GetGrayMeasurement().Reset();
+    strip.SetGrayMeasuredPaperAndSolidValue(lab(94.0, 0.4, -2.5), lab(23.0, 0.8, 0.4));
+    set.handler.ClearEvent();
+    ASSERT_FALSE(strip.IsGrayMeasurementComplete());
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("partial", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << set.handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("partial.corvx"), &lint)) << lint;
+    const std::string text = root.text("partial");
+    const size_t chartAt = text.find("<measurement ");
+    const size_t stripAt = text.find("<measurement ", chartAt + 1);
+    const std::string chartText = text.substr(chartAt, stripAt - chartAt);
+    EXPECT_FALSE(contains(chartText, "<toneMeasurementChannel name=\"process|cyan|cyan\">"));
+    EXPECT_TRUE(contains(chartText, "<toneMeasurementChannel name=\"process|magenta|magenta\">"));
+    const std::string stripText = text.substr(stripAt, text.find("</measurement>", stripAt) - stripAt);
+    const std::string grayText = stripText.substr(stripText.find("<grayBalance>"),
+                                                  stripText.find("</grayBalance>") - stripText.find("<grayBalance>"));
+    EXPECT_TRUE(std::regex_search(grayText, std::regex("^<grayBalance>\\s*<paperLab [^>]*/>\\s*<solidLab [^>]*/>\\s*$")))
+        << grayText;
+    Target loaded;
+    ASSERT_EQ(loaded.load("partial.corvx", root.root()), 0) << loaded.handler.GetEventString();
+    CVCALC_CHistory_element_i lookup(loaded.handler);
+    lookup.SetMeasurementID(chart.GetID());
+    const CVCALC_CMeasurement_i* back = loaded.curveSet.GetHistory().GetMeasurement_i(lookup);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->HasToneChannelMeasurement(C.GetID()));
+    EXPECT_TRUE(back->HasToneChannelMeasurement(K.GetID()));
+
+    // Without any complete channel the measurement cannot be stored: the save fails, the file
+    // that was there stays as it was.
+    for (const std::string& id : set.setups[0]->GetToneSetupChannelIDs())
+        chart.SetToneMeasuredValues(id, {{0.25, 0.3}});
+    set.handler.ClearEvent();
+    set.curveSet.SetDirty(true);
+    testing::internal::CaptureStdout();
+    const int failed = set.curveSet.SaveToXmlFile("partial", root.root(), false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(failed, 0);
+    EXPECT_TRUE(contains(set.handler.GetEventString(),
+                         "Measurement d1700000000100000 has no complete tone channel and cannot be stored"))
+        << set.handler.GetEventString();
+    EXPECT_TRUE(set.curveSet.IsDirty());
+    EXPECT_EQ(root.text("partial"), text);
+}
+
+TEST(BrimtalCurveSetVersionSave, MeasurementWithoutItsSetup)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    // A measurement without a setup, and one whose setup is not in the history.
+    const struct {
+        CVCALC_CSetup_i* setup;
+        const char* event;
+    } cases[] = {{nullptr, "No setup"}, {nullptr, "which is not stored"}};
+    std::unique_ptr<CVCALC_CSetup_i> stray = std::make_unique<CVCALC_CSetup_i>(&set.handler, eLogicCMYK, 77, cmy());
+    stray->CreateDefaultSetup(eLogicCMYK, processInks(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].event);
+        VersionedCurveSet one(eLogicCMYK, true, 1);
+        auto m = std::make_unique<CVCALC_CMeasurement_i>(&one.handler, CVCALC_TimeStamp(kBaseID + 999), eMeasurementControlStrip,
+                                                         CVCALC_CCorvaneStrategy(one.curveSet.GetCorvaneStrategy()),
+                                                         i == 0 ? nullptr : stray.get(), CVCALC_CCVCalcOptions());
+        const CVCALC_TimeStamp id = m->GetID();
+        ASSERT_EQ(one.curveSet.GetHistory().AddMeasurement(m.release()), 0);
+        CVCALC_CHistory_element_i r = one.record(kBaseID + 998, CVCALC_CHistory_element_i::eMeasurement);
+        r.SetSetupID(CVCALC_TimeStamp(one.setupID(0)));
+        r.SetMeasurementID(id);
+        ASSERT_EQ(one.curveSet.GetHistory().AddRecord(r), 0);
+        testing::internal::CaptureStdout();
+        const int saved = one.curveSet.SaveToXmlFile("stray", root.root(), true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(saved, -410) << one.handler.GetEventString();
+        EXPECT_TRUE(contains(one.handler.GetEventString(), cases[i].event)) << one.handler.GetEventString();
+        EXPECT_FALSE(std::filesystem::exists(root.file("stray.corvx")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Several records naming one setup or one measurement: each block is written once, as the
+// document type's unique identifiers require.
+TEST(BrimtalCurveSetVersionSave, EachBlockOnce)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CHistory_element_i again = set.record(kBaseID + 5, CVCALC_CHistory_element_i::eSetup);
+    again.SetSetupID(CVCALC_TimeStamp(set.setupID(0)));
+    ASSERT_EQ(set.curveSet.GetHistory().AddRecord(again), 0);
+    CVCALC_CHistory_element_i measured = set.record(kBaseID + 6, CVCALC_CHistory_element_i::eMeasurement);
+    measured.SetSetupID(CVCALC_TimeStamp(set.setupID(0)));
+    measured.SetMeasurementID(set.measurements[0]->GetID());
+    ASSERT_EQ(set.curveSet.GetHistory().AddRecord(measured), 0);
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("once", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(saved, 0) << set.handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(root.file("once.corvx"), &lint)) << lint;
+    const std::string text = root.text("once");
+    EXPECT_EQ(std::regex_search(text, std::regex("<setup [^\\n]*setupVersion=\"d1700000000001000\"")), true);
+    size_t setups = 0, measurements = 0;
+    for (size_t at = text.find("<setup "); at != std::string::npos; at = text.find("<setup ", at + 1))
+        ++setups;
+    for (size_t at = text.find("<measurement "); at != std::string::npos; at = text.find("<measurement ", at + 1))
+        ++measurements;
+    EXPECT_EQ(setups, 1u);
+    EXPECT_EQ(measurements, 3u);
+}
+
+// A spot ink whose book name holds a vertical bar: its channel identifier is written unchanged,
+// with the vertical tabs that XML cannot hold, so the save is refused and writes no file.
+TEST(BrimtalCurveSetVersionSave, ChannelNameWithAVerticalBar)
+{
+    CurveRoot root;
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CSetup_i& setup = *set.setups[0];
+    const CVCALC_CInk barred("Book|A", "Red 1", "Red 1");
+    ASSERT_EQ(setup.AddToneSetupChannel(barred), 0) << set.handler.GetEventString();
+    setup.GetToneSetupChannel_i(barred.GetID())->SetPaperAndSolidValues(0.0, 1.0);
+    set.handler.ClearEvent();
+    testing::internal::CaptureStdout();
+    const int saved = set.curveSet.SaveToXmlFile("bar", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(saved, 0);
+    EXPECT_TRUE(contains(set.handler.GetEventString(), "invalid or illegal XML character"))
+        << set.handler.GetEventString();
+    EXPECT_FALSE(std::filesystem::exists(root.file("bar.corvx")));
+    EXPECT_TRUE(set.curveSet.IsDirty());
+}
+
+} // namespace
