@@ -118,10 +118,12 @@ TEST(ScreenServerProxy, NamesBothWaysOnTheDemoScreens)
 TEST(ScreenServerProxy, EffectKeysWithTheirClasses)
 {
     // The demo dots and two dots with effects: a highlight effect whose transition dot of 25
-    // pixels grows linearly with coarser rulings, and a plate-cell dot.
+    // pixels grows linearly with coarser rulings, and a plate-cell dot. Only the files of the
+    // demo folder are copied: its subfolders hold other installations.
     const TestSupport::TempDir dir;
     for (const auto& entry : std::filesystem::directory_iterator(demoScreens()))
-        std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
     TestSupport::writeFile(dir / "scrinfo_fm.dat", "[DotName]\nmnem = \"FM\"\nname = \"Circular FM\"\n"
                                                    "[Tavernel]\norigdot = C\nmindot = 25\nrulingdep = 1\n");
     TestSupport::writeFile(dir / "scrinfo_fm0.dat", "[DotName]\nname = \"Circular FM fixed\"\n"
