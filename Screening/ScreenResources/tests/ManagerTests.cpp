@@ -164,3 +164,30 @@ TEST(ManagerProgress, TextsAndPercent)
     mgr.ShowProgress(1, 0, nullptr);
     EXPECT_EQ(lastPercent, 0);
 }
+
+TEST(ManagerDemo, ClassicDotOfTheDemoFolder)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : {"scrinfo_c.dat", "scr2540C.re2"})
+        fs::copy_file(TestSupport::dataDir() / "screens" / name, dir / name);
+    CQN_ErrorHandler parent("TEST");
+    ScrResMgr mgr(&parent);
+    ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("C", 2540, "100", dir.str().c_str(), nullptr, 0), 0)
+        << mgr.ErrorHandler().GetErrorBuffer();
+    EXPECT_STREQ(mgr.GetOriginalDotName(), "Circular");
+    ASSERT_EQ(mgr.GetNumAngles(), 4);
+    int total = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        total += mgr.GetNumScrEntries(slot);
+    EXPECT_EQ(total, 8);
+    const screntry* e = mgr.GetScrEntry(0, 0, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->nominalRuling, 120.0 * 4000.0 / 2540.0);
+    EXPECT_STREQ(e->tileFileName, "C2540_0_120Dyn");
+    EXPECT_EQ(e->levels, 4095);
+    ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0);
+    ASSERT_EQ(mgr.Write_Resfile("D", ""), 0) << mgr.ErrorHandler().GetErrorBuffer();
+    const std::string written = TestSupport::readFile(dir / "scr2540D.re2");
+    EXPECT_NE(written.find("120,C2540_0_120Dyn_D.csb,0,0,0,CRC0X0"), std::string::npos) << written;
+    EXPECT_NE(written.find("0,15,45,75"), std::string::npos) << written;
+}
