@@ -324,7 +324,8 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
             if (row == nullptr)
                 throw Stop(NumberText::format("resource script numbering not consistent in %s - [%s]", file, ctx));
             const double nominal = NumberText::strtod(row, nullptr) * 4000.0 / p.resolution;
-            const int distance = static_cast<int>(std::fabs(nominal - ruling));
+            const double gap = std::fabs(nominal - ruling);
+            const int distance = gap < 1e9 ? static_cast<int>(gap) : INT_MAX; // NaN and huge gaps never win
             if (distance < bestDistance) {
                 bestDistance = distance;
                 bestRow = row;

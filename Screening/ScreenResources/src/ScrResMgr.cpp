@@ -8,6 +8,7 @@
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +24,10 @@ int g_progressTotal = 0;
 int g_progressPercent = 0;
 std::string g_progressText;
 
+// A distance truncated toward zero; NaN and huge distances never beat the starting bound.
 int Truncated(double value)
 {
-    return static_cast<int>(value); // toward zero
+    return value < 1e9 ? static_cast<int>(value) : INT_MAX;
 }
 
 } // namespace
