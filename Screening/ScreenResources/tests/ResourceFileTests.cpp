@@ -257,6 +257,27 @@ TEST_F(ResourceFolder, WriteKeepsFilteredRowsAndIdem)
     EXPECT_EQ(Item(out, "lin_75", "idem"), "1"); // the written position of 45
     EXPECT_EQ(Item(out, "lin_15", "num"), "<none>");
 
+    // Read back (with the customised tiles in place): the same entries, 75 naming 45 again.
+    for (const char* name : {"X_0_150_Y.csb", "X_0_180_Y.csb", "X_45_150_Y.csb"})
+        Tile(name);
+    TestSupport::writeFile(dir / "scrinfo_y.dat", "[DotName]\nmnem = \"Y\"\nname = \"Ydot\"\n[OpticsTypes]\n"
+                                                  "types = 100\n[PPI.100]\n2400 = scr2400Y.re2\n");
+    {
+        CQN_ErrorHandler otherParent("TEST");
+        ScrResMgr back(&otherParent);
+        ASSERT_EQ(back.Load_ClassicScreenSpecs_FromDatabase("Y", 2400, "100", dir.str().c_str(), nullptr, 0), 0)
+            << back.ErrorHandler().GetErrorBuffer();
+        ASSERT_EQ(back.GetNumAngles(), 3);
+        EXPECT_EQ(back.GetSourceAngle(2), 1);
+        EXPECT_DOUBLE_EQ(back.GetAngle(back.GetSourceAngle(2)), 45.0);
+        ASSERT_EQ(back.GetNumScrEntries(0), 2);
+        const screntry* e = back.GetScrEntry(0, 1, nullptr);
+        EXPECT_DOUBLE_EQ(e->nominalRuling, 180.0);
+        EXPECT_STREQ(e->parameterText, "foo,bar");
+        EXPECT_EQ(e->shift, 1);
+        EXPECT_EQ(back.GetScrEntry(1, 0, nullptr)->dataChecksum, 0xBEEFu);
+    }
+
     // A ruling filter keeps the 150 lpi rows only.
     ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 2400, "100", dir.str().c_str(), nullptr, 0), 0);
     CFilter rulings(true, true, 100, 160);
