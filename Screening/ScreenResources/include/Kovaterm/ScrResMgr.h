@@ -1,0 +1,143 @@
+// ScrResMgr: the screen resource manager of one dot shape. It is bound to one screen resource
+// file (dot code, optics, resolution), holds that file's screen table as screen entries grouped
+// by angle, keeps a filtered view of the table under an output filter and writes filtered tables
+// back as new screen resource files.
+//
+// Operations return 0 on success, else the error number recorded in the manager's handler
+// ("KOVATERM"); nothing is thrown across this interface. Lookups return null when nothing fits.
+#pragma once
+
+#include <Dottavel/ErrorHandler.h>
+#include <Dottavel/Filter.h>
+#include <Kovaterm/Kovaterm_export.h>
+
+#include <cstdint>
+#include <string>
+
+// One screen of the table. A new entry has every field 0 or empty.
+struct KOVATERM_EXPORT screntry {
+    double nominalRuling; // lines per inch at 4000 ppi
+    double realRuling;    // the tile's computed ruling at 4000 ppi
+    double nominalAngle;  // degrees
+    double realAngle;     // the tile's angle after its reverse and swap flags
+    char tileFileName[80];   // CSB tile; a dynamic entry has "Dyn" appended
+    char parameterText[80];  // remaining fields of the resource row, joined with ","
+    int M, N, A, B;
+    int dynamic; // > 0: the tile is computed, not read from a file
+    int spotFunction, centreScheme, fillMethod, extra;
+    int klmTile; // 1 when A, B, M, N were derived from K, L, M
+    int reverse, shift, swap;
+    int levels; // threshold levels of the tile; -1 until the tile is read or built
+    // Results of the effect pattern calculation; complement is also the "compl" name flag.
+    double patternValue1, patternValue2;
+    int complement, patternInt2, patternInt3;
+    double patternValue3, patternValue4;
+    int patternInt4, patternInt5;
+    std::uint32_t headerChecksum, dataChecksum;
+    char screenDBCode[80];
+    bool flagged; // applying the effects gave a warning
+};
+
+// Clears every field of an entry.
+KOVATERM_EXPORT void ResetScrEntry(screntry& entry);
+
+class ScrResMgr_Priv;
+
+class KOVATERM_EXPORT ScrResMgr {
+public:
+    static constexpr int kStateEmpty = 0;
+    static constexpr int kStateFileChosen = 100;
+    static constexpr int kStateLoaded = 200;
+    static constexpr int kStateFiltered = 400;
+    static constexpr int kStatePatterns = 500;
+
+    explicit ScrResMgr(CQN_ErrorHandler* parent);
+    ~ScrResMgr();
+    ScrResMgr(const ScrResMgr&) = delete;
+    ScrResMgr& operator=(const ScrResMgr&) = delete;
+
+    CQN_ErrorHandler& ErrorHandler() { return m_errorHandler; }
+    const CQN_ErrorHandler& ErrorHandler() const { return m_errorHandler; }
+
+    // ---- State --------------------------------------------------------------------------------
+    void UnloadAllScreenSpecs();
+    int GetState() const;
+    bool IsResFileLoaded() const;
+    bool IsResFileFiltered() const;
+    bool IsCustomScreenCalculated() const;
+    int GetTaskInterruptedByUserStatus() const { return m_taskInterrupted; }
+    void SetTaskInterruptedByUserStatus(int status) { m_taskInterrupted = status; }
+    void SetWriteFlaggedScreens(bool on);
+    bool GetWriteFlaggedScreens() const;
+
+    // ---- Paths and names ----------------------------------------------------------------------
+    // Normalised folders ("/" separators, one "/" at the end); shared: the screens folder.
+    std::string GetDatabasePath(int shared = 0) const;
+    std::string GetScreenPath(int shared = 0) const;
+    // 1 when both folders normalise to the same text (case-blind) or name the same folder.
+    static int isDataBasePathEqual(const char* first, const char* second);
+    const char* GetOriginalDot() const;
+    const char* GetOriginalDotName() const;
+    const char* GetOptics() const;
+    int GetResolution() const;
+    int GetAngleModulo() const;
+    const char* GetResFilePath() const;
+    // "scr<res><dot>.re2" for optics "100", else "scr<res><dot>_<optics>.re2"; with the folder
+    // (the database path when none is given) in front; empty below state 200.
+    std::string GetResFileName(const char* dot = nullptr, const char* folder = nullptr) const;
+    static std::string MakeResFileName(int resolution, const char* dot, const char* optics);
+
+    // ---- Table --------------------------------------------------------------------------------
+    int GetNumAngles() const;
+    double GetAngle(int slot) const;      // -1 outside the table
+    int GetSourceAngle(int slot) const;   // -1: own rows
+    int GetNumScrEntries(int slot) const; // own entries of the slot
+    const screntry* GetScrEntry(int slot, int index, bool* fromSource) const;
+    const screntry* GetScrEntry(double angle, double ruling, int* slot, int* index, bool* fromSource) const;
+    screntry* GetScrEntry(double angle, double ruling, int* slot, int* index, bool* fromSource);
+    const screntry* GetFirstInvalidScrEntry() const;
+
+    // ---- Filter -------------------------------------------------------------------------------
+    int ApplyScreenFilter(const CFilter* filter);
+    const CFilter& GetOutputFilter() const;
+    int GetNumFilteredAngles() const;
+    double GetFilteredAngle(int filtered, double* sourceAngle) const;
+    int GetNumFilteredRulings(int filtered) const;
+    const screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource) const;
+    screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource);
+    const screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex) const;
+    bool GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const;
+
+    // ---- Progress -----------------------------------------------------------------------------
+    using ProgressCallback = void (*)(int percent, const char* text);
+    void SetProgressCallback(ProgressCallback callback);
+    // mode <= 0: count is the total (one for the process); mode > 0: count is what is left.
+    int ShowProgress(int mode, int count, const std::string* label);
+    // The text of the last ShowProgress call and its percent.
+    static std::string LastProgressText(int* percent);
+
+    // ---- Screen resource files ----------------------------------------------------------------
+    int FillScrEntry(screntry& entry, const char* row, double angle);
+    int Load_ClassicScreenSpecs_FromDatabase(const char* dot, int resolution, const char* optics,
+                                             const char* databaseFolder = nullptr,
+                                             const char* screenFolder = nullptr, int tolerant = 0);
+    int Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry, const char* dot, int resolution,
+                                                          const char* optics, double angle, double ruling,
+                                                          const char* databaseFolder = nullptr,
+                                                          const char* screenFolder = nullptr);
+    int Write_Resfile(const char* outputDot, const char* tileExtension, const char* outputDatabaseFolder = nullptr,
+                      const char* outputScreenFolder = nullptr);
+    int Delete_ResFile();
+    int Delete_AllScreensFromDot(const char* dot, bool verbose, const char* databaseFolder = nullptr,
+                                 const char* screenFolder = nullptr);
+
+    // Customised screen file name: the tile name without folder and extension, then "compl_"
+    // when the complement flag is set, else "_", the dot code, "." and the extension ("csb" when
+    // empty).
+    static std::string CustomizedScreenFileName(const char* dot, const screntry& entry, const char* extension);
+
+private:
+    CQN_ErrorHandler m_errorHandler;
+    int m_taskInterrupted = 0;
+    ScrResMgr_Priv* m_priv;
+};
