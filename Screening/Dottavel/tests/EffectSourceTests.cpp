@@ -524,3 +524,34 @@ TEST(EffectSources, CustomisedScreenOnAGrooveScreenTakesTheBaseGroove)
     EXPECT_DOUBLE_EQ(w.solid_pattern_percentage, 0.9);
     EXPECT_DOUBLE_EQ(w.protection_distance, 2.0);
 }
+
+TEST(EffectSources, WritersNameTheFailedTopicAndItem)
+{
+    CEffectGroup group(nullptr);
+    ASSERT_EQ(group.LoadEffectParameters_FromSample(sample(kAllSample).get(), "Sample", 150), 0);
+    // No database: the topic, or the first sample key, fails with the database's code.
+    struct Case {
+        int index;
+        const char* topic;
+        const char* firstKey; // the start of the sample key failure
+    };
+    const Case cases[] = {
+        {kEffectConcentric, "Concentric", "in rdb_add_item('perfo_concentric_RingThickness_pix' '1.5"},
+        {kEffectTavernel, "Tavernel", "in rdb_add_item(<Out> <perfo_quillon_dotshape> Round_Q)"},
+        {kEffectCellCenter, "CellCenter", "in rdb_add_item(<Out> <perfo_cellcenter_rulingmul> 2)"},
+        {kEffectWendrill, "WendrillScreen", "in rdb_add_item(<Out> <perfo_wendrill_dotshape> WD)"},
+        {kEffectPlateCell, "PlateCell", "in rdb_add_item(<Out> <perfo_platecell_pattern> 'PlateCell_45_5_7_s.csb')"},
+    };
+    for (const Case& c : cases) {
+        CEffect* effect = group.getEffect(c.index);
+        ASSERT_NE(effect, nullptr);
+        effect->GetErrorBuffer(true);
+        EXPECT_NE(effect->WriteSpecificEffectParams(nullptr, 1), 0) << c.topic;
+        const std::string topicText = "Error " + std::to_string(rdb_err) + " in rdb_add_topic('" + c.topic + "')";
+        EXPECT_NE(effect->GetErrorBuffer(true).find(topicText), std::string::npos) << topicText;
+        EXPECT_NE(effect->WriteSpecificEffectParams_FromSample(nullptr, "Out", 150), 0) << c.topic;
+        const std::string keyText = "Error " + std::to_string(rdb_err) + " " + c.firstKey;
+        const std::string buffer = effect->GetErrorBuffer(true);
+        EXPECT_NE(buffer.find(keyText), std::string::npos) << keyText << "\n" << buffer;
+    }
+}
