@@ -136,14 +136,8 @@ int CCellCenter_Priv::GetEffectInfo(const char* indent, int flags, double res, s
 
 int CCellCenter_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CCellCenter_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_cellcenter_properties(handle, dot, m_props);
-    if (status == 1 || status == 17)
-        return 0;
-    return SetError("CCellCenter_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_cellcenter_properties()");
+    return EffectCommon::LoadRecord(*this, "CCellCenter_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_cellcenter_properties, "scrinfo_get_cellcenter_properties", 17);
 }
 
 int CCellCenter_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)

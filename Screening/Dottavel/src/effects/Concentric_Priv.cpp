@@ -182,14 +182,8 @@ int CConcentric_Priv::GetEffectInfo(const char* indent, int flags, double res, s
 
 int CConcentric_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CConcentric_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_concentric_properties(handle, dot, m_props);
-    if (status == 1 || status == 19)
-        return 0;
-    return SetError("CConcentric_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_concentric_properties()");
+    return EffectCommon::LoadRecord(*this, "CConcentric_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_concentric_properties, "scrinfo_get_concentric_properties", 19);
 }
 
 int CConcentric_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)

@@ -2,12 +2,13 @@
 // key/value pairs, reading sample values and record texts, and debug lines.
 #pragma once
 
+#include <Dottavel/Effect.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-class CEffect;
 struct rdb_db;
 
 namespace EffectCommon {
@@ -44,6 +45,21 @@ inline int WriteSampleKeys(CEffect& effect, const char* where, rdb_db* handle, c
                            const std::vector<Item>& items)
 {
     return AddItems(effect, where, handle, topic, items, ItemMessage::Sample);
+}
+
+// Reads the effect's record from a dot's screen information; a dot without the effect's topic
+// (the reader's status missing) leaves the effect switched off.
+template <typename Record>
+int LoadRecord(CEffect& effect, const char* where, scrinfo_handle* handle, const char* dot, Record* record,
+               int (*reader)(scrinfo_handle*, const char*, Record*), const char* readerName, int missing)
+{
+    effect.Invalidate();
+    if (record == nullptr)
+        return effect.SetError(where, -1, "No valid screen effect parameter handler");
+    const int status = reader(handle, dot, record);
+    if (status == 1 || status == missing)
+        return 0;
+    return effect.SetError(where, status, "Error in %s()", readerName);
 }
 
 // A sample text into a 64-character record field, NUL-terminated.

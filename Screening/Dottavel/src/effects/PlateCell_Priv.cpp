@@ -382,13 +382,8 @@ int CPlateCell_Priv::GetEffectInfo(const char* indent, int flags, double, std::s
 
 int CPlateCell_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CPlateCell_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_platecell_properties(handle, dot, m_props);
-    if (status == 1 || status == 18)
-        return 0;
-    return SetError("CPlateCell_Priv::LoadSpecificEffectParams", status, "Error in scrinfo_get_platecell_properties()");
+    return EffectCommon::LoadRecord(*this, "CPlateCell_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_platecell_properties, "scrinfo_get_platecell_properties", 18);
 }
 
 int CPlateCell_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)

@@ -267,14 +267,8 @@ int CTavernel_Priv::setShadowParameters(const quillon_properties_t* block)
 
 int CTavernel_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CTavernel_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_quillon_properties(handle, dot, m_props);
-    if (status == 1 || status == 16)
-        return 0;
-    return SetError("CTavernel_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_quillon_properties()");
+    return EffectCommon::LoadRecord(*this, "CTavernel_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_quillon_properties, "scrinfo_get_quillon_properties", 16);
 }
 
 int CTavernel_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
