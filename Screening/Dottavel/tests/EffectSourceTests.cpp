@@ -32,7 +32,7 @@ std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The sample topic with valid parameters for every effect but the groove.
+// The sample topic with valid parameters for every effect.
 const char* const kAllSample = "[Sample]\n"
                                "perfo_quillon_dotshape = Round_Q\n"
                                "perfo_quillon_originaldot = C\n"
@@ -64,6 +64,19 @@ const char* const kAllSample = "[Sample]\n"
                                "perfo_concentric_Grade = 25\n"
                                "perfo_concentric_PixelAreaLin = 1\n"
                                "perfo_concentric_Rulingdep = 1\n"
+                               "perfo_wendrill_dotshape = WD\n"
+                               "perfo_wendrill_originaldot = C\n"
+                               "perfo_wendrill_perfoshape = 2\n"
+                               "perfo_wendrill_perfoscheme = 301\n"
+                               "perfo_wendrill_newrange = 0.5\n"
+                               "perfo_wendrill_perfomin = 0.3\n"
+                               "perfo_wendrill_perfothresh = 0.9\n"
+                               "perfo_wendrill_perfodist = 2.5\n"
+                               "perfo_wendrill_perfoshift = 0.75\n"
+                               "perfo_wendrill_perfoexc = -2.5\n"
+                               "perfo_wendrill_approx_ruling = 120\n"
+                               "perfo_wendrill_approx_angle = 22.5\n"
+                               "perfo_wendrill_hastransition = 1\n"
                                "perfo_platecell_pattern = PlateCell_45_5_7_s.csb\n"
                                "perfo_platecell_threshold = 0.5\n"
                                "perfo_platecell_shift = 2\n"
@@ -89,7 +102,38 @@ std::vector<std::string> itemNames(rdb_db* db, const char* topic)
     return names;
 }
 
-const int kRoundTripEffects[] = {kEffectConcentric, kEffectTavernel, kEffectCellCenter, kEffectPlateCell};
+const int kRoundTripEffects[] = {kEffectConcentric, kEffectTavernel, kEffectCellCenter, kEffectWendrill,
+                                 kEffectPlateCell};
+
+// The groove records agree field by field; the dot name only where both sides carry it.
+void expectSameGroove(const wendrill_properties_t& a, const wendrill_properties_t& b, bool withDot)
+{
+    if (withDot)
+        EXPECT_STREQ(a.dot, b.dot);
+    EXPECT_STREQ(a.original_dot, b.original_dot);
+    EXPECT_EQ(a.pattern_shape, b.pattern_shape);
+    EXPECT_EQ(a.pattern_scheme, b.pattern_scheme);
+    EXPECT_DOUBLE_EQ(a.stop_original_screen, b.stop_original_screen);
+    EXPECT_DOUBLE_EQ(a.start_percentage, b.start_percentage);
+    EXPECT_DOUBLE_EQ(a.solid_pattern_percentage, b.solid_pattern_percentage);
+    EXPECT_DOUBLE_EQ(a.protection_distance, b.protection_distance);
+    EXPECT_DOUBLE_EQ(a.perfoshift, b.perfoshift);
+    EXPECT_DOUBLE_EQ(a.perfoexc, b.perfoexc);
+    EXPECT_DOUBLE_EQ(a.approximate_ruling, b.approximate_ruling);
+    EXPECT_DOUBLE_EQ(a.approximate_angle, b.approximate_angle);
+    EXPECT_DOUBLE_EQ(a.resolution, b.resolution);
+    EXPECT_EQ(a.hastransition, b.hastransition);
+}
+
+// The item names of one effect's sample keys, in order.
+std::vector<std::string> withPrefix(const std::vector<std::string>& names, const char* prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        if (n.rfind(prefix, 0) == 0)
+            out.push_back(n);
+    return out;
+}
 
 } // namespace
 
@@ -350,6 +394,13 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
         EXPECT_TRUE(group.HasValidParams(index)) << index;
     EXPECT_EQ(group.GetAdvancedParameter().follow_chain, 1);
     EXPECT_EQ(group.GetAdvancedParameter().max_super_size_cell_pix, 700);
+    // The groove's values as given, its resolution the one the load was called with.
+    const wendrill_properties_t& groove = group.GetWendrillEffectParameter();
+    EXPECT_STREQ(groove.dot, "WD");
+    EXPECT_EQ(groove.pattern_scheme, 301);
+    EXPECT_DOUBLE_EQ(groove.perfoexc, -2.5);
+    EXPECT_DOUBLE_EQ(groove.approximate_angle, 22.5);
+    EXPECT_DOUBLE_EQ(groove.resolution, 150);
     const scrparams loaded = group.getScreenEffectParams();
 
     // Sample keys: written, read into a fresh group, the same blocks.
@@ -366,7 +417,14 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
         "perfo_advanced_OutputMaxLevel"};
     ASSERT_GE(names.size(), advancedOrder.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 13), advancedOrder);
-    // The effects follow in index order: concentric, highlight, cellcenter, platecell.
+    const std::vector<std::string> grooveOrder = {
+        "perfo_wendrill_dotshape",    "perfo_wendrill_originaldot", "perfo_wendrill_perfoshape",
+        "perfo_wendrill_perfoscheme", "perfo_wendrill_newrange",    "perfo_wendrill_perfomin",
+        "perfo_wendrill_perfothresh", "perfo_wendrill_perfodist",   "perfo_wendrill_perfoshift",
+        "perfo_wendrill_perfoexc",    "perfo_wendrill_approx_angle", "perfo_wendrill_approx_ruling",
+        "perfo_wendrill_hastransition"};
+    EXPECT_EQ(withPrefix(names, "perfo_wendrill_"), grooveOrder);
+    // The effects follow in index order: concentric, highlight, cellcenter, groove, platecell.
     auto firstOf = [&](const char* prefix) {
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i].rfind(prefix, 0) == 0)
@@ -375,7 +433,8 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
     };
     EXPECT_LT(firstOf("perfo_concentric_"), firstOf("perfo_quillon_"));
     EXPECT_LT(firstOf("perfo_quillon_"), firstOf("perfo_cellcenter_"));
-    EXPECT_LT(firstOf("perfo_cellcenter_"), firstOf("perfo_platecell_"));
+    EXPECT_LT(firstOf("perfo_cellcenter_"), firstOf("perfo_wendrill_"));
+    EXPECT_LT(firstOf("perfo_wendrill_"), firstOf("perfo_platecell_"));
 
     CEffectGroup back(nullptr);
     ASSERT_EQ(back.LoadEffectParameters_FromSample(keys.get(), "Back", 150), 0);
@@ -387,6 +446,7 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
     EXPECT_EQ(b.quillon.mindot, loaded.quillon.mindot);
     EXPECT_EQ(b.quillon.progressive_s, loaded.quillon.progressive_s);
     EXPECT_DOUBLE_EQ(b.quillon.dist_h, loaded.quillon.dist_h);
+    expectSameGroove(b.wendrill, loaded.wendrill, true);
 
     // Topics: written into a dot file, loaded through the screen-information reader.
     TestSupport::TempDir dir;
@@ -404,6 +464,12 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
         "MaxSuperSizeCell_dot", "MaxSuperSizeCell_pix", "MaxAngleFault_deg",    "MaxRulingFault_lpi",
         "OutputMaxLevel",       "Curve"};
     EXPECT_EQ(topicKeys, expectedTopic);
+    const std::vector<std::string> expectedGroove = {
+        "original dot",         "pattern shape",    "perfoexc",                 "perfoshift",
+        "pattern scheme",       "approximate ruling", "approximate angle",      "resolution",
+        "stop original screen", "start percentage", "solid pattern percentage", "protection distance",
+        "hastransition"};
+    EXPECT_EQ(itemNames(dat.get(), "WendrillScreen"), expectedGroove);
 
     CEffectGroup fromFile(nullptr);
     std::string original;
@@ -426,6 +492,9 @@ TEST(EffectSources, TopicsAndSampleKeysRoundTrip)
     EXPECT_EQ(f.quillon.minhole, loaded.quillon.minhole);
     EXPECT_DOUBLE_EQ(f.quillon.dist_s, loaded.quillon.dist_s);
     EXPECT_STREQ(f.platecell.pattern, loaded.platecell.pattern);
+    // The dot file names the groove after the file's dot.
+    expectSameGroove(f.wendrill, loaded.wendrill, false);
+    EXPECT_STREQ(f.wendrill.dot, "all");
 }
 
 TEST(EffectSources, CustomisedScreenOnAGrooveScreenTakesTheBaseGroove)
@@ -439,9 +508,8 @@ TEST(EffectSources, CustomisedScreenOnAGrooveScreenTakesTheBaseGroove)
                                          "SpaceThickness_pix = 1.8\nGrade = 0\nPixelAreaLin = 1\nRulingdep = 0\n");
     CEffectGroup base(nullptr);
     std::string original;
-    ASSERT_EQ(base.LoadEffectParametersFromPath(dir.path().c_str(), "gr", original), 0);
-    if (!base.HasValidParams(kEffectWendrill))
-        GTEST_SKIP() << "the groove effect does not take parameters yet";
+    ASSERT_EQ(base.LoadEffectParametersFromPath(dir.path().c_str(), "gr", original), 0) << base.GetErrorBuffer();
+    ASSERT_TRUE(base.HasValidParams(kEffectWendrill));
     CEffectGroup group(nullptr);
     std::string code, name, basedOn;
     CFilter filter;
@@ -455,4 +523,35 @@ TEST(EffectSources, CustomisedScreenOnAGrooveScreenTakesTheBaseGroove)
     EXPECT_EQ(w.pattern_shape, 1);
     EXPECT_DOUBLE_EQ(w.solid_pattern_percentage, 0.9);
     EXPECT_DOUBLE_EQ(w.protection_distance, 2.0);
+}
+
+TEST(EffectSources, WritersNameTheFailedTopicAndItem)
+{
+    CEffectGroup group(nullptr);
+    ASSERT_EQ(group.LoadEffectParameters_FromSample(sample(kAllSample).get(), "Sample", 150), 0);
+    // No database: the topic, or the first sample key, fails with the database's code.
+    struct Case {
+        int index;
+        const char* topic;
+        const char* firstKey; // the start of the sample key failure
+    };
+    const Case cases[] = {
+        {kEffectConcentric, "Concentric", "in rdb_add_item('perfo_concentric_RingThickness_pix' '1.5"},
+        {kEffectTavernel, "Tavernel", "in rdb_add_item(<Out> <perfo_quillon_dotshape> Round_Q)"},
+        {kEffectCellCenter, "CellCenter", "in rdb_add_item(<Out> <perfo_cellcenter_rulingmul> 2)"},
+        {kEffectWendrill, "WendrillScreen", "in rdb_add_item(<Out> <perfo_wendrill_dotshape> WD)"},
+        {kEffectPlateCell, "PlateCell", "in rdb_add_item(<Out> <perfo_platecell_pattern> 'PlateCell_45_5_7_s.csb')"},
+    };
+    for (const Case& c : cases) {
+        CEffect* effect = group.getEffect(c.index);
+        ASSERT_NE(effect, nullptr);
+        effect->GetErrorBuffer(true);
+        EXPECT_NE(effect->WriteSpecificEffectParams(nullptr, 1), 0) << c.topic;
+        const std::string topicText = "Error " + std::to_string(rdb_err) + " in rdb_add_topic('" + c.topic + "')";
+        EXPECT_NE(effect->GetErrorBuffer(true).find(topicText), std::string::npos) << topicText;
+        EXPECT_NE(effect->WriteSpecificEffectParams_FromSample(nullptr, "Out", 150), 0) << c.topic;
+        const std::string keyText = "Error " + std::to_string(rdb_err) + " " + c.firstKey;
+        const std::string buffer = effect->GetErrorBuffer(true);
+        EXPECT_NE(buffer.find(keyText), std::string::npos) << keyText << "\n" << buffer;
+    }
 }

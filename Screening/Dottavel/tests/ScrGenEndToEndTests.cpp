@@ -3,6 +3,7 @@
 // in the environment's locale; the same bytes as the class road for the same request.
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
+#include <Dottavel/MultithresholdSsb.h>
 #include <Dottavel/ScrGen.h>
 #include <Dottavel/ScreenGenDB_Priv.h>
 #include <Dottavel/ScreensContainer.h>
@@ -68,6 +69,7 @@ const Request kRequests[] = {
     {"platecell_scrpc", "scrpc", 0},
     {"merged_scrring2", "scrring2", 15, 300, 128},
     {"catalogue_QVCON2", "QVCON2", 45},
+    {"groove_scrgroove", "scrgroove", 15},
 };
 
 ScrGenResult generate(cdl_zone* zone, const char* dot, double angle, double ruling = 150, int maxSupercell = 512)
@@ -130,7 +132,7 @@ TEST_F(ScrGenEndToEnd, FrozenOnFourThreadsInAnyLocale)
 TEST_F(ScrGenEndToEnd, EffectScreensDifferFromTheirClassicScreen)
 {
     const Request codes[] = {{"", "scrcon", 15},        {"", "scrtav", 0, 300, 128}, {"", "scrring2", 15, 300, 128},
-                             {"", "scrcc", 75},         {"", "scrpc", 0}};
+                             {"", "scrcc", 75},         {"", "scrpc", 0},            {"", "scrgroove", 15}};
     for (const Request& c : codes) {
         ScrGenResult plain = generate(nullptr, "C", c.angle, c.ruling, c.maxSupercell);
         ScrGenResult r = generate(nullptr, c.dot, c.angle, c.ruling, c.maxSupercell);
@@ -254,6 +256,45 @@ TEST_F(ScrGenEndToEnd, FilteredRequestsAndRotations)
         ScrGenFreeBlock(out);
     }
     EXPECT_EQ(current, original);
+    ScrGenFreeBlock(r.header);
+    ScrGenFreeBlock(r.data);
+}
+
+TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)
+{
+    // scrgroove: perforation from 30 % on, protection distance 2, with transition.
+    ScrGenResult r = generate(nullptr, "scrgroove", 15);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.header->tileKind, CSB_KIND_MULTI);
+    CMultithresholdSsb tile;
+    csbheader header = *r.header;
+    ASSERT_EQ(tile.LoadCsb(nullptr, header, 0, 1, r.data), 0) << tile.GetErrorBuffer();
+    const int top = tile.getMaxlevel();
+    ASSERT_EQ(top, 255);
+    const int start = static_cast<int>((top - 1) * 0.3 + 0.5);
+    const int side = tile.getA() + tile.getB();
+    int pixels = 0, holes = 0, openBelowSolid = 0;
+    for (int v = 0; v < side; ++v)
+        for (int h = 0; h < side; ++h) {
+            const flippix* c = tile.Flips(v, h);
+            if (c == nullptr || c->nflips < 0)
+                continue; // outside the tile
+            ++pixels;
+            // A pixel prints once, or prints, opens a hole and closes it at the solid.
+            ASSERT_TRUE(c->nflips == 1 || c->nflips == 3) << v << " " << h << ": " << c->nflips;
+            if (c->nflips == 1)
+                continue;
+            ++holes;
+            EXPECT_GT(c->flips[1], c->flips[0]);
+            EXPECT_GE(c->flips[1], start);
+            EXPECT_EQ(c->flips[2], top);
+            if (c->flips[1] < top - 1)
+                ++openBelowSolid;
+        }
+    ASSERT_GT(pixels, 0);
+    // Most pixels carry a hole, open in the tones below the solid; the solid prints whole.
+    EXPECT_GT(holes, pixels / 2);
+    EXPECT_GT(openBelowSolid, pixels / 2);
     ScrGenFreeBlock(r.header);
     ScrGenFreeBlock(r.data);
 }

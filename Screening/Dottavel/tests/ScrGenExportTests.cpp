@@ -334,9 +334,11 @@ TEST_F(ScrGenExports, RotateAndTransformAndTheEffectExports)
     EXPECT_DOUBLE_EQ(groove.wendrill.resolution, 4000.0);
     EXPECT_EQ(groove.wendrill.pattern_scheme, 300);
     EXPECT_EQ(groove.quillon.mindot, 1);
-    if (grooveLength >= 0) {
-        EXPECT_EQ(grooveLength, g.dataLength);
-    }
+    ASSERT_GT(grooveLength, 0);
+    EXPECT_EQ(grooveLength, g.dataLength);
+    ASSERT_NE(out, nullptr);
+    // The groove leaves a multi-threshold tile behind.
+    EXPECT_EQ(g.tileKind, CSB_KIND_MULTI);
     ScrGenFreeBlock(r.header);
     ScrGenFreeBlock(r.data);
 }

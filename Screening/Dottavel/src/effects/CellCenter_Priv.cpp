@@ -1,6 +1,7 @@
 // CCellCenter_Priv: parameters, texts, topic and sample keys, and the perforation of the cell
 // centres; CCellCenter::GetCellSurface for the screen manager.
 #include "CellCenter_Priv.h"
+#include "EffectCommon.h"
 
 #include <Dottavel/CellCenter.h>
 #include <Dottavel/StringFormatter.h>
@@ -135,14 +136,8 @@ int CCellCenter_Priv::GetEffectInfo(const char* indent, int flags, double res, s
 
 int CCellCenter_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CCellCenter_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_cellcenter_properties(handle, dot, m_props);
-    if (status == 1 || status == 17)
-        return 0;
-    return SetError("CCellCenter_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_cellcenter_properties()");
+    return EffectCommon::LoadRecord(*this, "CCellCenter_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_cellcenter_properties, "scrinfo_get_cellcenter_properties", 17);
 }
 
 int CCellCenter_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
@@ -151,24 +146,15 @@ int CCellCenter_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
     if (!HasValidParams())
         return 0;
     const cellcenter_properties_t& p = *m_props;
-    if (!rdb_add_topic(handle, parent, "CellCenter", nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_topic('%s')", rdb_err, "CellCenter");
-    std::string v[7];
-    CStringFormatter::Format(v[0], "%d", p.ruling_multi);
-    CStringFormatter::Format(v[1], "%f", p.start_point);
-    CStringFormatter::Format(v[2], "%f", p.start_size);
-    CStringFormatter::Format(v[3], "%f", p.end_point);
-    CStringFormatter::Format(v[4], "%f", p.end_size);
-    CStringFormatter::Format(v[5], "%f", p.quanta_end);
-    CStringFormatter::Format(v[6], "%d", p.perforate_solid);
-    static const char* const kKeys[7] = {"ruling_multi", "start_point", "start_size", "end_point",
-                                         "end_size",     "quanta_end",  "perforate_solid"};
-    for (int i = 0; i < 7; ++i)
-        if (!rdb_add_item(handle, "CellCenter", kKeys[i], v[i].c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item('%s' '%s')", rdb_err, kKeys[i], v[i].c_str());
-    if (!rdb_add_item(handle, "CellCenter", nullptr, nullptr, " "))
-        return SetError(kWhere, -1, "Error %d in end of topic %s", rdb_err, "CellCenter");
-    return 0;
+    using namespace EffectCommon;
+    return WriteTopic(*this, kWhere, handle, parent, "CellCenter",
+                      {{"ruling_multi", Int(p.ruling_multi)},
+                       {"start_point", Real(p.start_point)},
+                       {"start_size", Real(p.start_size)},
+                       {"end_point", Real(p.end_point)},
+                       {"end_size", Real(p.end_size)},
+                       {"quanta_end", Real(p.quanta_end)},
+                       {"perforate_solid", Int(p.perforate_solid)}});
 }
 
 namespace {
@@ -214,20 +200,13 @@ int CCellCenter_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const
         return SetError("CCellCenter_Priv::WriteSpecificEffectParams_FromSample", -1,
                         "No valid screen effect parameter handler");
     const cellcenter_properties_t& p = *m_props;
-    std::string v[7];
-    CStringFormatter::Format(v[0], "%d", p.ruling_multi);
-    CStringFormatter::Format(v[1], "%f", p.start_point);
-    CStringFormatter::Format(v[2], "%f", p.start_size);
-    CStringFormatter::Format(v[3], "%f", p.end_point);
-    CStringFormatter::Format(v[4], "%f", p.end_size);
-    CStringFormatter::Format(v[5], "%f", p.quanta_end);
-    CStringFormatter::Format(v[6], "%d", p.perforate_solid);
+    using namespace EffectCommon;
+    const std::string values[7] = {Int(p.ruling_multi), Real(p.start_point), Real(p.start_size),   Real(p.end_point),
+                                   Real(p.end_size),    Real(p.quanta_end),  Int(p.perforate_solid)};
+    std::vector<Item> items;
     for (int i = 0; i < 7; ++i)
-        if (!rdb_add_item(handle, topic, kSampleKeys[i], v[i].c_str(), nullptr))
-            return SetError("CCellCenter_Priv::WriteSpecificEffectParams_FromSample", -1,
-                            "Error %d in rdb_add_item(<%s> <%s> %s)", rdb_err, topic != nullptr ? topic : "",
-                            kSampleKeys[i], v[i].c_str());
-    return 0;
+        items.push_back({kSampleKeys[i], values[i]});
+    return WriteSampleKeys(*this, "CCellCenter_Priv::WriteSpecificEffectParams_FromSample", handle, topic, items);
 }
 
 int CCellCenter_Priv::setOriginalScreenForEffect()

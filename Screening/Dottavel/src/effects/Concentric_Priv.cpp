@@ -2,6 +2,7 @@
 // rings: ring curves over the tile's own dot order, and the pixel-wise ring generator for K, L, M
 // tiles.
 #include "Concentric_Priv.h"
+#include "EffectCommon.h"
 
 #include "../concentric/ConcentricGenerator.h"
 #include "../concentric/RingCurves.h"
@@ -181,14 +182,8 @@ int CConcentric_Priv::GetEffectInfo(const char* indent, int flags, double res, s
 
 int CConcentric_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CConcentric_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_concentric_properties(handle, dot, m_props);
-    if (status == 1 || status == 19)
-        return 0;
-    return SetError("CConcentric_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_concentric_properties()");
+    return EffectCommon::LoadRecord(*this, "CConcentric_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_concentric_properties, "scrinfo_get_concentric_properties", 19);
 }
 
 int CConcentric_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
@@ -197,22 +192,13 @@ int CConcentric_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
     if (!HasValidParams())
         return 0;
     const concentric_properties_t& p = *m_props;
-    if (!rdb_add_topic(handle, parent, "Concentric", nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_topic('%s')", rdb_err, "Concentric");
-    std::string v[5];
-    CStringFormatter::Format(v[0], "%f", p.ring_thickness_pix);
-    CStringFormatter::Format(v[1], "%f", p.space_thickness_pix);
-    CStringFormatter::Format(v[2], "%d", p.grade);
-    CStringFormatter::Format(v[3], "%d", p.pixel_area_lin);
-    CStringFormatter::Format(v[4], "%d", p.rulingdep);
-    static const char* const kKeys[5] = {"RingThickness_pix", "SpaceThickness_pix", "Grade", "PixelAreaLin",
-                                         "Rulingdep"};
-    for (int i = 0; i < 5; ++i)
-        if (!rdb_add_item(handle, "Concentric", kKeys[i], v[i].c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item('%s' '%s')", rdb_err, kKeys[i], v[i].c_str());
-    if (!rdb_add_item(handle, "Concentric", nullptr, nullptr, " "))
-        return SetError(kWhere, -1, "Error %d in end of topic %s", rdb_err, "Concentric");
-    return 0;
+    using namespace EffectCommon;
+    return WriteTopic(*this, kWhere, handle, parent, "Concentric",
+                      {{"RingThickness_pix", Real(p.ring_thickness_pix)},
+                       {"SpaceThickness_pix", Real(p.space_thickness_pix)},
+                       {"Grade", Int(p.grade)},
+                       {"PixelAreaLin", Int(p.pixel_area_lin)},
+                       {"Rulingdep", Int(p.rulingdep)}});
 }
 
 int CConcentric_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const char* topic, double)
@@ -251,14 +237,13 @@ int CConcentric_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const
     char ring[64] = {0}, space[64] = {0};
     convda(&p.ring_thickness_pix, ring);
     convda(&p.space_thickness_pix, space);
-    std::string v[5] = {ring, space, "", "", ""};
-    CStringFormatter::Format(v[2], "%d", p.grade);
-    CStringFormatter::Format(v[3], "%d", p.pixel_area_lin);
-    CStringFormatter::Format(v[4], "%d", p.rulingdep);
+    using namespace EffectCommon;
+    const std::string values[5] = {ring, space, Int(p.grade), Int(p.pixel_area_lin), Int(p.rulingdep)};
+    std::vector<Item> items;
     for (int i = 0; i < 5; ++i)
-        if (!rdb_add_item(handle, topic, kSampleKeys[i], v[i].c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item('%s' '%s')", rdb_err, kSampleKeys[i], v[i].c_str());
-    return 0;
+        items.push_back({kSampleKeys[i], values[i]});
+    // These sample keys report a failure in the topic's form.
+    return AddItems(*this, kWhere, handle, topic, items, ItemMessage::Named);
 }
 
 int CConcentric_Priv::GetConcentricResults(double& ring, double& space, int& grade)

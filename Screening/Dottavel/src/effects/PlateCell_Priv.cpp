@@ -1,6 +1,7 @@
 // CPlateCell_Priv: pattern information, required tile changes, the replacement screen search,
 // applying the solid perforation, texts and parameter input and output.
 #include "PlateCell_Priv.h"
+#include "EffectCommon.h"
 
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/HeightFunction.h>
@@ -23,18 +24,6 @@ using Screening::CStringFormatter;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// A debug line on standard output, numbers in the "C" locale.
-void debugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void debugLine(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const std::string line = NumberText::vformat(format, args);
-    va_end(args);
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 void copyPattern(platecell_properties_t& p, const char* text)
 {
@@ -171,7 +160,7 @@ int CPlateCell_Priv::CalcRequiredTileChanges(Vindral* screen, int rot, int mir, 
         second = g0 / std::max(gcd_m(g0, calcTileRepeatLength(m_A, m_B)), 1);
     }
     if (GetDebugLevel() > 1)
-        debugLine("Final Tile Properties: A=%d, B=%d, Mult=%d %d\n", screen->getA(), screen->getB(),
+        EffectCommon::DebugLine("Final Tile Properties: A=%d, B=%d, Mult=%d %d\n", screen->getA(), screen->getB(),
                   required_multiplier, second);
     multiplier = required_multiplier;
     return GetErrorNr();
@@ -203,7 +192,7 @@ int CPlateCell_Priv::GetPlateCellParams_approx_AngleRuling(double alpha, double 
     static const char* const kWhere = "CPlateCell_Priv::GetPlateCellParams_approx_AngleRuling";
     const int debug = GetDebugLevel();
     if (debug > 1)
-        debugLine("DBG [%s]:\n", kWhere);
+        EffectCommon::DebugLine("DBG [%s]:\n", kWhere);
     const Vindral& o = *original;
     const double real = realRuling();
     const int f = real > 0 && R / real > 5.0 ? 2 : 1;
@@ -243,7 +232,7 @@ int CPlateCell_Priv::GetPlateCellParams_approx_AngleRuling(double alpha, double 
                 const double L = adv.distance_from_45_deg;
                 if ((a < L && a > 0.001) || (a > 45 - L && a < 44.999)) {
                     if (debug > 2)
-                        debugLine("Angle too close to 0/45/90: %.1f\n", d);
+                        EffectCommon::DebugLine("Angle too close to 0/45/90: %.1f\n", d);
                     continue;
                 }
             }
@@ -256,10 +245,10 @@ int CPlateCell_Priv::GetPlateCellParams_approx_AngleRuling(double alpha, double 
                 bestM = Mc;
                 bestN = Nc;
                 if (debug > 1)
-                    debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", cost, d,
+                    EffectCommon::DebugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", cost, d,
                               e, r, r - R, l, k);
             } else if (debug > 2) {
-                debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", cost, d, e,
+                EffectCommon::DebugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n", cost, d, e,
                           r, r - R, l, k);
             }
         }
@@ -268,8 +257,8 @@ int CPlateCell_Priv::GetPlateCellParams_approx_AngleRuling(double alpha, double 
     m_replacementRuling = Ssb::Calculate_Ruling(A, B, bestM, bestN, 4000.0);
     const double found = Ssb::Calculate_ScreenAngle(A, B, bestM, bestN, 180);
     if (debug > 1) {
-        debugLine("DBG: \t req. tile angle=%.1f, ruling=%.1f, copy_complemt_angl=%d\n", t, R, m_copyComplement);
-        debugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", found,
+        EffectCommon::DebugLine("DBG: \t req. tile angle=%.1f, ruling=%.1f, copy_complemt_angl=%d\n", t, R, m_copyComplement);
+        EffectCommon::DebugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", found,
                   m_replacementRuling, m_M, M0, m_N, N0);
     }
     m_M = bestM * f;
@@ -393,13 +382,8 @@ int CPlateCell_Priv::GetEffectInfo(const char* indent, int flags, double, std::s
 
 int CPlateCell_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CPlateCell_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_platecell_properties(handle, dot, m_props);
-    if (status == 1 || status == 18)
-        return 0;
-    return SetError("CPlateCell_Priv::LoadSpecificEffectParams", status, "Error in scrinfo_get_platecell_properties()");
+    return EffectCommon::LoadRecord(*this, "CPlateCell_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_platecell_properties, "scrinfo_get_platecell_properties", 18);
 }
 
 int CPlateCell_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
@@ -408,20 +392,11 @@ int CPlateCell_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
     if (!HasValidParams())
         return 0;
     const platecell_properties_t& p = *m_props;
-    if (!rdb_add_topic(handle, parent, "PlateCell", nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_topic('%s')", rdb_err, "PlateCell");
-    if (!rdb_add_item(handle, "PlateCell", "pattern", p.pattern, nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item('pattern' '%s')", rdb_err, p.pattern);
-    std::string v;
-    CStringFormatter::Format(v, "%f", p.pattern_threshold);
-    if (!rdb_add_item(handle, "PlateCell", "pattern_threshold", v.c_str(), nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item('pattern_threshold' '%s')", rdb_err, v.c_str());
-    CStringFormatter::Format(v, "%d", p.pattern_shift);
-    if (!rdb_add_item(handle, "PlateCell", "pattern_shift", v.c_str(), nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item('pattern_shift' '%s')", rdb_err, v.c_str());
-    if (!rdb_add_item(handle, "PlateCell", nullptr, nullptr, " "))
-        return SetError(kWhere, -1, "Error %d in end of topic %s", rdb_err, "PlateCell");
-    return 0;
+    using namespace EffectCommon;
+    return WriteTopic(*this, kWhere, handle, parent, "PlateCell",
+                      {{"pattern", Text(p.pattern, sizeof p.pattern)},
+                       {"pattern_threshold", Real(p.pattern_threshold)},
+                       {"pattern_shift", Int(p.pattern_shift)}});
 }
 
 int CPlateCell_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const char* topic, double)
@@ -455,18 +430,9 @@ int CPlateCell_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const 
     if (m_props == nullptr)
         return SetError(kWhere, -1, "No valid screen effect parameter handler");
     const platecell_properties_t& p = *m_props;
-    const char* t = topic != nullptr ? topic : "";
-    if (!rdb_add_item(handle, topic, "perfo_platecell_pattern", p.pattern, nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item(<%s> <perfo_platecell_pattern> '%s')", rdb_err, t,
-                        p.pattern);
-    std::string v;
-    CStringFormatter::Format(v, "%f", p.pattern_threshold);
-    if (!rdb_add_item(handle, topic, "perfo_platecell_threshold", v.c_str(), nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item(<%s> <perfo_platecell_threshold> %s)", rdb_err, t,
-                        v.c_str());
-    CStringFormatter::Format(v, "%d", p.pattern_shift);
-    if (!rdb_add_item(handle, topic, "perfo_platecell_shift", v.c_str(), nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_item(<%s> <perfo_platecell_shift> %s)", rdb_err, t,
-                        v.c_str());
-    return 0;
+    using namespace EffectCommon;
+    return WriteSampleKeys(*this, kWhere, handle, topic,
+                           {{"perfo_platecell_pattern", Text(p.pattern, sizeof p.pattern), nullptr, true},
+                            {"perfo_platecell_threshold", Real(p.pattern_threshold)},
+                            {"perfo_platecell_shift", Int(p.pattern_shift)}});
 }

@@ -2,6 +2,7 @@
 // derived from the original screen, the queries of the group, the description texts and the
 // application; CTavernel::CalculateTransitionPoint for the screen manager.
 #include "Tavernel_Priv.h"
+#include "EffectCommon.h"
 
 #include <Dottavel/StringFormatter.h>
 #include <Dottavel/Tavernel.h>
@@ -43,22 +44,6 @@ int transitionPoint(int pixels, double ruling, double resolution, double& diamet
     const double cell = resolution / ruling;
     coverage = pixels / (cell * cell);
     return 0;
-}
-
-void copyText(char* target, const char* source)
-{
-    std::strncpy(target, source != nullptr ? source : "", 63);
-    target[63] = '\0';
-}
-
-// atoi and atof as the sample files were read: the leading number, 0 without one; C locale.
-int sampleInt(const char* text)
-{
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text)
-        return 0;
-    return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, n)));
 }
 
 double sampleReal(const char* text, double keep)
@@ -282,14 +267,8 @@ int CTavernel_Priv::setShadowParameters(const quillon_properties_t* block)
 
 int CTavernel_Priv::LoadSpecificEffectParams(scrinfo_handle* handle, const char* dot)
 {
-    Invalidate();
-    if (m_props == nullptr)
-        return SetError("CTavernel_Priv::LoadSpecificEffectParams", -1, "No valid screen effect parameter handler");
-    const int status = scrinfo_get_quillon_properties(handle, dot, m_props);
-    if (status == 1 || status == 16)
-        return 0;
-    return SetError("CTavernel_Priv::LoadSpecificEffectParams", status,
-                    "Error in scrinfo_get_quillon_properties()");
+    return EffectCommon::LoadRecord(*this, "CTavernel_Priv::LoadSpecificEffectParams", handle, dot, m_props,
+                                    scrinfo_get_quillon_properties, "scrinfo_get_quillon_properties", 16);
 }
 
 int CTavernel_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
@@ -298,41 +277,27 @@ int CTavernel_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
     if (!HasValidParams())
         return 0;
     const quillon_properties_t& p = *m_props;
-    if (!rdb_add_topic(handle, parent, "Tavernel", nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_topic('%s')", rdb_err, "Tavernel");
-    struct Item {
-        const char* key;
-        const char* name; // as named in the failure message
-        std::string value;
-    };
-    auto d = [](int v) { return NumberText::format("%d", v); };
-    auto f = [](double v) { return NumberText::format("%f", v); };
-    const std::string orig(p.original_dot, strnlen(p.original_dot, sizeof p.original_dot));
-    const Item items[] = {
-        {"origdot", "original dot", orig},
-        {"mindot", "mindot", d(p.mindot)},
-        {"minhole", "minhole", d(p.minhole)},
-        {"rulingdep", "rulingdep", d(p.rulingdep)},
-        {"rulingdep_s", "rulingdep_s", d(p.rulingdep_s)},
-        {"minval", "minval", d(p.minval)},
-        {"minvalholes", "minvalholes", d(p.minvalholes)},
-        {"sclevel", "sclevel", d(p.sclevel)},
-        {"dist_h", "dist_h", f(p.dist_h)},
-        {"scafpixels_h", "scafpixels_h", d(p.scafpixels_h)},
-        {"progressive_h", "progressive_h", d(p.progressive_h)},
-        {"microlight_size", "microlight_size", d(p.microlight_size)},
-        {"microlight_distance", "microlight_distance", d(p.microlight_distance)},
-        {"reposition_nb", "reposition_nb", d(p.reposition_nb)},
-        {"dist_s", "dist_s", f(p.dist_s)},
-        {"scafpixels_s", "scafpixels_s", d(p.scafpixels_s)},
-        {"progressive_s", "progressive_s", d(p.progressive_s)},
-    };
-    for (const Item& it : items)
-        if (!rdb_add_item(handle, "Tavernel", it.key, it.value.c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item('%s' '%s')", rdb_err, it.name, it.value.c_str());
-    if (!rdb_add_item(handle, "Tavernel", nullptr, nullptr, " "))
-        return SetError(kWhere, -1, "Error %d in end of topic %s", rdb_err, "Tavernel");
-    return 0;
+    using namespace EffectCommon;
+    return WriteTopic(*this, kWhere, handle, parent, "Tavernel",
+                      {
+                          {"origdot", Text(p.original_dot, sizeof p.original_dot), "original dot"},
+                          {"mindot", Int(p.mindot)},
+                          {"minhole", Int(p.minhole)},
+                          {"rulingdep", Int(p.rulingdep)},
+                          {"rulingdep_s", Int(p.rulingdep_s)},
+                          {"minval", Int(p.minval)},
+                          {"minvalholes", Int(p.minvalholes)},
+                          {"sclevel", Int(p.sclevel)},
+                          {"dist_h", Real(p.dist_h)},
+                          {"scafpixels_h", Int(p.scafpixels_h)},
+                          {"progressive_h", Int(p.progressive_h)},
+                          {"microlight_size", Int(p.microlight_size)},
+                          {"microlight_distance", Int(p.microlight_distance)},
+                          {"reposition_nb", Int(p.reposition_nb)},
+                          {"dist_s", Real(p.dist_s)},
+                          {"scafpixels_s", Int(p.scafpixels_s)},
+                          {"progressive_s", Int(p.progressive_s)},
+                      });
 }
 
 namespace {
@@ -382,9 +347,9 @@ int CTavernel_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const ch
             continue;
         char* field = base + k.offset;
         if (k.kind == kText) {
-            copyText(field, value);
+            EffectCommon::CopyText(field, value);
         } else if (k.kind == kInt) {
-            const int n = sampleInt(value);
+            const int n = EffectCommon::SampleInt(value);
             std::memcpy(field, &n, sizeof n);
         } else {
             double old = 0;
@@ -402,26 +367,24 @@ int CTavernel_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const c
     static const char* const kWhere = "CTavernel_Priv::WriteSpecificEffectParams_FromSample";
     if (m_props == nullptr)
         return SetError(kWhere, -1, "No valid screen effect parameter handler");
+    using namespace EffectCommon;
     const char* base = reinterpret_cast<const char*>(m_props);
+    std::vector<Item> items;
     for (const SampleKey& k : kSampleKeys) {
         const char* field = base + k.offset;
-        std::string value;
         if (k.kind == kText) {
-            value.assign(field, strnlen(field, 64));
+            items.push_back({k.key, Text(field, 64)});
         } else if (k.kind == kInt) {
             int n = 0;
             std::memcpy(&n, field, sizeof n);
-            value = NumberText::format("%d", n);
+            items.push_back({k.key, Int(n)});
         } else {
             double d = 0;
             std::memcpy(&d, field, sizeof d);
-            value = NumberText::format("%f", d);
+            items.push_back({k.key, Real(d)});
         }
-        if (!rdb_add_item(handle, topic, k.key, value.c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item(<%s> <%s> %s)", rdb_err,
-                            topic != nullptr ? topic : "", k.key, value.c_str());
     }
-    return 0;
+    return WriteSampleKeys(*this, kWhere, handle, topic, items);
 }
 
 // ---- Tile requirements --------------------------------------------------------------------
@@ -514,7 +477,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
     // Symmetric repositioning.
     int c = std::abs((smooth ? q.microlight_distance : q.reposition_nb) / 100);
     if (const char* env = std::getenv("KOVATERM_REPOSSYMMETRIC"))
-        c = sampleInt(env);
+        c = EffectCommon::SampleInt(env);
     if (c > 9) {
         d.symmetric = true;
         d.symmetricValue = c - 9;

@@ -2,6 +2,7 @@
 // the original lattice, approximate rulings and angles among its Gaussian-integer refinements,
 // exact rulings and angles on a repeated tile, and solid lines along an axis or a diagonal.
 #include "Wendrill_Priv.h"
+#include "EffectCommon.h"
 
 #include <Dottavel/Lattice.h>
 #include <Dottavel/Vindral.h>
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void debugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void debugLine(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const std::string line = NumberText::vformat(format, args);
-    va_end(args);
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 // Half away from zero.
 long roundAway(double x)
@@ -145,7 +135,7 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
                     const double D = adv.distance_from_45_deg;
                     if ((t < D && t > 0.001) || (t > 45 - D && t < 44.999)) {
                         if (debug > 2)
-                            debugLine("Angle too close to 0/45/90: %.1f\n", ac);
+                            EffectCommon::DebugLine("Angle too close to 0/45/90: %.1f\n", ac);
                         continue;
                     }
                 }
@@ -157,11 +147,11 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
                     bestN = n;
                     found = true;
                     if (debug > 1)
-                        debugLine(
+                        EffectCommon::DebugLine(
                             "DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n",
                             score, ac, e, rc, rc - ruling, kk, l);
                 } else if (debug > 2) {
-                    debugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n",
+                    EffectCommon::DebugLine("DBG: diff2=%.1f angle=%.1f (diff=%.1f), ruling=%.1f (diff=%.1f), k=%d l=%d\n",
                               score, ac, e, rc, rc - ruling, kk, l);
                 }
             }
@@ -170,7 +160,7 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
             return SetError(kWhere, -1,
                             "%s: No perforation screen found: every candidate too close to 0/45/90", kWhere);
         if (debug > 1)
-            debugLine("DBG: \t scheme=%d, req. tile angle=%.1f, ruling=%.1f, copy_complemt_angl=%d\n",
+            EffectCommon::DebugLine("DBG: \t scheme=%d, req. tile angle=%.1f, ruling=%.1f, copy_complemt_angl=%d\n",
                       p.pattern_scheme, tileAngle, ruling, m_copyComplement);
     }
     m_M = bestM;
@@ -179,7 +169,7 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
     m_angle =
         Ssb::AngleAfterTileRotation(Ssb::Calculate_ScreenAngle(A, B, m_M, m_N, 180), rotation, mirror, 180);
     if (debug > 1)
-        debugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle,
+        EffectCommon::DebugLine("DBG: \t => results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle,
                   m_ruling, m_M, M0, m_N, N0);
     ShowInfo(1, "\t=>results Angle=%.1f Ruling=%.1f M=%d (old=%d) N=%d (old=%d)\n", m_angle, m_ruling, m_M,
              M0, m_N, N0);
@@ -235,7 +225,7 @@ int CWendrill_Priv::GetWendrillParams_calc_exact_AngleRuling(double angle, doubl
         const double e = angleError(a, tileAngle - 180);
         const double size = static_cast<double>(n) * n * area;
         if (debug > 1)
-            debugLine("DBG: => repeat=%d, M=%.0f, N=%.0f, pattern angle=%.1f,ruling=%.1f, supercsize=%.0f\n",
+            EffectCommon::DebugLine("DBG: => repeat=%d, M=%.0f, N=%.0f, pattern angle=%.1f,ruling=%.1f, supercsize=%.0f\n",
                       n, m, k, a, r, size);
         if ((e <= angleFault && r - ruling <= rulingFault) || size > limit)
             break;
@@ -252,7 +242,7 @@ int CWendrill_Priv::GetWendrillParams_exact_AngleRuling(int& repeat)
 {
     static const char* const kWhere = "CWendrill_Priv::GetWendrillParams_exact_AngleRuling";
     if (GetDebugLevel() > 1)
-        debugLine("DBG [%s]:\n", kWhere);
+        EffectCommon::DebugLine("DBG [%s]:\n", kWhere);
     const int oldM = m_M, oldN = m_N;
     int M = 0, N = 0, copy = 0;
     double angle = 0, ruling = 0;
@@ -359,7 +349,7 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
         const double period = d * (static_cast<double>(g) / c) / f;
         const double error = std::fabs(period - P);
         if (debug > 1)
-            debugLine("=>k=%d, M=%d, N=%d, duplicate=%ld, DeltaPeriod=%.1f, Ruling=%.1f\n", k, M, N,
+            EffectCommon::DebugLine("=>k=%d, M=%d, N=%d, duplicate=%ld, DeltaPeriod=%.1f, Ruling=%.1f\n", k, M, N,
                       duplicate, error, R / period);
         if (error < best) {
             best = error;

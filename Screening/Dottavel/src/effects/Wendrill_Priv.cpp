@@ -1,6 +1,7 @@
 // CWendrill_Priv: the record with its topic and sample keys, the pattern scheme, the slots of the
 // effect contract, the mode tests and the description texts.
 #include "Wendrill_Priv.h"
+#include "EffectCommon.h"
 
 #include <Dottavel/StringFormatter.h>
 #include <Dottavel/Vindral.h>
@@ -16,22 +17,6 @@
 using Screening::CStringFormatter;
 
 namespace {
-
-void copyText(char* target, const char* source)
-{
-    std::strncpy(target, source != nullptr ? source : "", 63);
-    target[63] = '\0';
-}
-
-// The leading number of a sample value, 0 without one; C locale.
-int sampleInt(const char* text)
-{
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text)
-        return 0;
-    return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, n)));
-}
 
 double sampleReal(const char* text)
 {
@@ -257,45 +242,23 @@ int CWendrill_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
     if (!HasValidParams())
         return 0;
     const wendrill_properties_t& p = *m_props;
-    if (!rdb_add_topic(handle, parent, kTopic, nullptr))
-        return SetError(kWhere, -1, "Error %d in rdb_add_topic('%s')", rdb_err, kTopic);
-    struct Item {
-        const char* name;
-        std::string value;
-    };
-    std::string v;
-    auto real = [](double d) {
-        std::string s;
-        CStringFormatter::Format(s, "%f", d);
-        return s;
-    };
-    auto integer = [](int n) {
-        std::string s;
-        CStringFormatter::Format(s, "%d", n);
-        return s;
-    };
-    const Item items[] = {
-        {"original dot", std::string(p.original_dot, strnlen(p.original_dot, 64))},
-        {"pattern shape", integer(p.pattern_shape)},
-        {"perfoexc", real(p.perfoexc)},
-        {"perfoshift", real(p.perfoshift)},
-        {"pattern scheme", integer(p.pattern_scheme)},
-        {"approximate ruling", real(p.approximate_ruling)},
-        {"approximate angle", real(p.approximate_angle)},
-        {"resolution", real(p.resolution)},
-        {"stop original screen", real(p.stop_original_screen)},
-        {"start percentage", real(p.start_percentage)},
-        {"solid pattern percentage", real(p.solid_pattern_percentage)},
-        {"protection distance", real(p.protection_distance)},
-        {"hastransition", integer(p.hastransition)},
-    };
-    for (const Item& item : items)
-        if (!rdb_add_item(handle, kTopic, item.name, item.value.c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item('%s' '%s')", rdb_err, item.name,
-                            item.value.c_str());
-    if (!rdb_add_item(handle, kTopic, nullptr, nullptr, " "))
-        return SetError(kWhere, -1, "Error %d in end of topic %s", rdb_err, kTopic);
-    return 0;
+    using namespace EffectCommon;
+    return WriteTopic(*this, kWhere, handle, parent, kTopic,
+                      {
+                          {"original dot", Text(p.original_dot, sizeof p.original_dot)},
+                          {"pattern shape", Int(p.pattern_shape)},
+                          {"perfoexc", Real(p.perfoexc)},
+                          {"perfoshift", Real(p.perfoshift)},
+                          {"pattern scheme", Int(p.pattern_scheme)},
+                          {"approximate ruling", Real(p.approximate_ruling)},
+                          {"approximate angle", Real(p.approximate_angle)},
+                          {"resolution", Real(p.resolution)},
+                          {"stop original screen", Real(p.stop_original_screen)},
+                          {"start percentage", Real(p.start_percentage)},
+                          {"solid pattern percentage", Real(p.solid_pattern_percentage)},
+                          {"protection distance", Real(p.protection_distance)},
+                          {"hastransition", Int(p.hastransition)},
+                      });
 }
 
 int CWendrill_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const char* topic, double res)
@@ -312,13 +275,13 @@ int CWendrill_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const ch
     };
     const char* t = nullptr;
     if ((t = find("perfo_wendrill_dotshape")) != nullptr)
-        copyText(p.dot, t);
+        EffectCommon::CopyText(p.dot, t);
     if ((t = find("perfo_wendrill_originaldot")) != nullptr)
-        copyText(p.original_dot, t);
+        EffectCommon::CopyText(p.original_dot, t);
     if ((t = find("perfo_wendrill_perfoshape")) != nullptr)
-        p.pattern_shape = sampleInt(t);
+        p.pattern_shape = EffectCommon::SampleInt(t);
     if ((t = find("perfo_wendrill_perfoscheme")) != nullptr)
-        p.pattern_scheme = sampleInt(t);
+        p.pattern_scheme = EffectCommon::SampleInt(t);
     if (DecodePatternScheme(p.pattern_scheme, m_kind, m_parameter) != 0)
         p.pattern_scheme = -1;
     struct RealKey {
@@ -340,7 +303,7 @@ int CWendrill_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const ch
     if ((t = find("perfo_wendrill_approx_angle")) != nullptr)
         p.approximate_angle = sampleReal(t);
     if ((t = find("perfo_wendrill_hastransition")) != nullptr)
-        p.hastransition = sampleInt(t);
+        p.hastransition = EffectCommon::SampleInt(t);
     else
         p.hastransition = defaultTransition(p);
     return 0;
@@ -352,37 +315,23 @@ int CWendrill_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const c
     if (m_props == nullptr)
         return SetError(kWhere, -1, "No valid screen effect parameter handler");
     const wendrill_properties_t& p = *m_props;
-    const char* name = topic != nullptr ? topic : "";
-    auto real = [](double d) {
-        std::string s;
-        CStringFormatter::Format(s, "%f", d);
-        return s;
-    };
-    auto integer = [](int n) {
-        std::string s;
-        CStringFormatter::Format(s, "%d", n);
-        return s;
-    };
-    const std::pair<const char*, std::string> keys[] = {
-        {"perfo_wendrill_dotshape", std::string(p.dot, strnlen(p.dot, 64))},
-        {"perfo_wendrill_originaldot", std::string(p.original_dot, strnlen(p.original_dot, 64))},
-        {"perfo_wendrill_perfoshape", integer(p.pattern_shape)},
-        {"perfo_wendrill_perfoscheme", integer(p.pattern_scheme)},
-        {"perfo_wendrill_newrange", real(p.stop_original_screen)},
-        {"perfo_wendrill_perfomin", real(p.start_percentage)},
-        {"perfo_wendrill_perfothresh", real(p.solid_pattern_percentage)},
-        {"perfo_wendrill_perfodist", real(p.protection_distance)},
-        {"perfo_wendrill_perfoshift", real(p.perfoshift)},
-        {"perfo_wendrill_perfoexc", real(p.perfoexc)},
-        {"perfo_wendrill_approx_angle", real(p.approximate_angle)},
-        {"perfo_wendrill_approx_ruling", real(p.approximate_ruling)},
-        {"perfo_wendrill_hastransition", integer(p.hastransition)},
-    };
-    for (const auto& k : keys)
-        if (!rdb_add_item(handle, topic, k.first, k.second.c_str(), nullptr))
-            return SetError(kWhere, -1, "Error %d in rdb_add_item(<%s> <%s> %s)", rdb_err, name, k.first,
-                            k.second.c_str());
-    return 0;
+    using namespace EffectCommon;
+    return WriteSampleKeys(*this, kWhere, handle, topic,
+                           {
+                               {"perfo_wendrill_dotshape", Text(p.dot, sizeof p.dot)},
+                               {"perfo_wendrill_originaldot", Text(p.original_dot, sizeof p.original_dot)},
+                               {"perfo_wendrill_perfoshape", Int(p.pattern_shape)},
+                               {"perfo_wendrill_perfoscheme", Int(p.pattern_scheme)},
+                               {"perfo_wendrill_newrange", Real(p.stop_original_screen)},
+                               {"perfo_wendrill_perfomin", Real(p.start_percentage)},
+                               {"perfo_wendrill_perfothresh", Real(p.solid_pattern_percentage)},
+                               {"perfo_wendrill_perfodist", Real(p.protection_distance)},
+                               {"perfo_wendrill_perfoshift", Real(p.perfoshift)},
+                               {"perfo_wendrill_perfoexc", Real(p.perfoexc)},
+                               {"perfo_wendrill_approx_angle", Real(p.approximate_angle)},
+                               {"perfo_wendrill_approx_ruling", Real(p.approximate_ruling)},
+                               {"perfo_wendrill_hastransition", Int(p.hastransition)},
+                           });
 }
 
 int CWendrill_Priv::setOriginalScreenForEffect()
