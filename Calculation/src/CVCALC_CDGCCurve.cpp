@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <NumberText/NumberText.h>
 #include <Sarnith/Resource.h>
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
@@ -307,7 +308,10 @@ int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
     else
         delete reference;
     if (!mAdvancedReference) {
-        std::printf("Failed to create advanced reference curve %s, %.3f, %.3f\n", mFileName.c_str(), x, y);
+        std::fputs(NumberText::format("Failed to create advanced reference curve %s, %.3f, %.3f\n",
+                                      mFileName.c_str(), x, y)
+                       .c_str(),
+                   stdout);
         return -2;
     }
     return 0;

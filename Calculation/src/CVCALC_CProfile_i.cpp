@@ -39,7 +39,7 @@ CVCALC_CProfile_i::CVCALC_CProfile_i(CErrorHandler* errorHandler)
 
 CVCALC_CProfile_i::CVCALC_CProfile_i(const CVCALC_CProfile_i& other)
     : mErrorHandler(other.mErrorHandler), mIlluminant(other.mIlluminant), mObserver(other.mObserver),
-      mGeometry(other.mGeometry), mNumProcessChannels(other.mNumProcessChannels), mInkIndexes(other.mInkIndexes),
+      mGeometry(other.mGeometry), mKernelOwner(other.mKernelOwner), mNumProcessChannels(other.mNumProcessChannels), mInkIndexes(other.mInkIndexes),
       mHasSpectralData(false), mOwnSamples(false)
 {
     CopyFrom(other);
@@ -54,6 +54,7 @@ CVCALC_CProfile_i& CVCALC_CProfile_i::operator=(const CVCALC_CProfile_i& other)
     mIlluminant = other.mIlluminant;
     mObserver = other.mObserver;
     mGeometry = other.mGeometry;
+    mKernelOwner = other.mKernelOwner;
     mNumProcessChannels = other.mNumProcessChannels;
     mInkIndexes = other.mInkIndexes;
     CopyFrom(other);
@@ -75,6 +76,7 @@ void CVCALC_CProfile_i::CopyFrom(const CVCALC_CProfile_i& other)
         mIlluminant = other.mIlluminant;
         mObserver = other.mObserver;
         mGeometry = other.mGeometry;
+        mKernelOwner = other.mKernelOwner;
     }
     mProfilePatches = other.mProfilePatches;
     mGrayFinderPatches = other.mGrayFinderPatches;
@@ -97,6 +99,7 @@ void CVCALC_CProfile_i::Reset(const std::vector<CVCALC_CInk>* inks)
     mIlluminant = nullptr;
     mObserver = nullptr;
     mGeometry = nullptr;
+    mKernelOwner.reset();
     mNumProcessChannels = 0;
     mHasSpectralData = false;
     mInkIndexes.clear();

@@ -95,9 +95,12 @@ public:
     CVCALC_ProfilePatches mProfilePatches;
     CVCALC_ProfilePatches mGrayFinderPatches;
     std::string mProfileName;
+    // Owned by mKernelOwner, the library handle they came from: the wrapper replaces its handle
+    // when it reopens the library (every curve set and chart load does), which frees them.
     TIlluminant* mIlluminant;
     TObserver* mObserver;
     TMeasGeom* mGeometry;
+    TCMSLibraryPtr mKernelOwner;
     int mNumProcessChannels;
     std::vector<int> mInkIndexes;
     bool mHasSpectralData;
@@ -115,6 +118,8 @@ private:
     // per sample made a chart's desired values take seconds.
     mutable TProcPtr mExternalProc;
     mutable std::string mExternalProcName;
+    // Takes the default illuminant, observer and geometry of the wrapper's current library.
+    void takeDefaultKernel();
     // The sample of a composition through the process: 0, or non-zero when it gave no values.
     int sampleFromProcess(const TProcPtr& process, const CVCALC_CColorComposition& composition,
                           int toneResolution, CVCALC_CColorSample& sample, bool& skipped) const;

@@ -73,13 +73,20 @@ int CVCALC_CProfile_i::setExternalProfile(const std::string& name, std::vector<i
     mExternalProcName = name;
     mNumProcessChannels = TCMS_ProcGetNrInks(process);
     mInkIndexes = std::move(channels);
-    mIlluminant = wrapper->WRAP_TCMS_GetDefaultIlluminant();
+    takeDefaultKernel();
     if (const char* illuminant = TCMS_ProcGetIlluminant(process))
         if (TIlluminant* named = wrapper->WRAP_TCMS_GetIlluminant(illuminant))
             mIlluminant = named;
+    return 0;
+}
+
+void CVCALC_CProfile_i::takeDefaultKernel()
+{
+    CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
+    mKernelOwner = wrapper->GetCMSLib(false);
+    mIlluminant = wrapper->WRAP_TCMS_GetDefaultIlluminant();
     mObserver = wrapper->WRAP_TCMS_GetDefaultObserver();
     mGeometry = wrapper->WRAP_TCMS_GetDefaultGeometry();
-    return 0;
 }
 
 int CVCALC_CProfile_i::sampleFromProcess(const TProcPtr& process, const CVCALC_CColorComposition& composition,
@@ -213,10 +220,7 @@ int CVCALC_CProfile_i::LoadProfile_FromCGATS(const std::string& name, const std:
     for (const CVCALC_CInk& ink : inks)
         mInkIndexes.push_back(loader.GetInkIndex(ink));
     mNumProcessChannels = static_cast<int>(found.size());
-    CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
-    mIlluminant = wrapper->WRAP_TCMS_GetDefaultIlluminant();
-    mObserver = wrapper->WRAP_TCMS_GetDefaultObserver();
-    mGeometry = wrapper->WRAP_TCMS_GetDefaultGeometry();
+    takeDefaultKernel();
     mHasSpectralData = loader.mSpectral == 1;
     if (conditions)
         *conditions = "From CGATS";

@@ -13,9 +13,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CScreenInfo.h>
 #include <Brimtal/CVCALC_Utilities.h>
+#include <NumberText/NumberText.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 
@@ -326,11 +328,12 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
 
 }
 
-// The same bytes and the same versions under a locale with a decimal comma.
+// The same bytes and the same versions, every tone and gray target kind, under a locale with a
+// decimal comma.
 TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
 {
     CurveRoot root;
-    VersionedCurveSet original(GetParam(), true);
+    VersionedCurveSet original(GetParam());
     const auto setupsBefore = setupTexts(original.curveSet);
     const auto measurementsBefore = measurementTexts(original.curveSet);
     testing::internal::CaptureStdout();
@@ -838,3 +841,74 @@ TEST(BrimtalCurveSetVersionSave, ChannelNameWithAVerticalBar)
 }
 
 } // namespace
+
+// Every curve-set load reopens the colour-management library. A curve set made before, whose
+// print profile is a process, still samples it: saving it under the German locale after two
+// loads gives the bytes of the first save, and its setups read as before.
+TEST(BrimtalCurveSetVersionLocale, SaveAfterOtherLoadsUnderGermanLocale)
+{
+    CurveRoot root;
+    VersionedCurveSet original(eLogicCMYK);
+    const auto setupsBefore = setupTexts(original.curveSet);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(original.curveSet.SaveToXmlFile("plain", root.root(), true), 0) << original.handler.GetEventString();
+    testing::internal::GetCapturedStdout();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    Target first;
+    const int loadedFirst = first.load("plain.corvx", root.root());
+    Target second;
+    const int loadedSecond = second.load("plain.corvx", root.root());
+    testing::internal::CaptureStdout();
+    const int saved = original.curveSet.SaveToXmlFile("german", root.root(), true);
+    testing::internal::GetCapturedStdout();
+    const auto setupsAfter = setupTexts(original.curveSet);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(loadedFirst, 0) << first.handler.GetEventString();
+    EXPECT_EQ(loadedSecond, 0) << second.handler.GetEventString();
+    EXPECT_EQ(saved, 0) << original.handler.GetEventString();
+    EXPECT_EQ(withoutModificationDate(root.text("german")), withoutModificationDate(root.text("plain")));
+    EXPECT_EQ(setupsAfter, setupsBefore);
+}
+
+// The ink-profile tone target and the ink database samples it is built from do not depend on
+// the process locale, also when the library is reopened (and its data read again) under it.
+TEST(BrimtalCurveSetVersionLocale, InkProfileTargetUnderGermanLocale)
+{
+    const auto values = [] {
+        std::string out;
+        CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
+        wrapper->GetCMSLib(true);
+        for (double tint : {0.0, 0.3, 0.5, 1.0}) {
+            CVCALC_CColorSample s;
+            CErrorHandler h;
+            const int r = wrapper->GetCMSSpotColorSample(CVCALC_CInk::MagentaInk(), tint, s, &h);
+            out += NumberText::format("%d %.12g %.12g %.12g %.12g\n", r, s.getLab().L, s.getLab().a, s.getLab().b,
+                                      s.getXYZ()[1]);
+        }
+        CErrorHandler handler{1};
+        CVCALC_CSetup_i setup(&handler, eLogicCMYK, kBaseID, cmy());
+        setup.CreateDefaultSetup(eLogicCMYK, processInks(), nullptr);
+        for (const std::string& id : setup.GetToneSetupChannelIDs()) {
+            CVCALC_CToneSetupChannel_i& channel = *setup.GetToneSetupChannel_i(id);
+            channel.SetPaperAndSolidValues(0.0, 1.0);
+            channel.SetMetric(eMetricRelativeDeltaE);
+            EXPECT_GE(channel.SetTargetCurve(6, "", CVCALC_TargetCurveSettings(), &setup.GetTargetProfile()), 0)
+                << handler.GetEventString();
+            for (int k = 0; k <= 10; ++k) {
+                double d = -9.0;
+                EXPECT_EQ(channel.GetToneDesiredValue(k / 10.0, 0.0, 1.0, d), 0);
+                out += NumberText::format("%s %d %.12g\n", id.c_str(), k, d);
+            }
+        }
+        return out + setup.toString(10, "Setup");
+    };
+    const std::string plain = values();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    const std::string german = values();
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(german, plain);
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CMSWrapper.h>
 
 #include "CVCALC_CProfile_i.h"
 #include "CgatsTestCharts.h"
@@ -188,6 +189,39 @@ TEST_F(BrimtalProfileSamples, ExternalProfileRefusesChanges)
     ASSERT_TRUE(copy.GetSample(CVCALC_CColorComposition(4, 2, 0.4), a));
     ASSERT_TRUE(profile.GetSample(CVCALC_CColorComposition(4, 2, 0.4), b));
     EXPECT_DOUBLE_EQ(a.getLab().b, b.getLab().b);
+}
+
+// The wrapper replaces its library handle on every reopen (each curve-set and chart load does),
+// which frees the illuminant, observer and geometry the old handle owns. A profile bound to a
+// process before still samples it, and so does its copy, with the same values.
+TEST_F(BrimtalProfileSamples, ExternalProfileOutlivesLibraryReopens)
+{
+    CVCALC_CColorSample paper, cmy;
+    std::vector<CVCALC_CColorSample> solids;
+    std::vector<CVCALC_ToneRamp> ramps;
+    CVCALC_ProfilePatches grays;
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+                                  nullptr),
+              0)
+        << handler.GetEventString();
+    const CVCALC_CColorComposition tint(4, 1, 0.4);
+    CVCALC_CColorSample before;
+    ASSERT_TRUE(profile.GetSample(tint, before));
+    CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
+    for (int i = 0; i < 3; ++i)
+        wrapper->GetCMSLib(true);
+    const CVCALC_CProfile_i copy(profile);
+    for (int i = 0; i < 3; ++i)
+        wrapper->GetCMSLib(true);
+    for (const CVCALC_CProfile_i* p : {static_cast<const CVCALC_CProfile_i*>(&profile), &copy}) {
+        CVCALC_CColorSample after;
+        ASSERT_TRUE(p->GetSample(tint, after));
+        EXPECT_EQ(after.getLab(), before.getLab());
+        CVCALC_CColorSample paperAfter;
+        ASSERT_TRUE(p->GetPaperSample(paperAfter));
+        EXPECT_EQ(paperAfter.getLab(), paper.getLab());
+    }
+    EXPECT_FALSE(handler.hasEvent()) << handler.GetEventString();
 }
 
 // The regression's fit model, worked out here: a composition component as a polynomial
