@@ -167,6 +167,29 @@ const CVCALC_CHistory& CVCALC_CCVCurveSet::GetHistory() const
     return m_impl->GetHistory();
 }
 
+int CVCALC_CCVCurveSet::RestoreCurveSetFromHistory(const CVCALC_CHistory_element& record, bool dirty)
+{
+    return m_impl->RestoreCurveSetFromHistory(record, dirty);
+}
+
+int CVCALC_CCVCurveSet::RemoveHistoryRecord(const CVCALC_CHistory_element& record)
+{
+    return m_impl->RemoveHistoryRecord(record);
+}
+
+int CVCALC_CCVCurveSet::RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids)
+{
+    return m_impl->RemoveHistoryRecords(ids);
+}
+
+int CVCALC_CCVCurveSet::CalculateCorvaneCurves(const CVCALC_CHistory_element& record,
+                                               const CVCALC_CMeasurement* /*unused*/,
+                                               CVCALC_CCorvaneStrategy& strategy,
+                                               std::vector<CVCALC_CCVCalcResults>& results) const
+{
+    return m_impl->CalculateCorvaneCurves(record, strategy, results);
+}
+
 ELogic CVCALC_CCVCurveSet::GetLogic() const
 {
     return m_impl->GetLogic();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Brimtal/CVCALC_CCVCalcOptions.h>
+#include <Brimtal/CVCALC_CCVCalcResults.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CCurveSetInfo.h>
 #include <Brimtal/CVCALC_CHistory_element.h>
@@ -97,6 +98,14 @@ public:
     int CloseSetup(bool keep, const CVCALC_CCVCalcOptions* options);
     CVCALC_CMeasurement_i* StartNewMeasurement(EMeasurementType type, const CVCALC_CCorvaneStrategy* strategy);
     int CloseMeasurement(bool keep, bool apply);
+
+    // ---- History ------------------------------------------------------------------------------
+    // Checks the record before anything changes: a refused restore leaves the curve set as it was.
+    int RestoreCurveSetFromHistory(const CVCALC_CHistory_element& record, bool dirty);
+    int RemoveHistoryRecord(const CVCALC_CHistory_element& record);
+    int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
+    int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, CVCALC_CCorvaneStrategy& strategy,
+                               std::vector<CVCALC_CCVCalcResults>& results) const;
 
 protected:
     // Discards the measurement being edited together with the setup it uses.

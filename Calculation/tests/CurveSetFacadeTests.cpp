@@ -398,3 +398,209 @@ TEST_F(CurveSetFacade, CurveSetOfLogicCmykSavesAndLoads)
 }
 
 } // namespace
+
+namespace {
+
+// A curve set of logic "CMYK" with its first setup recorded.
+class CurveSetVersions : public CurveSetFacade {
+protected:
+    void SetUp() override
+    {
+        CurveSetFacade::SetUp();
+        ASSERT_GE(curveSet.CreateCurveSet(eLogicCMYK, processInks(), {}), 0) << handler.GetEventString();
+        setPaperAndSolid(curveSet);
+        ASSERT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
+        firstSetup = curveSet.GetActiveSetup()->GetID();
+        handler.ClearEvent();
+        handler.SetDetailLevel(1);
+    }
+    // A measurement of one tone on the first channel.
+    CVCALC_CMeasurement* measureOneChannel()
+    {
+        CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
+        EXPECT_NE(m, nullptr) << handler.GetEventString();
+        if (m)
+            EXPECT_EQ(m->SetToneMeasuredValues(m->GetSetup()->GetToneSetupChannelIDs().front(), {{0.3, 0.4}}), 0)
+                << handler.GetEventString();
+        return m;
+    }
+    const CVCALC_CHistory_element& lastRecord() const
+    {
+        const CVCALC_CHistory& h = curveSet.GetHistory();
+        return *h.GetRecord(h.GetNumRecords() - 1);
+    }
+
+    CVCALC_TimeStamp firstSetup{0};
+};
+
+TEST_F(CurveSetVersions, OpeningAndClosingSetups)
+{
+    CVCALC_CSetup* setup = curveSet.StartNewSetup(nullptr, nullptr);
+    ASSERT_NE(setup, nullptr) << handler.GetEventString();
+    EXPECT_NE(setup->GetID(), firstSetup);
+    EXPECT_EQ(curveSet.StartNewSetup(nullptr, nullptr), setup);
+    EXPECT_GE(curveSet.CloseSetup(false), 0);
+    EXPECT_EQ(curveSet.GetHistory().GetNumRecords(), 1u);
+    EXPECT_EQ(curveSet.GetActiveSetup()->GetID(), firstSetup);
+
+    setup = curveSet.StartNewSetup(nullptr, nullptr);
+    ASSERT_NE(setup, nullptr);
+    const CVCALC_TimeStamp id = setup->GetID();
+    EXPECT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
+    ASSERT_EQ(curveSet.GetHistory().GetNumRecords(), 2u);
+    EXPECT_EQ(lastRecord().GetActionType(), 1);
+    EXPECT_EQ(lastRecord().GetSetupID(), id);
+    EXPECT_EQ(curveSet.GetActiveSetup()->GetID(), id);
+}
+
+TEST_F(CurveSetVersions, StartingASetupWithoutLogicTakesTheStrategy)
+{
+    CErrorHandler h(1);
+    CVCALC_CCVCurveSet none(h);
+    ASSERT_EQ(none.CreateCurveSet(eLogicNone, processInks(), {}), 0);
+    CVCALC_CCorvaneStrategy strategy = none.GetCurveSetCVStrategy();
+    strategy.SetCorvaneCurve(CVCALC_CInk::BlackInk(), pressCurve("<D50>0.03|0.97"));
+    EXPECT_EQ(none.StartNewSetup(&strategy, nullptr), nullptr);
+    EXPECT_FALSE(h.hasEvent());
+    EXPECT_EQ(none.GetCurveSetCVStrategy(), strategy);
+}
+
+TEST_F(CurveSetVersions, CurveChangeWhileASetupIsOpenNamesTheRecordedSetup)
+{
+    ASSERT_NE(curveSet.StartNewSetup(nullptr, nullptr), nullptr);
+    ASSERT_NE(curveSet.GetActiveSetup()->GetID(), firstSetup);
+    CVCALC_CCorvaneStrategy changed = curveSet.GetCurveSetCVStrategy();
+    changed.SetCorvaneCurve(CVCALC_CInk::CyanInk(), pressCurve("<D50>0.03|0.97"));
+    ASSERT_GE(curveSet.ChangeCorvaneStrategyCurves(changed, "u", "i"), 0) << handler.GetEventString();
+    EXPECT_EQ(lastRecord().GetSetupID(), firstSetup);
+    // Discarding the open setup leaves a history that saves and reloads.
+    EXPECT_GE(curveSet.CloseSetup(false), 0);
+    ASSERT_GE(curveSet.SaveCurveSet("changed", false, false, nullptr), 0) << handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(file("changed"), &lint)) << lint;
+    CErrorHandler h(1);
+    CVCALC_CCVCurveSet loaded(h);
+    ASSERT_GE(loaded.LoadCurveSet("changed"), 0) << h.GetEventString();
+    EXPECT_EQ(textOf(loaded), textOf(curveSet));
+}
+
+TEST_F(CurveSetVersions, ClosingMeasurements)
+{
+    // Refused while a setup is open; the measurement stays open.
+    ASSERT_NE(measureOneChannel(), nullptr);
+    ASSERT_NE(curveSet.StartNewSetup(nullptr, nullptr), nullptr);
+    EXPECT_EQ(curveSet.CloseMeasurement(true, false), -806);
+    EXPECT_NE(curveSet.GetNewMeasurement(), nullptr);
+    EXPECT_GE(curveSet.CloseSetup(false), 0);
+    handler.ClearEvent();
+
+    // Kept without calculation and without apply: an incomplete record on the active setup,
+    // no "Setup" record for the untouched setup copy, offered again afterwards.
+    const CVCALC_CCorvaneStrategy before = curveSet.GetCurveSetCVStrategy();
+    EXPECT_GE(curveSet.CloseMeasurement(true, false), 0) << handler.GetEventString();
+    EXPECT_EQ(curveSet.GetNewMeasurement(), nullptr);
+    ASSERT_EQ(curveSet.GetHistory().GetNumRecords(), 2u);
+    EXPECT_EQ(lastRecord().GetActionType(), 2);
+    EXPECT_FALSE(lastRecord().IsCompleted());
+    EXPECT_EQ(lastRecord().GetSetupID(), firstSetup);
+    EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), before);
+    CVCALC_CMeasurement* again = curveSet.GetIncompleteMeasurement();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetID(), curveSet.GetHistory().GetMeasurement(lastRecord())->GetID());
+    EXPECT_EQ(curveSet.CloseMeasurement(false, false), 0);
+
+    struct Case {
+        const char* name;
+        bool measured;
+        bool apply;
+    };
+    for (const Case& c : {Case{"no tone channel measured", false, false}, Case{"apply without calculation", true, true}}) {
+        SCOPED_TRACE(c.name);
+        handler.ClearEvent();
+        const unsigned int records = curveSet.GetHistory().GetNumRecords();
+        if (c.measured)
+            ASSERT_NE(measureOneChannel(), nullptr);
+        else
+            ASSERT_NE(curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr), nullptr);
+        EXPECT_EQ(curveSet.CloseMeasurement(true, c.apply), -707);
+        EXPECT_TRUE(contains(handler.GetEventString(), "No measurements"));
+        EXPECT_EQ(curveSet.GetNewMeasurement(), nullptr);
+        EXPECT_EQ(curveSet.GetHistory().GetNumRecords(), records);
+    }
+    handler.ClearEvent();
+    ASSERT_GE(curveSet.SaveCurveSet("measured", false, false, nullptr), 0) << handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(file("measured"), &lint)) << lint;
+}
+
+TEST_F(CurveSetVersions, MeasurementOnAChangedSetupCopyRecordsTheSetupFirst)
+{
+    CVCALC_CMeasurement* m = measureOneChannel();
+    ASSERT_NE(m, nullptr);
+    CVCALC_CSetup* copy = m->GetSetup();
+    copy->SetUserFlag(true);
+    const CVCALC_TimeStamp copyID = copy->GetID();
+    EXPECT_GE(curveSet.CloseMeasurement(true, false), 0) << handler.GetEventString();
+    ASSERT_EQ(curveSet.GetHistory().GetNumRecords(), 3u);
+    EXPECT_EQ(curveSet.GetHistory().GetRecord(1u)->GetActionType(), 1);
+    EXPECT_EQ(curveSet.GetHistory().GetRecord(1u)->GetSetupID(), copyID);
+    EXPECT_EQ(lastRecord().GetSetupID(), copyID);
+}
+
+TEST_F(CurveSetVersions, RefusedRestoreChangesNothing)
+{
+    // A "Setup" record of another curve set: its setup is not in this history.
+    CErrorHandler h(1);
+    CVCALC_CCVCurveSet other(h);
+    ASSERT_GE(other.CreateCurveSet(eLogicCMYK, processInks(), {}), 0);
+    ASSERT_GE(other.CloseSetup(true), 0);
+    const CVCALC_CHistory_element& foreign = *other.GetHistory().GetRecord(0u);
+
+    CVCALC_CSetup* open = curveSet.StartNewSetup(nullptr, nullptr);
+    ASSERT_NE(open, nullptr);
+    curveSet.GetCurveSetInfo();
+    const std::string before = curveSet.toString(1, "x", nullptr);
+    EXPECT_EQ(curveSet.RestoreCurveSetFromHistory(foreign, false), -804);
+    EXPECT_TRUE(contains(handler.GetEventString(), "(no setup connected)")) << handler.GetEventString();
+    EXPECT_EQ(curveSet.GetNewSetup(), open);
+    EXPECT_TRUE(curveSet.IsDirty());
+    EXPECT_EQ(curveSet.toString(1, "x", nullptr), before);
+}
+
+TEST_F(CurveSetVersions, RestoringRecords)
+{
+    const CVCALC_CCorvaneStrategy original = curveSet.GetCurveSetCVStrategy();
+    CVCALC_CCorvaneStrategy changed = original;
+    changed.SetCorvaneCurve(CVCALC_CInk::CyanInk(), pressCurve("<D50>0.03|0.97"));
+    ASSERT_GE(curveSet.ChangeCorvaneStrategyCurves(changed, "u", "i"), 0);
+    ASSERT_GE(curveSet.ChangeCorvaneStrategyCurves(original, "u", "back"), 0);
+    const CVCALC_CHistory_element& first = *curveSet.GetHistory().GetRecord(1u);
+    ASSERT_NE(curveSet.StartNewSetup(nullptr, nullptr), nullptr);
+
+    EXPECT_GE(curveSet.RestoreCurveSetFromHistory(first, false), 0) << handler.GetEventString();
+    EXPECT_EQ(curveSet.GetNewSetup(), nullptr);
+    EXPECT_FALSE(curveSet.IsDirty());
+    EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), changed);
+    EXPECT_TRUE(curveSet.GetHistory().IsActiveRecord(first));
+    EXPECT_TRUE(curveSet.GetHistory().GetActiveRecord().IsNewRecord());
+
+    const CVCALC_CHistory_element& setupRecord = *curveSet.GetHistory().GetRecord(0u);
+    EXPECT_GE(curveSet.RestoreCurveSetFromHistory(setupRecord, true), 0) << handler.GetEventString();
+    EXPECT_TRUE(curveSet.IsDirty());
+    EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), changed);
+    EXPECT_EQ(curveSet.GetActiveSetup()->GetID(), firstSetup);
+
+    CVCALC_CCorvaneStrategy out(nullptr);
+    std::vector<CVCALC_CCVCalcResults> results;
+    EXPECT_EQ(curveSet.CalculateCorvaneCurves(setupRecord, nullptr, out, results), -407);
+}
+
+TEST_F(CurveSetVersions, RemovingRecordsMakesDirty)
+{
+    ASSERT_GE(curveSet.SaveCurveSet("base", false, false, nullptr), 0) << handler.GetEventString();
+    ASSERT_FALSE(curveSet.IsDirty());
+    curveSet.RemoveHistoryRecords({});
+    EXPECT_TRUE(curveSet.IsDirty());
+}
+
+} // namespace

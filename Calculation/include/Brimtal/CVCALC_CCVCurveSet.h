@@ -8,6 +8,7 @@
 
 #include <Brimtal/Brimtal_export.h>
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCalcResults.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CCurveSetInfo.h>
 #include <Brimtal/CVCALC_CHistory.h>
@@ -77,6 +78,14 @@ public:
     // folder null: the curve-set folder.
     virtual int SaveCurveSet(const std::string& name, bool apply, bool force, const char* folder);
     virtual const CVCALC_CHistory& GetHistory() const;
+    // A refused restore changes nothing.
+    virtual int RestoreCurveSetFromHistory(const CVCALC_CHistory_element& record, bool dirty);
+    virtual int RemoveHistoryRecord(const CVCALC_CHistory_element& record);
+    virtual int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
+    // Recalculates the curves of the record's measurement; the curve set does not change.
+    virtual int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, const CVCALC_CMeasurement* unused,
+                                       CVCALC_CCorvaneStrategy& strategy,
+                                       std::vector<CVCALC_CCVCalcResults>& results) const;
     virtual ELogic GetLogic() const;
     virtual void SetDebugLevel(int level);
     virtual std::string toString(int level, const char* title, const char* unused) const;
