@@ -10,6 +10,7 @@
 #include <TestSupport/TempDir.h>
 
 #include "CurveSetXmlSupport.h"
+#include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
 using namespace BrimtalTest;
@@ -601,6 +602,79 @@ TEST_F(CurveSetVersions, RemovingRecordsMakesDirty)
     ASSERT_FALSE(curveSet.IsDirty());
     curveSet.RemoveHistoryRecords({});
     EXPECT_TRUE(curveSet.IsDirty());
+}
+
+} // namespace
+
+namespace {
+
+// extra 2: the advanced curves; gray finder 1; feather-off from 50 % to 100 %.
+CVCALC_CCVCalcOptions toneOnlyOptions()
+{
+    const int extra = 2 | (1 << 2) | ((50 + 1) << 8) | ((100 + 1) << 16);
+    return CVCALC_CCVCalcOptions(eGreyBalanceAimNone, extra);
+}
+
+TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
+{
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
+    ASSERT_GE(curveSet.CreateCurveSet(eLogicCMYK, SimulatedPress::Inks(), {}), 0) << handler.GetEventString();
+    CVCALC_CSetup* setup = curveSet.GetNewSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->SetTargetProfileName(SimulatedPress::kProcess), 0) << handler.GetEventString();
+    std::vector<CVCALC_TonePatch> tones;
+    for (int t = 5; t <= 95; t += 5)
+        tones.emplace_back(t / 100.0, 0.0, 0.0);
+    for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+        CVCALC_CToneSetupChannel& channel = *setup->GetToneSetupChannel(id);
+        channel.SetPaperAndSolidValues(0.0, 1.5);
+        ASSERT_EQ(channel.SetTonePatches(eMeasurementFromCGATS, tones), 0) << id;
+        ASSERT_EQ(channel.SetTargetCurve(0, SimulatedPress::kProcess, setup), 0) << id << handler.GetEventString();
+    }
+    ASSERT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
+    handler.ClearEvent();
+
+    CVCALC_TCGats* made = nullptr;
+    ASSERT_EQ(curveSet.GetActiveSetup()->CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
+    const std::unique_ptr<CVCALC_TCGats> layout(made);
+    const std::string chart = root.file("round1.it8").string();
+    ASSERT_EQ(press->PrintChart(*layout, curveSet.GetCurveSetCVStrategy(), chart, handler), 0)
+        << handler.GetEventString();
+
+    CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
+    ASSERT_NE(m, nullptr) << handler.GetEventString();
+    std::string report;
+    std::vector<std::string> texts;
+    ASSERT_GE(m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts), 0) << handler.GetEventString();
+    handler.ClearEvent();
+    ASSERT_EQ(m->CalculateCorvaneCurves(toneOnlyOptions()), 0) << handler.GetEventString();
+    const CVCALC_CCorvaneStrategy calculated = m->GetCalculatedCorvaneStrategy();
+    ASSERT_NE(calculated, curveSet.GetCurveSetCVStrategy());
+
+    ASSERT_GE(curveSet.CloseMeasurement(true, true), 0) << handler.GetEventString();
+    const CVCALC_CHistory& history = curveSet.GetHistory();
+    const CVCALC_CHistory_element& record = *history.GetRecord(history.GetNumRecords() - 1);
+    EXPECT_EQ(record.GetActionType(), 2);
+    EXPECT_TRUE(record.IsCompleted());
+    EXPECT_EQ(record.GetCorvaneStrategy(), calculated);
+    EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), calculated);
+    EXPECT_EQ(curveSet.GetIncompleteMeasurement(), nullptr);
+
+    // Recalculating the record gives the same curves and leaves the curve set as it is.
+    CVCALC_CCorvaneStrategy again(nullptr);
+    std::vector<CVCALC_CCVCalcResults> results;
+    EXPECT_GE(curveSet.CalculateCorvaneCurves(record, nullptr, again, results), 0) << handler.GetEventString();
+    EXPECT_EQ(again, calculated);
+    EXPECT_EQ(results.size(), calculated.GetInks().size());
+
+    ASSERT_GE(curveSet.SaveCurveSet("pressed", false, false, nullptr), 0) << handler.GetEventString();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(file("pressed"), &lint)) << lint;
+    CErrorHandler h(1);
+    CVCALC_CCVCurveSet loaded(h);
+    ASSERT_GE(loaded.LoadCurveSet("pressed"), 0) << h.GetEventString();
+    EXPECT_EQ(textOf(loaded), textOf(curveSet));
 }
 
 } // namespace
