@@ -9,6 +9,7 @@
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/TempDir.h>
 
+#include "CVCALC_CSetup_i.h"
 #include "CurveSetXmlSupport.h"
 #include "support/SimulatedPress.h"
 
@@ -568,6 +569,48 @@ TEST_F(CurveSetVersions, RefusedRestoreChangesNothing)
     EXPECT_EQ(curveSet.toString(1, "x", nullptr), before);
 }
 
+TEST_F(CurveSetVersions, RestoreRefusesSetupsOfOtherLogicOrInks)
+{
+    struct Case {
+        const char* name;
+        ELogic logic;
+        bool orange;
+        int result;
+    };
+    const Case cases[] = {
+        {"other logic", eLogic3C_K, false, -711},
+        {"setup with an ink the strategy lacks", eLogicCMYK, true, -706},
+    };
+    long long id = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Filed directly: the facade never records such a setup itself.
+        auto* setup = new CVCALC_CSetup_i(&handler, c.logic, ++id, {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                                                    CVCALC_CInk::YellowInk()});
+        setup->CreateDefaultSetup(c.logic, processInks(), nullptr);
+        if (c.orange)
+            ASSERT_EQ(setup->AddToneSetupChannel(CVCALC_CInk::OrangeInk()), 0);
+        CVCALC_CHistory_element_i templ(handler);
+        templ.SetActionType(CVCALC_CHistory_element_i::eSetup);
+        templ.SetCorvaneStrategy(curveSet.GetCurveSetCVStrategy());
+        CVCALC_CHistory_i& history = curveSet.GetImplementation()->GetHistory();
+        ASSERT_EQ(history.AddHistoryAction(templ, setup, nullptr), 0) << handler.GetEventString();
+        const CVCALC_CHistory_element* record = history.GetRecord(history.GetNumRecords() - 1);
+        ASSERT_EQ(history.GetSetup(*record), setup);
+        // Back to the first setup, then a setup and a measurement left open.
+        ASSERT_GE(curveSet.RestoreCurveSetFromHistory(*history.GetRecord(0u), true), 0) << handler.GetEventString();
+        CVCALC_CSetup* open = curveSet.StartNewSetup(nullptr, nullptr);
+        ASSERT_NE(open, nullptr);
+        const std::string before = curveSet.toString(1, "x", nullptr);
+        handler.ClearEvent();
+        EXPECT_EQ(curveSet.RestoreCurveSetFromHistory(*record, false), c.result);
+        EXPECT_EQ(curveSet.GetNewSetup(), open);
+        EXPECT_TRUE(curveSet.IsDirty());
+        EXPECT_EQ(curveSet.toString(1, "x", nullptr), before);
+        EXPECT_GE(curveSet.CloseSetup(false), 0);
+    }
+}
+
 TEST_F(CurveSetVersions, RestoringRecords)
 {
     const CVCALC_CCorvaneStrategy original = curveSet.GetCurveSetCVStrategy();
@@ -639,7 +682,8 @@ TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
     ASSERT_EQ(curveSet.GetActiveSetup()->CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
     const std::unique_ptr<CVCALC_TCGats> layout(made);
     const std::string chart = root.file("round1.it8").string();
-    ASSERT_EQ(press->PrintChart(*layout, curveSet.GetCurveSetCVStrategy(), chart, handler), 0)
+    const CVCALC_CCorvaneStrategy layoutStrategy = curveSet.GetCurveSetCVStrategy();
+    ASSERT_EQ(press->PrintChart(*layout, layoutStrategy, chart, handler), 0)
         << handler.GetEventString();
 
     CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
@@ -667,6 +711,17 @@ TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
     EXPECT_GE(curveSet.CalculateCorvaneCurves(record, nullptr, again, results), 0) << handler.GetEventString();
     EXPECT_EQ(again, calculated);
     EXPECT_EQ(results.size(), calculated.GetInks().size());
+
+    // Back to linear curves, then the completed measurement record restores its curves.
+    const CVCALC_CCorvaneStrategy linear = layoutStrategy;
+    ASSERT_GE(curveSet.ChangeCorvaneStrategyCurves(linear, "u", "linear"), 0) << handler.GetEventString();
+    ASSERT_EQ(curveSet.GetCurveSetCVStrategy(), linear);
+    const CVCALC_CHistory_element* measured = history.GetRecord(history.GetNumRecords() - 2);
+    ASSERT_EQ(measured->GetActionType(), 2);
+    EXPECT_GE(curveSet.RestoreCurveSetFromHistory(*measured, true), 0) << handler.GetEventString();
+    EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), calculated);
+    EXPECT_TRUE(history.IsActiveRecord(*measured));
+    EXPECT_TRUE(history.GetActiveRecord().IsNewRecord());
 
     ASSERT_GE(curveSet.SaveCurveSet("pressed", false, false, nullptr), 0) << handler.GetEventString();
     std::string lint;
