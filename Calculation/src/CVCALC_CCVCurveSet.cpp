@@ -15,7 +15,8 @@ namespace CorvaneCalculator {
 namespace {
 
 // The pending event's number when it is of type, its result copied out by take.
-template <typename Take> int LastEvent(CErrorHandler& handler, CErrorHandler::eEventType type, bool clear, Take take)
+template <typename Take>
+int LastEvent(CErrorHandler& handler, CErrorHandler::eEventType type, bool clear, Take take)
 {
     if (!handler.hasEvent() || handler.GetEventType() != type)
         return 0;

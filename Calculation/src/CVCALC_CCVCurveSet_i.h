@@ -54,8 +54,8 @@ public:
 
     void CloseCurveSet();
     // Hands each given folder to the file locations; stops at the first refusal.
-    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets, const char* grayTargets,
-                     const char* characterisationData);
+    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets,
+                     const char* grayTargets, const char* characterisationData);
 
     // The first step of every create and of the reader: empty info with the present dates, no
     // setup or measurement being edited, the inks, the strategy (a copy of the given one, else
@@ -94,9 +94,11 @@ public:
     int RemoveInkFromCorvaneStrategy(const CVCALC_CInk& ink);
 
     // ---- Setups and measurements --------------------------------------------------------------
-    CVCALC_CSetup_i* StartNewSetup(const CVCALC_CCorvaneStrategy* strategy, const CVCALC_CHistory_element* record);
+    CVCALC_CSetup_i* StartNewSetup(const CVCALC_CCorvaneStrategy* strategy,
+                                   const CVCALC_CHistory_element* record);
     int CloseSetup(bool keep, const CVCALC_CCVCalcOptions* options);
-    CVCALC_CMeasurement_i* StartNewMeasurement(EMeasurementType type, const CVCALC_CCorvaneStrategy* strategy);
+    CVCALC_CMeasurement_i* StartNewMeasurement(EMeasurementType type,
+                                               const CVCALC_CCorvaneStrategy* strategy);
     int CloseMeasurement(bool keep, bool apply);
 
     // ---- History ------------------------------------------------------------------------------

@@ -25,7 +25,8 @@ const char* const kCloseMeasurementSetup = "CorvaneCalculator::CVCALC_CCVCurveSe
 } // namespace
 
 int CVCALC_CCVCurveSet_i::ChangeCorvaneStrategyCurves(const CVCALC_CCorvaneStrategy& strategy,
-                                                      const std::string& userName, const std::string& userInfo)
+                                                      const std::string& userName,
+                                                      const std::string& userInfo)
 {
     mDirty = true;
     if (!mStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr))
@@ -110,8 +111,9 @@ CVCALC_CSetup_i* CVCALC_CCVCurveSet_i::StartNewSetup(const CVCALC_CCorvaneStrate
     const CVCALC_CSetup_i* base = record ? mHistory.GetSetup_i(*record) : GetActiveSetup();
     if (base) {
         if (!mStrategy.HasSameInkNodes(base->GetInks(true), nullptr, nullptr)) {
-            mErrorHandler.SetEvent(kStartNewSetup, -1, CErrorHandler::eError,
-                                   "The requested setup does not match the current CurveSet CV Strategy ink nodes");
+            mErrorHandler.SetEvent(
+                kStartNewSetup, -1, CErrorHandler::eError,
+                "The requested setup does not match the current CurveSet CV Strategy ink nodes");
             return nullptr;
         }
         mNewSetup = std::make_unique<CVCALC_CSetup_i>(*base, &mErrorHandler, GetCurrentTimeStamp().count());
@@ -160,7 +162,8 @@ CVCALC_CMeasurement_i* CVCALC_CCVCurveSet_i::StartNewMeasurement(EMeasurementTyp
                                "No valid setup version attached to the measurement");
         return nullptr;
     }
-    mMeasurementSetup = std::make_unique<CVCALC_CSetup_i>(*active, &mErrorHandler, GetCurrentTimeStamp().count());
+    mMeasurementSetup =
+        std::make_unique<CVCALC_CSetup_i>(*active, &mErrorHandler, GetCurrentTimeStamp().count());
     CVCALC_CCorvaneStrategy used(mStrategy);
     if (strategy) {
         if (!mStrategy.HasSameInkNodes(strategy->GetInks(), nullptr, nullptr)) {
@@ -171,8 +174,8 @@ CVCALC_CMeasurement_i* CVCALC_CCVCurveSet_i::StartNewMeasurement(EMeasurementTyp
         }
         used = *strategy;
     }
-    mNewMeasurement = std::make_unique<CVCALC_CMeasurement_i>(&mErrorHandler, GetCurrentTimeStamp(), type, used,
-                                                              mMeasurementSetup.get(),
+    mNewMeasurement = std::make_unique<CVCALC_CMeasurement_i>(&mErrorHandler, GetCurrentTimeStamp(), type,
+                                                              used, mMeasurementSetup.get(),
                                                               mHistory.GetActiveRecord().GetCalcOptions());
     return mNewMeasurement.get();
 }
@@ -228,7 +231,8 @@ int CVCALC_CCVCurveSet_i::CloseMeasurement(bool keep, bool apply)
     for (const std::string& id : measured->GetToneSetupChannelIDs())
         anyChannel = anyChannel || mNewMeasurement->HasToneChannelMeasurement(id);
     if (!anyChannel)
-        return discard(mErrorHandler.SetEvent(kCloseMeasurement, -707, CErrorHandler::eError, "No measurements"));
+        return discard(
+            mErrorHandler.SetEvent(kCloseMeasurement, -707, CErrorHandler::eError, "No measurements"));
 
     CVCALC_CCorvaneStrategy strategy(mStrategy);
     bool takenOver = false;
@@ -238,7 +242,8 @@ int CVCALC_CCVCurveSet_i::CloseMeasurement(bool keep, bool apply)
         strategy = mNewMeasurement->GetCalculatedCorvaneStrategy();
         options = mNewMeasurement->GetCalcOptions();
     } else if (apply) {
-        return discard(mErrorHandler.SetEvent(kCloseMeasurement, -707, CErrorHandler::eError, "No measurements"));
+        return discard(
+            mErrorHandler.SetEvent(kCloseMeasurement, -707, CErrorHandler::eError, "No measurements"));
     }
     // The measurement setup is closed before the record is made, so that the measurement stays
     // attached to a setup that lives as long as it does.

@@ -53,7 +53,8 @@ std::string FileNameOf(const std::string& path)
 
 int RefuseName(CErrorHandler& handler, const char* function, const std::string& name)
 {
-    return handler.SetFormattedEvent(function, -1, CErrorHandler::eError, "Invalid curve set name %s", name.c_str());
+    return handler.SetFormattedEvent(function, -1, CErrorHandler::eError, "Invalid curve set name %s",
+                                     name.c_str());
 }
 
 } // namespace
@@ -77,12 +78,14 @@ int CVCALC_CCVCurveSet_i::CreateCurveSet(ELogic logic, const std::vector<CVCALC_
                                          const std::vector<CVCALC_CInk>& grayInks)
 {
     if (mDirty)
-        return mErrorHandler.SetEvent(kCreateCurveSet, -601, CErrorHandler::eError,
-                                      "Could not create new Corvane Curveset because current curveset not closed");
+        return mErrorHandler.SetEvent(
+            kCreateCurveSet, -601, CErrorHandler::eError,
+            "Could not create new Corvane Curveset because current curveset not closed");
     mDirty = true;
     const int init = InitCurveSet(processInks, nullptr);
     if (init < 0)
-        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false, "Error in InitCurveSet()");
+        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false,
+                                         "Error in InitCurveSet()");
     mLogic = logic;
     if (logic == eLogicNone)
         return 0;
@@ -104,14 +107,16 @@ std::unique_ptr<CVCALC_CSetup_i> CVCALC_CCVCurveSet_i::DefaultSetup(const std::v
 int CVCALC_CCVCurveSet_i::CreateCurveSet(const CVCALC_CCVCurveSet_i& other)
 {
     if (mDirty)
-        return mErrorHandler.SetEvent(kCreateCurveSet, -601, CErrorHandler::eError,
-                                      "Could not create new Corvane Curveset because current curveset is not closed");
+        return mErrorHandler.SetEvent(
+            kCreateCurveSet, -601, CErrorHandler::eError,
+            "Could not create new Corvane Curveset because current curveset is not closed");
     mDirty = true;
     // Copied first: other may hold what the initialising step replaces.
     const std::vector<CVCALC_CInk> inks = other.mProcessInks;
     const CVCALC_CCorvaneStrategy_i strategy = other.mStrategy;
     if (InitCurveSet(inks, &strategy) < 0)
-        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false, "Error in InitCurveSet()");
+        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false,
+                                         "Error in InitCurveSet()");
     mInfo = other.mInfo;
     mLogic = other.mLogic;
     if (mLogic == eLogicNone)
@@ -124,15 +129,17 @@ int CVCALC_CCVCurveSet_i::CreateCurveSet(const CVCALC_CCVCurveSet_i& other)
     const CVCALC_CCVCalcOptions options = other.mHistory.GetActiveRecord().GetCalcOptions();
     const int closed = CloseSetup(true, &options);
     if (closed < 0)
-        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false, "Error in CloseSetup()");
+        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false,
+                                         "Error in CloseSetup()");
     return mErrorHandler.GetEventNr();
 }
 
 int CVCALC_CCVCurveSet_i::CreateCurveSet(const std::string& templateName, const char* folder)
 {
     if (mDirty)
-        return mErrorHandler.SetEvent(kCreateCurveSet, -601, CErrorHandler::eError,
-                                      "Could not create new Corvane Curveset because current curveset is not closed");
+        return mErrorHandler.SetEvent(
+            kCreateCurveSet, -601, CErrorHandler::eError,
+            "Could not create new Corvane Curveset because current curveset is not closed");
     std::string specFolder;
     std::string extension;
     CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
@@ -151,7 +158,8 @@ int CVCALC_CCVCurveSet_i::CreateCurveSet(const std::string& templateName, const 
             return loaded;
     }
     if (CreateCurveSet(*templ) < 0)
-        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false, "Error in CreateCurveSet()");
+        return mErrorHandler.AppendEvent(kCreateCurveSet, 0, CErrorHandler::eInfo, false,
+                                         "Error in CreateCurveSet()");
     return mErrorHandler.GetEventNr();
 }
 
@@ -159,8 +167,9 @@ int CVCALC_CCVCurveSet_i::LoadCurveSet(const std::string& name, const std::strin
                                        const std::string& extension)
 {
     if (mDirty)
-        return mErrorHandler.SetEvent(kLoadCurveSet, -601, CErrorHandler::eError,
-                                      "Could not load new Corvane Curveset because current curveset not closed");
+        return mErrorHandler.SetEvent(
+            kLoadCurveSet, -601, CErrorHandler::eError,
+            "Could not load new Corvane Curveset because current curveset not closed");
     if (!IsPlainName(name))
         return RefuseName(mErrorHandler, kLoadCurveSet, name);
     // The file as named, else its spelling on disk in another case.
@@ -229,7 +238,8 @@ int CVCALC_CCVCurveSet_i::SaveCurveSet(const std::string& name, bool apply, bool
 
     CVCALC_CCorvaneStrategy_i strategy = mStrategy;
     if (CloseSetup(true, nullptr) < 0)
-        return mErrorHandler.AppendEvent(kSaveCurveSet, 0, CErrorHandler::eInfo, false, "Error in CloseSetup(()");
+        return mErrorHandler.AppendEvent(kSaveCurveSet, 0, CErrorHandler::eInfo, false,
+                                         "Error in CloseSetup(()");
     if (mNewMeasurement) {
         if (CloseMeasurement(true, apply) < 0)
             return mErrorHandler.AppendEvent(kSaveCurveSet, 0, CErrorHandler::eInfo, false,

@@ -38,9 +38,10 @@ int CVCALC_CCVCurveSet_i::RestoreCurveSetFromHistory(const CVCALC_CHistory_eleme
             return mErrorHandler.SetEvent(kRestore, -711, CErrorHandler::eError,
                                           "Not all setup version have the same logic");
         if (!adapted.HasSameInkNodes(setup->GetInks(true), nullptr, nullptr))
-            return mErrorHandler.SetEvent(kRestore, -706, CErrorHandler::eError,
-                                          "Not all ink nodes in current CurveSet Strategy are defined in requested "
-                                          "setup");
+            return mErrorHandler.SetEvent(
+                kRestore, -706, CErrorHandler::eError,
+                "Not all ink nodes in current CurveSet Strategy are defined in requested "
+                "setup");
         break;
     }
     case CVCALC_CHistory_element_i::eMeasurement:
@@ -49,9 +50,10 @@ int CVCALC_CCVCurveSet_i::RestoreCurveSetFromHistory(const CVCALC_CHistory_eleme
         const CVCALC_CSetup_i* active = mHistory.GetSetup_i(mHistory.GetActiveRecord());
         if (active && active->GetLogic() != eLogicNone &&
             !adapted.HasSameInkNodes(record.GetCorvaneStrategy().GetInks(), nullptr, nullptr))
-            return mErrorHandler.SetEvent(kRestore, -706, CErrorHandler::eError,
-                                          "The CV Strategy of the history record has different ink nodes than the "
-                                          "active CV Strategy");
+            return mErrorHandler.SetEvent(
+                kRestore, -706, CErrorHandler::eError,
+                "The CV Strategy of the history record has different ink nodes than the "
+                "active CV Strategy");
         if (record.GetActionType() == CVCALC_CHistory_element_i::eCurveChanges || record.IsCompleted()) {
             fromRecord = record.GetCorvaneStrategy().GetImplementation();
             restored = &fromRecord;

@@ -250,7 +250,8 @@ TEST_F(CurveSetFacade, LoadWhileDirtyIsRefused)
     saveNone("kept");
     ASSERT_EQ(curveSet.CreateCurveSet(eLogicNone, processInks(), {}), 0);
     EXPECT_EQ(curveSet.LoadCurveSet("kept"), -601);
-    EXPECT_TRUE(contains(handler.GetEventString(), "Could not load new Corvane Curveset")) << handler.GetEventString();
+    EXPECT_TRUE(contains(handler.GetEventString(), "Could not load new Corvane Curveset"))
+        << handler.GetEventString();
     handler.ClearEvent();
     EXPECT_EQ(curveSet.LoadCurveSet("missing"), -601);
     curveSet.CloseCurveSet();
@@ -366,7 +367,8 @@ TEST_F(CurveSetFacade, AddingAndRemovingInks)
     // Again: the setup refuses, the strategy stays as it is.
     const CVCALC_CCorvaneStrategy before = curveSet.GetCurveSetCVStrategy();
     EXPECT_LT(curveSet.AddInkInCorvaneStrategy(CVCALC_CInk::OrangeInk()), 0);
-    EXPECT_TRUE(contains(handler.GetEventString(), "Error in mSetup->AddToneSetupChannel(")) << handler.GetEventString();
+    EXPECT_TRUE(contains(handler.GetEventString(), "Error in mSetup->AddToneSetupChannel("))
+        << handler.GetEventString();
     EXPECT_EQ(curveSet.GetCurveSetCVStrategy(), before);
     handler.ClearEvent();
 
@@ -422,7 +424,8 @@ protected:
         CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
         EXPECT_NE(m, nullptr) << handler.GetEventString();
         if (m)
-            EXPECT_EQ(m->SetToneMeasuredValues(m->GetSetup()->GetToneSetupChannelIDs().front(), {{0.3, 0.4}}), 0)
+            EXPECT_EQ(m->SetToneMeasuredValues(m->GetSetup()->GetToneSetupChannelIDs().front(), {{0.3, 0.4}}),
+                      0)
                 << handler.GetEventString();
         return m;
     }
@@ -516,7 +519,8 @@ TEST_F(CurveSetVersions, ClosingMeasurements)
         bool measured;
         bool apply;
     };
-    for (const Case& c : {Case{"no tone channel measured", false, false}, Case{"apply without calculation", true, true}}) {
+    for (const Case& c :
+         {Case{"no tone channel measured", false, false}, Case{"apply without calculation", true, true}}) {
         SCOPED_TRACE(c.name);
         handler.ClearEvent();
         const unsigned int records = curveSet.GetHistory().GetNumRecords();
@@ -585,8 +589,9 @@ TEST_F(CurveSetVersions, RestoreRefusesSetupsOfOtherLogicOrInks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Filed directly: the facade never records such a setup itself.
-        auto* setup = new CVCALC_CSetup_i(&handler, c.logic, ++id, {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                                                    CVCALC_CInk::YellowInk()});
+        auto* setup = new CVCALC_CSetup_i(
+            &handler, c.logic, ++id,
+            {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()});
         setup->CreateDefaultSetup(c.logic, processInks(), nullptr);
         if (c.orange)
             ASSERT_EQ(setup->AddToneSetupChannel(CVCALC_CInk::OrangeInk()), 0);
@@ -598,7 +603,8 @@ TEST_F(CurveSetVersions, RestoreRefusesSetupsOfOtherLogicOrInks)
         const CVCALC_CHistory_element* record = history.GetRecord(history.GetNumRecords() - 1);
         ASSERT_EQ(history.GetSetup(*record), setup);
         // Back to the first setup, then a setup and a measurement left open.
-        ASSERT_GE(curveSet.RestoreCurveSetFromHistory(*history.GetRecord(0u), true), 0) << handler.GetEventString();
+        ASSERT_GE(curveSet.RestoreCurveSetFromHistory(*history.GetRecord(0u), true), 0)
+            << handler.GetEventString();
         CVCALC_CSetup* open = curveSet.StartNewSetup(nullptr, nullptr);
         ASSERT_NE(open, nullptr);
         const std::string before = curveSet.toString(1, "x", nullptr);
@@ -673,7 +679,8 @@ TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
         CVCALC_CToneSetupChannel& channel = *setup->GetToneSetupChannel(id);
         channel.SetPaperAndSolidValues(0.0, 1.5);
         ASSERT_EQ(channel.SetTonePatches(eMeasurementFromCGATS, tones), 0) << id;
-        ASSERT_EQ(channel.SetTargetCurve(0, SimulatedPress::kProcess, setup), 0) << id << handler.GetEventString();
+        ASSERT_EQ(channel.SetTargetCurve(0, SimulatedPress::kProcess, setup), 0)
+            << id << handler.GetEventString();
     }
     ASSERT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
     handler.ClearEvent();
@@ -683,14 +690,14 @@ TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
     const std::unique_ptr<CVCALC_TCGats> layout(made);
     const std::string chart = root.file("round1.it8").string();
     const CVCALC_CCorvaneStrategy layoutStrategy = curveSet.GetCurveSetCVStrategy();
-    ASSERT_EQ(press->PrintChart(*layout, layoutStrategy, chart, handler), 0)
-        << handler.GetEventString();
+    ASSERT_EQ(press->PrintChart(*layout, layoutStrategy, chart, handler), 0) << handler.GetEventString();
 
     CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
     ASSERT_NE(m, nullptr) << handler.GetEventString();
     std::string report;
     std::vector<std::string> texts;
-    ASSERT_GE(m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts), 0) << handler.GetEventString();
+    ASSERT_GE(m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts), 0)
+        << handler.GetEventString();
     handler.ClearEvent();
     ASSERT_EQ(m->CalculateCorvaneCurves(toneOnlyOptions()), 0) << handler.GetEventString();
     const CVCALC_CCorvaneStrategy calculated = m->GetCalculatedCorvaneStrategy();
@@ -708,7 +715,8 @@ TEST_F(CurveSetFacade, MeasurementFromThePressTakesItsCurvesOver)
     // Recalculating the record gives the same curves and leaves the curve set as it is.
     CVCALC_CCorvaneStrategy again(nullptr);
     std::vector<CVCALC_CCVCalcResults> results;
-    EXPECT_GE(curveSet.CalculateCorvaneCurves(record, nullptr, again, results), 0) << handler.GetEventString();
+    EXPECT_GE(curveSet.CalculateCorvaneCurves(record, nullptr, again, results), 0)
+        << handler.GetEventString();
     EXPECT_EQ(again, calculated);
     EXPECT_EQ(results.size(), calculated.GetInks().size());
 

@@ -48,7 +48,8 @@ public:
     virtual ~CVCALC_CCVCurveSet();
 
     virtual void GetCGATSLayouts_Spec(std::string& folder, std::string& extension) const;
-    virtual int GetListOfCGATSLayouts(std::vector<std::string>& names, std::string& folder, std::string& extension);
+    virtual int GetListOfCGATSLayouts(std::vector<std::string>& names, std::string& folder,
+                                      std::string& extension);
     virtual int LoadCurveSet(const std::string& name);
     // Marks the curve set dirty: the caller may change the record.
     virtual CVCALC_CCurveSetInfo& GetCurveSetInfo();
@@ -61,14 +62,15 @@ public:
     virtual int CreateCurveSet(ELogic logic, const std::vector<CVCALC_CInk>& processInks,
                                const std::vector<CVCALC_CInk>& grayInks);
     virtual CVCALC_CCorvaneStrategy GetCurveSetCVStrategy() const;
-    virtual int ChangeCorvaneStrategyCurves(const CVCALC_CCorvaneStrategy& strategy, const std::string& userName,
-                                            const std::string& userInfo);
+    virtual int ChangeCorvaneStrategyCurves(const CVCALC_CCorvaneStrategy& strategy,
+                                            const std::string& userName, const std::string& userInfo);
     virtual int AddInkInCorvaneStrategy(const CVCALC_CInk& ink);
     virtual int RemoveInkFromCorvaneStrategy(const CVCALC_CInk& ink);
     virtual CVCALC_CSetup* StartNewSetup(const CVCALC_CCorvaneStrategy* strategy,
                                          const CVCALC_CHistory_element* record);
     virtual int CloseSetup(bool keep);
-    virtual CVCALC_CMeasurement* StartNewMeasurement(EMeasurementType type, const CVCALC_CCorvaneStrategy* strategy);
+    virtual CVCALC_CMeasurement* StartNewMeasurement(EMeasurementType type,
+                                                     const CVCALC_CCorvaneStrategy* strategy);
     virtual int CloseMeasurement(bool keep, bool apply);
     virtual CVCALC_CSetup* GetNewSetup();
     virtual CVCALC_CMeasurement* GetNewMeasurement();
@@ -83,8 +85,8 @@ public:
     virtual int RemoveHistoryRecord(const CVCALC_CHistory_element& record);
     virtual int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
     // Recalculates the curves of the record's measurement; the curve set does not change.
-    virtual int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, const CVCALC_CMeasurement* unused,
-                                       CVCALC_CCorvaneStrategy& strategy,
+    virtual int CalculateCorvaneCurves(const CVCALC_CHistory_element& record,
+                                       const CVCALC_CMeasurement* unused, CVCALC_CCorvaneStrategy& strategy,
                                        std::vector<CVCALC_CCVCalcResults>& results) const;
     virtual ELogic GetLogic() const;
     virtual void SetDebugLevel(int level);
@@ -92,12 +94,13 @@ public:
 
     static int GetListOfCVCurveSetTemplates(std::vector<std::string>& names, std::string& folder,
                                             std::string& extension);
-    static int GetListOfCVCurveSets(std::vector<std::string>& names, std::string& folder, std::string& extension);
+    static int GetListOfCVCurveSets(std::vector<std::string>& names, std::string& folder,
+                                    std::string& extension);
     void getCurveSetSpec(std::string& folder, std::string& extension) const;
     // The name completed with the curve-set folder and ".corvx"; whether that file exists.
     static bool curveSetExists(const std::string& name, std::string& fullPath);
-    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets, const char* grayTargets,
-                     const char* characterisationData) const;
+    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets,
+                     const char* grayTargets, const char* characterisationData) const;
     static void setDensityFilterStandard(int standard);
     static int getDensityFilterStandard();
     CErrorHandler& GetErrorHandler() const;
