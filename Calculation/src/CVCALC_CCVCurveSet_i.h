@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <Brimtal/CVCALC_CCVCalcOptions.h>
+#include <Brimtal/CVCALC_CCVCalcResults.h>
+#include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CCurveSetInfo.h>
+#include <Brimtal/CVCALC_CHistory_element.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_Constants.h>
 
@@ -36,6 +40,7 @@ public:
     // The record for change: marks the curve set dirty first.
     CVCALC_CCurveSetInfo& GetCurveSetInfoForChange();
     ELogic GetLogic() const { return mLogic; }
+    CErrorHandler& GetErrorHandler() const { return mErrorHandler; }
     CVCALC_CHistory_i& GetHistory() { return mHistory; }
     const CVCALC_CHistory_i& GetHistory() const { return mHistory; }
     CVCALC_CSetup_i* GetNewSetup() const { return mNewSetup.get(); }
@@ -49,8 +54,8 @@ public:
 
     void CloseCurveSet();
     // Hands each given folder to the file locations; stops at the first refusal.
-    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets, const char* grayTargets,
-                     const char* characterisationData);
+    int SetFilePaths(const char* templates, const char* curveSets, const char* toneTargets,
+                     const char* grayTargets, const char* characterisationData);
 
     // The first step of every create and of the reader: empty info with the present dates, no
     // setup or measurement being edited, the inks, the strategy (a copy of the given one, else
@@ -70,9 +75,49 @@ public:
     // successful save clears the modified mark, a failed one keeps it and the old file.
     int SaveToXmlFile(const std::string& file, const std::string& rootFolder, bool force);
 
+    // ---- Creating, loading and saving ---------------------------------------------------------
+    // The name completed with the curve-set folder and ".corvx"; whether that file exists.
+    static bool curveSetExists(const std::string& name, std::string& fullPath);
+    int CreateCurveSet(ELogic logic, const std::vector<CVCALC_CInk>& processInks,
+                       const std::vector<CVCALC_CInk>& grayInks);
+    int CreateCurveSet(const CVCALC_CCVCurveSet_i& other);
+    int CreateCurveSet(const std::string& templateName, const char* folder);
+    // Loads name from folder with extension: the file name exactly, else in any case.
+    int LoadCurveSet(const std::string& name, const std::string& folder, const std::string& extension);
+    int SaveCurveSet(const std::string& name, bool apply, bool force, const char* folder);
+
+    // ---- The curve strategy -------------------------------------------------------------------
+    CVCALC_CCorvaneStrategy GetCurveSetCVStrategy() const { return CVCALC_CCorvaneStrategy(mStrategy); }
+    int ChangeCorvaneStrategyCurves(const CVCALC_CCorvaneStrategy& strategy, const std::string& userName,
+                                    const std::string& userInfo);
+    int AddInkInCorvaneStrategy(const CVCALC_CInk& ink);
+    int RemoveInkFromCorvaneStrategy(const CVCALC_CInk& ink);
+
+    // ---- Setups and measurements --------------------------------------------------------------
+    CVCALC_CSetup_i* StartNewSetup(const CVCALC_CCorvaneStrategy* strategy,
+                                   const CVCALC_CHistory_element* record);
+    int CloseSetup(bool keep, const CVCALC_CCVCalcOptions* options);
+    CVCALC_CMeasurement_i* StartNewMeasurement(EMeasurementType type,
+                                               const CVCALC_CCorvaneStrategy* strategy);
+    int CloseMeasurement(bool keep, bool apply);
+
+    // ---- History ------------------------------------------------------------------------------
+    // Checks the record before anything changes: a refused restore leaves the curve set as it was.
+    int RestoreCurveSetFromHistory(const CVCALC_CHistory_element& record, bool dirty);
+    int RemoveHistoryRecord(const CVCALC_CHistory_element& record);
+    int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
+    int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, CVCALC_CCorvaneStrategy& strategy,
+                               std::vector<CVCALC_CCVCalcResults>& results) const;
+
 protected:
     // Discards the measurement being edited together with the setup it uses.
     void DiscardNewMeasurement();
+    // Records the measurement setup when the caller changed it, else drops it and attaches the
+    // new measurement to the active setup.
+    int CloseMeasurementSetup(const CVCALC_CCVCalcOptions& options);
+    // A new setup of the logic from defaults over the strategy's inks; null when it could not be
+    // made.
+    std::unique_ptr<CVCALC_CSetup_i> DefaultSetup(const std::vector<CVCALC_CInk>& grayInks);
 
     CErrorHandler& mErrorHandler;
     CVCALC_CHistory_i mHistory;
