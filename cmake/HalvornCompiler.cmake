@@ -3,7 +3,10 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The base dir makes cached objects reusable from any checkout folder (CI clones elsewhere).
-  set(HALVORN_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};CCACHE_NOHASHDIR=1;${CCACHE_PROGRAM}")
+  # The sloppiness lets ccache cache compilations that use a precompiled header (the test
+  # programs do) and the creation of the header itself; GCC also needs -fpch-preprocess there
+  # (HalvornTesting.cmake). It is given here, not in a user's ccache configuration.
+  set(HALVORN_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
   set(CMAKE_C_COMPILER_LAUNCHER "${HALVORN_LAUNCHER}")
   set(CMAKE_CXX_COMPILER_LAUNCHER "${HALVORN_LAUNCHER}")
 endif()

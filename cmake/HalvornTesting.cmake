@@ -14,11 +14,43 @@
 #   halvorn_add_benchmark(<name> SOURCES ... [LINKS ...])
 #     A Google Benchmark program, built with optimisation, never part of the test run.
 
+#   Build cost of test code: three quarters of a cold build is test files, most of it parsing
+#   GoogleTest, the standard library and Qt, and writing full debug information.
+#   - HALVORN_TEST_PCH (ON): the headers every test program includes are precompiled once per
+#     header set (TestSupport's HalvornTestPch and HalvornQtTestPch) and reused by every test
+#     program; a test file must still include what it uses (build with OFF to check).
+#   - HALVORN_TEST_DEBUG_INFO (-g1): the debug-information level of test and test-support
+#     objects in builds with debug information; line tables keep file:line in backtraces and
+#     sanitizer reports. Libraries and programs keep the build type's -g. Set it to -g to debug
+#     a test's variables.
+#
+#   halvorn_test_objects(<target>)
+#     Gives a target of test code the test debug-information level.
+
+option(HALVORN_TEST_PCH "Precompile the headers of the test programs" ON)
+set(HALVORN_TEST_DEBUG_INFO "-g1" CACHE STRING
+  "Debug-information option of test objects in Debug and RelWithDebInfo builds (libraries keep -g)")
+
+function(halvorn_test_objects target)
+  if(HALVORN_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:Debug,RelWithDebInfo>:${HALVORN_TEST_DEBUG_INFO}>")
+  endif()
+endfunction()
+
 set(HALVORN_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/data")
 set(HALVORN_DEFAULT_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "HALVORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "HALVORN_DATA_DIR=${HALVORN_TEST_DATA_DIR}")
+
+# Options of a target that creates or uses a test precompiled header. With ccache, GCC must
+# name the header in its preprocessed output and clang must not stamp the header with its
+# build time, so that cached objects and headers are found again.
+function(halvorn_pch_user target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>
+    "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+endfunction()
 
 function(halvorn_add_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
@@ -29,6 +61,15 @@ function(halvorn_add_test name)
     target_link_libraries(${name} PRIVATE HalvornTestMain)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} halvorn_warnings)
+  halvorn_test_objects(${name})
+  if(HALVORN_TEST_PCH)
+    if(ARG_QT)
+      target_precompile_headers(${name} REUSE_FROM HalvornQtTestPch)
+    else()
+      target_precompile_headers(${name} REUSE_FROM HalvornTestPch)
+    endif()
+    halvorn_pch_user(${name})
+  endif()
   target_compile_definitions(${name} PRIVATE
     HALVORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     HALVORN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -65,6 +106,7 @@ function(halvorn_add_fuzzer name)
   if(TARGET HalvornFuzzReplayMain)
     add_executable(${name}_replay ${ARG_SOURCES})
     target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
+    halvorn_test_objects(${name}_replay)
     add_test(NAME ${name}.replay COMMAND env ${HALVORN_DEFAULT_TEST_ENV} $<TARGET_FILE:${name}_replay> "${ARG_CORPUS}")
     set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
   endif()
