@@ -16,9 +16,10 @@
 
 #   Build cost of test code: three quarters of a cold build is test files, most of it parsing
 #   GoogleTest, the standard library and Qt, and writing full debug information.
-#   - HALVORN_TEST_PCH (ON): the headers every test program includes are precompiled once per
+#   - HALVORN_TEST_PCH (OFF): the headers every test program includes are precompiled once per
 #     header set (TestSupport's HalvornTestPch and HalvornQtTestPch) and reused by every test
-#     program; a test file must still include what it uses (build with OFF to check).
+#     program. Off by default: on a loaded machine it saved little CPU and doubled system time
+#     (each file maps a header of 88 to 164 MB); to be measured again on a quiet one.
 #   - HALVORN_TEST_DEBUG_INFO (-g1): the debug-information level of test and test-support
 #     objects in builds with debug information; line tables keep file:line in backtraces and
 #     sanitizer reports. Libraries and programs keep the build type's -g. Set it to -g to debug
@@ -27,7 +28,7 @@
 #   halvorn_test_objects(<target>)
 #     Gives a target of test code the test debug-information level.
 
-option(HALVORN_TEST_PCH "Precompile the headers of the test programs" ON)
+option(HALVORN_TEST_PCH "Precompile the headers of the test programs" OFF)
 set(HALVORN_TEST_DEBUG_INFO "-g1" CACHE STRING
   "Debug-information option of test objects in Debug and RelWithDebInfo builds (libraries keep -g)")
 
