@@ -39,7 +39,8 @@ CVCALC_CProfile_i::CVCALC_CProfile_i(CErrorHandler* errorHandler)
 
 CVCALC_CProfile_i::CVCALC_CProfile_i(const CVCALC_CProfile_i& other)
     : mErrorHandler(other.mErrorHandler), mIlluminant(other.mIlluminant), mObserver(other.mObserver),
-      mGeometry(other.mGeometry), mNumProcessChannels(other.mNumProcessChannels), mInkIndexes(other.mInkIndexes),
+      mGeometry(other.mGeometry), mCMSLibrary(other.mCMSLibrary), mNumProcessChannels(other.mNumProcessChannels),
+      mInkIndexes(other.mInkIndexes),
       mHasSpectralData(false), mOwnSamples(false)
 {
     CopyFrom(other);
@@ -54,6 +55,7 @@ CVCALC_CProfile_i& CVCALC_CProfile_i::operator=(const CVCALC_CProfile_i& other)
     mIlluminant = other.mIlluminant;
     mObserver = other.mObserver;
     mGeometry = other.mGeometry;
+    mCMSLibrary = other.mCMSLibrary;
     mNumProcessChannels = other.mNumProcessChannels;
     mInkIndexes = other.mInkIndexes;
     CopyFrom(other);
@@ -75,6 +77,7 @@ void CVCALC_CProfile_i::CopyFrom(const CVCALC_CProfile_i& other)
         mIlluminant = other.mIlluminant;
         mObserver = other.mObserver;
         mGeometry = other.mGeometry;
+        mCMSLibrary = other.mCMSLibrary;
     }
     mProfilePatches = other.mProfilePatches;
     mGrayFinderPatches = other.mGrayFinderPatches;
@@ -97,6 +100,7 @@ void CVCALC_CProfile_i::Reset(const std::vector<CVCALC_CInk>* inks)
     mIlluminant = nullptr;
     mObserver = nullptr;
     mGeometry = nullptr;
+    mCMSLibrary.reset();
     mNumProcessChannels = 0;
     mHasSpectralData = false;
     mInkIndexes.clear();

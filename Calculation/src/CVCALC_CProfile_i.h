@@ -98,6 +98,9 @@ public:
     TIlluminant* mIlluminant;
     TObserver* mObserver;
     TMeasGeom* mGeometry;
+    // The library the illuminant, observer and geometry belong to, kept open while they are
+    // used: the colour-management wrapper may open its library again meanwhile.
+    TCMSLibraryPtr mCMSLibrary;
     int mNumProcessChannels;
     std::vector<int> mInkIndexes;
     bool mHasSpectralData;

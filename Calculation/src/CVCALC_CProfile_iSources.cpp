@@ -73,6 +73,7 @@ int CVCALC_CProfile_i::setExternalProfile(const std::string& name, std::vector<i
     mExternalProcName = name;
     mNumProcessChannels = TCMS_ProcGetNrInks(process);
     mInkIndexes = std::move(channels);
+    mCMSLibrary = wrapper->GetCMSLib(false);
     mIlluminant = wrapper->WRAP_TCMS_GetDefaultIlluminant();
     if (const char* illuminant = TCMS_ProcGetIlluminant(process))
         if (TIlluminant* named = wrapper->WRAP_TCMS_GetIlluminant(illuminant))
