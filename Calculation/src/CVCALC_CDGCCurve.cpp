@@ -61,6 +61,7 @@ void CVCALC_CDGCCurve::Reset()
     mLibrary = nullptr;
     mFileName.clear();
     mPoints.clear();
+    mSourcePoints.clear();
     mLinear = false;
     mExactAtPoints = false;
 }
@@ -91,10 +92,13 @@ CVCALC_CDGCCurve& CVCALC_CDGCCurve::operator=(const CVCALC_CDGCCurve& other)
     mTransitionY = 0.0;
     if (!other.mFileName.empty()) {
         FromDGCFile(other.mFileName, other.GetRootDir());
-    } else if (!other.mPoints.empty()) {
+    } else if (!other.mPoints.empty() || !other.mSourcePoints.empty()) {
+        // A transition point clears the stored points; the curve is built again from the
+        // points it came from.
         const double factor = other.GetSmoothingFactor();
         const double density = other.GetMaxDensity();
-        FromCurvePoints(other.mPoints, density, factor, other.mExactAtPoints, 0, false);
+        FromCurvePoints(other.mPoints.empty() ? other.mSourcePoints : other.mPoints, density, factor,
+                        other.mExactAtPoints, 0, false);
     } else if (other.mLinear) {
         SetToLinear(other.GetMaxDensity());
     } else {
@@ -185,6 +189,8 @@ int CVCALC_CDGCCurve::FromCurvePoints(const CVCALC_PointSet& givenPoints, double
         return -8;
     }
     mExactAtPoints = exactAtPoints;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        mSourcePoints.insert(SarnithPoint(in[i] / 100.0, out[i] / 100.0, 0.0));
     if (hadReference) {
         const int r = reapplyTransitionPoint();
         if (r != 0)

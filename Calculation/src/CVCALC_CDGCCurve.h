@@ -75,6 +75,9 @@ private:
     double mTransitionY = 0.0;
     std::string mFileName;
     CVCALC_PointSet mPoints;
+    // The points the curve was built from (as passed to the library), kept through a transition
+    // point so that a copy can build the same curve.
+    CVCALC_PointSet mSourcePoints;
     bool mLinear = false;
     bool mExactAtPoints = false;
 };

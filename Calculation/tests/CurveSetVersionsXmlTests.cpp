@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
@@ -16,10 +17,12 @@
 #include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CScreenInfo.h>
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Brimtal/CVCALC_Utilities.h>
 #include <NumberText/NumberText.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
 
 #include "CVCALC_CGraySetup_i.h"
 #include "CVCALC_CHistory_i.h"
@@ -28,6 +31,7 @@
 #include "CVCALC_CTargetCurve.h"
 #include "CVCALC_CXmlParser.h"
 #include "CurveSetXmlSupport.h"
+#include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
 using namespace BrimtalTest;
@@ -104,7 +108,10 @@ struct VersionedCurveSet {
         for (const std::string& id : setup->GetToneSetupChannelIDs()) {
             CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(id);
             channel.SetPaperAndSolidValues(0.0, 1.0);
-            channel.SetTonePatches(eMeasurementTestChart, {{0.25, 0.31}, {0.5, 0.62}, {0.75, 0.84}});
+            // The strip measures the chart's tones, so that a user-defined target gives both
+            // their desired values.
+            for (const EMeasurementType type : {eMeasurementTestChart, eMeasurementControlStrip})
+                channel.SetTonePatches(type, {{0.25, 0.31}, {0.5, 0.62}, {0.75, 0.84}});
             int kind = (index * 4 + position++) % 7;
             if (cmsFree && kind == 6)
                 kind = 1;
@@ -205,7 +212,10 @@ struct VersionedCurveSet {
             EXPECT_EQ(m->SetGrayMeasuredValues(tints, samples), 0) << handler.GetEventString();
             CVCALC_GrayFinderPatches finder;
             for (int i = 0; i < 175; ++i)
-                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, (i % 25) / 30.0, (i % 7) / 9.0}),
+                // Fractions the file holds exactly (five decimals), so that the recalculation
+                // after a load sees the same values.
+                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, std::round(1e5 * (i % 25) / 30.0) / 1e5,
+                                                                            std::round(1e5 * (i % 7) / 9.0) / 1e5}),
                                CVCALC_CLab(90.0 - i * 0.3, (i % 11) - 5.0, (i % 13) - 6.0));
             m->setGrayFinderMeasurements(finder);
         }
@@ -215,7 +225,7 @@ struct VersionedCurveSet {
         for (const CVCALC_CInk& ink : processInks())
             solids[ink] = withDensities(50.0 + filter * 5, 3.0 * filter, -filter, filter), ++filter;
         m->SetInkSolidsMeasurements(solids);
-        m->CalculateCorvaneCurves(options);
+        EXPECT_EQ(m->CalculateCorvaneCurves(options), 0) << handler.GetEventString();
         handler.ClearEvent();
         EXPECT_TRUE(m->IsGrayMeasurementComplete()) << type;
 
@@ -229,6 +239,85 @@ struct VersionedCurveSet {
         r.SetCompleted(true);
         ASSERT_EQ(curveSet.GetHistory().AddRecord(r), 0);
         curveSet.GetHistory().GetActiveRecord_i() = r;
+    }
+
+    // A setup version for the press: linear targets from the press's process, tones 5 % to 95 %.
+    CVCALC_CSetup_i* addPressSetup(long long id)
+    {
+        auto setup = std::make_unique<CVCALC_CSetup_i>(&handler, logic, id, cmy());
+        EXPECT_EQ(setup->CreateDefaultSetup(logic, logic == eLogic3C_K ? cmy() : processInks(), nullptr), 0)
+            << handler.GetEventString();
+        if (logic == eLogic3C_K)
+            setup->AddToneSetupChannel(CVCALC_CInk::BlackInk());
+        EXPECT_EQ(setup->SetTargetProfileName(SimulatedPress::kProcess), 0) << handler.GetEventString();
+        std::vector<CVCALC_TonePatch> tones;
+        for (int t = 5; t <= 95; t += 5)
+            tones.emplace_back(t / 100.0, 0.0, 0.0);
+        for (const std::string& channelID : setup->GetToneSetupChannelIDs()) {
+            CVCALC_CToneSetupChannel_i& channel = *setup->GetToneSetupChannel_i(channelID);
+            double paper = 0.0, solid = 0.0;
+            if (channel.GetDefaultPaperAndSolid(paper, solid) != 0 || !(solid > paper)) {
+                paper = 0.0;
+                solid = 1.5;
+            }
+            channel.SetPaperAndSolidValues(paper, solid);
+            EXPECT_EQ(channel.SetTonePatches(eMeasurementTestChart, tones), 0) << channelID;
+            EXPECT_EQ(channel.SetTonePatches(eMeasurementControlStrip, tones), 0) << channelID;
+            EXPECT_EQ(channel.SetTargetCurve(CVCALC_CTargetCurve::eLinear, SimulatedPress::kProcess, setup.get()), 0)
+                << channelID << " " << handler.GetEventString();
+        }
+        handler.ClearEvent();
+        CVCALC_CSetup_i* raw = setup.get();
+        EXPECT_EQ(curveSet.GetHistory().AddSetup(setup.release()), 0);
+        CVCALC_CHistory_element_i r = record(id + 1, CVCALC_CHistory_element_i::eSetup);
+        r.SetSetupID(raw->GetID());
+        EXPECT_EQ(curveSet.GetHistory().AddRecord(r), 0);
+        return raw;
+    }
+
+    // A measurement made as in the press room: a press setup's chart (for "3C_K" with the P2P25
+    // gray chart) printed by press through the curve set's strategy, written as measured files
+    // into folder, imported and calculated.
+    void addPressedMeasurement(const SimulatedPress& press, int index, const std::filesystem::path& folder)
+    {
+        CVCALC_CSetup_i* setup = addPressSetup(kBaseID + 50000 + 1000 * index);
+        ASSERT_NE(setup, nullptr);
+        const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, 1 | 2 | 8 | (41 << 8) | (91 << 16));
+        const CVCALC_CCorvaneStrategy used(curveSet.GetCorvaneStrategy());
+        CVCALC_TCGats* made = nullptr;
+        ASSERT_EQ(setup->CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
+        const std::unique_ptr<CVCALC_TCGats> layout(made);
+        const std::string chart = (folder / ("pressed" + std::to_string(index) + ".it8")).string();
+        ASSERT_EQ(press.PrintChart(*layout, used, chart, handler), 0) << handler.GetEventString();
+        std::vector<std::string> files{chart};
+        if (logic == eLogic3C_K) {
+            const CVCALC_TCGats p2p25((TestSupport::dataDir() / "mondavel" / "P2P25.it8").string().c_str(), &handler);
+            ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+            files.push_back((folder / ("p2p25_" + std::to_string(index) + ".it8")).string());
+            ASSERT_EQ(press.PrintChart(p2p25, used, files.back(), handler), 0) << handler.GetEventString();
+        }
+        auto m = std::make_unique<CVCALC_CMeasurement_i>(&handler, CVCALC_TimeStamp(measurementID(index)),
+                                                         eMeasurementFromCGATS, used, setup, options);
+        m->SetUserInfo("press", "printed " + std::to_string(index));
+        std::string report;
+        std::vector<std::string> texts;
+        ASSERT_GE(m->ImportMeasuredDataFiles(files, std::vector<int>(files.size(), 1), nullptr, report, texts), 0) << handler.GetEventString();
+        for (const std::string& id : setup->GetToneSetupChannelIDs())
+            EXPECT_TRUE(m->HasToneChannelMeasurement(id)) << id;
+        handler.ClearEvent();
+        ASSERT_EQ(m->CalculateCorvaneCurves(options), 0) << handler.GetEventString();
+        handler.ClearEvent();
+
+        CVCALC_CMeasurement_i* raw = m.get();
+        ASSERT_EQ(curveSet.GetHistory().AddMeasurement(m.release()), 0);
+        measurements.push_back(raw);
+        CVCALC_CHistory_element_i r = record(measurementID(index) + 1, CVCALC_CHistory_element_i::eMeasurement);
+        r.SetSetupID(setup->GetID());
+        r.SetMeasurementID(raw->GetID());
+        r.SetCalcOptions(options);
+        r.SetCompleted(true);
+        ASSERT_EQ(curveSet.GetHistory().AddRecord(r), 0);
+        curveSet.SetDirty(true);
     }
 
     CVCALC_CHistory_element_i record(long long id, int action)
@@ -286,13 +375,63 @@ struct Target {
 
 class BrimtalCurveSetVersions : public ::testing::TestWithParam<ELogic> {};
 
+// Whether two sets of texts are equal; the first difference of each is shown.
+testing::AssertionResult sameTexts(const std::map<long long, std::string>& after,
+                                   const std::map<long long, std::string>& before)
+{
+    testing::AssertionResult result = testing::AssertionSuccess();
+    bool same = after.size() == before.size();
+    std::string shown;
+    for (const auto& entry : before) {
+        const std::string other = after.count(entry.first) ? after.at(entry.first) : "";
+        if (other == entry.second)
+            continue;
+        same = false;
+        size_t at = 0;
+        while (at < other.size() && at < entry.second.size() && other[at] == entry.second[at])
+            ++at;
+        const size_t from = at > 300 ? at - 300 : 0;
+        shown += std::to_string(entry.first) + " before: " + entry.second.substr(from, 400) +
+                 "\n    after: " + other.substr(from, 400) + "\n";
+    }
+    return same ? testing::AssertionSuccess() : testing::AssertionFailure() << shown;
+}
+
+// The files below folder with their sizes.
+std::map<std::string, std::uintmax_t> filesBelow(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = entry.file_size();
+    return files;
+}
+
 TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
 {
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
     CurveRoot root;
+    TestSupport::TempDir charts;
     VersionedCurveSet original(GetParam());
     ASSERT_EQ(original.setups.size(), 5u);
+    original.addPressedMeasurement(*press, 3, charts.path());
+    ASSERT_EQ(original.measurements.size(), 4u);
     const auto setupsBefore = setupTexts(original.curveSet);
     const auto measurementsBefore = measurementTexts(original.curveSet);
+    ASSERT_EQ(measurementsBefore.size(), 4u);
+    // Every measurement shows a finished calculation; the pressed one with the options of its
+    // record.
+    for (const auto& entry : measurementsBefore) {
+        EXPECT_FALSE(contains(entry.second, "not finnished")) << entry.first;
+        EXPECT_FALSE(contains(entry.second, "not available")) << entry.first;
+        EXPECT_TRUE(contains(entry.second, "<h2>Corvane curves</h2>")) << entry.first;
+        EXPECT_TRUE(contains(entry.second, "<h2>Measurement Results</h2>")) << entry.first;
+    }
+    const std::string& pressedBefore = measurementsBefore.at(original.measurementID(3));
+    for (const char* part : {"Corvane Curve Fit: Robust", "Corvane Type: Advanced", "Tone Measurements Only.",
+                             "Automated or imported measurements", "Reason: printed 3"})
+        EXPECT_TRUE(contains(pressedBefore, part)) << part;
     testing::internal::CaptureStdout();
     const int saved = original.curveSet.SaveToXmlFile("first", root.root(), false);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -319,12 +458,35 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
     EXPECT_EQ(result, 0) << loaded.handler.GetEventString();
     EXPECT_EQ(loaded.curveSet.GetLogic(), GetParam());
     EXPECT_EQ(setupTexts(loaded.curveSet), setupsBefore);
-    EXPECT_EQ(measurementTexts(loaded.curveSet), measurementsBefore);
-    // The recalculation for the reports leaves no event behind.
+    const auto filesBefore = filesBelow(root.root());
+    const auto measurementsAfter = measurementTexts(loaded.curveSet);
+    // The file keeps values to five decimals. The test chart's values are all such and it
+    // reports as before; the others (the strip's and the set gray samples' XYZ, the pressed
+    // spectra) report what the stored values give, the same on every later load (checked
+    // below).
+    const long long chartID = original.measurementID(0);
+    EXPECT_TRUE(sameTexts({{chartID, measurementsAfter.count(chartID) ? measurementsAfter.at(chartID) : ""}},
+                          {{chartID, measurementsBefore.at(chartID)}}));
+    ASSERT_EQ(measurementsAfter.size(), measurementsBefore.size());
+    for (const auto& entry : measurementsAfter) {
+        EXPECT_FALSE(contains(entry.second, "not finnished")) << entry.first;
+        EXPECT_TRUE(contains(entry.second, "<h2>Measurement Results</h2>")) << entry.first;
+    }
+    const std::string& pressedAfter = measurementsAfter.at(original.measurementID(3));
+    for (const char* part : {"Corvane Curve Fit: Robust", "Corvane Type: Advanced", "Reason: printed 3"})
+        EXPECT_TRUE(contains(pressedAfter, part)) << part;
+    // The recalculation for the reports leaves no event behind and writes no curve file.
     EXPECT_FALSE(loaded.handler.hasEvent()) << loaded.handler.GetEventString();
+    EXPECT_EQ(filesBelow(root.root()), filesBefore);
 
     ASSERT_EQ(loaded.curveSet.SaveToXmlFile("second", root.root(), true), 0) << loaded.handler.GetEventString();
     EXPECT_EQ(withoutModificationDate(root.text("second")), withoutModificationDate(first));
+    Target again;
+    ASSERT_EQ(again.load("second.corvx", root.root()), 0) << again.handler.GetEventString();
+    const auto measurementsAgain = measurementTexts(again.curveSet);
+    EXPECT_EQ(setupTexts(again.curveSet), setupsBefore);
+    EXPECT_TRUE(sameTexts(measurementsAgain, measurementsAfter));
+    EXPECT_FALSE(again.handler.hasEvent()) << again.handler.GetEventString();
 
 }
 
@@ -339,6 +501,10 @@ TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
     testing::internal::CaptureStdout();
     ASSERT_EQ(original.curveSet.SaveToXmlFile("plain", root.root(), true), 0) << original.handler.GetEventString();
     testing::internal::GetCapturedStdout();
+    // What a load gives in the C locale is what it gives under the German one.
+    Target plain;
+    ASSERT_EQ(plain.load("plain.corvx", root.root()), 0) << plain.handler.GetEventString();
+    const auto measurementsPlain = measurementTexts(plain.curveSet);
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
@@ -354,7 +520,8 @@ TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
     EXPECT_EQ(loaded, 0) << german.handler.GetEventString();
     EXPECT_EQ(withoutModificationDate(root.text("german")), withoutModificationDate(root.text("plain")));
     EXPECT_EQ(setupsAfter, setupsBefore);
-    EXPECT_EQ(measurementsAfter, measurementsBefore);
+    EXPECT_TRUE(sameTexts(measurementsAfter, measurementsPlain));
+    EXPECT_EQ(measurementsAfter.at(original.measurementID(0)), measurementsBefore.at(original.measurementID(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogicCMYK, eLogic3C_K),

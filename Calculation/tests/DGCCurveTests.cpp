@@ -226,6 +226,30 @@ TEST_F(DGCCurveTest, AssignmentRebuildsFromEachSource)
     EXPECT_FALSE(target.IsOpen());
 }
 
+// A curve built from points and given a transition point has no stored points left; its copy
+// still evaluates as it does (a user's target with a transition copied into a calculation).
+TEST_F(DGCCurveTest, CopyOfPointsCurveWithTransitionPoint)
+{
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "swapped" : "plain");
+        CVCALC_CDGCCurve points;
+        ASSERT_EQ(points.FromCurvePoints(gainPoints(), 1.5, 0.25, false, 0, swap), 0);
+        ASSERT_EQ(points.SetTransitionPoint(10.0, 12.5), 0);
+        ASSERT_TRUE(points.GetPoints().empty());
+        CVCALC_CDGCCurve copy(points);
+        CVCALC_CDGCCurve assigned;
+        assigned = points;
+        for (const CVCALC_CDGCCurve* c : {&copy, &assigned}) {
+            EXPECT_TRUE(c->HasAdvancedReference());
+            EXPECT_TRUE(c->GetPoints().empty());
+            for (int i = 0; i <= 10; ++i) {
+                ASSERT_GE(points.GetValue(i / 10.0), 0.0) << i;
+                EXPECT_NEAR(c->GetValue(i / 10.0), points.GetValue(i / 10.0), 1e-9) << i;
+            }
+        }
+    }
+}
+
 TEST_F(DGCCurveTest, FileReadWithReferenceReappliesIt)
 {
     CVCALC_CDGCCurve points;

@@ -338,3 +338,38 @@ TEST_F(BrimtalProfileSamples, WeightZeroIsOrdinaryLeastSquares)
 }
 
 } // namespace
+
+namespace {
+
+// The colour-management wrapper opens its library again (a curve set or a measured chart being
+// made does): a loaded print profile still samples, with the same values.
+TEST(BrimtalProfileLibrary, SamplesAfterTheWrapperReopensItsLibrary)
+{
+    CErrorHandler handler;
+    CVCALC_CProfile_i profile(&handler);
+    CVCALC_CColorSample paper, cmy;
+    std::vector<CVCALC_CColorSample> solids;
+    std::vector<CVCALC_ToneRamp> ramps;
+    CVCALC_ProfilePatches grays;
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+                                  nullptr),
+              0)
+        << handler.GetEventString();
+    CVCALC_CColorSample before;
+    ASSERT_TRUE(profile.GetSample(CVCALC_CColorComposition(4, 1, 0.6), before));
+    const CVCALC_CProfile_i copy(profile);
+    for (int i = 0; i < 2; ++i)
+        CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+    const CVCALC_CProfile_i* const profiles[] = {&profile, &copy};
+    for (const CVCALC_CProfile_i* p : profiles) {
+        CVCALC_CColorSample after;
+        ASSERT_TRUE(p->GetSample(CVCALC_CColorComposition(4, 1, 0.6), after));
+        EXPECT_DOUBLE_EQ(after.getLab().L, before.getLab().L);
+        EXPECT_DOUBLE_EQ(after.getLab().a, before.getLab().a);
+        CVCALC_CColorSample paperAgain;
+        ASSERT_TRUE(p->GetPaperSample(paperAgain));
+        EXPECT_NEAR(paperAgain.getLab().L, paper.getLab().L, 1e-9);
+    }
+}
+
+} // namespace
