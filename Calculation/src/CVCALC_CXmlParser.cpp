@@ -1,6 +1,7 @@
 // The curve-set document parser: its life cycle, the routing of the curve library's log lines,
 // DOM and text helpers, number reading, the ink element and the sample attributes.
 #include "CVCALC_CXmlParser.h"
+#include "CVCALC_CXmlParserHelpers.h"
 
 #include <cerrno>
 #include <cmath>
@@ -23,6 +24,8 @@
 
 namespace CorvaneCalculator {
 
+using namespace XmlParserHelpers;
+
 namespace {
 
 const char* const kReadSample = "CorvaneCalculator::CVCALC_CXmlParser::ReadSample";
@@ -32,11 +35,6 @@ const char* const kLogFunction = "CorvaneCalculator::CVCALC_CXmlParser::SarnithL
 // The error handler of the parser that is calling into the curve library. The library runs on
 // its caller's thread, so whoever is calling on this thread is the one whose handle logs.
 thread_local CErrorHandler* tLogTarget = nullptr;
-
-const XMLCh* X(const std::u16string& text)
-{
-    return reinterpret_cast<const XMLCh*>(text.c_str());
-}
 
 bool IsBlank(char c)
 {

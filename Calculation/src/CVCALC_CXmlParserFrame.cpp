@@ -1,6 +1,7 @@
 // The frame of the curve-set document: loading a curve set from a curve-set strategy resource,
 // saving it into a new one, and the administration block.
 #include "CVCALC_CXmlParser.h"
+#include "CVCALC_CXmlParserHelpers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@
 
 namespace CorvaneCalculator {
 
+using namespace XmlParserHelpers;
+
 namespace {
 
 const char* const kStreamXMLToClasses = "CorvaneCalculator::CVCALC_CXmlParser::StreamXMLToClasses";
@@ -39,18 +42,6 @@ const char* const kCreateResource = "CorvaneCalculator::CVCALC_CXmlParser::Creat
 const char* const kSaveResource = "CorvaneCalculator::CVCALC_CXmlParser::SaveCVCurveSetResource";
 
 constexpr int kCorvaneResourceType = 64;
-
-const XMLCh* X(const std::u16string& text)
-{
-    return reinterpret_cast<const XMLCh*>(text.c_str());
-}
-
-// The one-line diagnostics of the writers, on standard output.
-void Print(const std::string& line)
-{
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 // What went wrong inside the DOM or the standard library, for the event text.
 std::string DescribeCurrentException()

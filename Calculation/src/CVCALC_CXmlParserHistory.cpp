@@ -1,6 +1,7 @@
 // The history block of the curve-set document and the strategy element used in it and in the
 // measurements: writing and reading.
 #include "CVCALC_CXmlParser.h"
+#include "CVCALC_CXmlParserHelpers.h"
 
 #include <cstdio>
 
@@ -19,6 +20,8 @@
 
 namespace CorvaneCalculator {
 
+using namespace XmlParserHelpers;
+
 namespace {
 
 const char* const kHistoryWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_StreamHistoryToXML";
@@ -28,22 +31,6 @@ const char* const kParameterWriter = "CorvaneCalculator::CVCALC_CXmlParser::DOMN
 const char* const kHistoryReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoHistory";
 const char* const kRecordReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_HistoryRecord";
 const char* const kStrategyReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoCorvaneStrategy";
-
-const XMLCh* X(const std::u16string& text)
-{
-    return reinterpret_cast<const XMLCh*>(text.c_str());
-}
-
-void Print(const std::string& line)
-{
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-std::string IdText(CVCALC_TimeStamp id)
-{
-    return NumberText::format("d%lld", static_cast<long long>(id.count()));
-}
 
 } // namespace
 

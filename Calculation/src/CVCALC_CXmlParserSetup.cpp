@@ -1,6 +1,7 @@
 // The setup elements of the curve-set document: one setup element per setup version with its tone
 // channels and its gray balance setup, written and read back.
 #include "CVCALC_CXmlParser.h"
+#include "CVCALC_CXmlParserHelpers.h"
 
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@
 
 namespace CorvaneCalculator {
 
+using namespace XmlParserHelpers;
+
 namespace {
 
 const char* const kSetupWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_StreamSetupVersionToXML";
@@ -39,54 +42,10 @@ const char* const kGraySetup = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_St
 
 const int kBadAttribute = CVCALC_CXmlParser::kErrorBadAttribute;
 
-const XMLCh* X(const std::u16string& text)
-{
-    return reinterpret_cast<const XMLCh*>(text.c_str());
-}
-
-xercesc::DOMElement* Append(xercesc::DOMDocument* document, xercesc::DOMElement* parent, const char* tag)
-{
-    xercesc::DOMElement* element = document->createElement(X(CVCALC_CXmlParser::ToUTF16Text(tag)));
-    parent->appendChild(element);
-    return element;
-}
-
-std::string Fixed5(double value)
-{
-    return NumberText::format("%.5f", value);
-}
-
 bool HasAttributes(const xercesc::DOMElement* element)
 {
     const xercesc::DOMNamedNodeMap* attributes = element ? element->getAttributes() : nullptr;
     return attributes && attributes->getLength() > 0;
-}
-
-// Ink identifiers join book and name with 0x0B, which XML cannot hold: the file has '|'.
-std::string ChannelNameToXml(std::string id)
-{
-    if (id.find('|') == std::string::npos)
-        for (char& c : id)
-            if (c == '\x0B')
-                c = '|';
-    return id;
-}
-
-std::string ChannelNameFromXml(std::string name)
-{
-    if (name.find('\x0B') == std::string::npos)
-        for (char& c : name)
-            if (c == '|')
-                c = '\x0B';
-    return name;
-}
-
-void SetSampleAttributes(xercesc::DOMElement* element, const char* lab, const char* xyz, const char* density,
-                         const CVCALC_CColorSample& sample, int densityMode)
-{
-    CVCALC_CXmlParser::SetAttribute(element, lab, sample.getLab().toString());
-    CVCALC_CXmlParser::SetAttribute(element, xyz, sample.getXYZString());
-    CVCALC_CXmlParser::SetAttribute(element, density, sample.getDensityString(densityMode));
 }
 
 // The values of one tone channel that are applied after the whole setup element was read.

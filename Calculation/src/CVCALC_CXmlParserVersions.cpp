@@ -1,6 +1,7 @@
 // The measurement elements of the curve-set document: one measurement element per measurement
 // version with its strategies, tone channels, gray balance and ink solids, written and read back.
 #include "CVCALC_CXmlParser.h"
+#include "CVCALC_CXmlParserHelpers.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,8 @@
 
 namespace CorvaneCalculator {
 
+using namespace XmlParserHelpers;
+
 namespace {
 
 const char* const kMeasVector = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeasVector";
@@ -35,60 +38,6 @@ const char* const kInkSolids = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_St
 const char* const kMeasWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML";
 
 const int kBadAttribute = CVCALC_CXmlParser::kErrorBadAttribute;
-
-const XMLCh* X(const std::u16string& text)
-{
-    return reinterpret_cast<const XMLCh*>(text.c_str());
-}
-
-xercesc::DOMElement* Append(xercesc::DOMDocument* document, xercesc::DOMElement* parent, const char* tag)
-{
-    xercesc::DOMElement* element = document->createElement(X(CVCALC_CXmlParser::ToUTF16Text(tag)));
-    parent->appendChild(element);
-    return element;
-}
-
-std::string Fixed5(double value)
-{
-    return NumberText::format("%.5f", value);
-}
-
-std::string IdText(CVCALC_TimeStamp id)
-{
-    return NumberText::format("d%lld", static_cast<long long>(id.count()));
-}
-
-void Print(const std::string& line)
-{
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-std::string ChannelNameToXml(std::string id)
-{
-    if (id.find('|') == std::string::npos)
-        for (char& c : id)
-            if (c == '\x0B')
-                c = '|';
-    return id;
-}
-
-std::string ChannelNameFromXml(std::string name)
-{
-    if (name.find('\x0B') == std::string::npos)
-        for (char& c : name)
-            if (c == '|')
-                c = '\x0B';
-    return name;
-}
-
-void SetSampleAttributes(xercesc::DOMElement* element, const char* lab, const char* xyz, const char* density,
-                         const CVCALC_CColorSample& sample, int densityMode)
-{
-    CVCALC_CXmlParser::SetAttribute(element, lab, sample.getLab().toString());
-    CVCALC_CXmlParser::SetAttribute(element, xyz, sample.getXYZString());
-    CVCALC_CXmlParser::SetAttribute(element, density, sample.getDensityString(densityMode));
-}
 
 CVCALC_CColorSample LabOnly(const CVCALC_CLab& lab)
 {
