@@ -172,25 +172,14 @@ int CCellCenter_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const 
     if (m_props == nullptr)
         return 0;
     cellcenter_properties_t& p = *m_props;
-    int* const ints[7] = {&p.ruling_multi, nullptr, nullptr, nullptr, nullptr, nullptr, &p.perforate_solid};
-    double* const reals[7] = {nullptr, &p.start_point, &p.start_size, &p.end_point, &p.end_size, &p.quanta_end,
-                              nullptr};
-    for (int i = 0; i < 7; ++i) {
-        char* value = nullptr;
-        if (!rdb_search(handle, topic, kSampleKeys[i], &value) || value == nullptr)
-            continue;
-        // A value that is no number (or not finite) leaves the field as it is.
-        char* end = nullptr;
-        if (ints[i] != nullptr) {
-            const long n = std::strtol(value, &end, 10);
-            if (end != value && n >= INT_MIN && n <= INT_MAX)
-                *ints[i] = static_cast<int>(n);
-        } else {
-            const double d = NumberText::strtod(value, &end);
-            if (end != value && std::isfinite(d))
-                *reals[i] = d;
-        }
-    }
+    using namespace EffectCommon;
+    ReadSampleInt(handle, topic, kSampleKeys[0], p.ruling_multi);
+    ReadSampleReal(handle, topic, kSampleKeys[1], p.start_point);
+    ReadSampleReal(handle, topic, kSampleKeys[2], p.start_size);
+    ReadSampleReal(handle, topic, kSampleKeys[3], p.end_point);
+    ReadSampleReal(handle, topic, kSampleKeys[4], p.end_size);
+    ReadSampleReal(handle, topic, kSampleKeys[5], p.quanta_end);
+    ReadSampleInt(handle, topic, kSampleKeys[6], p.perforate_solid);
     return 0;
 }
 

@@ -207,24 +207,12 @@ int CConcentric_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const 
     if (m_props == nullptr)
         return 0;
     concentric_properties_t& p = *m_props;
-    double* const reals[5] = {&p.ring_thickness_pix, &p.space_thickness_pix, nullptr, nullptr, nullptr};
-    int* const ints[5] = {nullptr, nullptr, &p.grade, &p.pixel_area_lin, &p.rulingdep};
-    for (int i = 0; i < 5; ++i) {
-        char* value = nullptr;
-        if (!rdb_search(handle, topic, kSampleKeys[i], &value) || value == nullptr)
-            continue;
-        // A value that is no number (or not finite) leaves the field as reset.
-        char* end = nullptr;
-        if (ints[i] != nullptr) {
-            const long n = std::strtol(value, &end, 10);
-            if (end != value && n >= INT_MIN && n <= INT_MAX)
-                *ints[i] = static_cast<int>(n);
-        } else {
-            const double d = NumberText::strtod(value, &end);
-            if (end != value && std::isfinite(d))
-                *reals[i] = d;
-        }
-    }
+    using namespace EffectCommon;
+    ReadSampleReal(handle, topic, kSampleKeys[0], p.ring_thickness_pix);
+    ReadSampleReal(handle, topic, kSampleKeys[1], p.space_thickness_pix);
+    ReadSampleInt(handle, topic, kSampleKeys[2], p.grade);
+    ReadSampleInt(handle, topic, kSampleKeys[3], p.pixel_area_lin);
+    ReadSampleInt(handle, topic, kSampleKeys[4], p.rulingdep);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,28 @@ int SampleInt(const char* text)
     if (end == text)
         return 0;
     return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, n)));
+}
+
+void ReadSampleInt(rdb_db* handle, const char* topic, const char* key, int& field)
+{
+    char* value = nullptr;
+    if (!rdb_search(handle, topic, key, &value) || value == nullptr)
+        return;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end != value && n >= INT_MIN && n <= INT_MAX)
+        field = static_cast<int>(n);
+}
+
+void ReadSampleReal(rdb_db* handle, const char* topic, const char* key, double& field)
+{
+    char* value = nullptr;
+    if (!rdb_search(handle, topic, key, &value) || value == nullptr)
+        return;
+    char* end = nullptr;
+    const double d = NumberText::strtod(value, &end);
+    if (end != value && std::isfinite(d))
+        field = d;
 }
 
 void DebugLine(const char* format, ...)

@@ -68,6 +68,11 @@ void CopyText(char* target, const char* source);
 // atoi as the sample files were read: the leading number, 0 without one, held to int; C locale.
 int SampleInt(const char* text);
 
+// A sample key's value into a field: a whole number that fits an int, or a finite real (C locale).
+// A missing key or a value that is no such number leaves the field as it is.
+void ReadSampleInt(rdb_db* handle, const char* topic, const char* key, int& field);
+void ReadSampleReal(rdb_db* handle, const char* topic, const char* key, double& field);
+
 // A debug line on standard output, numbers in the "C" locale.
 void DebugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

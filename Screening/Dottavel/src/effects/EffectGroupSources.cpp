@@ -2,6 +2,7 @@
 // screen-information files, catalogue records, the "perfo_*" keys of sample topics, and the
 // resolution of a customised screen code into its own effects merged with its base screen's.
 #include <Dottavel/EffectGroup.h>
+
 #include <Dottavel/Filter.h>
 #include <Dottavel/ScreenGenDB.h>
 #include <Dottavel/StringFormatter.h>
@@ -9,7 +10,8 @@
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
-#include <cerrno>
+#include "EffectCommon.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -307,20 +309,10 @@ int CEffectGroup::LoadAdvancedParameters_FromSample(rdb_db* handle, const char* 
     InvalidateScreenAllEffects();
     advanced_parameters_t& a = record.advanced;
     for (const AdvancedKey& k : kTopicOrder) {
-        char* value = nullptr;
-        if (!rdb_search(handle, topic, k.sampleKey, &value) || value == nullptr)
-            continue;
-        char* end = nullptr;
-        errno = 0;
-        if (k.intField != nullptr) {
-            const long n = std::strtol(value, &end, 10);
-            if (end != value && errno == 0 && n >= INT_MIN && n <= INT_MAX)
-                a.*k.intField = static_cast<int>(n);
-        } else {
-            const double d = NumberText::strtod(value, &end);
-            if (end != value && std::isfinite(d))
-                a.*k.realField = d;
-        }
+        if (k.intField != nullptr)
+            EffectCommon::ReadSampleInt(handle, topic, k.sampleKey, a.*k.intField);
+        else
+            EffectCommon::ReadSampleReal(handle, topic, k.sampleKey, a.*k.realField);
     }
     char* curve = nullptr;
     if (rdb_search(handle, topic, "perfo_advanced_Curve", &curve) && curve != nullptr) {

@@ -407,20 +407,8 @@ int CPlateCell_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const c
     char* value = nullptr;
     if (rdb_search(handle, topic, "perfo_platecell_pattern", &value) && value != nullptr)
         copyPattern(*m_props, value);
-    value = nullptr;
-    if (rdb_search(handle, topic, "perfo_platecell_threshold", &value) && value != nullptr) {
-        char* end = nullptr;
-        const double d = NumberText::strtod(value, &end);
-        if (end != value && std::isfinite(d))
-            m_props->pattern_threshold = d;
-    }
-    value = nullptr;
-    if (rdb_search(handle, topic, "perfo_platecell_shift", &value) && value != nullptr) {
-        char* end = nullptr;
-        const long n = std::strtol(value, &end, 10);
-        if (end != value && n >= -2147483647L && n <= 2147483647L)
-            m_props->pattern_shift = static_cast<int>(n);
-    }
+    EffectCommon::ReadSampleReal(handle, topic, "perfo_platecell_threshold", m_props->pattern_threshold);
+    EffectCommon::ReadSampleInt(handle, topic, "perfo_platecell_shift", m_props->pattern_shift);
     return 0;
 }
 
