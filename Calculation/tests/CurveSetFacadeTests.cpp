@@ -423,10 +423,11 @@ protected:
     {
         CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
         EXPECT_NE(m, nullptr) << handler.GetEventString();
-        if (m)
+        if (m) {
             EXPECT_EQ(m->SetToneMeasuredValues(m->GetSetup()->GetToneSetupChannelIDs().front(), {{0.3, 0.4}}),
                       0)
                 << handler.GetEventString();
+        }
         return m;
     }
     const CVCALC_CHistory_element& lastRecord() const
@@ -593,8 +594,9 @@ TEST_F(CurveSetVersions, RestoreRefusesSetupsOfOtherLogicOrInks)
             &handler, c.logic, ++id,
             {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()});
         setup->CreateDefaultSetup(c.logic, processInks(), nullptr);
-        if (c.orange)
+        if (c.orange) {
             ASSERT_EQ(setup->AddToneSetupChannel(CVCALC_CInk::OrangeInk()), 0);
+        }
         CVCALC_CHistory_element_i templ(handler);
         templ.SetActionType(CVCALC_CHistory_element_i::eSetup);
         templ.SetCorvaneStrategy(curveSet.GetCurveSetCVStrategy());

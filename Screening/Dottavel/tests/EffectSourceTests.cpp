@@ -108,8 +108,9 @@ const int kRoundTripEffects[] = {kEffectConcentric, kEffectTavernel, kEffectCell
 // The groove records agree field by field; the dot name only where both sides carry it.
 void expectSameGroove(const wendrill_properties_t& a, const wendrill_properties_t& b, bool withDot)
 {
-    if (withDot)
+    if (withDot) {
         EXPECT_STREQ(a.dot, b.dot);
+    }
     EXPECT_STREQ(a.original_dot, b.original_dot);
     EXPECT_EQ(a.pattern_shape, b.pattern_shape);
     EXPECT_EQ(a.pattern_scheme, b.pattern_scheme);

@@ -274,8 +274,9 @@ TEST(DottavelWendrillApply, ExcentricityChoosesTheShadowTreatment)
         }
         EXPECT_EQ(a.tile->getEffectFlag(), 1);
         EXPECT_EQ(a.tile->getB(), c.expectedB);
-        if (c.shift == 199) // the u = 99 row searches 1000 lpi at angle 0
+        if (c.shift == 199) { // the u = 99 row searches 1000 lpi at angle 0
             EXPECT_NE(out.find("Ruling=1000.0 at 2540 PPI"), std::string::npos) << out;
+        }
     }
     unsetenv("KOVATERM_PLATECELLPATTERNS");
 }

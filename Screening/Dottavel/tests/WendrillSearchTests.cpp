@@ -96,8 +96,9 @@ TEST(DottavelWendrillSearch, SchemesAgainstTheirLattices)
         const CWendrill_Priv& e = g.effect;
         // The approximate rows and the whole multiples report rulings at 4000 ppi on the tile itself.
         const double R = c.kind <= 3 ? 4000.0 : c.resolution;
-        if (c.kind <= 3)
+        if (c.kind <= 3) {
             EXPECT_EQ(k, 1);
+        }
         expectLattice(c.A, c.B, k, e.resultM(), e.resultN(), R, e.resultRuling(), e.resultAngle());
         if (c.kind == 4) {
             // Found within the default faults (1 degree, 5 lpi; any lower ruling passes).
