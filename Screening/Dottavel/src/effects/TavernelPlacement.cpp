@@ -334,9 +334,10 @@ bool bestSquare(int v, int h, Sum sum, int& bv, int& bh)
 
 } // namespace
 
-int CTavernel_Priv::PlaceFourPixelDots(int s, int count, double step)
+// Dots of three or four pixels: the best 2 x 2 square of the cluster's reserved pixels (for
+// three, one corner left out by the tile's generator), else its next reserved pixels one by one.
+int CTavernel_Priv::PlaceSmallDots(int pixels, int count, double step)
 {
-    (void)s;
     Vindral& o = *original;
     for (int idx : m_order) {
         Cluster& c = m_clusters[idx];
@@ -346,40 +347,11 @@ int CTavernel_Priv::PlaceFourPixelDots(int s, int count, double step)
         const int level = step > 0 ? static_cast<int>(count * step) : 0;
         int sv = 0, sh = 0;
         if (bestSquare(pv, ph, [&](int a, int b, int x, int y) { return SumReservedKeys(c, a, b, x, y); }, sv, sh)) {
-            for (int dv = 0; dv < 2; ++dv)
-                for (int dh = 0; dh < 2; ++dh) {
-                    int v = sv + dv, h = sh + dh;
-                    o.Normalise_fast(v, h);
-                    o.Pixel(v, h)->thr = level;
-                }
-        } else {
-            for (int n = 0; n < 4; ++n) {
-                if (!NextReservedPixel(c, pv, ph))
-                    return 0;
-                o.Pixel(pv, ph)->thr = level;
+            int left = -1;
+            if (pixels == 3) {
+                o.rnd_glob();
+                left = static_cast<int>(3 * o.rnd_glob() + 0.5);
             }
-        }
-        c.reserved -= 4;
-        c.assigned += 4;
-        count += 4;
-    }
-    return count;
-}
-
-int CTavernel_Priv::PlaceThreePixelDots(int s, int count, double step)
-{
-    (void)s;
-    Vindral& o = *original;
-    for (int idx : m_order) {
-        Cluster& c = m_clusters[idx];
-        int pv = 0, ph = 0;
-        if (!NextReservedPixel(c, pv, ph))
-            return 0;
-        const int level = step > 0 ? static_cast<int>(count * step) : 0;
-        int sv = 0, sh = 0;
-        if (bestSquare(pv, ph, [&](int a, int b, int x, int y) { return SumReservedKeys(c, a, b, x, y); }, sv, sh)) {
-            o.rnd_glob();
-            const int left = static_cast<int>(3 * o.rnd_glob() + 0.5);
             int n = 0;
             for (int dv = 0; dv < 2; ++dv)
                 for (int dh = 0; dh < 2; ++dh, ++n) {
@@ -390,15 +362,15 @@ int CTavernel_Priv::PlaceThreePixelDots(int s, int count, double step)
                     o.Pixel(v, h)->thr = level;
                 }
         } else {
-            for (int n = 0; n < 3; ++n) {
+            for (int n = 0; n < pixels; ++n) {
                 if (!NextReservedPixel(c, pv, ph))
                     return 0;
                 o.Pixel(pv, ph)->thr = level;
             }
         }
-        c.reserved -= 3;
-        c.assigned += 3;
-        count += 3;
+        c.reserved -= pixels;
+        c.assigned += pixels;
+        count += pixels;
     }
     return count;
 }
@@ -473,11 +445,11 @@ int CTavernel_Priv::FillRepositionned(int s, int* limitOut)
 
     // Support pixels first; they print from level 0.
     if (k == 4) {
-        count = PlaceFourPixelDots(s, 0, 0.0);
+        count = PlaceSmallDots(4, 0, 0.0);
         if (count == 0)
             return SetError(kWhere, 13501, "Support dots of 4 pixels too high for screen ruling");
     } else if (k == 3) {
-        count = PlaceThreePixelDots(s, 0, 0.0);
+        count = PlaceSmallDots(3, 0, 0.0);
         if (count == 0)
             return SetError(kWhere, 13501, "Support dots of 3 pixels too high for screen ruling");
     } else if (k > 0) {
@@ -501,13 +473,13 @@ int CTavernel_Priv::FillRepositionned(int s, int* limitOut)
     if (skip) {
         last = static_cast<int>(count * step);
     } else if (d.pixels == 4) {
-        const int r = PlaceFourPixelDots(s, count, step);
+        const int r = PlaceSmallDots(4, count, step);
         if (r == 0)
             return SetError(kWhere, 13501, "Mindot dots of 4 pixels too high for screen ruling");
         last = static_cast<int>((r - 4) * step);
         count = r;
     } else if (d.pixels == 3) {
-        const int r = PlaceThreePixelDots(s, count, step);
+        const int r = PlaceSmallDots(3, count, step);
         if (r == 0)
             return SetError(kWhere, 13501, "Mindot dots of 3 pixels too high for screen ruling");
         last = static_cast<int>((r - 3) * step);

@@ -137,8 +137,7 @@ public:
     int FillRepositionned(int s, int* limit);
     int CalcRepositionCluster(int s, Cluster& c);
     int refill_cluster_ecc(int s, Cluster& c);
-    int PlaceFourPixelDots(int s, int count, double step);
-    int PlaceThreePixelDots(int s, int count, double step);
+    int PlaceSmallDots(int pixels, int count, double step);
     bool NextReservedPixel(const Cluster& c, int& v, int& h);
     double SumReservedKeys(const Cluster& c, int v0, int h0, int v1, int h1);
     void FreeClusterDatabase();
