@@ -60,11 +60,18 @@ void ScrResMgr_Priv::FreeTable()
         s = -1;
     angleModulo = 0;
     FreeFiltered();
+    writtenFiles.clear();
+    writtenChecksums.clear();
 }
 
 void ScrResMgr_Priv::ResetEffects()
 {
+    modifiedDot.clear();
+    modifiedDotName.clear();
+    templateData.clear();
+    effectGroup.InvalidateAllEffects();
     outputFilter.SetFilterOff();
+    cachedTile.reset();
 }
 
 void ScrResMgr_Priv::SetState(int newState)
@@ -79,6 +86,9 @@ void ScrResMgr_Priv::SetState(int newState)
         resFileName.clear();
         resFilePath.clear();
         progress = nullptr;
+        viewMode = 0;
+        viewDot.clear();
+        viewDotName.clear();
         FreeTable();
         ResetEffects();
     } else if (newState == ScrResMgr::kStateFileChosen) {
@@ -234,6 +244,7 @@ int ScrResMgr_Priv::MakeFilteredIndexList(CQN_ErrorHandler& handler)
 ScrResMgr::ScrResMgr(CQN_ErrorHandler* parent) : m_errorHandler("KOVATERM", parent), m_priv(new ScrResMgr_Priv)
 {
     UnloadAllScreenSpecs();
+    m_priv->effectGroup.InitErrorHandler(nullptr, &m_errorHandler);
 }
 
 ScrResMgr::~ScrResMgr()
@@ -269,8 +280,14 @@ int ScrResMgr::isDataBasePathEqual(const char* first, const char* second)
     return SameFolder(NormaliseFolder(first), NormaliseFolder(second)) ? 1 : 0;
 }
 
-const char* ScrResMgr::GetOriginalDot() const { return m_priv->originalDot.c_str(); }
-const char* ScrResMgr::GetOriginalDotName() const { return m_priv->originalDotName.c_str(); }
+const char* ScrResMgr::GetOriginalDot() const
+{
+    return (m_priv->viewMode != 0 ? m_priv->viewDot : m_priv->originalDot).c_str();
+}
+const char* ScrResMgr::GetOriginalDotName() const
+{
+    return (m_priv->viewMode != 0 ? m_priv->viewDotName : m_priv->originalDotName).c_str();
+}
 const char* ScrResMgr::GetOptics() const { return m_priv->optics.c_str(); }
 int ScrResMgr::GetResolution() const { return m_priv->resolution; }
 int ScrResMgr::GetAngleModulo() const { return m_priv->angleModulo; }

@@ -4,14 +4,23 @@
 
 #include <Kovaterm/ScrResMgr.h>
 
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
+#include <Dottavel/Vindral.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ScrResMgr_Priv {
 public:
     static constexpr int kMaxAngles = 30;
+
+    // Customised screen files written for the loaded table, with the data checksum of each.
+    std::vector<std::string> writtenFiles;
+    std::vector<std::uint32_t> writtenChecksums;
+    CEffectGroup effectGroup;
 
     bool writeFlaggedScreens = true;
     int state = ScrResMgr::kStateEmpty;
@@ -27,6 +36,14 @@ public:
     std::vector<int> filteredAngles;                // filtered angle -> slot
     std::vector<std::vector<int>> filteredRulings;  // per filtered angle, entry indexes
     int filteredScreenCount = 0;
+
+    // The customised screen: the entry of the last GenerateCustomScreen and the tile kept for
+    // previews.
+    screntry customEntry{};
+    std::unique_ptr<Vindral> cachedTile;
+    int viewMode = 0;
+    std::string viewDot, viewDotName;
+    std::string modifiedDot, modifiedDotName, templateData;
 
     std::string optics;
     std::string originalDot, originalDotName;
