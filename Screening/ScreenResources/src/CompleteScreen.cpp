@@ -7,6 +7,7 @@
 // them in place.
 #include "ScrResMgr_Priv.h"
 
+#include "Optics.h"
 #include "Paths.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -186,6 +187,9 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         return true;
     };
     const std::string progressTitle = "Screens To Generate";
+    bool hasDef = false;
+    for (int t = 0; t < typeCount; ++t)
+        hasDef |= EqualsNoCase(types[t].name, "def");
     bool interrupted = false;
     std::size_t at = 0;
     for (int t = 0; t < typeCount && !interrupted; ++t) {
@@ -193,7 +197,7 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         const std::vector<int> list(resolutions.begin() + at, resolutions.begin() + at + count);
         at += count;
         const char* type = types[t].name;
-        if (!wantedOptics.empty() && !EqualsNoCase(wantedOptics, type))
+        if (!OpticsSelected(wantedOptics, type, hasDef))
             continue;
         for (int r : list) {
             if (resolution >= 1 && r != resolution)

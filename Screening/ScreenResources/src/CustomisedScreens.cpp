@@ -85,7 +85,7 @@ int ScrResMgr::GetOriginalScreen_FromStaticTile(screntry* entry, Vindral* tile, 
     const std::string base = folder != nullptr ? folder : "";
     const std::string name = file != nullptr ? file : "";
     // A tile name read from a resource file stays inside its folder.
-    if (!base.empty() && !IsSingleName(name))
+    if ((!base.empty() || file == entry->tileFileName) && !IsSingleName(name))
         return m_errorHandler.SetError(where, -1, "Invalid tile file name [%s]", name.c_str());
     std::string path = base.empty() ? name : FindFile(base, name);
     if (path.empty())

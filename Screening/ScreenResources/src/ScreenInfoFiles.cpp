@@ -2,6 +2,7 @@
 // preparing the manager from a template or from an installed customised screen.
 #include "ScrResMgr_Priv.h"
 
+#include "Optics.h"
 #include "Paths.h"
 
 #include <Dottavel/ScreensContainer.h>
@@ -73,8 +74,10 @@ int ScrResMgr::Write_DatFile(const char* name, const char* dot, const char* orig
         };
         if (!rdb_add_topic(db.get(), file, "DotName", nullptr))
             throw Stop(NumberText::format("Error %d in rdb_add_topic('DotName')", rdb_err));
-        item("DotName", "mnem", "\"" + code + "\"", "Error %d in rdb_add_item('mnem' '%s')");
-        item("DotName", "name", "\"" + displayName + "\"", "Error %d in rdb_add_item('name' '%s')");
+        // The database quotes these texts itself ("mnem = \"ABC\""); quotes inside the values would
+        // reach every reader of the name.
+        item("DotName", "mnem", code, "Error %d in rdb_add_item('mnem' '%s')");
+        item("DotName", "name", displayName, "Error %d in rdb_add_item('name' '%s')");
         item("DotName", "orig", original, "Error %d in rdb_add_item('orig' '%s')");
         item("DotName", "template", original, "Error %d in rdb_add_item('template' '%s')");
         EndOfTopic(db.get(), "DotName");
@@ -115,9 +118,13 @@ int ScrResMgr::Write_DatFile(const char* name, const char* dot, const char* orig
             throw Stop(NumberText::format("Error %d in scrinfo_list_types(dot='%s')", scrinfo_get_error(info.get()),
                                           original.c_str()));
         std::string typeList;
-        for (int t = 0; t < std::min(typeCount, 256); ++t) {
+        typeCount = std::min(typeCount, 256);
+        bool hasDef = false;
+        for (int t = 0; t < typeCount; ++t)
+            hasDef |= EqualsNoCase(types[t].name, "def");
+        for (int t = 0; t < typeCount; ++t) {
             const std::string type = types[t].name;
-            if (!wantedOptics.empty() && !EqualsNoCase(type, wantedOptics))
+            if (!OpticsSelected(wantedOptics, type, hasDef))
                 continue;
             typeList += type + ",";
             const std::string topic = "PPI." + type;
@@ -296,12 +303,10 @@ int ScrResMgr::Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution,
         0) {
         if (m_errorHandler.GetErrorNr() == -200)
             return m_errorHandler.AppendError(where, 0, "Fatal Error in Load_ClassicScreenSpecs_FromDatabase()");
-        const int number = m_errorHandler.GetErrorNr();
-        m_errorHandler.Error2Warning(where, number, "Error in verifying custom screen");
-        warningNumber = std::abs(m_errorHandler.GetWarningNr());
-        warningText = m_errorHandler.GetWarningBuffer(true);
-        m_errorHandler.ClearWarnings();
+        warningNumber = std::abs(m_errorHandler.GetErrorNr());
+        warningText = m_errorHandler.GetErrorBuffer(true) + "Error in verifying custom screen";
         m_errorHandler.ClearErrors();
+        m_errorHandler.ClearWarnings();
     }
     if (p.viewMode == 0) {
         if (Load_ClassicScreenSpecs_FromDatabase(original.c_str(), resolution, optics, originalDb.c_str(),
