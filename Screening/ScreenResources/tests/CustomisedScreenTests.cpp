@@ -11,6 +11,7 @@
 #include <Dottavel/ScreenGenDB.h>
 #include <Dottavel/Vindral.h>
 #include <Nestovar/Nestovar.h>
+#include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
 #include <TestSupport/Files.h>
@@ -496,7 +497,7 @@ std::string DefaultParameterText()
     const int n = CScreenGenDB::ScreenParams2ScreenGenDBParameters(&params, CFilter(), &record, nullptr);
     std::string text = "DB:[" + std::to_string(n) + ";";
     for (int i = 0; i < n; ++i)
-        text += std::to_string(record.parameters[i]) + ";";
+        text += NumberText::format("%.5f;", record.parameters[i]);
     return text + "]";
 }
 
