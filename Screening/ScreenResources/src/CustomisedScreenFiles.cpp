@@ -116,7 +116,7 @@ int ScrResMgr::WriteCustomizedScreen(const std::string& dot, screntry* entry, do
     const std::string path = FolderOf(folder) + name;
     for (std::size_t i = 0; i < p.writtenFiles.size(); ++i) {
         if (EqualsNoCase(p.writtenFiles[i], path)) {
-            entry->dataChecksum = p.writtenChecksums[i];
+            entry->dataChecksum = static_cast<std::uint32_t>(p.writtenChecksums[i]);
             return 0;
         }
     }
@@ -145,7 +145,7 @@ int ScrResMgr::WriteCustomizedScreen(const std::string& dot, screntry* entry, do
         }
     }
     p.writtenFiles.push_back(path);
-    p.writtenChecksums.push_back(dataCrc);
+    p.writtenChecksums.push_back(static_cast<int>(dataCrc));
     return 0;
 }
 

@@ -13,36 +13,6 @@
 
 using namespace Kovaterm;
 
-// ---- Effects, customised screen, view mode -----------------------------------------------------
-
-CEffectGroup& ScrResMgr::getEffectGroup() { return m_priv->effectGroup; }
-const CEffectGroup& ScrResMgr::getEffectGroup() const { return m_priv->effectGroup; }
-
-int ScrResMgr::SetEffectGroup(const CEffectGroup& group)
-{
-    m_priv->effectGroup = group;
-    return 0;
-}
-
-void ScrResMgr::SetCustomscreenViewMode(int mode)
-{
-    ScrResMgr_Priv& p = *m_priv;
-    p.viewMode = mode;
-    if (mode != 0) {
-        p.viewDot = "c";
-        p.viewDotName = "Circular";
-    } else {
-        p.viewDot = p.originalDot;
-        p.viewDotName = p.originalDotName;
-    }
-}
-
-int ScrResMgr::GetCustomscreenViewMode() const { return m_priv->viewMode; }
-const char* ScrResMgr::GetModifiedDot() const { return m_priv->modifiedDot.c_str(); }
-const char* ScrResMgr::GetModifiedDotName() const { return m_priv->modifiedDotName.c_str(); }
-const screntry& ScrResMgr::GetCustomScreenEntry() const { return m_priv->customEntry; }
-void ScrResMgr::FreeCachedModifiedScreen() { m_priv->cachedTile.reset(); }
-
 // ---- Original screens --------------------------------------------------------------------------
 
 int ScrResMgr::GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* /*cell*/,
@@ -250,7 +220,7 @@ int ScrResMgr::GenerateCustomScreen(Vindral* tile, screntry* entry, double resol
             return m_errorHandler.AppendError(where, 0, "Error in vnd.FullTransform()");
         }
     }
-    p.customEntry = *entry;
+    p.customScreenEntry = *entry;
     m_errorHandler.ShowInfo(1, "Custom Screen Generated.\n");
     return 0;
 }

@@ -41,6 +41,7 @@ void ResetScrEntry(screntry& entry)
 
 ScrResMgr_Priv::ScrResMgr_Priv()
 {
+    ResetScrEntry(customScreenEntry);
     for (int& s : sourceAngle)
         s = -1;
 }
@@ -87,8 +88,8 @@ void ScrResMgr_Priv::SetState(int newState)
         resFilePath.clear();
         progress = nullptr;
         viewMode = 0;
-        viewDot.clear();
-        viewDotName.clear();
+        viewDot = originalDot;
+        viewDotName = originalDotName;
         FreeTable();
         ResetEffects();
     } else if (newState == ScrResMgr::kStateFileChosen) {
@@ -243,8 +244,12 @@ int ScrResMgr_Priv::MakeFilteredIndexList(CQN_ErrorHandler& handler)
 
 ScrResMgr::ScrResMgr(CQN_ErrorHandler* parent) : m_errorHandler("KOVATERM", parent), m_priv(new ScrResMgr_Priv)
 {
+    m_priv->effectGroup.InitErrorHandler(nullptr, parent);
+    m_priv->morvilex.InitErrorHandler(nullptr, parent);
     UnloadAllScreenSpecs();
+    // The group and the cell report through the manager from now on.
     m_priv->effectGroup.InitErrorHandler(nullptr, &m_errorHandler);
+    m_priv->morvilex.InitErrorHandler(nullptr, &m_errorHandler);
 }
 
 ScrResMgr::~ScrResMgr()
@@ -284,10 +289,29 @@ const char* ScrResMgr::GetOriginalDot() const
 {
     return (m_priv->viewMode != 0 ? m_priv->viewDot : m_priv->originalDot).c_str();
 }
+
 const char* ScrResMgr::GetOriginalDotName() const
 {
     return (m_priv->viewMode != 0 ? m_priv->viewDotName : m_priv->originalDotName).c_str();
 }
+
+const char* ScrResMgr::GetModifiedDot() const { return m_priv->modifiedDot.c_str(); }
+const char* ScrResMgr::GetModifiedDotName() const { return m_priv->modifiedDotName.c_str(); }
+const char* ScrResMgr::GetTemplateData() const { return m_priv->templateData.c_str(); }
+
+void ScrResMgr::SetCustomscreenViewMode(int mode)
+{
+    m_priv->viewMode = mode;
+    if (mode != 0) {
+        m_priv->viewDot = "c";
+        m_priv->viewDotName = "Circular";
+    } else {
+        m_priv->viewDot = m_priv->originalDot;
+        m_priv->viewDotName = m_priv->originalDotName;
+    }
+}
+
+int ScrResMgr::GetCustomscreenViewMode() const { return m_priv->viewMode; }
 const char* ScrResMgr::GetOptics() const { return m_priv->optics.c_str(); }
 int ScrResMgr::GetResolution() const { return m_priv->resolution; }
 int ScrResMgr::GetAngleModulo() const { return m_priv->angleModulo; }

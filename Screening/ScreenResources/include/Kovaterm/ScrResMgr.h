@@ -7,9 +7,11 @@
 // ("KOVATERM"); nothing is thrown across this interface. Lookups return null when nothing fits.
 #pragma once
 
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/Filter.h>
 #include <Kovaterm/Kovaterm_export.h>
+#include <Kovaterm/Morvilex.h>
 
 #include <cstdint>
 #include <string>
@@ -88,8 +90,15 @@ public:
     std::string GetScreenPath(int shared = 0) const;
     // 1 when both folders normalise to the same text (case-blind) or name the same folder.
     static int isDataBasePathEqual(const char* first, const char* second);
+    // In custom-screen view mode the view dot ("c", "Circular"), else the original dot.
     const char* GetOriginalDot() const;
     const char* GetOriginalDotName() const;
+    const char* GetModifiedDot() const;
+    const char* GetModifiedDotName() const;
+    const char* GetTemplateData() const;
+    // Non-zero: the view dot becomes "c" / "Circular"; zero: a copy of the original dot.
+    void SetCustomscreenViewMode(int mode);
+    int GetCustomscreenViewMode() const;
     const char* GetOptics() const;
     int GetResolution() const;
     int GetAngleModulo() const;
@@ -120,6 +129,41 @@ public:
     const screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex) const;
     bool GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const;
 
+    // ---- Effects and dynamic cell ------------------------------------------------------------
+    // The property getters address the blocks of the effect group's parameter record; the
+    // setters change them through the group (null switches the effect off) and return whether
+    // the effect then holds valid parameters.
+    CEffectGroup& getEffectGroup();
+    const CEffectGroup& getEffectGroup() const;
+    int SetEffectGroup(const CEffectGroup* group); // null: every effect invalidated
+    int SetEffectGroup(const CEffectGroup& group);
+    const cellcenter_properties_t* GetCellCenterProperties() const;
+    bool SetCellCenterProperties(const cellcenter_properties_t* properties);
+    bool HasValidCellCenterParams() const;
+    void InvalidateCellCenter();
+    const platecell_properties_t* GetPlateCellProperties() const;
+    bool SetPlateCellProperties(const platecell_properties_t* properties);
+    bool HasValidPlateCellParams() const;
+    void InvalidatePlateCell();
+    const concentric_properties_t* GetConcentricProperties() const;
+    bool SetConcentricProperties(const concentric_properties_t* properties);
+    bool HasValidConcentricParams() const;
+    void InvalidateConcentric();
+    const wendrill_properties_t* GetWendrillProperties() const;
+    bool SetWendrillProperties(const wendrill_properties_t* properties);
+    const quillon_properties_t* GetQuillonProperties() const;
+    bool SetQuillonProperties(const quillon_properties_t* properties);
+    const advanced_parameters_t* GetAdvancedProperties() const;
+    void SetAdvancedProperties(const advanced_parameters_t* properties); // null: the defaults
+    CMorvilex* GetMorvilexProperties();
+    const CMorvilex* GetMorvilexProperties() const;
+    int SetMorvilexProperties(const CMorvilex* cell); // a copy; null invalidates the manager's cell
+    bool IsMorvilex() const;
+    void InvalidateMorvilex();
+    // The entry of the last customised screen made, and the tile kept for previews.
+    const screntry& GetCustomScreenEntry() const;
+    void FreeCachedModifiedScreen();
+
     // ---- Progress -----------------------------------------------------------------------------
     using ProgressCallback = void (*)(int percent, const char* text);
     void SetProgressCallback(ProgressCallback callback);
@@ -147,19 +191,6 @@ public:
     // when the complement flag is set, else "_", the dot code, "." and the extension ("csb" when
     // empty).
     static std::string CustomizedScreenFileName(const char* dot, const screntry& entry, const char* extension);
-
-    // ---- Effects, customised screen, view mode ------------------------------------------------
-    CEffectGroup& getEffectGroup();
-    const CEffectGroup& getEffectGroup() const;
-    int SetEffectGroup(const CEffectGroup& group);
-    // Non-zero: customised screens are shown as built (their own tiles, no effects applied) and
-    // the original dot reads as "c" / "Circular".
-    void SetCustomscreenViewMode(int mode);
-    int GetCustomscreenViewMode() const;
-    const char* GetModifiedDot() const;
-    const char* GetModifiedDotName() const;
-    const screntry& GetCustomScreenEntry() const;
-    void FreeCachedModifiedScreen();
 
     // ---- Original and customised screens (the caller owns the tile) ---------------------------
     int GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* cell, CEffectGroup* originalEffects);
