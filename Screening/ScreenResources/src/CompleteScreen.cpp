@@ -108,7 +108,32 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         failed = true;
         return m_errorHandler.SetError(where, -1, "Invalid dot code [%s]", code.c_str());
     }
-    // A dynamic cell definition builds one tile here once the manager holds one.
+    if (IsMorvilex()) {
+        // One tile from the dynamic cell; the old screens go only once the cell has been built.
+        p.resolution = 4000;
+        screntry entry;
+        ResetScrEntry(entry);
+        Vindral tile(&m_errorHandler);
+        tile.setResolution(4000.0);
+        if (p.morvilex.GetCSBFileName()[0] != '\0') {
+            if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(&entry, &tile, &p.morvilex) != 0)
+                return m_errorHandler.AppendError(where, 0,
+                                                  "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Static()");
+        } else if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(&entry, &tile, &p.morvilex) != 0) {
+            return m_errorHandler.AppendError(where, 0,
+                                              "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic()");
+        }
+        {
+            ScrResMgr cleaner(&m_errorHandler);
+            cleaner.Delete_AllScreensFromDot(code.c_str(), false, outDb.c_str(), outScr.c_str());
+        }
+        p.state = kStateFileChosen;
+        const std::string title = "Screens To Generate";
+        ShowProgress(0, 1, &title);
+        if (WriteCustomizedScreen(code, &entry, 4000, extension, &outScr, data) != 0)
+            return m_errorHandler.AppendError(where, 0, "Error in WriteCustomizedScreen()");
+        return 0;
+    }
 
     const std::string infoFolder = OriginalInfoFolder(original, originalInfoFolder);
     std::vector<_scrinfo_list> types;
@@ -273,6 +298,7 @@ int ScrResMgr::Write_CompleteScreen_FromScreenDB(const char* templateDat, const 
     const std::string screenCode = field(record.screenCode, sizeof record.screenCode);
     const std::string displayName = field(record.longName, sizeof record.longName);
     const std::string basicDot = field(record.basicDotCode, sizeof record.basicDotCode);
+    InvalidateMorvilex();
     if (Load_ClassicScreenSpecs_FromDatabase(basicDot.c_str(), 4000, "def", nullptr, nullptr, 0) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in Load_ClassicScreenSpecs_FromDatabase()");
     if (p.effectGroup.LoadEffectParametersFromDBRecord(&GBL_ScreenGenDB(), key, record, p.outputFilter) != 0) {

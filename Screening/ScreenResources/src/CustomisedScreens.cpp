@@ -6,16 +6,18 @@
 #include "Paths.h"
 
 #include <Dottavel/CsbHeader.h>
+#include <Dottavel/ScrGen.h>
 #include <Dottavel/ScreensContainer.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace Kovaterm;
 
 // ---- Original screens --------------------------------------------------------------------------
 
-int ScrResMgr::GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* /*cell*/,
+int ScrResMgr::GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* cell,
                                  CEffectGroup* originalEffects)
 {
     static const char* const where = "ScrResMgr::GetOriginalScreen";
@@ -36,7 +38,17 @@ int ScrResMgr::GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex
             return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_CreateOriginalDotFromScreenEntry()");
         return 0;
     }
-    // A dynamic cell definition takes this place once the manager holds one.
+    if (cell != nullptr && cell->HasValidProperties()) {
+        if (cell->GetCSBFileName()[0] != '\0') {
+            if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(entry, tile, cell) != 0)
+                return m_errorHandler.AppendError(where, 0,
+                                                  "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Static()");
+        } else if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(entry, tile, cell) != 0) {
+            return m_errorHandler.AppendError(where, 0,
+                                              "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic()");
+        }
+        return 0;
+    }
     if (entry->screenDBCode[0] != '\0') {
         if (GetOriginalScreen_FromScreenDB(entry, tile, originalEffects) != 0)
             return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_FromScreenDB()");
@@ -176,6 +188,116 @@ int ScrResMgr::GetOriginalScreen_FromScreenDB(const screntry* entry, Vindral* ti
     return 0;
 }
 
+int ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* tile, const CMorvilex* cell,
+                                                      int maxlevel)
+{
+    static const char* const where = "ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor";
+    if (cell->GetMorvilexType() == CMorvilex::kABMN) {
+        int A = 0, B = 0, M = 0, N = 0;
+        cell->GetCellProps(A, B, M, N);
+        tile->MakeVelkor(M, N, 0, 0, A, B, &cell->GetShapeOptions());
+    } else {
+        tile->MakeVelkor(4000.0, cell->GetRuling_4000PPI(), cell->GetAngle_deg(), cell->GetMaxNrDots(),
+                         cell->GetMaxScreenSize(), &cell->GetShapeOptions(), &entry->swap, &entry->reverse,
+                         &entry->shift);
+    }
+    if (tile->InError()) {
+        m_errorHandler.SetError(where, *tile, 0);
+        return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
+    }
+    if (maxlevel > 0 && tile->getMaxlevel() != maxlevel)
+        tile->SetNewMaxlevel(maxlevel, 1);
+    tile->Calculate_ScreenAngle();
+    if (tile->getResolution() > 0)
+        tile->Calculate_Ruling();
+    entry->A = tile->getA();
+    entry->B = tile->getB();
+    entry->M = tile->getM();
+    entry->N = tile->getN();
+    entry->levels = tile->getMaxlevel();
+    entry->realRuling = Ssb::Calculate_Ruling(entry->A, entry->B, entry->M, entry->N, 4000.0);
+    m_errorHandler.ShowInfo(1, "\tOriginal screen (DYNAMIC VELKOR): Real Angle=%.1fo, Ruling=%.1flpi\n",
+                            tile->getAngle(), entry->realRuling);
+    return 0;
+}
+
+int ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(screntry* entry, Vindral* tile,
+                                                                      const CMorvilex* cell)
+{
+    static const char* const where = "ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Static";
+    if (cell == nullptr || !cell->HasValidProperties() || std::strlen(cell->GetCSBFileName()) <= 1)
+        return 0;
+    // The cell names its tile file as the user chose it: used as it stands.
+    if (GetOriginalScreen_FromStaticTile(entry, tile, "", cell->GetCSBFileName()) != 0)
+        return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_FromStaticTile()");
+    cell->GetCellFlags(entry->reverse, entry->shift, entry->swap);
+    entry->nominalAngle = Ssb::AngleAfterTileRotation(tile->getAngle(), entry->reverse, entry->swap, 360);
+    entry->nominalRuling = entry->realRuling;
+    m_errorHandler.ShowInfo(1,
+                            "Original screen as static tile (MORVILEX dialog): Angle=%.1fo, Ruling=%.1fLPI (at "
+                            "4000PPI), flags rev=%d, shift=%d, swap=%d\n",
+                            entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
+    return 0;
+}
+
+int ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry* entry, Vindral* tile,
+                                                                       const CMorvilex* cell)
+{
+    static const char* const where = "ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic";
+    if (cell == nullptr || !cell->HasValidProperties())
+        return 0;
+    int spot = cell->GetDotNr();
+    if (spot < 0)
+        spot = ScrGenDot2Vorm(cell->GetDotName());
+    if (spot < 0)
+        return m_errorHandler.SetError(where, -1, "Na valid dot code as original dot");
+    cell->GetCellFlags(entry->reverse, entry->shift, entry->swap);
+    const int maxlevel = cell->GetMaxLevel();
+    if (spot == 200) {
+        if (GetOriginalScreen_CreateDynamic_Velkor(entry, tile, cell, maxlevel) != 0)
+            return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
+    } else {
+        if (cell->GetMorvilexType() == CMorvilex::kABMN) {
+            cell->GetCellProps(entry->A, entry->B, entry->M, entry->N);
+            m_errorHandler.ShowInfo(1, "Original Screen MORVILEX from ABMN\n");
+        } else {
+            tile->FindScreenParameters(cell->GetAngle_deg(), cell->GetRuling_4000PPI(), 4000.0, cell->GetAccuracy(),
+                                       cell->GetFillMethod(), cell->GetCenterScheme(), cell->GetSeamlessPixels(),
+                                       cell->GetMaxScreenSize(), cell->GetMaxNrDots(), &entry->reverse, &entry->swap,
+                                       &entry->shift);
+            if (tile->InError()) {
+                m_errorHandler.SetError(where, *tile, 0);
+                return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->FindScreenParameters()");
+            }
+            entry->A = tile->getA();
+            entry->B = tile->getB();
+            entry->M = tile->getM();
+            entry->N = tile->getN();
+            m_errorHandler.ShowInfo(1,
+                                    "Original Screen MORVILEX from Angle and Ruling=%.1f, Accuracy=%d, Seamless=%d, "
+                                    "MaxScreensize=%d, MaxDots=%d\n",
+                                    cell->GetRuling_4000PPI(), cell->GetAccuracy(), cell->GetSeamlessPixels(),
+                                    cell->GetMaxScreenSize(), cell->GetMaxNrDots());
+        }
+        if (GetOriginalScreen_CreateDynamic_FromABMN(entry, tile, spot, cell->GetCenterScheme(), cell->GetFillMethod(),
+                                                     maxlevel, &cell->GetShapeOptions(),
+                                                     &cell->GetCalcOptions()) != 0)
+            return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_CreateDynamic_FromABMN()");
+    }
+    if (cell->GetMorvilexType() == CMorvilex::kDynamic) {
+        entry->nominalAngle = cell->GetAngle_deg();
+        entry->nominalRuling = cell->GetRuling_4000PPI();
+    } else {
+        entry->nominalAngle = Ssb::AngleAfterTileRotation(tile->getAngle(), entry->reverse, entry->swap, 360);
+        entry->nominalRuling = entry->realRuling;
+    }
+    m_errorHandler.ShowInfo(1,
+                            "Original screen MORVILEX: Nom. Angle=%.1fo, Ruling=%.1fLPI (at 4000PPI), flags rev=%d, "
+                            "shift=%d, swap=%d\n",
+                            entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
+    return 0;
+}
+
 // ---- Customised screens ------------------------------------------------------------------------
 
 int ScrResMgr::GenerateCustomScreen(Vindral* tile, screntry* entry, double resolution, int rotation, int mirror)
@@ -189,7 +311,7 @@ int ScrResMgr::GenerateCustomScreen(Vindral* tile, screntry* entry, double resol
         return m_errorHandler.SetError(where, -1, "Empty Original Screen Pointer!");
     tile->setResolution(resolution > 0 ? resolution : 4000.0);
     CEffectGroup originalEffects(&m_errorHandler);
-    if (GetOriginalScreen(entry, tile, nullptr, &originalEffects) != 0)
+    if (GetOriginalScreen(entry, tile, &p.morvilex, &originalEffects) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen()");
     CEffectGroup theCombinedEffects(&m_errorHandler);
     theCombinedEffects = p.effectGroup;

@@ -89,10 +89,12 @@ int ScrResMgr::Write_DatFile(const char* name, const char* dot, const char* orig
         }
         EndOfTopic(db.get(), "OutputFilter");
 
-        // The dynamic cell definition writes its keys here once the manager holds one; without a
-        // cell the topic stays empty.
         if (!rdb_add_topic(db.get(), file, "MorvilexParameters", nullptr))
             throw Stop(NumberText::format("Error %d in rdb_add_topic('MorvilexParameters')", rdb_err));
+        if (p.morvilex.WriteMorvilexParameters(db.get(), "MorvilexParameters") != 0) {
+            m_errorHandler.SetError(where, p.morvilex, 0);
+            throw Stop("Error in m_morvilex.WriteMorvilexParameters()");
+        }
         EndOfTopic(db.get(), "MorvilexParameters");
 
         if (p.effectGroup.WriteEffectParameters(db.get(), file) != 0) {
@@ -196,6 +198,7 @@ int ScrResMgr::Load_AllScreenSpecs_Template(const char* templateDot, const char*
         }
         if (originalDot != nullptr && originalDot[0] != '\0')
             original = originalDot;
+        p.morvilex.Invalidate();
     } catch (const Stop& stop) {
         info.reset();
         p.SetState(kStateEmpty);
@@ -256,6 +259,7 @@ int ScrResMgr::Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution,
             m_errorHandler.SetError(where, p.effectGroup, 0);
             throw Stop("Error in m_EffectGroup.LoadEffectParameters()");
         }
+        p.morvilex.Invalidate();
         info.reset();
         if (p.viewMode != 0) {
             p.viewDot = original;

@@ -1,5 +1,6 @@
 // Customised screens, their files, screen information files and complete screens, over a small
 // source dot "X" (two optics types, two resolutions, dynamic K, L, M rows) made per test.
+#include <Kovaterm/Morvilex.h>
 #include <Kovaterm/ScrParameters.h>
 #include <Kovaterm/ScrResMgr.h>
 #include <Kovaterm/ScreenGeneration.h>
@@ -479,6 +480,141 @@ TEST_F(ScreenFolder, ExportScreenListGolden)
     EXPECT_TRUE(fs::exists(out / "other.psc"));
     EXPECT_TRUE(fs::is_directory(out / "folder_ABC.psc"));
     EXPECT_TRUE(fs::exists(out / "X_45_100Dyn_ABC.PSC"));
+}
+
+// ---- Dynamic cells ------------------------------------------------------------------------------
+
+TEST_F(ScreenFolder, DynamicCellBranches)
+{
+    ASSERT_EQ(Load(2540), 0) << Errors();
+    Filter(nullptr);
+    CMorvilex cell(&mgr.ErrorHandler());
+    cell.SetDefaults();
+    ASSERT_NE(cell.SetMorvilexABMN(1, "", 0, 30, 0, 5), CMorvilex::kInvalid);
+    ASSERT_EQ(mgr.SetMorvilexProperties(&cell), 0);
+    ASSERT_TRUE(mgr.IsMorvilex());
+    struct Case {
+        const char* what;
+        bool dynamicEntry;
+        int expectedB; // 0: nothing built
+    };
+    for (const Case& c : {Case{"dynamic entry beats a valid cell", true, 40}, Case{"cell from A, B, M, N", false, 30}}) {
+        SCOPED_TRACE(c.what);
+        screntry entry = *mgr.GetFilteredScrEntry(0, 0, nullptr);
+        if (!c.dynamicEntry) {
+            entry.dynamic = 0;
+            std::strcpy(entry.tileFileName, "absent.csb");
+        }
+        Vindral tile(&mgr.ErrorHandler());
+        ASSERT_EQ(mgr.GenerateCustomScreen(&tile, &entry, 2540, -1, -1), 0) << Errors();
+        EXPECT_EQ(tile.getB(), c.expectedB);
+    }
+    // The static branch builds nothing and reports nothing for a CSB name of at most one
+    // character (a one-character name alone never makes a valid cell).
+    CMorvilex single(&mgr.ErrorHandler());
+    single.SetDefaults();
+    EXPECT_EQ(single.SetMorvilexCSB("x"), CMorvilex::kInvalid);
+    for (const CMorvilex* c : {&single, &cell}) {
+        screntry entry{};
+        Vindral tile(&mgr.ErrorHandler());
+        EXPECT_EQ(mgr.GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(&entry, &tile, c), 0);
+        EXPECT_FALSE(mgr.ErrorHandler().InError());
+        EXPECT_LT(tile.getStatus(), Ssb::kStatusInitialised);
+    }
+}
+
+TEST_F(ScreenFolder, DynamicCellBitmapRestoresTheManager)
+{
+    advanced_parameters_t advanced = *mgr.GetAdvancedProperties();
+    advanced.max_angle_fault_deg = 3.0;
+    mgr.SetAdvancedProperties(&advanced);
+    CMorvilex good(&mgr.ErrorHandler());
+    good.SetDefaults();
+    ASSERT_NE(good.SetMorvilexABMN(1, "", 0, 24, 0, 4), CMorvilex::kInvalid);
+    int rows = 8, columns = 6, multi = -1, count = 0;
+    unsigned short* bitmap = nullptr;
+    ASSERT_EQ(mgr.GetMorvilexScreenBitmap(&good, 4000, rows, columns, &multi, &count, &bitmap), 0) << Errors();
+    EXPECT_EQ(multi, 0);
+    EXPECT_EQ(count, 48);
+    EXPECT_EQ(good.GetMaxLevel(), 65535);
+    ASSERT_NE(bitmap, nullptr);
+    std::free(bitmap);
+    EXPECT_FALSE(mgr.IsMorvilex());
+    EXPECT_EQ(mgr.GetAdvancedProperties()->min_super_size_cell_dot, advanced.min_super_size_cell_dot);
+
+    // A failing cell: the manager's cell and parameters come back as well, no bitmap.
+    CMorvilex kept(&mgr.ErrorHandler());
+    kept.SetDefaults();
+    ASSERT_NE(kept.SetMorvilexABMN(1, "", 0, 30, 0, 5), CMorvilex::kInvalid);
+    mgr.SetMorvilexProperties(&kept);
+    CMorvilex bad(&mgr.ErrorHandler());
+    bad.SetDefaults();
+    ASSERT_NE(bad.SetMorvilexCSB((dir / "missing.csb").c_str()), CMorvilex::kInvalid);
+    bitmap = nullptr;
+    EXPECT_NE(mgr.GetMorvilexScreenBitmap(&bad, 4000, rows, columns, &multi, &count, &bitmap), 0);
+    EXPECT_EQ(bitmap, nullptr);
+    ASSERT_TRUE(mgr.IsMorvilex());
+    int A = 0, B = 0, M = 0, N = 0;
+    mgr.GetMorvilexProperties()->GetCellProps(A, B, M, N);
+    EXPECT_EQ(B, 30);
+    EXPECT_EQ(mgr.GetAdvancedProperties()->min_super_size_cell_dot, advanced.min_super_size_cell_dot);
+    EXPECT_DOUBLE_EQ(mgr.GetAdvancedProperties()->max_angle_fault_deg, 3.0);
+    mgr.ErrorHandler().ClearErrors();
+    EXPECT_EQ(mgr.GetMorvilexScreenBitmap(nullptr, 4000, rows, columns, &multi, &count, &bitmap), -1);
+}
+
+// ---- Preview data ------------------------------------------------------------------------------
+
+TEST_F(ScreenFolder, PreviewDataPacking)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> flips; // one flip per pixel of the 2 x 2 tile, -1 none
+        std::vector<unsigned> expected;
+    };
+    const Case cases[] = {
+        {"rising", {5, 6, 7, 8}, {6, 0, 7, 0, 8, 0, 9, 0}},
+        {"falling", {8, 7, 6, 5}, {9, 8, 7, 6, 0}},
+        {"5 then 3", {5, 3, 9, 9}, {6, 4, 0, 10, 0, 10, 0}},
+        {"3 then 5", {3, 5, 1, 1}, {4, 0, 6, 2, 0, 2, 0}},
+        {"pixel without thresholds", {5, -1, 3, 3}, {6, 0xFFFFFFFFu, 4, 0, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vindral tile(&mgr.ErrorHandler());
+        ASSERT_EQ(tile.Init(0, 2, 0, 1, 255, 1), 0);
+        ASSERT_EQ(tile.AllocateFlips(), 0);
+        for (int k = 0; k < 4; ++k)
+            if (c.flips[k] >= 0)
+                ASSERT_EQ(tile.UpdateFlips(k / 2, k % 2, c.flips[k], 1), 0);
+        int rows = 5, columns = 5, levels = 255, multi = -1, count = 0;
+        int* data = nullptr;
+        ASSERT_EQ(mgr.FillDataPerforatedScreen(nullptr, &tile, rows, columns, 1, levels, &multi, &count, &data), 0)
+            << Errors();
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(columns, 2);
+        EXPECT_EQ(multi, 1);
+        const std::vector<unsigned> got(reinterpret_cast<unsigned*>(data), reinterpret_cast<unsigned*>(data) + count);
+        EXPECT_EQ(got, c.expected);
+        std::free(data);
+    }
+    // Single thresholds in mapped mode: columns -2 at 255 levels are 512 columns.
+    ASSERT_EQ(Load(2540), 0) << Errors();
+    Filter(nullptr);
+    screntry entry = *mgr.GetFilteredScrEntry(0, 0, nullptr);
+    Vindral tile(&mgr.ErrorHandler());
+    ASSERT_EQ(mgr.GenerateCustomScreen(&tile, &entry, 2540, 0, 0), 0) << Errors();
+    int rows = 1, columns = -2, levels = 255, multi = -1, count = 0;
+    int* data = nullptr;
+    ASSERT_EQ(mgr.FillDataPerforatedScreen(&entry, &tile, rows, columns, 0, levels, &multi, &count, &data), 0);
+    EXPECT_EQ(columns, 512);
+    EXPECT_EQ(count, 512);
+    EXPECT_EQ(multi, 0);
+    // Column 40 maps onto column 0 of the 40-pixel tile: scaled 4095 -> 255 levels, plus one.
+    const int thr = tile.Pixel(0, 0)->thr;
+    EXPECT_EQ(static_cast<unsigned>(data[0]), static_cast<unsigned>(thr * 255 / 4095 + 1));
+    EXPECT_EQ(data[40], data[0]);
+    std::free(data);
 }
 
 // ---- Generation entry points -------------------------------------------------------------------

@@ -197,6 +197,9 @@ public:
     int GetOriginalScreen_UseCustomScreen(screntry* entry, Vindral* tile);
     int GetOriginalScreen_CreateOriginalDotFromScreenEntry(screntry* entry, Vindral* tile);
     int GetOriginalScreen_FromScreenDB(const screntry* entry, Vindral* tile, CEffectGroup* originalEffects);
+    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(screntry* entry, Vindral* tile, const CMorvilex* cell);
+    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry* entry, Vindral* tile, const CMorvilex* cell);
+    int GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* tile, const CMorvilex* cell, int maxlevel);
     int GetOriginalScreen_FromStaticTile(screntry* entry, Vindral* tile, const char* folder, const char* file);
     int GetOriginalScreen_CreateDynamic_FromABMN(screntry* entry, Vindral* tile, int spotFunction, int centreScheme,
                                                  int fillMethod, int maxlevel, const ShapeOptions* shape,
@@ -221,6 +224,10 @@ public:
     // ---- Screen data for previews (buffers malloc'ed, freed by the caller) --------------------
     int FillDataPerforatedScreen(const screntry* entry, Vindral* tile, int& rows, int& columns, int fullTile,
                                  int& levels, int* multi, int* count, int** data);
+    // A 16-bit bitmap (maximum level minus threshold) of the cell's screen; the cell's maximum
+    // level becomes 65535. No bitmap (multi 1) for a multi-threshold tile.
+    int GetMorvilexScreenBitmap(CMorvilex* cell, double resolution, int& rows, int& columns, int* multi, int* count,
+                                unsigned short** data);
 
     // ---- Screen information files and screen sets ---------------------------------------------
     int Write_DatFile(const char* name, const char* dot, const char* originalDot, int resolution, const char* optics,
