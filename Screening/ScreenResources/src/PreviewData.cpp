@@ -148,6 +148,37 @@ int ScrResMgr::FillDataPerforatedScreen(const screntry* entry, Vindral* tile, in
     return 0;
 }
 
+int ScrResMgr::GetCsbData(int filteredAngle, int filteredRuling, double resolution, int& rows, int& columns,
+                          int fullTile, int& levels, int* multi, int* count, int** data, bool reuse)
+{
+    static const char* const where = "ScrResMgr::GetCsbData";
+    ScrResMgr_Priv& p = *m_priv;
+    if (multi != nullptr)
+        *multi = 0;
+    screntry* entry = nullptr;
+    if (reuse) {
+        entry = IsMorvilex() ? &p.customScreenEntry : GetFilteredScrEntry(filteredAngle, filteredRuling, nullptr);
+        if (entry == nullptr)
+            return m_errorHandler.SetError(where, -1, "Innvalid Angle or Ruling index");
+        if (!p.cachedTile)
+            return m_errorHandler.SetError(where, -1, "PeforatedScreen not created");
+    } else {
+        p.cachedTile.reset(new (std::nothrow) Vindral(&m_errorHandler));
+        if (!p.cachedTile)
+            return m_errorHandler.SetError(where, -1, "PeforatedScreen not created");
+        entry = GetFilteredScrEntry(filteredAngle, filteredRuling, nullptr);
+        if (entry == nullptr)
+            return m_errorHandler.SetError(where, -1, "Innvalid Angle or Ruling index");
+        if (entry->flagged)
+            return m_errorHandler.SetError(where, -1, "Screen preview could not be generated: warnings in screen entry");
+        if (GenerateCustomScreen(p.cachedTile.get(), entry, resolution, 0, 0) != 0)
+            return m_errorHandler.AppendError(where, 0, "Error in GenerateCustomScreen()");
+    }
+    if (FillDataPerforatedScreen(entry, p.cachedTile.get(), rows, columns, fullTile, levels, multi, count, data) != 0)
+        return m_errorHandler.AppendError(where, 0, "Error in FillDataPerforatedScreen()");
+    return 0;
+}
+
 int ScrResMgr::GetMorvilexScreenBitmap(CMorvilex* cell, double resolution, int& rows, int& columns, int* multi,
                                        int* count, unsigned short** data)
 {

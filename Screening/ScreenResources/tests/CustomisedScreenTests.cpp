@@ -601,6 +601,22 @@ TEST_F(ScreenFolder, PreviewDataPacking)
     // Single thresholds in mapped mode: columns -2 at 255 levels are 512 columns.
     ASSERT_EQ(Load(2540), 0) << Errors();
     Filter(nullptr);
+    {
+        int rows = 4, columns = 4, levels = 0, multi = -1, count = 0;
+        int* data = nullptr;
+        EXPECT_EQ(mgr.GetCsbData(0, 0, 2540, rows, columns, 0, levels, &multi, &count, &data, true), -1);
+        EXPECT_NE(Errors().find("PeforatedScreen not created"), std::string::npos);
+        EXPECT_EQ(mgr.GetCsbData(9, 0, 2540, rows, columns, 0, levels, &multi, &count, &data, false), -1);
+        EXPECT_NE(Errors().find("Innvalid Angle or Ruling index"), std::string::npos);
+        mgr.ErrorHandler().ClearErrors();
+        ASSERT_EQ(mgr.GetCsbData(0, 0, 2540, rows, columns, 1, levels, &multi, &count, &data, false), 0) << Errors();
+        EXPECT_EQ(rows, 40); // full tile: A + B
+        EXPECT_EQ(levels, 4095);
+        EXPECT_EQ(count, 1600);
+        std::free(data);
+        ASSERT_EQ(mgr.GetCsbData(0, 0, 2540, rows, columns, 1, levels, &multi, &count, &data, true), 0);
+        std::free(data);
+    }
     screntry entry = *mgr.GetFilteredScrEntry(0, 0, nullptr);
     Vindral tile(&mgr.ErrorHandler());
     ASSERT_EQ(mgr.GenerateCustomScreen(&tile, &entry, 2540, 0, 0), 0) << Errors();

@@ -224,6 +224,10 @@ public:
     // ---- Screen data for previews (buffers malloc'ed, freed by the caller) --------------------
     int FillDataPerforatedScreen(const screntry* entry, Vindral* tile, int& rows, int& columns, int fullTile,
                                  int& levels, int* multi, int* count, int** data);
+    // The data of the customised tile of a filtered entry; reuse takes the tile kept by the last
+    // call without reuse (and, with a dynamic cell, that call's entry).
+    int GetCsbData(int filteredAngle, int filteredRuling, double resolution, int& rows, int& columns, int fullTile,
+                   int& levels, int* multi, int* count, int** data, bool reuse);
     // A 16-bit bitmap (maximum level minus threshold) of the cell's screen; the cell's maximum
     // level becomes 65535. No bitmap (multi 1) for a multi-threshold tile.
     int GetMorvilexScreenBitmap(CMorvilex* cell, double resolution, int& rows, int& columns, int* multi, int* count,
