@@ -64,6 +64,7 @@ void ScrResMgr_Priv::FreeTable()
 
 void ScrResMgr_Priv::ResetEffects()
 {
+    m_EffectGroup.InvalidateAllEffects();
     outputFilter.SetFilterOff();
 }
 
@@ -234,6 +235,7 @@ int ScrResMgr_Priv::MakeFilteredIndexList(CQN_ErrorHandler& handler)
 ScrResMgr::ScrResMgr(CQN_ErrorHandler* parent) : m_errorHandler("KOVATERM", parent), m_priv(new ScrResMgr_Priv)
 {
     UnloadAllScreenSpecs();
+    m_priv->m_EffectGroup.InitErrorHandler(nullptr, &m_errorHandler);
 }
 
 ScrResMgr::~ScrResMgr()

@@ -4,6 +4,7 @@
 
 #include <Kovaterm/ScrResMgr.h>
 
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
 
 #include <string>
@@ -13,6 +14,7 @@ class ScrResMgr_Priv {
 public:
     static constexpr int kMaxAngles = 30;
 
+    CEffectGroup m_EffectGroup;
     bool writeFlaggedScreens = true;
     int state = ScrResMgr::kStateEmpty;
 
