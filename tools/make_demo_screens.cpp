@@ -42,12 +42,14 @@ std::string rulingText(double ruling)
 }
 
 // Writes the tile; its row (ruling at the file's resolution, name, flags 0).
-bool staticRow(const std::filesystem::path& folder, int ppi, int angle, const Tile& t, int shape, std::string& row)
+bool staticRow(const std::filesystem::path& folder, int ppi, int angle, const Tile& t, int shape,
+               std::string& row)
 {
     const double ruling = Ssb::Calculate_Ruling(t.A, t.B, 0, 1, ppi);
     const std::string name = NumberText::format("C%d_%d_%s.csb", ppi, angle, rulingText(ruling).c_str());
     Ssb tile;
-    if (tile.Init(t.A, t.B, 0, 1, 0, 1) != 0 || tile.FillWithStandardHeight(shape, nullptr, nullptr, 0, 0, 255) != 0 ||
+    if (tile.Init(t.A, t.B, 0, 1, 0, 1) != 0 ||
+        tile.FillWithStandardHeight(shape, nullptr, nullptr, 0, 0, 255) != 0 ||
         tile.OutCsb((folder / name).string().c_str(), "C", -1, 0) != 0) {
         std::fprintf(stderr, "%s: %s", name.c_str(), tile.GetErrorBuffer().c_str());
         return false;
@@ -63,14 +65,15 @@ std::string klmRow(int ppi, int angle, int K, int L, int M)
     int A = 0, B = 0, m = 0, n = 0;
     KLM_to_ABMN(K, L, M, &A, &B, &m, &n);
     const std::string ruling = rulingText(Ssb::Calculate_Ruling(A, B, m, n, ppi));
-    return NumberText::format("%s,C%d_%d_%s,0,0,0,1702,%d,%d,%d", ruling.c_str(), ppi, angle, ruling.c_str(), K, L, M);
+    return NumberText::format("%s,C%d_%d_%s,0,0,0,1702,%d,%d,%d", ruling.c_str(), ppi, angle, ruling.c_str(),
+                              K, L, M);
 }
 
 std::string abmnRow(int ppi, int angle, int A, int B, int M, int N, const char* extra)
 {
     const std::string ruling = rulingText(Ssb::Calculate_Ruling(A, B, M, N, ppi));
-    return NumberText::format("%s,C%d_%d_%s,0,0,0,1701,%d,%d,%d,%d,0,0,0%s", ruling.c_str(), ppi, angle, ruling.c_str(),
-                              A, B, M, N, extra);
+    return NumberText::format("%s,C%d_%d_%s,0,0,0,1701,%d,%d,%d,%d,0,0,0%s", ruling.c_str(), ppi, angle,
+                              ruling.c_str(), A, B, M, N, extra);
 }
 
 // Rows ascending by ruling, as readers of the first and last ruling expect.
@@ -101,7 +104,8 @@ int main(int argc, char** argv)
     }
     for (const Resolution& r : kResolutions) {
         std::string row0, row15, row45;
-        if (!staticRow(folder, r.ppi, 0, r.at0, shape, row0) || !staticRow(folder, r.ppi, 15, r.at15, shape, row15) ||
+        if (!staticRow(folder, r.ppi, 0, r.at0, shape, row0) ||
+            !staticRow(folder, r.ppi, 15, r.at15, shape, row15) ||
             !staticRow(folder, r.ppi, 45, r.at45, shape, row45))
             return 1;
         const int m = r.ppi / 10; // K, L, M cells of 13 and sqrt(130) dots across ppi / 10 pixels

@@ -11,11 +11,23 @@
 
 using namespace Kovaterm;
 
-CEffectGroup& ScrResMgr::getEffectGroup() { return m_priv->m_EffectGroup; }
-const CEffectGroup& ScrResMgr::getEffectGroup() const { return m_priv->m_EffectGroup; }
+CEffectGroup& ScrResMgr::getEffectGroup()
+{
+    return m_priv->m_EffectGroup;
+}
+const CEffectGroup& ScrResMgr::getEffectGroup() const
+{
+    return m_priv->m_EffectGroup;
+}
 
-void ScrResMgr::InvalidateWendrill() { m_priv->m_EffectGroup.InvalidateEffect(kEffectWendrill); }
-bool ScrResMgr::HasValidWendrillParams() { return m_priv->m_EffectGroup.HasValidParams(kEffectWendrill); }
+void ScrResMgr::InvalidateWendrill()
+{
+    m_priv->m_EffectGroup.InvalidateEffect(kEffectWendrill);
+}
+bool ScrResMgr::HasValidWendrillParams()
+{
+    return m_priv->m_EffectGroup.HasValidParams(kEffectWendrill);
+}
 
 bool ScrResMgr::HasValidWendrillParams(const screntry* entry)
 {
@@ -24,8 +36,14 @@ bool ScrResMgr::HasValidWendrillParams(const screntry* entry)
     return !CFilter::InternalFilter(entry->nominalAngle, entry->nominalRuling);
 }
 
-void ScrResMgr::InvalidateQuillon() { m_priv->m_EffectGroup.InvalidateEffect(kEffectTavernel); }
-bool ScrResMgr::HasValidQuillonParams() { return m_priv->m_EffectGroup.HasValidParams(kEffectTavernel); }
+void ScrResMgr::InvalidateQuillon()
+{
+    m_priv->m_EffectGroup.InvalidateEffect(kEffectTavernel);
+}
+bool ScrResMgr::HasValidQuillonParams()
+{
+    return m_priv->m_EffectGroup.HasValidParams(kEffectTavernel);
+}
 
 int ScrResMgr::CalculateAllPatternParams(double resolution)
 {
@@ -55,8 +73,8 @@ int ScrResMgr::CalculatePatternParams(double angle, double ruling, double resolu
     screntry* entry = GetScrEntry(angle, ruling, nullptr, nullptr, &fromSource);
     if (entry == nullptr || fromSource)
         return m_errorHandler.SetError("ScrResMgr::CalculatePatternParams", -1,
-                                       "Angle or ruling not found or filtered out (angle=%.0f, ruling=%.0f", angle,
-                                       ruling);
+                                       "Angle or ruling not found or filtered out (angle=%.0f, ruling=%.0f",
+                                       angle, ruling);
     GetPatternParams(entry, resolution);
     return 0;
 }
@@ -66,8 +84,8 @@ int ScrResMgr::GetPatternParams(screntry* entry, double resolution)
     static const char* const where = "ScrResMgr::GetPatternParams";
     if (entry == nullptr)
         return 0;
-    m_errorHandler.ShowInfo(2, "GetPatternParams(): Original screen angle=%.1f, ruling=%.1f\n", entry->nominalAngle,
-                            entry->nominalRuling);
+    m_errorHandler.ShowInfo(2, "GetPatternParams(): Original screen angle=%.1f, ruling=%.1f\n",
+                            entry->nominalAngle, entry->nominalRuling);
     CEffectGroup& group = m_priv->m_EffectGroup;
     entry->flagged = false;
     group.ClearErrors();
@@ -81,8 +99,8 @@ int ScrResMgr::GetPatternParams(screntry* entry, double resolution)
         if (vnd.init_simulate(entry->A, entry->B, entry->M, entry->N, entry->levels, 1) != 0) {
             stop = "Error in vnd.init_simulate";
             text = vnd.GetErrorBuffer(true);
-        } else if (group.SetEffectParamsForSimulatedScreen(&vnd, entry->reverse, entry->swap, entry->nominalRuling) !=
-                   0) {
+        } else if (group.SetEffectParamsForSimulatedScreen(&vnd, entry->reverse, entry->swap,
+                                                           entry->nominalRuling) != 0) {
             stop = "Error in m_Private->m_EffectGroup.SetEffectParamsForSimulatedScreen()";
             text = group.GetErrorBuffer(true);
         } else if (!CollectPatternResults(group, *entry, stop)) {

@@ -15,8 +15,7 @@ namespace Kovaterm {
 // cell. The groove and the plate cell write the same fields (complement, values 1 and 2); the
 // plate cell, asked last, stays. Returns false with the failed step in stop; the group's own
 // error text stays in the group.
-template <class Group>
-bool CollectPatternResults(Group& group, screntry& entry, std::string& stop)
+template <class Group> bool CollectPatternResults(Group& group, screntry& entry, std::string& stop)
 {
     if (group.HasValidParams(kEffectWendrill)) {
         if (group.GetWendrillResults(entry.complement, entry.patternValue2, entry.patternValue1) != 0) {

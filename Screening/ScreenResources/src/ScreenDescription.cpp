@@ -61,18 +61,20 @@ int ScrResMgr::getScreenInfo(const screntry* entry, double resolution, const std
             group.InvalidateScreenAllEffects();
             group.SetDebugLevel(debug, errorDetail, warningDetail, treatment);
         };
-        if (group.SetEffectParamsForSimulatedScreen(&vnd, entry->reverse, entry->swap, entry->nominalRuling) != 0) {
+        if (group.SetEffectParamsForSimulatedScreen(&vnd, entry->reverse, entry->swap,
+                                                    entry->nominalRuling) != 0) {
             restore();
             m_errorHandler.SetError(where, group, 1);
-            return m_errorHandler.AppendError(where, 0, "Error in m_EffectGroup.SetEffectParamsForSimulatedScreen()");
+            return m_errorHandler.AppendError(where, 0,
+                                              "Error in m_EffectGroup.SetEffectParamsForSimulatedScreen()");
         }
         std::string piece;
         if ((flags & kScreenGenParameters) != 0) {
             const CFilter off;
             screengendatarecord record;
             int kinds[screengendatarecord::kNumParameters] = {0};
-            const int count =
-                CScreenGenDB::ScreenParams2ScreenGenDBParameters(&group.getScreenEffectParams(), off, &record, kinds);
+            const int count = CScreenGenDB::ScreenParams2ScreenGenDBParameters(&group.getScreenEffectParams(),
+                                                                               off, &record, kinds);
             piece = ScreenGenParametersPiece(count, record.parameters, kinds);
             pieces = 1;
         } else {
@@ -93,26 +95,27 @@ int ScrResMgr::getScreenInfo(const screntry* entry, double resolution, const std
     if ((flags & kTileLine) != 0) {
         if (pieces > 0)
             text += "\n";
-        text += NumberText::format("Tile: A=%d B=%d M=%d N=%d Lvls=%d", entry->A, entry->B, entry->M, entry->N,
-                                   entry->levels);
+        text += NumberText::format("Tile: A=%d B=%d M=%d N=%d Lvls=%d", entry->A, entry->B, entry->M,
+                                   entry->N, entry->levels);
         ++pieces;
     }
     return pieces;
 }
 
-int ScrResMgr::getBasicScreenInfo(const screntry* entry, double resolution, const std::string& unit, int flags,
-                                  std::string& text) const
+int ScrResMgr::getBasicScreenInfo(const screntry* entry, double resolution, const std::string& unit,
+                                  int flags, std::string& text) const
 {
     text.clear();
     if (entry == nullptr)
         return 0;
     const double angle = entry->nominalAngle + (CFilter::IsOffsetAngle(entry->nominalAngle) ? 0.0 : 0.5);
-    return getBasicScreenInfo(GetOriginalDot(), GetOriginalDotName(), angle, entry->nominalRuling, resolution, unit,
-                              flags, text);
+    return getBasicScreenInfo(GetOriginalDot(), GetOriginalDotName(), angle, entry->nominalRuling, resolution,
+                              unit, flags, text);
 }
 
-int ScrResMgr::getBasicScreenInfo(const std::string& dotCode, const std::string& dotName, double angle, double ruling,
-                                  double resolution, const std::string& unit, int flags, std::string& text)
+int ScrResMgr::getBasicScreenInfo(const std::string& dotCode, const std::string& dotName, double angle,
+                                  double ruling, double resolution, const std::string& unit, int flags,
+                                  std::string& text)
 {
     int level = flags & 15;
     if (level < 1 || level > 3)
@@ -131,16 +134,18 @@ int ScrResMgr::getBasicScreenInfo(const std::string& dotCode, const std::string&
     const char* n = dotName.c_str();
     if ((flags & kLongForm) != 0) {
         if (level == 1)
-            text = NumberText::format("Dot=%s (%s), Angle=%.1f" KOVATERM_DEGREE ", Ruling=%.0f%s (at %.0fppi)", d, n,
-                                      angle, value, u, resolution);
+            text =
+                NumberText::format("Dot=%s (%s), Angle=%.1f" KOVATERM_DEGREE ", Ruling=%.0f%s (at %.0fppi)",
+                                   d, n, angle, value, u, resolution);
         else if (level == 2)
-            text = NumberText::format("Dot=%s, Angle=%.1f" KOVATERM_DEGREE ", Ruling=%.0f%s", d, angle, value, u);
+            text = NumberText::format("Dot=%s, Angle=%.1f" KOVATERM_DEGREE ", Ruling=%.0f%s", d, angle, value,
+                                      u);
         else
             text = NumberText::format("Angle=%.1f" KOVATERM_DEGREE ", Ruling=%.0f%s", angle, value, u);
     } else {
         if (level == 1)
-            text = NumberText::format("Dot=%s (%s), %.1f" KOVATERM_DEGREE ", %.0f%s (at %.0fppi)", d, n, angle, value,
-                                      u, resolution);
+            text = NumberText::format("Dot=%s (%s), %.1f" KOVATERM_DEGREE ", %.0f%s (at %.0fppi)", d, n,
+                                      angle, value, u, resolution);
         else if (level == 2)
             text = NumberText::format("Dot=%s, %.1f" KOVATERM_DEGREE ", %.0f%s", d, angle, value, u);
         else

@@ -54,24 +54,41 @@ TEST_F(DemoDot, ThreeResolutionsWithTilesIdemAndDynamicRows)
     };
     const Case cases[] = {
         {2400,
-         {{0, 120, "C2400_0_120Dyn", 1}, {0, 130, "C2400_0_130Dyn", 1}, {0, 150, "C2400_0_150.csb", 0},
-          {15, 114, "C2400_15_114Dyn", 1}, {15, 155, "C2400_15_155.csb", 0},
-          {45, 127, "C2400_45_127Dyn", 1}, {45, 154, "C2400_45_154.csb", 0}},
-         15, 4},
+         {{0, 120, "C2400_0_120Dyn", 1},
+          {0, 130, "C2400_0_130Dyn", 1},
+          {0, 150, "C2400_0_150.csb", 0},
+          {15, 114, "C2400_15_114Dyn", 1},
+          {15, 155, "C2400_15_155.csb", 0},
+          {45, 127, "C2400_45_127Dyn", 1},
+          {45, 154, "C2400_45_154.csb", 0}},
+         15,
+         4},
         {2540,
-         {{0, 120, "C2540_0_120Dyn", 1}, {0, 130, "C2540_0_130Dyn", 1}, {0, 149, "C2540_0_149.csb", 0},
-          {15, 114, "C2540_15_114Dyn", 1}, {15, 154, "C2540_15_154.csb", 0},
-          {45, 127, "C2540_45_127Dyn", 1}, {45, 150, "C2540_45_150.csb", 0}},
-         16, 4},
+         {{0, 120, "C2540_0_120Dyn", 1},
+          {0, 130, "C2540_0_130Dyn", 1},
+          {0, 149, "C2540_0_149.csb", 0},
+          {15, 114, "C2540_15_114Dyn", 1},
+          {15, 154, "C2540_15_154.csb", 0},
+          {45, 127, "C2540_45_127Dyn", 1},
+          {45, 150, "C2540_45_150.csb", 0}},
+         16,
+         4},
         {4000,
-         {{0, 120, "C4000_0_120Dyn", 1}, {0, 130, "C4000_0_130Dyn", 1}, {0, 148, "C4000_0_148.csb", 0},
-          {15, 114, "C4000_15_114Dyn", 1}, {15, 149, "C4000_15_149.csb", 0},
-          {45, 127, "C4000_45_127Dyn", 1}, {45, 149, "C4000_45_149.csb", 0}},
-         26, 7},
+         {{0, 120, "C4000_0_120Dyn", 1},
+          {0, 130, "C4000_0_130Dyn", 1},
+          {0, 148, "C4000_0_148.csb", 0},
+          {15, 114, "C4000_15_114Dyn", 1},
+          {15, 149, "C4000_15_149.csb", 0},
+          {45, 127, "C4000_45_127Dyn", 1},
+          {45, 149, "C4000_45_149.csb", 0}},
+         26,
+         7},
     };
     for (const Case& c : cases) {
         ScrResMgr mgr(&parent);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("C", c.resolution, "100", folder().c_str(), nullptr, 0), 0)
+        ASSERT_EQ(
+            mgr.Load_ClassicScreenSpecs_FromDatabase("C", c.resolution, "100", folder().c_str(), nullptr, 0),
+            0)
             << mgr.ErrorHandler().GetErrorBuffer();
         EXPECT_EQ(mgr.GetResolution(), c.resolution);
         EXPECT_STREQ(mgr.GetOriginalDotName(), "Circular");
@@ -134,8 +151,9 @@ TEST_F(DemoDot, FilteredWriteAndLoadKeepRowsAndIdem)
               "\n[lin_45]\nnum = 1\n1 = 150,C2540_45_150_D.csb,0,0,0,CRC0X0\n"
               "\n[lin_75]\nidem = 0\n");
 
-    TestSupport::writeFile(dir / "scrinfo_d.dat", "[DotName]\nmnem = \"D\"\nname = \"Circular D\"\n[OpticsTypes]\n"
-                                                  "types = 100\n[PPI.100]\n2540 = scr2540D.re2\n");
+    TestSupport::writeFile(dir / "scrinfo_d.dat",
+                           "[DotName]\nmnem = \"D\"\nname = \"Circular D\"\n[OpticsTypes]\n"
+                           "types = 100\n[PPI.100]\n2540 = scr2540D.re2\n");
     ScrResMgr again(&parent);
     ASSERT_EQ(again.Load_ClassicScreenSpecs_FromDatabase("D", 2540, "100", folder().c_str(), nullptr, 0), 0)
         << again.ErrorHandler().GetErrorBuffer();

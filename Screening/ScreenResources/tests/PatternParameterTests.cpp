@@ -64,7 +64,8 @@ protected:
     {
         TestSupport::writeFile(dir / "scrinfo_x.dat", kInfo);
         TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0), 0)
+        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
+                  0)
             << mgr.ErrorHandler().GetErrorBuffer();
     }
 
@@ -313,7 +314,8 @@ TEST_F(PatternParams, GrooveAndPlateCellTogetherFlagTheEntry)
     std::snprintf(plate.pattern, sizeof plate.pattern, "%s", "PlateCell_0_7.csb");
     plate.pattern_threshold = 0.5;
     plate.pattern_shift = 2;
-    setenv("KOVATERM_PLATECELLPATTERNS", (TestSupport::dataDir() / "screens" / "effects").string().c_str(), 1);
+    setenv("KOVATERM_PLATECELLPATTERNS", (TestSupport::dataDir() / "screens" / "effects").string().c_str(),
+           1);
     const bool plateValid = mgr.getEffectGroup().ChangePlateCellEffectParameter(&plate);
     ASSERT_TRUE(plateValid);
     ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0);
@@ -322,7 +324,8 @@ TEST_F(PatternParams, GrooveAndPlateCellTogetherFlagTheEntry)
     unsetenv("KOVATERM_PLATECELLPATTERNS");
     EXPECT_TRUE(entry->flagged);
     EXPECT_EQ(mgr.ErrorHandler().GetWarningNr(), 1101);
-    EXPECT_NE(mgr.ErrorHandler().GetWarningBuffer().find("can not be combined with PlateCell"), std::string::npos)
+    EXPECT_NE(mgr.ErrorHandler().GetWarningBuffer().find("can not be combined with PlateCell"),
+              std::string::npos)
         << mgr.ErrorHandler().GetWarningBuffer();
 }
 
@@ -348,7 +351,7 @@ TEST_F(PatternParams, GrooveAndHighlightSwitches)
         double angle, ruling;
         bool valid;
     };
-    const Case cases[] = {{7, 150, true},   {30, 150, false}, {59.6, 150, false}, {45, 353, true},
+    const Case cases[] = {{7, 150, true},   {30, 150, false},   {59.6, 150, false}, {45, 353, true},
                           {45, 354, false}, {15.4, 400, false}, {22.5, 900, true}};
     for (const Case& c : cases) {
         entry.nominalAngle = c.angle;

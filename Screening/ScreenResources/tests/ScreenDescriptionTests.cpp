@@ -31,10 +31,12 @@ protected:
 
     void SetUp() override
     {
-        TestSupport::writeFile(dir / "scrinfo_x.dat", "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                                                      "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
+        TestSupport::writeFile(dir / "scrinfo_x.dat",
+                               "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
+                               "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
         TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0), 0)
+        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
+                  0)
             << mgr.ErrorHandler().GetErrorBuffer();
         ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0);
     }
@@ -82,9 +84,12 @@ TEST(DescriptionBasicLine, TwelveFormsAtTheirLevels)
 
 TEST(DescriptionBasicLine, DotsShownByTheirFamilyName)
 {
-    const std::pair<const char*, const char*> cases[] = {{"CONPORVELL", "Quorvex"}, {"conporvell_2", "Quorvex"},
-                                                         {"ConOstrum", "Ostrum"},   {"conporvel", "conporvel"},
-                                                         {"con", "con"},            {"C", "C"}};
+    const std::pair<const char*, const char*> cases[] = {{"CONPORVELL", "Quorvex"},
+                                                         {"conporvell_2", "Quorvex"},
+                                                         {"ConOstrum", "Ostrum"},
+                                                         {"conporvel", "conporvel"},
+                                                         {"con", "con"},
+                                                         {"C", "C"}};
     for (const auto& c : cases) {
         std::string text;
         ScrResMgr::getBasicScreenInfo(c.first, "name", 0, 100, 4000, "lpi", 2, text);
@@ -190,8 +195,8 @@ TEST_F(Description, AFailedEffectPreparationIsTheResult)
     EXPECT_NE(rc, 0);
     EXPECT_EQ(rc, mgr.ErrorHandler().GetErrorNr());
     EXPECT_EQ(text, "");
-    EXPECT_NE(mgr.ErrorHandler().GetErrorBuffer().find(
-                  "ERROR-APPEND (ScrResMgr::getScreenInfo): Error in m_EffectGroup.SetEffectParamsForSimulatedScreen()"),
+    EXPECT_NE(mgr.ErrorHandler().GetErrorBuffer().find("ERROR-APPEND (ScrResMgr::getScreenInfo): Error in "
+                                                       "m_EffectGroup.SetEffectParamsForSimulatedScreen()"),
               std::string::npos)
         << mgr.ErrorHandler().GetErrorBuffer();
     // Without the effect description nothing is prepared.
