@@ -302,7 +302,6 @@ TEST(PatternResultOrder, AFailedAnswerStopsWithItsStep)
 TEST_F(PatternParams, GrooveAndPlateCellTogetherFlagTheEntry)
 {
     // The effect group refuses the combination when it is given the screen.
-    TestSupport::TempDir patterns;
     wendrill_properties_t groove{};
     scrinfo_handle* info = scrinfo_open((TestSupport::dataDir() / "screens").string().c_str());
     ASSERT_NE(info, nullptr);
