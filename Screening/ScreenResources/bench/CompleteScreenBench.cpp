@@ -29,8 +29,12 @@ std::string OutputFolder()
 int TileCount(ScrResMgr& mgr)
 {
     int tiles = 0;
-    for (int f = 0; f < mgr.GetNumFilteredAngles(); ++f)
-        tiles += mgr.GetNumFilteredRulings(f);
+    for (int f = 0; f < mgr.GetNumFilteredAngles(); ++f) {
+        for (int r = 0; r < mgr.GetNumFilteredRulings(f); ++r) {
+            bool fromSource = false;
+            tiles += mgr.GetFilteredScrEntry(f, r, &fromSource) != nullptr && !fromSource ? 1 : 0;
+        }
+    }
     return tiles;
 }
 
@@ -70,19 +74,34 @@ void PlainTiles(benchmark::State& state)
         return;
     }
     std::vector<screntry> entries;
-    for (int f = 0; f < mgr.GetNumFilteredAngles(); ++f)
-        for (int r = 0; r < mgr.GetNumFilteredRulings(f); ++r)
-            entries.push_back(*mgr.GetFilteredScrEntry(f, r, nullptr));
+    for (int f = 0; f < mgr.GetNumFilteredAngles(); ++f) {
+        for (int r = 0; r < mgr.GetNumFilteredRulings(f); ++r) {
+            bool fromSource = false;
+            const screntry* e = mgr.GetFilteredScrEntry(f, r, &fromSource);
+            if (e != nullptr && !fromSource)
+                entries.push_back(*e);
+        }
+    }
     int tiles = 0;
     for (auto _ : state) {
         for (const screntry& e : entries) {
             Vindral tile(&parent);
             tile.setResolution(2540);
-            tile.setKLMFlag(1);
-            const ShapeOptions shape;
-            const StepBalOptions steps;
-            if (tile.Init(e.A, e.B, e.M, e.N, 4095, 1) != 0 ||
-                tile.FillWithStandardHeight(51, &shape, &steps, 0, 0, 4095) != 0) {
+            int rc = 0;
+            if (e.dynamic > 0) {
+                // As the manager builds a dynamic row: K, L, M rows with dot shape 51.
+                const ShapeOptions shape;
+                const StepBalOptions steps;
+                tile.setKLMFlag(e.klmTile);
+                rc = tile.Init(e.A, e.B, e.M, e.N, 4095, 1);
+                if (rc == 0)
+                    rc = tile.FillWithStandardHeight(e.klmTile != 0 ? 51 : e.spotFunction, &shape, &steps,
+                                                     e.klmTile != 0 ? 0 : e.centreScheme,
+                                                     e.klmTile != 0 ? 0 : e.fillMethod, 4095);
+            } else {
+                rc = tile.LoadFile((kScreens + e.tileFileName).c_str(), 0, 1);
+            }
+            if (rc != 0) {
                 state.SkipWithError("tile not built");
                 return;
             }

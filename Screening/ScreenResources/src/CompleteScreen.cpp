@@ -130,6 +130,7 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         p.state = kStateFileChosen;
         const std::string title = "Screens To Generate";
         ShowProgress(0, 1, &title);
+        GetPatternParams(&entry, 4000);
         if (WriteCustomizedScreen(code, &entry, 4000, extension, &outScr, data) != 0)
             return m_errorHandler.AppendError(where, 0, "Error in WriteCustomizedScreen()");
         return 0;
@@ -242,6 +243,11 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
                             original.c_str(), r, type);
                 continue;
             }
+            CalculateAllPatternParams(r);
+            if (!checked("An error occured while applying the angle or ruling filter for resolution %d and optics %s.",
+                         "A warning occured while applying the angle or ruling filter for resolution %d and optics %s.",
+                         r, type))
+                continue;
             for (int f = 0; f < GetNumFilteredAngles(); ++f) {
                 WriteAllCustomizedScreens(code, extension, r, f, &stagedScreens, data);
                 if (m_errorHandler.GetErrorNr() == 999) {
@@ -405,6 +411,10 @@ int ScrResMgr::Export_CompleteScreen(const char* name, const char* dot, const ch
                            "A warning occured while loading the original dot"))
             return;
         p.MakeFilteredIndexList(m_errorHandler);
+        if (failedOrWarned("An error occured while applying the angle or ruling filter.",
+                           "A warning occured while applying the angle or ruling filter."))
+            return;
+        CalculateAllPatternParams(4000);
         if (failedOrWarned("An error occured while applying the angle or ruling filter.",
                            "A warning occured while applying the angle or ruling filter."))
             return;

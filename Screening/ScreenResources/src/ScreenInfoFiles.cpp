@@ -219,6 +219,8 @@ int ScrResMgr::Load_AllScreenSpecs_Template(const char* templateDot, const char*
     p.outputFilter = filter;
     if (p.MakeFilteredIndexList(m_errorHandler) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in MakeFilteredIndexList()");
+    if (CalculateAllPatternParams(4000) != 0)
+        return m_errorHandler.AppendError(where, 0, "Error in CalculateAllPatternParams()");
     return 0;
 }
 
@@ -320,6 +322,8 @@ int ScrResMgr::Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution,
     restore();
     if (p.MakeFilteredIndexList(m_errorHandler) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in MakeFilteredIndexList()");
+    if (CalculateAllPatternParams(resolution > 0 ? resolution : p.resolution) != 0)
+        return m_errorHandler.AppendError(where, 0, "Error in CalculateAllPatternParams()");
     if (warningNumber != 0)
         m_errorHandler.SetWarning(where, warningNumber, "%s", warningText.c_str());
     return 0;

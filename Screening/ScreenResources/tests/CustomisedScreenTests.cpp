@@ -482,6 +482,31 @@ TEST_F(ScreenFolder, ExportScreenListGolden)
     EXPECT_TRUE(fs::exists(out / "X_45_100Dyn_ABC.PSC"));
 }
 
+TEST_F(ScreenFolder, ExportOfTheDemoDot)
+{
+    // The demo dot: dynamic and static rows, and an "idem" angle that gets no section.
+    const std::string demo = (TestSupport::dataDir() / "screens").string() + "/";
+    bool failed = true, warned = true;
+    ASSERT_EQ(mgr.Export_CompleteScreen("Demo", "DEMO", "C", failed, warned, demo.c_str(), nullptr, nullptr,
+                                        out.str().c_str()),
+              0);
+    EXPECT_FALSE(failed) << Errors();
+    EXPECT_EQ(ReadAll(out / "ScreenList_DEMO.dat"), "PS Screen Tiles List for screen DEMO\n"
+                                                    "Screen Name: Demo\n"
+                                                    "Original dot=C\n"
+                                                    "Number of Angles: 4\n"
+                                                    "\n[0]\nNumber of rulings: 3\n"
+                                                    "120 : C4000_0_120Dyn_DEMO.PSC\n"
+                                                    "130 : C4000_0_130Dyn_DEMO.PSC\n"
+                                                    "148 : C4000_0_148_DEMO.PSC\n"
+                                                    "\n[15]\nNumber of rulings: 2\n"
+                                                    "114 : C4000_15_114Dyn_DEMO.PSC\n"
+                                                    "149 : C4000_15_149_DEMO.PSC\n"
+                                                    "\n[45]\nNumber of rulings: 2\n"
+                                                    "127 : C4000_45_127Dyn_DEMO.PSC\n"
+                                                    "149 : C4000_45_149_DEMO.PSC\n");
+}
+
 // ---- Dynamic cells ------------------------------------------------------------------------------
 
 TEST_F(ScreenFolder, DynamicCellBranches)
