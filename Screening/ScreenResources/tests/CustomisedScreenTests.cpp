@@ -507,6 +507,34 @@ TEST_F(ScreenFolder, ExportOfTheDemoDot)
                                                     "149 : C4000_45_149_DEMO.PSC\n");
 }
 
+TEST_F(ScreenFolder, FlaggedEntriesLeftOutOnRequest)
+{
+    // A highlight transition point too large for the 150 lpi row only (236 lpi at 4000 ppi).
+    std::string original;
+    const std::string fx = (TestSupport::dataDir() / "screens" / "effects").string() + "/";
+    ASSERT_EQ(mgr.getEffectGroup().LoadEffectParametersFromPath(fx.c_str(), "scrtav", original), 0) << Errors();
+    quillon_properties_t q = *mgr.GetQuillonProperties();
+    q.mindot = 26;
+    mgr.SetQuillonProperties(&q);
+    for (const bool writeFlagged : {true, false}) {
+        SCOPED_TRACE(writeFlagged);
+        TestSupport::TempDir target;
+        mgr.SetWriteFlaggedScreens(writeFlagged);
+        bool failed = true, warned = false;
+        ASSERT_EQ(mgr.Write_CompleteScreen("My Dot", "ABC", "X", 2540, "100", "", nullptr, failed, warned,
+                                           dir.str().c_str(), nullptr, target.str().c_str(), target.str().c_str()),
+                  0)
+            << Errors();
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(warned);
+        const fs::path table = target / "scr2540ABC.re2";
+        EXPECT_EQ(Item(table, "lin_0", "num"), writeFlagged ? "2" : "1");
+        EXPECT_EQ(Item(table, "lin_0", "1").substr(0, 4), "120,");
+        EXPECT_EQ(fs::exists(target / "X_0_150Dyn_ABC.csb"), writeFlagged);
+        EXPECT_TRUE(fs::exists(target / "X_0_120Dyn_ABC.csb"));
+    }
+}
+
 // ---- Dynamic cells ------------------------------------------------------------------------------
 
 TEST_F(ScreenFolder, DynamicCellBranches)
