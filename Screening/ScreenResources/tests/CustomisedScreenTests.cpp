@@ -637,9 +637,11 @@ TEST_F(ScreenFolder, PreviewDataPacking)
         Vindral tile(&mgr.ErrorHandler());
         ASSERT_EQ(tile.Init(0, 2, 0, 1, 255, 1), 0);
         ASSERT_EQ(tile.AllocateFlips(), 0);
-        for (int k = 0; k < 4; ++k)
-            if (c.flips[k] >= 0)
+        for (int k = 0; k < 4; ++k) {
+            if (c.flips[k] >= 0) {
                 ASSERT_EQ(tile.UpdateFlips(k / 2, k % 2, c.flips[k], 1), 0);
+            }
+        }
         int rows = 5, columns = 5, levels = 255, multi = -1, count = 0;
         int* data = nullptr;
         ASSERT_EQ(mgr.FillDataPerforatedScreen(nullptr, &tile, rows, columns, 1, levels, &multi, &count, &data), 0)
