@@ -10,6 +10,8 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
 #include <Dottavel/ScreenGenDB.h>
+#include <Dottavel/ScreenGenDB_Priv.h>
+#include <Dottavel/ScreensContainer.h>
 #include <Dottavel/Vindral.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
@@ -533,6 +535,39 @@ TEST_F(ScreenFolder, FlaggedEntriesLeftOutOnRequest)
         EXPECT_EQ(fs::exists(target / "X_0_150Dyn_ABC.csb"), writeFlagged);
         EXPECT_TRUE(fs::exists(target / "X_0_120Dyn_ABC.csb"));
     }
+}
+
+TEST_F(ScreenFolder, CompleteScreenOfACatalogueScreen)
+{
+    // The demo dot with the demo catalogue (one Concentric screen on "C") as the screens folder.
+    for (const fs::directory_entry& e : fs::directory_iterator(TestSupport::dataDir() / "screens"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    fs::copy_file(TestSupport::dataDir() / "screens" / "effects" / "SCR_GENDB.sdb", dir / "SCR_GENDB.sdb");
+    Screening::SCRScreensContainer::initScreensContainer(dir.str().c_str());
+    CScreenGenDB& db = GBL_ScreenGenDB();
+    int required = 0;
+    ASSERT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange | kDBUpdateMode_AllowRemoval, false, required,
+                                           (dir / "SCR_GENDB.sdb").c_str(), dir.str().c_str(), "SCR_GENDB.dat"),
+              0)
+        << db.GetErrorBuffer();
+    ASSERT_FALSE(db.Priv().records.empty());
+    screengendatarecord record = db.Priv().records.begin()->second;
+    std::strcpy(record.screenCode, "QVCON2");
+    screengendatakey key;
+    ASSERT_EQ(db.GetScreenGenDBKey(record.keyIdent, key), 0);
+    mgr.SetWriteFlaggedScreens(true);
+    ASSERT_EQ(mgr.Write_CompleteScreen_FromScreenDB("", key, record, out.str().c_str(), nullptr), 0) << Errors();
+    EXPECT_TRUE(mgr.GetWriteFlaggedScreens());
+    EXPECT_STREQ(mgr.GetModifiedDot(), "QVCON2");
+    EXPECT_STREQ(mgr.GetModifiedDotName(), record.longName);
+    const fs::path info = out / "scrinfo_qvcon2.dat";
+    EXPECT_EQ(Item(info, "DotName", "orig"), "C");
+    EXPECT_NE(Item(info, "Concentric", "RingThickness_pix"), "<none>");
+    EXPECT_EQ(Item(info, "PPI.100", "4000"), "scr4000QVCON2.re2");
+    EXPECT_TRUE(fs::exists(out / "scr4000QVCON2.re2"));
+    EXPECT_TRUE(fs::exists(out / "C4000_0_148_QVCON2.CSB"));
+    Screening::SCRScreensContainer::initScreensContainer("");
 }
 
 // ---- Dynamic cells ------------------------------------------------------------------------------
