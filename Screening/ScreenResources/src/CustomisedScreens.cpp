@@ -183,6 +183,12 @@ int ScrResMgr::GetOriginalScreen_FromScreenDB(const screntry* entry, Vindral* ti
         m_errorHandler.SetError(where, classic.ErrorHandler(), 0);
         return m_errorHandler.AppendError(where, 0, "Error in Load_ClassicScreenSpecs_FromDatabase_singlescreen()");
     }
+    // A dynamic row of the classic dot has no tile file: it is built from its parameters.
+    if (fresh.dynamic > 0) {
+        if (GetOriginalScreen_CreateOriginalDotFromScreenEntry(&fresh, tile) != 0)
+            return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_CreateOriginalDotFromScreenEntry()");
+        return 0;
+    }
     if (GetOriginalScreen_FromStaticTile(&fresh, tile, classic.GetScreenPath(0).c_str(), fresh.tileFileName) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_FromStaticTile()");
     return 0;

@@ -552,8 +552,9 @@ TEST_F(ScreenFolder, CompleteScreenOfACatalogueScreen)
               0)
         << db.GetErrorBuffer();
     ASSERT_FALSE(db.Priv().records.empty());
-    screengendatarecord record = db.Priv().records.begin()->second;
-    std::strcpy(record.screenCode, "QVCON2");
+    // List files carry no screen codes: the record gets its code as an installation gives it.
+    std::strcpy(db.Priv().records.begin()->second.screenCode, "QVCON2");
+    const screengendatarecord record = db.Priv().records.begin()->second;
     screengendatakey key;
     ASSERT_EQ(db.GetScreenGenDBKey(record.keyIdent, key), 0);
     mgr.SetWriteFlaggedScreens(true);
@@ -567,6 +568,19 @@ TEST_F(ScreenFolder, CompleteScreenOfACatalogueScreen)
     EXPECT_EQ(Item(info, "PPI.100", "4000"), "scr4000QVCON2.re2");
     EXPECT_TRUE(fs::exists(out / "scr4000QVCON2.re2"));
     EXPECT_TRUE(fs::exists(out / "C4000_0_148_QVCON2.CSB"));
+
+    // An entry naming the catalogue screen builds the classic dot's screen (a dynamic row and a
+    // static tile) with the catalogue screen's effects.
+    for (const double ruling : {120.0, 148.0}) {
+        screntry entry{};
+        std::strcpy(entry.screenDBCode, "QVCON2");
+        entry.nominalRuling = ruling;
+        Vindral tile(&mgr.ErrorHandler());
+        CEffectGroup effects(&mgr.ErrorHandler());
+        EXPECT_EQ(mgr.GetOriginalScreen_FromScreenDB(&entry, &tile, &effects), 0) << Errors();
+        EXPECT_GE(tile.getStatus(), Ssb::kStatusFilled);
+        EXPECT_TRUE(effects.HasAnEffect());
+    }
     Screening::SCRScreensContainer::initScreensContainer("");
 }
 
