@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -307,7 +308,12 @@ int ScrResMgr::Write_CompleteScreen_FromScreenDB(const char* templateDat, const 
     InvalidateMorvilex();
     if (Load_ClassicScreenSpecs_FromDatabase(basicDot.c_str(), 4000, "def", nullptr, nullptr, 0) != 0)
         return m_errorHandler.AppendError(where, 0, "Error in Load_ClassicScreenSpecs_FromDatabase()");
-    if (p.effectGroup.LoadEffectParametersFromDBRecord(&GBL_ScreenGenDB(), key, record, p.outputFilter) != 0) {
+    int loaded = 0;
+    {
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        loaded = p.effectGroup.LoadEffectParametersFromDBRecord(&GBL_ScreenGenDB(), key, record, p.outputFilter);
+    }
+    if (loaded != 0) {
         m_errorHandler.SetError(where, p.effectGroup, 0);
         return m_errorHandler.AppendError(where, 0, "Error in m_EffectGroup.LoadEffectParametersFromDBRecord()");
     }

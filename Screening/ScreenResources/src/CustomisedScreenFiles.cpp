@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -262,9 +263,12 @@ int ScrResMgr::getDotShapesAndParamsFromPath(const std::string& folderIn, const 
         std::string originalCode, originalName, classicCode, screenInfo;
         CFilter dotFilter;
         int version = 0;
-        group.LoadAndMergeEffectParameters(&Screening::SCRScreensContainer::getScreenGenDatabase(), folder.c_str(),
-                                           folder.c_str(), code.c_str(), originalCode, originalName, classicCode,
-                                           dotFilter, &version, &screenInfo);
+        {
+            std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+            group.LoadAndMergeEffectParameters(&Screening::SCRScreensContainer::getScreenGenDatabase(),
+                                               folder.c_str(), folder.c_str(), code.c_str(), originalCode,
+                                               originalName, classicCode, dotFilter, &version, &screenInfo);
+        }
         const std::size_t db = originalName.find(" (DB");
         if (db != std::string::npos)
             originalName.erase(db);

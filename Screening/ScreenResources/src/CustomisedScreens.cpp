@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 using namespace Kovaterm;
@@ -163,17 +164,21 @@ int ScrResMgr::GetOriginalScreen_FromScreenDB(const screntry* entry, Vindral* ti
     CEffectGroup ownGroup(&m_errorHandler);
     CEffectGroup& group = originalEffects != nullptr ? *originalEffects : ownGroup;
     group.InvalidateAllEffects();
-    CScreenGenDB& database = GBL_ScreenGenDB();
-    if (database.LoadScreenGenDB() != 0) {
-        m_errorHandler.SetError(where, database, 0);
-        return m_errorHandler.AppendError(where, 0, "Error in GBL_ScreenGenDB.LoadScreenGenDB()");
-    }
     std::string originalCode, originalName, classicCode;
-    CFilter filter;
-    if (group.LoadAndMergeEffectParameters(&database, "", "", entry->screenDBCode, originalCode, originalName,
-                                           classicCode, filter, nullptr, nullptr) != 0) {
-        m_errorHandler.SetError(where, group, 0);
-        return m_errorHandler.AppendError(where, 0, "Error in LoadAndMergeEffectParameters()");
+    {
+        // The catalogue is one for the process.
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        CScreenGenDB& database = GBL_ScreenGenDB();
+        if (database.LoadScreenGenDB() != 0) {
+            m_errorHandler.SetError(where, database, 0);
+            return m_errorHandler.AppendError(where, 0, "Error in GBL_ScreenGenDB.LoadScreenGenDB()");
+        }
+        CFilter filter;
+        if (group.LoadAndMergeEffectParameters(&database, "", "", entry->screenDBCode, originalCode, originalName,
+                                               classicCode, filter, nullptr, nullptr) != 0) {
+            m_errorHandler.SetError(where, group, 0);
+            return m_errorHandler.AppendError(where, 0, "Error in LoadAndMergeEffectParameters()");
+        }
     }
     ScrResMgr classic(&m_errorHandler);
     screntry fresh;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ int Write_CompleteScreen_FromScreengendatarecord(CQN_ErrorHandler& handler, cons
 {
     static const char* const where = "`anonymous-namespace'::Write_CompleteScreen_FromScreengendatarecord";
     CScreenGenDB& database = Screening::SCRScreensContainer::getScreenGenDatabase();
-    database.Init(databaseFolder.c_str(), kScreenGenDBFile);
+    {
+        std::lock_guard<std::mutex> lock(GBL_ScreenGenDBMutex());
+        database.Init(databaseFolder.c_str(), kScreenGenDBFile);
+    }
     ScrResMgr scrResMgr(&handler);
     scrResMgr.ErrorHandler().SetDebugLevel(debugLevel, 3);
     handler.ShowInfo(1, "Basic Screen Database Folder: %s\n", database.GetScreenGenDBPath().c_str());
