@@ -57,7 +57,7 @@ private:
     bool m_had = false;
 };
 
-class EdgeTable : public ::testing::Test {
+class KovatermEdgeTable : public ::testing::Test {
 protected:
     TestSupport::TempDir dir;
     CQN_ErrorHandler parent{"TEST"};
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(EdgeTable, NearestEntryInTheTableAndInTheFilteredView)
+TEST_F(KovatermEdgeTable, NearestEntryInTheTableAndInTheFilteredView)
 {
     ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0); // no filter: every angle and entry kept
     ASSERT_EQ(mgr.GetNumFilteredAngles(), 3);
@@ -113,7 +113,7 @@ TEST_F(EdgeTable, NearestEntryInTheTableAndInTheFilteredView)
     }
 }
 
-TEST_F(EdgeTable, FilteredAnglesWithASourceAngle)
+TEST_F(KovatermEdgeTable, FilteredAnglesWithASourceAngle)
 {
     struct Case {
         const char* what;
