@@ -44,7 +44,6 @@ struct KOVATERM_EXPORT screntry {
 KOVATERM_EXPORT void ResetScrEntry(screntry& entry);
 
 class ScrResMgr_Priv;
-class Vindral;
 
 class KOVATERM_EXPORT ScrResMgr {
 public:
@@ -150,11 +149,6 @@ public:
     int SetMorvilexProperties(const CMorvilex* cell); // a copy; null invalidates the manager's cell
     bool IsMorvilex() const;
     void InvalidateMorvilex();
-    // Original screens from a dynamic cell, built into the caller's tile; 0 or the error number.
-    // Static: nothing (0) without a valid cell or a CSB file name longer than one character.
-    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(screntry* entry, Vindral* tile, const CMorvilex* cell);
-    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry* entry, Vindral* tile, const CMorvilex* cell);
-    int GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* tile, const CMorvilex* cell, int maxLevel);
     // The entry of the last customised screen made, and the tile kept for previews.
     const screntry& GetCustomScreenEntry() const;
     void FreeCachedModifiedScreen();

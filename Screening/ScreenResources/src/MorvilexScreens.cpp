@@ -1,12 +1,14 @@
 // Original screens built into a caller's tile from a dynamic cell definition: its CSB file, its
 // cell parameters, a search for its angle and ruling, or the Velkor fill.
-#include "ScrResMgr_Priv.h"
+#include "MorvilexScreens.h"
 
 #include <Dottavel/ScrGen.h>
 #include <Dottavel/Ssb.h>
 #include <Dottavel/Vindral.h>
 
 #include <string>
+
+namespace Kovaterm {
 
 namespace {
 
@@ -79,12 +81,12 @@ int DynamicTile(CQN_ErrorHandler& handler, screntry* entry, Vindral* tile, int s
 
 } // namespace
 
-int ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* tile, const CMorvilex* cell,
-                                                      int maxLevel)
+int MorvilexVelkorScreen(CQN_ErrorHandler& handler, screntry* entry, Vindral* tile, const CMorvilex* cell,
+                         int maxLevel)
 {
     static const char* const where = "ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor";
     if (entry == nullptr || tile == nullptr || cell == nullptr)
-        return m_errorHandler.SetError(where, -1, "Empty screen entry, tile or cell");
+        return handler.SetError(where, -1, "Empty screen entry, tile or cell");
     if (cell->GetMorvilexType() == CMorvilex::kABMN) {
         int A = 0, B = 0, M = 0, N = 0;
         cell->GetCellProps(A, B, M, N);
@@ -95,86 +97,81 @@ int ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* 
                          &entry->shift);
     }
     if (tile->InError()) {
-        m_errorHandler.SetError(where, *tile, 0);
-        return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
+        handler.SetError(where, *tile, 0);
+        return handler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
     }
     if (maxLevel > 0)
         tile->SetNewMaxlevel(maxLevel, 1);
     TileAngleAndRuling(*tile);
     TakeTileGeometry(*entry, *tile, true);
-    m_errorHandler.ShowInfo(1, "\tOriginal screen (DYNAMIC VELKOR): Real Angle=%.1fo, Ruling=%.1flpi\n",
-                            tile->getAngle(), entry->realRuling);
+    handler.ShowInfo(1, "\tOriginal screen (DYNAMIC VELKOR): Real Angle=%.1fo, Ruling=%.1flpi\n",
+                     tile->getAngle(), entry->realRuling);
     return 0;
 }
 
-int ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(screntry* entry, Vindral* tile,
-                                                                      const CMorvilex* cell)
+int MorvilexStaticScreen(CQN_ErrorHandler& handler, screntry* entry, Vindral* tile, const CMorvilex* cell)
 {
     static const char* const where = "ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Static";
     if (cell == nullptr || !cell->HasValidProperties() || std::string(cell->GetCSBFileName()).size() <= 1)
         return 0;
     if (entry == nullptr || tile == nullptr)
-        return m_errorHandler.SetError(where, -1, "Empty screen entry or tile");
+        return handler.SetError(where, -1, "Empty screen entry or tile");
     // The cell names its tile file as a whole (chosen by the user), not inside a folder.
-    if (StaticTile(m_errorHandler, entry, tile, cell->GetCSBFileName()) != 0)
-        return m_errorHandler.AppendError(where, 0, "Error in GetOriginalScreen_FromStaticTile()");
+    if (StaticTile(handler, entry, tile, cell->GetCSBFileName()) != 0)
+        return handler.AppendError(where, 0, "Error in GetOriginalScreen_FromStaticTile()");
     cell->GetCellFlags(entry->reverse, entry->shift, entry->swap);
     entry->nominalAngle = Ssb::AngleAfterTileRotation(tile->getAngle(), entry->reverse, entry->swap, 360);
     entry->nominalRuling = entry->realRuling;
-    m_errorHandler.ShowInfo(
-        1,
-        "Original screen as static tile (MORVILEX dialog): Angle=%.1fo, Ruling=%.1fLPI (at "
-        "4000PPI), flags rev=%d, shift=%d, swap=%d\n",
-        entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
+    handler.ShowInfo(1,
+                     "Original screen as static tile (MORVILEX dialog): Angle=%.1fo, Ruling=%.1fLPI (at "
+                     "4000PPI), flags rev=%d, shift=%d, swap=%d\n",
+                     entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
     return 0;
 }
 
-int ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry* entry, Vindral* tile,
-                                                                       const CMorvilex* cell)
+int MorvilexDynamicScreen(CQN_ErrorHandler& handler, screntry* entry, Vindral* tile, const CMorvilex* cell)
 {
     static const char* const where = "ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic";
     if (cell == nullptr || !cell->HasValidProperties())
         return 0;
     if (entry == nullptr || tile == nullptr)
-        return m_errorHandler.SetError(where, -1, "Empty screen entry or tile");
+        return handler.SetError(where, -1, "Empty screen entry or tile");
     int spot = cell->GetDotNr();
     if (spot < 0)
         spot = ScrGenDot2Vorm(cell->GetDotName());
     if (spot < 0)
-        return m_errorHandler.SetError(where, -1, "Na valid dot code as original dot");
+        return handler.SetError(where, -1, "Na valid dot code as original dot");
     cell->GetCellFlags(entry->reverse, entry->shift, entry->swap);
     const int maxLevel = cell->GetMaxLevel();
     if (spot == 200) {
-        if (GetOriginalScreen_CreateDynamic_Velkor(entry, tile, cell, maxLevel) != 0)
-            return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
+        if (MorvilexVelkorScreen(handler, entry, tile, cell, maxLevel) != 0)
+            return handler.AppendError(where, 0, "Error in pNewScreen->MakeVelkor()");
     } else {
         if (cell->GetMorvilexType() == CMorvilex::kABMN) {
             cell->GetCellProps(entry->A, entry->B, entry->M, entry->N);
-            m_errorHandler.ShowInfo(1, "Original Screen MORVILEX from ABMN\n");
+            handler.ShowInfo(1, "Original Screen MORVILEX from ABMN\n");
         } else {
             tile->FindScreenParameters(cell->GetAngle_deg(), cell->GetRuling_4000PPI(), 4000.0,
                                        cell->GetAccuracy(), cell->GetFillMethod(), cell->GetCenterScheme(),
                                        cell->GetSeamlessPixels(), cell->GetMaxScreenSize(),
                                        cell->GetMaxNrDots(), &entry->reverse, &entry->swap, &entry->shift);
             if (tile->InError()) {
-                m_errorHandler.SetError(where, *tile, 0);
-                return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->FindScreenParameters()");
+                handler.SetError(where, *tile, 0);
+                return handler.AppendError(where, 0, "Error in pNewScreen->FindScreenParameters()");
             }
             entry->A = tile->getA();
             entry->B = tile->getB();
             entry->M = tile->getM();
             entry->N = tile->getN();
-            m_errorHandler.ShowInfo(
-                1,
-                "Original Screen MORVILEX from Angle and Ruling=%.1f, Accuracy=%d, Seamless=%d, "
-                "MaxScreensize=%d, MaxDots=%d\n",
-                cell->GetRuling_4000PPI(), cell->GetAccuracy(), cell->GetSeamlessPixels(),
-                cell->GetMaxScreenSize(), cell->GetMaxNrDots());
+            handler.ShowInfo(1,
+                             "Original Screen MORVILEX from Angle and Ruling=%.1f, Accuracy=%d, Seamless=%d, "
+                             "MaxScreensize=%d, MaxDots=%d\n",
+                             cell->GetRuling_4000PPI(), cell->GetAccuracy(), cell->GetSeamlessPixels(),
+                             cell->GetMaxScreenSize(), cell->GetMaxNrDots());
         }
-        if (DynamicTile(m_errorHandler, entry, tile, spot, cell->GetCenterScheme(), cell->GetFillMethod(),
-                        maxLevel, &cell->GetShapeOptions(), &cell->GetCalcOptions()) != 0)
-            return m_errorHandler.AppendError(where, 0,
-                                              "Error in GetOriginalScreen_CreateDynamic_FromABMN()");
+        if (DynamicTile(handler, entry, tile, spot, cell->GetCenterScheme(), cell->GetFillMethod(), maxLevel,
+                        &cell->GetShapeOptions(), &cell->GetCalcOptions()) != 0)
+            return handler.AppendError(where, 0, "Error in GetOriginalScreen_CreateDynamic_FromABMN()");
     }
     if (cell->GetMorvilexType() == CMorvilex::kDynamic) {
         entry->nominalAngle = cell->GetAngle_deg();
@@ -183,10 +180,11 @@ int ScrResMgr::GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry*
         entry->nominalAngle = Ssb::AngleAfterTileRotation(tile->getAngle(), entry->reverse, entry->swap, 360);
         entry->nominalRuling = entry->realRuling;
     }
-    m_errorHandler.ShowInfo(
-        1,
-        "Original screen MORVILEX: Nom. Angle=%.1fo, Ruling=%.1fLPI (at 4000PPI), flags rev=%d, "
-        "shift=%d, swap=%d\n",
-        entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
+    handler.ShowInfo(1,
+                     "Original screen MORVILEX: Nom. Angle=%.1fo, Ruling=%.1fLPI (at 4000PPI), flags rev=%d, "
+                     "shift=%d, swap=%d\n",
+                     entry->nominalAngle, entry->nominalRuling, entry->reverse, entry->shift, entry->swap);
     return 0;
 }
+
+} // namespace Kovaterm
