@@ -153,6 +153,37 @@ public:
     const screntry& GetCustomScreenEntry() const;
     void FreeCachedModifiedScreen();
 
+    void InvalidateWendrill();
+    bool HasValidWendrillParams();
+    // Also false when the output filter's built-in rule rejects the entry's angle or ruling.
+    bool HasValidWendrillParams(const screntry* entry);
+    void InvalidateQuillon();
+    bool HasValidQuillonParams();
+
+    // ---- Pattern parameters -------------------------------------------------------------------
+    // The effects' pattern results per filtered entry (entries of "idem" angles once, through
+    // their source); needs a filtered table and moves it to state 500.
+    int CalculateAllPatternParams(double resolution);
+    // The same for the entry nearest to angle and ruling.
+    int CalculatePatternParams(double angle, double ruling, double resolution);
+    // One entry; an effect that fails or warns flags the entry with warning 1101. Always 0.
+    int GetPatternParams(screntry* entry, double resolution);
+
+    // ---- Description texts --------------------------------------------------------------------
+    // Flags: low four bits the detail level of the basic line (1, 2, 3; else 3); 0x20 no basic
+    // line; 0x40 the tile line; 0x100 the long form; 0x400 no effect description; 0x800 the screen
+    // generation parameters instead. Result: the number of pieces (lines joined by "\n") or an
+    // error number.
+    int getScreenInfo(int filtered, int ruling, double resolution, const std::string& unit, int flags,
+                      std::string& text);
+    int getScreenInfo(const screntry* entry, double resolution, const std::string& unit, int flags,
+                      std::string& text);
+    int getBasicScreenInfo(const screntry* entry, double resolution, const std::string& unit, int flags,
+                           std::string& text) const;
+    // unit "lpcm" (any case) shows lines per centimetre, else per inch; ruling at 4000 ppi.
+    static int getBasicScreenInfo(const std::string& dotCode, const std::string& dotName, double angle, double ruling,
+                                  double resolution, const std::string& unit, int flags, std::string& text);
+
     // ---- Progress -----------------------------------------------------------------------------
     using ProgressCallback = void (*)(int percent, const char* text);
     void SetProgressCallback(ProgressCallback callback);
