@@ -207,6 +207,9 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
     default:
         break;
     }
+    // A name that leaves the data-in folder never names a usable image.
+    if (!inside)
+        m_valid = 0;
     if (includeABSInfo < 0)
         m_includeABSInfo = (m_kind == kText || m_kind == kEmpty) ? 0 : 1;
     return 0;
