@@ -385,3 +385,33 @@ TEST_F(Tsd, ReadOnlyFolderKeepsTheOldFile)
     if (writable)
         GTEST_SKIP() << "the folder stays writable for this user";
 }
+
+TEST_F(Tsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
+{
+    const std::filesystem::path seeds = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / ".." / "fuzz" / "tsd";
+    WriteContone(dir / "chart.ct", 200);
+    GantrelTest::WriteBmp(dir / "tile.bmp", 32, 2);
+    WriteBytes(dir / "chart.met", "[general]\nversion = 2\n");
+    WriteBytes(dir / "seed.tsd", ReadBytes(seeds / "every_kind.tsd"));
+    ASSERT_EQ(data.ReadTsdFile(dir.str().c_str(), "seed.tsd", nullptr, &sheet), 0) << Errors();
+    ASSERT_EQ(data.GetNumberOfSamples(), 5);
+    CSampleContents_Priv* s = data.GetSample(0);
+    EXPECT_DOUBLE_EQ(s->GetBasicParams()->ruling, 200.0); // 120 lpi at 2400 ppi
+    EXPECT_STREQ(s->GetBasicParams()->dot, "rd");
+    EXPECT_EQ(s->TextCaptionInfo()->GetNumberOfAutoLines(), 1);
+    EXPECT_TRUE(s->GetPerforationParams()->IsPerforated());
+    EXPECT_TRUE(s->GetCurveInfo()->IsFlexible());
+    EXPECT_EQ(s->GetBoundType(), 0);
+    EXPECT_NE(data.GetSample(2)->GetCurveInfo()->errorState, 0); // kept with its error
+    EXPECT_FALSE(data.GetSample(4)->IsValid());                 // "..\chart.ct" leaves the folder
+    EXPECT_EQ(sheet.GetOutputFileSpecs()->GetJobRotation(), 3);
+    const auto* tiff = dynamic_cast<CTIFFOutputFileSpecs_Priv*>(sheet.GetOutputFileSpecs());
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(tiff->GetCompression(), CTIFFOutputFileSpecs::kTIFFCOMPR_PACKBITS);
+    EXPECT_EQ(tiff->GetPaddingType(), CTIFFOutputFileSpecs::kTIFFPAD_LAST);
+    ASSERT_EQ(data.WriteTsdFile(dir.str().c_str(), "again", &sheet), 0) << Errors();
+    const std::string written = ReadBytes(dir / "again.tsd");
+    EXPECT_NE(written.find("ruling_4000PPI = 200.000000\n"), std::string::npos);
+    EXPECT_NE(written.find("icomp_CorvaneLetter = Z\n"), std::string::npos);
+    EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
+}
