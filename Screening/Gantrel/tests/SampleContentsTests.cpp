@@ -6,11 +6,15 @@
 
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
+#include <Dottavel/ScreensContainer.h>
+#include <Kovaterm/ScrResMgr.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using GantrelTest::WriteBmp;
@@ -319,4 +323,53 @@ TEST(PatternScript, VersionOneBlackBackgroundAndTexts)
     text.clear();
     EXPECT_EQ(Gantrel::GetMETAExtendedImageInfo(script, 0, ">", text), 11);
     EXPECT_EQ(text.rfind("> Header info: Lines\n>\t Version: 1\n>\t Size: W=100mm H=100mm\n", 0), 0u) << text;
+}
+
+TEST_F(Samples, ScreensFromAndIntoAManager)
+{
+    for (const char* name : {"scrinfo_c.dat", "scr2540C.re2"})
+        std::filesystem::copy_file(TestSupport::dataDir() / "screens" / name, dir / name);
+    auto s = Make();
+    screntry entry{};
+    EXPECT_EQ(s->SetBasicParams(nullptr, 0.0, 120.0), -1);
+    EXPECT_NE(handler.GetErrorBuffer(true).find("ScrResMgr pointer empty"), std::string::npos);
+    EXPECT_EQ(s->SampleParamsToScrResMgr(nullptr, entry, 2540.0), -1);
+    EXPECT_NE(handler.GetErrorBuffer(true).find("Invalid ScrResMgr handle"), std::string::npos);
+    handler.ClearErrors();
+
+    ScrResMgr manager(&handler);
+    ASSERT_EQ(manager.Load_ClassicScreenSpecs_FromDatabase("C", 2540, "100", dir.str().c_str(), nullptr, 0), 0)
+        << manager.ErrorHandler().GetErrorBuffer();
+    const double ruling = 120.0 * 4000.0 / 2540.0;
+    ASSERT_EQ(s->SetBasicParams(&manager, 1.0, ruling), 0) << handler.GetErrorBuffer();
+    EXPECT_STREQ(s->GetBasicParams()->dot, "C");
+    EXPECT_STREQ(s->GetBasicParams()->dotName, "Circular");
+    EXPECT_DOUBLE_EQ(s->GetBasicParams()->angle, 0.0);
+    EXPECT_DOUBLE_EQ(s->GetBasicParams()->ruling, ruling);
+    EXPECT_EQ(s->GetBasicParams()->horizontalRegistration, 0);
+    EXPECT_EQ(s->GetBasicParams()->intensityResolution, -1);
+
+    // The sample's screen is looked up under the default optics "def".
+    const std::string info = GantrelTest::ReadBytes(dir / "scrinfo_c.dat");
+    WriteBytes(dir / "scrinfo_c.dat", info + "\n[PPI.def]\n2540 = scr2540C.re2\n");
+    Screening::SCRScreensContainer::initScreensContainer(dir.str().c_str());
+    ScrResMgr single(&handler);
+    const int loaded = s->SampleParamsToScrResMgr_singleEntry(&single, entry, 2540.0);
+    ScrResMgr whole(&handler);
+    screntry fromTable{};
+    const int loadedTable = s->SampleParamsToScrResMgr(&whole, fromTable, 2540.0);
+    Screening::SCRScreensContainer::initScreensContainer("");
+    EXPECT_EQ(loaded, 0) << handler.GetErrorBuffer();
+    EXPECT_DOUBLE_EQ(entry.nominalRuling, ruling);
+    EXPECT_EQ(loadedTable, 0) << handler.GetErrorBuffer();
+    EXPECT_DOUBLE_EQ(fromTable.nominalRuling, ruling);
+    EXPECT_STREQ(fromTable.tileFileName, entry.tileFileName);
+
+    // A dot that is not installed.
+    std::strcpy(s->GetBasicParams()->dot, "QQ");
+    ScrResMgr missing(&handler);
+    handler.SetErrorMessageDetail(1);
+    EXPECT_NE(s->SampleParamsToScrResMgr(&missing, fromTable, 2540.0), 0);
+    EXPECT_NE(handler.GetErrorBuffer(true).find("Screen used in sample not installed: dot=QQ"), std::string::npos);
+    handler.ClearErrors();
 }

@@ -415,3 +415,16 @@ TEST_F(Tsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_NE(written.find("icomp_CorvaneLetter = Z\n"), std::string::npos);
     EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
 }
+
+TEST_F(Tsd, FailedRenameLeavesNoTemporaryFile)
+{
+    // A folder in the place of the target cannot be replaced by the rename.
+    std::filesystem::create_directories(dir / "busy.tsd");
+    WriteBytes(dir / "busy.tsd" / "inside", "kept");
+    EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "busy", &sheet), 0);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("Error in renaming"), std::string::npos) << errors;
+    EXPECT_EQ(ReadBytes(dir / "busy.tsd" / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "busy.tmp"));
+    handler.ClearErrors();
+}
