@@ -32,7 +32,7 @@ struct ClockScope {
     Gantrel::ClockFunction previous;
 };
 
-struct Caption : ::testing::Test {
+struct GantrelCaption : ::testing::Test {
     CQN_ErrorHandler handler{"GANTREL"};
     CTextCaptionInfo caption{&handler, "V 3.1"};
     void SetUp() override { caption.TextCaptionInfo_SetDefaults(); }
@@ -49,7 +49,7 @@ Db Database(const char* text)
 
 } // namespace
 
-TEST_F(Caption, DefaultsAfterSetDefaults)
+TEST_F(GantrelCaption, DefaultsAfterSetDefaults)
 {
     EXPECT_STREQ(caption.GetFontName(), "Arial");
     EXPECT_DOUBLE_EQ(caption.GetVBoundOffset_mm(), 10.0);
@@ -60,7 +60,7 @@ TEST_F(Caption, DefaultsAfterSetDefaults)
     EXPECT_FALSE(caption.HasLines());
 }
 
-TEST_F(Caption, SplitTextIgnoresTheEmptyLastPiece)
+TEST_F(GantrelCaption, SplitTextIgnoresTheEmptyLastPiece)
 {
     EXPECT_EQ(caption.AddText("a\nb\n", true, false), 0);
     EXPECT_EQ(caption.GetNumberOfTextLines(), 2);
@@ -71,7 +71,7 @@ TEST_F(Caption, SplitTextIgnoresTheEmptyLastPiece)
     EXPECT_EQ(caption.GetTextLine(2), "x\ny");
 }
 
-TEST_F(Caption, The33rdLineIsDroppedWithResultZero)
+TEST_F(GantrelCaption, The33rdLineIsDroppedWithResultZero)
 {
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(caption.AddLine("l" + std::to_string(i), false), 0);
@@ -82,7 +82,7 @@ TEST_F(Caption, The33rdLineIsDroppedWithResultZero)
     EXPECT_EQ(caption.GetTextLine(31), "l31");
 }
 
-TEST_F(Caption, AutomaticLinesFollowTextLinesAndAreReplacedAsAWhole)
+TEST_F(GantrelCaption, AutomaticLinesFollowTextLinesAndAreReplacedAsAWhole)
 {
     caption.AddLine("t", false);
     caption.AddText("a1\na2", true, true);
@@ -95,7 +95,7 @@ TEST_F(Caption, AutomaticLinesFollowTextLinesAndAreReplacedAsAWhole)
     EXPECT_EQ(caption.GetNumberOfAutoLines(), 0);
 }
 
-TEST_F(Caption, JoinLinesCutsTrailingSeparatorCharacters)
+TEST_F(GantrelCaption, JoinLinesCutsTrailingSeparatorCharacters)
 {
     caption.AddLine("a", false);
     caption.AddLine("b", false);
@@ -104,7 +104,7 @@ TEST_F(Caption, JoinLinesCutsTrailingSeparatorCharacters)
     EXPECT_EQ(caption.JoinLines(true, false, ""), "a\nb");
 }
 
-TEST_F(Caption, OffsetsAndRotationQuarters)
+TEST_F(GantrelCaption, OffsetsAndRotationQuarters)
 {
     caption.SetImageBoundOffset_mm(0.005, 0.0);
     EXPECT_DOUBLE_EQ(caption.GetHBoundOffset_mm(), 0.005);
@@ -123,7 +123,7 @@ TEST_F(Caption, OffsetsAndRotationQuarters)
     EXPECT_EQ(CTextCaptionInfo::MmToPixels(-0.127, 100.0), -1);
 }
 
-TEST_F(Caption, DateTimeLocaleUsesTheCLocaleNames)
+TEST_F(GantrelCaption, DateTimeLocaleUsesTheCLocaleNames)
 {
     ClockScope clock;
     caption.AddLine("Printed {DATE_TIME}", false);
@@ -131,7 +131,7 @@ TEST_F(Caption, DateTimeLocaleUsesTheCLocaleNames)
     EXPECT_EQ(caption.GetRawTextLine(0), "Printed {DATE_TIME}");
 }
 
-TEST(CaptionVariables, AValueHoldingAVariableIsExpandedOnce)
+TEST(GantrelCaptionVariables, AValueHoldingAVariableIsExpandedOnce)
 {
     ClockScope clock;
     CQN_ErrorHandler handler("GANTREL");
@@ -141,7 +141,7 @@ TEST(CaptionVariables, AValueHoldingAVariableIsExpandedOnce)
     EXPECT_EQ(caption.GetTextLine(0), "[{DATE_TIME} {VERSION}] 14 December 2026, 23:15:0014 December 2026, 23:15:00");
 }
 
-TEST_F(Caption, CopyExpandsAgainWithItsOwnVersion)
+TEST_F(GantrelCaption, CopyExpandsAgainWithItsOwnVersion)
 {
     caption.AddLine("v={VERSION}", false);
     caption.SetAutoScreenInfoFlags(3);
@@ -158,7 +158,7 @@ TEST_F(Caption, CopyExpandsAgainWithItsOwnVersion)
     EXPECT_EQ(copy.GetRotation_deg(), 90);
 }
 
-TEST_F(Caption, ReadsTextAndAutomaticLinesAndAlignmentWords)
+TEST_F(GantrelCaption, ReadsTextAndAutomaticLinesAndAlignmentWords)
 {
     const struct {
         const char* value;
@@ -183,7 +183,7 @@ TEST_F(Caption, ReadsTextAndAutomaticLinesAndAlignmentWords)
     }
 }
 
-TEST_F(Caption, OnlyAutomaticLinesWriteZeroLinesAndReadBackOnlyTheFlags)
+TEST_F(GantrelCaption, OnlyAutomaticLinesWriteZeroLinesAndReadBackOnlyTheFlags)
 {
     caption.SetAutoScreenInfoFlags(5);
     caption.AddText("a\nb", true, true);
@@ -202,14 +202,14 @@ TEST_F(Caption, OnlyAutomaticLinesWriteZeroLinesAndReadBackOnlyTheFlags)
     EXPECT_FALSE(back.HasLines());
 }
 
-TEST_F(Caption, NothingIsWrittenWithoutLines)
+TEST_F(GantrelCaption, NothingIsWrittenWithoutLines)
 {
     Db db(rdb_open(), rdb_close);
     EXPECT_EQ(caption.TSDWrite_captioninfo(db.get(), 1, "s"), 0);
     EXPECT_FALSE(rdb_search_topic(db.get(), "s"));
 }
 
-TEST_F(Caption, DumpGolden)
+TEST_F(GantrelCaption, DumpGolden)
 {
     caption.AddLine("Hello", false);
     caption.SetAutoScreenInfoFlags(0);

@@ -25,7 +25,7 @@ const char* const kGeneral = "[general]\nout_ppi = 2400\nout_width_mm = 100\nout
 
 } // namespace
 
-TEST(OutputNames, Tables)
+TEST(GantrelOutputNames, Tables)
 {
     EXPECT_EQ(COutputFileSpecs::GetNumberOfOutputFormats(), 2);
     EXPECT_STREQ(COutputFileSpecs::GetOutputFormatName(1), "LEN");
@@ -49,7 +49,7 @@ TEST(OutputNames, Tables)
     }
 }
 
-TEST(OutputSpecs, DefaultsAndNames)
+TEST(GantrelOutputSpecs, DefaultsAndNames)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTIFFOutputFileSpecs_Priv tiff(&handler);
@@ -81,7 +81,7 @@ TEST(OutputSpecs, DefaultsAndNames)
     handler.ClearErrors();
 }
 
-TEST(OutputSpecs, VersionedNames)
+TEST(GantrelOutputSpecs, VersionedNames)
 {
     CQN_ErrorHandler handler("GANTREL");
     TestSupport::TempDir dir;
@@ -101,7 +101,7 @@ TEST(OutputSpecs, VersionedNames)
     EXPECT_EQ(std::string(tiff.GetOutputFileName()), dir.str() + "free.TIF");
 }
 
-TEST(OutputSpecs, GeneralValuesAreCheckedAndKeptOnFailure)
+TEST(GantrelOutputSpecs, GeneralValuesAreCheckedAndKeptOnFailure)
 {
     CQN_ErrorHandler handler("GANTREL");
     CLENOutputFileSpecs_Priv len(&handler);
@@ -117,7 +117,7 @@ TEST(OutputSpecs, GeneralValuesAreCheckedAndKeptOnFailure)
     handler.ClearErrors();
 }
 
-TEST(OutputSpecs, TiffItemsRead)
+TEST(GantrelOutputSpecs, TiffItemsRead)
 {
     const struct {
         const char* extra;
@@ -138,7 +138,7 @@ TEST(OutputSpecs, TiffItemsRead)
     }
 }
 
-TEST(OutputSpecs, LenItemsRead)
+TEST(GantrelOutputSpecs, LenItemsRead)
 {
     const struct {
         const char* extra;
@@ -158,7 +158,7 @@ TEST(OutputSpecs, LenItemsRead)
     }
 }
 
-TEST(OutputSpecs, RequiredItems)
+TEST(GantrelOutputSpecs, RequiredItems)
 {
     const struct {
         const char* text;
@@ -178,7 +178,7 @@ TEST(OutputSpecs, RequiredItems)
     }
 }
 
-TEST(OutputSpecs, DumpGoldens)
+TEST(GantrelOutputSpecs, DumpGoldens)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTIFFOutputFileSpecs_Priv tiff(&handler);
@@ -205,7 +205,7 @@ TEST(OutputSpecs, DumpGoldens)
               std::string::npos);
 }
 
-TEST(OutputSpecs, BitReversalTable)
+TEST(GantrelOutputSpecs, BitReversalTable)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTIFFOutputFileSpecs_Priv tiff(&handler);

@@ -23,7 +23,7 @@ using GantrelTest::WriteContone;
 
 namespace {
 
-struct Samples : ::testing::Test {
+struct GantrelSamples : ::testing::Test {
     CQN_ErrorHandler handler{"GANTREL"};
     TestSupport::TempDir dir;
     std::unique_ptr<CSampleContents_Priv> Make() { return std::make_unique<CSampleContents_Priv>(&handler, "v"); }
@@ -40,7 +40,7 @@ struct Samples : ::testing::Test {
 
 } // namespace
 
-TEST_F(Samples, KindsByName)
+TEST_F(GantrelSamples, KindsByName)
 {
     const struct {
         const char* name;
@@ -69,7 +69,7 @@ TEST_F(Samples, KindsByName)
     EXPECT_EQ(s->GetIncludeABSInfo(), 0);
 }
 
-TEST_F(Samples, SizesOfTheImageHeaders)
+TEST_F(GantrelSamples, SizesOfTheImageHeaders)
 {
     auto s = Make();
     s->LoadImageInfo(dir.str().c_str(), "chart.ct", true, 2540.0, -1);
@@ -92,7 +92,7 @@ TEST_F(Samples, SizesOfTheImageHeaders)
     EXPECT_EQ(text, "WDV script\nAngle-NONE, 3X1 blocks");
 }
 
-TEST_F(Samples, ContoneResolutionLimit)
+TEST_F(GantrelSamples, ContoneResolutionLimit)
 {
     auto s = Make();
     EXPECT_EQ(s->LoadImageInfo(dir.str().c_str(), "hires.ct", true, 2540.0, -1), -1);
@@ -111,7 +111,7 @@ TEST_F(Samples, ContoneResolutionLimit)
     EXPECT_DOUBLE_EQ(wide->GetMaxContoneResolution(), 600.0);
 }
 
-TEST_F(Samples, ImageNamesStayInsideTheDataFolder)
+TEST_F(GantrelSamples, ImageNamesStayInsideTheDataFolder)
 {
     std::filesystem::create_directories(dir / "sub");
     WriteContone(dir / "sub" / "in.ct", 200);
@@ -140,7 +140,7 @@ TEST_F(Samples, ImageNamesStayInsideTheDataFolder)
     }
 }
 
-TEST_F(Samples, DescriptionUnits)
+TEST_F(GantrelSamples, DescriptionUnits)
 {
     auto s = Make();
     s->LoadImageInfo(dir.str().c_str(), "tile.bmp", true, 254.0, -1);
@@ -155,7 +155,7 @@ TEST_F(Samples, DescriptionUnits)
     EXPECT_EQ(text, "Level 0 Contone\nCT size: 0.1 x 0.1 cm, 200DPI\nOutput size: 0.2 x 0.1 cm");
 }
 
-TEST_F(Samples, ToneRanges)
+TEST_F(GantrelSamples, ToneRanges)
 {
     const struct {
         const char* name;
@@ -182,7 +182,7 @@ TEST_F(Samples, ToneRanges)
     EXPECT_EQ(shortName->GetToneRange(low, high), 0);
 }
 
-TEST_F(Samples, AutomaticCurveLines)
+TEST_F(GantrelSamples, AutomaticCurveLines)
 {
     auto s = Make();
     s->LoadImageInfo(nullptr, "x_tonerange_5_95.ct", false, 2540.0, -1);
@@ -202,7 +202,7 @@ TEST_F(Samples, AutomaticCurveLines)
     handler.ClearErrors();
 }
 
-TEST_F(Samples, PatternParamsWithFlagZeroAreNotPerforated)
+TEST_F(GantrelSamples, PatternParamsWithFlagZeroAreNotPerforated)
 {
     CEffectGroup group(&handler);
     cellcenter_properties_t block{};
@@ -221,7 +221,7 @@ TEST_F(Samples, PatternParamsWithFlagZeroAreNotPerforated)
     EXPECT_EQ(s->GetPerforationParams()->GetPerforatedFlag(), 1);
 }
 
-TEST_F(Samples, InformationTextGoldens)
+TEST_F(GantrelSamples, InformationTextGoldens)
 {
     auto s = Make();
     s->LoadImageInfo(nullptr, "chart.ct", false, 2540.0, -1);
@@ -263,7 +263,7 @@ TEST_F(Samples, InformationTextGoldens)
     handler.ClearErrors();
 }
 
-TEST_F(Samples, HeaderReaderErrors)
+TEST_F(GantrelSamples, HeaderReaderErrors)
 {
     WriteBytes(dir / "bad.bmp", "XY" + std::string(60, '\0'));
     WriteBytes(dir / "short.bmp", "BM" + std::string(20, '\0'));
@@ -302,7 +302,7 @@ TEST_F(Samples, HeaderReaderErrors)
     }
 }
 
-TEST(PatternScript, VersionOneBlackBackgroundAndTexts)
+TEST(GantrelPatternScript, VersionOneBlackBackgroundAndTexts)
 {
     CQN_ErrorHandler handler("GANTREL");
     TestSupport::TempDir dir;
@@ -325,7 +325,7 @@ TEST(PatternScript, VersionOneBlackBackgroundAndTexts)
     EXPECT_EQ(text.rfind("> Header info: Lines\n>\t Version: 1\n>\t Size: W=100mm H=100mm\n", 0), 0u) << text;
 }
 
-TEST_F(Samples, ScreensFromAndIntoAManager)
+TEST_F(GantrelSamples, ScreensFromAndIntoAManager)
 {
     for (const char* name : {"scrinfo_c.dat", "scr2540C.re2"})
         std::filesystem::copy_file(TestSupport::dataDir() / "screens" / name, dir / name);

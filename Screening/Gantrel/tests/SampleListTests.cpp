@@ -8,7 +8,7 @@
 
 #include <climits>
 
-TEST(SampleList, ThousandSlotsThenTheLimit)
+TEST(GantrelSampleList, ThousandSlotsThenTheLimit)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTestSheetData data(&handler, "v1");
@@ -41,7 +41,7 @@ TEST(SampleList, ThousandSlotsThenTheLimit)
     EXPECT_EQ(data.GetNumberOfSamples(), 0);
 }
 
-TEST(SampleList, SortPlacesByIndexAndDeletesUnplaced)
+TEST(GantrelSampleList, SortPlacesByIndexAndDeletesUnplaced)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTestSheetData data(&handler, nullptr);
@@ -67,7 +67,7 @@ TEST(SampleList, SortPlacesByIndexAndDeletesUnplaced)
     EXPECT_EQ(data.GetSample(3), nullptr);
 }
 
-TEST(SampleList, InformationGolden)
+TEST(GantrelSampleList, InformationGolden)
 {
     CQN_ErrorHandler handler("GANTREL");
     CTestSheetData data(&handler, nullptr);

@@ -30,7 +30,7 @@ std::string General(const std::string& extra, int nsamples, const char* type = "
            "\n" + extra;
 }
 
-struct Tsd : ::testing::Test {
+struct GantrelTsd : ::testing::Test {
     CQN_ErrorHandler handler{"GANTREL"};
     TestSupport::TempDir dir;
     FakeSheet sheet{&handler};
@@ -47,7 +47,7 @@ struct Tsd : ::testing::Test {
 
 } // namespace
 
-TEST_F(Tsd, FileNames)
+TEST_F(GantrelTsd, FileNames)
 {
     const struct {
         const char* folder;
@@ -69,7 +69,7 @@ TEST_F(Tsd, FileNames)
     EXPECT_STREQ(data.GetTSDFullPath(), "/Data/In/Other.tsd");
 }
 
-TEST_F(Tsd, SampleCounts)
+TEST_F(GantrelTsd, SampleCounts)
 {
     const struct {
         int nsamples;
@@ -92,7 +92,7 @@ TEST_F(Tsd, SampleCounts)
     }
 }
 
-TEST_F(Tsd, RefusedAndAcceptedGeneralTopics)
+TEST_F(GantrelTsd, RefusedAndAcceptedGeneralTopics)
 {
     const struct {
         std::string text;
@@ -127,7 +127,7 @@ TEST_F(Tsd, RefusedAndAcceptedGeneralTopics)
     handler.ClearErrors();
 }
 
-TEST_F(Tsd, OutputFormatAndNameComeFromTheTsdName)
+TEST_F(GantrelTsd, OutputFormatAndNameComeFromTheTsdName)
 {
     ASSERT_EQ(Read(General("out_name = other.TIF\nDataOutPath = /elsewhere/\nout_jobrot = 3\n", 0)), 0);
     EXPECT_STREQ(sheet.GetOutputFileSpecs()->GetOutputFileName(), "/elsewhere/sheet.TIF");
@@ -139,7 +139,7 @@ TEST_F(Tsd, OutputFormatAndNameComeFromTheTsdName)
     EXPECT_EQ(data.GetTestSheetTitle(), "*** No Name ***");
 }
 
-TEST_F(Tsd, TitleLines)
+TEST_F(GantrelTsd, TitleLines)
 {
     const struct {
         const char* title;
@@ -162,7 +162,7 @@ TEST_F(Tsd, TitleLines)
     }
 }
 
-TEST_F(Tsd, SampleTopics)
+TEST_F(GantrelTsd, SampleTopics)
 {
     WriteContone(dir / "hires.ct", 400);
     WriteContone(dir / "lo.ct", 200);
@@ -251,7 +251,7 @@ void FillSheet(CFileBased_TestSheetData& data, CQN_ErrorHandler& handler, const 
 
 } // namespace
 
-TEST_F(Tsd, RoundTripOfEveryKindLocale)
+TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
 {
     WriteContone(dir / "chart.ct", 200);
     GantrelTest::WriteBmp(dir / "tile.bmp", 32, 8);
@@ -286,6 +286,7 @@ TEST_F(Tsd, RoundTripOfEveryKindLocale)
     }
     const std::string second = ReadBytes(dir / "second.tsd");
     const std::string third = ReadBytes(dir / "third.tsd");
+    EXPECT_EQ(first, second);
     // The output name follows the file name; everything else is written back as read.
     std::string secondNamed = second;
     const std::size_t at = secondNamed.find("out_name = first.TIF");
@@ -295,7 +296,7 @@ TEST_F(Tsd, RoundTripOfEveryKindLocale)
     EXPECT_FALSE(std::filesystem::exists(dir / "third.tmp"));
 }
 
-TEST_F(Tsd, ExactBytesOfASmallSheetLocale)
+TEST_F(GantrelTsd, ExactBytesOfASmallSheetLocale)
 {
     int k = 0;
     data.AddNewSample(&k);
@@ -351,7 +352,7 @@ TEST_F(Tsd, ExactBytesOfASmallSheetLocale)
                                             "bound_top_mm = 0.000000\n");
 }
 
-TEST_F(Tsd, FailedSaveKeepsTheOldFile)
+TEST_F(GantrelTsd, FailedSaveKeepsTheOldFile)
 {
     WriteBytes(dir / "keep.tsd", "old bytes\n");
     sheet.failLayoutWrite = true;
@@ -369,7 +370,7 @@ TEST_F(Tsd, FailedSaveKeepsTheOldFile)
     handler.ClearErrors();
 }
 
-TEST_F(Tsd, ReadOnlyFolderKeepsTheOldFile)
+TEST_F(GantrelTsd, ReadOnlyFolderKeepsTheOldFile)
 {
     std::filesystem::create_directories(dir / "ro");
     WriteBytes(dir / "ro" / "keep.tsd", "old bytes\n");
@@ -386,7 +387,7 @@ TEST_F(Tsd, ReadOnlyFolderKeepsTheOldFile)
         GTEST_SKIP() << "the folder stays writable for this user";
 }
 
-TEST_F(Tsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
+TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
 {
     const std::filesystem::path seeds = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / ".." / "fuzz" / "tsd";
     WriteContone(dir / "chart.ct", 200);
@@ -416,7 +417,7 @@ TEST_F(Tsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
 }
 
-TEST_F(Tsd, FailedRenameLeavesNoTemporaryFile)
+TEST_F(GantrelTsd, FailedRenameLeavesNoTemporaryFile)
 {
     // A folder in the place of the target cannot be replaced by the rename.
     std::filesystem::create_directories(dir / "busy.tsd");
