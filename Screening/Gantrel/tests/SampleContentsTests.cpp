@@ -373,3 +373,49 @@ TEST_F(GantrelSamples, ScreensFromAndIntoAManager)
     EXPECT_NE(handler.GetErrorBuffer(true).find("Screen used in sample not installed: dot=QQ"), std::string::npos);
     handler.ClearErrors();
 }
+
+TEST_F(GantrelSamples, CopyTakesEverySettingAndReadsTheImageAgain)
+{
+    std::filesystem::create_directories(dir / "other");
+    WriteContone(dir / "other" / "chart.ct", 100, 16, 2);
+    auto source = Make();
+    source->TextCaptionInfo()->AddLine("cap {VERSION}", false);
+    source->LoadImageInfo(dir.str().c_str(), "chart.ct", true, 2540.0, 0);
+    source->GetBasicParams()->SetBasicParams("rd", "Round", 15.0, 150.0, 1, 1, 1, 1, 1, 8);
+    source->GetCurveInfo()->SetParameters(true, 'E', 40, 0.03, 0.99);
+    source->SetScale(2.0, 3.0);
+    source->SetMirror(1, 0);
+    source->SetBoundType(1);
+    source->SetImageBound_mm(1, 2, 3, 4);
+    CQN_ErrorHandler other("GANTREL");
+    CSampleContents_Priv copy(&other, "V2");
+    ASSERT_EQ(copy.CopySampleParams(source.get(), (dir / "other").c_str(), 2540.0), 0);
+    EXPECT_TRUE(copy.IsContoneSample());
+    EXPECT_EQ(copy.GetWidth(), 16);
+    EXPECT_DOUBLE_EQ(copy.GetImageResolution(), 100.0);
+    EXPECT_EQ(copy.GetIncludeABSInfo(), 0);
+    EXPECT_EQ(copy.TextCaptionInfo()->GetTextLine(0), "cap V2");
+    EXPECT_STREQ(copy.GetBasicParams()->dotName, "Round");
+    EXPECT_EQ(copy.GetBasicParams()->intensityResolution, 8);
+    EXPECT_EQ(copy.GetCurveInfo()->letter, 'E');
+    EXPECT_DOUBLE_EQ(copy.GetScaleV(), 3.0);
+    EXPECT_EQ(copy.GetMirrorH(), 1);
+    EXPECT_EQ(copy.GetBoundType(), 1);
+    EXPECT_DOUBLE_EQ(copy.GetBound_mm().top, 4.0);
+    EXPECT_EQ(copy.CopySampleParams(nullptr, nullptr, 2540.0), -1);
+    EXPECT_NE(other.GetErrorBuffer(true).find("Invalid source sample"), std::string::npos);
+}
+
+TEST_F(GantrelSamples, AutomaticCaptionOfAPatternScript)
+{
+    auto s = Make();
+    s->LoadImageInfo(dir.str().c_str(), "Chart.Met", true, 2540.0, -1);
+    s->TextCaptionInfo()->AddText("old", true, true);
+    EXPECT_EQ(s->updateAutoText(0, "lpi", 2540.0), 2);
+    EXPECT_EQ(s->TextCaptionInfo()->GetAutoText(), "Chart - Hor: Angle, steps=3 | Ver: NONE, steps=1\n"
+                                                   "Chart - Middle Angle: 45\xB0, Ruling: 152 lpi, Intensity: 20 %");
+    EXPECT_EQ(s->GetAutoScreenInfoFlags(), 0);
+    EXPECT_EQ(s->updateAutoText(-1, "lpi", 2540.0), 0);
+    EXPECT_EQ(s->TextCaptionInfo()->GetNumberOfAutoLines(), 0);
+    EXPECT_EQ(s->GetAutoScreenInfoFlags(), -1);
+}
