@@ -320,9 +320,10 @@ int CFileBased_TestSheetData::WriteTsdFile(const char* dataInFolder, const char*
         result = m_handler->AppendError(where, 0, "Error in frename()");
     }
     if (result != 0) {
-        // The old file stays as it was; only the temporary file goes.
+        // The old file stays as it was; only the temporary file goes (never a folder of that name).
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (std::filesystem::is_regular_file(temporary, ignored))
+            std::filesystem::remove(temporary, ignored);
         return m_handler->GetErrorNr();
     }
     return 0;

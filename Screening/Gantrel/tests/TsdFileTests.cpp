@@ -417,6 +417,23 @@ TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
 }
 
+TEST_F(GantrelTsd, TemporaryFileThatCannotBeWrittenKeepsTheOldFile)
+{
+    // A folder in the place of the temporary file makes the flush fail before the rename.
+    WriteBytes(dir / "keep.tsd", "old bytes\n");
+    std::filesystem::create_directories(dir / "keep.tmp");
+    WriteBytes(dir / "keep.tmp" / "inside", "x");
+    EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "keep", &sheet), 0);
+    EXPECT_NE(Errors().find("Error in rdb_flush()"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "keep.tsd"), "old bytes\n");
+    EXPECT_EQ(ReadBytes(dir / "keep.tmp" / "inside"), "x");
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u); // nothing but the old file
+    handler.ClearErrors();
+}
+
 TEST_F(GantrelTsd, FailedRenameLeavesNoTemporaryFile)
 {
     // A folder in the place of the target cannot be replaced by the rename.
