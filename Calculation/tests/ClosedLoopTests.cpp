@@ -397,10 +397,8 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
     const std::vector<CVCALC_CCorvaneCurve> chosen = chosenCurves(curves);
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
     ASSERT_TRUE(press);
-    // The linear model (gray finder mode 0) is not run here: it corrects around the tone-pass
-    // plate of each round, so a round printed with corrected curves measures nearly neutral and
-    // returns to the uncorrected plate; on this press the curves alternate between two states
-    // (plates about 0.02 beyond the tolerance in both).
+    // The linear model (gray finder mode 0) does not converge: see
+    // ProcessPressLinearGrayModelAlternates.
     for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
         SCOPED_TRACE(type == eMeasurementControlStrip ? "control strip" : "from CGATS");
         Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, type);
@@ -439,6 +437,56 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
         for (int i = 0; i <= 10; ++i)
             EXPECT_NEAR(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).GetY(i / 10.0),
                         chosen[3].GetY(i / 10.0), 0.01);
+    }
+}
+
+// Press A with gray balance FULL by the linear model (gray finder mode 0). Its gray point for ink
+// g at gray tone t is U(c' + change): c' = D^-1(R(c)) is where the curves that printed meet the
+// ink's tone target, so U(c') is the tone-pass plate, the same whatever curves printed; change
+// is the composition change that the Lab error of this print asks for. The change measured on a
+// print is thus added to the tone pass, not to the print: a round printed with corrected curves
+// measures a smaller error and its curves fall back towards the tone pass, the next one corrects
+// again. The curves alternate between two states (both beyond the gray tolerance on this press):
+// the model is one correction step from a print made with tone-pass curves, not an iteration.
+TEST(BrimtalClosedLoop, ProcessPressLinearGrayModelAlternates)
+{
+    CErrorHandler curves;
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosenCurves(curves));
+    ASSERT_TRUE(press);
+    Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
+    const CVCALC_CCVCalcOptions full = options(eGreyBalanceAimFull, 102, 0, 1.0, 1.0);
+    std::vector<CVCALC_CCorvaneStrategy> gray{loop.used};
+    std::vector<CVCALC_CCorvaneStrategy> tone;
+    for (int round = 0; round < 3; ++round) {
+        const Round r = loop.run(gray.back(), full);
+        ASSERT_GE(r.imported, 0) << loop.importText;
+        ASSERT_EQ(r.calculated, 0) << loop.calculateText;
+        ASSERT_FALSE(r.measurement->HasGrayFinderMeasurements());
+        gray.push_back(r.measurement->GetCalculatedCorvaneStrategy());
+        const double excess =
+            grayExcess(*press, *r.measurement, gray.back(),
+                       r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).fitDeviation,
+                       r.measurement->GetCalculatedResult(CVCALC_CInk::YellowInk()).fitDeviation);
+        EXPECT_GT(excess, 0.005) << "round " << round + 1;
+        // The same measurement without gray balance: the tone pass.
+        ASSERT_EQ(r.measurement->CalculateCorvaneCurves(options(eGreyBalanceAimNone, 102)), 0);
+        tone.push_back(r.measurement->GetCalculatedCorvaneStrategy());
+    }
+    for (const CVCALC_CInk* ink : {&CVCALC_CInk::MagentaInk(), &CVCALC_CInk::YellowInk()}) {
+        SCOPED_TRACE(ink->toString());
+        const auto distance = [ink](const CVCALC_CCorvaneStrategy& a, const CVCALC_CCorvaneStrategy& b) {
+            double worst = 0.0;
+            for (int i = 0; i <= 100; ++i)
+                worst = std::max(worst, std::fabs(a.GetCorvaneCurve(*ink).GetY(i / 100.0) -
+                                                  b.GetCorvaneCurve(*ink).GetY(i / 100.0)));
+            return worst;
+        };
+        // Every round's gray points start from the same tone pass ...
+        EXPECT_LT(distance(tone[0], tone[1]), 0.005);
+        EXPECT_LT(distance(tone[1], tone[2]), 0.005);
+        // ... so the second round's curves leave the first's, and the third's come back.
+        EXPECT_GT(distance(gray[1], gray[2]), 0.015);
+        EXPECT_LT(distance(gray[1], gray[3]), distance(gray[1], gray[2]) / 2.0);
     }
 }
 
