@@ -422,10 +422,12 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
         }
         EXPECT_LE(excess, 0.0);
         // The limit in the three-quarter tones and shadows is the gray finder's: per cyan level
-        // it fits magenta and yellow as quadratics in a*, b* (no cross term) over the level's
-        // 5 x 5 patches, which span up to half the ink range there. On this press the levels of
-        // gray tones up to 75 % come within the tolerance, the two darker ones (about 84 % and
-        // 93 %) miss the press's neutral by 0.02 to 0.03, and the new curves follow those points.
+        // it fits magenta and yellow as quadratics in a*, b* without an a*·b* term over the
+        // level's 5 x 5 patches, which span up to half the ink range there. On this press the
+        // levels of gray tones up to 75 % come within the tolerance; at the two darker ones
+        // (about 84 % and 93 %) the fit leaves residuals up to 0.07 over the patches and its
+        // compositions miss the press's neutral by 0.02 to 0.03 (with an a*·b* term the 84 %
+        // level would miss by 0.005). The new curves follow those points.
         ASSERT_EQ(levels.size(), 7u);
         for (const auto& [tone, error] : levels) {
             if (tone <= 0.75) {
