@@ -181,7 +181,7 @@ struct VersionedCurveSet {
             const CVCALC_TonePatchMap* patches =
                 channel.GetTonePatches(type == eMeasurementTestChart ? eMeasurementTestChart : eMeasurementControlStrip);
             for (const auto& patch : *patches)
-                records.emplace_back(patch.first, std::round(1e5 * std::pow(patch.first, 0.8 + 0.05 * channelIndex)) / 1e5, 0.0);
+                records.emplace_back(patch.first, std::pow(patch.first, 0.8 + 0.05 * channelIndex), 0.0);
             ++channelIndex;
             EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(id, 0.0, 1.0, 1.0, 1.0), 0) << handler.GetEventString();
             EXPECT_EQ(m->SetToneMeasuredValues(id, records), 0) << id << " " << handler.GetEventString();
@@ -205,18 +205,15 @@ struct VersionedCurveSet {
                 std::vector<CVCALC_CLab> labs;
                 m->GetSampleMeasurementsForGrayTint(tint, grid, labs);
                 for (size_t i = 0; i < labs.size(); ++i)
-                    labs[i] = CVCALC_CLab(std::round(900.0 - 600.0 * tint) / 10.0 + 0.3 * i, 0.5 * i - 2.0, 1.0 - 0.2 * i);
+                    labs[i] = CVCALC_CLab(90.0 - 60.0 * tint + 0.37 * i, 0.53 * i - 2.0, 1.0 - 0.21 * i);
                 m->SetSampleLabMeasurementsForGrayTint(tint, labs);
             }
         } else {
             EXPECT_EQ(m->SetGrayMeasuredValues(tints, samples), 0) << handler.GetEventString();
             CVCALC_GrayFinderPatches finder;
             for (int i = 0; i < 175; ++i)
-                // Fractions the file holds exactly (five decimals), so that the recalculation
-                // after a load sees the same values.
-                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, std::round(1e5 * (i % 25) / 30.0) / 1e5,
-                                                                            std::round(1e5 * (i % 7) / 9.0) / 1e5}),
-                               CVCALC_CLab(90.0 - i * 0.3, (i % 11) - 5.0, (i % 13) - 6.0));
+                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, (i % 25) / 30.0, (i % 7) / 9.0}),
+                               CVCALC_CLab(90.0 - i * 0.33, (i % 11) - 5.07, (i % 13) - 6.01));
             m->setGrayFinderMeasurements(finder);
         }
         m->SetMeasuredSolids({lab(55, -37, -50), lab(48, 74, -3), lab(89, -5, 93)});
