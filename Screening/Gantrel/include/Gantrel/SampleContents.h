@@ -61,7 +61,6 @@ public:
     int GetPerforatedFlag() const { return m_perforated; }
     void SetPerforatedFlag(int flag) { m_perforated = flag; }
 
-    // The dynamic cell definition; null while this build has no dynamic cells.
     const CMorvilex* GetMorvilex() const { return m_cell; }
     CMorvilex* GetMorvilex_ToModify() { return m_cell; }
     const CEffectGroup* GetEffectGroup() const { return m_group; }
