@@ -86,9 +86,9 @@ int KindOfName(const std::string& name)
     return CSampleContents_Priv::kEmpty;
 }
 
-// Prints and clears what a failed header reader left in the handler: the sample stays invalid
-// and the operation goes on.
-void ReportHeaderFailure(CQN_ErrorHandler& handler)
+// Prints and clears an error that does not fail the operation (a header that cannot be read
+// leaves the sample invalid; a screen text that cannot be made leaves the caption as it was).
+void ReportAndClearError(CQN_ErrorHandler& handler)
 {
     const std::string buffer = handler.GetErrorBuffer(true);
     handler.ShowInfo(1, "%s", buffer.c_str());
@@ -171,7 +171,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
             break;
         CtHeader header;
         if (GetCTImageInfo(*m_handler, m_imagePath, header) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_contoneLevel = header.level;
@@ -189,7 +189,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
         if (!inside)
             break;
         if (GetBMPFileImageInfo(*m_handler, m_imagePath, m_width, m_height) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_valid = 1;
@@ -201,7 +201,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
         MetScript script;
         if (GetMETAFileImageInfo(*m_handler, m_imagePath, resolution, script, m_width, m_height,
                                  m_patternDescription) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_valid = 1;
@@ -393,13 +393,13 @@ int CSampleContents_Priv::updateAutoText(int flags, const char* rulingUnit, doub
         screntry entry;
         ResetScrEntry(entry);
         if (SampleParamsToScrResMgr_singleEntry(manager.get(), entry, resolution) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             return 0;
         }
         lines = manager->getScreenInfo(&entry, resolution, rulingUnit != nullptr ? rulingUnit : "", flags, text);
         if (lines < 0) {
             m_handler->SetError(where, manager->ErrorHandler(), 0);
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             return 0;
         }
         lines += AutoTextCurveLines(flags, text);
@@ -411,7 +411,7 @@ int CSampleContents_Priv::updateAutoText(int flags, const char* rulingUnit, doub
         std::string description;
         if (GetMETAFileImageInfo(*m_handler, m_imagePath, resolution, script, w, h, description) != 0) {
             text = "No Valid MetaFile\n";
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             lines = 1;
         } else {
             SetMetMiddleValues(script, m_basic.angle, m_basic.ruling, resolution, m_perforation.GetEffectGroup_ToModify());

@@ -410,6 +410,7 @@ TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_STREQ(s->GetBasicParams()->dot, "rd");
     EXPECT_EQ(s->TextCaptionInfo()->GetNumberOfAutoLines(), 1);
     EXPECT_TRUE(s->GetPerforationParams()->IsPerforated());
+    EXPECT_TRUE(s->GetPerforationParams()->HasValidCell());
     EXPECT_TRUE(s->GetCurveInfo()->IsFlexible());
     EXPECT_EQ(s->GetBoundType(), 0);
     EXPECT_NE(data.GetSample(2)->GetCurveInfo()->errorState, 0); // kept with its error
