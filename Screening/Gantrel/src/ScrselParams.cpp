@@ -4,6 +4,7 @@
 #include <Dottavel/EffectGroup.h>
 #include <Kovaterm/Morvilex.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,9 @@ int CScrselBasicParams::SetBasicParams(const char* dotCode, const char* name, do
                                        int angleReverse, int shift, int swapChainDirection, int horizontal,
                                        int vertical, int intensity)
 {
+    // NaN and infinity never reach a sample's screen: the record is left as it was.
+    if (!std::isfinite(angleValue) || !std::isfinite(rulingValue))
+        return -1;
     CopyCut(dot, sizeof dot, dotCode);
     CopyCut(dotName, sizeof dotName, name);
     angle = angleValue;
