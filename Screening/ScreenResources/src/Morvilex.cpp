@@ -195,16 +195,22 @@ std::string ValueText(const Item& item)
 // ---- Construction ------------------------------------------------------------------------------
 
 CMorvilex::CMorvilex(CQN_ErrorHandler* parent)
-    : CQN_ErrorHandler("MORVILEX", parent), m_priv(new CMorvilex_Priv)
+    : CQN_ErrorHandler("MORVILEX", parent), m_parent(parent), m_priv(new CMorvilex_Priv)
 {
     SetDefaults();
 }
 
 CMorvilex::CMorvilex(const CMorvilex& other)
-    : CQN_ErrorHandler("MORVILEX", &other), m_priv(new CMorvilex_Priv)
+    : CQN_ErrorHandler("MORVILEX", other.m_parent), m_parent(other.m_parent), m_priv(new CMorvilex_Priv)
 {
     SetDefaults();
     CopyMorvilex(other);
+}
+
+void CMorvilex::InitErrorHandler(const char* moduleName, const CQN_ErrorHandler* parent)
+{
+    CQN_ErrorHandler::InitErrorHandler(moduleName, parent);
+    m_parent = parent;
 }
 
 CMorvilex& CMorvilex::operator=(const CMorvilex& other)

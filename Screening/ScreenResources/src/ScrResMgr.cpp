@@ -546,6 +546,12 @@ const screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int*
     return best;
 }
 
+screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex)
+{
+    return const_cast<screntry*>(
+        static_cast<const ScrResMgr*>(this)->GetFilteredScrEntry(angle, ruling, filtered, rulingIndex));
+}
+
 bool ScrResMgr::GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const
 {
     if (filtered != nullptr)

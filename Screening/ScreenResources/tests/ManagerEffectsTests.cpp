@@ -47,7 +47,7 @@ concentric_properties_t ValidConcentric()
 }
 
 // A loaded manager of a dot "X" with one dynamic row.
-class LoadedManager : public ::testing::Test {
+class KovatermLoadedManager : public ::testing::Test {
 protected:
     TestSupport::TempDir dir;
     CQN_ErrorHandler parent{"TEST"};
@@ -193,7 +193,7 @@ TEST(KovatermManagerEffects, DynamicCellIsACopyReportingThroughTheManager)
                                          "]): Error in rdb_add_item(<T> <morvilex_CSB> ab)\n");
 }
 
-TEST_F(LoadedManager, ViewModeShowsTheCircularDot)
+TEST_F(KovatermLoadedManager, ViewModeShowsTheCircularDot)
 {
     const struct {
         int mode;
@@ -214,7 +214,7 @@ TEST_F(LoadedManager, ViewModeShowsTheCircularDot)
     EXPECT_STREQ(mgr.GetOriginalDotName(), "");
 }
 
-TEST_F(LoadedManager, UnloadingResetsEffectsAndFilter)
+TEST_F(KovatermLoadedManager, UnloadingResetsEffectsAndFilter)
 {
     const cellcenter_properties_t cell = ValidCellCenter();
     ASSERT_TRUE(mgr.SetCellCenterProperties(&cell));

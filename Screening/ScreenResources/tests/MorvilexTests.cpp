@@ -516,3 +516,22 @@ TEST(KovatermMorvilex, ScreenInfo)
     EXPECT_EQ(angle, 22.5);
     EXPECT_EQ(ruling, 175.5);
 }
+
+TEST(KovatermMorvilex, ACopyOutlivesItsSource)
+{
+    CQN_ErrorHandler root("ROOT");
+    root.SetDebugLevel(0, 2, 2, 3);
+    auto* source = new CMorvilex(&root);
+    source->SetMorvilexDYN(-1, "C", 150);
+    source->SetErrorMessageDetail(0); // the source's own setting is not the copy's
+    CMorvilex copy(*source);
+    delete source;
+    EXPECT_EQ(copy.GetMorvilexType(), CMorvilex::kDynamic);
+    EXPECT_EQ(copy.GetErrorDetailLevel(), 2); // reports to the source's parent
+    // A cell given a new parent hands that one on.
+    CQN_ErrorHandler other("OTHER");
+    other.SetDebugLevel(0, 3, 3, 3);
+    copy.InitErrorHandler(nullptr, &other);
+    CMorvilex second(copy);
+    EXPECT_EQ(second.GetErrorDetailLevel(), 3);
+}

@@ -22,9 +22,13 @@ public:
     enum eMorvilexTypes { kInvalid = 0, kCSBFile = 1, kABMN = 2, kDynamic = 3 };
 
     explicit CMorvilex(CQN_ErrorHandler* parent = nullptr);
+    // The copy reports to the handler the other cell reports to (not to the other cell, which
+    // may go first).
     CMorvilex(const CMorvilex& other);
     CMorvilex& operator=(const CMorvilex& other);
     ~CMorvilex() override;
+    // The handler's initialisation again (the parent is remembered for copies).
+    void InitErrorHandler(const char* moduleName, const CQN_ErrorHandler* parent);
 
     // Invalidates this cell, then takes what the other's type is built from and, for a valid
     // other, its angle, flags, limits and options; the new type.
@@ -84,5 +88,6 @@ public:
 
 private:
     eMorvilexTypes DeriveType();
+    const CQN_ErrorHandler* m_parent;
     CMorvilex_Priv* m_priv;
 };

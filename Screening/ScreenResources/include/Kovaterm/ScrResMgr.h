@@ -127,6 +127,7 @@ public:
     const screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource) const;
     screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource);
     const screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex) const;
+    screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex);
     bool GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const;
 
     // ---- Effects and dynamic cell ------------------------------------------------------------
