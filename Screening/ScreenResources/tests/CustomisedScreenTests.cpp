@@ -234,7 +234,7 @@ TEST_F(ScreenFolder, CustomisedFilesAndStoredChecksums)
 
 TEST_F(ScreenFolder, DotListings)
 {
-    for (const char* dot : {"wdv7", "wdv3", "scrq", "qvz", "abc"}) {
+    for (const char* dot : {"wdv7", "wdv3", "WDV8", "scrq", "qvz", "abc"}) {
         const std::string text = std::string("[DotName]\nmnem = \"") + dot + "\"\nname = \"N" + dot +
                                  "\"\norig = X\n[OutputFilter]\nFilter = off\n";
         TestSupport::writeFile(dir / (std::string("scrinfo_") + dot + ".dat"), text);
@@ -248,12 +248,12 @@ TEST_F(ScreenFolder, DotListings)
     ASSERT_FALSE(list.empty());
     EXPECT_TRUE(list[0].hasEqualEffectParams(list[0]));
     mgr.getDotShapesAndParamsFromPath(dir.str(), "WDV", list);
-    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.size(), 3u); // any other filter: a case-blind prefix
 
     int count = 0;
     _scrinfo_list* dots = nullptr;
     ASSERT_EQ(mgr.getInstalledDotShapes(dir.str(), &count, &dots), 0) << Errors();
-    EXPECT_EQ(count, 6);
+    EXPECT_EQ(count, 7);
     delete[] dots;
     TestSupport::TempDir empty;
     EXPECT_EQ(mgr.getInstalledDotShapes(empty.str(), &count, &dots), -1);
