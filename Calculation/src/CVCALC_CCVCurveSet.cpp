@@ -69,6 +69,11 @@ const CVCALC_CCurveSetInfo& CVCALC_CCVCurveSet::GetCurveSetInfo() const
     return m_impl->GetCurveSetInfo();
 }
 
+std::string CVCALC_CCVCurveSet::GetSetupInfo(const std::string& title) const
+{
+    return m_impl->GetSetupInfo(title);
+}
+
 const CVCALC_CSetup* CVCALC_CCVCurveSet::GetActiveSetup() const
 {
     return m_impl->GetActiveSetup();

@@ -8,6 +8,7 @@
 
 #include <Brimtal/CVCALC_CCVCalcOptions.h>
 #include <Brimtal/CVCALC_CCVCalcResults.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CCurveSetInfo.h>
 #include <Brimtal/CVCALC_CHistory_element.h>
@@ -108,6 +109,10 @@ public:
     int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
     int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, CVCALC_CCorvaneStrategy& strategy,
                                std::vector<CVCALC_CCVCalcResults>& results) const;
+
+    // ---- The setup report ---------------------------------------------------------------------
+    // The active setup's description, print profile and desired tone curves as HTML.
+    std::string GetSetupInfo(const std::string& title) const;
 
 protected:
     // Discards the measurement being edited together with the setup it uses.

@@ -54,6 +54,9 @@ public:
     // Marks the curve set dirty: the caller may change the record.
     virtual CVCALC_CCurveSetInfo& GetCurveSetInfo();
     virtual const CVCALC_CCurveSetInfo& GetCurveSetInfo() const;
+    // The active setup as an HTML fragment titled title: description, print profile and the
+    // desired tone curve of each channel; without a setup only the description.
+    virtual std::string GetSetupInfo(const std::string& title) const;
     virtual const CVCALC_CSetup* GetActiveSetup() const;
     // folder null: the template folder; "<defaultDGCRoot>": the curve-set folder; else that
     // folder, the name used as given.
