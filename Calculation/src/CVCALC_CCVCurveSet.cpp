@@ -201,6 +201,20 @@ ELogic CVCALC_CCVCurveSet::GetLogic() const
     return m_impl->GetLogic();
 }
 
+int CVCALC_CCVCurveSet::createMeasurementForModifiedTarget(const CSetupModifiedTargetData& data,
+                                                           const CVCALC_CCorvaneStrategy& strategy,
+                                                           std::vector<std::string>* curveFiles,
+                                                           std::string* report)
+{
+    return m_impl->createMeasurementForModifiedTarget(data, strategy, curveFiles, report);
+}
+
+int CVCALC_CCVCurveSet::createSetupForModifiedCurve(const CSetupModifiedTargetData& data,
+                                                    const std::vector<std::string>& /*unused*/)
+{
+    return m_impl->createSetupForModifiedCurve(data);
+}
+
 void CVCALC_CCVCurveSet::SetDebugLevel(int level)
 {
     m_impl->SetDebugLevel(level);

@@ -61,7 +61,8 @@ std::string channelRow(const CVCALC_CToneSetupChannel& channel)
     channel.GetTargetCurve(type, curve, settings);
     double value = 0.0;
     channel.GetTargetDesiredValue(0.5, value);
-    const std::string desired = "TV" + std::to_string(50) + " = " + NumberText::format("%2.0f", value * 100.0) + "%";
+    const std::string desired =
+        "TV" + std::to_string(50) + " = " + NumberText::format("%2.0f", value * 100.0) + "%";
     return "<tr><td>&nbsp;&nbsp;&nbsp;" + ink + "</td><td>" + curve + "</td><td>" + desired + "</td><td>" +
            unitText(channel.GetMetric()) + "</td></tr>";
 }
@@ -73,8 +74,8 @@ std::string CVCALC_CCVCurveSet_i::GetSetupInfo(const std::string& title) const
     const std::string description = replaceAll(mInfo.mAnnotation, "\n", "<br/>");
     const CVCALC_CSetup_i* setup = GetActiveSetup();
     if (!setup)
-        return "<p>" + title + "</p>" + tableStart("<p><table cellspacing=") + "<tr><td>Description:</td><td>" +
-               description + "</td></tr></table></p>";
+        return "<p>" + title + "</p>" + tableStart("<p><table cellspacing=") +
+               "<tr><td>Description:</td><td>" + description + "</td></tr></table></p>";
 
     const char* profile = setup->GetTargetProfileName();
     std::string text = "<p><b>" + title + "</b></p><hr><p>" + tableStart("<table cellspacing = ");
