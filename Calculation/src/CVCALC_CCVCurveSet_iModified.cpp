@@ -9,6 +9,7 @@
 
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
+#include "ReportHtml.h"
 #include "CVCALC_ModifiedTarget.h"
 
 namespace CorvaneCalculator {
@@ -18,13 +19,6 @@ namespace {
 const char* const kModifiedTarget =
     "CorvaneCalculator::CVCALC_CCVCurveSet_i::createMeasurementForModifiedTarget";
 const char* const kModifiedCurve = "CorvaneCalculator::CVCALC_CCVCurveSet_i::createSetupForModifiedCurve";
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // Every number of the data that the workflows use is finite.
 bool finiteData(const CVCALC_CCVCurveSet::CSetupModifiedTargetData& d)
@@ -83,8 +77,8 @@ double ModifiedTargetBreakValue(EMetric metric, double paper, double solid, doub
 
 std::string WrapMeasurementReport(const std::string& report)
 {
-    std::string body = replaceAll(report, "__DeltaChar__", "&#916");
-    body = replaceAll(body, "<h2>", "<p class=page-break-before></p><h2>");
+    std::string body = brimtalReplaceAll(report, "__DeltaChar__", "&#916");
+    body = brimtalReplaceAll(body, "<h2>", "<p class=page-break-before></p><h2>");
     return "<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.01//EN' 'http://www.w3.org/TR/html4/strict.dtd'>"
            "<HTML><HEAD><LINK href='Trevalle_MeasReport.css' rel='stylesheet' type='text/css'></HEAD>"
            "<body>" +

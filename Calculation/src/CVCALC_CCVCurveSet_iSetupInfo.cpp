@@ -8,17 +8,11 @@
 #include <NumberText/NumberText.h>
 
 #include "CVCALC_CSetup_i.h"
+#include "ReportHtml.h"
 
 namespace CorvaneCalculator {
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // The opening text followed by the cell spacing 10 in double quotes.
 std::string tableStart(const char* opening)
@@ -71,7 +65,7 @@ std::string channelRow(const CVCALC_CToneSetupChannel& channel)
 
 std::string CVCALC_CCVCurveSet_i::GetSetupInfo(const std::string& title) const
 {
-    const std::string description = replaceAll(mInfo.mAnnotation, "\n", "<br/>");
+    const std::string description = brimtalReplaceAll(mInfo.mAnnotation, "\n", "<br/>");
     const CVCALC_CSetup_i* setup = GetActiveSetup();
     if (!setup)
         return "<p>" + title + "</p>" + tableStart("<p><table cellspacing=") +

@@ -413,10 +413,19 @@ TEST_F(ModifiedTarget, ValuesStayAsImportedWithoutTransitionOrWithScaleZero)
         TargetData d = cyanData();
         d.transitionScale = c.scale;
         d.measuredFiles = {kFogra};
-        EXPECT_GE(curveSet.createMeasurementForModifiedTarget(d, curveSet.GetCurveSetCVStrategy(), nullptr,
-                                                              nullptr),
+        d.outputText = "run";
+        // The first case also asks for the curve files: one name per ink, in the curve folder.
+        std::vector<std::string> files{"old"};
+        EXPECT_GE(curveSet.createMeasurementForModifiedTarget(d, curveSet.GetCurveSetCVStrategy(),
+                                                              c.transition ? nullptr : &files, nullptr),
                   0)
             << handler.GetEventString();
+        if (!c.transition) {
+            ASSERT_EQ(files.size(), 4u);
+            EXPECT_EQ(files[0], "run_Comp_Tone_cyan.dgc");
+            for (const std::string& name : files)
+                EXPECT_TRUE(std::filesystem::exists(root.file(name))) << name;
+        }
         ASSERT_EQ(lastRecord().GetActionType(), 2);
         const std::vector<SarnithPoint> recorded = toneValues(lastMeasurement(), CVCALC_CInk::CyanInk());
         CVCALC_CMeasurement* plain = imported();
