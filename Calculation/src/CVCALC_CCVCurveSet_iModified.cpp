@@ -9,8 +9,8 @@
 
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
-#include "ReportHtml.h"
 #include "CVCALC_ModifiedTarget.h"
+#include "ReportHtml.h"
 
 namespace CorvaneCalculator {
 
@@ -115,9 +115,12 @@ int CVCALC_CCVCurveSet_i::createMeasurementForModifiedTarget(
         channel->GetTargetCurve(type, name, settings);
     }
     if (channel && (settings.transitionX > 0.0 || settings.transitionY > 0.0)) {
+        // A first calculation finds where the transition prints. Its failure stays recorded for
+        // the return; its empty result has no transition tone, so nothing is bent.
         const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, d.calcParameters);
         m->CalculateCorvaneCurves(options);
 
+        // The ink's press curve starts at the transition gray level scaled like the break tone.
         CVCALC_CCorvaneStrategy adjustment = m->GetAdjustmentCorvaneStrategy();
         CVCALC_CCorvaneCurve& curve = adjustment.GetCorvaneCurve(d.ink);
         curve.SetCVMinimum(d.screen.FMTransitionGrayLevel * d.transitionScale);
@@ -140,6 +143,7 @@ int CVCALC_CCVCurveSet_i::createMeasurementForModifiedTarget(
         }
     }
 
+    // A failed calculation leaves its event; the close below refuses to apply it.
     const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, d.calcParameters);
     if (curveFiles)
         m->CalculateCorvaneCurves(options, d.outputText, true, true, *curveFiles);
