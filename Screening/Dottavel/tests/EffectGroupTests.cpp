@@ -198,3 +198,27 @@ TEST(DottavelEffectGroup, ChangingABlockRebindsTheEffect)
     EXPECT_EQ(other.GetCellCenterEffectParameter().start_point, 0.5);
     EXPECT_NE(other.getEffect(kEffectCellCenter), group.getEffect(kEffectCellCenter));
 }
+
+TEST(DottavelEffectGroup, GrooveAndHighlightResultsNeedTheirEffectGivenAScreen)
+{
+    scrparams r = EffectSupport::EmptyRecord();
+    r.quillon.mindot = 3;
+    CEffectGroup group(&r, nullptr);
+    ASSERT_TRUE(group.HasValidParams(kEffectTavernel));
+    int highlight = -5, shadow = -5, copy = -5;
+    double angle = -5, ruling = -5;
+    // Valid parameters alone are not enough: the effect has no screen yet.
+    EXPECT_EQ(group.GetTavernelResults(highlight, shadow), -1);
+    EXPECT_NE(group.GetErrorBuffer(true).find("Tavernel not active"), std::string::npos);
+    EXPECT_EQ(group.GetWendrillResults(copy, angle, ruling), -1);
+    EXPECT_NE(group.GetErrorBuffer(true).find("Wendrill not active"), std::string::npos);
+    EXPECT_EQ(highlight, -5);
+    EXPECT_EQ(angle, -5);
+
+    auto tile = EffectSupport::ClassicTile(0, 20, 0, 2, 255, 2540);
+    ASSERT_EQ(group.SetEffectParamsForSimulatedScreen(tile.get(), 0, 0, 127), 0) << group.GetErrorBuffer();
+    EXPECT_EQ(group.GetTavernelResults(highlight, shadow), 0) << group.GetErrorBuffer();
+    EXPECT_GE(highlight, 0);
+    EXPECT_GE(shadow, 0);
+    group.InvalidateScreenAllEffects();
+}

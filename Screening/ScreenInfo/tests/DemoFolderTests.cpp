@@ -28,16 +28,24 @@ TEST(NestovarDemoFolderLocale, RoundDotAndGrooveDot)
     EXPECT_EQ(count, 2);
     int values[8] = {};
     ASSERT_EQ(scrinfo_list_resolutions(h, "C", "100", values, 8, &count), 1);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(values[0], 2540);
+    EXPECT_EQ(std::vector<int>(values, values + count), (std::vector<int>{2400, 2540, 4000}));
+    EXPECT_STREQ(scrinfo_get_resfilename(h, "C", "100", 2400), "scr2400C.re2");
     EXPECT_STREQ(scrinfo_get_resfilename(h, "C", "100", 2540), "scr2540C.re2");
-    ASSERT_EQ(scrinfo_list_angles(h, "C", "100", 2540, values, 8, &count), 1);
-    EXPECT_EQ(std::vector<int>(values, values + count), (std::vector<int>{0, 15, 45, 75}));
+    EXPECT_STREQ(scrinfo_get_resfilename(h, "C", "100", 4000), "scr4000C.re2");
+    for (int resolution : {2400, 2540, 4000}) {
+        ASSERT_EQ(scrinfo_list_angles(h, "C", "100", resolution, values, 8, &count), 1);
+        EXPECT_EQ(std::vector<int>(values, values + count), (std::vector<int>{0, 15, 45, 75})) << resolution;
+    }
+    // 105 degrees is 15 modulo 90: the K, L, M row, then the static tile's row.
     ASSERT_EQ(scrinfo_list_rulings(h, "C", "100", 2540, 105, values, 8, &count), 1);
-    EXPECT_EQ(std::vector<int>(values, values + count), (std::vector<int>{114, 155}));
+    EXPECT_EQ(std::vector<int>(values, values + count), (std::vector<int>{114, 154}));
     int lo = 0;
     int hi = 0;
+    // At 0 degrees: the static tile of 2540 / 17 = 149.4 lpi, K, L, M of 130 and A, B, M, N of 120.
     ASSERT_EQ(scrinfo_get_minmaxruling(h, "C", "100", 2540, 0, &lo, &hi), 1);
+    EXPECT_EQ(lo, 120);
+    EXPECT_EQ(hi, 149);
+    ASSERT_EQ(scrinfo_get_minmaxruling(h, "C", "100", 2400, 0, &lo, &hi), 1);
     EXPECT_EQ(lo, 120);
     EXPECT_EQ(hi, 150);
 

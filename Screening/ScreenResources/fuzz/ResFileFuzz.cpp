@@ -1,7 +1,11 @@
 // Fuzz entry over a screen resource file: the input is "scr4000F.re2" of a dot "F" in a folder of
 // its own (with one small tile "t.csb"); the whole-file loader (strict and tolerant), the
-// single-screen loader, the filter and the writer run over it.
+// single-screen loader, the filter and the writer run over it. The same bytes are read as
+// dynamic cell topics: every topic is loaded as a cell, written again and described.
+#include <Kovaterm/Morvilex.h>
 #include <Kovaterm/ScrResMgr.h>
+
+#include <Rodaven/Rodaven.h>
 
 #include <TestSupport/FuzzInputFile.h>
 
@@ -36,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CQN_ErrorHandler parent("FUZZ");
     for (int tolerant = 0; tolerant <= 1; ++tolerant) {
         ScrResMgr mgr(&parent);
-        if (mgr.Load_ClassicScreenSpecs_FromDatabase("F", 4000, "100", dir.c_str(), dir.c_str(), tolerant) == 0) {
+        if (mgr.Load_ClassicScreenSpecs_FromDatabase("F", 4000, "100", dir.c_str(), dir.c_str(), tolerant) ==
+            0) {
             for (int slot = 0; slot < mgr.GetNumAngles(); ++slot) {
                 for (int j = 0; mgr.GetScrEntry(slot, j, nullptr) != nullptr; ++j) {
                 }
@@ -51,7 +56,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScrResMgr single(&parent);
     screntry entry;
     for (const double angle : {0.0, 44.0, 80.0})
-        single.Load_ClassicScreenSpecs_FromDatabase_singlescreen(entry, "F", 4000, "100", angle, 150.4, dir.c_str(),
-                                                                 dir.c_str());
+        single.Load_ClassicScreenSpecs_FromDatabase_singlescreen(entry, "F", 4000, "100", angle, 150.4,
+                                                                 dir.c_str(), dir.c_str());
+    if (rdb_db* db = rdb_open()) {
+        if (rdb_push_rdata_n(db, reinterpret_cast<const char*>(data), size)) {
+            char* topic = nullptr;
+            for (int t = 0; t < 64 && rdb_list_topic(db, t, &topic); ++t) {
+                const std::string name = topic;
+                CMorvilex cell(&parent);
+                cell.LoadMorvilexParameters(db, name.c_str());
+                std::string code, text;
+                double angle = 0, ruling = 0;
+                cell.getMorvilexScreenInfo(code, text, angle, ruling);
+                if (rdb_db* out = rdb_open()) {
+                    cell.WriteMorvilexParameters(out, name.c_str());
+                    CMorvilex back(cell);
+                    back.LoadMorvilexParameters(out, name.c_str());
+                    rdb_close(out);
+                }
+            }
+        }
+        rdb_close(db);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // screen, the writer and the deleting operations.
 #include "ScrResMgr_Priv.h"
 
+#include "MorvilexScreens.h"
 #include "Paths.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -269,6 +270,23 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
     m_errorHandler.ClearWarnings();
     ScrResMgr_Priv& p = *m_priv;
     p.resolution = resolution < 1 ? 4000 : resolution;
+    if (IsMorvilex()) {
+        // The screen comes from the dynamic cell; the tile only carries it while it is built.
+        ResetScrEntry(entry);
+        Vindral tile(&m_errorHandler);
+        const CMorvilex* cell = &p.morvilex;
+        int status = 0;
+        if (cell->GetCSBFileName()[0] != '\0') {
+            if (MorvilexStaticScreen(m_errorHandler, &entry, &tile, cell) != 0)
+                status = m_errorHandler.AppendError(where, 0,
+                                                    "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Static()");
+        } else if (MorvilexDynamicScreen(m_errorHandler, &entry, &tile, cell) != 0) {
+            status = m_errorHandler.AppendError(where, 0,
+                                                "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic()");
+        }
+        p.SetState(kStateFileChosen);
+        return status;
+    }
     const std::string context =
         NumberText::format("Dot=%s, Angle=%.1fo, Ruling=%.1fLPI", dot != nullptr ? dot : "", angle, ruling);
     if (p.SetAndVerifyResfile(m_errorHandler, dot, resolution, optics, databaseFolder, screenFolder) != 0)

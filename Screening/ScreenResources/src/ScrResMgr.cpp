@@ -41,6 +41,7 @@ void ResetScrEntry(screntry& entry)
 
 ScrResMgr_Priv::ScrResMgr_Priv()
 {
+    ResetScrEntry(customScreenEntry);
     for (int& s : sourceAngle)
         s = -1;
 }
@@ -60,11 +61,18 @@ void ScrResMgr_Priv::FreeTable()
         s = -1;
     angleModulo = 0;
     FreeFiltered();
+    writtenFiles.clear();
+    writtenChecksums.clear();
 }
 
 void ScrResMgr_Priv::ResetEffects()
 {
+    modifiedDot.clear();
+    modifiedDotName.clear();
+    templateData.clear();
+    effectGroup.InvalidateAllEffects();
     outputFilter.SetFilterOff();
+    cachedTile.reset();
 }
 
 void ScrResMgr_Priv::SetState(int newState)
@@ -79,6 +87,9 @@ void ScrResMgr_Priv::SetState(int newState)
         resFileName.clear();
         resFilePath.clear();
         progress = nullptr;
+        viewMode = 0;
+        viewDot = originalDot;
+        viewDotName = originalDotName;
         FreeTable();
         ResetEffects();
     } else if (newState == ScrResMgr::kStateFileChosen) {
@@ -233,7 +244,12 @@ int ScrResMgr_Priv::MakeFilteredIndexList(CQN_ErrorHandler& handler)
 
 ScrResMgr::ScrResMgr(CQN_ErrorHandler* parent) : m_errorHandler("KOVATERM", parent), m_priv(new ScrResMgr_Priv)
 {
+    m_priv->effectGroup.InitErrorHandler(nullptr, parent);
+    m_priv->morvilex.InitErrorHandler(nullptr, parent);
     UnloadAllScreenSpecs();
+    // The group and the cell report through the manager from now on.
+    m_priv->effectGroup.InitErrorHandler(nullptr, &m_errorHandler);
+    m_priv->morvilex.InitErrorHandler(nullptr, &m_errorHandler);
 }
 
 ScrResMgr::~ScrResMgr()
@@ -269,8 +285,33 @@ int ScrResMgr::isDataBasePathEqual(const char* first, const char* second)
     return SameFolder(NormaliseFolder(first), NormaliseFolder(second)) ? 1 : 0;
 }
 
-const char* ScrResMgr::GetOriginalDot() const { return m_priv->originalDot.c_str(); }
-const char* ScrResMgr::GetOriginalDotName() const { return m_priv->originalDotName.c_str(); }
+const char* ScrResMgr::GetOriginalDot() const
+{
+    return (m_priv->viewMode != 0 ? m_priv->viewDot : m_priv->originalDot).c_str();
+}
+
+const char* ScrResMgr::GetOriginalDotName() const
+{
+    return (m_priv->viewMode != 0 ? m_priv->viewDotName : m_priv->originalDotName).c_str();
+}
+
+const char* ScrResMgr::GetModifiedDot() const { return m_priv->modifiedDot.c_str(); }
+const char* ScrResMgr::GetModifiedDotName() const { return m_priv->modifiedDotName.c_str(); }
+const char* ScrResMgr::GetTemplateData() const { return m_priv->templateData.c_str(); }
+
+void ScrResMgr::SetCustomscreenViewMode(int mode)
+{
+    m_priv->viewMode = mode;
+    if (mode != 0) {
+        m_priv->viewDot = "c";
+        m_priv->viewDotName = "Circular";
+    } else {
+        m_priv->viewDot = m_priv->originalDot;
+        m_priv->viewDotName = m_priv->originalDotName;
+    }
+}
+
+int ScrResMgr::GetCustomscreenViewMode() const { return m_priv->viewMode; }
 const char* ScrResMgr::GetOptics() const { return m_priv->optics.c_str(); }
 int ScrResMgr::GetResolution() const { return m_priv->resolution; }
 int ScrResMgr::GetAngleModulo() const { return m_priv->angleModulo; }
@@ -503,6 +544,12 @@ const screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int*
         }
     }
     return best;
+}
+
+screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex)
+{
+    return const_cast<screntry*>(
+        static_cast<const ScrResMgr*>(this)->GetFilteredScrEntry(angle, ruling, filtered, rulingIndex));
 }
 
 bool ScrResMgr::GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const

@@ -4,8 +4,12 @@
 
 #include <Kovaterm/ScrResMgr.h>
 
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
+#include <Dottavel/Vindral.h>
+#include <Kovaterm/Morvilex.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,15 @@ class ScrResMgr_Priv {
 public:
     static constexpr int kMaxAngles = 30;
 
+    // Customised screen files written by this manager, with the data checksum of each.
+    std::vector<std::string> writtenFiles;
+    std::vector<int> writtenChecksums;
+    CEffectGroup effectGroup;
     bool writeFlaggedScreens = true;
     int state = ScrResMgr::kStateEmpty;
+    std::unique_ptr<Vindral> cachedTile; // the customised tile kept for previews
+    screntry customScreenEntry;          // the entry of the last customised screen made
+    CMorvilex morvilex;
 
     // Screen table: one slot per angle.
     std::vector<double> angles;
@@ -28,8 +39,11 @@ public:
     std::vector<std::vector<int>> filteredRulings;  // per filtered angle, entry indexes
     int filteredScreenCount = 0;
 
+    int viewMode = 0;
     std::string optics;
+    std::string viewDot, viewDotName;
     std::string originalDot, originalDotName;
+    std::string modifiedDot, modifiedDotName, templateData;
     int resolution = 0;
     ScrResMgr::ProgressCallback progress = nullptr;
     std::string databasePath, screenPath;
@@ -42,6 +56,7 @@ public:
     void FreeFiltered();
     // The state setter of the loaders: 0 unloads, 100 frees the table, 200 resets the effects.
     void SetState(int newState);
+    // Modified dot and template data emptied, effects invalidated, filter off, cached tile freed.
     void ResetEffects();
 
     // Chooses the resource file for dot, resolution and optics; 0 or the error number.

@@ -165,7 +165,7 @@ TEST(ManagerProgress, TextsAndPercent)
     EXPECT_EQ(lastPercent, 0);
 }
 
-TEST(ManagerDemo, ClassicDotOfTheDemoFolder)
+TEST(ManagerDemo, ClassicDotOfTheDemoFolderWithoutItsTiles)
 {
     TestSupport::TempDir dir;
     for (const char* name : {"scrinfo_c.dat", "scr2540C.re2"})
@@ -179,7 +179,7 @@ TEST(ManagerDemo, ClassicDotOfTheDemoFolder)
     int total = 0;
     for (int slot = 0; slot < 4; ++slot)
         total += mgr.GetNumScrEntries(slot);
-    EXPECT_EQ(total, 8);
+    EXPECT_EQ(total, 4); // without its tiles only the dynamic rows stay
     const screntry* e = mgr.GetScrEntry(0, 0, nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->nominalRuling, 120.0 * 4000.0 / 2540.0);

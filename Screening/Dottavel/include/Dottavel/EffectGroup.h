@@ -66,6 +66,10 @@ public:
 
     // Results of applied effects: 0, or the error number (the effect not active: -1).
     int GetConcentricResults(double& ring, double& space, int& grade);
+    // The groove's copy-complement flag and its pattern angle and ruling.
+    int GetWendrillResults(int& copyComplement, double& angle, double& ruling);
+    // The highlight and shadow results of the highlight effect.
+    int GetTavernelResults(int& highlight, int& shadow);
     // first 1, second the PlateCell tile multiplier, third and fourth the replacement screen's
     // angle and ruling.
     int GetPlateCellEffectResult(int& first, int& second, double& third, double& fourth);

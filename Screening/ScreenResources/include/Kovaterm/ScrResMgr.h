@@ -7,9 +7,11 @@
 // ("KOVATERM"); nothing is thrown across this interface. Lookups return null when nothing fits.
 #pragma once
 
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/Filter.h>
 #include <Kovaterm/Kovaterm_export.h>
+#include <Kovaterm/Morvilex.h>
 
 #include <cstdint>
 #include <string>
@@ -76,8 +78,15 @@ public:
     std::string GetScreenPath(int shared = 0) const;
     // 1 when both folders normalise to the same text (case-blind) or name the same folder.
     static int isDataBasePathEqual(const char* first, const char* second);
+    // In custom-screen view mode the view dot ("c", "Circular"), else the original dot.
     const char* GetOriginalDot() const;
     const char* GetOriginalDotName() const;
+    const char* GetModifiedDot() const;
+    const char* GetModifiedDotName() const;
+    const char* GetTemplateData() const;
+    // Non-zero: the view dot becomes "c" / "Circular"; zero: a copy of the original dot.
+    void SetCustomscreenViewMode(int mode);
+    int GetCustomscreenViewMode() const;
     const char* GetOptics() const;
     int GetResolution() const;
     int GetAngleModulo() const;
@@ -106,7 +115,74 @@ public:
     const screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource) const;
     screntry* GetFilteredScrEntry(int filtered, int ruling, bool* fromSource);
     const screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex) const;
+    screntry* GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex);
     bool GetFilteredIndex(int slot, int index, int* filtered, int* rulingIndex) const;
+
+    // ---- Effects and dynamic cell ------------------------------------------------------------
+    // The property getters address the blocks of the effect group's parameter record; the
+    // setters change them through the group (null switches the effect off) and return whether
+    // the effect then holds valid parameters.
+    CEffectGroup& getEffectGroup();
+    const CEffectGroup& getEffectGroup() const;
+    int SetEffectGroup(const CEffectGroup* group); // null: every effect invalidated
+    int SetEffectGroup(const CEffectGroup& group);
+    const cellcenter_properties_t* GetCellCenterProperties() const;
+    bool SetCellCenterProperties(const cellcenter_properties_t* properties);
+    bool HasValidCellCenterParams() const;
+    void InvalidateCellCenter();
+    const platecell_properties_t* GetPlateCellProperties() const;
+    bool SetPlateCellProperties(const platecell_properties_t* properties);
+    bool HasValidPlateCellParams() const;
+    void InvalidatePlateCell();
+    const concentric_properties_t* GetConcentricProperties() const;
+    bool SetConcentricProperties(const concentric_properties_t* properties);
+    bool HasValidConcentricParams() const;
+    void InvalidateConcentric();
+    const wendrill_properties_t* GetWendrillProperties() const;
+    bool SetWendrillProperties(const wendrill_properties_t* properties);
+    const quillon_properties_t* GetQuillonProperties() const;
+    bool SetQuillonProperties(const quillon_properties_t* properties);
+    const advanced_parameters_t* GetAdvancedProperties() const;
+    void SetAdvancedProperties(const advanced_parameters_t* properties); // null: the defaults
+    CMorvilex* GetMorvilexProperties();
+    const CMorvilex* GetMorvilexProperties() const;
+    int SetMorvilexProperties(const CMorvilex* cell); // a copy; null invalidates the manager's cell
+    bool IsMorvilex() const;
+    void InvalidateMorvilex();
+    // The entry of the last customised screen made, and the tile kept for previews.
+    const screntry& GetCustomScreenEntry() const;
+    void FreeCachedModifiedScreen();
+
+    void InvalidateWendrill();
+    bool HasValidWendrillParams();
+    // Also false when the output filter's built-in rule rejects the entry's angle or ruling.
+    bool HasValidWendrillParams(const screntry* entry);
+    void InvalidateQuillon();
+    bool HasValidQuillonParams();
+
+    // ---- Pattern parameters -------------------------------------------------------------------
+    // The effects' pattern results per filtered entry (entries of "idem" angles once, through
+    // their source); needs a filtered table and moves it to state 500.
+    int CalculateAllPatternParams(double resolution);
+    // The same for the entry nearest to angle and ruling.
+    int CalculatePatternParams(double angle, double ruling, double resolution);
+    // One entry; an effect that fails or warns flags the entry with warning 1101. Always 0.
+    int GetPatternParams(screntry* entry, double resolution);
+
+    // ---- Description texts --------------------------------------------------------------------
+    // Flags: low four bits the detail level of the basic line (1, 2, 3; else 3); 0x20 no basic
+    // line; 0x40 the tile line; 0x100 the long form; 0x400 no effect description; 0x800 the screen
+    // generation parameters instead. Result: the number of pieces (lines joined by "\n") or an
+    // error number.
+    int getScreenInfo(int filtered, int ruling, double resolution, const std::string& unit, int flags,
+                      std::string& text);
+    int getScreenInfo(const screntry* entry, double resolution, const std::string& unit, int flags,
+                      std::string& text);
+    int getBasicScreenInfo(const screntry* entry, double resolution, const std::string& unit, int flags,
+                           std::string& text) const;
+    // unit "lpcm" (any case) shows lines per centimetre, else per inch; ruling at 4000 ppi.
+    static int getBasicScreenInfo(const std::string& dotCode, const std::string& dotName, double angle, double ruling,
+                                  double resolution, const std::string& unit, int flags, std::string& text);
 
     // ---- Progress -----------------------------------------------------------------------------
     using ProgressCallback = void (*)(int percent, const char* text);

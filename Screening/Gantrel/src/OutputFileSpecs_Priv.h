@@ -1,0 +1,120 @@
+// The output descriptions of a test sheet: the general part (format, names, size, resolution,
+// exposure flags) and its TIFF and LEN kinds with their options and ".TSD" items.
+#pragma once
+
+#include <Gantrel/OutputFileSpecs.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQN_ErrorHandler;
+struct rdb_db;
+
+class COutputFileSpecs_Priv : public COutputFileSpecs {
+public:
+    explicit COutputFileSpecs_Priv(CQN_ErrorHandler* handler);
+    ~COutputFileSpecs_Priv() override;
+
+    int GetOutputFormat() const override { return m_format; }
+    int GetVersionedOutputFileName(char* out) const override;
+    const char* GetOutputFileName() const override { return m_fullPath.c_str(); }
+    double GetResolution() const override { return m_resolution; }
+    double GetWidth_mm() const override { return m_width; }
+    double GetHeight_mm() const override { return m_height; }
+    int GetReverseExposure() const override { return m_reverseExposure; }
+    int GetMirror() const override { return m_mirror; }
+    int GetJobRotation() const override { return m_jobRotation; }
+
+    virtual int SetDefaults();
+    virtual int Reserved() { return 0; }
+    virtual int TSDRead_OutputInfo(rdb_db* db, const char* topic, void* value);
+    virtual int TSDWrite_OutputInfo(rdb_db* db, int fileId, const char* topic);
+    virtual std::string DumpText(const char* prefix) const;
+    void Dump(const char* prefix) const;
+    virtual int InitOutputFile() = 0;
+    virtual int WriteRow(const std::uint32_t* row) = 0;
+    virtual int FinishOutputFile() = 0;
+
+    int SetOutputFileName(const char* folder, const char* name);
+    int SetFullOutputFileName(const char* path, bool versioned);
+    int SetGeneralOutputFileSpecs(double width, double height, double resolution, int jobRotation, int mirror,
+                                  int reverseExposure);
+
+    const std::string& GetFileName() const { return m_fileName; }
+    const std::string& GetOutputFolder() const { return m_folder; }
+    int GetWidthPixels() const;
+    int GetHeightPixels() const;
+    bool IsComplete() const;
+    std::uint16_t ReverseBits(std::uint16_t value) const { return m_bitReversal[value]; }
+    // The first free versioned name of folder + name + type: its full path and the count.
+    static int VersionedName(const std::string& folder, const std::string& name, const std::string& type,
+                             std::string& path);
+
+protected:
+    CQN_ErrorHandler* m_handler;
+    std::string m_fileName;
+    std::string m_folder;
+    std::string m_fullPath;
+    int m_format = 0;
+    double m_resolution = 0.0;
+    double m_width = 0.0;
+    double m_height = 0.0;
+    int m_reverseExposure = 0;
+    int m_mirror = 0;
+    int m_jobRotation = 0;
+    std::vector<std::uint16_t> m_bitReversal;
+};
+
+class CTIFFOutputFileSpecs_Priv : public COutputFileSpecs_Priv, public CTIFFOutputFileSpecs {
+public:
+    explicit CTIFFOutputFileSpecs_Priv(CQN_ErrorHandler* handler);
+
+    int SetTIFFParams(int bigEndian, int compression, int stripSize, int padding) override;
+    int GetPaddingType() const override { return m_padding; }
+    int GetCompression() const override { return m_compression; }
+    int GetBigEndian() const override { return m_bigEndian; }
+    int GetStripSize() const override { return m_stripSize; }
+
+    int SetDefaults() override;
+    int TSDRead_OutputInfo(rdb_db* db, const char* topic, void* value) override;
+    int TSDWrite_OutputInfo(rdb_db* db, int fileId, const char* topic) override;
+    std::string DumpText(const char* prefix) const override;
+    int InitOutputFile() override;
+    int WriteRow(const std::uint32_t* row) override;
+    int FinishOutputFile() override;
+
+private:
+    int m_compression = kTIFFCOMPR_CCITT4;
+    int m_padding = kTIFFPAD_NONE;
+    int m_stripSize = 4096;
+    int m_bigEndian = 0;
+};
+
+class CLENOutputFileSpecs_Priv : public COutputFileSpecs_Priv, public CLENOutputFileSpecs {
+public:
+    explicit CLENOutputFileSpecs_Priv(CQN_ErrorHandler* handler);
+
+    int SetLENParams(int bigEndian, int destination, int type, int compression) override;
+    int GetDestination() const override { return m_destination; }
+    int GetType() const override { return m_type; }
+    int GetCompression() const override { return m_compression; }
+    int GetBigEndian() const override { return m_bigEndian; }
+
+    int SetDefaults() override;
+    int TSDRead_OutputInfo(rdb_db* db, const char* topic, void* value) override;
+    int TSDWrite_OutputInfo(rdb_db* db, int fileId, const char* topic) override;
+    std::string DumpText(const char* prefix) const override;
+    int InitOutputFile() override;
+    int WriteRow(const std::uint32_t* row) override;
+    int FinishOutputFile() override;
+
+private:
+    int m_destination = kLENDEST_DEFAULT;
+    int m_type = kLENTYPE_FW8B;
+    int m_compression = kLENCOMPR_ZIP;
+    int m_bigEndian = 0;
+};
+
+// A new description of the format (0 TIFF, 1 LEN), or null.
+COutputFileSpecs_Priv* CreateOutputFileSpecs(int format, CQN_ErrorHandler* handler);

@@ -1,0 +1,46 @@
+// The exported interface of the shared library: the name tables of the output descriptions and
+// the screen selection records, reached through the exported headers only.
+#include <Gantrel/OutputFileSpecs.h>
+#include <Gantrel/SampleContents.h>
+
+#include <Dottavel/ErrorHandler.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(GantrelLibrary, ExportedNameTables)
+{
+    EXPECT_STREQ(COutputFileSpecs::GetOutputFormatName(0), "TIFF");
+    EXPECT_STREQ(COutputFileSpecs::GetOutputFormatExt(1), ".LEN");
+    EXPECT_EQ(COutputFileSpecs::GetOutputFormatName(2), nullptr);
+    EXPECT_STREQ(CTIFFOutputFileSpecs::GetCompressionStr(0), "Uncompressed");
+    EXPECT_STREQ(CLENOutputFileSpecs::GetCompressionStr(2), "ZIP");
+}
+
+TEST(GantrelLibrary, ScreenSelectionRecords)
+{
+    CScrselBasicParams basic;
+    EXPECT_STREQ(basic.dot, "c");
+    EXPECT_STREQ(basic.dotName, "Circular");
+    EXPECT_DOUBLE_EQ(basic.angle, 45.0);
+    EXPECT_DOUBLE_EQ(basic.ruling, 240.0);
+    EXPECT_EQ(basic.shiftFlag, -1);
+    const std::string longDot(100, 'd');
+    basic.SetBasicParams(longDot.c_str(), "n", 1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(std::string(basic.dot), std::string(63, 'd'));
+    CScrselBasicParams copy;
+    copy = basic;
+    EXPECT_EQ(copy.angleRevFlag, 3);
+    EXPECT_EQ(copy.shiftFlag, 4);
+    EXPECT_EQ(copy.swapChainDirFlag, 5);
+    EXPECT_EQ(copy.horizontalRegistration, 6);
+    EXPECT_EQ(copy.verticalRegistration, 7);
+
+    CQN_ErrorHandler handler("HOST");
+    CScrselPerforationParams perforation(&handler);
+    EXPECT_FALSE(perforation.IsPerforated());
+    EXPECT_EQ(perforation.SetPatternParams(1, nullptr, nullptr), 0);
+    EXPECT_EQ(perforation.GetPerforatedFlag(), 0);
+    EXPECT_NE(perforation.GetEffectGroup(), nullptr);
+}

@@ -1,0 +1,448 @@
+// The ".TSD" file: names, the "general" topic, sample topics, the refusals of the reader and the
+// safe save; round trips of every kind of sample.
+#include "FileBasedTestSheetData.h"
+#include "SampleContents_Priv.h"
+#include "TestFiles.h"
+
+#include <Dottavel/EffectGroup.h>
+#include <Dottavel/ErrorHandler.h>
+#include <TestSupport/TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using GantrelTest::FakeSheet;
+using GantrelTest::ReadBytes;
+using GantrelTest::WriteBytes;
+using GantrelTest::WriteContone;
+
+namespace {
+
+std::string General(const std::string& extra, int nsamples, const char* type = "TIFF", const char* version = "2")
+{
+    return std::string("[general]\nversion = ") + version + "\nout_type = " + type +
+           "\nout_ppi = 2400\nout_width_mm = 210\nout_height_mm = 297\nnsamples = " + std::to_string(nsamples) +
+           "\n" + extra;
+}
+
+struct GantrelTsd : ::testing::Test {
+    CQN_ErrorHandler handler{"GANTREL"};
+    TestSupport::TempDir dir;
+    FakeSheet sheet{&handler};
+    CFileBased_TestSheetData data{&handler, "V1"};
+    void SetUp() override { handler.SetErrorMessageDetail(1); }
+
+    int Read(const std::string& text, const char* name = "sheet.tsd", const char* outputFolder = nullptr)
+    {
+        WriteBytes(dir / name, text);
+        return data.ReadTsdFile(dir.str().c_str(), name, outputFolder, &sheet);
+    }
+    std::string Errors() { return handler.GetErrorBuffer(true); }
+};
+
+} // namespace
+
+TEST_F(GantrelTsd, FileNames)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* file;
+        const char* path;
+    } cases[] = {{"/d/x//  ", "chart.tsd.bak", "chart.tsd", "/d/x/chart.tsd"},
+                 {"/d\\", "Sheet.version.TSD", "Sheet.tsd", "/d/Sheet.tsd"},
+                 {"", ".hidden", ".hidden.tsd", ".hidden.tsd"},
+                 {"/d", "plain", "plain.tsd", "/d/plain.tsd"}};
+    for (const auto& c : cases) {
+        data.SetTSDFile(c.folder, c.name);
+        EXPECT_STREQ(data.GetTSDFileName(), c.file);
+        EXPECT_STREQ(data.GetTSDFullPath(), c.path);
+    }
+    data.SetTSDFile("/Data/In", "My.Sheet");
+    EXPECT_EQ(data.GetTemporaryPath(), "/Data/In/my.tmp");
+    data.ChangeTSDFileName("Other");
+    EXPECT_STREQ(data.GetTSDFullPath(), "/Data/In/Other.tsd");
+}
+
+TEST_F(GantrelTsd, SampleCounts)
+{
+    const struct {
+        int nsamples;
+        int result;
+        int loaded;
+        const char* message;
+    } cases[] = {{1000, 0, 1000, nullptr},
+                 {1001, -1, 0, "Maximum 1000 samples allowed (requesting 1001)"},
+                 {0, 0, 0, nullptr},
+                 {-3, 0, 0, nullptr}};
+    for (const auto& c : cases) {
+        data.ClearTestSheetData();
+        EXPECT_EQ(Read(General("", c.nsamples)), c.result) << c.nsamples;
+        EXPECT_EQ(data.GetNumberOfSamples(), c.loaded) << c.nsamples;
+        const std::string errors = Errors();
+        if (c.message != nullptr) {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        }
+        handler.ClearErrors();
+    }
+}
+
+TEST_F(GantrelTsd, RefusedAndAcceptedGeneralTopics)
+{
+    const struct {
+        std::string text;
+        int ok;
+        const char* message;
+    } cases[] = {
+        {General("", 0, "TIFF", "1"), 0, "This application is not compatibel with this TSD file version (v2)"},
+        {General("", 0, "TIFF", "3"), 1, nullptr},
+        {"[general]\nout_type = TIFF\nnsamples = 0\n", 0, "no version supplied"},
+        {General("", 0, "tiff"), 1, nullptr},
+        {General("", 0, "len"), 1, nullptr},
+        {General("", 0, "PDF"), 0, "general tag 'out_type' must be supplied in TSD file"},
+        {"[general]\nversion = 2\nout_type = TIFF\nout_ppi = 2400\nout_width_mm = 1\nout_height_mm = 1\n", 0,
+         "illegal .TSD file sheet.tsd, nimages must be supplied"},
+        {"[general]\nversion = 2\nout_type = TIFF\nout_width_mm = 1\nout_height_mm = 1\nnsamples = 0\n", 0,
+         "No output ppi specified!"},
+        {"[general\nversion", 0, "problem reading .TSD file"},
+    };
+    for (const auto& c : cases) {
+        const int result = Read(c.text);
+        EXPECT_EQ(result == 0, c.ok == 1) << c.text;
+        const std::string errors = Errors();
+        if (c.message != nullptr) {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        }
+        handler.ClearErrors();
+    }
+    EXPECT_NE(data.ReadTsdFile(dir.str().c_str(), "absent.tsd", nullptr, &sheet), 0);
+    EXPECT_NE(Errors().find("rdb er 2: cannot open .TSD file"), std::string::npos);
+    EXPECT_NE(data.ReadTsdFile(dir.str().c_str(), nullptr, nullptr, &sheet), 0);
+    EXPECT_NE(Errors().find("Invalid TSD FileName"), std::string::npos);
+    handler.ClearErrors();
+}
+
+TEST_F(GantrelTsd, OutputFormatAndNameComeFromTheTsdName)
+{
+    ASSERT_EQ(Read(General("out_name = other.TIF\nDataOutPath = /elsewhere/\nout_jobrot = 3\n", 0)), 0);
+    EXPECT_STREQ(sheet.GetOutputFileSpecs()->GetOutputFileName(), "/elsewhere/sheet.TIF");
+    EXPECT_EQ(sheet.GetOutputFileSpecs()->GetJobRotation(), 3);
+    EXPECT_EQ(dynamic_cast<CTIFFOutputFileSpecs_Priv*>(sheet.GetOutputFileSpecs())->GetCompression(), 0);
+    ASSERT_EQ(Read(General("", 0, "LEN"), "sheet.tsd", "/chosen/"), 0);
+    EXPECT_EQ(sheet.GetOutputFileSpecs()->GetOutputFormat(), 1);
+    EXPECT_STREQ(sheet.GetOutputFileSpecs()->GetOutputFileName(), "/chosen/sheet.LEN");
+    EXPECT_EQ(data.GetTestSheetTitle(), "*** No Name ***");
+}
+
+TEST_F(GantrelTsd, TitleLines)
+{
+    const struct {
+        const char* title;
+        const char* items;
+        const char* readBack;
+    } cases[] = {{"A\n\nB", "testsheet_name = A\ntestsheet_name1 = \"\"\ntestsheet_name2 = B\n", "A\n\nB"},
+                 {"", "", "*** No Name ***"},
+                 {"A\n", "testsheet_name = A\n", "A"}};
+    for (const auto& c : cases) {
+        data.ClearTestSheetData();
+        data.SetTestSheetTitle(c.title);
+        ASSERT_EQ(data.WriteTsdFile(dir.str().c_str(), "title", &sheet), 0) << Errors();
+        const std::string bytes = ReadBytes(dir / "title.tsd");
+        const std::size_t from = bytes.find("force_solid = 1\n") + 16;
+        const std::size_t to = bytes.find("debug = ");
+        EXPECT_EQ(bytes.substr(from, to - from), c.items) << bytes;
+        CFileBased_TestSheetData back(&handler, "");
+        ASSERT_EQ(back.ReadTsdFile(dir.str().c_str(), "title", nullptr, &sheet), 0) << Errors();
+        EXPECT_EQ(back.GetTestSheetTitle(), c.readBack);
+    }
+}
+
+TEST_F(GantrelTsd, SampleTopics)
+{
+    WriteContone(dir / "hires.ct", 400);
+    WriteContone(dir / "lo.ct", 200);
+    const std::string samples = "[sample0]\nimgname = lo.ct\nruling_4000PPI = 100\nruling_at_outputppi = 120\n"
+                                "bound_type = CROP\nbound_left_mm = 5\nhmirror = 1\n"
+                                "[sample1]\nimgname = hires.ct\nIsHeaderLogoSample = 0\nbound_type = 1\n"
+                                "[sample2]\nimgname = hires.ct\nIsCornerImageSample = 1\nbound_type = PROP\n"
+                                "[sample3]\ncaption_lines = 1\ncaption0 = only text\nbound_type = WHATEVER\n"
+                                "[sample4]\n";
+    ASSERT_EQ(Read(General(samples, 5)), 0) << Errors();
+    ASSERT_EQ(data.GetNumberOfSamples(), 5);
+    CSampleContents_Priv* s0 = data.GetSample(0);
+    EXPECT_DOUBLE_EQ(s0->GetBasicParams()->ruling, 200.0);
+    EXPECT_EQ(s0->GetBoundType(), 0);
+    EXPECT_DOUBLE_EQ(s0->GetBound_mm().left, 5.0);
+    EXPECT_EQ(s0->GetMirrorH(), 0);
+    EXPECT_TRUE(data.GetSample(1)->IsContoneSample());
+    EXPECT_EQ(data.GetSample(1)->GetBoundType(), 1);
+    EXPECT_EQ(data.GetSample(2)->GetBoundType(), 2);
+    EXPECT_TRUE(data.GetSample(3)->IsTextSample());
+    EXPECT_EQ(data.GetSample(3)->GetBoundType(), 1);
+    EXPECT_TRUE(data.GetSample(4)->IsEmptySample());
+    EXPECT_EQ(sheet.roles[1], "IsHeaderLogoSample");
+
+    // Without a logo or corner key the contone above the limit fails the load.
+    const std::string refused = "[sample0]\nimgname = lo.ct\n[sample1]\nimgname = hires.ct\n";
+    data.ClearTestSheetData();
+    EXPECT_NE(Read(General(refused, 2)), 0);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("Invalid CT <hires.ct>: resolution 400DPI, maximum 306DPI"), std::string::npos);
+    EXPECT_NE(errors.find("Error in pSample->LoadImageInfo()"), std::string::npos);
+    EXPECT_EQ(data.GetNumberOfSamples(), 0);
+}
+
+namespace {
+
+// A sheet holding a sample of every kind.
+void FillSheet(CFileBased_TestSheetData& data, CQN_ErrorHandler& handler, const std::string& folder, FakeSheet& sheet)
+{
+    data.SetTestSheetTitle("Screens\nPlate 3");
+    data.SetForceSolid(0);
+    sheet.rows = 4;
+    int k = 0;
+    data.AddNewSample(&k); // perforated contone with a flexible curve and an automatic caption
+    CSampleContents_Priv* s = data.GetSample(static_cast<unsigned int>(k));
+    s->TextCaptionInfo()->AddText("Plate {VERSION}\nline two", true, false);
+    s->TextCaptionInfo()->SetAutoScreenInfoFlags(3);
+    s->TextCaptionInfo()->SetImageBoundOffset_mm(-2.5, 1.25);
+    s->TextCaptionInfo()->SetHAlignment(2);
+    s->TextCaptionInfo()->SetRotation_deg(90);
+    s->LoadImageInfo(folder.c_str(), "chart.ct", true, 2400.0, -1);
+    s->GetBasicParams()->SetBasicParams("rd", "Round", 15.0, 175.5, 1, 0, 1, 1, 0, 256);
+    CEffectGroup group(&handler);
+    cellcenter_properties_t block{};
+    block.ruling_multi = 2;
+    block.start_point = 0.6;
+    block.start_size = 0.02;
+    block.end_point = 0.95;
+    block.end_size = 0.15;
+    block.quanta_end = 0.8;
+    group.ChangeCellCenterEffectParameter(&block);
+    s->GetPerforationParams()->SetPatternParams(1, nullptr, &group);
+    s->GetCurveInfo()->SetParameters(true, 'D', 45, 0.02, 0.98);
+    s->GetCurveInfo()->SetFlexibleParameters(0.01, 12, 0.97, 3);
+    s->SetScale(1.5, 0.75);
+    s->SetBoundType(0);
+    s->SetImageBound_mm(10, 60.5, 20, 70.25);
+
+    data.AddNewSample(&k); // bitmap with the corner role
+    s = data.GetSample(static_cast<unsigned int>(k));
+    s->LoadImageInfo(folder.c_str(), "tile.bmp", true, 2400.0, 0);
+    sheet.roles[k] = "IsCornerImageSample";
+
+    data.AddNewSample(&k); // pattern script with an invalid curve
+    s = data.GetSample(static_cast<unsigned int>(k));
+    s->LoadImageInfo(folder.c_str(), "chart.met", true, 2400.0, -1);
+    s->GetCurveInfo()->SetParameters(true, 'Z', 90, 0.0, 1.0);
+
+    data.AddNewSample(&k); // text
+    s = data.GetSample(static_cast<unsigned int>(k));
+    s->TextCaptionInfo()->AddLine("{DATE_TIME}", false);
+    s->LoadImageInfo(folder.c_str(), nullptr, true, 2400.0, -1);
+
+    data.AddNewSample(&k); // empty
+}
+
+} // namespace
+
+TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
+{
+    WriteContone(dir / "chart.ct", 200);
+    GantrelTest::WriteBmp(dir / "tile.bmp", 32, 8);
+    WriteBytes(dir / "chart.met", "[general]\nversion = 2\n");
+    FillSheet(data, handler, dir.str(), sheet);
+    sheet.SetOutputFileFormat(0, dir.str().c_str(), "first");
+    ASSERT_EQ(data.WriteTsdFile(dir.str().c_str(), "first", &sheet), 0) << Errors();
+    const std::string first = ReadBytes(dir / "first.tsd");
+    EXPECT_NE(first.find("newscreen = 1\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("perfo_cellcenter_rulingmul = 2\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("icomp_CorvaneKeep100 = 0.970000\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("caption_HAlignment = 2\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("bound_type = 0\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("caption0 = Plate {VERSION}\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("IsCornerImageSample = 1\n"), std::string::npos) << first;
+
+    for (const char* name : {"second", "third"}) {
+        FakeSheet next(&handler);
+        CFileBased_TestSheetData back(&handler, "V1");
+        const char* previous = std::string(name) == "second" ? "first" : "second";
+        ASSERT_EQ(back.ReadTsdFile(dir.str().c_str(), previous, nullptr, &next), 0) << Errors();
+        EXPECT_EQ(back.GetNumberOfSamples(), 5);
+        EXPECT_EQ(back.GetTestSheetTitle(), "Screens\nPlate 3");
+        EXPECT_EQ(back.GetForceSolid(), 0);
+        EXPECT_EQ(next.rows, 4);
+        const CSampleContents_Priv* s = back.GetSample(0);
+        EXPECT_TRUE(s->IsContoneSample());
+        EXPECT_EQ(s->TextCaptionInfo()->GetTextLine(0), "Plate V1");
+        EXPECT_EQ(s->TextCaptionInfo()->GetAutoScreenInfoFlags(), 3);
+        EXPECT_TRUE(back.GetSample(2)->IsPatternScriptSample());
+        ASSERT_EQ(back.WriteTsdFile(dir.str().c_str(), name, &next), 0) << Errors();
+    }
+    const std::string second = ReadBytes(dir / "second.tsd");
+    const std::string third = ReadBytes(dir / "third.tsd");
+    EXPECT_EQ(first, second);
+    // The output name follows the file name; everything else is written back as read.
+    std::string secondNamed = second;
+    const std::size_t at = secondNamed.find("out_name = first.TIF");
+    ASSERT_NE(at, std::string::npos);
+    secondNamed.replace(at, 20, "out_name = second.TIF");
+    EXPECT_EQ(secondNamed, third);
+    EXPECT_FALSE(std::filesystem::exists(dir / "third.tmp"));
+}
+
+TEST_F(GantrelTsd, ExactBytesOfASmallSheetLocale)
+{
+    int k = 0;
+    data.AddNewSample(&k);
+    data.GetSample(0)->TextCaptionInfo()->AddLine("Hi", false);
+    data.GetSample(0)->LoadImageInfo(dir.str().c_str(), nullptr, true, 2540.0, -1);
+    data.SetTestSheetTitle("T");
+    sheet.SetOutputFileFormat(1, "/out/", "x");
+    ASSERT_EQ(data.WriteTsdFile(dir.str().c_str(), "small", &sheet), 0) << Errors();
+    const std::string folder = dir.path().string();
+    EXPECT_EQ(ReadBytes(dir / "small.tsd"), "[general]\n"
+                                            "version = 2\n"
+                                            "force_solid = 1\n"
+                                            "testsheet_name = T\n"
+                                            "debug = 0\n"
+                                            "DataInPathEnvir = " + folder + "\n"
+                                            "DataOutPath = /out/\n"
+                                            "out_type = LEN\n"
+                                            "out_revexpos = 0\n"
+                                            "out_leftexpos = 0\n"
+                                            "out_jobrot = 0\n"
+                                            "out_name = x.LEN\n"
+                                            "out_ppi = 2540.000000\n"
+                                            "out_width_mm = 210.000000\n"
+                                            "out_height_mm = 297.000000\n"
+                                            "out_len_destination = Default compression\n"
+                                            "out_len_bigendian = 0\n"
+                                            "out_len_type = FW8B - Linework\n"
+                                            "out_len_compression = NOCOMPRESS\n"
+                                            "nsamples = 1\n"
+                                            "\n"
+                                            "[layout]\n"
+                                            "nRows = 1\n"
+                                            "\n"
+                                            "[sample0]\n"
+                                            "imgname = \"\"\n"
+                                            "includeABSInfo = 0\n"
+                                            "caption_lines = 1\n"
+                                            "caption0 = Hi\n"
+                                            "caption_hboundoffset_mm = 0.000000\n"
+                                            "caption_vboundoffset_mm = 10.000000\n"
+                                            "caption_fontname = Arial\n"
+                                            "caption_CharHeight_mm = 8.000000\n"
+                                            "caption_Rotation_deg = 0\n"
+                                            "caption_HAlignment = 1\n"
+                                            "scaleV = 1.000000\n"
+                                            "scaleH = 1.000000\n"
+                                            "hmirror = 0\n"
+                                            "vmirror = 0\n"
+                                            "bound_type = 2\n"
+                                            "bound_left_mm = 0.000000\n"
+                                            "bound_right_mm = 0.000000\n"
+                                            "bound_bottom_mm = 0.000000\n"
+                                            "bound_top_mm = 0.000000\n");
+}
+
+TEST_F(GantrelTsd, FailedSaveKeepsTheOldFile)
+{
+    WriteBytes(dir / "keep.tsd", "old bytes\n");
+    sheet.failLayoutWrite = true;
+    EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "keep", &sheet), 0);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("Error in TSDWrite_ExtraTestsheetOptions()"), std::string::npos) << errors;
+    EXPECT_EQ(ReadBytes(dir / "keep.tsd"), "old bytes\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "keep.tmp"));
+    sheet.failLayoutWrite = false;
+    EXPECT_NE(data.WriteTsdFile((dir.str() + "missing/").c_str(), "keep", &sheet), 0);
+    EXPECT_NE(Errors().find("Could not create"), std::string::npos);
+    data.SetTSDFile(dir.str().c_str(), nullptr);
+    EXPECT_NE(data.WriteTsdFile(nullptr, nullptr, &sheet), 0);
+    EXPECT_NE(Errors().find("No TSD FileName specified"), std::string::npos);
+    handler.ClearErrors();
+}
+
+TEST_F(GantrelTsd, ReadOnlyFolderKeepsTheOldFile)
+{
+    std::filesystem::create_directories(dir / "ro");
+    WriteBytes(dir / "ro" / "keep.tsd", "old bytes\n");
+    chmod((dir / "ro").c_str(), 0555);
+    const bool writable = access((dir / "ro").c_str(), W_OK) == 0;
+    if (!writable) {
+        EXPECT_NE(data.WriteTsdFile((dir / "ro").c_str(), "keep", &sheet), 0);
+        EXPECT_EQ(ReadBytes(dir / "ro" / "keep.tsd"), "old bytes\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "ro" / "keep.tmp"));
+    }
+    chmod((dir / "ro").c_str(), 0755);
+    handler.ClearErrors();
+    if (writable)
+        GTEST_SKIP() << "the folder stays writable for this user";
+}
+
+TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
+{
+    const std::filesystem::path seeds = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / ".." / "fuzz" / "tsd";
+    WriteContone(dir / "chart.ct", 200);
+    GantrelTest::WriteBmp(dir / "tile.bmp", 32, 2);
+    WriteBytes(dir / "chart.met", "[general]\nversion = 2\n");
+    WriteBytes(dir / "seed.tsd", ReadBytes(seeds / "every_kind.tsd"));
+    ASSERT_EQ(data.ReadTsdFile(dir.str().c_str(), "seed.tsd", nullptr, &sheet), 0) << Errors();
+    ASSERT_EQ(data.GetNumberOfSamples(), 5);
+    CSampleContents_Priv* s = data.GetSample(0);
+    EXPECT_DOUBLE_EQ(s->GetBasicParams()->ruling, 200.0); // 120 lpi at 2400 ppi
+    EXPECT_STREQ(s->GetBasicParams()->dot, "rd");
+    EXPECT_EQ(s->TextCaptionInfo()->GetNumberOfAutoLines(), 1);
+    EXPECT_TRUE(s->GetPerforationParams()->IsPerforated());
+    EXPECT_TRUE(s->GetCurveInfo()->IsFlexible());
+    EXPECT_EQ(s->GetBoundType(), 0);
+    EXPECT_NE(data.GetSample(2)->GetCurveInfo()->errorState, 0); // kept with its error
+    EXPECT_FALSE(data.GetSample(4)->IsValid());                 // "..\chart.ct" leaves the folder
+    EXPECT_EQ(sheet.GetOutputFileSpecs()->GetJobRotation(), 3);
+    const auto* tiff = dynamic_cast<CTIFFOutputFileSpecs_Priv*>(sheet.GetOutputFileSpecs());
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(tiff->GetCompression(), CTIFFOutputFileSpecs::kTIFFCOMPR_PACKBITS);
+    EXPECT_EQ(tiff->GetPaddingType(), CTIFFOutputFileSpecs::kTIFFPAD_LAST);
+    ASSERT_EQ(data.WriteTsdFile(dir.str().c_str(), "again", &sheet), 0) << Errors();
+    const std::string written = ReadBytes(dir / "again.tsd");
+    EXPECT_NE(written.find("ruling_4000PPI = 200.000000\n"), std::string::npos);
+    EXPECT_NE(written.find("icomp_CorvaneLetter = Z\n"), std::string::npos);
+    EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
+}
+
+TEST_F(GantrelTsd, TemporaryFileThatCannotBeWrittenKeepsTheOldFile)
+{
+    // A folder in the place of the temporary file makes the flush fail before the rename.
+    WriteBytes(dir / "keep.tsd", "old bytes\n");
+    std::filesystem::create_directories(dir / "keep.tmp");
+    WriteBytes(dir / "keep.tmp" / "inside", "x");
+    EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "keep", &sheet), 0);
+    EXPECT_NE(Errors().find("Error in rdb_flush()"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "keep.tsd"), "old bytes\n");
+    EXPECT_EQ(ReadBytes(dir / "keep.tmp" / "inside"), "x");
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u); // nothing but the old file
+    handler.ClearErrors();
+}
+
+TEST_F(GantrelTsd, FailedRenameLeavesNoTemporaryFile)
+{
+    // A folder in the place of the target cannot be replaced by the rename.
+    std::filesystem::create_directories(dir / "busy.tsd");
+    WriteBytes(dir / "busy.tsd" / "inside", "kept");
+    EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "busy", &sheet), 0);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("Error in renaming"), std::string::npos) << errors;
+    EXPECT_EQ(ReadBytes(dir / "busy.tsd" / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "busy.tmp"));
+    handler.ClearErrors();
+}
