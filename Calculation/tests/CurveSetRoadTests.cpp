@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cmath>
 #include <filesystem>
 #include <locale>
 #include <memory>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include <Brimtal/Brimtal.h>
-#include <NumberText/NumberText.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -105,49 +103,6 @@ std::string withoutDatesAndIdentifiers(const std::string& text, const std::strin
         i = end;
     }
     return out;
-}
-
-// The numbers of a text, and the text with each number replaced by '#'.
-std::vector<double> numbersOf(const std::string& text, std::string& skeleton)
-{
-    std::vector<double> numbers;
-    skeleton.clear();
-    for (size_t i = 0; i < text.size();) {
-        const bool sign = text[i] == '-' && i + 1 < text.size() && digit(text[i + 1]);
-        if (!digit(text[i]) && !sign) {
-            skeleton += text[i++];
-            continue;
-        }
-        size_t end = i + (sign ? 1 : 0);
-        while (end < text.size() && digit(text[end]))
-            ++end;
-        if (end + 1 < text.size() && text[end] == '.' && digit(text[end + 1])) {
-            ++end;
-            while (end < text.size() && digit(text[end]))
-                ++end;
-        }
-        numbers.push_back(NumberText::atof(text.substr(i, end - i).c_str()));
-        skeleton += '#';
-        i = end;
-    }
-    return numbers;
-}
-
-// The two reports have the same text between their numbers, and each number of one lies near
-// the other's; most are the same.
-void expectSameReport(const std::string& actual, const std::string& expected)
-{
-    std::string actualText, expectedText;
-    const std::vector<double> a = numbersOf(actual, actualText);
-    const std::vector<double> e = numbersOf(expected, expectedText);
-    EXPECT_EQ(actualText, expectedText);
-    ASSERT_EQ(a.size(), e.size());
-    int differing = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_NEAR(a[i], e[i], 0.15 + 0.05 * std::fabs(e[i])) << "number " << i;
-        differing += a[i] != e[i];
-    }
-    EXPECT_LT(differing * 10, static_cast<int>(a.size())) << differing << " of " << a.size();
 }
 
 bool xmllintValid(const std::filesystem::path& file, std::string* output)
@@ -330,17 +285,15 @@ protected:
         EXPECT_EQ(history.GetNumRecords(), 4u);
         if (history.GetNumRecords() != 4u)
             return road;
-        // The document keeps measured values with the precision of its format (tone values with
-        // five decimals, Lab with one, XYZ with two): the reloaded measurements calculate again from
-        // those, so their reports are the workflow's reports with the same text and numbers that
-        // may differ in their last places.
+        // The reloaded measurements calculate again from what the document keeps: the same
+        // reports as the workflow returned.
         const std::string reports[] = {fograReport, pressReport};
-        std::vector<std::string> reloaded;
         for (unsigned int i = 0; i < 2; ++i) {
             const CVCALC_CMeasurement* m = history.GetMeasurement(*history.GetRecord(2 + i));
             EXPECT_NE(m, nullptr) << i;
-            reloaded.push_back(m ? asDocument(m->GetMeasurementReport(0)) : std::string());
-            expectSameReport(reloaded.back(), reports[i]);
+            if (m) {
+                EXPECT_EQ(asDocument(m->GetMeasurementReport(0)), reports[i]) << i;
+            }
         }
 
         // Saved again, the reloaded curve set is the same file; reloaded, the same text.

@@ -513,7 +513,9 @@ TEST_F(ModifiedTarget, HighlightsBendTowardsTheTransitionAndTheReportIsADocument
     ASSERT_EQ(bent.size(), expected.size());
     for (size_t i = 0; i < bent.size(); ++i) {
         EXPECT_EQ(bent[i].x, expected[i].x) << i;
-        EXPECT_NEAR(bent[i].y, expected[i].y, 1e-9) << i << " at " << bent[i].x;
+        // The measurement keeps values as the document stores them: five decimals.
+        EXPECT_DOUBLE_EQ(bent[i].y, NumberText::atof(NumberText::format("%.5f", expected[i].y).c_str()))
+            << i << " at " << bent[i].x;
     }
     // Magenta is not the ink of the workflow: as imported.
     CVCALC_CMeasurement* again = imported();
