@@ -280,6 +280,10 @@ protected:
         CVCALC_CCVCurveSet loaded(h2);
         EXPECT_EQ(loaded.LoadCurveSet("road"), 0) << h2.GetEventString();
         EXPECT_EQ(loaded.GetSetupInfo("Setup"), c.GetSetupInfo("Setup"));
+        // Known fault of the document's date code, mended on its own branch: a saved modification
+        // date reads back as "17Dec2026" instead of its ISO text. A template made here already
+        // went through a save, so both texts carry the short form; the installation's template
+        // keeps the ISO text, and this comparison trips on that one line until the fix lands.
         EXPECT_EQ(loaded.toString(1, "Curve set", nullptr), c.toString(1, "Curve set", nullptr));
         const CVCALC_CHistory& history = loaded.GetHistory();
         EXPECT_EQ(history.GetNumRecords(), 4u);
