@@ -233,7 +233,7 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
 
     const bool process = ink.isProcessInk();
     const CMSWrapper::DeltaEDifferenceFunction formula = CMSWrapper::getCMSWrapper()->getDeltaEFunction(process);
-    view.deltaECaption = delta(process ? "E (CMYK)" : "E (SPOT)");
+    view.deltaECaption = differenceCaption(ink);
     if (fromChart) {
         view.deltaE = valueText(
             R[1].getLab().CalcDeltaE(static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(formula), R[0].getLab()));
@@ -241,6 +241,11 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
         view.notUsed = QStringLiteral("(Not Used)");
     }
     return view;
+}
+
+QString differenceCaption(const CVCALC_CInk& ink)
+{
+    return delta(ink.isProcessInk() ? "E (CMYK)" : "E (SPOT)");
 }
 
 std::string inkDisplayName(const CVCALC_CInk& ink)

@@ -82,6 +82,10 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
                         const CorvaneCalculator::CVCALC_TCGats* desiredChart,
                         const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks, const References& refs);
 
+// The caption of the colour difference of a patch of the ink: "ΔE (CMYK)" for a process ink,
+// else "ΔE (SPOT)".
+QString differenceCaption(const CorvaneCalculator::CVCALC_CInk& ink);
+
 // The ink database's display name with its first character in upper case, at most 511 bytes.
 std::string inkDisplayName(const CorvaneCalculator::CVCALC_CInk& ink);
 // The swatch and "name:" caption of one ink channel.

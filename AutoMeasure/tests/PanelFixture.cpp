@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <Brimtal/CVCALC_CInk.h>
+#include <Brimtal/CVCALC_CSetup.h>
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Model.h>
@@ -88,6 +89,14 @@ UbrissetPanels::UbrissetPanels()
         CorvaneCalculator::CVCALC_CInk::CyanInk(), CorvaneCalculator::CVCALC_CInk::MagentaInk(),
         CorvaneCalculator::CVCALC_CInk::YellowInk(), CorvaneCalculator::CVCALC_CInk::BlackInk()};
     EXPECT_GE(curveSet.CreateCurveSet(CorvaneCalculator::eLogicCMYK, inks, {}), 0) << handler.GetEventString();
+    // The setup a template gives: the default print profile, paper and solid of every channel.
+    CorvaneCalculator::CVCALC_CSetup* setup = curveSet.GetNewSetup();
+    EXPECT_NE(setup, nullptr);
+    if (setup) {
+        EXPECT_EQ(setup->SetTargetProfileName(""), 0) << handler.GetEventString();
+        for (const std::string& id : setup->GetToneSetupChannelIDs())
+            EXPECT_EQ(setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.5), 0) << id;
+    }
     handler.ClearEvent();
 }
 
