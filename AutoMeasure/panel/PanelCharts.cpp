@@ -156,10 +156,18 @@ int saveMeasured(const ChartContext& context, const Model* model, const CVCALC_T
     if (measuredData->SaveAs(file.c_str()) != 0)
         return append(context, kOperation, 0, "Error in MeasuredData->SaveAs()");
     measuredData->getInksInCGATS(inks, nullptr, false);
-    inksChanged = inks.size() != desiredInks.size();
-    for (std::size_t i = 0; !inksChanged && i < inks.size(); ++i)
-        inksChanged = !(inks[i] == desiredInks[i]);
+    inksChanged = Panel::inksChanged(inks, desiredInks);
     return 0;
+}
+
+bool inksChanged(const Inks& saved, const Inks& desired)
+{
+    if (saved.size() != desired.size())
+        return true;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (!(saved[i] == desired[i]))
+            return true;
+    return false;
 }
 
 void clearMeasured(Model& model)

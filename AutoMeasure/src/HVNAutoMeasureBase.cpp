@@ -361,6 +361,11 @@ int HVNAutoMeasureBase::AddLayoutFromCgats(const char* instrument, const char* l
     if (!chart)
         return mErrorHandler->SetEvent("Measure::HVNAutoMeasureBase::AddLayoutFromCgats", -1, CErrorHandler::eError,
                                        "No chart to add as layout");
+    // The store refuses a name it holds: a layout this panel added before is replaced (the
+    // store compares names without regard to case).
+    if (layoutName && !mLayoutName.empty() &&
+        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) == 0)
+        TCMS_LayoutRemove(mLayoutName.c_str());
     const int r = Panel::addLayout(context, instrument, layoutName, *chart);
     if (r != 0)
         return r;

@@ -229,7 +229,7 @@ TEST_F(UbrissetPanels, FograPatchesChosenByClicks)
     EXPECT_EQ(probe->mPaperMeasured.getNumMeasurements(), count);
 }
 
-class SmallChart : public UbrissetPanels {
+class UbrissetSmallChart : public UbrissetPanels {
 protected:
     void SetUp() override
     {
@@ -240,7 +240,7 @@ protected:
     std::unique_ptr<Probe> probe;
 };
 
-TEST_F(SmallChart, SolidsAtExactlyOneHundredPercent)
+TEST_F(UbrissetSmallChart, SolidsAtExactlyOneHundredPercent)
 {
     // Magenta at 100 % is the solid; 99.9 % is not averaged into it.
     EXPECT_NEAR(probe->mSolidMeasured[1].getLab().L, 48.0, 0.01);
@@ -252,7 +252,7 @@ TEST_F(SmallChart, SolidsAtExactlyOneHundredPercent)
     EXPECT_EQ(text(probe->mInkChannelLabels[1]), "99.9%");
 }
 
-TEST_F(SmallChart, WithoutDesiredChartAndWithAnAbsentDesiredSample)
+TEST_F(UbrissetSmallChart, WithoutDesiredChartAndWithAnAbsentDesiredSample)
 {
     clickSample(*probe, 5);
     Shown s = shown(*probe);
@@ -300,7 +300,7 @@ TEST_F(SmallChart, WithoutDesiredChartAndWithAnAbsentDesiredSample)
         EXPECT_EQ(s.lab[0][0], "--");
 }
 
-TEST_F(SmallChart, PaperDensityRelativeAndAbsolute)
+TEST_F(UbrissetSmallChart, PaperDensityRelativeAndAbsolute)
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
     ASSERT_TRUE(wrapper->getRelativeDensity());
@@ -318,7 +318,7 @@ TEST_F(SmallChart, PaperDensityRelativeAndAbsolute)
     EXPECT_NE(absolute, relative);
 }
 
-TEST_F(SmallChart, InkChannelCaptions)
+TEST_F(UbrissetSmallChart, InkChannelCaptions)
 {
     const CVCALC_CInk cyan("process", "Cyan", "Cyan");
     const CVCALC_CInk upper("process", "CYAN", "Cyan");
@@ -339,7 +339,7 @@ TEST_F(SmallChart, InkChannelCaptions)
     EXPECT_EQ(Measure::Panel::differenceCaption(CVCALC_CInk::BlackInk()), kDelta + "E (CMYK)");
 }
 
-TEST_F(SmallChart, ReferencePictures)
+TEST_F(UbrissetSmallChart, ReferencePictures)
 {
     clickSample(*probe, 5);
     TestSupport::expectMatchesReference(probe->mColumnFrame[0]->grab().toImage(), "desired-column-cyan-50");

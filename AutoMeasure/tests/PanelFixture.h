@@ -75,6 +75,8 @@ public:
     using HVNAutoMeasureBase::setModel;
     using HVNAutoMeasureBase::SelectBadSamples;
     using HVNAutoMeasureInfoFrame::LoadCGATSAsMeasurement;
+    // The base's load, without the message box.
+    int baseLoad(const char* fileName) { return HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName); }
 };
 
 class UbrissetPanels : public ::testing::Test {
