@@ -36,8 +36,8 @@ const CVCALC_CSetup* activeSetup(const ChartContext& context, const char* operat
 
 int append(const ChartContext& context, const char* operation, int number, const char* text)
 {
-    return context.handler->AppendEvent(context.function(operation).c_str(), number, CErrorHandler::eInfo, false,
-                                        text);
+    return context.handler->AppendEvent(context.function(operation).c_str(), number, CErrorHandler::eInfo,
+                                        false, text);
 }
 
 } // namespace
@@ -81,8 +81,8 @@ int createDesiredFromMeasurement(const ChartContext& context, const std::string&
     const CVCALC_CSetup* setup = activeSetup(context, kOperation);
     CVCALC_TCGats* madeDesired = nullptr;
     CVCALC_TCGats* madeMeasured = nullptr;
-    const int r = setup ? setup->CreateCGATSLayoutAndDesiredFromMeasurement(file.c_str(), context.options,
-                                                                           &madeDesired, &madeMeasured, channelInks)
+    const int r = setup ? setup->CreateCGATSLayoutAndDesiredFromMeasurement(
+                              file.c_str(), context.options, &madeDesired, &madeMeasured, channelInks)
                         : -1;
     std::unique_ptr<CVCALC_TCGats> d(madeDesired);
     std::unique_ptr<CVCALC_TCGats> m(madeMeasured);
@@ -108,20 +108,21 @@ int checkInkChannels(const ChartContext& context, const char* operation, const C
                                                   std::max(channels, static_cast<int>(channelInks)));
     if (channels > static_cast<int>(channelInks))
         return context.handler->SetFormattedEvent(function.c_str(), -1, CErrorHandler::eError,
-                                                  "Chart samples have %d tint values for %d channel inks", channels,
-                                                  static_cast<int>(channelInks));
+                                                  "Chart samples have %d tint values for %d channel inks",
+                                                  channels, static_cast<int>(channelInks));
     return 0;
 }
 
-int addLayout(const ChartContext& context, const char* instrument, const char* layoutName, const CVCALC_TCGats& chart)
+int addLayout(const ChartContext& context, const char* instrument, const char* layoutName,
+              const CVCALC_TCGats& chart)
 {
     // The store answers 1 when it could not add the chart and -1 when it is not set up or could
     // not write: both are failures.
     const int r = TCMS_LayoutAddFromCgats(layoutName, &chart, instrument ? instrument : "", {}, false);
     if (r != 0)
-        return context.handler->SetFormattedEvent(context.function("AddLayoutFromCgats").c_str(), -1,
-                                                  CErrorHandler::eError, "Error %d in load cgats file %s as layout", r,
-                                                  layoutName ? layoutName : "");
+        return context.handler->SetFormattedEvent(
+            context.function("AddLayoutFromCgats").c_str(), -1, CErrorHandler::eError,
+            "Error %d in load cgats file %s as layout", r, layoutName ? layoutName : "");
     return 0;
 }
 

@@ -57,9 +57,9 @@ int addLayout(const ChartContext& context, const char* instrument, const char* l
               const CorvaneCalculator::CVCALC_TCGats& chart);
 // Writes the model's measured values on the desired chart's layout to file; "No Layout" without
 // a desired chart or a model bound to it.
-int saveMeasured(const ChartContext& context, const Model* model, const CorvaneCalculator::CVCALC_TCGats* desired,
-                 const std::string& file, bool& inksChanged, Inks& inks, std::string& targetType,
-                 std::string& fileDescriptor);
+int saveMeasured(const ChartContext& context, const Model* model,
+                 const CorvaneCalculator::CVCALC_TCGats* desired, const std::string& file, bool& inksChanged,
+                 Inks& inks, std::string& targetType, std::string& fileDescriptor);
 // True when the saved chart's inks differ from the desired chart's in count or in order.
 bool inksChanged(const Inks& saved, const Inks& desired);
 // Removes every measured value (type 4) of the model.

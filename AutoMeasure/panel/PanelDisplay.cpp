@@ -62,8 +62,8 @@ void averageColour(RGBValue& current, const RGBValue& next)
 }
 
 // The desired chart's sample n added to target, or the model's desired measurement converted.
-void addDesired(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink, const Measurement& desired,
-                CVCALC_CColorSample& target)
+void addDesired(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink,
+                const Measurement& desired, CVCALC_CColorSample& target)
 {
     if (chart && static_cast<long>(n) < chart->GetNrSamples(0)) {
         CVCALC_CColorSample s;
@@ -119,19 +119,21 @@ PatchKind patchKind(const std::vector<double>& tints, std::size_t channelCount)
     return kind;
 }
 
-int addMeasurementToColorSample(const CVCALC_CInk& ink, const Measurement& measurement, CVCALC_CColorSample& sample)
+int addMeasurementToColorSample(const CVCALC_CInk& ink, const Measurement& measurement,
+                                CVCALC_CColorSample& sample)
 {
     if (measurement.empty() || !measurement.measurement())
         return 0;
     CVCALC_CColorSample fresh;
-    if (CMSWrapper::getCMSWrapper()->getMeasurementValues(ink, measurement.measurement().get(), nullptr, nullptr,
-                                                          nullptr, nullptr, fresh) == 0)
+    if (CMSWrapper::getCMSWrapper()->getMeasurementValues(ink, measurement.measurement().get(), nullptr,
+                                                          nullptr, nullptr, nullptr, fresh) == 0)
         sample.addSample(fresh);
     return 1;
 }
 
-void selectReferences(const Model& model, int desiredType, int measuredType, const CVCALC_TCGats* desiredChart,
-                      const std::vector<CVCALC_CInk>& channelInks, const References& refs)
+void selectReferences(const Model& model, int desiredType, int measuredType,
+                      const CVCALC_TCGats* desiredChart, const std::vector<CVCALC_CInk>& channelInks,
+                      const References& refs)
 {
     const std::size_t channels = usableChannels(channelInks);
     *refs.paperColourMeasured = RGBValue(0, 0, 0);
@@ -232,11 +234,12 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
         view.swatch[0] = desiredMeasurement.rgb();
 
     const bool process = ink.isProcessInk();
-    const CMSWrapper::DeltaEDifferenceFunction formula = CMSWrapper::getCMSWrapper()->getDeltaEFunction(process);
+    const CMSWrapper::DeltaEDifferenceFunction formula =
+        CMSWrapper::getCMSWrapper()->getDeltaEFunction(process);
     view.deltaECaption = differenceCaption(ink);
     if (fromChart) {
-        view.deltaE = valueText(
-            R[1].getLab().CalcDeltaE(static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(formula), R[0].getLab()));
+        view.deltaE = valueText(R[1].getLab().CalcDeltaE(
+            static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(formula), R[0].getLab()));
     } else {
         view.notUsed = QStringLiteral("(Not Used)");
     }
@@ -250,7 +253,8 @@ QString differenceCaption(const CVCALC_CInk& ink)
 
 std::string inkDisplayName(const CVCALC_CInk& ink)
 {
-    std::string name = limited(TIDB_XJNameToGUINameOfInk(Measure::GetCMSLib(), ink.GetInkBookName(), ink.GetInkName()));
+    std::string name =
+        limited(TIDB_XJNameToGUINameOfInk(Measure::GetCMSLib(), ink.GetInkBookName(), ink.GetInkName()));
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
@@ -274,7 +278,8 @@ QWidget* createInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk
         text = shown + ":";
         if (!channelInk.isOtherInk()) {
             const std::string channel = inkDisplayName(channelInk);
-            if (QString::fromUtf8(channel.c_str()).compare(QString::fromUtf8(shown.c_str()), Qt::CaseInsensitive) != 0)
+            if (QString::fromUtf8(channel.c_str())
+                    .compare(QString::fromUtf8(shown.c_str()), Qt::CaseInsensitive) != 0)
                 text = channel + ">" + shown + ":";
         }
     } else {
@@ -303,8 +308,10 @@ QFrame* createMeasurementConditionFrame()
         const int i = static_cast<int>(f);
         return QString::fromLatin1(i >= 0 && i < 5 ? CMSWrapper::scDeltaEDifferenceFunctionnNames[i] : "");
     };
-    form->addRow(QStringLiteral("  ") + delta("E (CMYK): "), new QLabel(formulaName(wrapper->getDeltaEFunction(true))));
-    form->addRow(QStringLiteral("  ") + delta("E (SPOT): "), new QLabel(formulaName(wrapper->getDeltaEFunction(false))));
+    form->addRow(QStringLiteral("  ") + delta("E (CMYK): "),
+                 new QLabel(formulaName(wrapper->getDeltaEFunction(true))));
+    form->addRow(QStringLiteral("  ") + delta("E (SPOT): "),
+                 new QLabel(formulaName(wrapper->getDeltaEFunction(false))));
     const std::string density = wrapper->getDensityFilterStandardName() +
                                 (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
     form->addRow(QStringLiteral("  Density: "), new QLabel(QString::fromUtf8(density.c_str())));

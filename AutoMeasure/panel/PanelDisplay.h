@@ -70,7 +70,7 @@ struct ColumnTexts {
 struct PatchView {
     std::vector<QString> tints; // one per tint value of the sample
     QString sampleId;
-    ColumnTexts column[2];      // 0 desired, 1 measured
+    ColumnTexts column[2]; // 0 desired, 1 measured
     bool desiredSwatchShown = false;
     RGBValue swatch[2];
     QString deltaECaption;
@@ -80,7 +80,8 @@ struct PatchView {
 
 PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredType, int measuredType,
                         const CorvaneCalculator::CVCALC_TCGats* desiredChart,
-                        const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks, const References& refs);
+                        const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                        const References& refs);
 
 // The caption of the colour difference of a patch of the ink: "ΔE (CMYK)" for a process ink,
 // else "ΔE (SPOT)".
@@ -98,14 +99,14 @@ QFrame* createMeasurementConditionFrame();
 struct FeedbackWidgets {
     QLabel** sampleId;
     QFrame** deviceCoordinatesFrame;
-    QLabel** columnHeader;   // 2
-    QLabel** swatch;         // 2
-    QLabel* (*lab)[3];       // 2 x 3
-    QFrame** columnFrame;    // 2
-    QLabel** density;        // 2
-    QLabel** dotArea;        // 2
-    QLabel** sctv;           // 2
-    QLabel** deltaEPS;       // 2
+    QLabel** columnHeader; // 2
+    QLabel** swatch;       // 2
+    QLabel* (*lab)[3];     // 2 x 3
+    QFrame** columnFrame;  // 2
+    QLabel** density;      // 2
+    QLabel** dotArea;      // 2
+    QLabel** sctv;         // 2
+    QLabel** deltaEPS;     // 2
     QLabel** notUsed;
     QLabel** deltaE;
     QLabel** deltaECaption;

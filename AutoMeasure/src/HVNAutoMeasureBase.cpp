@@ -46,9 +46,9 @@ HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHa
       mDeviceCoordinatesFrame(nullptr), mColumnHeader{nullptr, nullptr}, mSwatch{nullptr, nullptr},
       mLabLabel{{nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}}, mColumnFrame{nullptr, nullptr},
       mDensityLabel{nullptr, nullptr}, mDotAreaLabel{nullptr, nullptr}, mSctvLabel{nullptr, nullptr},
-      mDeltaEPSLabel{nullptr, nullptr}, mNotUsedLabel(nullptr), mDeltaELabel(nullptr), mDeltaECaption(nullptr),
-      mMessageLabel(nullptr), mSaveButton(nullptr), mLoadButton(nullptr), mOkButton(nullptr),
-      mErrorHandler(errorHandler), mCurveSet(curveSet), mMeasurement(measurement),
+      mDeltaEPSLabel{nullptr, nullptr}, mNotUsedLabel(nullptr), mDeltaELabel(nullptr),
+      mDeltaECaption(nullptr), mMessageLabel(nullptr), mSaveButton(nullptr), mLoadButton(nullptr),
+      mOkButton(nullptr), mErrorHandler(errorHandler), mCurveSet(curveSet), mMeasurement(measurement),
       mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false)
 {
     HVNAutoMeasureBase::init();
@@ -129,9 +129,9 @@ int HVNAutoMeasureBase::initAllControlls()
 
 int HVNAutoMeasureBase::initFeedbackControlls()
 {
-    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
-                                  mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel,
-                                  &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,
+                                  mLabLabel, mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel,
+                                  mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
     return 0;
 }
 
@@ -155,13 +155,15 @@ int HVNAutoMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 {
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::setModel";
     if (!mView)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View", -1);
+        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
+                                                -1);
     if (mView->error() != View::NoError)
         return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
                                                 static_cast<int>(mView->error()));
     if (mView->setModel(model) != 0)
         return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError,
-                                                "Error %d in View->setModel()", static_cast<int>(mView->error()));
+                                                "Error %d in View->setModel()",
+                                                static_cast<int>(mView->error()));
     mModel = model;
     mView->setGreyOutMode(View::GreyOutNone);
     mView->setSelectionUnit(View::SelectPatch);
@@ -170,19 +172,19 @@ int HVNAutoMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 
 void HVNAutoMeasureBase::setDisplay(int sampleNr)
 {
-    // Numbers come from the view's selection or the model's iterator; an unknown one (as the
-    // view's "no sample") shows nothing rather than reading past the model.
-    if (!mModel || !mView || sampleNr < 0 || static_cast<unsigned int>(sampleNr) >= mModel->nrSamples() ||
-        !mSampleIdLabel)
+    // The model answers an unknown number with its invalid sample, which shows as paper
+    // without values.
+    if (!mModel || !mView || !mSampleIdLabel)
         return;
-    const Panel::PatchView view = Panel::describePatch(
-        *mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(), mView->measurementType2(),
-        mCurrentCgatsLayout.get(), mChannelInks,
-        {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured, mSolidDesired, mSolidMeasured});
+    const Panel::PatchView view =
+        Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
+                             mView->measurementType2(), mCurrentCgatsLayout.get(), mChannelInks,
+                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
+                              mSolidDesired, mSolidMeasured});
     Panel::showPatch(view,
-                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel, mColumnFrame,
-                      mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel,
-                      &mDeltaECaption},
+                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
+                      mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel,
+                      &mDeltaELabel, &mDeltaECaption},
                      mInkChannelLabels);
 }
 
@@ -261,7 +263,8 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     std::shared_ptr<CVCALC_TCGats> desired, measured;
     if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)
-        return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false, "Error in CreateDesiredCGATS()");
+        return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
+                                          "Error in CreateDesiredCGATS()");
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
     if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", *measured, mChannelInks.size()) != 0)
         return mErrorHandler->GetEventNr();
@@ -269,7 +272,8 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);
     if (AddLayoutFromCgats(instrument.c_str(), layoutName.c_str(), desired) != 0)
-        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
+        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                          "Error in AddLayoutFromCgats()");
     QCoreApplication::processEvents();
 
     if (loadLayout(layoutName, std::string()) < 0)
@@ -279,7 +283,8 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     const int r = mModel->addCgats(Measured, measured.get());
     if (r != 0)
-        return mErrorHandler->SetFormattedEvent(kFunction, -1, CErrorHandler::eError, "Error %d in mModel->addCgats()", r);
+        return mErrorHandler->SetFormattedEvent(kFunction, -1, CErrorHandler::eError,
+                                                "Error %d in mModel->addCgats()", r);
     QCoreApplication::processEvents();
 
     if (mSaveButton)
@@ -296,8 +301,9 @@ int HVNAutoMeasureBase::BrowseCGATSFileName(std::string& fileName)
 {
     fileName.clear();
     QString filter = tr("Cgats files(*.it8 *.txt)");
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("Load Measured Data"), mLastFilePath,
-                                                        tr("All files (*.*);;Cgats files(*.it8 *.txt)"), &filter);
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Load Measured Data"), mLastFilePath,
+                                     tr("All files (*.*);;Cgats files(*.it8 *.txt)"), &filter);
     if (chosen.isEmpty())
         return -1;
     mLastFilePath = chosen;
@@ -310,12 +316,13 @@ int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::str
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
     const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
     if (!model || model->error() != Model::NoError)
-        return mErrorHandler->SetFormattedEvent(kFunction, -101, CErrorHandler::eError,
-                                                "Error %d in creating model from layout %s",
-                                                model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
+        return mErrorHandler->SetFormattedEvent(
+            kFunction, -101, CErrorHandler::eError, "Error %d in creating model from layout %s",
+            model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
     if (mColumnHeader[0])
-        mColumnHeader[0]->setText(desiredName.empty() ? QStringLiteral("Desired")
-                                                      : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
+        mColumnHeader[0]->setText(
+            desiredName.empty() ? QStringLiteral("Desired")
+                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
     if (mView)
         mView->setMinimumSize(640, 450);
     if (setModel(model) < 0)
@@ -325,9 +332,9 @@ int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::str
     return 0;
 }
 
-int HVNAutoMeasureBase::doSaveCgats(const std::string& fileName, const std::string& layoutName, bool& inksChanged,
-                                    std::vector<CVCALC_CInk>& inks, std::string& targetType,
-                                    std::string& fileDescriptor)
+int HVNAutoMeasureBase::doSaveCgats(const std::string& fileName, const std::string& layoutName,
+                                    bool& inksChanged, std::vector<CVCALC_CInk>& inks,
+                                    std::string& targetType, std::string& fileDescriptor)
 {
     (void)layoutName;
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
@@ -335,7 +342,8 @@ int HVNAutoMeasureBase::doSaveCgats(const std::string& fileName, const std::stri
                                targetType, fileDescriptor);
 }
 
-QWidget* HVNAutoMeasureBase::CreateInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk)
+QWidget* HVNAutoMeasureBase::CreateInkChannelWidget(const CVCALC_CInk& channelInk,
+                                                    const CVCALC_CInk& shownInk)
 {
     return Panel::createInkChannelWidget(channelInk, shownInk);
 }
@@ -359,12 +367,13 @@ int HVNAutoMeasureBase::AddLayoutFromCgats(const char* instrument, const char* l
 {
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
     if (!chart)
-        return mErrorHandler->SetEvent("Measure::HVNAutoMeasureBase::AddLayoutFromCgats", -1, CErrorHandler::eError,
-                                       "No chart to add as layout");
+        return mErrorHandler->SetEvent("Measure::HVNAutoMeasureBase::AddLayoutFromCgats", -1,
+                                       CErrorHandler::eError, "No chart to add as layout");
     // The store refuses a name it holds: a layout this panel added before is replaced (the
     // store compares names without regard to case).
     if (layoutName && !mLayoutName.empty() &&
-        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) == 0)
+        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) ==
+            0)
         TCMS_LayoutRemove(mLayoutName.c_str());
     const int r = Panel::addLayout(context, instrument, layoutName, *chart);
     if (r != 0)
@@ -388,10 +397,12 @@ int HVNAutoMeasureBase::CreateDesiredCGATSFromMeasurement(const std::string& fil
                                                           std::shared_ptr<CVCALC_TCGats>& measured)
 {
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    return Panel::createDesiredFromMeasurement(context, fileName, desired, measured, mShownInks, mChannelInks);
+    return Panel::createDesiredFromMeasurement(context, fileName, desired, measured, mShownInks,
+                                               mChannelInks);
 }
 
-int HVNAutoMeasureBase::addMeasurementToColorSample(const CVCALC_CInk& ink, const Measure::Measurement& measurement,
+int HVNAutoMeasureBase::addMeasurementToColorSample(const CVCALC_CInk& ink,
+                                                    const Measure::Measurement& measurement,
                                                     CorvaneCalculator::CVCALC_CColorSample& sample)
 {
     return Panel::addMeasurementToColorSample(ink, measurement, sample);
@@ -409,8 +420,8 @@ void HVNAutoMeasureBase::onSelectionChanged(unsigned int sampleNr)
 
 void HVNAutoMeasureBase::onMeasureExport(bool)
 {
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, tr("Export Measurement Data"), QString(), tr("Cgats file(*.it8 *.txt)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export Measurement Data"), QString(),
+                                                        tr("Cgats file(*.it8 *.txt)"));
     if (chosen.isEmpty())
         return;
     mLastFilePath = chosen;

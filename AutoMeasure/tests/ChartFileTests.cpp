@@ -167,8 +167,9 @@ TEST(UbrissetInksChanged, CountAndOrder)
         bool changed;
     };
     const Case cases[] = {
-        {{c, m, k}, {c, m, k}, false}, {{m, c, k}, {c, m, k}, true}, {{c, m}, {c, m, k}, true},
-        {{}, {}, false},               {{c, m, k}, {c, m, c}, true},
+        {{c, m, k}, {c, m, k}, false}, {{m, c, k}, {c, m, k}, true},
+        {{c, m}, {c, m, k}, true},     {{}, {}, false},
+        {{c, m, k}, {c, m, c}, true},
     };
     for (const Case& x : cases)
         EXPECT_EQ(Measure::Panel::inksChanged(x.saved, x.desired), x.changed);
@@ -197,8 +198,8 @@ TEST_F(UbrissetCharts, SavedFileHoldsTheModelsValuesLocale)
     for (unsigned int n = 0; n < model.nrSamples(); ++n) {
         const Measure::Sample& sample = model.sample(n);
         for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(it8.value(static_cast<int>(n), kDevice[c]), sample.deviceCoordinates()[static_cast<std::size_t>(c)],
-                        1e-6)
+            EXPECT_NEAR(it8.value(static_cast<int>(n), kDevice[c]),
+                        sample.deviceCoordinates()[static_cast<std::size_t>(c)], 1e-6)
                 << n;
         const Measure::LabValue& lab = sample.measurement(Measure::Measured).lab();
         EXPECT_NEAR(it8.value(static_cast<int>(n), "LAB_L"), lab.L(), 0.01) << n;
@@ -282,15 +283,34 @@ public:
     int SetTargetProfileName(const std::string&) override { return 0; }
     bool IsTargetProfileNameEmpty() const override { return m.IsTargetProfileNameEmpty(); }
     const char* GetTargetProfileName() const override { return m.GetTargetProfileName(); }
-    int GetTargetProfileDescription(int u, std::string& d) const override { return m.GetTargetProfileDescription(u, d); }
-    const CorvaneCalculator::CVCALC_CProfile_i& GetTargetProfile() const override { return m.GetTargetProfile(); }
-    int GetListOfToneTargetCurves(std::vector<std::string>&, std::string&, std::string&) const override { return 0; }
-    int GetListOfGrayTargets(std::vector<std::string>&, std::string&, std::string&) const override { return 0; }
-    int GetListOfTargetProfiles(std::vector<std::string>&, std::string&, std::string&) const override { return 0; }
+    int GetTargetProfileDescription(int u, std::string& d) const override
+    {
+        return m.GetTargetProfileDescription(u, d);
+    }
+    const CorvaneCalculator::CVCALC_CProfile_i& GetTargetProfile() const override
+    {
+        return m.GetTargetProfile();
+    }
+    int GetListOfToneTargetCurves(std::vector<std::string>&, std::string&, std::string&) const override
+    {
+        return 0;
+    }
+    int GetListOfGrayTargets(std::vector<std::string>&, std::string&, std::string&) const override
+    {
+        return 0;
+    }
+    int GetListOfTargetProfiles(std::vector<std::string>&, std::string&, std::string&) const override
+    {
+        return 0;
+    }
     std::vector<std::string> GetToneSetupChannelIDs() const override { return m.GetToneSetupChannelIDs(); }
     bool HasToneSetupChannel(const std::string& id) const override { return m.HasToneSetupChannel(id); }
-    CorvaneCalculator::CVCALC_CToneSetupChannel* GetToneSetupChannel(const std::string&) override { return nullptr; }
-    const CorvaneCalculator::CVCALC_CToneSetupChannel* GetToneSetupChannel(const std::string& id) const override
+    CorvaneCalculator::CVCALC_CToneSetupChannel* GetToneSetupChannel(const std::string&) override
+    {
+        return nullptr;
+    }
+    const CorvaneCalculator::CVCALC_CToneSetupChannel*
+    GetToneSetupChannel(const std::string& id) const override
     {
         return m.GetToneSetupChannel(id);
     }
@@ -334,7 +354,10 @@ private:
 
 class AsItStandsCurveSet : public CorvaneCalculator::CVCALC_CCVCurveSet {
 public:
-    AsItStandsCurveSet(CErrorHandler& handler, const CVCALC_CSetup& inner) : CVCALC_CCVCurveSet(handler), setup(inner, handler) {}
+    AsItStandsCurveSet(CErrorHandler& handler, const CVCALC_CSetup& inner)
+        : CVCALC_CCVCurveSet(handler), setup(inner, handler)
+    {
+    }
     const CVCALC_CSetup* GetActiveSetup() const override { return &setup; }
 
 private:

@@ -86,9 +86,9 @@ TEST(UbrissetPatchKind, PaperSingleInkSolidAndOverprint)
         bool solid;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 0, -1, false},     {{100, 0, 0, 0}, 1, 0, true},  {{0, 100.0, 0, 0}, 1, 1, true},
-        {{0, 99.9, 0, 0}, 1, 1, false},   {{0, 0, 0, 120}, 1, 3, true},  {{50, 50, 0, 0}, 2, 1, false},
-        {{100, 100, 0, 0}, 2, 1, false},  {{0, 0, 0, 0, 100}, 0, -1, false}, // a tint beyond the channels
+        {{0, 0, 0, 0}, 0, -1, false},    {{100, 0, 0, 0}, 1, 0, true},      {{0, 100.0, 0, 0}, 1, 1, true},
+        {{0, 99.9, 0, 0}, 1, 1, false},  {{0, 0, 0, 120}, 1, 3, true},      {{50, 50, 0, 0}, 2, 1, false},
+        {{100, 100, 0, 0}, 2, 1, false}, {{0, 0, 0, 0, 100}, 0, -1, false}, // a tint beyond the channels
     };
     for (const Case& c : cases) {
         const Measure::Panel::PatchKind kind = Measure::Panel::patchKind(c.tints, 4);
@@ -157,9 +157,8 @@ TEST_F(UbrissetPanels, FograPatchesChosenByClicks)
             return true;
         };
     };
-    const unsigned int paper = sampleWhere(model, [](const std::vector<double>& t) {
-        return t[0] == 0 && t[1] == 0 && t[2] == 0 && t[3] == 0;
-    });
+    const unsigned int paper = sampleWhere(
+        model, [](const std::vector<double>& t) { return t[0] == 0 && t[1] == 0 && t[2] == 0 && t[3] == 0; });
     const unsigned int black = sampleWhere(model, only(3));
     const unsigned int overprint =
         sampleWhere(model, [](const std::vector<double>& t) { return t[0] > 0 && t[1] > 0 && t[3] == 0; });
@@ -177,7 +176,8 @@ TEST_F(UbrissetPanels, FograPatchesChosenByClicks)
     }
     EXPECT_EQ(s.caption, kDelta + "E (CMYK)");
     EXPECT_EQ(text(probe->mInkChannelLabels[0]), "0%");
-    EXPECT_EQ(s.sampleId, QString::fromUtf8(probe->mCurrentCgatsLayout->getSampleID(static_cast<int>(paper))));
+    EXPECT_EQ(s.sampleId,
+              QString::fromUtf8(probe->mCurrentCgatsLayout->getSampleID(static_cast<int>(paper))));
     EXPECT_TRUE(s.desiredSwatch);
     EXPECT_EQ(s.notUsed, "");
     EXPECT_EQ(s.deltaE.size(), 8);
@@ -198,8 +198,8 @@ TEST_F(UbrissetPanels, FograPatchesChosenByClicks)
     EXPECT_TRUE(isPercent(s.dotArea[1])) << s.dotArea[1].toStdString();
     EXPECT_TRUE(isPercent(s.sctv[1])) << s.sctv[1].toStdString();
     EXPECT_TRUE(isPercent(s.deltaEPS[1])) << s.deltaEPS[1].toStdString();
-    EXPECT_EQ(text(probe->mInkChannelLabels[0]),
-              QString::fromStdString(NumberText::format("%g%%", model.sample(cyanTint).deviceCoordinates()[0])));
+    EXPECT_EQ(text(probe->mInkChannelLabels[0]), QString::fromStdString(NumberText::format(
+                                                     "%g%%", model.sample(cyanTint).deviceCoordinates()[0])));
     const TestSupport::LcmsIt8 it8(kFogra);
     ASSERT_TRUE(it8);
     EXPECT_NEAR(s.lab[1][0].toDouble(), it8.value(static_cast<int>(cyanTint), "LAB_L"), 0.011);
@@ -313,8 +313,9 @@ TEST_F(UbrissetSmallChart, PaperDensityRelativeAndAbsolute)
     probe->setDisplay(0);
     const QString absolute = shown(*probe).density[1];
     wrapper->setRelativeDensity(true);
-    EXPECT_EQ(absolute, QString::fromStdString(NumberText::format(
-                            "%4.3f (%c)", probe->mPaperMeasured.getDensity(filter), Measure::Panel::filterLetter(filter))));
+    EXPECT_EQ(absolute, QString::fromStdString(NumberText::format("%4.3f (%c)",
+                                                                  probe->mPaperMeasured.getDensity(filter),
+                                                                  Measure::Panel::filterLetter(filter))));
     EXPECT_NE(absolute, relative);
 }
 

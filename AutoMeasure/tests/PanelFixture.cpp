@@ -75,11 +75,11 @@ std::string measuredText(const std::vector<Patch>& patches)
 std::vector<Patch> smallChart()
 {
     return {
-        {{0, 0, 0, 0}, 95.0, 0.0, -2.0},      {{100, 0, 0, 0}, 55.0, -37.0, -50.0},
-        {{0, 100, 0, 0}, 48.0, 74.0, -3.0},   {{0, 0, 100, 0}, 89.0, -5.0, 93.0},
-        {{0, 0, 0, 100}, 16.0, 0.0, 0.0},     {{50, 0, 0, 0}, 74.0, -19.0, -27.0},
-        {{0, 99.9, 0, 0}, 48.1, 73.9, -3.0},  {{50, 50, 0, 0}, 58.0, 12.0, -30.0},
-        {{0, 0, 0, 50}, 57.0, 0.0, -1.0},     {{0, 0, 50, 0}, 92.0, -3.0, 45.0},
+        {{0, 0, 0, 0}, 95.0, 0.0, -2.0},     {{100, 0, 0, 0}, 55.0, -37.0, -50.0},
+        {{0, 100, 0, 0}, 48.0, 74.0, -3.0},  {{0, 0, 100, 0}, 89.0, -5.0, 93.0},
+        {{0, 0, 0, 100}, 16.0, 0.0, 0.0},    {{50, 0, 0, 0}, 74.0, -19.0, -27.0},
+        {{0, 99.9, 0, 0}, 48.1, 73.9, -3.0}, {{50, 50, 0, 0}, 58.0, 12.0, -30.0},
+        {{0, 0, 0, 50}, 57.0, 0.0, -1.0},    {{0, 0, 50, 0}, 92.0, -3.0, 45.0},
     };
 }
 
@@ -88,7 +88,8 @@ UbrissetPanels::UbrissetPanels()
     std::vector<CorvaneCalculator::CVCALC_CInk> inks{
         CorvaneCalculator::CVCALC_CInk::CyanInk(), CorvaneCalculator::CVCALC_CInk::MagentaInk(),
         CorvaneCalculator::CVCALC_CInk::YellowInk(), CorvaneCalculator::CVCALC_CInk::BlackInk()};
-    EXPECT_GE(curveSet.CreateCurveSet(CorvaneCalculator::eLogicCMYK, inks, {}), 0) << handler.GetEventString();
+    EXPECT_GE(curveSet.CreateCurveSet(CorvaneCalculator::eLogicCMYK, inks, {}), 0)
+        << handler.GetEventString();
     // The setup a template gives: the default print profile, paper and solid of every channel.
     CorvaneCalculator::CVCALC_CSetup* setup = curveSet.GetNewSetup();
     EXPECT_NE(setup, nullptr);
@@ -141,7 +142,8 @@ void UbrissetPanels::clickSample(Probe& probe, unsigned int n)
     ASSERT_NE(patch, nullptr) << n;
     view.centerOn(patch);
     QCoreApplication::processEvents();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(patch->sceneBoundingRect().center()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.mapFromScene(patch->sceneBoundingRect().center()));
     QCoreApplication::processEvents();
 }
 

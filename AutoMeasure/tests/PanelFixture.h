@@ -38,7 +38,6 @@ std::vector<Patch> smallChart();
 // The panel with its parts open to the tests.
 class Probe : public Measure::HVNAutoMeasureInfoFrame {
 public:
-    using HVNAutoMeasureInfoFrame::HVNAutoMeasureInfoFrame;
     using HVNAutoMeasureBase::addMeasurementToColorSample;
     using HVNAutoMeasureBase::clearAllMeasurements;
     using HVNAutoMeasureBase::CreateInkChannelWidget;
@@ -49,8 +48,8 @@ public:
     using HVNAutoMeasureBase::mCurrentCgatsLayout;
     using HVNAutoMeasureBase::mDeltaECaption;
     using HVNAutoMeasureBase::mDeltaELabel;
-    using HVNAutoMeasureBase::mDensityLabel;
     using HVNAutoMeasureBase::mDeltaEPSLabel;
+    using HVNAutoMeasureBase::mDensityLabel;
     using HVNAutoMeasureBase::mDeviceCoordinatesFrame;
     using HVNAutoMeasureBase::mDotAreaLabel;
     using HVNAutoMeasureBase::mFileName;
@@ -62,8 +61,8 @@ public:
     using HVNAutoMeasureBase::mModel;
     using HVNAutoMeasureBase::mNotUsedLabel;
     using HVNAutoMeasureBase::mOkButton;
-    using HVNAutoMeasureBase::mPaperMeasured;
     using HVNAutoMeasureBase::mPaperDesired;
+    using HVNAutoMeasureBase::mPaperMeasured;
     using HVNAutoMeasureBase::mSampleIdLabel;
     using HVNAutoMeasureBase::mSaveButton;
     using HVNAutoMeasureBase::mSctvLabel;
@@ -71,9 +70,10 @@ public:
     using HVNAutoMeasureBase::mSolidMeasured;
     using HVNAutoMeasureBase::mSwatch;
     using HVNAutoMeasureBase::mView;
+    using HVNAutoMeasureBase::SelectBadSamples;
     using HVNAutoMeasureBase::setDisplay;
     using HVNAutoMeasureBase::setModel;
-    using HVNAutoMeasureBase::SelectBadSamples;
+    using HVNAutoMeasureInfoFrame::HVNAutoMeasureInfoFrame;
     using HVNAutoMeasureInfoFrame::LoadCGATSAsMeasurement;
     // The base's load, without the message box.
     int baseLoad(const char* fileName) { return HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName); }
