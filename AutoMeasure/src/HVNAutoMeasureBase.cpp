@@ -261,13 +261,21 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     const std::string layoutName = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
     QCoreApplication::processEvents();
 
+    const std::vector<CVCALC_CInk> shownBefore = mShownInks, channelsBefore = mChannelInks;
     std::shared_ptr<CVCALC_TCGats> desired, measured;
     if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)
         return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
                                           "Error in CreateDesiredCGATS()");
+    // The references hold 10 channels and one tint per channel ink: a chart beyond that is
+    // refused, and the panel keeps the ink lists of what it shows.
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", *measured, mChannelInks.size()) != 0)
+    const CVCALC_TCGats& wider =
+        desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
+    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
+        mShownInks = shownBefore;
+        mChannelInks = channelsBefore;
         return mErrorHandler->GetEventNr();
+    }
     QCoreApplication::processEvents();
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);

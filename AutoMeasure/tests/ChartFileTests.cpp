@@ -383,6 +383,8 @@ TEST_F(UbrissetCharts, ChartsOfMoreThanTenChannelsAreRefused)
     EXPECT_STREQ(handler.GetEventString(), "Chart has 12 ink channels, at most 10 are supported\n");
     EXPECT_EQ(TCMS_LayoutExists("twelve.meas"), 0);
     EXPECT_EQ(probe.mModel, nullptr);
+    EXPECT_TRUE(probe.mChannelInks.empty());
+    EXPECT_TRUE(probe.mShownInks.empty());
     handler.ClearEvent();
 
     // Ten channels pass; more tint values than channel inks do not.
