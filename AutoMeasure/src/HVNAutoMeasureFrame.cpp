@@ -21,6 +21,7 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
+#include <Ostrivo/LayoutFunctions.h>
 
 namespace Measure {
 
@@ -82,6 +83,10 @@ HVNAutoMeasureFrame::~HVNAutoMeasureFrame()
     Meter& meter = Meter::instance();
     meter.signalConnectionComplete.disconnect_all_slots();
     meter.disconnect();
+    // The base removes the current layout; the others this frame added go here.
+    for (const std::string& name : mAddedLayouts)
+        if (name != mLayoutName)
+            TCMS_LayoutRemove(name.c_str());
 }
 
 void HVNAutoMeasureFrame::initFrame()

@@ -165,3 +165,8 @@ std::string withTableLayout(std::string text, int rows, int columns, int pages)
 }
 
 } // namespace UbrissetTest
+
+QString UbrissetTest::FrameProbe::mLabelText() const
+{
+    return mMessageLabel->text();
+}

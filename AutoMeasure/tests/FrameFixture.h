@@ -63,6 +63,7 @@ public:
     // and of the base's last virtual operation.
     static std::vector<long> addedSlots();
     static long lastBaseSlot();
+    QString mLabelText() const;
 };
 
 // Records every call of the frame's listener.

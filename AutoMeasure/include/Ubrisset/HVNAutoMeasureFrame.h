@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,9 @@ private:
     boost::signals2::connection mButtonsConnection;
     boost::signals2::connection mMessageConnection;
     QMetaObject::Connection mComboConnection;
+    // The layouts this frame added to the layout store: replaced when activated again, removed
+    // with the frame.
+    std::set<std::string> mAddedLayouts;
 };
 
 } // namespace Measure
