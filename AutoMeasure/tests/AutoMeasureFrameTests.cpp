@@ -18,6 +18,7 @@
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
+#include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
 
 #include "FrameFixture.h"
@@ -343,6 +344,39 @@ TEST_F(UbrissetFrames, DestroyingTheFrameDisconnectsTheInstrument)
     EXPECT_TRUE(Measure::Meter::instance().connected());
     EXPECT_EQ(next->GetMeasureState(), State::ReadyToMeasure);
     EXPECT_EQ(text(next->mConnectionLabel), QString("Gretag EyeOne IO connected."));
+}
+
+} // namespace
+} // namespace UbrissetTest
+
+namespace UbrissetTest {
+namespace {
+
+// The frame in states 0, 2 and 6, with the feedback panels beside the chart and without.
+TEST_F(UbrissetFrames, ReferencePictures)
+{
+    for (bool feedback : {true, false}) {
+        // The chart is known by a plain name, so the combo box shows the same text in any folder.
+        const auto file = chartOf(smallLayout());
+        const auto named = std::make_shared<CorvaneCalculator::CVCALC_TCGats>(file.get(), "L.it8", &handler);
+        auto frame = std::make_unique<FrameProbe>(&handler, &curveSet, nullptr,
+                                                  Measure::HVNAutoMeasureFrame::Charts{named}, feedback, false);
+        frame->resize(1100, 800);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        waitConnected(*frame);
+        frame->setMeasurementsBaseFileName((folder / (feedback ? "pictureF" : "picture")).string());
+        const std::string suffix = feedback ? "-feedback" : "";
+        ASSERT_EQ(frame->GetMeasureState(), State::ReadyToMeasure);
+        QCoreApplication::processEvents();
+        TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-ready" + suffix);
+        measureToTheEnd(*frame);
+        QCoreApplication::processEvents();
+        TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-done" + suffix);
+        frame->SetMeasureState(State::NoConnection, "");
+        QCoreApplication::processEvents();
+        TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-no-connection" + suffix);
+    }
 }
 
 } // namespace
