@@ -168,6 +168,39 @@ TEST_F(UbrissetFrames, ASecondFailureWhileGoingBackEndsWithoutLayout)
     EXPECT_TRUE(frame->mLayoutName.empty());
 }
 
+TEST_F(UbrissetFrames, AnEmptyEntryIsAnInvalidLayoutName)
+{
+    std::unique_ptr<FrameProbe> frame = chartFrame({smallLayout()});
+    const auto controller = frame->mController;
+    frame->mLayoutCombo->addItem(QString());
+    BoxSeen seen;
+    answerBox(&seen, &handler);
+    frame->mLayoutCombo->setCurrentIndex(1);
+    EXPECT_EQ(seen.text, QString("Error Loading Layout "));
+    EXPECT_EQ(seen.informative.trimmed(), QString("Invalid Layout Name"));
+    EXPECT_FALSE(handler.hasEvent());
+    // In chart mode the way back looks for "<base name>.it8", which the chart entry is not.
+    EXPECT_EQ(frame->mLayoutCombo->currentIndex(), -1);
+    EXPECT_TRUE(frame->mLayoutName.empty());
+    EXPECT_EQ(frame->mController, controller);
+}
+
+TEST_F(UbrissetFrames, TheHiddenExitButtonsAnswerForAHost)
+{
+    std::unique_ptr<FrameProbe> frame = chartFrame({smallLayout()});
+    frame->mFrameOkButton->click();
+    EXPECT_EQ(frame->getCVMeasureResult(), Measure::CVMeasureFrameResultNoResults);
+    EXPECT_FALSE(frame->isVisible());
+    frame->show();
+    frame->setMeasurementsBaseFileName((folder / "ok").string());
+    measureToTheEnd(*frame);
+    frame->mFrameOkButton->click();
+    EXPECT_EQ(frame->getCVMeasureResult(), Measure::CVMeasureFrameResultOK);
+    frame->show();
+    frame->mCancelButton->click();
+    EXPECT_EQ(frame->getCVMeasureResult(), Measure::CVMeasureFrameResultNoResults);
+}
+
 TEST_F(UbrissetFrames, WithoutAConnectionTheActivationWarnsAndProceeds)
 {
     setenv("TREVALLE_AUTOMEAS_DUMMYMETER", "0", 1);
