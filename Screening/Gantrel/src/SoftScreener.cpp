@@ -473,55 +473,73 @@ int NorvagelSoftScreener::softscr_ct(const softscr_scan& scan, int x0, int count
     long long c = FloorDiv((2LL * (static_cast<long long>(x0) - l.xStart) + 1) * m, 2 * u);
     if (c < 0)
         c = 0;
+    // The end of sample c's run is xStart + ceil(((c + 1) u - m / 2) / m): kept as quotient and
+    // remainder of ((c + 1) u - m / 2 + m - 1) / m and stepped by u per sample.
+    long long quotient = FloorDiv((c + 1) * u - half + m - 1, m);
+    long long remainder = (c + 1) * u - half + m - 1 - quotient * m;
+    const long long uq = u / m, ur = u % m;
     const int w = 1 << m_bppShift;
     const std::uint32_t* base = m_chain.base;
-    const int stride = m_chain.stride;
+    const size_t stride = static_cast<size_t>(m_chain.stride);
     const long long chainBits = m_chain.chainBits;
     unsigned char* row = m_row->bytes;
-    long long x = x0;
     const long long end = static_cast<long long>(x0) + count;
-    long long p = ((x0 << m_bppShift) + static_cast<long long>(m_chain.startBit)) % chainBits;
+    long long p = ((static_cast<long long>(x0) << m_bppShift) + m_chain.startBit) % chainBits;
+    // Output bits are gathered into one 32-bit word of the row at a time and written byte by byte.
+    long long o = static_cast<long long>(x0) * w;
+    long long wordStart = o & ~31LL;
+    std::uint32_t acc = 0, accMask = 0;
+    auto flush = [&]() {
+        for (int b = 0; b < 4; ++b) {
+            const unsigned byteMask = (accMask >> (8 * b)) & 0xFFu;
+            if (byteMask == 0)
+                continue;
+            unsigned char& byte = row[static_cast<size_t>((wordStart >> 3) + b)];
+            byte = static_cast<unsigned char>((byte & ~byteMask) | ((acc >> (8 * b)) & byteMask));
+        }
+        acc = 0;
+        accMask = 0;
+    };
+    long long x = x0;
     while (x < end) {
-        long long runEnd = c >= last ? end : l.xStart + CeilDiv((c + 1) * u - half, m);
+        long long runEnd = c >= last ? end : l.xStart + quotient;
         if (runEnd <= x)
             runEnd = x + 1;
         if (runEnd > end)
             runEnd = end;
-        const int level = l.data[l.firstIndex + std::min(c, last)];
-        const std::uint32_t* levelBase = base + level;
-        // Output bits o ... o + n - 1 of the run, at most 32 at a time within one aligned word.
-        long long o = x * w;
+        const std::uint32_t* levelBase = base + l.data[l.firstIndex + std::min(c, last)];
         const long long oEnd = runEnd * w;
         while (o < oEnd) {
-            const int k = static_cast<int>(std::min<long long>(32 - (o & 31), oEnd - o));
+            const int at = static_cast<int>(o - wordStart);
+            const int k = static_cast<int>(std::min<long long>(32 - at, oEnd - o));
             const size_t wi = static_cast<size_t>(p >> 5);
             const int sh = static_cast<int>(p & 31);
-            std::uint32_t bits = levelBase[wi * static_cast<size_t>(stride)] >> sh;
+            std::uint32_t bits = levelBase[wi * stride] >> sh;
             if (sh != 0)
-                bits |= levelBase[(wi + 1) * static_cast<size_t>(stride)] << (32 - sh);
+                bits |= levelBase[(wi + 1) * stride] << (32 - sh);
             const std::uint32_t mask = k == 32 ? 0xFFFFFFFFu : ((1u << k) - 1u);
-            bits &= mask;
-            // Into the row, byte by byte (least significant bit first).
-            long long pos = o;
-            int done = 0;
-            while (done < k) {
-                const int bitInByte = static_cast<int>(pos & 7);
-                const int take = std::min(8 - bitInByte, k - done);
-                const unsigned byteMask = ((1u << take) - 1u) << bitInByte;
-                unsigned char& byte = row[static_cast<size_t>(pos >> 3)];
-                const unsigned value = ((bits >> done) << bitInByte) & byteMask;
-                byte = static_cast<unsigned char>((byte & ~byteMask) | value);
-                done += take;
-                pos += take;
-            }
+            acc |= (bits & mask) << at;
+            accMask |= mask << at;
             o += k;
             p += k;
             if (p >= chainBits)
                 p -= chainBits;
+            if (at + k == 32) {
+                flush();
+                wordStart += 32;
+            }
         }
         x = runEnd;
         ++c;
+        quotient += uq;
+        remainder += ur;
+        if (remainder >= m) {
+            remainder -= m;
+            ++quotient;
+        }
     }
+    if (accMask != 0)
+        flush();
     m_row->dirty = 1;
     return 0;
 }
