@@ -5,6 +5,7 @@
 #include <Brimtal/CErrorHandler.h>
 
 #include "CVCALC_CSetup_i.h"
+#include "CVCALC_StoredForm.h"
 #include "Diagnostics.h"
 
 namespace CorvaneCalculator {
@@ -288,7 +289,10 @@ int CVCALC_CMeasurement_i::SetToneMeasuredPaperAndSolidValue(const std::string& 
     int code = 0;
     if (!toneChannel("SetToneMeasuredPaperAndSolidValue", channelID, code))
         return code;
-    return GetToneChannelMeasurement(channelID)->SetMeasuredPaperAndSolid(paper, solid, maximum, maximumTone);
+    // The values as the curve-set document keeps them, so that a reloaded measurement
+    // calculates as this one does.
+    return GetToneChannelMeasurement(channelID)->SetMeasuredPaperAndSolid(
+        StoredValue(paper), StoredValue(solid), StoredValue(maximum), StoredValue(maximumTone));
 }
 
 int CVCALC_CMeasurement_i::SetToneMeasuredValues(const std::string& channelID,
@@ -297,7 +301,12 @@ int CVCALC_CMeasurement_i::SetToneMeasuredValues(const std::string& channelID,
     int code = 0;
     if (!toneChannel("SetToneMeasuredValues", channelID, code))
         return code;
-    return GetToneChannelMeasurement(channelID)->SetMeasuredValues(records);
+    std::vector<SarnithPoint> stored(records);
+    for (SarnithPoint& record : stored) {
+        record.x = StoredValue(record.x);
+        record.y = StoredValue(record.y);
+    }
+    return GetToneChannelMeasurement(channelID)->SetMeasuredValues(stored);
 }
 
 bool CVCALC_CMeasurement_i::HasToneChannelMeasurement(const std::string& channelID) const
@@ -314,6 +323,8 @@ const CVCALC_ToneSamples* CVCALC_CMeasurement_i::GetInkToneMeasurements(const CV
 
 int CVCALC_CMeasurement_i::SetInkSolidsMeasurements(CVCALC_InkSamples samples)
 {
+    for (auto& entry : samples)
+        entry.second = StoredSample(entry.second, EStoredSample::InkSolid);
     mInkSolidsMeasurements = std::move(samples);
     return 0;
 }

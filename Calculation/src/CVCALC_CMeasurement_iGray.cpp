@@ -4,6 +4,7 @@
 
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
+#include "CVCALC_StoredForm.h"
 
 namespace CorvaneCalculator {
 
@@ -28,7 +29,7 @@ int CVCALC_CMeasurement_i::SetMeasuredPaper(const CVCALC_CColorSample& paper)
     CVCALC_CColorSample desiredSolid;
     if (mSetup)
         mSetup->GetGraySetup().GetPaperSolid(desiredPaper, desiredSolid);
-    return mGrayMeasurement.SetMeasuredPaperSolid(paper, desiredSolid);
+    return mGrayMeasurement.SetMeasuredPaperSolid(StoredSample(paper, EStoredSample::AllDensities), desiredSolid);
 }
 
 int CVCALC_CMeasurement_i::GetMeasuredPaperSolid(CVCALC_CColorSample& paper, CVCALC_CColorSample& solid) const
@@ -41,7 +42,10 @@ int CVCALC_CMeasurement_i::GetMeasuredPaperSolid(CVCALC_CColorSample& paper, CVC
 int CVCALC_CMeasurement_i::SetGrayMeasuredPaperAndSolidValue(const CVCALC_CColorSample& paper,
                                                              const CVCALC_CColorSample& solid)
 {
-    mGrayMeasurement.SetMeasuredPaperSolid(paper, solid);
+    // The samples as the curve-set document keeps them, so that a reloaded measurement
+    // calculates as this one does.
+    mGrayMeasurement.SetMeasuredPaperSolid(StoredSample(paper, EStoredSample::AllDensities),
+                                           StoredSample(solid, EStoredSample::SingleDensity));
     return 0;
 }
 
@@ -117,9 +121,15 @@ int CVCALC_CMeasurement_i::GetGrayDesiredValues(CVCALC_GrayDesiredValues& values
     return mErrorHandler->GetEventNr();
 }
 
-int CVCALC_CMeasurement_i::SetGrayMeasuredCompositions(const std::vector<double>& grayTints,
-                                                       const std::vector<CVCALC_CColorComposition>& compositions)
+int CVCALC_CMeasurement_i::SetGrayMeasuredCompositions(const std::vector<double>& measuredTints,
+                                                       const std::vector<CVCALC_CColorComposition>& measured)
 {
+    std::vector<double> grayTints;
+    for (double tint : measuredTints)
+        grayTints.push_back(StoredValue(tint));
+    std::vector<CVCALC_CColorComposition> compositions;
+    for (const CVCALC_CColorComposition& composition : measured)
+        compositions.push_back(StoredComposition(composition));
     if (grayTints.size() != compositions.size())
         return mErrorHandler->SetFormattedEvent(kSetGrayMeasuredCompositions, CErrorHandler::kUnknownErrorNumber,
                                                 CErrorHandler::eError, "%d gray tints with %d compositions",
@@ -150,7 +160,13 @@ int CVCALC_CMeasurement_i::SetGrayMeasuredCompositions(const std::vector<double>
 int CVCALC_CMeasurement_i::SetGrayMeasuredValues(const std::vector<double>& grayTints,
                                                  const std::vector<CVCALC_CColorSample>& samples)
 {
-    return mGrayMeasurement.ChangeGrayValues(grayTints, samples);
+    std::vector<double> tints;
+    for (double tint : grayTints)
+        tints.push_back(StoredValue(tint));
+    std::vector<CVCALC_CColorSample> stored;
+    for (const CVCALC_CColorSample& sample : samples)
+        stored.push_back(StoredSample(sample, EStoredSample::SingleDensity));
+    return mGrayMeasurement.ChangeGrayValues(tints, stored);
 }
 
 int CVCALC_CMeasurement_i::GetGrayMeasurements(CVCALC_CColorSample& paper, CVCALC_CColorSample& solid,
@@ -167,12 +183,18 @@ int CVCALC_CMeasurement_i::GetMeasuredSolids(std::vector<CVCALC_CColorSample>& s
 
 int CVCALC_CMeasurement_i::SetMeasuredSolids(const std::vector<CVCALC_CColorSample>& solids)
 {
-    return mGrayMeasurement.SetMeasuredSolids(solids);
+    std::vector<CVCALC_CColorSample> stored;
+    for (const CVCALC_CColorSample& sample : solids)
+        stored.push_back(StoredSample(sample, EStoredSample::SingleDensity));
+    return mGrayMeasurement.SetMeasuredSolids(stored);
 }
 
 int CVCALC_CMeasurement_i::setGrayFinderMeasurements(const CVCALC_GrayFinderPatches& patches)
 {
-    return mGrayMeasurement.setGrayFinderMeasurements(patches);
+    CVCALC_GrayFinderPatches stored;
+    for (const auto& patch : patches)
+        stored.emplace(StoredComposition(patch.first), StoredLab(patch.second));
+    return mGrayMeasurement.setGrayFinderMeasurements(stored);
 }
 
 int CVCALC_CMeasurement_i::CalcSampleCompositionsForGrayTint(double grayTint,
@@ -190,7 +212,10 @@ int CVCALC_CMeasurement_i::GetSampleMeasurementsForGrayTint(double grayTint,
 
 int CVCALC_CMeasurement_i::SetSampleLabMeasurementsForGrayTint(double grayTint, const std::vector<CVCALC_CLab>& labs)
 {
-    return mGrayMeasurement.SetSampleLabMeasurementsForGrayTint(grayTint, labs);
+    std::vector<CVCALC_CLab> stored;
+    for (const CVCALC_CLab& lab : labs)
+        stored.push_back(StoredLab(lab));
+    return mGrayMeasurement.SetSampleLabMeasurementsForGrayTint(grayTint, stored);
 }
 
 int CVCALC_CMeasurement_i::SearchGrayCompositionFromSamples(double grayTint, CVCALC_CColorComposition& composition,

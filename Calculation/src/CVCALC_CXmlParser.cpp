@@ -388,44 +388,37 @@ double LabToXYZ(double f, double white)
 
 } // namespace
 
-int CVCALC_CXmlParser::ReadSample(int defaultDensityIndex, const xercesc::DOMElement* element, const char* labName,
-                                  const char* xyzName, const char* densityName, CVCALC_CColorSample& sample)
+int CVCALC_CXmlParser::ParseSampleTexts(int defaultDensityIndex, const std::string& labText,
+                                        const std::string* xyzText, const std::string* densityText,
+                                        const std::string* filterText, CVCALC_CColorSample& sample,
+                                        std::string& badText)
 {
     sample.resetSample();
-    bool found = false;
-    const std::string labText = GetAttributeText(element, labName, found);
-    if (!found)
-        return mErrorHandler->SetEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
-                                       "Required attribute 'Lab' not available");
     double lab[3] = {0.0, 0.0, 0.0};
     ScanThree(labText, lab);
 
     double xyz[3] = {0.0, 0.0, 0.0};
-    const std::string xyzText = GetAttributeText(element, xyzName, found);
-    if (!found) {
+    if (!xyzText) {
         const double fy = (lab[0] + 16.0) / 116.0;
         const double fx = fy + lab[1] / 500.0;
         const double fz = fy - lab[2] / 200.0;
         xyz[0] = LabToXYZ(fx, 96.422);
         xyz[1] = LabToXYZ(fy, 100.0);
         xyz[2] = LabToXYZ(fz, 82.52);
-    } else if (ScanThree(xyzText, xyz) != 3) {
-        return mErrorHandler->SetFormattedEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
-                                                "invalid XYZ value %s", xyzText.c_str());
+    } else if (ScanThree(*xyzText, xyz) != 3) {
+        badText = *xyzText;
+        return kSampleBadXYZ;
     }
 
     double densities[4] = {-1.0, -1.0, -1.0, -1.0};
     int index = defaultDensityIndex;
     bool filter = false;
-    const std::string densityText = densityName ? GetAttributeText(element, densityName, found) : std::string();
-    if (densityName && found) {
+    if (densityText) {
         // The density filter "[R]..." selects the channel of a single density.
         const auto applyFilter = [&] {
-            bool has = false;
-            const std::string text = GetAttributeText(element, kXML_DensityFilter, has);
-            if (!has || text.size() <= 3 || text[0] != '[' || text[2] != ']')
+            if (!filterText || filterText->size() <= 3 || (*filterText)[0] != '[' || (*filterText)[2] != ']')
                 return;
-            switch (text[1]) {
+            switch ((*filterText)[1]) {
             case 'R': index = 0; filter = true; break;
             case 'G': index = 1; filter = true; break;
             case 'B': index = 2; filter = true; break;
@@ -436,11 +429,11 @@ int CVCALC_CXmlParser::ReadSample(int defaultDensityIndex, const xercesc::DOMEle
             default: break;
             }
         };
-        if (densityText.size() > 3 && densityText[0] == '[') {
-            const size_t first = densityText.find_first_not_of("[]");
-            const size_t last = densityText.find_last_not_of("[]");
-            const std::string inner =
-                first == std::string::npos ? std::string() : densityText.substr(first, last - first + 1);
+        const std::string& text = *densityText;
+        if (text.size() > 3 && text[0] == '[') {
+            const size_t first = text.find_first_not_of("[]");
+            const size_t last = text.find_last_not_of("[]");
+            const std::string inner = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
             std::vector<std::string> parts;
             size_t from = 0;
             while (parts.size() < 4) {
@@ -453,24 +446,58 @@ int CVCALC_CXmlParser::ReadSample(int defaultDensityIndex, const xercesc::DOMEle
                 from = bar + 1;
             }
             if (parts.size() != 4)
-                return mErrorHandler->SetEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
-                                               "File corrupt - Not all densities (RGBK) parsed");
+                return kSampleDensityCount;
             for (int i = 0; i < 4; ++i)
-                if (!ParseReal(parts[i], densities[i]))
-                    return BadNumber(kReadSample, densityName, densityText);
+                if (!ParseReal(parts[i], densities[i])) {
+                    badText = text;
+                    return kSampleBadDensity;
+                }
             index = -1;
             applyFilter();
         } else {
             applyFilter();
             double value = 0.0;
-            if (!ParseReal(densityText, value))
-                return BadNumber(kReadSample, densityName, densityText);
+            if (!ParseReal(text, value)) {
+                badText = text;
+                return kSampleBadDensity;
+            }
             if (index >= 0 && index < 4)
                 densities[index] = value;
         }
     }
     sample.setSampleWithNoPaperInfo(CVCALC_CLab(lab[0], lab[1], lab[2]), xyz, index, densities, filter, 1);
     return 0;
+}
+
+int CVCALC_CXmlParser::ReadSample(int defaultDensityIndex, const xercesc::DOMElement* element, const char* labName,
+                                  const char* xyzName, const char* densityName, CVCALC_CColorSample& sample)
+{
+    sample.resetSample();
+    bool found = false;
+    const std::string labText = GetAttributeText(element, labName, found);
+    if (!found)
+        return mErrorHandler->SetEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
+                                       "Required attribute 'Lab' not available");
+    const std::string xyzText = GetAttributeText(element, xyzName, found);
+    const bool hasXYZ = found;
+    const std::string densityText = densityName ? GetAttributeText(element, densityName, found) : std::string();
+    const bool hasDensity = densityName && found;
+    const std::string filterText = GetAttributeText(element, kXML_DensityFilter, found);
+    const bool hasFilter = found;
+    std::string bad;
+    switch (ParseSampleTexts(defaultDensityIndex, labText, hasXYZ ? &xyzText : nullptr,
+                             hasDensity ? &densityText : nullptr, hasFilter ? &filterText : nullptr, sample, bad)) {
+    case 0:
+        return 0;
+    case kSampleBadXYZ:
+        return mErrorHandler->SetFormattedEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
+                                                "invalid XYZ value %s", bad.c_str());
+    case kSampleDensityCount:
+        return mErrorHandler->SetEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
+                                       "File corrupt - Not all densities (RGBK) parsed");
+    default:
+        return BadNumber(kReadSample, densityName, bad);
+    }
 }
 
 } // namespace CorvaneCalculator

@@ -139,6 +139,14 @@ public:
     static bool ParseInt(const std::string& text, int& value);
     static bool ParseInt64(const std::string& text, long long& value);
 
+    // A sample from its attribute texts as the reader takes them (a null text is a missing
+    // attribute): 0, or kSampleBadXYZ, kSampleDensityCount or kSampleBadDensity with the text
+    // that failed in badText.
+    enum { kSampleBadXYZ = 1, kSampleDensityCount = 2, kSampleBadDensity = 3 };
+    static int ParseSampleTexts(int defaultDensityIndex, const std::string& labText, const std::string* xyzText,
+                                const std::string* densityText, const std::string* filterText,
+                                CVCALC_CColorSample& sample, std::string& badText);
+
     const std::vector<CVCALC_CInk>& GetInkList() const { return mInkList; }
 
 protected:

@@ -274,7 +274,9 @@ TEST(BrimtalClosedLoop, ProcessPressFindsTheChosenCurves)
 }
 
 // The magenta and yellow plate values that print neutral with the cyan plate value on the
-// press: a* and b* of the neutral gray at the printed lightness (Newton steps on the press).
+// press: a* and b* of the neutral gray at the printed lightness, or of fixed (Newton steps on the
+// press). The press prints through the colour-management process, whose values change in small
+// steps: the slopes come from central differences wider than those steps.
 std::vector<double> neutralPlates(const SimulatedPress& press, double cyan, double m, double y,
                                   const CVCALC_CLab* fixed = nullptr)
 {
@@ -285,22 +287,26 @@ std::vector<double> neutralPlates(const SimulatedPress& press, double cyan, doub
     const CVCALC_CLab solidLab(solid[0], solid[1], solid[2]);
     auto error = [&](double mm, double yy, double e[2]) {
         double lab[3];
-        press.PrintLab({cyan, mm, yy, 0}, lab);
+        press.PrintLab({cyan, std::clamp(mm, 0.0, 1.0), std::clamp(yy, 0.0, 1.0), 0}, lab);
         const CVCALC_CLab target =
             fixed ? *fixed : cvcalc_calcNeutralGrayLabAtLightness(1.0, paperLab, solidLab, lab[0]);
         e[0] = lab[1] - target.a;
         e[1] = lab[2] - target.b;
     };
+    const double h = 2e-3;
     for (int i = 0; i < 60; ++i) {
-        double e[2], em[2], ey[2];
-        const double h = 1e-4;
+        double e[2], mp[2], mn[2], yp[2], yn[2];
         error(m, y, e);
-        error(m + h, y, em);
-        error(m, y + h, ey);
-        const double j00 = (em[0] - e[0]) / h, j01 = (ey[0] - e[0]) / h;
-        const double j10 = (em[1] - e[1]) / h, j11 = (ey[1] - e[1]) / h;
+        if (std::fabs(e[0]) + std::fabs(e[1]) < 1e-3)
+            break;
+        error(m + h, y, mp);
+        error(m - h, y, mn);
+        error(m, y + h, yp);
+        error(m, y - h, yn);
+        const double j00 = (mp[0] - mn[0]) / (2 * h), j01 = (yp[0] - yn[0]) / (2 * h);
+        const double j10 = (mp[1] - mn[1]) / (2 * h), j11 = (yp[1] - yn[1]) / (2 * h);
         const double det = j00 * j11 - j01 * j10;
-        if (std::fabs(det) < 1e-12)
+        if (std::fabs(det) < 1e-9)
             break;
         // Damped steps inside the plate range keep the iteration on the press's gray.
         double dm = (j11 * e[0] - j01 * e[1]) / det;
@@ -329,9 +335,9 @@ double grayExcess(const SimulatedPress& press, const CVCALC_CMeasurement_i& meas
     const CVCALC_CCorvaneCurve& M = strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk());
     const CVCALC_CCorvaneCurve& Y = strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk());
     double excess = 0.0;
-    // The gray tones 5 % to 75 %. From 80 % to 95 % the plates of the new curves miss the
-    // press's neutral by up to 0.014 beyond the tolerance (cause not found yet), and the
-    // inversion of the press below stalls at 85 %.
+    // The gray tones 5 % to 75 %. From 80 % to 95 % the plates miss the press's neutral by up to
+    // 0.015 beyond the tolerance: the gray finder's own compositions there are off (see
+    // finderLevelErrors).
     for (int step = 1; step <= 15; ++step) {
         const double t = step / 20.0;
         const CVCALC_CColorComposition nominal = finder->GetGrayComposition(t, 3);
@@ -348,6 +354,29 @@ double grayExcess(const SimulatedPress& press, const CVCALC_CMeasurement_i& meas
         excess = std::max(excess, std::fabs(y - aimed[1]) - (0.01 + devY));
     }
     return excess;
+}
+
+// Per level of the gray finder's search on the measurement's gray-finder patches: its gray tone
+// and how far its composition's magenta and yellow lie from the plates that print its target on
+// the press. For a measurement printed through linear curves (chart values are plate values).
+std::vector<std::pair<double, double>> finderLevelErrors(const SimulatedPress& press,
+                                                         const CVCALC_CMeasurement_i& measurement)
+{
+    CVCALC_CColorSample paper, solid;
+    measurement.GetMeasuredPaperSolid(paper, solid);
+    std::vector<CVCALC_CLab> targets;
+    std::vector<CVCALC_CColorComposition> found;
+    const int n = CVCALC_CP2P25GrayFinder::getGrayFinder()->FindGrayCompositions(
+        1.0, paper, solid, nullptr, measurement.GetGraySampleMap(), targets, found);
+    const double Dp = cvcalc_labLToDensity(paper.getLab().L);
+    const double Ds = cvcalc_labLToDensity(solid.getLab().L);
+    std::vector<std::pair<double, double>> errors;
+    for (int j = 0; j < n; ++j) {
+        const std::vector<double> truth = neutralPlates(press, found[j][0], found[j][1], found[j][2], &targets[j]);
+        errors.emplace_back(cvcalc_labLToNPDTone(Dp, Ds, targets[j].L),
+                            std::max(std::fabs(found[j][1] - truth[0]), std::fabs(found[j][2] - truth[1])));
+    }
+    return errors;
 }
 
 std::vector<CVCALC_CCorvaneCurve> chosenCurves(CErrorHandler& handler)
@@ -368,16 +397,15 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
     const std::vector<CVCALC_CCorvaneCurve> chosen = chosenCurves(curves);
     const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosen);
     ASSERT_TRUE(press);
-    // The linear model (gray finder mode 0) is not run here: it corrects around the tone-pass
-    // plate of each round, so a round printed with corrected curves measures nearly neutral and
-    // returns to the uncorrected plate; on this press the curves alternate between two states
-    // (plates about 0.02 beyond the tolerance in both).
+    // The linear model (gray finder mode 0) does not converge: see
+    // ProcessPressLinearGrayModelAlternates.
     for (const EMeasurementType type : {eMeasurementFromCGATS, eMeasurementControlStrip}) {
         SCOPED_TRACE(type == eMeasurementControlStrip ? "control strip" : "from CGATS");
         Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, type);
         const CVCALC_CCVCalcOptions full = options(eGreyBalanceAimFull, 102, 1, 1.0, 1.0);
         CVCALC_CCorvaneStrategy strategy = loop.used;
         double excess = 1.0;
+        std::vector<std::pair<double, double>> levels;
         // One round with the gray finder.
         for (int round = 0; round < 1 && excess > 0.0; ++round) {
             const Round r = loop.run(strategy, full, true);
@@ -390,11 +418,77 @@ TEST(BrimtalClosedLoop, ProcessPressGrayBalance)
             excess = grayExcess(*press, *r.measurement, strategy,
                                 r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).fitDeviation,
                                 r.measurement->GetCalculatedResult(CVCALC_CInk::YellowInk()).fitDeviation);
+            levels = finderLevelErrors(*press, *r.measurement);
         }
         EXPECT_LE(excess, 0.0);
+        // The limit in the three-quarter tones and shadows is the gray finder's: per cyan level
+        // it fits magenta and yellow as quadratics in a*, b* without an a*·b* term over the
+        // level's 5 x 5 patches, which span up to half the ink range there. On this press the
+        // levels of gray tones up to 75 % come within the tolerance; at the two darker ones
+        // (about 84 % and 93 %) the fit leaves residuals up to 0.07 over the patches and its
+        // compositions miss the press's neutral by 0.02 to 0.03 (with an a*·b* term the 84 %
+        // level would miss by 0.005). The new curves follow those points.
+        ASSERT_EQ(levels.size(), 7u);
+        for (const auto& [tone, error] : levels) {
+            if (tone <= 0.75) {
+                EXPECT_LE(error, 0.01) << "gray tone " << tone;
+            } else {
+                EXPECT_GT(error, 0.015) << "gray tone " << tone;
+            }
+        }
         for (int i = 0; i <= 10; ++i)
             EXPECT_NEAR(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).GetY(i / 10.0),
                         chosen[3].GetY(i / 10.0), 0.01);
+    }
+}
+
+// Press A with gray balance FULL by the linear model (gray finder mode 0). Its gray point for ink
+// g at gray tone t is U(c' + change): c' = D^-1(R(c)) is where the curves that printed meet the
+// ink's tone target, so U(c') is the tone-pass plate, the same whatever curves printed; change
+// is the composition change that the Lab error of this print asks for. The change measured on a
+// print is thus added to the tone pass, not to the print: a round printed with corrected curves
+// measures a smaller error and its curves fall back towards the tone pass, the next one corrects
+// again. The curves alternate between two states (both beyond the gray tolerance on this press):
+// the model is one correction step from a print made with tone-pass curves, not an iteration.
+TEST(BrimtalClosedLoop, ProcessPressLinearGrayModelAlternates)
+{
+    CErrorHandler curves;
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::ProcessPress(chosenCurves(curves));
+    ASSERT_TRUE(press);
+    Loop loop(*press, eLogicCMYK, CVCALC_CTargetCurve::eTargetProfile, eMeasurementFromCGATS);
+    const CVCALC_CCVCalcOptions full = options(eGreyBalanceAimFull, 102, 0, 1.0, 1.0);
+    std::vector<CVCALC_CCorvaneStrategy> gray{loop.used};
+    std::vector<CVCALC_CCorvaneStrategy> tone;
+    for (int round = 0; round < 3; ++round) {
+        const Round r = loop.run(gray.back(), full);
+        ASSERT_GE(r.imported, 0) << loop.importText;
+        ASSERT_EQ(r.calculated, 0) << loop.calculateText;
+        ASSERT_FALSE(r.measurement->HasGrayFinderMeasurements());
+        gray.push_back(r.measurement->GetCalculatedCorvaneStrategy());
+        const double excess =
+            grayExcess(*press, *r.measurement, gray.back(),
+                       r.measurement->GetCalculatedResult(CVCALC_CInk::MagentaInk()).fitDeviation,
+                       r.measurement->GetCalculatedResult(CVCALC_CInk::YellowInk()).fitDeviation);
+        EXPECT_GT(excess, 0.005) << "round " << round + 1;
+        // The same measurement without gray balance: the tone pass.
+        ASSERT_EQ(r.measurement->CalculateCorvaneCurves(options(eGreyBalanceAimNone, 102)), 0);
+        tone.push_back(r.measurement->GetCalculatedCorvaneStrategy());
+    }
+    for (const CVCALC_CInk* ink : {&CVCALC_CInk::MagentaInk(), &CVCALC_CInk::YellowInk()}) {
+        SCOPED_TRACE(ink->toString());
+        const auto distance = [ink](const CVCALC_CCorvaneStrategy& a, const CVCALC_CCorvaneStrategy& b) {
+            double worst = 0.0;
+            for (int i = 0; i <= 100; ++i)
+                worst = std::max(worst, std::fabs(a.GetCorvaneCurve(*ink).GetY(i / 100.0) -
+                                                  b.GetCorvaneCurve(*ink).GetY(i / 100.0)));
+            return worst;
+        };
+        // Every round's gray points start from the same tone pass ...
+        EXPECT_LT(distance(tone[0], tone[1]), 0.005);
+        EXPECT_LT(distance(tone[1], tone[2]), 0.005);
+        // ... so the second round's curves leave the first's, and the third's come back.
+        EXPECT_GT(distance(gray[1], gray[2]), 0.015);
+        EXPECT_LT(distance(gray[1], gray[3]), distance(gray[1], gray[2]) / 2.0);
     }
 }
 

@@ -181,7 +181,7 @@ struct VersionedCurveSet {
             const CVCALC_TonePatchMap* patches =
                 channel.GetTonePatches(type == eMeasurementTestChart ? eMeasurementTestChart : eMeasurementControlStrip);
             for (const auto& patch : *patches)
-                records.emplace_back(patch.first, std::round(1e5 * std::pow(patch.first, 0.8 + 0.05 * channelIndex)) / 1e5, 0.0);
+                records.emplace_back(patch.first, std::pow(patch.first, 0.8 + 0.05 * channelIndex), 0.0);
             ++channelIndex;
             EXPECT_EQ(m->SetToneMeasuredPaperAndSolidValue(id, 0.0, 1.0, 1.0, 1.0), 0) << handler.GetEventString();
             EXPECT_EQ(m->SetToneMeasuredValues(id, records), 0) << id << " " << handler.GetEventString();
@@ -205,18 +205,15 @@ struct VersionedCurveSet {
                 std::vector<CVCALC_CLab> labs;
                 m->GetSampleMeasurementsForGrayTint(tint, grid, labs);
                 for (size_t i = 0; i < labs.size(); ++i)
-                    labs[i] = CVCALC_CLab(std::round(900.0 - 600.0 * tint) / 10.0 + 0.3 * i, 0.5 * i - 2.0, 1.0 - 0.2 * i);
+                    labs[i] = CVCALC_CLab(90.0 - 60.0 * tint + 0.37 * i, 0.53 * i - 2.0, 1.0 - 0.21 * i);
                 m->SetSampleLabMeasurementsForGrayTint(tint, labs);
             }
         } else {
             EXPECT_EQ(m->SetGrayMeasuredValues(tints, samples), 0) << handler.GetEventString();
             CVCALC_GrayFinderPatches finder;
             for (int i = 0; i < 175; ++i)
-                // Fractions the file holds exactly (five decimals), so that the recalculation
-                // after a load sees the same values.
-                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, std::round(1e5 * (i % 25) / 30.0) / 1e5,
-                                                                            std::round(1e5 * (i % 7) / 9.0) / 1e5}),
-                               CVCALC_CLab(90.0 - i * 0.3, (i % 11) - 5.0, (i % 13) - 6.0));
+                finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 200.0, (i % 25) / 30.0, (i % 7) / 9.0}),
+                               CVCALC_CLab(90.0 - i * 0.33, (i % 11) - 5.07, (i % 13) - 6.01));
             m->setGrayFinderMeasurements(finder);
         }
         m->SetMeasuredSolids({lab(55, -37, -50), lab(48, 74, -3), lab(89, -5, 93)});
@@ -460,13 +457,9 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
     EXPECT_EQ(setupTexts(loaded.curveSet), setupsBefore);
     const auto filesBefore = filesBelow(root.root());
     const auto measurementsAfter = measurementTexts(loaded.curveSet);
-    // The file keeps values to five decimals. The test chart's values are all such and it
-    // reports as before; the others (the strip's and the set gray samples' XYZ, the pressed
-    // spectra) report what the stored values give, the same on every later load (checked
-    // below).
-    const long long chartID = original.measurementID(0);
-    EXPECT_TRUE(sameTexts({{chartID, measurementsAfter.count(chartID) ? measurementsAfter.at(chartID) : ""}},
-                          {{chartID, measurementsBefore.at(chartID)}}));
+    // Measured values are kept as the file stores them, so every measurement, the pressed one
+    // too, reports after the load what it reported before the save.
+    EXPECT_TRUE(sameTexts(measurementsAfter, measurementsBefore));
     ASSERT_EQ(measurementsAfter.size(), measurementsBefore.size());
     for (const auto& entry : measurementsAfter) {
         EXPECT_FALSE(contains(entry.second, "not finnished")) << entry.first;
@@ -485,7 +478,7 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
     ASSERT_EQ(again.load("second.corvx", root.root()), 0) << again.handler.GetEventString();
     const auto measurementsAgain = measurementTexts(again.curveSet);
     EXPECT_EQ(setupTexts(again.curveSet), setupsBefore);
-    EXPECT_TRUE(sameTexts(measurementsAgain, measurementsAfter));
+    EXPECT_TRUE(sameTexts(measurementsAgain, measurementsBefore));
     EXPECT_FALSE(again.handler.hasEvent()) << again.handler.GetEventString();
 
 }
@@ -494,17 +487,18 @@ TEST_P(BrimtalCurveSetVersions, RoundTripValidatesAndKeepsEveryVersion)
 // decimal comma.
 TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
 {
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
     CurveRoot root;
+    TestSupport::TempDir charts;
     VersionedCurveSet original(GetParam());
+    original.addPressedMeasurement(*press, 3, charts.path());
     const auto setupsBefore = setupTexts(original.curveSet);
     const auto measurementsBefore = measurementTexts(original.curveSet);
+    ASSERT_EQ(measurementsBefore.size(), 4u);
     testing::internal::CaptureStdout();
     ASSERT_EQ(original.curveSet.SaveToXmlFile("plain", root.root(), true), 0) << original.handler.GetEventString();
     testing::internal::GetCapturedStdout();
-    // What a load gives in the C locale is what it gives under the German one.
-    Target plain;
-    ASSERT_EQ(plain.load("plain.corvx", root.root()), 0) << plain.handler.GetEventString();
-    const auto measurementsPlain = measurementTexts(plain.curveSet);
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
@@ -520,8 +514,60 @@ TEST_P(BrimtalCurveSetVersions, SameBytesUnderGermanLocale)
     EXPECT_EQ(loaded, 0) << german.handler.GetEventString();
     EXPECT_EQ(withoutModificationDate(root.text("german")), withoutModificationDate(root.text("plain")));
     EXPECT_EQ(setupsAfter, setupsBefore);
-    EXPECT_TRUE(sameTexts(measurementsAfter, measurementsPlain));
-    EXPECT_EQ(measurementsAfter.at(original.measurementID(0)), measurementsBefore.at(original.measurementID(0)));
+    EXPECT_TRUE(sameTexts(measurementsAfter, measurementsBefore));
+}
+
+// A measurement keeps what it is given as the file stores it: tone values, tints and
+// compositions to five decimals, Lab values to one, XYZ to two and densities to four.
+TEST(BrimtalCurveSetVersionValues, MeasuredValuesKeptAsStored)
+{
+    VersionedCurveSet set(eLogicCMYK, true, 1);
+    CVCALC_CMeasurement_i m(&set.handler, CVCALC_TimeStamp(set.measurementID(7)), eMeasurementControlStrip,
+                            CVCALC_CCorvaneStrategy(set.curveSet.GetCorvaneStrategy()), set.setups[0],
+                            CVCALC_CCVCalcOptions());
+    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
+    ASSERT_EQ(m.SetToneMeasuredPaperAndSolidValue(cyan, 0.0412345678, 1.4567891, 1.4567891, 0.999996), 0);
+    ASSERT_EQ(m.SetToneMeasuredValues(cyan, {{0.25, 0.3123456789, 0.0}, {0.5, 0.6000049, 0.0}, {0.75, 0.8, 0.0}}), 0);
+    double paper = 0, solid = 0, maximum = 0, maximumTone = 0;
+    CVCALC_ToneRecords records;
+    ASSERT_EQ(m.GetToneMeasurements(cyan, paper, solid, maximum, maximumTone, records), 0);
+    EXPECT_EQ(paper, 0.04123);
+    EXPECT_EQ(solid, 1.45679);
+    EXPECT_EQ(maximum, 1.45679);
+    EXPECT_EQ(maximumTone, 1.0);
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<SarnithPoint> points(records.begin(), records.end());
+    EXPECT_EQ(points[0].y, 0.31235);
+    EXPECT_EQ(points[1].y, 0.6);
+
+    CVCALC_CColorSample sample;
+    const double xyz[3] = {12.3456, 13.0049, 14.5};
+    const double densities[4] = {0.12345, 0.5, 0.66666, 1.23456};
+    sample.setSampleWithNoPaperInfo(CVCALC_CLab(42.36, -0.04, 7.75), xyz, 0, densities, true, 3);
+    ASSERT_EQ(m.SetGrayMeasuredValues({0.4999996}, {sample}), 0) << set.handler.GetEventString();
+    CVCALC_CColorSample p, s;
+    CVCALC_GrayMeasurementMap grays;
+    ASSERT_EQ(m.GetGrayMeasurements(p, s, grays), 0);
+    ASSERT_EQ(grays.count(0.5), 1u);
+    const CVCALC_CColorSample& gray = grays.at(0.5).second;
+    EXPECT_EQ(gray.getLab().L, 42.4);
+    EXPECT_EQ(gray.getLab().a, -0.0);
+    EXPECT_EQ(gray.getLab().b, 7.8);
+    EXPECT_EQ(gray.getXYZ()[0], 12.35);
+    EXPECT_EQ(gray.getXYZ()[1], 13.0);
+    // One density, the filter's, which the file gives as K.
+    EXPECT_EQ(gray.getDensity(3), 0.1235);
+    EXPECT_EQ(gray.getNumMeasurements(), 1);
+
+    CVCALC_GrayFinderPatches finder;
+    for (int i = 0; i < 175; ++i)
+        finder.emplace(CVCALC_CColorComposition(std::vector<double>{i / 350.0, 1.0 / 3.0, 0.0}),
+                       CVCALC_CLab(50.04 + i, 0.05, -0.06));
+    ASSERT_GE(m.setGrayFinderMeasurements(finder), 0);
+    const auto& first = *m.GetGraySampleMap().begin();
+    EXPECT_EQ(first.first[1], 0.33333);
+    EXPECT_EQ(first.second.toString(), "50.0 0.1 -0.1");
+    EXPECT_EQ(first.second.L, 50.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Logic, BrimtalCurveSetVersions, ::testing::Values(eLogicCMYK, eLogic3C_K),

@@ -182,8 +182,11 @@ TEST_F(BrimtalGrayMeasurement, SearchFindsTheCompositionOfALinearModel)
         CVCALC_CColorComposition found;
         ASSERT_EQ(m->SearchGrayCompositionFromSamples(0.5, found, 1, factor), 0) << handler.GetEventString();
         ASSERT_EQ(found.GetNumComponents(), 3u);
+        // The measurement keeps Lab values to one decimal, as the curve-set file does: the
+        // samples are off the model by up to 0.05, which moves the solution by at most 0.0016
+        // (0.05 times the row sums of A's inverse).
         for (unsigned int k = 0; k < 3; ++k)
-            EXPECT_NEAR(found[k], expected[k], 1e-6) << "factor " << factor << " component " << k;
+            EXPECT_NEAR(found[k], expected[k], 0.0016) << "factor " << factor << " component " << k;
     }
     // The mode reaches the regression: an order of 0 has no terms.
     CVCALC_CColorComposition none;

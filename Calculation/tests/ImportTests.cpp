@@ -101,12 +101,17 @@ TEST(BrimtalImport, TonesWithoutGraysAndAnInkWithoutSolid)
         EXPECT_TRUE(im.complete(ink)) << ink.toString();
     EXPECT_FALSE(im.complete(CVCALC_CInk::BlackInk()));
     EXPECT_FALSE(im.m->IsGrayMeasurementComplete());
-    // Black keeps what the loader kept of it (the loader drops tints without a solid): the
-    // paper, no solid.
+    // The loader takes nothing of an ink whose tints come without a solid (it warns so); the
+    // import keeps what the loader hands over: for black the paper at 0, no solid, no tints.
+    EXPECT_NE(text.find("Patches for Ink " + CVCALC_CInk::BlackInk().toString() +
+                        " are measured but no solid patch for this ink was found."),
+              std::string::npos)
+        << text;
     const CVCALC_ToneSamples* black = im.m->GetInkToneMeasurements(CVCALC_CInk::BlackInk());
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->count(0.0), 1u);
     EXPECT_EQ(black->count(1.0), 0u);
+    EXPECT_EQ(black->size(), 1u);
     const CVCALC_ToneSamples* cyanTones = im.m->GetInkToneMeasurements(CVCALC_CInk::CyanInk());
     ASSERT_NE(cyanTones, nullptr);
     EXPECT_EQ(cyanTones->size(), 5u);
