@@ -193,7 +193,8 @@ int CQN_CreateSCRDES::ExpandScreenToGrayTiles(double, int hShift, int vShift, in
         d->HSHIFT = hShift;
         d->REVFLAG = 0;
         d->SCREENDATNUM = 1;
-        d->levels = levels == 255 ? 255 : 255;
+        d->levels = 255; // contone levels 0 ... 255 whatever the caller passes
+        (void)levels;
         m_handler->ShowInfo(2, "SCREEN_DESCR : A=%d B=%d N=%d M=%d NCHAINS=%d CHAINLEN=%d \n", d->A, d->B, d->N, d->M,
                             d->NCHAINS, d->CHAINLEN);
         m_handler->ShowInfo(2, "MAXLEV=%d GAMPIX=%d GAMTYPE=%d NOMLIN10K=%g \n", d->MAXLEV, d->GAMPIX, d->GAMTYPE,

@@ -148,7 +148,7 @@ int CQN_MetaFileImage::DoFillPatterns()
         if (s.addBlackRow && m_blockWidth > 0 && m_blockHeight > 0) {
             SetSolidPen(true);
             SetBrush(kWhiteBrush);
-            for (int i = 0; i < hr; ++i)
+            for (int i = 0; i < hr && firstX + static_cast<long long>(i) * stepX < CanvasWidth(); ++i)
                 Rectangle(firstX + i * stepX, y, firstX + i * stepX + m_blockWidth, y + m_blockHeight);
         }
         if (s.addBlackRow)
@@ -195,7 +195,10 @@ int CQN_MetaFileImage::DoFillPatterns()
         m_angle = s.angle;
         m_ruling = s.ruling;
         m_intensity = s.intensity;
-        for (int j = 0; j < vr; ++j, y += stepY) {
+        // Rows and columns beyond the canvas draw nothing: the loops end there, so that no count
+        // of repetitions makes the chart endless.
+        const int canvasWidth = CanvasWidth(), canvasHeight = CanvasHeight();
+        for (int j = 0; j < vr && y < canvasHeight && stepY > 0; ++j, y += stepY) {
             apply(s.vertical, j, vr, rowLabel);
             if (header) {
                 SelectFont(s.fontName, headerFont);
@@ -203,7 +206,7 @@ int CQN_MetaFileImage::DoFillPatterns()
                 DrawTextBox(rowLabel, CQN_Rect{0, y + textOffset, m_blockWidth, y + m_blockHeight}, kAlignCentre, true);
                 ClearClip();
             }
-            for (int i = 0; i < hr; ++i) {
+            for (int i = 0; i < hr && firstX + static_cast<long long>(i) * stepX < canvasWidth && stepX > 0; ++i) {
                 apply(s.horizontal, i, hr, columnLabel);
                 const int x = firstX + i * stepX;
                 if (header && j == 0) {
