@@ -236,6 +236,35 @@ void WritePeriodic(std::uint32_t* base, int stride, int words, const std::vector
     }
 }
 
+// The words of every level of one chain from toggle levels: the bit of pixel k at level v is the
+// parity of the toggles of k at or below v (a pixel switched on at its first level and off and on
+// again at the following ones). Word w of level v goes to base[w * stride + v].
+// togglesOf(k, flip) calls flip(g) for every toggle level g of pixel k.
+template <typename Toggles>
+void WriteToggledChain(std::uint32_t* base, int stride, int words, int chainLength, const Toggles& togglesOf)
+{
+    std::uint32_t flips[257];
+    for (int w = 0; w < words; ++w) {
+        std::fill(flips, flips + 257, 0u);
+        int k = static_cast<int>((32LL * w) % chainLength);
+        for (int bit = 0; bit < 32; ++bit) {
+            const std::uint32_t mask = 1u << bit;
+            togglesOf(k, [&](int g) {
+                if (g >= 0 && g <= 255)
+                    flips[g] ^= mask;
+            });
+            if (++k == chainLength)
+                k = 0;
+        }
+        std::uint32_t word = 0;
+        std::uint32_t* out = base + static_cast<size_t>(w) * static_cast<size_t>(stride);
+        for (int v = 0; v < 256; ++v) {
+            word ^= flips[v];
+            out[v] = word;
+        }
+    }
+}
+
 } // namespace
 
 int NorvagelSoftScreener::LoadSingle(screen_descr* d, const int cut[256])
@@ -248,11 +277,26 @@ int NorvagelSoftScreener::LoadSingle(screen_descr* d, const int cut[256])
     const int bytes = d->bytesPerThreshold;
     std::vector<std::uint32_t> thresholds(static_cast<size_t>(d->CHAINLEN) * static_cast<size_t>(n));
     std::vector<unsigned char> chain(static_cast<size_t>(d->CHAINLEN) * static_cast<size_t>(b));
+    // With one threshold per pixel and a rising level map a pixel is on from its first level on.
+    bool rising = n == 1 && b == 1;
+    for (int j = 1; j < 256 && rising; ++j)
+        rising = cut[j] >= cut[j - 1];
+    std::vector<int> firstLevel(rising ? static_cast<size_t>(d->CHAINLEN) : 0);
     for (int c = 0; c < d->NCHAINS; ++c) {
         const unsigned char* row = d->data + static_cast<size_t>(c) * thresholds.size() * static_cast<size_t>(bytes);
         for (size_t i = 0; i < thresholds.size(); ++i)
             thresholds[i] = ReadValue(row + i * static_cast<size_t>(bytes), bytes);
         std::uint32_t* chainBase = d->bitmap + static_cast<size_t>(c) * static_cast<size_t>(d->CHAINBITMAPLEN);
+        if (rising) {
+            for (int k = 0; k < d->CHAINLEN; ++k) {
+                const long long t = thresholds[static_cast<size_t>(k)];
+                // The first level whose cut reaches the threshold (256: none).
+                firstLevel[static_cast<size_t>(k)] = static_cast<int>(std::lower_bound(cut, cut + 256, t) - cut);
+            }
+            WriteToggledChain(chainBase, d->NUMINTENS, d->NUMLONGCHAIN, d->CHAINLEN,
+                              [&](int k, auto flip) { flip(firstLevel[static_cast<size_t>(k)]); });
+            continue;
+        }
         for (int j = 0; j < 256; ++j) {
             const long long limit = cut[j];
             for (int k = 0; k < d->CHAINLEN; ++k) {
@@ -290,7 +334,6 @@ int NorvagelSoftScreener::LoadMulti(screen_descr* d, const std::vector<int>* map
     bool carried = false;
     std::uint32_t carry = 0;
     std::vector<std::vector<int>> pixels(static_cast<size_t>(d->CHAINLEN));
-    std::vector<unsigned char> chain(static_cast<size_t>(d->CHAINLEN));
     for (int c = 0; c < d->NCHAINS; ++c) {
         for (int k = 0; k < d->CHAINLEN; ++k) {
             std::vector<int>& list = pixels[static_cast<size_t>(k)];
@@ -325,16 +368,10 @@ int NorvagelSoftScreener::LoadMulti(screen_descr* d, const std::vector<int>* map
                     m_handler->ShowInfo(1, "End of run not black i %d rep %d k %d\n", c, rep, k);
         }
         std::uint32_t* chainBase = d->bitmap + static_cast<size_t>(c) * static_cast<size_t>(d->CHAINBITMAPLEN);
-        for (int j = 0; j < 256; ++j) {
-            for (int k = 0; k < d->CHAINLEN; ++k) {
-                int below = 0;
-                for (int g : pixels[static_cast<size_t>(k)])
-                    if (g <= j)
-                        ++below;
-                chain[static_cast<size_t>(k)] = static_cast<unsigned char>(below & 1);
-            }
-            WritePeriodic(chainBase + j, d->NUMINTENS, d->NUMLONGCHAIN, chain);
-        }
+        WriteToggledChain(chainBase, d->NUMINTENS, d->NUMLONGCHAIN, d->CHAINLEN, [&](int k, auto flip) {
+            for (int g : pixels[static_cast<size_t>(k)])
+                flip(g);
+        });
     }
     return 0;
 }
