@@ -546,6 +546,19 @@ int NorvagelSoftScreener::softscr_ct(const softscr_scan& scan, int x0, int count
             runEnd = end;
         const std::uint32_t* levelBase = base + l.data[l.firstIndex + std::min(c, last)];
         const long long oEnd = runEnd * w;
+        if (oEnd - o == 1) {
+            // A run of one bit (unscaled rows): one word read.
+            const int at = static_cast<int>(o - wordStart);
+            acc |= ((levelBase[static_cast<size_t>(p >> 5) * stride] >> (p & 31)) & 1u) << at;
+            accMask |= 1u << at;
+            ++o;
+            if (++p >= chainBits)
+                p -= chainBits;
+            if (at == 31) {
+                flush();
+                wordStart += 32;
+            }
+        }
         while (o < oEnd) {
             const int at = static_cast<int>(o - wordStart);
             const int k = static_cast<int>(std::min<long long>(32 - at, oEnd - o));
