@@ -282,12 +282,14 @@ TEST_F(Images, ContoneFilesThatAreRefused)
         GantrelTest::WriteBytes(dir / "offset.ct", b);
     }
     WriteCt(dir / "norows.ct", 0, 10, 0, 1, value);
+    WriteCt(dir / "absurd.ct", 17, 10, 2, 1, value, 0x7FFFFFFF);
     const struct { const char* name; const char* message; } cases[] = {
         {"level5.ct", "Invalid CT file format"},
         {"short.ct", "exceed the file size"},
         {"nochannels.ct", "Invalid CT file format"},
         {"offset.ct", "exceed the file size"},
         {"norows.ct", "Invalid number of CT rows(=0)/cols(=10)"},
+        {"absurd.ct", "Invalid CT file format"},
     };
     for (const auto& c : cases) {
         auto s = Sample(c.name, 1.0, 4.0, 1.0, 1.4);
