@@ -167,6 +167,8 @@ protected:
     // During a save: the identifiers of the setup and measurement blocks written so far.
     std::set<long long> mWrittenSetups;
     std::set<long long> mWrittenMeasurements;
+    // During a save: the modification date written, the curve set's own once the file is saved.
+    std::string mSaveDate;
 
     friend class LibraryCall;
 };
