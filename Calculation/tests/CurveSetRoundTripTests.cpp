@@ -3,6 +3,7 @@
 // save passes xmllint and reloads to the same text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -133,5 +134,92 @@ TEST_F(FacadeRoundTrip, FailedSaveKeepsTheModificationDate)
     EXPECT_EQ(infoOf(curveSet).mModificationDate, before);
     EXPECT_TRUE(curveSet.IsDirty());
 }
+
+// ---- The demo curve-set template ------------------------------------------------------------
+
+const char* const kTemplateName = "FOGRA39L_CMYK";
+const char* const kTemplateProfile = "FOGRA39L coated";
+
+std::filesystem::path storedTemplate()
+{
+    return TestSupport::dataDir() / "mondavel" / (std::string(kTemplateName) + ".corvx");
+}
+
+// The document with its dates and identifiers replaced, which differ at every run.
+std::string withoutDatesAndIds(const std::string& document)
+{
+    static const std::regex date(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\+0(\.\d{6})?)");
+    static const std::regex id(R"("d-?\d+")");
+    return std::regex_replace(std::regex_replace(document, date, "<date>"), id, "\"<id>\"");
+}
+
+TEST(CurveSetTemplate, StoredTemplateIsValid)
+{
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(storedTemplate(), &lint)) << lint;
+}
+
+// Found the way the program finds it: the template folder is the application data folder.
+TEST(CurveSetTemplate, CreatingFromTheStoredTemplate)
+{
+    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+    std::string oldTemplates, extension;
+    specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
+    ASSERT_EQ(specs->SetCVCurveSetTemplate_Path(std::string()), 0);
+    std::string templates;
+    specs->GetCVCurveSetTemplate_Spec(templates, extension);
+    EXPECT_EQ(std::filesystem::weakly_canonical(templates), std::filesystem::weakly_canonical(storedTemplate().parent_path()));
+
+    CErrorHandler handler(1);
+    CVCALC_CCVCurveSet curveSet(handler);
+    std::vector<std::string> names;
+    std::string folder;
+    EXPECT_GE(CVCALC_CCVCurveSet::GetListOfCVCurveSetTemplates(names, folder, extension), 0);
+    EXPECT_NE(std::find(names.begin(), names.end(), std::string(kTemplateName) + ".corvx"), names.end())
+        << ::testing::PrintToString(names);
+    ASSERT_EQ(curveSet.CreateCurveSet(kTemplateName, nullptr), 0) << handler.GetEventString();
+    specs->SetCVCurveSetTemplate_Path(oldTemplates);
+
+    EXPECT_EQ(curveSet.GetLogic(), eLogicCMYK);
+    EXPECT_TRUE(curveSet.IsDirty());
+    ASSERT_EQ(curveSet.GetHistory().GetNumRecords(), 1u);
+    EXPECT_EQ(curveSet.GetHistory().GetRecord(0u)->GetActionType(), 1); // "Setup"
+    const CVCALC_CSetup* setup = curveSet.GetActiveSetup();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_STREQ(setup->GetTargetProfileName(), kTemplateProfile);
+    const CVCALC_CCorvaneStrategy strategy = curveSet.GetCurveSetCVStrategy();
+    for (const CVCALC_CInk& ink : processInks()) {
+        SCOPED_TRACE(ink.toString());
+        EXPECT_TRUE(strategy.HasInk(ink));
+        const CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(ink.GetID());
+        ASSERT_NE(channel, nullptr);
+        EXPECT_TRUE(channel->HasValidPaperAndSolid());
+        int type = -1;
+        std::string name;
+        CVCALC_TargetCurveSettings settings;
+        EXPECT_GE(channel->GetTargetCurve(type, name, settings), 0);
+        EXPECT_EQ(type, 2); // from the target profile
+    }
+    for (const std::string& id : setup->GetToneSetupChannelIDs())
+        EXPECT_TRUE(setup->GetToneSetupChannel(id)->HasValidPaperAndSolid()) << id;
+    EXPECT_EQ(curveSet.GetCurveSetInfo().mAnnotation, std::string("Demo curve-set template: CMYK on ") + kTemplateProfile);
+}
+
+#ifdef HALVORN_CURVESET_TEMPLATE_TOOL
+// The generator writes the stored template again, apart from dates and identifiers.
+TEST(CurveSetTemplate, GeneratorWritesTheStoredTemplate)
+{
+    TestSupport::TempDir out;
+    std::string output;
+    const TestSupport::ChildExit exit =
+        TestSupport::runProgram({HALVORN_CURVESET_TEMPLATE_TOOL, out.str(), "generated"}, &output);
+    ASSERT_TRUE(exit.exited && exit.code == 0) << output;
+    const std::filesystem::path generated = out.path() / "generated.corvx";
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(generated, &lint)) << lint;
+    EXPECT_EQ(withoutDatesAndIds(TestSupport::readFile(generated)),
+              withoutDatesAndIds(TestSupport::readFile(storedTemplate())));
+}
+#endif
 
 } // namespace
