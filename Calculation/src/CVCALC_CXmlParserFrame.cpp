@@ -175,7 +175,7 @@ int CVCALC_CXmlParser::LoadCurveSetResource(const std::string& file, const std::
         return number < 0 ? number : -2;
     };
 
-    mLibrary = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    mLibrary = InitLibrary(rootFolder);
     if (!mLibrary) {
         const int code = SarnithGetLastError(nullptr);
         mErrorHandler->SetFormattedEvent(kLoadCurveSetResource, code, CErrorHandler::eError,
@@ -382,7 +382,7 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
         SarnithExit(mLibrary);
         mLibrary = nullptr;
     }
-    mLibrary = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    mLibrary = InitLibrary(rootFolder);
     if (!mLibrary) {
         const int code = SarnithGetLastError(nullptr);
         Print(NumberText::format("%s: Could not init Sarnith lib (error=%d)\n", kCreateResource, code));
