@@ -613,15 +613,15 @@ private:
         ASSERT_TRUE(std::filesystem::exists(file));
         mSaved.push_back(file);
 
-        auto handler = std::make_unique<CErrorHandler>(1);
-        auto loaded = std::make_unique<CVCALC_CCVCurveSet>(*handler);
-        ASSERT_EQ(loaded->LoadCurveSet(name), 0) << handler->GetEventString();
+        auto loadHandler = std::make_unique<CErrorHandler>(1);
+        auto loaded = std::make_unique<CVCALC_CCVCurveSet>(*loadHandler);
+        ASSERT_EQ(loaded->LoadCurveSet(name), 0) << loadHandler->GetEventString();
         ASSERT_EQ(loaded->toString(1, "t", nullptr), mCurveSet->toString(1, "t", nullptr));
         if (chance(50)) {
             note("go on with the loaded curve set");
             // The curve set goes before the handler it reports into.
             mCurveSet = std::move(loaded);
-            mHandler = std::move(handler);
+            mHandler = std::move(loadHandler);
         }
     }
 
@@ -696,14 +696,16 @@ protected:
     std::string oldCurveSets, extension;
 };
 
-// Seeds whose runs found faults, kept on their own.
-// 31: the only setup of a new curve set discarded; the save wrote no setup, and the curve set of
-//     logic "CMYK" loaded again with logic "NONE".
-// 5: a template load after other loads failed on the curve library's warning about the template
-//    folder's missing "refdgc".
+// Seeds whose runs found faults, kept on their own (the sequences are those of libstdc++'s
+// uniform_int_distribution over mt19937, six steps).
+// 8: a new curve set's only setup, still open, discarded by restoring a "CurveChanges" record; the
+//    save wrote no setup, and the curve set of logic "CMYK" loaded again with logic "NONE" (the
+//    same with the setup discarded by CloseSetup).
+// 7: its first step, a curve set from the template, after other loads and saves (seed 8's) failed
+//    on the curve library's warning about the template folder's missing "refdgc".
 TEST_F(RandomFacadeRuns, RegressionSeeds)
 {
-    runSeeds({5, 31}, 8);
+    runSeeds({8, 7}, 6);
 }
 
 TEST_F(RandomFacadeRuns, SavesAreValidAndReloadToTheSameText)
