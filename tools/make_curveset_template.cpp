@@ -2,8 +2,8 @@
 //     halvorn-make-curveset-template <folder> [name]
 // A curve set of logic "CMYK" over the process inks whose one setup prints on the target profile
 // "FOGRA39L coated": every process-ink channel takes its target curve from that profile, and
-// every channel gets its paper and solid set (a saved setup needs them), and the press curves are linear. Saved as
-// <folder>/<name>.corvx (name "FOGRA39L_CMYK" by default). The colour-management data come from
+// every channel gets its paper and solid set (a saved setup needs them), and the press curves are linear.
+// Saved as <folder>/<name>.corvx (name "FOGRA39L_CMYK" by default). The colour-management data come from
 // XJ_DATA_CMS, as in an installation. Used for data/mondavel/FOGRA39L_CMYK.corvx.
 #include <cstdio>
 #include <string>
@@ -66,7 +66,8 @@ int main(int argc, char** argv)
         // invalid values install), then set as the channel's own values.
         double paper = 0.0;
         double solid = 0.0;
-        if (channel->SetPaperAndSolidValues(-1.0, -1.0) < 0 || channel->GetPaperAndSolidValues(paper, solid) < 0)
+        if (channel->SetPaperAndSolidValues(-1.0, -1.0) < 0 ||
+            channel->GetPaperAndSolidValues(paper, solid) < 0)
             return fail(handler, "GetPaperAndSolidValues");
         if (channel->SetPaperAndSolidValues(0.0, solid) < 0 || !channel->HasValidPaperAndSolid()) {
             std::fprintf(stderr, "%s: no valid paper and solid (%g, %g)\n", id.c_str(), paper, solid);

@@ -30,9 +30,11 @@ std::string dataDir()
 std::string benchRoot()
 {
     static const std::string root = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimtal-curveset-facade-bench";
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / "brimtal-curveset-facade-bench";
         std::filesystem::create_directories(dir / "refdgc");
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dataDir()) / "dgc" / "refdgc"))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(dataDir()) / "dgc" / "refdgc"))
             std::filesystem::copy_file(entry.path(), dir / "refdgc" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         return dir.string() + "/";
@@ -70,7 +72,8 @@ struct Measured {
 
     bool build()
     {
-        const std::unique_ptr<BrimtalTest::SimulatedPress> press = BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
+        const std::unique_ptr<BrimtalTest::SimulatedPress> press =
+            BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
         if (!press)
             return false;
         if (curveSet.CreateCurveSet(eLogicCMYK, BrimtalTest::SimulatedPress::Inks(), {}) < 0)
@@ -90,7 +93,8 @@ struct Measured {
         if (press->PrintChart(*layout, curveSet.GetCurveSetCVStrategy(), chart, handler) != 0)
             return fail(handler, "PrintChart");
         // Fit mode 0, gray finder 1, feather-off from 50 % to 100 %.
-        const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, (1 << 2) | ((50 + 1) << 8) | ((100 + 1) << 16));
+        const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone,
+                                            (1 << 2) | ((50 + 1) << 8) | ((100 + 1) << 16));
         for (int i = 0; i < kMeasurements; ++i) {
             CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, nullptr);
             std::string report;

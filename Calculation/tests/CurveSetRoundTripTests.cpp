@@ -16,8 +16,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <Brimtal/Brimtal.h>
-#include <TestSupport/Files.h>
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
 
 #include "CurveSetXmlSupport.h"
 #include "support/SimulatedPress.h"
@@ -199,7 +199,8 @@ TEST(CurveSetTemplate, CreatingFromTheStoredTemplate)
     ASSERT_EQ(specs->SetCVCurveSetTemplate_Path(std::string()), 0);
     std::string templates;
     specs->GetCVCurveSetTemplate_Spec(templates, extension);
-    EXPECT_EQ(std::filesystem::weakly_canonical(templates), std::filesystem::weakly_canonical(storedTemplate().parent_path()));
+    EXPECT_EQ(std::filesystem::weakly_canonical(templates),
+              std::filesystem::weakly_canonical(storedTemplate().parent_path()));
 
     CErrorHandler handler(1);
     CVCALC_CCVCurveSet curveSet(handler);
@@ -233,7 +234,8 @@ TEST(CurveSetTemplate, CreatingFromTheStoredTemplate)
     }
     for (const std::string& id : setup->GetToneSetupChannelIDs())
         EXPECT_TRUE(setup->GetToneSetupChannel(id)->HasValidPaperAndSolid()) << id;
-    EXPECT_EQ(curveSet.GetCurveSetInfo().mAnnotation, std::string("Demo curve-set template: CMYK on ") + kTemplateProfile);
+    EXPECT_EQ(curveSet.GetCurveSetInfo().mAnnotation,
+              std::string("Demo curve-set template: CMYK on ") + kTemplateProfile);
 }
 
 // The template folder has no "refdgc" folder, which the curve library warns about when it opens
@@ -247,7 +249,8 @@ TEST(CurveSetTemplate, CreatingFromTheTemplateFolderAfterOtherLoadsAndSaves)
         CErrorHandler first(1);
         CVCALC_CCVCurveSet saved(first);
         ASSERT_EQ(saved.CreateCurveSet(eLogicNone, processInks(), {}), 0);
-        ASSERT_GE(saved.SaveCurveSet("other", false, false, root.root().c_str()), 0) << first.GetEventString();
+        ASSERT_GE(saved.SaveCurveSet("other", false, false, root.root().c_str()), 0)
+            << first.GetEventString();
 
         CErrorHandler handler(1);
         CVCALC_CCVCurveSet curveSet(handler);
@@ -257,7 +260,8 @@ TEST(CurveSetTemplate, CreatingFromTheTemplateFolderAfterOtherLoadsAndSaves)
         EXPECT_EQ(curveSet.GetLogic(), eLogicCMYK);
         // Saved into a folder without "refdgc" as well.
         TestSupport::TempDir out;
-        ASSERT_GE(curveSet.SaveCurveSet("copy", false, false, out.str().c_str()), 0) << handler.GetEventString();
+        ASSERT_GE(curveSet.SaveCurveSet("copy", false, false, out.str().c_str()), 0)
+            << handler.GetEventString();
         EXPECT_TRUE(xmllintValid(out.path() / "copy.corvx"));
     }
 }
@@ -308,17 +312,35 @@ public:
         create();
         for (int i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i) {
             switch (pick(11)) {
-            case 0: addInk(); break;
-            case 1: removeInk(); break;
+            case 0:
+                addInk();
+                break;
+            case 1:
+                removeInk();
+                break;
             case 2:
-            case 3: setupVersion(); break;
+            case 3:
+                setupVersion();
+                break;
             case 4:
-            case 5: measure(); break;
-            case 6: restore(); break;
-            case 7: removeRecords(); break;
-            case 8: changeCurves(); break;
-            case 9: editInfo(); break;
-            default: saveAndLoad(); break;
+            case 5:
+                measure();
+                break;
+            case 6:
+                restore();
+                break;
+            case 7:
+                removeRecords();
+                break;
+            case 8:
+                changeCurves();
+                break;
+            case 9:
+                editInfo();
+                break;
+            default:
+                saveAndLoad();
+                break;
             }
         }
         if (!::testing::Test::HasFatalFailure())
@@ -339,7 +361,9 @@ private:
         mCurveSet = std::make_unique<CVCALC_CCVCurveSet>(*mHandler);
         if (chance(10)) {
             note("create from the template");
-            ASSERT_EQ(mCurveSet->CreateCurveSet(std::string(kTemplateName) + ".corvx", storedTemplate().parent_path().string().c_str()), 0)
+            ASSERT_EQ(mCurveSet->CreateCurveSet(std::string(kTemplateName) + ".corvx",
+                                                storedTemplate().parent_path().string().c_str()),
+                      0)
                 << events();
         } else {
             note("create CMYK");
@@ -422,15 +446,19 @@ private:
             return;
         const int step = pick(4);
         if (step == 0) {
-            setup->SetUserInfo("user " + std::to_string(pick(9)), "Grüße <" + std::to_string(pick(99)) + "> & \"more\"");
+            setup->SetUserInfo("user " + std::to_string(pick(9)),
+                               "Grüße <" + std::to_string(pick(99)) + "> & \"more\"");
         } else if (step == 1) {
             const std::vector<std::string> ids = setup->GetToneSetupChannelIDs();
-            CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(ids[pick(static_cast<int>(ids.size()))]);
+            CVCALC_CToneSetupChannel* channel =
+                setup->GetToneSetupChannel(ids[pick(static_cast<int>(ids.size()))]);
             channel->SetScreenInfo(CVCALC_CScreenInfo("Round " + std::to_string(pick(5)), 7.5 * pick(12),
-                                                      100.0 + 10 * pick(10), pick(4), 0.125 * pick(8), chance(50)));
+                                                      100.0 + 10 * pick(10), pick(4), 0.125 * pick(8),
+                                                      chance(50)));
         } else if (step == 2) {
             const std::vector<std::string> ids = setup->GetToneSetupChannelIDs();
-            CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(ids[pick(static_cast<int>(ids.size()))]);
+            CVCALC_CToneSetupChannel* channel =
+                setup->GetToneSetupChannel(ids[pick(static_cast<int>(ids.size()))]);
             channel->SetPaperAndSolidValues(0.01 * pick(5), 1.0 + 0.05 * pick(20));
         }
         setPaperAndSolid();
@@ -501,7 +529,8 @@ private:
         }
         const bool keep = close != 1;
         const bool apply = close == 3;
-        note(std::string("close measurement") + (keep ? ", kept" : ", discarded") + (apply ? ", applied" : ""));
+        note(std::string("close measurement") + (keep ? ", kept" : ", discarded") +
+             (apply ? ", applied" : ""));
         const int result = mCurveSet->CloseMeasurement(keep, apply);
         if (keep && apply && !calculated)
             EXPECT_EQ(result, -707) << events();
@@ -556,7 +585,8 @@ private:
         const char* curve = curves[pick(4)];
         note(std::string("change the curve of ") + ink.GetInkName() + " to " + curve);
         strategy.SetCorvaneCurve(ink, pressCurve(curve));
-        EXPECT_GE(mCurveSet->ChangeCorvaneStrategyCurves(strategy, "user", "curves " + std::to_string(pick(9))), 0)
+        EXPECT_GE(
+            mCurveSet->ChangeCorvaneStrategyCurves(strategy, "user", "curves " + std::to_string(pick(9))), 0)
             << events();
         handler().ClearEvent();
     }
@@ -663,7 +693,8 @@ protected:
         xercesc::XMLPlatformUtils::Initialize();
         CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
         specs->GetCVCurveSet_Spec(oldCurveSets, extension);
-        for (const auto& entry : std::filesystem::directory_iterator(TestSupport::dataDir() / "dgc" / "refdgc"))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(TestSupport::dataDir() / "dgc" / "refdgc"))
             std::filesystem::copy_file(entry.path(), root.file("refdgc") / entry.path().filename());
         ASSERT_EQ(specs->SetCVCurveSet_Path(root.root() + "/"), 0);
     }
