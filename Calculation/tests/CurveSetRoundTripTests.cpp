@@ -739,12 +739,19 @@ TEST_F(RandomFacadeRuns, RegressionSeeds)
     runSeeds({8, 7}, 6);
 }
 
-TEST_F(RandomFacadeRuns, SavesAreValidAndReloadToTheSameText)
+// Seeds 1 to 100 in four blocks, each a test of its own (so that each stays short under the
+// sanitizers too).
+class RandomFacadeRunBlocks : public RandomFacadeRuns, public ::testing::WithParamInterface<unsigned int> {};
+
+TEST_P(RandomFacadeRunBlocks, SavesAreValidAndReloadToTheSameText)
 {
+    constexpr unsigned int kBlock = 25;
     std::vector<unsigned int> seeds;
-    for (unsigned int seed = 1; seed <= 100; ++seed)
+    for (unsigned int seed = GetParam() * kBlock + 1; seed <= (GetParam() + 1) * kBlock; ++seed)
         seeds.push_back(seed);
     runSeeds(seeds, 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomFacadeRunBlocks, ::testing::Range(0u, 4u));
 
 } // namespace
