@@ -739,19 +739,19 @@ TEST_F(RandomFacadeRuns, RegressionSeeds)
     runSeeds({8, 7}, 6);
 }
 
-// Seeds 1 to 100 in four blocks, each a test of its own (so that each stays short under the
+// Seeds 1 to 100 in five blocks, each a test of its own (so that each stays short under the
 // sanitizers too).
 class RandomFacadeRunBlocks : public RandomFacadeRuns, public ::testing::WithParamInterface<unsigned int> {};
 
 TEST_P(RandomFacadeRunBlocks, SavesAreValidAndReloadToTheSameText)
 {
-    constexpr unsigned int kBlock = 25;
+    constexpr unsigned int kBlock = 20;
     std::vector<unsigned int> seeds;
     for (unsigned int seed = GetParam() * kBlock + 1; seed <= (GetParam() + 1) * kBlock; ++seed)
         seeds.push_back(seed);
     runSeeds(seeds, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomFacadeRunBlocks, ::testing::Range(0u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomFacadeRunBlocks, ::testing::Range(0u, 5u));
 
 } // namespace
