@@ -70,8 +70,9 @@ protected:
         ASSERT_GE(c.CreateCurveSet(eLogicCMYK, processInks(), {}), 0) << c.GetErrorHandler().GetEventString();
         CVCALC_CSetup* setup = c.GetNewSetup();
         ASSERT_NE(setup, nullptr);
-        for (const std::string& id : setup->GetToneSetupChannelIDs())
+        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
             ASSERT_EQ(setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.0), 0) << id;
+        }
     }
     // Loads name into a new facade and compares its text at level 1 with the saved curve set's.
     void expectReloadsTheSame(const CVCALC_CCVCurveSet& saved, const std::string& name)
@@ -149,8 +150,9 @@ TEST_F(FacadeRoundTrip, CurveSetWithoutSetupVersionIsNotSaved)
     // A new setup from defaults makes it savable again.
     CVCALC_CSetup* setup = curveSet.StartNewSetup(nullptr, nullptr);
     ASSERT_NE(setup, nullptr) << handler.GetEventString();
-    for (const std::string& id : setup->GetToneSetupChannelIDs())
+    for (const std::string& id : setup->GetToneSetupChannelIDs()) {
         ASSERT_EQ(setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.0), 0) << id;
+    }
     ASSERT_GE(curveSet.SaveCurveSet("nosetup", false, false, nullptr), 0) << handler.GetEventString();
     EXPECT_TRUE(xmllintValid(file("nosetup")));
     expectReloadsTheSame(curveSet, "nosetup");
@@ -232,8 +234,9 @@ TEST(CurveSetTemplate, CreatingFromTheStoredTemplate)
         EXPECT_GE(channel->GetTargetCurve(type, name, settings), 0);
         EXPECT_EQ(type, 2); // from the target profile
     }
-    for (const std::string& id : setup->GetToneSetupChannelIDs())
+    for (const std::string& id : setup->GetToneSetupChannelIDs()) {
         EXPECT_TRUE(setup->GetToneSetupChannel(id)->HasValidPaperAndSolid()) << id;
+    }
     EXPECT_EQ(curveSet.GetCurveSetInfo().mAnnotation,
               std::string("Demo curve-set template: CMYK on ") + kTemplateProfile);
 }
@@ -387,8 +390,9 @@ private:
             return;
         for (const std::string& id : setup->GetToneSetupChannelIDs()) {
             CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(id);
-            if (!channel->HasValidPaperAndSolid())
+            if (!channel->HasValidPaperAndSolid()) {
                 ASSERT_EQ(channel->SetPaperAndSolidValues(0.0, 1.2 + 0.1 * pick(5)), 0) << id;
+            }
         }
     }
 
@@ -407,10 +411,12 @@ private:
         // Refused when the ink is there, or when no setup can be opened for the change (the
         // strategy's inks no longer match the active setup's after a setup was discarded).
         const int result = mCurveSet->AddInkInCorvaneStrategy(ink);
-        if (had)
+        if (had) {
             EXPECT_LT(result, 0);
-        if (result >= 0)
+        }
+        if (result >= 0) {
             EXPECT_TRUE(mCurveSet->GetCurveSetCVStrategy().HasInk(ink));
+        }
         setPaperAndSolid();
         handler().ClearEvent();
     }
@@ -419,8 +425,9 @@ private:
     {
         const CVCALC_CInk& ink = extraInks()[pick(3)];
         note(std::string("remove ink ") + ink.GetInkName());
-        if (mCurveSet->RemoveInkFromCorvaneStrategy(ink) >= 0)
+        if (mCurveSet->RemoveInkFromCorvaneStrategy(ink) >= 0) {
             EXPECT_FALSE(mCurveSet->GetCurveSetCVStrategy().HasInk(ink)) << events();
+        }
         setPaperAndSolid();
         handler().ClearEvent();
     }
@@ -532,10 +539,11 @@ private:
         note(std::string("close measurement") + (keep ? ", kept" : ", discarded") +
              (apply ? ", applied" : ""));
         const int result = mCurveSet->CloseMeasurement(keep, apply);
-        if (keep && apply && !calculated)
+        if (keep && apply && !calculated) {
             EXPECT_EQ(result, -707) << events();
-        else
+        } else {
             EXPECT_GE(result, 0) << events();
+        }
         EXPECT_EQ(mCurveSet->GetNewMeasurement(), nullptr);
         handler().ClearEvent();
     }
