@@ -120,6 +120,9 @@ int CTestSheet_Priv::SetLayoutProperties(const CLayoutProperties* p)
         m_layout.marginWidth_mm = p->marginWidth_mm;
     if (p->grabHeight_mm >= 0.0)
         m_layout.grabHeight_mm = p->grabHeight_mm;
+    // The corner size before the bands are set up: they create the corners with it and raise it
+    // to the widest corner image, which a later copy from p would undo.
+    m_layout.cornerImageSize_mm = p->cornerImageSize_mm;
     if (SetupTestSheetHeader() != 0)
         return m_handler->AppendError(where, 0, "Error in SetupTestSheetHeader()");
     if (SetupTestSheetFooter() != 0)
@@ -138,7 +141,6 @@ int CTestSheet_Priv::SetLayoutProperties(const CLayoutProperties* p)
     m_layout.textSizeType = p->textSizeType;
     m_layout.textSize_mm = p->textSize_mm;
     m_layout.keepEqualImagesSameSize = p->keepEqualImagesSameSize;
-    m_layout.cornerImageSize_mm = p->cornerImageSize_mm;
     m_layout.staggerRatio = p->staggerRatio;
     return SetupScreenSamplesLayout(nullptr, false, -1);
 }

@@ -258,14 +258,9 @@ TEST_F(SheetTest, CornersMarginsAndFooter)
     p.footerHeight_mm = 10.0;
     p.grabHeight_mm = 3.0;
     p.hMargin_mm = p.vMargin_mm = 2.0;
-    // The bands are set up with the corner size the sheet had before; the second call has it.
-    ASSERT_EQ(sheet->SetLayoutProperties(&p), 0) << Errors();
-    EXPECT_EQ(sheet->CornerRef(0), -1);
     ASSERT_EQ(sheet->SetLayoutProperties(&p), 0) << Errors();
     EXPECT_NE(sheet->CornerRef(0), -1);
-    // The widest corner raises the size (the properties' own value came back with them).
-    ASSERT_EQ(sheet->SetupTestSheetMargins(), 0) << Errors();
-    ASSERT_EQ(sheet->SetupScreenSamplesLayout(nullptr, false, -1), 0) << Errors();
+    // The widest corner raises the size, and the layout keeps it.
     EXPECT_DOUBLE_EQ(sheet->GetLayoutProperties()->cornerImageSize_mm, 12.0);
     EXPECT_DOUBLE_EQ(sheet->LeftBandWidth(), 6.0 + 12.0 + 2.0);
     for (int ref : {sheet->LeftMarginRef(), sheet->RightMarginRef()}) {
