@@ -339,7 +339,7 @@ int CTestSheet_Priv::UpdateHeaderLayout()
         double cw = 0.0, ch = 0.0;
         if (MeasureCaption(*logo, cs, cw, ch) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
-        if (cw > w / 2.0) {
+        if (cw > w / 2.0 && cw > 0.0) {
             cs *= (w / 2.0) / cw;
             if (MeasureCaption(*logo, cs, cw, ch) != 0)
                 return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
@@ -370,7 +370,7 @@ int CTestSheet_Priv::UpdateHeaderLayout()
         if (MeasureCaption(*title, cs, cw, ch) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
     }
-    if (cw > w) {
+    if (cw > w && cw > 0.0) {
         cs *= w / cw;
         if (MeasureCaption(*title, cs, cw, ch) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");

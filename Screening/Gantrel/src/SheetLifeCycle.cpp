@@ -189,6 +189,9 @@ int CTestSheet_Priv::ScaleTestSheet(const char* title, double resolution, double
         m_data.SetTestSheetTitle(title);
     if (!m_specs)
         return m_handler->SetError(where, -1, "No COutputFileSpecs instance");
+    for (double v : {resolution, width, height, headerHeight, footerHeight, marginWidth, grabHeight, cornerImageSize})
+        if (!std::isfinite(v))
+            return m_handler->SetError(where, -1, "Invalid scale value: not a number");
     const double R0 = m_specs->GetResolution();
     const double W0 = m_specs->GetWidth_mm();
     const double H0 = m_specs->GetHeight_mm();

@@ -6,6 +6,7 @@
 
 #include <Dottavel/ErrorHandler.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -93,6 +94,8 @@ int CTestSheet_Priv::SetScreenSampleScale(int position, double scaleH, double sc
     CSampleContents_Priv* sample = OccupiedSample(position);
     if (sample == nullptr)
         return m_handler->SetError(where, 1, "Cannot load data from empty sample");
+    if (!std::isfinite(scaleH) || !std::isfinite(scaleV))
+        return m_handler->SetError(where, -1, "Invalid scale: not a number");
     sample->SetScale(scaleH, scaleV);
     if (SetupScreenSamplesLayout(nullptr, false, position) != 0)
         return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");

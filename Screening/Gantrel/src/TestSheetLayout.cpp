@@ -36,6 +36,7 @@ std::string LowerClassic(const char* text)
 
 namespace Gantrel {
 bool GridSizeAllowed(int rows, int cols);
+bool LayoutFinite(const CTestSheet::CLayoutProperties& p);
 }
 
 // A grid of rows x cols positions fits the position table; 0 stays "no grid".
@@ -44,6 +45,16 @@ bool Gantrel::GridSizeAllowed(int rows, int cols)
     if (rows < 0 || cols < 0)
         return false;
     return static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(cols) <= CTestSheet_Priv::kMaxPositions;
+}
+
+// Every number of the record is finite: NaN and infinity never reach the layout.
+bool Gantrel::LayoutFinite(const CTestSheet::CLayoutProperties& p)
+{
+    for (double v : {p.headerHeight_mm, p.footerHeight_mm, p.marginWidth_mm, p.grabHeight_mm, p.textSpaceRatio,
+                     p.hMargin_mm, p.vMargin_mm, p.textSize_mm, p.cornerImageSize_mm, p.staggerRatio})
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 // ---- Measuring --------------------------------------------------------------------------------
@@ -111,6 +122,8 @@ int CTestSheet_Priv::SetLayoutProperties(const CLayoutProperties* p)
     const char* where = "CTestSheet_Priv::SetLayoutProperties";
     if (p == nullptr)
         return m_handler->SetError(where, -1, "No layout properties");
+    if (!Gantrel::LayoutFinite(*p))
+        return m_handler->SetError(where, -1, "Invalid layout properties: a value is not a number");
     if (!Gantrel::GridSizeAllowed(p->nRows, p->nCols))
         return m_handler->SetError(where, -1, "Invalid number of columns and/or rows");
     m_layout.headerHeight_mm = p->headerHeight_mm;
@@ -152,6 +165,8 @@ int CTestSheet_Priv::SetupScreenSamplesLayout(const CLayoutProperties* replaceme
     if (!m_specs)
         return m_handler->SetError(where, -1, "TestSheet Not Valid");
     if (replacement != nullptr) {
+        if (!Gantrel::LayoutFinite(*replacement))
+            return m_handler->SetError(where, -1, "Invalid layout properties: a value is not a number");
         if (!Gantrel::GridSizeAllowed(replacement->nRows, replacement->nCols))
             return m_handler->SetError(where, -1, "Invalid number of columns and/or rows");
         m_layout = *replacement;
@@ -362,6 +377,7 @@ namespace {
 
 // One caption placement: character size and the measured box, scaled down to fit the length
 // and the budget.
+// A size is only scaled by a measured extent; a cell without room leaves the caption at no size.
 struct Fit {
     double c = 0.0, w = 0.0, h = 0.0;
     void Scale(double f)
@@ -392,9 +408,9 @@ int CTestSheet_Priv::CalcOptimalScreenSampleBound_LayoutToImage(int position, bo
         above.c = limit ? std::min(x, b1 / lines) : b1 / lines;
         if (MeasureCaption(*sample, above.c, above.w, above.h) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
-        if (above.w > W)
+        if (above.w > W && above.w > 0.0)
             above.Scale(W / above.w);
-        if (above.h > b1)
+        if (above.h > b1 && above.h > 0.0)
             above.Scale(b1 / above.h);
     }
     if (tp == 0 || tp == 2 || tp == 4) {
@@ -402,9 +418,9 @@ int CTestSheet_Priv::CalcOptimalScreenSampleBound_LayoutToImage(int position, bo
         beside.c = limit ? std::min(x, b2 / lines) : b2 / lines;
         if (MeasureCaption(*sample, beside.c, beside.w, beside.h) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
-        if (beside.w > H)
+        if (beside.w > H && beside.w > 0.0)
             beside.Scale(H / beside.w);
-        if (beside.h > b2)
+        if (beside.h > b2 && beside.h > 0.0)
             beside.Scale(b2 / beside.h);
     }
     if (tp == 0)
@@ -444,9 +460,9 @@ int CTestSheet_Priv::CalcOptimalScreenSampleBound_LayoutToGrid(int position, boo
         above.c = limit ? std::min(x, b1 / lines) : b1 / lines;
         if (MeasureCaption(*sample, above.c, above.w, above.h) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
-        if (above.w > CW)
+        if (above.w > CW && above.w > 0.0)
             above.Scale(CW / above.w);
-        if (above.h > b1)
+        if (above.h > b1 && above.h > 0.0)
             above.Scale(b1 / above.h);
     }
     if (tp == 0 || tp == 2 || tp == 4) {
@@ -454,9 +470,9 @@ int CTestSheet_Priv::CalcOptimalScreenSampleBound_LayoutToGrid(int position, boo
         beside.c = limit ? std::min(x, b2 / lines) : b2 / lines;
         if (MeasureCaption(*sample, beside.c, beside.w, beside.h) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
-        if (beside.w > CH)
+        if (beside.w > CH && beside.w > 0.0)
             beside.Scale(CH / beside.w);
-        if (beside.h > b2)
+        if (beside.h > b2 && beside.h > 0.0)
             beside.Scale(b2 / beside.h);
     }
     if (tp == 0)

@@ -2,6 +2,7 @@
 // images and stagger; sizes worked out by hand from the stand-in measurer.
 #include "SheetFixture.h"
 
+#include <cmath>
 #include <set>
 
 using namespace GantrelTest;
@@ -154,6 +155,10 @@ TEST_F(SheetLayout, RefusedGridsAndRatios)
     EXPECT_EQ(Layout(Bare(0, 3)), -1);
     handler.ClearErrors();
     CTestSheet::CLayoutProperties p = Bare(1, 1);
+    p.vMargin_mm = std::nan("");
+    EXPECT_EQ(Layout(p), -1);
+    EXPECT_NE(Errors().find("not a number"), std::string::npos);
+    p.vMargin_mm = 0.0;
     p.textSpaceRatio = 1.5;
     ASSERT_EQ(Layout(p), 0) << Errors();
     EXPECT_DOUBLE_EQ(sheet->GetLayoutProperties()->textSpaceRatio, 0.1);

@@ -238,3 +238,35 @@ TEST_F(SheetLife, GenerateOutputReportsItsOwnRun)
     EXPECT_NE(result, 0);
     EXPECT_NE(result, 77);
 }
+
+TEST_F(SheetLife, SameImagesWithDifferentTextPositions)
+{
+    Contone("a.ct", 254, 100, 50);
+    const std::string caption = "caption_lines = 1\ncaption0 = abc\n";
+    const std::string text = General(2) + "[layout]\nnRows = 1\nnCols = 2\nHeaderHeight_mm = 0\nScaleToFit = 1\n" +
+                             Sample(0, "a.ct", caption + "ScreenSampleIndex = 0\nTextPosition = 1\n") +
+                             Sample(1, "a.ct", caption + "ScreenSampleIndex = 1\nTextPosition = 2\n");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Load(text), 0) << Errors();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("WARNING: Same images with different textpos (index=1)\n"), std::string::npos) << out;
+    const auto& r0 = sheet->GetPositionRow(0);
+    const auto& r1 = sheet->GetPositionRow(1);
+    EXPECT_EQ(r0.textPosition, 1);
+    EXPECT_EQ(r1.textPosition, 2);
+    // Beside the image: the caption is as wide as its text height, not the first one's box.
+    EXPECT_DOUBLE_EQ(r1.captionWidth, r1.charSize);
+}
+
+TEST_F(SheetLife, HostTextPositionsOutsideTheTableAreAutomatic)
+{
+    Contone("a.ct", 254, 100, 50);
+    NewSheet(200, 200, 2540);
+    ASSERT_EQ(sheet->SetLayoutProperties(&(const CTestSheet::CLayoutProperties&)Bare(1, 1, 1)), 0);
+    ASSERT_EQ(Create(0, "a.ct", "ab"), 0) << Errors();
+    for (int textPosition : {9, -3, 5}) {
+        ASSERT_EQ(sheet->SetScreenSampleTextpos(0, textPosition), 0) << Errors();
+        EXPECT_EQ(sheet->GetPositionRow(0).textPosition, 1) << textPosition; // a square cell: above
+        EXPECT_DOUBLE_EQ(sheet->GetPositionRow(0).charSize, 19.0);
+    }
+}
