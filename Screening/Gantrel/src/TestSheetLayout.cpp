@@ -75,8 +75,9 @@ int CTestSheet_Priv::MeasureCaption(CSampleContents_Priv& sample, double charSiz
 {
     width = height = 0.0;
     sample.TextCaptionInfo()->SetCharHeight_mm(charSize);
-    // A caption without room gets no size; no font of that height exists.
-    if (!(charSize > 0.0))
+    // A caption without room, or a sheet without resolution, gets no size: no font of that
+    // height exists.
+    if (!(charSize > 0.0) || !(GetOutputResolution() > 0.0))
         return 0;
     return m_measurer->MeasureCaption(*m_handler, sample, GetOutputResolution(), width, height);
 }

@@ -129,3 +129,21 @@ TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
     if (const char* keep = std::getenv("GANTREL_KEEP_SHEET"))
         WriteBytes(keep, first);
 }
+
+// The caption measurer of the library through the text canvas: Liberation Sans (for "Arial")
+// advances 'a' and 'b' by 1139 / 2048 of the pixel height each (the font's own metrics).
+TEST(GantrelCaptionMeasure, LiberationSansAdvances)
+{
+    CQN_ErrorHandler handler("GANTREL");
+    CSampleContents_Priv sample(&handler, "V1");
+    sample.TextCaptionInfo()->TextCaptionInfo_SetDefaults();
+    ASSERT_EQ(sample.TextCaptionInfo()->AddText("ab\nab", true, false), 0);
+    sample.TextCaptionInfo()->SetCharHeight_mm(10.0); // 1000 pixels at 2540 ppi
+    double width = 0, height = 0;
+    ASSERT_EQ(Gantrel::DefaultLayoutMeasurer().MeasureCaption(handler, sample, 2540.0, width, height), 0)
+        << handler.GetErrorBuffer(true);
+    const double expected = 2.0 * 1139.0 / 2048.0 * 1000.0 * 25.4 / 2540.0;
+    EXPECT_NEAR(width, expected, 2 * 25.4 / 2540.0) << width;
+    // Lines follow at ascender + descender + line gap: (1854 + 434 + 67) / 2048 of the height.
+    EXPECT_NEAR(height, 2.0 * 2355.0 / 2048.0 * 10.0, 2 * 25.4 / 2540.0) << height;
+}
