@@ -4,6 +4,8 @@
 
 #include "TsdItems.h"
 
+#include <NumberText/NumberText.h>
+
 #include <cstring>
 
 using namespace GantrelTest;
@@ -53,10 +55,14 @@ struct SheetRoundTrip : SheetTest {
         previous = Gantrel::SetClock(&FixedClock);
     }
     void TearDown() override { Gantrel::SetClock(previous); }
+    std::vector<Row> BuildSaveLoadSave(Gantrel::CLayoutMeasurer* layoutMeasurer);
 };
 
-TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
+// Builds, saves, loads and saves again with the measurer (null: the library's); the rows of the
+// built sheet.
+std::vector<Row> SheetRoundTrip::BuildSaveLoadSave(Gantrel::CLayoutMeasurer* layoutMeasurer)
 {
+    sheet->SetLayoutMeasurer(layoutMeasurer);
     Contone("QN_Logo.ct", 254, 400, 200);
     Contone("TestSheetFooter.ct", 254, 200, 20);
     Contone("TestSheetMargin.ct", 254, 20, 200);
@@ -66,7 +72,7 @@ TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
     WriteBmp(dir / "tile.bmp", 256, 128);
     WriteBytes(dir / "chart.met", kPattern);
 
-    ASSERT_EQ(sheet->CreateNewTestSheet(Folder().c_str(), "user"), 0) << Errors();
+    EXPECT_EQ(sheet->CreateNewTestSheet(Folder().c_str(), "user"), 0) << Errors();
     CTestSheet::CLayoutProperties p = *sheet->GetLayoutProperties();
     p.nRows = 2;
     p.nCols = 3;
@@ -80,19 +86,19 @@ TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
     p.textSize_mm = 2.5;
     p.staggerRatio = -0.01;
     const std::string title = "Press test\nline two";
-    ASSERT_EQ(sheet->ChangeTestSheet(0, Folder().c_str(), "user", &title, Folder().c_str(), 210, 297, 2540, 0, 0, 0,
+    EXPECT_EQ(sheet->ChangeTestSheet(0, Folder().c_str(), "user", &title, Folder().c_str(), 210, 297, 2540, 0, 0, 0,
                                      1, &p),
               0)
         << Errors();
-    ASSERT_EQ(Create(0, "tone.ct", "Contone 45"), 0) << Errors();
-    ASSERT_EQ(Create(1, "tile.bmp", "Bitmap"), 0) << Errors();
+    EXPECT_EQ(Create(0, "tone.ct", "Contone 45"), 0) << Errors();
+    EXPECT_EQ(Create(1, "tile.bmp", "Bitmap"), 0) << Errors();
     testing::internal::CaptureStdout();
-    ASSERT_EQ(Create(2, "chart.met", "Pattern"), 0) << Errors();
+    EXPECT_EQ(Create(2, "chart.met", "Pattern"), 0) << Errors();
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(Create(3, "", "Only text\nsecond"), 0) << Errors();
-    ASSERT_EQ(sheet->SetScreenSampleTextpos(0, 2), 0) << Errors();
-    ASSERT_EQ(sheet->SetScreenSampleScale(1, 2.0, 2.0), 0) << Errors();
-    ASSERT_EQ(sheet->GenerateTSDFile(Folder().c_str(), "user"), 0) << Errors();
+    EXPECT_EQ(Create(3, "", "Only text\nsecond"), 0) << Errors();
+    EXPECT_EQ(sheet->SetScreenSampleTextpos(0, 2), 0) << Errors();
+    EXPECT_EQ(sheet->SetScreenSampleScale(1, 2.0, 2.0), 0) << Errors();
+    EXPECT_EQ(sheet->GenerateTSDFile(Folder().c_str(), "user"), 0) << Errors();
     const std::string first = ReadBytes(dir / "user.tsd");
     const std::vector<Row> before = Rows(*sheet);
     EXPECT_NE(first.find("IsCornerImageSample = 5"), std::string::npos);
@@ -100,13 +106,13 @@ TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
     EXPECT_NE(first.find("ScreenSampleIndex = 3"), std::string::npos);
 
     std::unique_ptr<CTestSheet_Priv> loaded(static_cast<CTestSheet_Priv*>(CTestSheet::Create(&handler, "V1")));
-    loaded->SetLayoutMeasurer(&measurer);
-    ASSERT_EQ(loaded->LoadTestSheet(Folder().c_str(), "user.tsd", nullptr, 0), 0) << Errors();
-    ASSERT_EQ(loaded->GenerateTSDFile(Folder().c_str(), "user"), 0) << Errors();
+    loaded->SetLayoutMeasurer(layoutMeasurer);
+    EXPECT_EQ(loaded->LoadTestSheet(Folder().c_str(), "user.tsd", nullptr, 0), 0) << Errors();
+    EXPECT_EQ(loaded->GenerateTSDFile(Folder().c_str(), "user"), 0) << Errors();
     EXPECT_EQ(ReadBytes(dir / "user.tsd"), first);
     const std::vector<Row> after = Rows(*loaded);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(after[i].name, before[i].name);
         EXPECT_EQ(after[i].caption, before[i].caption);
@@ -120,14 +126,36 @@ TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
         EXPECT_NEAR(after[i].t, before[i].t, 1e-9);
         EXPECT_DOUBLE_EQ(after[i].sh, before[i].sh);
     }
-    EXPECT_EQ(before[3].name, "");
-    EXPECT_EQ(before[3].caption, "Only text\nsecond");
-    EXPECT_EQ(before[0].textPosition, 2);
-    EXPECT_DOUBLE_EQ(before[1].sh, 2.0);
     EXPECT_EQ(loaded->GetTestSheetTitle(), title);
     EXPECT_EQ(loaded->SheetData().GetNumberOfSamples(), sheet->SheetData().GetNumberOfSamples());
     if (const char* keep = std::getenv("GANTREL_KEEP_SHEET"))
         WriteBytes(keep, first);
+    return before;
+}
+
+TEST_F(SheetRoundTrip, BuiltSavedLoadedAndSavedAgain)
+{
+    const std::vector<Row> rows = BuildSaveLoadSave(&measurer);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[3].name, "");
+    EXPECT_EQ(rows[3].caption, "Only text\nsecond");
+    EXPECT_EQ(rows[0].textPosition, 2);
+    EXPECT_DOUBLE_EQ(rows[1].sh, 2.0);
+}
+
+// The same sheet measured through FreeType with Liberation Sans: its rows against the layout
+// kept in the golden file (regenerate with GANTREL_WRITE_GOLDEN=<file>).
+TEST_F(SheetRoundTrip, LayoutGoldenWithTheTextCanvas)
+{
+    const std::vector<Row> rows = BuildSaveLoadSave(nullptr);
+    std::string text;
+    for (const Row& r : rows)
+        text += NumberText::format("%s|%d|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f\n", r.name.c_str(),
+                                   r.textPosition, r.charSize, r.captionWidth, r.captionHeight, r.l, r.r, r.b, r.t,
+                                   r.sh, r.sv);
+    if (const char* out = std::getenv("GANTREL_WRITE_GOLDEN"))
+        WriteBytes(out, text);
+    EXPECT_EQ(text, ReadBytes(std::string(GANTREL_TEST_DATA) + "/user_sheet_layout.golden"));
 }
 
 // The caption measurer of the library through the text canvas: Liberation Sans (for "Arial")
