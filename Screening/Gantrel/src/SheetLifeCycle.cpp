@@ -635,7 +635,7 @@ int CTestSheet_Priv::CopyAllReferences(const char* folder)
         if (sample == nullptr || sample->IsEmptySample() || sample->IsTextSample())
             continue;
         ++count;
-        char spec[CDL_NAME_MAX];
+        char spec[CDL_PATH_MAX];
         if (!ffspec_n(spec, sizeof spec, sample->GetImagePath().c_str(), nullptr)) {
             note(ReferenceLabel(s, false), sample->GetImagePath(), "=> NOT FOUND!\n");
             continue;
@@ -677,7 +677,7 @@ int CTestSheet_Priv::CheckAllReferences(bool quiet, std::string* report, int* im
         if (sample == nullptr || sample->IsEmptySample() || sample->IsTextSample())
             continue;
         ++images;
-        char spec[CDL_NAME_MAX];
+        char spec[CDL_PATH_MAX];
         const std::string& path = sample->GetImagePath();
         if (ffspec_n(spec, sizeof spec, path.c_str(), nullptr)) {
             if (!quiet)
