@@ -205,3 +205,29 @@ TEST_F(SheetLayout, EqualImagesShareTheirCaptionBox)
     EXPECT_EQ(sheet->AutoLayout(), 0) << Errors();
     EXPECT_EQ(sheet->GetPositionRow(0).textPosition, sheet->GetPositionRow(1).textPosition);
 }
+
+TEST_F(SheetLayout, AutoLayoutByTextSizeType)
+{
+    // Cells of 100 x 100: budgets 9 both ways; 40 characters at 9 are 180 wide, cut to 100 at 5.
+    const std::string long40(40, 'w');
+    const struct {
+        int sizeType;
+        double first, second, automatic;
+    } cases[] = {{0, 5.0, 5.0, 5.0}, {1, 9.0, 5.0, 5.0}, {2, 3.0, 3.0, 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sizeType);
+        NewSheet(200, 100, 2540);
+        CTestSheet::CLayoutProperties p = Bare(1, 2, 1);
+        p.textSizeType = c.sizeType;
+        p.textSize_mm = 3.0;
+        ASSERT_EQ(Layout(p), 0) << Errors();
+        ASSERT_EQ(Create(0, "a.ct", "ab"), 0) << Errors();
+        ASSERT_EQ(Create(1, "b.ct", long40.c_str()), 0) << Errors();
+        ASSERT_EQ(sheet->AutoLayout(), 0) << Errors();
+        EXPECT_EQ(sheet->GetPositionRow(0).textPosition, 1);
+        EXPECT_EQ(sheet->GetPositionRow(1).textPosition, 1);
+        EXPECT_NEAR(sheet->GetPositionRow(0).charSize, c.first, 1e-12);
+        EXPECT_NEAR(sheet->GetPositionRow(1).charSize, c.second, 1e-12);
+        EXPECT_NEAR(sheet->AutoCharSize(), c.automatic, 1e-12);
+    }
+}
