@@ -270,3 +270,29 @@ TEST_F(SheetLife, HostTextPositionsOutsideTheTableAreAutomatic)
         EXPECT_DOUBLE_EQ(sheet->GetPositionRow(0).charSize, 19.0);
     }
 }
+
+TEST_F(SheetLife, CopyFromTemplate)
+{
+    const fs::path tpl = dir / "templates";
+    const fs::path target = dir / "new";
+    fs::create_directories(tpl);
+    fs::create_directories(target);
+    WriteContone(tpl / "a.ct", 254, 100, 50);
+    const std::string text = "[general]\nversion = 2\nout_type = LEN\nout_ppi = 2540\nout_width_mm = 200\n"
+                             "out_height_mm = 300\nnsamples = 1\ntestsheet_name = \"\"\n[layout]\nnRows = 1\nnCols = 1\n"
+                             "HeaderHeight_mm = 0\n" +
+                             Sample(0, "a.ct", "ScreenSampleIndex = 0\n");
+    WriteBytes(tpl / "tpl.tsd", text);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(sheet->CopyFromTestSheet(tpl.string().c_str(), "tpl.tsd", target.string().c_str()), 0) << Errors();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadBytes(target / "a.ct"), ReadBytes(tpl / "a.ct"));
+    EXPECT_STREQ(sheet->GetTSDFileName(), "copy_tpl.tsd");
+    EXPECT_EQ(fs::path(sheet->GetDataInPath()), target);
+    EXPECT_STREQ(sheet->GetTestSheetTitle(), "copy_tpl.tsd");
+    EXPECT_NE(sheet->GetLENOutputFileSpecs(), nullptr);
+    EXPECT_EQ(NameAt(0), "a.ct");
+
+    EXPECT_NE(sheet->CopyFromTestSheet(tpl.string().c_str(), "absent.tsd", target.string().c_str()), 0);
+    EXPECT_NE(Errors().find("Could not load template absent.tsd \n"), std::string::npos);
+}
