@@ -296,3 +296,39 @@ TEST_F(SheetLife, CopyFromTemplate)
     EXPECT_NE(sheet->CopyFromTestSheet(tpl.string().c_str(), "absent.tsd", target.string().c_str()), 0);
     EXPECT_NE(Errors().find("Could not load template absent.tsd \n"), std::string::npos);
 }
+
+TEST_F(SheetLife, ChangeAndScaleKeepPrintedSizes)
+{
+    Contone("a.ct", 254, 100, 50);
+    WriteBmp(dir / "b.bmp", 64, 32);
+    NewSheet(100, 100, 2540);
+    ASSERT_EQ(sheet->SetLayoutProperties(&(const CTestSheet::CLayoutProperties&)Bare(1, 2)), 0);
+    ASSERT_EQ(Create(0, "a.ct"), 0) << Errors();
+    ASSERT_EQ(Create(1, "b.bmp"), 0) << Errors();
+    // Half the resolution: the bitmap's scales halve, the contone's stay.
+    const std::string title = "changed";
+    CTestSheet::CLayoutProperties p = Bare(1, 2);
+    ASSERT_EQ(sheet->ChangeTestSheet(0, nullptr, "renamed", &title, Folder().c_str(), 100, 100, 1270, 0, 0, 0, 0, &p),
+              0)
+        << Errors();
+    double sh = 0, sv = 0;
+    sheet->GetScreenSampleBounds(1, nullptr, nullptr, nullptr, nullptr, &sh, &sv);
+    EXPECT_DOUBLE_EQ(sh, 0.5);
+    EXPECT_DOUBLE_EQ(sv, 0.5);
+    sheet->GetScreenSampleBounds(0, nullptr, nullptr, nullptr, nullptr, &sh, nullptr);
+    EXPECT_DOUBLE_EQ(sh, 1.0);
+    EXPECT_STREQ(sheet->GetTSDFileName(), "renamed.tsd");
+    EXPECT_STREQ(sheet->GetTestSheetTitle(), "changed");
+    EXPECT_EQ(sheet->GetForceSolid(), 0);
+    EXPECT_DOUBLE_EQ(sheet->GetOutputResolution(), 1270.0);
+
+    // Twice as wide, as high as before, keeping the contone's aspect: the smaller factor, 1.
+    ASSERT_EQ(sheet->ScaleTestSheet("", -1, 200, -1, false, 0, -1, -1, -1, -1, -1, -1, -1, true), 0) << Errors();
+    sheet->GetScreenSampleBounds(0, nullptr, nullptr, nullptr, nullptr, &sh, &sv);
+    EXPECT_DOUBLE_EQ(sh, 1.0);
+    EXPECT_DOUBLE_EQ(sv, 1.0);
+    sheet->GetScreenSampleBounds(1, nullptr, nullptr, nullptr, nullptr, &sh, &sv);
+    EXPECT_DOUBLE_EQ(sh, 1.0); // 0.5 * 2
+    EXPECT_DOUBLE_EQ(sv, 0.5);
+    EXPECT_DOUBLE_EQ(sheet->GetLayoutProperties()->hMargin_mm, 0.0);
+}
