@@ -9,10 +9,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+namespace {
+
+// Channels of a record: far more than any separation set.
+constexpr long long kMaxChannels = 4096;
+
+} // namespace
 
 CQN_CTImage::CQN_CTImage(CQN_ErrorHandler* handler, CSampleContents_Priv* sample, double resolution)
     : CQN_Image(handler, sample, resolution)
@@ -81,16 +89,27 @@ int CQN_CTImage::GetCTFileHeader()
         UnloadImage();
         return m_errorHandler->SetError(where, -1, "Error reading file %s", path.c_str());
     }
+    // The channel count of levels 1 and 17 is checked before the header is decoded, so that no
+    // record size is made from an absurd count.
+    const int level = bytes[4] | (bytes[5] << 8);
+    const long long channelCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[40]) |
+                                                             (static_cast<std::uint32_t>(bytes[41]) << 8) |
+                                                             (static_cast<std::uint32_t>(bytes[42]) << 16) |
+                                                             (static_cast<std::uint32_t>(bytes[43]) << 24));
     Gantrel::CtHeader h;
-    if (!Gantrel::DecodeCtHeader(bytes, h) || h.channels < 1) {
+    h.level = level;
+    if (((level == 1 || level == 17) && (channelCount < 1 || channelCount > kMaxChannels)) ||
+        !Gantrel::DecodeCtHeader(bytes, h) || h.channels < 1) {
         UnloadImage();
         return m_errorHandler->SetError(where, -1, "Invalid CT file format %s (level = %d)", path.c_str(), h.level);
     }
     // The records the header announces must lie inside the file.
     const long size = fgeteof(m_file);
-    const long long records = static_cast<long long>(std::max(h.rows, 0)) * h.rowsPerRecord * std::max(h.columns, 0);
+    // rows * (record rows * columns) within the bytes after the offset, without overflow.
+    const long long record = static_cast<long long>(h.rowsPerRecord) * std::max(h.columns, 0);
     if (h.rows > 0 && h.columns > 0 &&
-        (h.firstRowOffset < 0 || size < 0 || h.firstRowOffset > size || records > size - h.firstRowOffset)) {
+        (h.firstRowOffset < 0 || size < 0 || h.firstRowOffset > size ||
+         record > (size - h.firstRowOffset) / h.rows)) {
         UnloadImage();
         return m_errorHandler->SetError(where, -1,
                                         "Invalid CT file %s: %d rows of %d records of %d columns from offset %d "

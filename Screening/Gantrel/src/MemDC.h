@@ -88,7 +88,13 @@ private:
     void DevicePlot(int x, int y, bool white);
 
     bool m_context = false;
-    std::unique_ptr<XHtmlDraw::Font> m_font;
+    struct CachedFont {
+        std::string face;
+        int height;
+        std::shared_ptr<XHtmlDraw::Font> font;
+    };
+    std::vector<CachedFont> m_fonts; // the fonts made for this context
+    std::shared_ptr<XHtmlDraw::Font> m_font;
     std::string m_faceName;
     int m_fontHeight = 0;
     std::vector<unsigned char> m_canvas;
