@@ -5,6 +5,8 @@
 #include <Kovaterm/ScrResMgr.h>
 #include <Kovaterm/ScreenGeneration.h>
 
+#include "EnvScope.h"
+
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/EffectGroup.h>
@@ -739,12 +741,6 @@ TEST_F(ScreenFolder, PreviewDataPacking)
 
 // ---- Generation entry points -------------------------------------------------------------------
 
-struct EnvScope {
-    EnvScope(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
-    ~EnvScope() { unsetenv(name); }
-    const char* name;
-};
-
 std::string DefaultParameterText()
 {
     scrparams params{};
@@ -869,15 +865,18 @@ TEST_F(ScreenFolder, PostScriptTileBesideTheCustomisedTile)
     mgr.SetCustomscreenViewMode(0);
 
     // A PostScript file that cannot be made fails the write and keeps the name off the written list.
-    EnvScope missing("KOVATERM_EXPORTPSTYPE16", (out / "no" / "such" / "p_").string().c_str());
     screntry entry = *mgr.GetFilteredScrEntry(1, 0, nullptr);
-    mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
-    EXPECT_NE(mgr.WriteCustomizedScreen("DEF", &entry, 2540, "", &folder, nullptr), 0);
-    EXPECT_NE(Errors().find("ERROR-APPEND (ScrResMgr::WriteCustomizedScreen): Error in origscreen.OutPSTirrano()"),
-              std::string::npos)
-        << Errors();
-    mgr.ErrorHandler().ClearErrors();
-    unsetenv("KOVATERM_EXPORTPSTYPE16");
+    {
+        EnvScope missing("KOVATERM_EXPORTPSTYPE16", (out / "no" / "such" / "p_").string().c_str());
+        mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
+        EXPECT_NE(mgr.WriteCustomizedScreen("DEF", &entry, 2540, "", &folder, nullptr), 0);
+        EXPECT_NE(
+            Errors().find("ERROR-APPEND (ScrResMgr::WriteCustomizedScreen): Error in origscreen.OutPSTirrano()"),
+            std::string::npos)
+            << Errors();
+        mgr.ErrorHandler().ClearErrors();
+    }
+    EnvScope none("KOVATERM_EXPORTPSTYPE16", nullptr);
     fs::remove(out / "X_45_100Dyn_DEF.csb");
     ASSERT_EQ(mgr.WriteCustomizedScreen("DEF", &entry, 2540, "", &folder, nullptr), 0) << Errors();
     EXPECT_TRUE(fs::exists(out / "X_45_100Dyn_DEF.csb"));

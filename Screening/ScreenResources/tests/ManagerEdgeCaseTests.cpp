@@ -3,6 +3,8 @@
 // choice of the resource file (fallbacks, concentric and template dots).
 #include <Kovaterm/ScrResMgr.h>
 
+#include "EnvScope.h"
+
 #include <Dottavel/Filter.h>
 #include <Dottavel/ScreensContainer.h>
 
@@ -30,32 +32,6 @@ const char* const kTable = "[angles]\nmodulo = 90\nang = 0,15,45\n"
                            "3 = 150,c,0,0,0,1702,12,0,254\n"
                            "[lin_15]\nidem = 0\n"
                            "[lin_45]\nnum = 2\n1 = 120,d,0,0,0,1702,7,7,254\n2 = 300,e,0,0,0,1702,7,7,254\n";
-
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
 
 class KovatermEdgeTable : public ::testing::Test {
 protected:
