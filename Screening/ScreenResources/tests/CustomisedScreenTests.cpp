@@ -6,6 +6,7 @@
 #include <Kovaterm/ScreenGeneration.h>
 
 #include "EnvScope.h"
+#include "ResourceItem.h"
 
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/CsbHeader.h>
@@ -78,13 +79,7 @@ protected:
     }
     static std::string Item(const fs::path& path, const char* topic, const char* item)
     {
-        rdb_db* db = rdb_open();
-        char* value = nullptr;
-        std::string result = "<none>";
-        if (rdb_push_rfile(db, path.string().c_str()) && rdb_search(db, topic, item, &value))
-            result = value;
-        rdb_close(db);
-        return result;
+        return ResourceItem(path, topic, item);
     }
     static concentric_properties_t Rings()
     {
@@ -854,8 +849,9 @@ TEST_F(ScreenFolder, PostScriptTileBesideTheCustomisedTile)
         // "<value of the variable><customised file name without its extension>.psc"
         const fs::path psc = out / ("ps_" + file.substr(0, file.rfind('.')) + ".psc");
         ASSERT_TRUE(fs::exists(psc)) << psc;
-        if (c.viewMode == 0)
+        if (c.viewMode == 0) {
             EXPECT_EQ(psc.filename(), "ps_X_0_120Dyn_ABC.psc");
+        }
         EXPECT_TRUE(fs::exists(out / file));
         const std::string text = ReadAll(psc);
         EXPECT_NE(text.find("/SpotFunction=\"" + std::string(c.dot) + "\"\n"), std::string::npos) << text.substr(0, 400);

@@ -2,6 +2,8 @@
 // pieces, the screen generation parameters piece and the effect description of an entry.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
 #include "ScreenDescription.h"
 
 #include <Dottavel/EffectGroup.h>
@@ -24,21 +26,11 @@ const char* const kTable = "[angles]\nmodulo = 90\nang = 7,15\n"
                            "[lin_7]\nnum = 1\n1 = 250,a,0,0,0,1702,12,0,254\n"
                            "[lin_15]\nnum = 1\n1 = 250,b,0,0,0,1702,12,0,254\n";
 
-class Description : public ::testing::Test {
+class Description : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
     void SetUp() override
     {
-        TestSupport::writeFile(dir / "scrinfo_x.dat",
-                               "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                               "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
-        TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0)
-            << mgr.ErrorHandler().GetErrorBuffer();
+        ASSERT_NO_FATAL_FAILURE(Load(kTable));
         ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0);
     }
     const screntry* at(int filtered) { return mgr.GetFilteredScrEntry(filtered, 0, nullptr); }
@@ -181,10 +173,7 @@ TEST_F(Description, ConcentricRingsAsParametersAndAsText)
 TEST_F(Description, AFailedEffectPreparationIsTheResult)
 {
     wendrill_properties_t groove{};
-    scrinfo_handle* info = scrinfo_open((TestSupport::dataDir() / "screens").string().c_str());
-    ASSERT_NE(info, nullptr);
-    ASSERT_EQ(scrinfo_get_wendrill_properties(info, "CGR", &groove), 1);
-    scrinfo_close(info);
+    ASSERT_TRUE(DemoGroove(groove));
     ASSERT_TRUE(mgr.getEffectGroup().ChangeWendrillEffectParameter(&groove));
     concentric_properties_t rings{};
     rings.ring_thickness_pix = 1.5;
