@@ -1,0 +1,248 @@
+// The curve set's linearisation edits over the real facade: the history texts each one leaves,
+// the inks read back from them after a save and reload, default curves and copied screens.
+#include "CurveSetFixture.h"
+
+#include <HalvornCore/HVN_Exception.h>
+
+#include <Brimtal/Brimtal.h>
+
+#include <memory>
+
+using namespace Halvic;
+using namespace HalvornTest;
+using CorvaneCalculator::CErrorHandler;
+using CorvaneCalculator::CVCALC_CInk;
+using CorvaneCalculator::CVCALC_CScreenInfo;
+
+namespace {
+
+template <typename F>
+HVN_Exception raised(F&& f)
+{
+    try {
+        f();
+    } catch (const HVN_Exception& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no HVN_Exception";
+    return HVN_Exception("", "");
+}
+
+struct UserInfo {
+    std::string name;
+    std::string info;
+};
+
+UserInfo activeRecordInfo(const HVN_CurveSet& curveSet)
+{
+    UserInfo u;
+    curveSet.GetHistory().GetActiveRecord().GetUserInfo(u.name, u.info);
+    return u;
+}
+
+const CorvaneCalculator::CVCALC_CToneSetupChannel& activeChannel(const HVN_CurveSet& curveSet, const CVCALC_CInk& ink)
+{
+    return *curveSet.GetActiveSetup()->GetToneSetupChannel(ink.GetID());
+}
+
+}  // namespace
+
+class CurveSetEdits : public CurveRootTest {
+protected:
+    void SetUp() override
+    {
+        CurveRootTest::SetUp();
+        curveSet = createFromTemplate("TQZ_Edits");
+    }
+    // Records a curve change with the given user information.
+    void recordCurveChange(const std::string& info)
+    {
+        ASSERT_GE(curveSet->ChangeCorvaneStrategyCurves(curveSet->GetCurveSetCVStrategy(), "test", info), 0)
+            << handler.GetEventString();
+    }
+    std::unique_ptr<HVN_CurveSet> curveSet;
+};
+
+TEST(CurveSetHistoryTexts, Constants)
+{
+    EXPECT_EQ(kHistoryLinearizing, "Linearizing [");
+    EXPECT_EQ(kHistorySetDefaultCurve, "Set default curve for [");
+    EXPECT_EQ(kHistoryMeasurementToneScale, "Measurement Tone Scale Linearizing [");
+    EXPECT_EQ(kHistoryScreenAndTransition, "Screen and transition selected Linearizing [");
+    EXPECT_EQ(kHistoryMeasurementToneScale + CVCALC_CInk("Process", "Cyan", "Cyan").toString() + "]",
+              "Measurement Tone Scale Linearizing [Cyan (Process)]");
+}
+
+TEST(CurveSetHistoryTexts, InkFromText)
+{
+    const struct {
+        const char* text;
+        const char* book;  // null: the empty ink
+        const char* name;
+    } cases[] = {
+        {"Cyan (Process)", "Process", "Cyan"},
+        {"Pantone 185 C (PMS1000C)", "PMS1000C", "Pantone 185 C"},
+        {"Other Inks ()", "", "Other Inks"},
+        {"Cyan", nullptr, nullptr},
+        {"Cyan (Process", nullptr, nullptr},
+        {"Cyan Process)", nullptr, nullptr},
+        {"(Process)", nullptr, nullptr},
+        {"Cyan )Process(", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CVCALC_CInk ink = HVN_CurveSet::inkFromText(c.text);
+        if (!c.book) {
+            EXPECT_TRUE(ink.isEmptyInk());
+            continue;
+        }
+        EXPECT_STREQ(ink.GetInkBookName(), c.book);
+        EXPECT_STREQ(ink.GetInkName(), c.name);
+        EXPECT_STREQ(ink.GetInkGenName(), c.name);
+    }
+}
+
+TEST_F(CurveSetEdits, EachOperationLeavesItsHistoryTextAndASaveKeepsThem)
+{
+    // The measurement the measuring dialog fills.
+    curveSet->addMeasurementHistory("Cyan");
+    ASSERT_NE(curveSet->GetNewMeasurement(), nullptr);
+    UserInfo measurement;
+    curveSet->GetNewMeasurement()->GetUserInfo(measurement.name, measurement.info);
+    EXPECT_EQ(measurement.name, "Vasterlin");
+    EXPECT_EQ(measurement.info, "Measurement Tone Scale Linearizing [cyan (process)]");
+    ASSERT_GE(curveSet->CloseMeasurement(false, false), 0);
+
+    curveSet->setDefaultCurve("MAGENTA", "<D50>");
+    UserInfo u = activeRecordInfo(*curveSet);
+    EXPECT_EQ(u.name, "Halvorn");
+    EXPECT_EQ(u.info, "Set default curve for [magenta (process)]");
+    EXPECT_EQ(curveSet->getDefaultCurveInk(), CVCALC_CInk::MagentaInk());
+    EXPECT_EQ(curveSet->getLinearizedInk(), CVCALC_CInk::MagentaInk());
+    EXPECT_FALSE(curveSet->GetCurveSetCVStrategy().GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
+
+    curveSet->copyCurve("Magenta", "yellow");
+    u = activeRecordInfo(*curveSet);
+    EXPECT_EQ(u.name, "Halvorn");
+    EXPECT_EQ(u.info, "Copy curve of [Magenta] to [yellow]");
+    EXPECT_EQ(curveSet->GetCurveSetCVStrategy().GetCorvaneCurve(CVCALC_CInk::YellowInk()).toString(0),
+              curveSet->GetCurveSetCVStrategy().GetCorvaneCurve(CVCALC_CInk::MagentaInk()).toString(0));
+    EXPECT_TRUE(curveSet->getDefaultCurveInk().isEmptyInk());
+
+    const CVCALC_CScreenInfo screen("AM 150", 15.0, 150.0, 0, 0.0, false);
+    EXPECT_EQ(curveSet->copyModifiedCurve(screen, 0.5f, 0.02, "Cyan", {"Magenta", "Yellow"}), 0)
+        << handler.GetEventString();
+    u = activeRecordInfo(*curveSet);
+    EXPECT_EQ(u.info, "Copy Screen and transition of [Cyan] to [Magenta] [Yellow] ");
+    EXPECT_EQ(curveSet->GetHistory().GetActiveRecord().GetActionType(), 1);
+    double cyanX = 0.0, cyanY = 0.0, x = 0.0, y = 0.0;
+    activeChannel(*curveSet, CVCALC_CInk::CyanInk()).GetTargetCurveTransition(cyanX, cyanY);
+    for (const CVCALC_CInk& target : {CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()}) {
+        EXPECT_EQ(activeChannel(*curveSet, target).GetScreenInfo(), screen);
+        activeChannel(*curveSet, target).GetTargetCurveTransition(x, y);
+        EXPECT_EQ(x, cyanX);
+        EXPECT_EQ(y, cyanY);
+    }
+    EXPECT_NE(activeChannel(*curveSet, CVCALC_CInk::BlackInk()).GetScreenInfo(), screen);
+
+    // The last record names the default-curve ink again; it survives a save and a reload.
+    curveSet->setDefaultCurve("Black", "");
+    curveSet->save();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(file("TQZ_Edits"), lint)) << lint;
+    std::unique_ptr<HVN_CurveSet> loaded(HVN_CurveSet::load("TQZ_Edits", &handler));
+    EXPECT_EQ(activeRecordInfo(*loaded).info, "Set default curve for [black (process)]");
+    EXPECT_EQ(loaded->getLinearizedInk(), CVCALC_CInk::BlackInk());
+    EXPECT_EQ(loaded->getDefaultCurveInk(), CVCALC_CInk::BlackInk());
+    EXPECT_STREQ(loaded->getLinearizedInk().GetInkBookName(), "process");
+}
+
+TEST_F(CurveSetEdits, LinearisingTextsNameTheInkUntilADefaultCurveFollows)
+{
+    recordCurveChange(kHistoryScreenAndTransition + "cyan (process)]");
+    EXPECT_EQ(curveSet->getLinearizedInk(), CVCALC_CInk::CyanInk());
+    // A curve change, but not a default-curve text.
+    EXPECT_TRUE(curveSet->getDefaultCurveInk().isEmptyInk());
+
+    // The prefix without a closing "]", a text without parentheses.
+    recordCurveChange(kHistoryMeasurementToneScale + "cyan (process)");
+    EXPECT_TRUE(curveSet->getLinearizedInk().isEmptyInk());
+    recordCurveChange(kHistoryMeasurementToneScale + "cyan]");
+    EXPECT_TRUE(curveSet->getLinearizedInk().isEmptyInk());
+    recordCurveChange("nothing of the kind");
+    EXPECT_TRUE(curveSet->getInkFromHistory(kHistoryLinearizing).isEmptyInk());
+}
+
+TEST_F(CurveSetEdits, DefaultCurveOfTheNamedInkChangesNothing)
+{
+    curveSet->setDefaultCurve("Cyan", "<D50>");
+    const unsigned int records = curveSet->GetHistory().GetNumRecords();
+    curveSet->setDefaultCurve("cyan", "<E40>");
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), records);
+    CorvaneCalculator::CVCALC_CCorvaneCurve a50(&handler);
+    ASSERT_TRUE(a50.SetCorvaneParameters("<D50>"));
+    EXPECT_EQ(curveSet->GetCurveSetCVStrategy().GetCorvaneCurve(CVCALC_CInk::CyanInk()).toString(0), a50.toString(0));
+}
+
+TEST_F(CurveSetEdits, ANewDefaultCurveInkResetsThePreviousOne)
+{
+    curveSet->setDefaultCurve("Cyan", "<D50>");
+    curveSet->setDefaultCurve("Magenta", "<D50>");
+    const auto strategy = curveSet->GetCurveSetCVStrategy();
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsLinear());
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
+
+    // An empty curve text: linear.
+    curveSet->setDefaultCurve("Yellow", "");
+    const auto after = curveSet->GetCurveSetCVStrategy();
+    EXPECT_TRUE(after.GetCorvaneCurve(CVCALC_CInk::YellowInk()).IsLinear());
+    EXPECT_TRUE(after.GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
+    EXPECT_EQ(activeRecordInfo(*curveSet).info, "Set default curve for [yellow (process)]");
+}
+
+TEST_F(CurveSetEdits, DefaultCurveFailures)
+{
+    const HVN_Exception e = raised([&] { curveSet->setDefaultCurve("Violet", "<D50>"); });
+    EXPECT_EQ(e.getMessage(), "selected_ink_not_available");
+    EXPECT_EQ(e.getDetail(), "Selected Ink: Violet");
+
+    const HVN_Exception empty = raised([&] { curveSet->strategyWithCurve(CVCALC_CInk(), "<D50>"); });
+    EXPECT_EQ(empty.getMessage(), "failed_to_set_default_curve");
+    EXPECT_EQ(empty.getDetail(), "Selected Ink: " + CVCALC_CInk().toString());
+
+    // A stale error of an earlier call does not fail the next one.
+    handler.SetEvent("earlier", -77, CErrorHandler::eError, "stale error");
+    EXPECT_NO_THROW(curveSet->setDefaultCurve("Black", "<D50>"));
+    EXPECT_FALSE(handler.hasError());
+}
+
+TEST_F(CurveSetEdits, CopyModifiedCurveEdgeCases)
+{
+    const CVCALC_CScreenInfo screen("FM", 0.0, 0.0, 3, 0.1, false);
+    const unsigned int records = curveSet->GetHistory().GetNumRecords();
+    EXPECT_EQ(curveSet->copyModifiedCurve(screen, 1.0f, 0.0, "Violet", {"Cyan"}), 1);
+    EXPECT_EQ(curveSet->copyModifiedCurve(screen, 1.0f, 0.0, "Cyan", {"Magenta", "Violet"}), 1);
+    EXPECT_EQ(curveSet->GetNewSetup(), nullptr);
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), records);
+
+    // No targets: a setup is still made; the text ends "] to ".
+    EXPECT_EQ(curveSet->copyModifiedCurve(screen, 0.25f, 0.0, "Cyan", {}), 0) << handler.GetEventString();
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), records + 1);
+    EXPECT_EQ(activeRecordInfo(*curveSet).info, "Copy Screen and transition of [Cyan] to ");
+}
+
+TEST_F(CurveSetEdits, CopyCurveOfAnUnknownInkIsLoggedNotRaised)
+{
+    EXPECT_NO_THROW(curveSet->copyCurve("Violet", "Cyan"));
+    EXPECT_TRUE(curveSet->GetCurveSetCVStrategy().GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsLinear());
+}
+
+TEST(CurveSetMeasurementHistory, WithoutANewMeasurementRaises)
+{
+    CErrorHandler handler(0);
+    HVN_CurveSet empty("TQZ_Empty", &handler);
+    const HVN_Exception e = raised([&] { empty.addMeasurementHistory("Cyan"); });
+    EXPECT_EQ(e.getMessage(), "failed_to_start_measurement");
+    EXPECT_FALSE(e.getDetail().empty());
+}
