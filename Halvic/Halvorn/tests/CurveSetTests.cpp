@@ -3,12 +3,18 @@
 #include "CurveSetFixture.h"
 
 #include <HalvornCore/HVN_Exception.h>
+#include <HalvornCore/HVN_InkSwatch.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <Brimtal/Brimtal.h>
 
 #include <TestSupport/Files.h>
 
 #include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 #include <algorithm>
 #include <filesystem>
@@ -254,4 +260,27 @@ TEST(CurveSetSharedHandler, MadeOnceForEveryThreadWithItsLogInTheTemporaryFolder
 
     HVN_CurveSet curveSet("TQZ_Shared");
     EXPECT_EQ(&curveSet.GetErrorHandler(), shared);
+}
+
+TEST_F(CurveSet, InkSwatchShowsTheColourOfTheCurveSetsInk)
+{
+    HVN_PrintingCondition printingCondition;
+    printingCondition.printUnits.resize(2);
+    printingCondition.printUnits[0].inkData.inkName = "Cyan";
+    printingCondition.printUnits[1].inkData.inkName = "orange";
+    printingCondition.indexSelectedForLinearizing = 1;
+    printingCondition.curveSet.reset(HVN_CurveSet::create("TQZ_Swatch", kTemplateName, &handler));
+    printingCondition.curveSet->updateCurveSetFromInkset("CMYKOG");
+
+    const unsigned int orange = CVCALC_CInk::OrangeInk().GetRGBCode256(0);
+    ASSERT_NE(orange, CVCALC_CInk::CyanInk().GetRGBCode256(0));
+    std::unique_ptr<QHBoxLayout> layout(createInkSwatch(printingCondition));
+    ASSERT_EQ(layout->count(), 3);
+    std::unique_ptr<QLabel> square(qobject_cast<QLabel*>(layout->itemAt(0)->widget()));
+    std::unique_ptr<QLabel> name(qobject_cast<QLabel*>(layout->itemAt(1)->widget()));
+    ASSERT_TRUE(square && name);
+    EXPECT_EQ(name->text(), "orange");
+    const QImage image = square->pixmap()->toImage();
+    EXPECT_EQ(image.size(), QSize(16, 16));
+    EXPECT_EQ(image.pixel(8, 8) & 0xFFFFFFu, orange);
 }
