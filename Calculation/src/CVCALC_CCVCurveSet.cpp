@@ -69,6 +69,11 @@ const CVCALC_CCurveSetInfo& CVCALC_CCVCurveSet::GetCurveSetInfo() const
     return m_impl->GetCurveSetInfo();
 }
 
+std::string CVCALC_CCVCurveSet::GetSetupInfo(const std::string& title) const
+{
+    return m_impl->GetSetupInfo(title);
+}
+
 const CVCALC_CSetup* CVCALC_CCVCurveSet::GetActiveSetup() const
 {
     return m_impl->GetActiveSetup();
@@ -194,6 +199,20 @@ int CVCALC_CCVCurveSet::CalculateCorvaneCurves(const CVCALC_CHistory_element& re
 ELogic CVCALC_CCVCurveSet::GetLogic() const
 {
     return m_impl->GetLogic();
+}
+
+int CVCALC_CCVCurveSet::createMeasurementForModifiedTarget(const CSetupModifiedTargetData& data,
+                                                           const CVCALC_CCorvaneStrategy& strategy,
+                                                           std::vector<std::string>* curveFiles,
+                                                           std::string* report)
+{
+    return m_impl->createMeasurementForModifiedTarget(data, strategy, curveFiles, report);
+}
+
+int CVCALC_CCVCurveSet::createSetupForModifiedCurve(const CSetupModifiedTargetData& data,
+                                                    const std::vector<std::string>& /*unused*/)
+{
+    return m_impl->createSetupForModifiedCurve(data);
 }
 
 void CVCALC_CCVCurveSet::SetDebugLevel(int level)

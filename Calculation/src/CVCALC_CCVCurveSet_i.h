@@ -8,6 +8,7 @@
 
 #include <Brimtal/CVCALC_CCVCalcOptions.h>
 #include <Brimtal/CVCALC_CCVCalcResults.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CCurveSetInfo.h>
 #include <Brimtal/CVCALC_CHistory_element.h>
@@ -108,6 +109,18 @@ public:
     int RemoveHistoryRecords(const std::vector<CVCALC_TimeStamp>& ids);
     int CalculateCorvaneCurves(const CVCALC_CHistory_element& record, CVCALC_CCorvaneStrategy& strategy,
                                std::vector<CVCALC_CCVCalcResults>& results) const;
+
+    // ---- The one-call workflows and the setup report ------------------------------------------
+    // The active setup's description, print profile and desired tone curves as HTML.
+    std::string GetSetupInfo(const std::string& title) const;
+    // Imports the measured files into a new measurement, bends the ink's highlights towards its
+    // transition point, calculates, reports and closes the measurement with its curves applied.
+    int createMeasurementForModifiedTarget(const CVCALC_CCVCurveSet::CSetupModifiedTargetData& data,
+                                           const CVCALC_CCorvaneStrategy& strategy,
+                                           std::vector<std::string>* curveFiles, std::string* report);
+    // Records a new setup version with the ink's screen and, above a target of 0.0038, its
+    // transition point.
+    int createSetupForModifiedCurve(const CVCALC_CCVCurveSet::CSetupModifiedTargetData& data);
 
 protected:
     // Discards the measurement being edited together with the setup it uses.

@@ -27,4 +27,13 @@ std::string brimtalBoldParagraph(const char* text)
     return std::string("<p style='font-weight:bold;text-decoration:underline;'>") + text + "</p>\n";
 }
 
+std::string brimtalReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 } // namespace CorvaneCalculator

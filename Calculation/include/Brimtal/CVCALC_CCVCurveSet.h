@@ -54,6 +54,9 @@ public:
     // Marks the curve set dirty: the caller may change the record.
     virtual CVCALC_CCurveSetInfo& GetCurveSetInfo();
     virtual const CVCALC_CCurveSetInfo& GetCurveSetInfo() const;
+    // The active setup as an HTML fragment titled title: description, print profile and the
+    // desired tone curve of each channel; without a setup only the description.
+    virtual std::string GetSetupInfo(const std::string& title) const;
     virtual const CVCALC_CSetup* GetActiveSetup() const;
     // folder null: the template folder; "<defaultDGCRoot>": the curve-set folder; else that
     // folder, the name used as given.
@@ -89,6 +92,16 @@ public:
                                        const CVCALC_CMeasurement* unused, CVCALC_CCorvaneStrategy& strategy,
                                        std::vector<CVCALC_CCVCalcResults>& results) const;
     virtual ELogic GetLogic() const;
+    // One call of the linearisation step: a measurement of the measured files (the ink's
+    // highlights bent towards its transition point when the break value is valid), calculated
+    // with the calculation parameters, closed with its curves applied. curveFiles (may be null)
+    // receives the curve files written; report (may be null) the HTML measurement report.
+    virtual int createMeasurementForModifiedTarget(const CSetupModifiedTargetData& data,
+                                                   const CVCALC_CCorvaneStrategy& strategy,
+                                                   std::vector<std::string>* curveFiles, std::string* report);
+    // A new setup version with the ink's screen and transition target; the vector is not used.
+    virtual int createSetupForModifiedCurve(const CSetupModifiedTargetData& data,
+                                            const std::vector<std::string>& unused);
     virtual void SetDebugLevel(int level);
     virtual std::string toString(int level, const char* title, const char* unused) const;
 

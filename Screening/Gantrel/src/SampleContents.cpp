@@ -9,6 +9,7 @@
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/Filter.h>
 #include <Dottavel/StringFormatter.h>
+#include <Kovaterm/Morvilex.h>
 #include <Kovaterm/ScrResMgr.h>
 #include <NumberText/NumberText.h>
 
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace Gantrel;
 using Screening::CStringFormatter;
@@ -83,9 +86,9 @@ int KindOfName(const std::string& name)
     return CSampleContents_Priv::kEmpty;
 }
 
-// Prints and clears what a failed header reader left in the handler: the sample stays invalid
-// and the operation goes on.
-void ReportHeaderFailure(CQN_ErrorHandler& handler)
+// Prints and clears an error that does not fail the operation (a header that cannot be read
+// leaves the sample invalid; a screen text that cannot be made leaves the caption as it was).
+void ReportAndClearError(CQN_ErrorHandler& handler)
 {
     const std::string buffer = handler.GetErrorBuffer(true);
     handler.ShowInfo(1, "%s", buffer.c_str());
@@ -168,7 +171,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
             break;
         CtHeader header;
         if (GetCTImageInfo(*m_handler, m_imagePath, header) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_contoneLevel = header.level;
@@ -186,7 +189,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
         if (!inside)
             break;
         if (GetBMPFileImageInfo(*m_handler, m_imagePath, m_width, m_height) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_valid = 1;
@@ -198,7 +201,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
         MetScript script;
         if (GetMETAFileImageInfo(*m_handler, m_imagePath, resolution, script, m_width, m_height,
                                  m_patternDescription) != 0) {
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             break;
         }
         m_valid = 1;
@@ -251,15 +254,28 @@ int CSampleContents_Priv::SetBasicParams(ScrResMgr* manager, double angle, doubl
     return 0;
 }
 
+// Steps shared by both loaders: the manager in its normal view, without effects and cell, then
+// with the sample's pattern when it is perforated.
+int CSampleContents_Priv::PatternIntoManager(ScrResMgr* manager, const char* where)
+{
+    if (manager == nullptr)
+        return m_handler->SetError(where, -1, "Invalid ScrResMgr handle");
+    manager->SetCustomscreenViewMode(0);
+    manager->getEffectGroup().InvalidateAllEffects();
+    manager->InvalidateMorvilex();
+    if (m_perforation.IsPerforated()) {
+        if (manager->SetEffectGroup(m_perforation.GetEffectGroup()) != 0 ||
+            manager->SetMorvilexProperties(m_perforation.GetMorvilex()) != 0)
+            return m_handler->SetError(where, manager->ErrorHandler(), 0);
+    }
+    return 0;
+}
+
 int CSampleContents_Priv::SampleParamsToScrResMgr(ScrResMgr* manager, screntry& entry, double resolution)
 {
     const char* where = "CSampleContents_Priv::SampleParamsToScrResMgr";
-    if (manager == nullptr)
-        return m_handler->SetError(where, -1, "Invalid ScrResMgr handle");
-    // The manager cannot take a sample's effects and cell yet: a perforated sample is refused
-    // rather than loaded as its plain screen.
-    if (m_perforation.IsPerforated())
-        return m_handler->SetError(where, -1, "Perforated screen of sample cannot be loaded: dot=%s", m_basic.dot);
+    if (PatternIntoManager(manager, where) != 0)
+        return m_handler->GetErrorNr();
     const int res = static_cast<int>(std::lround(resolution));
     const int loaded = manager->Load_ClassicScreenSpecs_FromDatabase(m_basic.dot, res, "def");
     if (loaded != 0) {
@@ -278,10 +294,14 @@ int CSampleContents_Priv::SampleParamsToScrResMgr(ScrResMgr* manager, screntry& 
         m_handler->SetError(where, manager->ErrorHandler(), 0);
         return m_handler->AppendError(where, 0, "Error in pScrResMgr->ApplyScreenFilter()");
     }
-    const screntry* found = manager->GetScrEntry(m_basic.angle, m_basic.ruling, nullptr, nullptr, nullptr);
+    screntry* found = manager->GetScrEntry(m_basic.angle, m_basic.ruling, nullptr, nullptr, nullptr);
     if (found == nullptr)
         return m_handler->SetError(where, -2, "Invalid screen entry for angle=%.0fo or ruling=%.0fLPI", m_basic.angle,
                                    m_basic.ruling);
+    if (manager->GetPatternParams(found, resolution) != 0) {
+        m_handler->SetError(where, manager->ErrorHandler(), 0);
+        return m_handler->AppendError(where, 0, "Error in pScrResMgr->GetPatternParams()");
+    }
     entry = *found;
     return 0;
 }
@@ -289,10 +309,8 @@ int CSampleContents_Priv::SampleParamsToScrResMgr(ScrResMgr* manager, screntry& 
 int CSampleContents_Priv::SampleParamsToScrResMgr_singleEntry(ScrResMgr* manager, screntry& entry, double resolution)
 {
     const char* where = "CSampleContents_Priv::SampleParamsToScrResMgr_singleEntry";
-    if (manager == nullptr)
-        return m_handler->SetError(where, -1, "Invalid ScrResMgr handle");
-    if (m_perforation.IsPerforated())
-        return m_handler->SetError(where, -1, "Perforated screen of sample cannot be loaded: dot=%s", m_basic.dot);
+    if (PatternIntoManager(manager, where) != 0)
+        return m_handler->GetErrorNr();
     const int res = static_cast<int>(std::lround(resolution));
     const int loaded = manager->Load_ClassicScreenSpecs_FromDatabase_singlescreen(entry, m_basic.dot, res, "def",
                                                                                 m_basic.angle, m_basic.ruling);
@@ -301,6 +319,19 @@ int CSampleContents_Priv::SampleParamsToScrResMgr_singleEntry(ScrResMgr* manager
         const std::string text = NumberText::format("Invalid Screen Settings In sample: dot=%s", m_basic.dot);
         return m_handler->AppendError(where, loaded, text.c_str());
     }
+    if (manager->GetPatternParams(&entry, resolution) != 0) {
+        m_handler->SetError(where, manager->ErrorHandler(), 0);
+        return m_handler->AppendError(where, 0, "Error in pScrResMgr->GetPatternParams()");
+    }
+    return 0;
+}
+
+int CSampleContents_Priv::SetPatternParams(ScrResMgr* manager)
+{
+    if (manager == nullptr)
+        return m_handler->SetError("CSampleContents_Priv::SetPatternParams", -1, "ScrResMgr pointer empty");
+    m_perforation.SetDefaults();
+    m_perforation.SetPatternParams(1, manager->GetMorvilexProperties(), &manager->getEffectGroup());
     return 0;
 }
 
@@ -345,7 +376,7 @@ int CSampleContents_Priv::AutoTextCurveLines(int flags, std::string& text) const
     return 1;
 }
 
-int CSampleContents_Priv::updateAutoText(int flags, const char* /*rulingUnit*/, double resolution)
+int CSampleContents_Priv::updateAutoText(int flags, const char* rulingUnit, double resolution)
 {
     m_caption.SetAutoScreenInfoFlags(flags);
     if (flags < 0)
@@ -353,9 +384,25 @@ int CSampleContents_Priv::updateAutoText(int flags, const char* /*rulingUnit*/, 
     std::string text;
     int lines = 0;
     if (m_kind == kContone) {
-        // The screen text of the sample's entry needs the manager's description texts, which this
-        // build does not have yet: the automatic lines stay as they are.
-        return 0;
+        const char* where = "CSampleContents_Priv::updateAutoText";
+        std::unique_ptr<ScrResMgr> manager(new (std::nothrow) ScrResMgr(m_handler));
+        if (!manager) {
+            std::fputs(NumberText::format("%s:%s", where, "Could not create ScrResMgr instance").c_str(), stdout);
+            return -1;
+        }
+        screntry entry;
+        ResetScrEntry(entry);
+        if (SampleParamsToScrResMgr_singleEntry(manager.get(), entry, resolution) != 0) {
+            ReportAndClearError(*m_handler);
+            return 0;
+        }
+        lines = manager->getScreenInfo(&entry, resolution, rulingUnit != nullptr ? rulingUnit : "", flags, text);
+        if (lines < 0) {
+            m_handler->SetError(where, manager->ErrorHandler(), 0);
+            ReportAndClearError(*m_handler);
+            return 0;
+        }
+        lines += AutoTextCurveLines(flags, text);
     }
     if (m_kind == kPatternScript) {
         MetScript script;
@@ -364,7 +411,7 @@ int CSampleContents_Priv::updateAutoText(int flags, const char* /*rulingUnit*/, 
         std::string description;
         if (GetMETAFileImageInfo(*m_handler, m_imagePath, resolution, script, w, h, description) != 0) {
             text = "No Valid MetaFile\n";
-            ReportHeaderFailure(*m_handler);
+            ReportAndClearError(*m_handler);
             lines = 1;
         } else {
             SetMetMiddleValues(script, m_basic.angle, m_basic.ruling, resolution, m_perforation.GetEffectGroup_ToModify());
@@ -497,6 +544,41 @@ int CSampleContents_Priv::GetInfoText(const char* prefix, double resolution, std
         } else {
             add(NumberText::format("%s\nNo Valid MetaFile\n", p), 2);
         }
+    }
+    const CMorvilex* cell = m_perforation.GetMorvilex();
+    if (cell != nullptr && cell->HasValidProperties()) {
+        add(NumberText::format("%s Morvilex Screen:\n", p), 1);
+        if (cell->GetMorvilexType() == CMorvilex::kCSBFile) {
+            add(NumberText::format("%s\t CSB file:\t%s \n", p, cell->GetCSBFileName()), 1);
+        } else {
+            add(NumberText::format("%s\t Dot name:\t%s \n", p, cell->GetDotName()), 1);
+            add(NumberText::format("%s\t Dot nr:\t%d \n", p, cell->GetDotNr()), 1);
+            if (cell->GetMorvilexType() == CMorvilex::kABMN) {
+                int a = 0, b = 0, m = 0, n = 0;
+                int reverse = 0, shift = 0, swap = 0;
+                cell->GetCellProps(a, b, m, n);
+                cell->GetCellFlags(reverse, shift, swap);
+                add(NumberText::format("%s\t A,B,M,N:\t%d %d %d %d \n", p, a, b, m, n), 1);
+                add(NumberText::format("%s\t flag rev, shift, swap:\t%d %d %d\n", p, reverse, shift, swap), 1);
+            } else {
+                add(NumberText::format("%s\t Angle:\t%.1f \n", p, cell->GetAngle_deg()), 1);
+                add(NumberText::format("%s\t Angle convention:\t%d \n", p, cell->GetAngleConvention()), 1);
+                add(NumberText::format("%s\t Accuracy:\t%d \n", p, cell->GetAccuracy()), 1);
+                add(NumberText::format("%s\t Ruling:\t%.1f \n", p, cell->GetRuling_4000PPI()), 1);
+                add(NumberText::format("%s\t Max screensize:\t%d \n", p, cell->GetMaxScreenSize()), 1);
+                add(NumberText::format("%s\t Max nrdots:\t%d \n", p, cell->GetMaxNrDots()), 1);
+            }
+        }
+        const ShapeOptions& shape = cell->GetShapeOptions();
+        add(NumberText::format("%s\t Center scheme:\t%d \n", p, cell->GetCenterScheme()), 1);
+        add(NumberText::format("%s\t Fill method:\t%d \n", p, cell->GetFillMethod()), 1);
+        add(NumberText::format("%s\t Maxlevel:\t%d \n", p, cell->GetMaxLevel()), 1);
+        add(NumberText::format("%s\t Seamless pixels:\t%d \n", p, cell->GetSeamlessPixels()), 1);
+        add(NumberText::format("%s\t Shape options: xaa:\t%.2f \n", p, shape.xaa), 1);
+        add(NumberText::format("%s\t Shape options: excen:\t%.2f \n", p, shape.excen), 1);
+        add(NumberText::format("%s\t Shape options: power:\t%d \n", p, shape.power), 1);
+        add(NumberText::format("%s\t Shape options: pp:\t%d \n", p, shape.pp), 1);
+        add(NumberText::format("%s\t Shape options: crit-hei-fct:\t%.2f \n", p, shape.criticalheight_factor), 1);
     }
     if (m_perforation.IsPerforated()) {
         add(NumberText::format("\n%sCustom Screen Settings:\n", p), 2);

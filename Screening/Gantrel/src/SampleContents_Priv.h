@@ -48,6 +48,7 @@ public:
                       int includeABSInfo);
     int CopySampleParams(const CSampleContents_Priv* source, const char* folder, double resolution);
     int SetBasicParams(ScrResMgr* manager, double angle, double ruling);
+    int SetPatternParams(ScrResMgr* manager);
     int SampleParamsToScrResMgr(ScrResMgr* manager, screntry& entry, double resolution);
     int SampleParamsToScrResMgr_singleEntry(ScrResMgr* manager, screntry& entry, double resolution);
     int updateAutoText(int flags, const char* rulingUnit, double resolution);
@@ -101,6 +102,8 @@ public:
     void SetStaggerRatio(double ratio) { m_staggerRatio = ratio; }
 
 private:
+    int PatternIntoManager(ScrResMgr* manager, const char* where);
+
     int m_sortedIndex = 0;
     CQN_ErrorHandler* m_handler;
     int m_valid = 0;

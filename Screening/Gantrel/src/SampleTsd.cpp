@@ -5,6 +5,7 @@
 
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
+#include <Kovaterm/Morvilex.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
@@ -67,10 +68,12 @@ int CSampleContents_Priv::TSDRead_CScrselPerforationParams(rdb_db* db, const cha
     if (FindInt(db, topic, "newscreen", flag))
         m_perforation.SetPerforatedFlag(flag > 0 ? 1 : 0);
     if (m_perforation.GetPerforatedFlag() > 0) {
-        // Dynamic cell items are not read in this build: the cell stays invalid.
+        const char* where = "CSampleContents_Priv::TSDRead_CScrselPerforationParams";
+        if (m_perforation.GetMorvilex_ToModify()->LoadMorvilexParameters(db, topic) != 0)
+            return m_handler->SetError(where, -1, "Error in LoadMorvilexParameters()");
         CEffectGroup* group = m_perforation.GetEffectGroup_ToModify();
         if (group->LoadEffectParameters_FromSample(db, topic, resolution) != 0)
-            return m_handler->SetError("CSampleContents_Priv::TSDRead_CScrselPerforationParams", *group, 0);
+            return m_handler->SetError(where, *group, 0);
         m_perforation.SetPerforatedFlag(m_perforation.IsPerforated() ? 1 : 0);
     }
     return 0;
@@ -157,6 +160,9 @@ int CSampleContents_Priv::TSDWrite_CScrselPerforationParams(rdb_db* db, int /*fi
     m_perforation.SetPerforatedFlag(m_perforation.IsPerforated() ? 1 : 0);
     if (!Put(m_handler, where, db, topic, "newscreen", IntText(m_perforation.GetPerforatedFlag())))
         return m_handler->GetErrorNr();
+    CMorvilex* cell = m_perforation.GetMorvilex_ToModify();
+    if (cell->HasValidProperties() && cell->WriteMorvilexParameters(db, topic) != 0)
+        return m_handler->SetError(where, *cell, 0);
     CEffectGroup* group = m_perforation.GetEffectGroup_ToModify();
     if (group->HasAnEffect() && group->WriteEffectParameters_FromSample(db, topic, resolution) != 0)
         return m_handler->SetError(where, *group, 0);

@@ -2,7 +2,9 @@
 #include <Gantrel/SampleContents.h>
 
 #include <Dottavel/EffectGroup.h>
+#include <Kovaterm/Morvilex.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -45,6 +47,9 @@ int CScrselBasicParams::SetBasicParams(const char* dotCode, const char* name, do
                                        int angleReverse, int shift, int swapChainDirection, int horizontal,
                                        int vertical, int intensity)
 {
+    // NaN and infinity never reach a sample's screen: the record is left as it was.
+    if (!std::isfinite(angleValue) || !std::isfinite(rulingValue))
+        return -1;
     CopyCut(dot, sizeof dot, dotCode);
     CopyCut(dotName, sizeof dotName, name);
     angle = angleValue;
@@ -58,13 +63,15 @@ int CScrselBasicParams::SetBasicParams(const char* dotCode, const char* name, do
     return 0;
 }
 
-CScrselPerforationParams::CScrselPerforationParams(CQN_ErrorHandler* handler) : m_group(new CEffectGroup(handler))
+CScrselPerforationParams::CScrselPerforationParams(CQN_ErrorHandler* handler)
+    : m_cell(new CMorvilex(handler)), m_group(new CEffectGroup(handler))
 {
     SetDefaults();
 }
 
 CScrselPerforationParams::~CScrselPerforationParams()
 {
+    delete m_cell;
     delete m_group;
 }
 
@@ -77,21 +84,30 @@ CScrselPerforationParams& CScrselPerforationParams::operator=(const CScrselPerfo
 
 int CScrselPerforationParams::SetDefaults()
 {
+    m_cell->Invalidate();
     m_group->InvalidateAllEffects();
     m_perforated = 0;
     return 0;
 }
 
-int CScrselPerforationParams::SetPatternParams(int flag, const CMorvilex* /*cell*/, const CEffectGroup* group)
+int CScrselPerforationParams::SetPatternParams(int flag, const CMorvilex* cell, const CEffectGroup* group)
 {
-    SetDefaults();
     if (flag == 0)
-        return 0;
-    // Dynamic cell definitions are not part of this build: only the effects are taken over.
-    if (group != nullptr && group != m_group)
-        *m_group = *group;
-    if (IsPerforated())
-        m_perforated = 1;
+        return SetDefaults();
+    // Reset and copy; the record's own cell or group (as in a self-assignment) stays as it is.
+    if (cell != m_cell) {
+        if (cell != nullptr)
+            *m_cell = *cell;
+        else
+            m_cell->Invalidate();
+    }
+    if (group != m_group) {
+        if (group != nullptr)
+            *m_group = *group;
+        else
+            m_group->InvalidateAllEffects();
+    }
+    m_perforated = IsPerforated() ? 1 : 0;
     return 0;
 }
 
@@ -105,7 +121,7 @@ int CScrselPerforationParams::SetPatternParams_FromScrparams(const void* screenP
 
 bool CScrselPerforationParams::HasValidCell() const
 {
-    return false;
+    return m_cell->HasValidProperties();
 }
 
 bool CScrselPerforationParams::IsPerforated() const

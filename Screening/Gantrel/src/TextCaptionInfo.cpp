@@ -150,8 +150,8 @@ int CTextCaptionInfo::AddText(const std::string& text, bool split, bool automati
     }
     if (text.empty())
         return 0;
-    auto add = [&](const std::string& piece) {
-        if (AddLine(piece, automatic) != 0) {
+    auto add = [&](const std::string& part) {
+        if (AddLine(part, automatic) != 0) {
             m_handler->AppendError("CTextCaptionInfo::AddText", 0, "Error in AddLine()");
             return false;
         }

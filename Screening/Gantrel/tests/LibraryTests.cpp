@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 TEST(GantrelLibrary, ExportedNameTables)
@@ -29,6 +30,9 @@ TEST(GantrelLibrary, ScreenSelectionRecords)
     const std::string longDot(100, 'd');
     basic.SetBasicParams(longDot.c_str(), "n", 1, 2, 3, 4, 5, 6, 7, 8);
     EXPECT_EQ(std::string(basic.dot), std::string(63, 'd'));
+    EXPECT_EQ(basic.SetBasicParams("x", "y", std::nan(""), 2, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(basic.SetBasicParams("x", "y", 1, HUGE_VAL, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_DOUBLE_EQ(basic.angle, 1.0);
     CScrselBasicParams copy;
     copy = basic;
     EXPECT_EQ(copy.angleRevFlag, 3);

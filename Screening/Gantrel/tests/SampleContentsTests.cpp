@@ -7,6 +7,7 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/ScreensContainer.h>
+#include <Kovaterm/Morvilex.h>
 #include <Kovaterm/ScrResMgr.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -238,6 +239,17 @@ TEST_F(GantrelSamples, InformationTextGoldens)
     const int lines = s->GetInfoText("#", 2540.0, text);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(lines, 22);
+    CMorvilex cell(&handler);
+    cell.SetDefaults();
+    cell.SetMorvilexABMN(3, "Ellipse", 4, 5, 6, 7);
+    s->GetPerforationParams()->SetPatternParams(1, &cell, nullptr);
+    handler.SetDebugLevel(0, 3);
+    std::string withCell;
+    s->GetInfoText("", 2540.0, withCell);
+    EXPECT_NE(withCell.find(" Morvilex Screen:\n\t Dot name:\tEllipse \n\t Dot nr:\t3 \n\t A,B,M,N:\t4 5 6 7 \n"),
+              std::string::npos) << withCell;
+    EXPECT_NE(withCell.find("\nCustom Screen Settings:\n"), std::string::npos) << withCell;
+    handler.SetDebugLevel(2, 3);
     EXPECT_EQ(text, "# img fname full path:\n#\tchart.ct\n"
                     "# scale H:\t1.000 \n"
                     "# scale V:\t1.000 \n"
@@ -364,6 +376,32 @@ TEST_F(GantrelSamples, ScreensFromAndIntoAManager)
     EXPECT_EQ(loadedTable, 0) << handler.GetErrorBuffer();
     EXPECT_DOUBLE_EQ(fromTable.nominalRuling, ruling);
     EXPECT_STREQ(fromTable.tileFileName, entry.tileFileName);
+
+    // The automatic caption of a contone: the screen text of its entry, then its tone range.
+    WriteContone(dir / "x_tonerange_5_95.ct", 200);
+    s->LoadImageInfo(dir.str().c_str(), "x_tonerange_5_95.ct", true, 2540.0, -1);
+    Screening::SCRScreensContainer::initScreensContainer(dir.str().c_str());
+    const int autoLines = s->updateAutoText(1, "lpi", 2540.0);
+    Screening::SCRScreensContainer::initScreensContainer("");
+    EXPECT_GE(autoLines, 2) << handler.GetErrorBuffer();
+    const CTextCaptionInfo* caption = s->TextCaptionInfo();
+    ASSERT_GE(caption->GetNumberOfAutoLines(), 2);
+    EXPECT_EQ(caption->GetAutoLine(caption->GetNumberOfAutoLines() - 1), "ToneRange: 5% to 95%");
+    EXPECT_NE(caption->GetAutoLine(0), "");
+
+    // The pattern of a manager.
+    cellcenter_properties_t block{};
+    block.ruling_multi = 2;
+    block.start_point = 0.6;
+    block.start_size = 0.02;
+    block.end_point = 0.95;
+    block.end_size = 0.15;
+    block.quanta_end = 0.8;
+    ASSERT_TRUE(manager.SetCellCenterProperties(&block));
+    EXPECT_EQ(s->SetPatternParams(&manager), 0);
+    EXPECT_TRUE(s->GetPerforationParams()->IsPerforated());
+    EXPECT_EQ(s->SetPatternParams(nullptr), -1);
+    handler.ClearErrors();
 
     // A dot that is not installed.
     std::strcpy(s->GetBasicParams()->dot, "QQ");

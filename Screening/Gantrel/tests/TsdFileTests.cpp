@@ -6,6 +6,7 @@
 
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
+#include <Kovaterm/Morvilex.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -224,7 +225,11 @@ void FillSheet(CFileBased_TestSheetData& data, CQN_ErrorHandler& handler, const 
     block.end_size = 0.15;
     block.quanta_end = 0.8;
     group.ChangeCellCenterEffectParameter(&block);
-    s->GetPerforationParams()->SetPatternParams(1, nullptr, &group);
+    CMorvilex cell(&handler);
+    cell.SetDefaults();
+    cell.SetMorvilexDYN(-1, "Round", 150.0); // a named dot is read back by its name alone
+    cell.SetAngle_deg(22.5, 0);
+    s->GetPerforationParams()->SetPatternParams(1, &cell, &group);
     s->GetCurveInfo()->SetParameters(true, 'D', 45, 0.02, 0.98);
     s->GetCurveInfo()->SetFlexibleParameters(0.01, 12, 0.97, 3);
     s->SetScale(1.5, 0.75);
@@ -262,6 +267,7 @@ TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
     const std::string first = ReadBytes(dir / "first.tsd");
     EXPECT_NE(first.find("newscreen = 1\n"), std::string::npos) << first;
     EXPECT_NE(first.find("perfo_cellcenter_rulingmul = 2\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("morvilex_"), std::string::npos) << first;
     EXPECT_NE(first.find("icomp_CorvaneKeep100 = 0.970000\n"), std::string::npos) << first;
     EXPECT_NE(first.find("caption_HAlignment = 2\n"), std::string::npos) << first;
     EXPECT_NE(first.find("bound_type = 0\n"), std::string::npos) << first;
@@ -281,6 +287,9 @@ TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
         EXPECT_TRUE(s->IsContoneSample());
         EXPECT_EQ(s->TextCaptionInfo()->GetTextLine(0), "Plate V1");
         EXPECT_EQ(s->TextCaptionInfo()->GetAutoScreenInfoFlags(), 3);
+        const CMorvilex* readCell = const_cast<CSampleContents_Priv*>(s)->GetPerforationParams()->GetMorvilex();
+        EXPECT_TRUE(readCell->HasValidProperties());
+        EXPECT_DOUBLE_EQ(readCell->GetRuling_4000PPI(), 150.0);
         EXPECT_TRUE(back.GetSample(2)->IsPatternScriptSample());
         ASSERT_EQ(back.WriteTsdFile(dir.str().c_str(), name, &next), 0) << Errors();
     }
@@ -401,6 +410,7 @@ TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_STREQ(s->GetBasicParams()->dot, "rd");
     EXPECT_EQ(s->TextCaptionInfo()->GetNumberOfAutoLines(), 1);
     EXPECT_TRUE(s->GetPerforationParams()->IsPerforated());
+    EXPECT_TRUE(s->GetPerforationParams()->HasValidCell());
     EXPECT_TRUE(s->GetCurveInfo()->IsFlexible());
     EXPECT_EQ(s->GetBoundType(), 0);
     EXPECT_NE(data.GetSample(2)->GetCurveInfo()->errorState, 0); // kept with its error

@@ -24,6 +24,7 @@ public:
 
     int SetDefaults();
     // Copies every value; the dot code keeps at most 63 and the name at most 4095 characters.
+    // An angle or ruling that is not finite gives -1 and changes nothing.
     int SetBasicParams(const char* dot, const char* dotName, double angle, double ruling, int angleReverse,
                        int shift, int swapChainDirection, int horizontalRegistration, int verticalRegistration,
                        int intensityResolution);
@@ -61,7 +62,6 @@ public:
     int GetPerforatedFlag() const { return m_perforated; }
     void SetPerforatedFlag(int flag) { m_perforated = flag; }
 
-    // The dynamic cell definition; null while this build has no dynamic cells.
     const CMorvilex* GetMorvilex() const { return m_cell; }
     CMorvilex* GetMorvilex_ToModify() { return m_cell; }
     const CEffectGroup* GetEffectGroup() const { return m_group; }

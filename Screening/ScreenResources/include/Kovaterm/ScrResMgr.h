@@ -15,6 +15,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CEffectGroup;
+class CMorvilex;
+class CScrParameters;
+class Vindral;
+struct ShapeOptions;
+struct StepBalOptions;
+struct csbheader;
+struct fdbtyp;
+struct screengendatakey;
+struct screengendatarecord;
 
 // One screen of the table. A new entry has every field 0 or empty.
 struct KOVATERM_EXPORT screntry {
@@ -211,6 +223,70 @@ public:
     // when the complement flag is set, else "_", the dot code, "." and the extension ("csb" when
     // empty).
     static std::string CustomizedScreenFileName(const char* dot, const screntry& entry, const char* extension);
+
+    // ---- Original and customised screens (the caller owns the tile) ---------------------------
+    int GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* cell, CEffectGroup* originalEffects);
+    int GetOriginalScreen_UseCustomScreen(screntry* entry, Vindral* tile);
+    int GetOriginalScreen_CreateOriginalDotFromScreenEntry(screntry* entry, Vindral* tile);
+    int GetOriginalScreen_FromScreenDB(const screntry* entry, Vindral* tile, CEffectGroup* originalEffects);
+    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(screntry* entry, Vindral* tile, const CMorvilex* cell);
+    int GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(screntry* entry, Vindral* tile, const CMorvilex* cell);
+    int GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* tile, const CMorvilex* cell, int maxlevel);
+    int GetOriginalScreen_FromStaticTile(screntry* entry, Vindral* tile, const char* folder, const char* file);
+    int GetOriginalScreen_CreateDynamic_FromABMN(screntry* entry, Vindral* tile, int spotFunction, int centreScheme,
+                                                 int fillMethod, int maxlevel, const ShapeOptions* shape,
+                                                 const StepBalOptions* steps);
+    // rotation or mirror below 0: no transform.
+    int GenerateCustomScreen(Vindral* tile, screntry* entry, double resolution, int rotation, int mirror);
+    // The customised screen as an in-memory CSB tile; *data is malloc'ed and freed by the caller.
+    int LoadCSBScreenTile(screntry* entry, double resolution, int maxlevel, csbheader* header, unsigned char** data);
+
+    // ---- Customised screen files and dot-shape listing ----------------------------------------
+    int WriteCustomizedScreen(const std::string& dot, screntry* entry, double resolution, const std::string& extension,
+                              const std::string* folder, const unsigned char* data);
+    // filteredAngle >= 0: only that filtered angle.
+    int WriteAllCustomizedScreens(const std::string& dot, const std::string& extension, double resolution,
+                                  int filteredAngle, const std::string* folder, const unsigned char* data);
+    int ExportAllCustomizedScreens(fdbtyp* index, const std::string& dot, double resolution, const std::string* folder);
+    int getDotShapesAndParamsFromPath(const std::string& folder, const std::string& filter,
+                                      std::vector<CScrParameters>& list);
+    // *list is allocated with new[] and belongs to the caller.
+    int getInstalledDotShapes(const std::string& folder, int* count, _scrinfo_list** list);
+
+    // ---- Screen data for previews (buffers malloc'ed, freed by the caller) --------------------
+    int FillDataPerforatedScreen(const screntry* entry, Vindral* tile, int& rows, int& columns, int fullTile,
+                                 int& levels, int* multi, int* count, int** data);
+    // The data of the customised tile of a filtered entry; reuse takes the tile kept by the last
+    // call without reuse (and, with a dynamic cell, that call's entry).
+    int GetCsbData(int filteredAngle, int filteredRuling, double resolution, int& rows, int& columns, int fullTile,
+                   int& levels, int* multi, int* count, int** data, bool reuse);
+    // A 16-bit bitmap (maximum level minus threshold) of the cell's screen; the cell's maximum
+    // level becomes 65535. No bitmap (multi 1) for a multi-threshold tile.
+    int GetMorvilexScreenBitmap(CMorvilex* cell, double resolution, int& rows, int& columns, int* multi, int* count,
+                                unsigned short** data);
+
+    // ---- Screen information files and screen sets ---------------------------------------------
+    int Write_DatFile(const char* name, const char* dot, const char* originalDot, int resolution, const char* optics,
+                      const char* outputFolder = nullptr, const char* templateDat = nullptr);
+    int Load_AllScreenSpecs_Template(const char* templateDot, const char* originalDot, const char* databaseFolder,
+                                     const char* screenFolder, double lowestRuling, double highestRuling);
+    int Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution, const char* optics,
+                                         const char* originalDatabaseFolder = nullptr,
+                                         const char* databaseFolder = nullptr, const char* screenFolder = nullptr);
+
+    // ---- Complete screens ---------------------------------------------------------------------
+    int Write_CompleteScreen(const char* name, const char* dot, const char* originalDot, int resolution,
+                             const char* optics, const char* tileExtension, const unsigned char* data, bool& failed,
+                             bool& warned, const char* originalInfoFolder = nullptr,
+                             const char* unusedFolder = nullptr, const char* outputDatabaseFolder = nullptr,
+                             const char* outputScreenFolder = nullptr, ProgressCallback progress = nullptr);
+    int Write_CompleteScreen_FromScreenDB(const char* templateDat, const screengendatakey& key,
+                                          const screengendatarecord& record, const char* outputFolder,
+                                          ProgressCallback progress);
+    // Always 0; the outcome is in the flags and the error record.
+    int Export_CompleteScreen(const char* name, const char* dot, const char* originalDot, bool& failed, bool& warned,
+                              const char* originalInfoFolder = nullptr, const char* unusedFolder1 = nullptr,
+                              const char* unusedFolder2 = nullptr, const char* outputFolder = nullptr);
 
 private:
     CQN_ErrorHandler m_errorHandler;

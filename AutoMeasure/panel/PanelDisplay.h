@@ -1,0 +1,119 @@
+// What the measuring panels show of a chart: the paper and solid references of a model, the
+// texts and colours of one patch, ink display names and the feedback widgets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include <Brimtal/CVCALC_CColorSample.h>
+#include <Brimtal/CVCALC_CInk.h>
+#include <Ivrolek/Values.h>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace CorvaneCalculator {
+class CVCALC_TCGats;
+}
+
+namespace Measure {
+
+class Measurement;
+class Model;
+class Sample;
+
+namespace Panel {
+
+const int kMaxInkChannels = 10;
+
+// The panel's reference members; each array holds kMaxInkChannels samples.
+struct References {
+    RGBValue* paperColourMeasured;
+    RGBValue* paperColourDesired;
+    CorvaneCalculator::CVCALC_CColorSample* paperDesired;
+    CorvaneCalculator::CVCALC_CColorSample* paperMeasured;
+    CorvaneCalculator::CVCALC_CColorSample* solidDesired;
+    CorvaneCalculator::CVCALC_CColorSample* solidMeasured;
+};
+
+// What a chart sample is: paper (no tint above 0), one ink (its channel), or an overprint.
+struct PatchKind {
+    int inked = 0;    // tint values above 0
+    int channel = -1; // the last channel with a tint above 0
+    bool solid = false;
+};
+// Tints at or beyond channelCount do not count (a chart with more is refused at load).
+PatchKind patchKind(const std::vector<double>& tints, std::size_t channelCount);
+
+// 0 when the measurement holds no instrument reading, else 1; the sample gains the reading
+// converted for the ink when the conversion succeeds.
+int addMeasurementToColorSample(const CorvaneCalculator::CVCALC_CInk& ink, const Measurement& measurement,
+                                CorvaneCalculator::CVCALC_CColorSample& sample);
+
+// Recomputes the references from every sample of the model in default-layout order.
+void selectReferences(const Model& model, int desiredType, int measuredType,
+                      const CorvaneCalculator::CVCALC_TCGats* desiredChart,
+                      const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks, const References& refs);
+
+struct ColumnTexts {
+    QString lab[3];
+    QString density;
+    QString dotArea;
+    QString deltaEPS;
+    QString sctv;
+};
+
+// The contents of the feedback widgets for one patch.
+struct PatchView {
+    std::vector<QString> tints; // one per tint value of the sample
+    QString sampleId;
+    ColumnTexts column[2]; // 0 desired, 1 measured
+    bool desiredSwatchShown = false;
+    RGBValue swatch[2];
+    QString deltaECaption;
+    QString notUsed;
+    QString deltaE;
+};
+
+PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredType, int measuredType,
+                        const CorvaneCalculator::CVCALC_TCGats* desiredChart,
+                        const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                        const References& refs);
+
+// The caption of the colour difference of a patch of the ink: "ΔE (CMYK)" for a process ink,
+// else "ΔE (SPOT)".
+QString differenceCaption(const CorvaneCalculator::CVCALC_CInk& ink);
+
+// The ink database's display name with its first character in upper case, at most 511 bytes.
+std::string inkDisplayName(const CorvaneCalculator::CVCALC_CInk& ink);
+// The swatch and "name:" caption of one ink channel.
+QWidget* createInkChannelWidget(const CorvaneCalculator::CVCALC_CInk& channelInk,
+                                const CorvaneCalculator::CVCALC_CInk& shownInk);
+// The frame stating the measurement condition and the colour-difference and density preferences.
+QFrame* createMeasurementConditionFrame();
+
+// The feedback widgets of the panels (all created without a parent).
+struct FeedbackWidgets {
+    QLabel** sampleId;
+    QFrame** deviceCoordinatesFrame;
+    QLabel** columnHeader; // 2
+    QLabel** swatch;       // 2
+    QLabel* (*lab)[3];     // 2 x 3
+    QFrame** columnFrame;  // 2
+    QLabel** density;      // 2
+    QLabel** dotArea;      // 2
+    QLabel** sctv;         // 2
+    QLabel** deltaEPS;     // 2
+    QLabel** notUsed;
+    QLabel** deltaE;
+    QLabel** deltaECaption;
+};
+void createFeedbackWidgets(const FeedbackWidgets& widgets);
+// Fills the feedback widgets; tint labels beyond the list stay untouched.
+void showPatch(const PatchView& view, const FeedbackWidgets& widgets, const std::vector<QLabel*>& tintLabels);
+
+} // namespace Panel
+} // namespace Measure

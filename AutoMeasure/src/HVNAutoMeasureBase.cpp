@@ -1,0 +1,448 @@
+// The measuring panel base: construction, buttons and signals, model binding, the result code,
+// and the display, load and save operations over the panel library's chart and display work.
+#include <Ubrisset/HVNAutoMeasureBase.h>
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Colvarin/Library.h>
+#include <Ivrolek/Library.h>
+#include <Ivrolek/Meter.h>
+#include <Ivrolek/Model.h>
+#include <Ivrolek/View.h>
+#include <Lembrac/ScopedConnection.h>
+#include <Lembrac/SignalForwarder.h>
+#include <Ostrivo/LayoutFunctions.h>
+
+#include "PanelCharts.h"
+#include "PanelDisplay.h"
+#include "ViewFactory.h"
+
+using CorvaneCalculator::CErrorHandler;
+using CorvaneCalculator::CVCALC_CInk;
+using CorvaneCalculator::CVCALC_TCGats;
+
+namespace Measure {
+
+namespace {
+
+const char* const kClass = "Measure::HVNAutoMeasureBase";
+
+} // namespace
+
+HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
+                                       CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                                       CorvaneCalculator::CVCALC_CMeasurement* measurement)
+    : QWidget(nullptr, Qt::WindowFlags()), mView(nullptr), mSampleIdLabel(nullptr),
+      mDeviceCoordinatesFrame(nullptr), mColumnHeader{nullptr, nullptr}, mSwatch{nullptr, nullptr},
+      mLabLabel{{nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}}, mColumnFrame{nullptr, nullptr},
+      mDensityLabel{nullptr, nullptr}, mDotAreaLabel{nullptr, nullptr}, mSctvLabel{nullptr, nullptr},
+      mDeltaEPSLabel{nullptr, nullptr}, mNotUsedLabel(nullptr), mDeltaELabel(nullptr),
+      mDeltaECaption(nullptr), mMessageLabel(nullptr), mSaveButton(nullptr), mLoadButton(nullptr),
+      mOkButton(nullptr), mErrorHandler(errorHandler), mCurveSet(curveSet), mMeasurement(measurement),
+      mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false)
+{
+    HVNAutoMeasureBase::init();
+    TCMS_Synchronize(Measure::GetCMSLib());
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    mView = makeView(this);
+    if (mView->error() != View::NoError) {
+        mErrorHandler->SetFormattedEvent("Measure::HVNAutoMeasureBase::HVNAutoMeasureBase", -100,
+                                         CErrorHandler::eError, "Error %d in creating view",
+                                         static_cast<int>(mView->error()));
+        return;
+    }
+    mView->setLayoutStyle(View::StyleProportional);
+    mView->setShowPatchBorders(true);
+    mView->setScalingMode(View::ScaleFit);
+    mView->setLayoutType(DefaultLayout);
+    mView->setMeasurementType(LayoutReference, Measured, std::string(), std::string());
+    mView->setViewMode(View::ViewSplit);
+}
+
+HVNAutoMeasureBase::~HVNAutoMeasureBase()
+{
+    // The forwarders and the view's slot go before the widgets they reach.
+    mConnections.clear();
+    if (!mLayoutName.empty())
+        TCMS_LayoutRemove(mLayoutName.c_str());
+}
+
+CVMeasureFrameResultType HVNAutoMeasureBase::getCVMeasureResult() const
+{
+    return mErrorHandler->hasError() ? CVMeasureFrameResultError : mResult;
+}
+
+QFrame* HVNAutoMeasureBase::createMeasurementConditionFrame()
+{
+    return Panel::createMeasurementConditionFrame();
+}
+
+void HVNAutoMeasureBase::show()
+{
+    mResult = CVMeasureFrameResultUndecided;
+    QWidget::show();
+}
+
+int HVNAutoMeasureBase::init()
+{
+    mOptionFlag1 = false;
+    mOptionFlag2 = false;
+    mShownInks.clear();
+    mChannelInks.clear();
+    mLayoutName.clear();
+    mResult = CVMeasureFrameResultUndecided;
+    mPaperColourMeasured = RGBValue(255, 255, 255);
+    mPaperColourDesired = RGBValue(255, 255, 255);
+    mView = nullptr;
+    mSampleIdLabel = nullptr;
+    mDeviceCoordinatesFrame = nullptr;
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 3; ++i)
+            mLabLabel[c][i] = nullptr;
+        mColumnFrame[c] = nullptr;
+        mDensityLabel[c] = mDotAreaLabel[c] = mSctvLabel[c] = mDeltaEPSLabel[c] = nullptr;
+    }
+    mNotUsedLabel = nullptr;
+    mDeltaELabel = nullptr;
+    return 0;
+}
+
+int HVNAutoMeasureBase::initAllControlls()
+{
+    initFeedbackControlls();
+    mLoadButton = new QPushButton(QStringLiteral("Load Measurement..."));
+    mSaveButton = new QPushButton(QStringLiteral("Save Measurement..."));
+    mMessageLabel = new QLabel(QString());
+    mOkButton = new QPushButton(QStringLiteral("OK"));
+    return 0;
+}
+
+int HVNAutoMeasureBase::initFeedbackControlls()
+{
+    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,
+                                  mLabLabel, mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel,
+                                  mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    return 0;
+}
+
+int HVNAutoMeasureBase::initSignals()
+{
+    if (mView)
+        mConnections.push_back(ScopedConnection::createShared(
+            mView->signalSelectionChanged.connect([this](unsigned int n) { onSelectionChanged(n); })));
+    const auto button = [this](QPushButton* b, void (HVNAutoMeasureBase::*handler)(bool)) {
+        if (b)
+            mConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
+                b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
+    };
+    button(mSaveButton, &HVNAutoMeasureBase::onMeasureExport);
+    button(mOkButton, &HVNAutoMeasureBase::onExitOK);
+    button(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement);
+    return 0;
+}
+
+int HVNAutoMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
+{
+    static const char* const kFunction = "Measure::HVNAutoMeasureBase::setModel";
+    if (!mView)
+        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
+                                                -1);
+    if (mView->error() != View::NoError)
+        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
+                                                static_cast<int>(mView->error()));
+    if (mView->setModel(model) != 0)
+        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError,
+                                                "Error %d in View->setModel()",
+                                                static_cast<int>(mView->error()));
+    mModel = model;
+    mView->setGreyOutMode(View::GreyOutNone);
+    mView->setSelectionUnit(View::SelectPatch);
+    return 0;
+}
+
+void HVNAutoMeasureBase::setDisplay(int sampleNr)
+{
+    // The model answers an unknown number with its invalid sample, which shows as paper
+    // without values.
+    if (!mModel || !mView || !mSampleIdLabel)
+        return;
+    const Panel::PatchView view =
+        Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
+                             mView->measurementType2(), mCurrentCgatsLayout.get(), mChannelInks,
+                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
+                              mSolidDesired, mSolidMeasured});
+    Panel::showPatch(view,
+                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
+                      mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel,
+                      &mDeltaELabel, &mDeltaECaption},
+                     mInkChannelLabels);
+}
+
+int HVNAutoMeasureBase::SelectBadSamples()
+{
+    if (mModel && mView)
+        Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
+                                mCurrentCgatsLayout.get(), mChannelInks,
+                                {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
+                                 mSolidDesired, mSolidMeasured});
+    return 1;
+}
+
+int HVNAutoMeasureBase::UpdateDeviceCoordinatesPanel()
+{
+    for (QLabel* label : mInkChannelLabels)
+        delete label;
+    mInkChannelLabels.clear();
+    if (!mDeviceCoordinatesFrame || !mSampleIdLabel) {
+        SelectBadSamples();
+        return 0;
+    }
+    // The sample label moves to the new page: take it off the old one before that goes.
+    auto* stack = static_cast<QStackedLayout*>(mDeviceCoordinatesFrame->layout());
+    if (QWidget* old = stack->currentWidget()) {
+        mSampleIdLabel->setParent(nullptr);
+        stack->removeWidget(old);
+        delete old;
+    }
+    auto* processForm = new QFormLayout;
+    auto* otherForm = new QFormLayout;
+    int others = 0;
+    const std::size_t n = std::min(mShownInks.size(), mChannelInks.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* tint = new QLabel;
+        QWidget* channel = CreateInkChannelWidget(mChannelInks[i], mShownInks[i]);
+        const CVCALC_CInk& decides = mShownInks[i].isOtherInk() ? mChannelInks[i] : mShownInks[i];
+        if (decides.isProcessInk()) {
+            processForm->addRow(channel, tint);
+        } else {
+            otherForm->addRow(channel, tint);
+            ++others;
+        }
+        mInkChannelLabels.push_back(tint);
+    }
+    auto* page = new QWidget(this);
+    auto* box = new QVBoxLayout(page);
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(new QLabel(QStringLiteral("Sample: ")));
+    idRow->addWidget(mSampleIdLabel);
+    box->addLayout(idRow);
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(processForm);
+    if (others > 0)
+        formRow->addLayout(otherForm);
+    else
+        delete otherForm;
+    box->addLayout(formRow);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    SelectBadSamples();
+    return 0;
+}
+
+int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
+{
+    static const char* const kFunction = "Measure::HVNAutoMeasureBase::LoadCGATSAsMeasurement";
+    if (!fileName) {
+        if (BrowseCGATSFileName(mFileName) != 0)
+            return 1;
+    } else {
+        mFileName = fileName;
+    }
+    const std::string layoutName = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
+    QCoreApplication::processEvents();
+
+    const std::vector<CVCALC_CInk> shownBefore = mShownInks, channelsBefore = mChannelInks;
+    std::shared_ptr<CVCALC_TCGats> desired, measured;
+    if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)
+        return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
+                                          "Error in CreateDesiredCGATS()");
+    // The references hold 10 channels and one tint per channel ink: a chart beyond that is
+    // refused, and the panel keeps the ink lists of what it shows.
+    const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
+    const CVCALC_TCGats& wider =
+        desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
+    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
+        mShownInks = shownBefore;
+        mChannelInks = channelsBefore;
+        return mErrorHandler->GetEventNr();
+    }
+    QCoreApplication::processEvents();
+
+    const std::string instrument = Meter::meterName(GretagEyeOneIO);
+    if (AddLayoutFromCgats(instrument.c_str(), layoutName.c_str(), desired) != 0)
+        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                          "Error in AddLayoutFromCgats()");
+    QCoreApplication::processEvents();
+
+    if (loadLayout(layoutName, std::string()) < 0)
+        return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
+                                          ("Error Loading Layout " + layoutName).c_str());
+    QCoreApplication::processEvents();
+
+    const int r = mModel->addCgats(Measured, measured.get());
+    if (r != 0)
+        return mErrorHandler->SetFormattedEvent(kFunction, -1, CErrorHandler::eError,
+                                                "Error %d in mModel->addCgats()", r);
+    QCoreApplication::processEvents();
+
+    if (mSaveButton)
+        mSaveButton->setEnabled(true);
+    mView->setGreyOutMode(View::GreyOutUnmeasured);
+    mView->setSelectionMode(View::SelectionHover);
+    mView->setSelectionUnit(View::SelectPatch);
+    mView->setShowSelection(true);
+    UpdateDeviceCoordinatesPanel();
+    return 0;
+}
+
+int HVNAutoMeasureBase::BrowseCGATSFileName(std::string& fileName)
+{
+    fileName.clear();
+    QString filter = tr("Cgats files(*.it8 *.txt)");
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Load Measured Data"), mLastFilePath,
+                                     tr("All files (*.*);;Cgats files(*.it8 *.txt)"), &filter);
+    if (chosen.isEmpty())
+        return -1;
+    mLastFilePath = chosen;
+    fileName = chosen.toUtf8().toStdString();
+    return 0;
+}
+
+int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::string& desiredName)
+{
+    static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
+    const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
+    if (!model || model->error() != Model::NoError)
+        return mErrorHandler->SetFormattedEvent(
+            kFunction, -101, CErrorHandler::eError, "Error %d in creating model from layout %s",
+            model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
+    if (mColumnHeader[0])
+        mColumnHeader[0]->setText(
+            desiredName.empty() ? QStringLiteral("Desired")
+                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
+    if (mView)
+        mView->setMinimumSize(640, 450);
+    if (setModel(model) < 0)
+        return mErrorHandler->AppendFormattedEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                                   "Error in setModel() file %s", layoutName.c_str());
+    mLayoutName = layoutName;
+    return 0;
+}
+
+int HVNAutoMeasureBase::doSaveCgats(const std::string& fileName, const std::string& layoutName,
+                                    bool& inksChanged, std::vector<CVCALC_CInk>& inks,
+                                    std::string& targetType, std::string& fileDescriptor)
+{
+    (void)layoutName;
+    const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
+    return Panel::saveMeasured(context, mModel.get(), mCurrentCgatsLayout.get(), fileName, inksChanged, inks,
+                               targetType, fileDescriptor);
+}
+
+QWidget* HVNAutoMeasureBase::CreateInkChannelWidget(const CVCALC_CInk& channelInk,
+                                                    const CVCALC_CInk& shownInk)
+{
+    return Panel::createInkChannelWidget(channelInk, shownInk);
+}
+
+void HVNAutoMeasureBase::SetPaperBackground(int which)
+{
+    if (!mView)
+        return;
+    const RGBValue& colour = which == 1 ? mPaperColourDesired : mPaperColourMeasured;
+    mView->setBackgroundBrush(QBrush(*colour.color(), Qt::SolidPattern));
+}
+
+void HVNAutoMeasureBase::clearAllMeasurements()
+{
+    if (mModel)
+        Panel::clearMeasured(*mModel);
+}
+
+int HVNAutoMeasureBase::AddLayoutFromCgats(const char* instrument, const char* layoutName,
+                                           std::shared_ptr<CVCALC_TCGats> chart)
+{
+    const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
+    if (!chart)
+        return mErrorHandler->SetEvent("Measure::HVNAutoMeasureBase::AddLayoutFromCgats", -1,
+                                       CErrorHandler::eError, "No chart to add as layout");
+    // The store refuses a name it holds: a layout this panel added before is replaced (the
+    // store compares names without regard to case).
+    if (layoutName && !mLayoutName.empty() &&
+        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) ==
+            0)
+        TCMS_LayoutRemove(mLayoutName.c_str());
+    const int r = Panel::addLayout(context, instrument, layoutName, *chart);
+    if (r != 0)
+        return r;
+    mCurrentCgatsLayout = std::move(chart);
+    return 0;
+}
+
+int HVNAutoMeasureBase::CreateDesiredCGATSFromLayout(const CVCALC_TCGats* layout,
+                                                     std::shared_ptr<CVCALC_TCGats>& desired)
+{
+    const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
+    const int r = Panel::createDesiredFromLayout(context, layout, desired, mShownInks, mChannelInks);
+    if (r != 0)
+        return r;
+    return Panel::checkInkChannels(context, "CreateDesiredCGATSFromLayout", *desired, mChannelInks.size());
+}
+
+int HVNAutoMeasureBase::CreateDesiredCGATSFromMeasurement(const std::string& fileName,
+                                                          std::shared_ptr<CVCALC_TCGats>& desired,
+                                                          std::shared_ptr<CVCALC_TCGats>& measured)
+{
+    const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
+    return Panel::createDesiredFromMeasurement(context, fileName, desired, measured, mShownInks,
+                                               mChannelInks);
+}
+
+int HVNAutoMeasureBase::addMeasurementToColorSample(const CVCALC_CInk& ink,
+                                                    const Measure::Measurement& measurement,
+                                                    CorvaneCalculator::CVCALC_CColorSample& sample)
+{
+    return Panel::addMeasurementToColorSample(ink, measurement, sample);
+}
+
+void HVNAutoMeasureBase::onLoadMeasurement(bool)
+{
+    LoadCGATSAsMeasurement(nullptr);
+}
+
+void HVNAutoMeasureBase::onSelectionChanged(unsigned int sampleNr)
+{
+    setDisplay(static_cast<int>(sampleNr));
+}
+
+void HVNAutoMeasureBase::onMeasureExport(bool)
+{
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export Measurement Data"), QString(),
+                                                        tr("Cgats file(*.it8 *.txt)"));
+    if (chosen.isEmpty())
+        return;
+    mLastFilePath = chosen;
+    bool changed = false;
+    std::vector<CVCALC_CInk> inks;
+    std::string targetType, descriptor;
+    doSaveCgats(chosen.toUtf8().toStdString(), mLayoutName, changed, inks, targetType, descriptor);
+}
+
+void HVNAutoMeasureBase::onExitOK(bool)
+{
+    mResult = CVMeasureFrameResultOK;
+    close();
+}
+
+} // namespace Measure
