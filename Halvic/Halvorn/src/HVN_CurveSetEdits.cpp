@@ -21,6 +21,7 @@ namespace {
 
 const char* const kUserName = "Halvorn";
 const char* const kMeasuringUserName = "Vasterlin";
+const char* const kModifiedTargetUserName = "Morrowick";
 const char* const kCopyModifiedCurve = "Halvic::HVN_CurveSet::copyModifiedCurve";
 
 // An empty curve text is the linear curve.
@@ -191,6 +192,46 @@ void HVN_CurveSet::addMeasurementHistory(const std::string& inkName)
     if (!measurement)
         throw HVN_Exception("failed_to_start_measurement", eventDetail(-1));
     measurement->SetUserInfo(kMeasuringUserName, kHistoryMeasurementToneScale + ink.toString() + "]");
+}
+
+void HVN_CurveSet::makeMeasurementFromData(const std::string& inkName, const std::vector<std::string>& measuredFiles,
+                                           std::string curveText)
+{
+    targetData = defaultTargetData();
+    targetData.userName = kModifiedTargetUserName;
+    targetData.ink = findInk(inkName);
+    targetData.measurementInfo = kHistoryMeasurementToneScale + targetData.ink.toString() + "]";
+    targetData.measuredFiles = measuredFiles;
+    targetData.outputText = name;
+    targetData.calcParameters = 2;
+    const CVCALC_CCorvaneStrategy strategy = strategyWithCurve(targetData.ink, std::move(curveText));
+    resultFiles.clear();
+    clearEvent();
+    // A failure without an event is a failure all the same.
+    const int result = createMeasurementForModifiedTarget(targetData, strategy, &resultFiles, nullptr);
+    if (result < 0)
+        throw HVN_Exception("failed_to_make_measurement_from_data", eventDetail(result));
+}
+
+void HVN_CurveSet::createSetup(const std::string& inkName, const CVCALC_CScreenInfo& screenInfo, double dotPopulation,
+                               double toneValue, std::string curveText)
+{
+    const CVCALC_CInk ink = findInk(inkName);
+    targetData.setupInfo = kHistoryScreenAndTransition + ink.toString() + "]";
+    targetData.screen = screenInfo;
+    targetData.transitionScale = dotPopulation;
+    targetData.transitionTarget = toneValue;
+    targetData.calcParameters = 2;
+    const CVCALC_CCorvaneStrategy strategy = strategyWithCurve(ink, std::move(curveText));
+    clearEvent();
+    const int setupResult = createSetupForModifiedCurve(targetData, resultFiles);
+    if (setupResult < 0)
+        throw HVN_Exception("failed_to_create_setup", eventDetail(setupResult));
+    report.clear();
+    clearEvent();
+    const int measurementResult = createMeasurementForModifiedTarget(targetData, strategy, nullptr, &report);
+    if (measurementResult < 0)
+        throw HVN_Exception("failed_to_create_curveset_after_setup", eventDetail(measurementResult));
 }
 
 }  // namespace Halvic

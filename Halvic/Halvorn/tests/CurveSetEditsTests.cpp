@@ -6,6 +6,9 @@
 
 #include <Brimtal/Brimtal.h>
 
+#include "support/SimulatedPress.h"
+
+#include <filesystem>
 #include <memory>
 
 using namespace Halvic;
@@ -245,4 +248,110 @@ TEST(CurveSetMeasurementHistory, WithoutANewMeasurementRaises)
     const HVN_Exception e = raised([&] { empty.addMeasurementHistory("Cyan"); });
     EXPECT_EQ(e.getMessage(), "failed_to_start_measurement");
     EXPECT_FALSE(e.getDetail().empty());
+}
+
+namespace {
+
+// A curve set whose setup workflow fails without recording an event.
+class SilentSetupFailure : public HVN_CurveSet {
+public:
+    using HVN_CurveSet::HVN_CurveSet;
+    int createSetupForModifiedCurve(const CSetupModifiedTargetData&, const std::vector<std::string>&) override
+    {
+        return -4;
+    }
+};
+
+}  // namespace
+
+class ModifiedTargetEdits : public CurveSetEdits {
+protected:
+    void SetUp() override
+    {
+        CurveSetEdits::SetUp();
+        // The simulated press prints the P2P25 chart of the demo data through the curve set's
+        // curves.
+        const auto press = BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
+        ASSERT_TRUE(press);
+        const CorvaneCalculator::CVCALC_TCGats layout((std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/P2P25.it8").c_str(),
+                                                      &handler);
+        chart = (m_root.path() / "P2P25_measured.it8").string();
+        ASSERT_EQ(press->PrintChart(layout, curveSet->GetCurveSetCVStrategy(), chart, handler), 0)
+            << handler.GetEventString();
+    }
+    std::string chart;
+};
+
+TEST_F(ModifiedTargetEdits, MeasurementFromDataThenSetupKeepFilesUserAndBaseName)
+{
+    // A stale error of an earlier call does not fail the measurement.
+    handler.SetEvent("earlier", -77, CErrorHandler::eError, "stale error");
+    curveSet->makeMeasurementFromData("Magenta", {chart}, "");
+    UserInfo u = activeRecordInfo(*curveSet);
+    EXPECT_EQ(curveSet->GetHistory().GetActiveRecord().GetActionType(), 2);
+    EXPECT_EQ(u.name, "Morrowick");
+    EXPECT_EQ(u.info, "Measurement Tone Scale Linearizing [magenta (process)]");
+    EXPECT_EQ(curveSet->getMeasurementFiles(), std::vector<std::string>{chart});
+    EXPECT_EQ(curveSet->getLinearizedInk(), CVCALC_CInk::MagentaInk());
+    // The result files carry the curve set's name and lie in the curve-set folder.
+    const std::vector<std::string> results = curveSet->getResultFiles();
+    ASSERT_FALSE(results.empty());
+    for (const std::string& name : results) {
+        EXPECT_EQ(name.rfind("TQZ_Edits", 0), 0u) << name;
+        EXPECT_TRUE(std::filesystem::exists(folder() + name)) << name;
+    }
+
+    const unsigned int records = curveSet->GetHistory().GetNumRecords();
+    const CVCALC_CScreenInfo screen("FM 25", 0.0, 150.0, 2, 0.05, false);
+    curveSet->createSetup("magenta", screen, 0.5, 0.05, "");
+    const CorvaneCalculator::CVCALC_CHistory& history = curveSet->GetHistory();
+    ASSERT_EQ(history.GetNumRecords(), records + 2);
+    // The setup, then its measurement from the same files and with the same user.
+    const CorvaneCalculator::CVCALC_CHistory_element* setupRecord = history.GetRecord(records);
+    ASSERT_NE(setupRecord, nullptr);
+    EXPECT_EQ(setupRecord->GetActionType(), 1);
+    setupRecord->GetUserInfo(u.name, u.info);
+    EXPECT_EQ(u.name, "Morrowick");
+    EXPECT_EQ(u.info, "Screen and transition selected Linearizing [magenta (process)]");
+    EXPECT_EQ(activeChannel(*curveSet, CVCALC_CInk::MagentaInk()).GetScreenInfo(), screen);
+    u = activeRecordInfo(*curveSet);
+    EXPECT_EQ(history.GetActiveRecord().GetActionType(), 2);
+    EXPECT_EQ(u.name, "Morrowick");
+    EXPECT_EQ(u.info, "Measurement Tone Scale Linearizing [magenta (process)]");
+    EXPECT_EQ(curveSet->getMeasurementFiles(), std::vector<std::string>{chart});
+    EXPECT_EQ(curveSet->getResultFiles(), results);
+    EXPECT_NE(curveSet->getReport().find("<body>"), std::string::npos);
+
+    curveSet->save();
+    std::string lint;
+    EXPECT_TRUE(xmllintValid(file("TQZ_Edits"), lint)) << lint;
+
+    // The result files go; a second run finds none and raises nothing.
+    curveSet->deleteResultFiles();
+    for (const std::string& name : results) {
+        EXPECT_FALSE(std::filesystem::exists(folder() + name)) << name;
+    }
+    EXPECT_NO_THROW(curveSet->deleteResultFiles());
+    EXPECT_TRUE(std::filesystem::exists(file("TQZ_Edits")));
+}
+
+TEST_F(ModifiedTargetEdits, Failures)
+{
+    const HVN_Exception unknown = raised([&] { curveSet->makeMeasurementFromData("Violet", {chart}, ""); });
+    EXPECT_EQ(unknown.getMessage(), "failed_to_set_default_curve");
+    EXPECT_EQ(unknown.getDetail(), "Selected Ink: " + CVCALC_CInk().toString());
+
+    const HVN_Exception missing =
+        raised([&] { curveSet->makeMeasurementFromData("Cyan", {folder() + "none.it8"}, ""); });
+    EXPECT_EQ(missing.getMessage(), "failed_to_make_measurement_from_data");
+    EXPECT_FALSE(missing.getDetail().empty());
+    EXPECT_STREQ(missing.getDetail().c_str(), handler.GetEventString());
+
+    SilentSetupFailure silent("TQZ_Silent", &handler);
+    handler.ClearEvent();
+    ASSERT_GE(silent.CreateCurveSet(kTemplateName, nullptr), 0);
+    const HVN_Exception setup =
+        raised([&] { silent.createSetup("Cyan", CVCALC_CScreenInfo(), 1.0, 0.0, ""); });
+    EXPECT_EQ(setup.getMessage(), "failed_to_create_setup");
+    EXPECT_EQ(setup.getDetail(), "error -4");
 }

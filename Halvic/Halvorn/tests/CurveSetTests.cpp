@@ -280,7 +280,7 @@ TEST_F(CurveSet, InkSwatchShowsTheColourOfTheCurveSetsInk)
     std::unique_ptr<QLabel> name(qobject_cast<QLabel*>(layout->itemAt(1)->widget()));
     ASSERT_TRUE(square && name);
     EXPECT_EQ(name->text(), "orange");
-    const QImage image = square->pixmap()->toImage();
+    const QImage image = square->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_EQ(image.size(), QSize(16, 16));
     EXPECT_EQ(image.pixel(8, 8) & 0xFFFFFFu, orange);
 }

@@ -85,7 +85,18 @@ public:
     CVCALC_CCorvaneStrategy strategyWithCurve(const CVCALC_CInk& ink, std::string curveText) const;
     // "failed_to_start_measurement" when no measurement could be started.
     void addMeasurementHistory(const std::string& inkName);
+    // The measurement for a modified target from the measured files: "Morrowick" as user, the
+    // curve set's name as base of the result files. "failed_to_make_measurement_from_data".
+    void makeMeasurementFromData(const std::string& inkName, const std::vector<std::string>& measuredFiles,
+                                 std::string curveText);
+    // The setup for the chosen screen and transition, then its measurement from the files of
+    // the last makeMeasurementFromData (its report kept). "failed_to_create_setup",
+    // "failed_to_create_curveset_after_setup".
+    void createSetup(const std::string& inkName, const CVCALC_CScreenInfo& screenInfo, double dotPopulation,
+                     double toneValue, std::string curveText);
     const std::string& getReport() const { return report; }
+    // The result files of the last measurement for a modified target.
+    const std::vector<std::string>& getResultFiles() const { return resultFiles; }
 
 private:
     // The record with the defaults the workflows expect (population 1, base name "Morrowick_").
