@@ -8,12 +8,15 @@
 
 #include "support/SimulatedPress.h"
 
+#include <TestSupport/Files.h>
+
 #include <filesystem>
 #include <memory>
 
 using namespace Halvic;
 using namespace HalvornTest;
 using CorvaneCalculator::CErrorHandler;
+using CorvaneCalculator::CVCALC_CCorvaneStrategy;
 using CorvaneCalculator::CVCALC_CInk;
 using CorvaneCalculator::CVCALC_CScreenInfo;
 
@@ -354,4 +357,42 @@ TEST_F(ModifiedTargetEdits, Failures)
         raised([&] { silent.createSetup("Cyan", CVCALC_CScreenInfo(), 1.0, 0.0, ""); });
     EXPECT_EQ(setup.getMessage(), "failed_to_create_setup");
     EXPECT_EQ(setup.getDetail(), "error -4");
+}
+
+namespace {
+
+// A curve set whose measurement workflow reports result files of its own choosing.
+class NamedResults : public HVN_CurveSet {
+public:
+    using HVN_CurveSet::HVN_CurveSet;
+    int createMeasurementForModifiedTarget(const CSetupModifiedTargetData&, const CVCALC_CCorvaneStrategy&,
+                                           std::vector<std::string>* files, std::string*) override
+    {
+        if (files)
+            *files = names;
+        return 0;
+    }
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
+TEST_F(CurveSetEdits, DeleteResultFilesStaysInTheCurveSetFolder)
+{
+    NamedResults curveSet("TQZ_Named", &handler);
+    ASSERT_GE(curveSet.CreateCurveSet(kTemplateName, nullptr), 0);
+    const std::filesystem::path outside = m_root.path().parent_path() / ("victim_" + m_root.path().filename().string());
+    TestSupport::writeFile(outside, "keep");
+    std::filesystem::create_directories(m_root.path() / "sub");
+    TestSupport::writeFile(m_root.path() / "sub" / "inner.dgc", "keep");
+    TestSupport::writeFile(m_root.path() / "plain.dgc", "result");
+    curveSet.names = {"../" + outside.filename().string(), "sub/inner.dgc", "sub\\inner.dgc", "", "plain.dgc",
+                      "gone.dgc"};
+    curveSet.makeMeasurementFromData("Cyan", {"measured.it8"}, "");
+    EXPECT_EQ(curveSet.getResultFiles(), curveSet.names);
+    EXPECT_NO_THROW(curveSet.deleteResultFiles());
+    EXPECT_FALSE(std::filesystem::exists(m_root.path() / "plain.dgc"));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::exists(m_root.path() / "sub" / "inner.dgc"));
+    std::filesystem::remove(outside);
 }
