@@ -111,9 +111,13 @@ void HVN_CurveSet::copyCurve(std::string sourceInkName, std::string targetInkNam
     clearEvent();
     const int result = ChangeCorvaneStrategyCurves(strategy, kUserName,
                                                    "Copy curve of [" + sourceInkName + "] to [" + targetInkName + "]");
-    if (result != 0)
-        Scribbon::ErrorLogger::instance()->infoStream()
-            << "Failed to copy curves in curveset" << GetErrorHandler().GetEventString() << "\n";
+    if (result != 0) {
+        // One line: the event text may end with its own line break.
+        std::string line = std::string("Failed to copy curves in curveset") + GetErrorHandler().GetEventString();
+        if (line.back() != '\n')
+            line += '\n';
+        Scribbon::ErrorLogger::instance()->infoStream() << line;
+    }
 }
 
 int HVN_CurveSet::copyModifiedCurve(const CVCALC_CScreenInfo& screenInfo, float dotPopulation, double toneValue,

@@ -5,6 +5,7 @@
 #include <HalvornCore/HVN_Exception.h>
 
 #include <Brimtal/Brimtal.h>
+#include <Scribbon/ErrorLogger.h>
 
 #include "support/SimulatedPress.h"
 
@@ -395,4 +396,46 @@ TEST_F(CurveSetEdits, DeleteResultFilesStaysInTheCurveSetFolder)
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(std::filesystem::exists(m_root.path() / "sub" / "inner.dgc"));
     std::filesystem::remove(outside);
+}
+
+namespace {
+
+// Keeps the information lines of the process log while it is installed.
+class RecordingLogger : public Scribbon::ErrorLogger {
+public:
+    std::vector<std::string> lines;
+
+private:
+    void infoPrintImpl(const std::string& message) override { lines.push_back(message); }
+    void errorPrintImpl(const std::string&) override {}
+};
+
+// A curve set whose curve changes fail.
+class RefusedCurveChange : public HVN_CurveSet {
+public:
+    using HVN_CurveSet::HVN_CurveSet;
+    int ChangeCorvaneStrategyCurves(const CVCALC_CCorvaneStrategy&, const std::string&, const std::string&) override
+    {
+        return GetErrorHandler().SetEvent("test", -503, CErrorHandler::eError, "refused change");
+    }
+};
+
+}  // namespace
+
+TEST_F(CurveSetEdits, AFailedCopyOfACurveGoesToTheProcessLog)
+{
+    RefusedCurveChange refusing("TQZ_Refusing", &handler);
+    ASSERT_GE(refusing.CreateCurveSet(kTemplateName, nullptr), 0);
+    auto* logger = new RecordingLogger;
+    Scribbon::ErrorLogger::install(logger);
+    EXPECT_NO_THROW(refusing.copyCurve("Cyan", "Magenta"));
+    const std::vector<std::string> lines = logger->lines;
+    Scribbon::ErrorLogger::install(nullptr);
+    // The event text ends with its line break.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Failed to copy curves in curvesetrefused change\n");
+
+    const HVN_Exception e = raised([&] { refusing.setDefaultCurve("Cyan", "<D50>"); });
+    EXPECT_EQ(e.getMessage(), "failed_to_change_CorvaneCurves_in_curveset");
+    EXPECT_EQ(e.getDetail(), "refused change\n");
 }
