@@ -268,6 +268,11 @@ TEST_F(MeasurementAnalyser, BestOverallPatchIsOneOfTheCandidates)
                                       c.dotPopulation == best.dotPopulation && c.toneValue == best.toneValue);
     EXPECT_TRUE(isCandidate);
     EXPECT_NE(best.minDot, 0u);
+
+    // No candidate: nothing to choose, the empty patch.
+    const HVN_AnalysedPatch none = analyser.selectBestOverallPatch({});
+    EXPECT_EQ(none.minDot, 0u);
+    EXPECT_EQ(none.technology.dotTechnology, Lumidra::NoDotTechnology);
 }
 
 TEST(MeasurementAnalyserLoading, AMissingChartRaisesTheLoadersException)
