@@ -24,13 +24,14 @@ const char* const kMeasuringUserName = "Vasterlin";
 const char* const kModifiedTargetUserName = "Morrowick";
 const char* const kCopyModifiedCurve = "Halvic::HVN_CurveSet::copyModifiedCurve";
 
-// An empty curve text is the linear curve.
+// An empty curve text is the linear curve. A text the curve does not accept would leave the
+// old curve in place under a history text that says otherwise: refused.
 void setCurve(CorvaneCalculator::CVCALC_CCorvaneCurve& curve, const std::string& curveText)
 {
     if (curveText.empty())
         curve.SetLinear();
-    else
-        curve.SetCorvaneParameters(curveText.c_str());
+    else if (!curve.SetCorvaneParameters(curveText.c_str()))
+        throw HVN_Exception("failed_to_set_default_curve", "Curve: " + curveText);
 }
 
 }  // namespace

@@ -218,6 +218,14 @@ TEST_F(CurveSetEdits, DefaultCurveFailures)
     EXPECT_EQ(empty.getMessage(), "failed_to_set_default_curve");
     EXPECT_EQ(empty.getDetail(), "Selected Ink: " + CVCALC_CInk().toString());
 
+    // A curve text the curve does not accept changes nothing.
+    const unsigned int records = curveSet->GetHistory().GetNumRecords();
+    const HVN_Exception badCurve = raised([&] { curveSet->setDefaultCurve("Cyan", "no curve"); });
+    EXPECT_EQ(badCurve.getMessage(), "failed_to_set_default_curve");
+    EXPECT_EQ(badCurve.getDetail(), "Curve: no curve");
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), records);
+    EXPECT_THROW(curveSet->strategyWithCurve(CVCALC_CInk::CyanInk(), "<Q99>"), HVN_Exception);
+
     // A stale error of an earlier call does not fail the next one.
     handler.SetEvent("earlier", -77, CErrorHandler::eError, "stale error");
     EXPECT_NO_THROW(curveSet->setDefaultCurve("Black", "<D50>"));
@@ -438,4 +446,26 @@ TEST_F(CurveSetEdits, AFailedCopyOfACurveGoesToTheProcessLog)
     const HVN_Exception e = raised([&] { refusing.setDefaultCurve("Cyan", "<D50>"); });
     EXPECT_EQ(e.getMessage(), "failed_to_change_CorvaneCurves_in_curveset");
     EXPECT_EQ(e.getDetail(), "refused change\n");
+}
+
+TEST(CurveSetDefaultCurves, EveryDefaultCurveOfTheScreenTableIsAccepted)
+{
+    const std::string table =
+        TestSupport::readFile(std::filesystem::path(HALVORN_SOURCE_DIR) / "data/resources/HalvicTable.tsv");
+    CErrorHandler handler(0);
+    std::size_t curves = 0;
+    for (std::size_t start = table.find('\n'); start != std::string::npos && start + 1 < table.size();) {
+        const std::size_t end = table.find('\n', start + 1);
+        std::string line = table.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string curve = line.substr(line.rfind('\t') + 1);
+        if (!curve.empty()) {
+            CorvaneCalculator::CVCALC_CCorvaneCurve parsed(&handler);
+            EXPECT_TRUE(parsed.SetCorvaneParameters(curve.c_str())) << curve;
+            ++curves;
+        }
+        start = end;
+    }
+    EXPECT_GT(curves, 10u);
 }
