@@ -147,9 +147,10 @@ bool advancedDiffers(const advanced_parameters_t& a)
            std::strncmp(a.curve, d.curve, sizeof a.curve) != 0;
 }
 
-std::string curveText(const advanced_parameters_t& a)
+// The text of a fixed-size field: up to its first NUL, or the whole field.
+template <size_t N> std::string fieldText(const char (&field)[N])
 {
-    return std::string(a.curve, ::strnlen(a.curve, sizeof a.curve));
+    return std::string(field, ::strnlen(field, N));
 }
 
 // Walks the sections of a vector: calls visit(code, values) for each section of the table whose
@@ -216,7 +217,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
             s.integer(q.microlight_distance);
         }
         sections.push_back(s);
-        dot = std::string(q.original_dot, ::strnlen(q.original_dot, sizeof q.original_dot));
+        dot = fieldText(q.original_dot);
     }
     if (q.minhole > 0) {
         const bool plain =
@@ -230,7 +231,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
             s.integer(q.scafpixels_s);
         }
         sections.push_back(s);
-        dot = std::string(q.original_dot, ::strnlen(q.original_dot, sizeof q.original_dot));
+        dot = fieldText(q.original_dot);
     }
     if (c.ruling_multi > 0) {
         const bool extended = c.start_size > 0 || c.end_point < 1.0 || c.quanta_end > 0;
@@ -246,8 +247,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         }
         sections.push_back(s);
     }
-    const std::string pattern(params->platecell.pattern,
-                              ::strnlen(params->platecell.pattern, sizeof params->platecell.pattern));
+    const std::string pattern = fieldText(params->platecell.pattern);
     if (!pattern.empty()) {
         const int position = FindPlateCellPatternIndex(pattern);
         if (position != -1) {
@@ -277,7 +277,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
             s.real(w.resolution);
         }
         sections.push_back(s);
-        dot = std::string(w.original_dot, ::strnlen(w.original_dot, sizeof w.original_dot));
+        dot = fieldText(w.original_dot);
     }
     const concentric_properties_t& k = params->concentric;
     if (k.ring_thickness_pix > 0 && k.space_thickness_pix >= 0) {
@@ -305,7 +305,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         s.real(a.max_ruling_fault_lpi);
         s.integer(a.output_max_level);
         sections.push_back(s);
-        const std::string curve = curveText(a);
+        const std::string curve = fieldText(a.curve);
         if (curve.size() >= 2) {
             CorvaneCurveParameters press(5.0, 85.0);
             if (press.SetCorvaneParameters(curve.c_str()) == 0 && press.defined && press.errorState == 0) {
@@ -374,7 +374,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
     wendrill_properties_t& w = params->wendrill;
     cellcenter_properties_t& c = params->cellcenter;
     advanced_parameters_t& a = params->advanced;
-    const std::string dot(record->basicDotCode, ::strnlen(record->basicDotCode, sizeof record->basicDotCode));
+    const std::string dot = fieldText(record->basicDotCode);
 
     walk(
         record->parameters,
