@@ -882,7 +882,7 @@ TEST_F(ScreenFolder, ScreenDumpAboveDebugLevelThree)
 {
     ASSERT_EQ(Load(2540), 0) << Errors();
     Filter(nullptr);
-    EnvScope tmp("TMP", out.str().c_str());
+    EnvScope tmp("TMPDIR", out.str().c_str());
     struct Case {
         int filtered, debug;
         bool dump;
