@@ -17,7 +17,8 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   xvfb xauth libx11-dev
-  fonts-dejavu-core units
+  fonts-dejavu-core fonts-liberation2 units
+  libfreetype-dev libfontconfig-dev
   locales-all
   icc-profiles-free argyll-ref argyll
   libxml2-utils

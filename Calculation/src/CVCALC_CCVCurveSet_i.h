@@ -131,6 +131,8 @@ protected:
     // A new setup of the logic from defaults over the strategy's inks; null when it could not be
     // made.
     std::unique_ptr<CVCALC_CSetup_i> DefaultSetup(const std::vector<CVCALC_CInk>& grayInks);
+    // Whether the history holds a setup that a save writes (a "Setup" record with its setup).
+    bool HasStoredSetup() const;
 
     CErrorHandler& mErrorHandler;
     CVCALC_CHistory_i mHistory;

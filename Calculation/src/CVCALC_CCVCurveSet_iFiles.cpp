@@ -247,12 +247,31 @@ int CVCALC_CCVCurveSet_i::SaveCurveSet(const std::string& name, bool apply, bool
         if (apply)
             strategy = mHistory.GetActiveRecord().GetCorvaneStrategy().GetImplementation();
     }
+    // The logic is stored with the setups: a curve set whose setups were all discarded or
+    // removed would load again as a mere strategy (logic "NONE").
+    if (!HasStoredSetup()) {
+        const int logic = static_cast<int>(mLogic);
+        return mErrorHandler.SetFormattedEvent(kSaveCurveSet, -410, CErrorHandler::eError,
+                                               "No setup: curve set of logic %s without a setup version",
+                                               logic >= 0 && logic < 3 ? kLogicNames[logic] : "");
+    }
     const int written = mXmlParser->StreamClassesToXML(this, name, strategy, specFolder);
     if (written < 0)
         return mErrorHandler.AppendEvent(kSaveCurveSet, 0, CErrorHandler::eInfo, false,
                                          "Error in mXMLParser.StreamClassesToXML(()");
     mDirty = false;
     return written;
+}
+
+bool CVCALC_CCVCurveSet_i::HasStoredSetup() const
+{
+    const unsigned int count = mHistory.GetNumRecords();
+    for (unsigned int i = 0; i < count; ++i) {
+        const CVCALC_CHistory_element* record = mHistory.GetRecord(i);
+        if (record->GetActionType() == CVCALC_CHistory_element_i::eSetup && mHistory.GetSetup_i(*record))
+            return true;
+    }
+    return false;
 }
 
 } // namespace CorvaneCalculator

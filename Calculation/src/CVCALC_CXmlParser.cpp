@@ -109,6 +109,15 @@ CVCALC_CXmlParser::~CVCALC_CXmlParser()
     mLibrary = nullptr;
 }
 
+SarnithLib* CVCALC_CXmlParser::InitLibrary(const std::string& rootFolder)
+{
+    CErrorHandler* const receiver = tLogTarget;
+    tLogTarget = nullptr;
+    SarnithLib* library = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    tLogTarget = receiver;
+    return library;
+}
+
 void CVCALC_CXmlParser::SarnithLogFunction(int severity, const char* text)
 {
     LogToHandler(tLogTarget, severity, text);

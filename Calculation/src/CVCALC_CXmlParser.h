@@ -47,6 +47,11 @@ public:
     static void SarnithLogFunction(int severity, const char* text);
     // What the log callback does with one line for handler (null: nothing); the event number.
     static int LogToHandler(CErrorHandler* handler, int severity, const char* text);
+    // SarnithInitByRootDir with no receiver of log lines: the log function is process-wide, so
+    // the lines of a new handle (a root without "refdgc", as the template folder is, gives a
+    // warning) would otherwise reach the caller's handler, where with no event pending they make
+    // an error of the load or save. Failures are reported through the null handle.
+    static SarnithLib* InitLibrary(const std::string& rootFolder);
 
     int CloseResource();
 
@@ -175,6 +180,8 @@ protected:
     // During a save: the identifiers of the setup and measurement blocks written so far.
     std::set<long long> mWrittenSetups;
     std::set<long long> mWrittenMeasurements;
+    // During a save: the modification date written, the curve set's own once the file is saved.
+    std::string mSaveDate;
 
     friend class LibraryCall;
 };

@@ -175,7 +175,7 @@ int CVCALC_CXmlParser::LoadCurveSetResource(const std::string& file, const std::
         return number < 0 ? number : -2;
     };
 
-    mLibrary = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    mLibrary = InitLibrary(rootFolder);
     if (!mLibrary) {
         const int code = SarnithGetLastError(nullptr);
         mErrorHandler->SetFormattedEvent(kLoadCurveSetResource, code, CErrorHandler::eError,
@@ -258,10 +258,14 @@ int CVCALC_CXmlParser::StreamClassesToXML(CVCALC_CCVCurveSet_i* curveSet, const 
     if (!curveSet->IsDirty())
         return 0;
     const char* failedStep = nullptr;
+    // A save is the curve set's latest change; the date is its own only when the file is written.
+    mSaveDate = GetCurrentDateTime_ISO80601Format();
     try {
-        if (CreateCVCurveSetResource(file, strategy, rootFolder) < 0)
+        if (CreateCVCurveSetResource(file, strategy, rootFolder) < 0) {
+            mSaveDate.clear();
             return mErrorHandler->AppendFormattedEvent(kStreamClassesToXML, 0, CErrorHandler::eInfo, false,
                                                        "Error in CreateCVCurveSetResource( %s )", file.c_str());
+        }
         const CVCALC_CSetup_i* activeSetup = curveSet->GetActiveSetup();
         mInkList = activeSetup ? activeSetup->GetGraySetup().GetGrayInks() : std::vector<CVCALC_CInk>();
 
@@ -317,9 +321,12 @@ int CVCALC_CXmlParser::StreamClassesToXML(CVCALC_CCVCurveSet_i* curveSet, const 
             failedStep = "Error in SaveCVCurveSetResource( %s )";
     }
     CloseResource();
+    const std::string saveDate = std::move(mSaveDate);
+    mSaveDate.clear();
     if (failedStep)
         return mErrorHandler->AppendFormattedEvent(kStreamClassesToXML, 0, CErrorHandler::eInfo, false, failedStep,
                                                    file.c_str());
+    curveSet->Info().mModificationDate = saveDate;
     return EventNumber();
 }
 
@@ -375,7 +382,7 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
         SarnithExit(mLibrary);
         mLibrary = nullptr;
     }
-    mLibrary = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    mLibrary = InitLibrary(rootFolder);
     if (!mLibrary) {
         const int code = SarnithGetLastError(nullptr);
         Print(NumberText::format("%s: Could not init Sarnith lib (error=%d)\n", kCreateResource, code));
@@ -460,8 +467,10 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
     }
     if (mCurveSet)
         mCurveSet->SetDirty(true);
-    const CVCALC_CCurveSetInfo emptyInfo;
-    const int written = toXML_StreamInfoToXML(mDocument, mRoot, mCurveSet ? mCurveSet->GetCurveSetInfo() : emptyInfo);
+    CVCALC_CCurveSetInfo info = mCurveSet ? mCurveSet->GetCurveSetInfo() : CVCALC_CCurveSetInfo();
+    if (!mSaveDate.empty())
+        info.mModificationDate = mSaveDate;
+    const int written = toXML_StreamInfoToXML(mDocument, mRoot, info);
     if (written != 0) {
         CloseResource();
         Print(NumberText::format("%s: Error in toXML_StreamInfoToXML()\n", kCreateResource));

@@ -54,6 +54,9 @@ public:
     // The canonical name of the curve selected for the context, "<none>" for no correction,
     // into buffer (SARNITH_NAME_MAX bytes); 0. Throws Sarnith::Exception for a context without ink.
     int GetCompensationName(char* buffer, const Sarnith_TContext& context) override;
+    // The curve set that fills a curve-set document writes its own modification date (a UTC
+    // date and time) into it before every save: writing keeps it.
+    bool KeepsModificationDate() const override { return true; }
 
     // Node editing by path ID (see CorvanePathId.h). Results: 0 or the curve map rebuild code;
     // -1 bad path or structure, -200 duplicate ink node, -204 the "Other Inks" node.

@@ -268,8 +268,8 @@ int TXMLStrategyBase::WriteByteStream(char** buffer)
         return -1;
     }
     xercesc::DOMNodeList* dates = document->getElementsByTagName(ToXMLText("modificationDate").c_str());
-    if (dates && dates->getLength() > 0) {
-        DOMNode* date = dates->item(0);
+    DOMNode* date = dates && dates->getLength() > 0 ? dates->item(0) : nullptr;
+    if (date && (!KeepsModificationDate() || FromXMLText(date->getTextContent()).empty())) {
         while (DOMNode* child = date->getFirstChild())
             date->removeChild(child)->release();
         date->appendChild(document->createTextNode(ToXMLText(FormatDocumentDate()).c_str()));

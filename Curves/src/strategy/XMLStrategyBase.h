@@ -132,6 +132,9 @@ protected:
     xercesc::DOMElement* AppendAdministration();
     // A new element of the document, not yet in the tree.
     xercesc::DOMElement* NewElement(const char* name) const;
+    // Whether writing keeps a "modificationDate" that already holds a text (the document's owner
+    // keeps it); an empty one always gets the date of writing. This base: every write stamps it.
+    virtual bool KeepsModificationDate() const { return false; }
 
     // Declared first: destroyed after the parser and the document.
     XMLLibrary xmlLibrary;

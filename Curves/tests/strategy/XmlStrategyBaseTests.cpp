@@ -202,6 +202,21 @@ TEST_F(SarnithStrategyXmlStrategyBaseTest, WritingFillsTheModificationDateOnly)
     EXPECT_NE(text.find("<annotation>note</annotation>"), std::string::npos);
 }
 
+// A curve-set document's owner writes its modification date before saving: a date it holds
+// is kept byte for byte, an empty one is filled as in every strategy.
+TEST_F(SarnithStrategyXmlStrategyBaseTest, CurveSetDocumentsKeepTheirModificationDate)
+{
+    const std::string owned = "2026-12-17T09:08:07+0";
+    std::string bytes = CorvaneDocument("<NONE/>");
+    const std::string empty = "<modificationDate/>";
+    bytes.replace(bytes.find(empty), empty.size(), "<modificationDate>" + owned + "</modificationDate>");
+    DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
+    ASSERT_EQ(strategy.GetStatus(), 0);
+    const std::string text = Written(strategy);
+    EXPECT_NE(text.find("<modificationDate>" + owned + "</modificationDate>"), std::string::npos) << text;
+    EXPECT_EQ(Written(strategy), text);
+}
+
 TEST(SarnithStrategyDocumentDateTest, UsesDayMonthAbbreviationAndYear)
 {
     std::tm day{};

@@ -48,3 +48,25 @@ TEST(GantrelLibrary, ScreenSelectionRecords)
     EXPECT_EQ(perforation.GetPerforatedFlag(), 0);
     EXPECT_NE(perforation.GetEffectGroup(), nullptr);
 }
+
+#include <Gantrel/TestSheet.h>
+
+#include <memory>
+
+TEST(GantrelLibrary, TestSheetThroughTheFactory)
+{
+    CQN_ErrorHandler handler("HOST");
+    std::unique_ptr<CTestSheet> sheet(CTestSheet::Create(&handler, "1.0"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsValid());
+    EXPECT_EQ(CTestSheet::kSCREENINFOTYPE_DEFAULT, 259);
+    EXPECT_STREQ(CTestSheet::kTESTSHEET_MARGIN_IMAGE, "TestSheetMargin.ct");
+    CTestSheet::CLayoutProperties p(*sheet->GetLayoutProperties());
+    EXPECT_EQ(p.nRows, 1);
+    p.Reset();
+    EXPECT_EQ(p.nRows, 0);
+    EXPECT_STREQ(p.rulingUnits, "");
+    EXPECT_EQ(sheet->GetScreenSample(0), nullptr);
+    EXPECT_EQ(sheet->ChangeOutputFileFormat(1), 0);
+    EXPECT_NE(sheet->GetLENOutputFileSpecs(), nullptr);
+}

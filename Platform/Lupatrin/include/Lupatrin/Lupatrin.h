@@ -1,4 +1,4 @@
-// Row-wise raster output: 1-bit rows turned into transition lists, a row writer that stores each
+// Row-wise raster files: contone rows read one by one, 1-bit rows turned into transition lists, a row writer that stores each
 // row as its transition list in a stream file, the matching reader and a PBM export.
 //
 // Row encoding of the writer: a little-endian int32 count, then count little-endian int32
@@ -43,6 +43,19 @@ LUPATRIN_EXPORT int lp_transitions_to_bits(const int* transitions, int count, in
 // Reads rows rows of width pixels from the current position of file and writes them as a binary
 // PBM (P4) to path. Returns 0, or -1 when a row cannot be read or the file cannot be written.
 LUPATRIN_EXPORT int lp_export_pbm(fdbtyp* file, int width, int rows, const char* path);
+
+// ---- Contone input by rows -----------------------------------------------------------------
+// A reader of rows of columns bytes (one byte per pixel) from the current position of an open
+// stream file; null on a bad argument or without memory.
+typedef struct ct_reader ct_reader;
+LUPATRIN_EXPORT ct_reader* ct_finit(fdbtyp* file, int columns);
+// Reads the next row into row (columns bytes): 0, or -1 when the file ends before the row does
+// or cannot be read.
+LUPATRIN_EXPORT int ct_fgetrow(ct_reader* reader, unsigned char* row);
+// Skips the next row: 0, or -1 when the file ends before it.
+LUPATRIN_EXPORT int ct_fskiprow(ct_reader* reader);
+// Releases the reader (null is allowed); the file stays open.
+LUPATRIN_EXPORT void ct_free(ct_reader* reader);
 
 #ifdef __cplusplus
 }
