@@ -4,11 +4,21 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <cstdlib>
+#include <memory>
+
+#include <Brimtal/CVCALC_CSetup.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Colvarin/Cgats.h>
+#include <Ivrolek/Meter.h>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -116,6 +126,8 @@ int CCVMeasureFrame::initSignals()
     };
     button(mExitOkButton, &CCVMeasureFrame::onExitResults);
     button(mCancelButton, &CCVMeasureFrame::onExitCancel);
+    mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
+        mLayoutComboBox, "2currentIndexChanged(int)", [this](int index) { onLayoutSelectionChanged(index); })));
     return 0;
 }
 
@@ -217,10 +229,129 @@ void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
     if (mMessageLabel)
         mMessageLabel->setText(text);
     const bool running = state == Measuring || state == Paused;
-    mLayoutComboBox->setEnabled(state != NoConnection && !running && mConnected);
+    // The combo box is off without a connection state and follows the connection otherwise
+    // (paused and stopped runs keep it off).
+    const bool comboFollows = state == NoLayout || state == ReadyToMeasure || state == Measuring ||
+                              state == MeasurementDone || state == MeasurementLoaded;
+    mLayoutComboBox->setEnabled(comboFollows && mConnected);
+    // Start follows the connection when a run can begin; never after a loaded measurement.
     mStartButton->setEnabled(mConnected && (state == ReadyToMeasure || state == Stopped || state == MeasurementDone));
     mPauseButton->setEnabled(running);
     mStopButton->setEnabled(running);
+}
+
+int CCVMeasureFrame::CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
+                                                  CorvaneCalculator::CVCALC_TCGats** desired)
+{
+    using CorvaneCalculator::CErrorHandler;
+    static const char* const kFunction = "Measure::CCVMeasureFrame::CreateDesiredCGATSFromLayout";
+    static const char* const kText = "Error in mCurveSet->GetActiveSetup()->CreateCGATSLayoutFromSetup()";
+    *desired = nullptr;
+    if (layoutFileName != kFromSetup) {
+        if (CCVMeasureBase::CreateDesiredCGATSFromLayout(layoutFileName, options, desired) != 0)
+            return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, kText);
+        return 0;
+    }
+    const CorvaneCalculator::CVCALC_CSetup* setup = mCurveSet ? mCurveSet->GetActiveSetup() : nullptr;
+    if (!setup || setup->CreateCGATSLayout(options, desired) < 0 || !*desired) {
+        delete *desired;
+        *desired = nullptr;
+        if (!mErrorHandler->hasError())
+            return mErrorHandler->SetEvent(kFunction, -1, CErrorHandler::eError, kText);
+        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, kText);
+    }
+    (*desired)->getInksInCGATS(mShownInks, nullptr, false);
+    mChannelInks = mShownInks;
+    return 0;
+}
+
+void CCVMeasureFrame::onLayoutSelectionChanged(int index)
+{
+    using CorvaneCalculator::CErrorHandler;
+    using CorvaneCalculator::CVCALC_TCGats;
+    static const char* const kFunction = "Measure::CCVMeasureFrame::onLayoutSelectionChanged";
+    if (index < 0)
+        return;
+    const std::string entry = mLayoutComboBox->itemText(index).toUtf8().toStdString();
+    const auto activate = [&]() -> bool {
+        if (entry.empty()) {
+            mErrorHandler->SetEvent(kFunction, -110, CErrorHandler::eError, "Invalid Layout Name");
+            return false;
+        }
+        const int options = (mOptionFlag1 ? 2 : 0) + (mOptionFlag2 ? 1 : 0);
+        const std::string fullPath = GetLayoutNameFullPath(entry);
+        const std::size_t dot = entry.rfind('.');
+        if (dot != std::string::npos && entry.substr(dot + 1) == "meas")
+            return true;
+        if (!mTemporaryLayoutEntry.empty()) {
+            const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+            if (old >= 0) {
+                mLayoutComboBox->blockSignals(true);
+                mLayoutComboBox->removeItem(old);
+                mLayoutComboBox->blockSignals(false);
+            }
+            mTemporaryLayoutEntry.clear();
+        }
+        CVCALC_TCGats* made = nullptr;
+        if (CreateDesiredCGATSFromLayout(fullPath, options, &made) != 0) {
+            delete made;
+            mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                       "Error in CreateDesiredCGATSFromLayout()");
+            return false;
+        }
+        std::unique_ptr<CVCALC_TCGats> desired(made);
+        // The export keeps to its folder: an entry that names another folder writes nothing.
+        if (const char* folder = std::getenv("TREVALLE_CORVANE_DESIREDCGATSPATH")) {
+            if (entry.find('/') == std::string::npos && entry.find('\\') == std::string::npos &&
+                entry.find("..") == std::string::npos) {
+                const std::string file = std::string(folder) + "/" + entry + "__Desired.it8";
+                char message[512] = "";
+                (void)TCMS_CGATSSave(desired.get(), file.c_str(), message, sizeof message);
+            }
+        }
+        if (!mConnected) {
+            mConnectionLabel->setText(QStringLiteral("No connection with spectrophotometer."));
+            mErrorHandler->SetEvent(kFunction, -111, CErrorHandler::eError,
+                                    "Layout could not be loaded: No Connection with spectrophotometer");
+            return false;
+        }
+        const std::string meter = Meter::meterName(GretagEyeOneIO);
+        if (AddLayoutFromCgats(meter.c_str(), fullPath.c_str(), desired.get()) != 0) {
+            mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
+            return false;
+        }
+        desired.release(); // held by the base now
+        if (loadLayout(fullPath, std::string()) < 0) {
+            mErrorHandler->AppendFormattedEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                                "Error in loadLayout() file %s", fullPath.c_str());
+            return false;
+        }
+        SetMeasureState(ReadyToMeasure, QStringLiteral("Ready to measure"));
+        UpdateDeviceCoordinatesPanel();
+        return true;
+    };
+    if (activate())
+        return;
+    QMessageBox box;
+    box.setText(QStringLiteral("Error Loading Layout ") + QString::fromUtf8(entry.c_str()));
+    box.setInformativeText(QString::fromUtf8(mErrorHandler->GetEventString()));
+    box.setStandardButtons(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    mErrorHandler->ClearEvent();
+    if (mLayoutName == kFromSetup) {
+        mLayoutName.clear();
+        mLayoutComboBox->setCurrentIndex(0);
+    } else if (!mLayoutName.empty()) {
+        const QString base = QFileInfo(QString::fromUtf8(mLayoutName.c_str())).completeBaseName() + ".it8";
+        mLayoutName.clear();
+        mLayoutComboBox->setCurrentIndex(mLayoutComboBox->findText(base));
+    } else {
+        mLayoutComboBox->blockSignals(true);
+        mLayoutComboBox->setCurrentIndex(-1);
+        mLayoutComboBox->blockSignals(false);
+        SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
+    }
 }
 
 void CCVMeasureFrame::onExitResults(bool)

@@ -39,6 +39,9 @@ protected:
     int init() override;
     int initAllControlls() override;
     int initSignals() override;
+    // "From Setup": the active setup's own layout; any other name: the base's operation.
+    int CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
+                                     CorvaneCalculator::CVCALC_TCGats** desired) override;
     virtual int layoutWindow();
     virtual std::string GetLayoutNameFullPath(const std::string& entry) const;
     virtual int ReloadMeasurementWithInkMappedLayout();
@@ -46,6 +49,9 @@ protected:
     virtual int loadCGATSLayouts();
     virtual void SetMeasureState(int state, const QString& text);
 
+    // Makes the entry's desired values, exports them when asked, and activates the layout; a
+    // failure is shown in a message box and the previous layout is selected again.
+    void onLayoutSelectionChanged(int index);
     void onExitResults(bool);
     void onExitCancel(bool);
 

@@ -16,7 +16,11 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -32,6 +36,7 @@
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
+#include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 
 namespace {
@@ -231,6 +236,76 @@ TEST_F(YarnovalWindows, NoLayoutToSave)
     EXPECT_EQ(std::string(handler.GetEventString()).rfind("No Layout", 0), 0u) << handler.GetEventString();
     EXPECT_FALSE(std::filesystem::exists(folder / "x.it8"));
     handler.ClearEvent();
+}
+
+class FrameProbe : public Measure::CCVMeasureFrame {
+public:
+    using CCVMeasureFrame::CCVMeasureFrame;
+    using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mLayoutComboBox;
+    using CCVMeasureFrame::mStartButton;
+    using CCVMeasureFrame::SetMeasureState;
+};
+
+// Closes the next modal message box once it is shown and keeps its texts.
+struct BoxCloser {
+    QString text, informative;
+    bool seen = false;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                text = box->text();
+                informative = box->informativeText();
+                box->reject();
+            } else {
+                arm();
+            }
+        });
+    }
+};
+
+TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Automatic Measurement"));
+    // State 0: no connection, the combo box is off.
+    EXPECT_FALSE(frame.mLayoutComboBox->isEnabled());
+    ASSERT_GE(frame.mLayoutComboBox->count(), 1);
+    EXPECT_EQ(frame.mLayoutComboBox->itemText(0), QStringLiteral("From Setup"));
+    EXPECT_EQ(frame.mLayoutComboBox->currentIndex(), -1);
+
+    const std::filesystem::path exported = folder / "From Setup__Desired.it8";
+    for (bool withFolder : {false, true}) {
+        if (withFolder)
+            setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", folder.path().c_str(), 1);
+        else
+            unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+        BoxCloser closer;
+        closer.arm();
+        frame.mLayoutComboBox->setCurrentIndex(0);
+        EXPECT_TRUE(closer.seen);
+        EXPECT_EQ(closer.text, QStringLiteral("Error Loading Layout From Setup"));
+        EXPECT_TRUE(closer.informative.contains(
+            QStringLiteral("Layout could not be loaded: No Connection with spectrophotometer")))
+            << closer.informative.toStdString();
+        EXPECT_EQ(frame.mConnectionLabel->text(), QStringLiteral("No connection with spectrophotometer."));
+        EXPECT_EQ(frame.mLayoutComboBox->currentIndex(), -1);
+        EXPECT_FALSE(handler.hasError());
+        EXPECT_EQ(std::filesystem::exists(exported), withFolder);
+    }
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    TestSupport::LcmsIt8 desired(exported.string());
+    ASSERT_TRUE(desired);
+    EXPECT_GT(desired.propertyDbl("NUMBER_OF_SETS"), 0);
+    EXPECT_GE(desired.findDataFormat("LAB_L"), 0);
+
+    // Start stays off after a loaded measurement.
+    frame.SetMeasureState(Measure::CCVMeasureFrame::MeasurementLoaded, QString());
+    EXPECT_FALSE(frame.mStartButton->isEnabled());
 }
 
 } // namespace
