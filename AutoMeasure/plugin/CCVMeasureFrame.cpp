@@ -26,6 +26,8 @@
 #include <Lembrac/ScopedConnection.h>
 #include <Lembrac/SignalForwarder.h>
 
+#include "PanelCharts.h"
+
 namespace Measure {
 
 namespace {
@@ -352,6 +354,37 @@ void CCVMeasureFrame::onLayoutSelectionChanged(int index)
         mLayoutComboBox->blockSignals(false);
         SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
     }
+}
+
+int CCVMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
+{
+    const int r = CCVMeasureBase::LoadCGATSAsMeasurement(fileName);
+    if (r > 0)
+        return r; // the choice was cancelled
+    if (r < 0) {
+        QMessageBox box;
+        box.setText(QStringLiteral("Error in loading CGATS measurement file."));
+        box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(mErrorHandler->GetEventString())));
+        box.setStandardButtons(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        mErrorHandler->ClearEvent();
+        // Nothing was loaded: no entry for it and no state change.
+        return 0;
+    }
+    mLayoutComboBox->blockSignals(true);
+    if (!mTemporaryLayoutEntry.empty()) {
+        const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+        if (old >= 0)
+            mLayoutComboBox->removeItem(old);
+    }
+    mTemporaryLayoutEntry = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
+    mLayoutComboBox->addItem(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+    mLayoutComboBox->setCurrentIndex(mLayoutComboBox->count() - 1);
+    mLayoutComboBox->blockSignals(false);
+    SetMeasureState(MeasurementLoaded, QString());
+    mLastMessageKind = 17;
+    return 0;
 }
 
 void CCVMeasureFrame::onExitResults(bool)

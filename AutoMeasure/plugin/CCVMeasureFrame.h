@@ -42,6 +42,9 @@ protected:
     // "From Setup": the active setup's own layout; any other name: the base's operation.
     int CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
                                      CorvaneCalculator::CVCALC_TCGats** desired) override;
+    // The base's load; on success the loaded file's temporary entry becomes the current layout
+    // and the state MeasurementLoaded. A failure is shown in a message box and changes neither.
+    int LoadCGATSAsMeasurement(const char* fileName) override;
     virtual int layoutWindow();
     virtual std::string GetLayoutNameFullPath(const std::string& entry) const;
     virtual int ReloadMeasurementWithInkMappedLayout();

@@ -245,6 +245,7 @@ public:
     using CCVMeasureFrame::mLayoutComboBox;
     using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::SetMeasureState;
+    using CCVMeasureFrame::LoadCGATSAsMeasurement;
 };
 
 // Closes the next modal message box once it is shown and keeps its texts.
@@ -305,6 +306,33 @@ TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoe
 
     // Start stays off after a loaded measurement.
     frame.SetMeasureState(Measure::CCVMeasureFrame::MeasurementLoaded, QString());
+    EXPECT_FALSE(frame.mStartButton->isEnabled());
+}
+
+TEST_F(YarnovalWindows, LoadedFileBecomesTheTemporaryEntryAndAFailedLoadChangesNothing)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const int entries = frame.mLayoutComboBox->count();
+
+    const std::string broken = (folder / "broken.it8").string();
+    TestSupport::writeFile(broken, "CGATS.17\nBEGIN_DATA\nnonsense\n");
+    BoxCloser closer;
+    closer.arm();
+    EXPECT_EQ(frame.LoadCGATSAsMeasurement(broken.c_str()), 0);
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(closer.text, QStringLiteral("Error in loading CGATS measurement file."));
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries);
+    EXPECT_EQ(frame.mLayoutComboBox->findText(QStringLiteral("broken.meas")), -1);
+    EXPECT_FALSE(handler.hasError());
+
+    for (const char* name : {"first.it8", "second.it8"})
+        ASSERT_EQ(frame.LoadCGATSAsMeasurement(copyOfFogra(name).c_str()), 0) << handler.GetEventString();
+    // The second load's entry replaced the first's.
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries + 1);
+    EXPECT_EQ(frame.mLayoutComboBox->currentText(), QStringLiteral("second.meas"));
+    EXPECT_EQ(frame.mLayoutComboBox->findText(QStringLiteral("first.meas")), -1);
     EXPECT_FALSE(frame.mStartButton->isEnabled());
 }
 
