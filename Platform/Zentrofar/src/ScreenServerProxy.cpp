@@ -231,8 +231,8 @@ bool ScreenServerProxy::createScreenWithEffects(const std::string& mnemonic, con
         std::error_code ignored;
         std::filesystem::remove(dotFile, ignored);
         m_impl->lastError = errorText.empty() || errorText == ";"
-                                ? "the screen \"" + longName + "\" cannot be generated (" +
-                                      std::to_string(result) + ")"
+                                ? "the screen \"" + longName + "\" cannot be generated as \"" + mnemonic +
+                                      "\" (" + std::to_string(result) + ")"
                                 : errorText;
         return false;
     }

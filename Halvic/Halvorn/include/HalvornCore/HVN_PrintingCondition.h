@@ -5,6 +5,9 @@
 #include <HalvornCore/HVN_InkLinearization.h>
 
 #include <Bellimont/PrintingConditionRecord.h>
+#include <Brimtal/CVCALC_CScreenInfo.h>
+#include <Kindovar/TypedValues.h>
+#include <Lumidra/Types.h>
 
 #include <istream>
 #include <map>
@@ -32,6 +35,21 @@ public:
     void readWizardState();
     void writeWizardState() const;
 
+    // The curve set of the record: drops the open one, names it after the record, loads it or
+    // (from stage step 4) creates it, and fixes the selected ink. Raises HVN_Exception.
+    void openCurveSet();
+    // Saves when there are entries and measurement files; at stage step 19 also removes the
+    // curve set's result files.
+    void saveCurveSet();
+    // The curve set's formula for the selected ink; the curve set must be open.
+    Lumidra::ToneValueFormula getToneValueFormula();
+
+    // The screen the screen tables prescribe for an entry, made on the screen server under a new
+    // mnemonic when the server lacks it; its mnemonic. Raises HVN_Exception.
+    std::string createScreen(const ScreenTechnologyData& screenTechnology, const HVN_InkLinearization& entry);
+    // The calculation library's description of print unit index's screen.
+    CorvaneCalculator::CVCALC_CScreenInfo makeScreenInfo(int index);
+
     // One entry per print unit once sized; entry i belongs to print unit i.
     std::vector<HVN_InkLinearization> inkLinearizations;
     // Shared with every copy.
@@ -51,7 +69,20 @@ public:
     std::string browseLocation;
     bool reviewScreenPatches = false;
     std::string selectedScreenTechnology;
+
+private:
+    // Print unit indexSelectedForLinearizing; "ink_selected_error" naming the index when there is
+    // no such unit (or, with entry, no such linearisation entry).
+    PrintingConditionPrintUnit& selectedUnit(bool entry);
+    // Matches the screen condition of the selected ink and sets its default curve; resize first
+    // gives inkLinearizations one entry per print unit.
+    void matchScreenCondition(bool resize);
 };
+
+// Copies "FMDotPixels" (XJ_TInt32), "FMTransitionGrayLevel" (XJ_TDouble) and
+// "UsesSurfaceScreening" (XJ_TBool) of the screen server's effect values into the description;
+// a key missing or of another class leaves its field.
+void copyScreenEffects(const XJ_TDict& effects, CorvaneCalculator::CVCALC_CScreenInfo& info);
 
 // The four lines of the wizard state file, each ending with LF; a line break in a value is
 // written as a blank.
