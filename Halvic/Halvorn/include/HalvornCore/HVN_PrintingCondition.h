@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace CorvaneCalculator {
+class CVCALC_TCGats;
+}
+
 namespace Halvic {
 
 class HVN_CurveSet;
@@ -43,6 +47,14 @@ public:
     void saveCurveSet();
     // The curve set's formula for the selected ink; the curve set must be open.
     Lumidra::ToneValueFormula getToneValueFormula();
+
+    // The tone charts of the selected ink, one per template of the resources folder's
+    // "templates/" (names sorted, case-blind); the list is emptied first and holds the charts
+    // made before a failure. "tone_layout_error".
+    int makeToneChart(std::vector<std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>>& charts);
+    // The min-dot chart of the selected ink's calibration job. "calibrationjob_error"; the screen
+    // selector's exceptions pass.
+    std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> makeMindotChart();
 
     // The screen the screen tables prescribe for an entry, made on the screen server under a new
     // mnemonic when the server lacks it; its mnemonic. Raises HVN_Exception.
@@ -78,6 +90,16 @@ private:
     // gives inkLinearizations one entry per print unit.
     void matchScreenCondition(bool resize);
 };
+
+// The tint of a min-dot patch in percent: 0 for a label with "Paper", else 100 with "Solid",
+// else 100 × min(0.75, p × 0.75 / reference) for the pixels p = trunc(f × minDot × population),
+// f 1 for "PrismelC" labels and 8 otherwise. (The screen cell of ruling and resolution cancels
+// out; both are taken for the record.)
+double minDotPatchTint(const std::string& label, unsigned minDot, double reference, double dotPopulation,
+                       double ruling, double resolution);
+// Appends the names of a folder's entries (files and folders), sorted case-blind (ties by
+// bytes); their number. A missing folder or a file appends nothing and gives 0.
+int listFolderEntries(const std::string& folder, std::vector<std::string>& names);
 
 // Copies "FMDotPixels" (XJ_TInt32), "FMTransitionGrayLevel" (XJ_TDouble) and
 // "UsesSurfaceScreening" (XJ_TBool) of the screen server's effect values into the description;
