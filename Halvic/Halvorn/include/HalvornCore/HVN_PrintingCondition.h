@@ -56,6 +56,12 @@ public:
     // selector's exceptions pass.
     std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> makeMindotChart();
 
+    // Brings the record, the curve set and the analysis up to date once the wizard has completed
+    // a stage step: 4 sizes the linearisation entries, 8 matches the screen condition, 13
+    // analyses the selected ink's latest min-dot file, 14 and 16 make its screen and curve-set
+    // setup, 18 copies linearisations; other steps do nothing. Raises HVN_Exception.
+    void completeStep(const CompletenessData& completeness);
+
     // The screen the screen tables prescribe for an entry, made on the screen server under a new
     // mnemonic when the server lacks it; its mnemonic. Raises HVN_Exception.
     std::string createScreen(const ScreenTechnologyData& screenTechnology, const HVN_InkLinearization& entry);
