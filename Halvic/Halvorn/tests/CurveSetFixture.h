@@ -1,5 +1,6 @@
 // A curve root for the program's curve-set tests: the template and curve-set folder of the
-// calculation library while a test runs, holding the demo template "FOGRA39L_CMYK".
+// calculation library while a test runs, holding a copy of the demo template "FOGRA39L_CMYK"
+// of data/mondavel.
 #pragma once
 
 #include <HalvornCore/HVN_CurveSet.h>
@@ -14,10 +15,6 @@
 namespace HalvornTest {
 
 extern const char* const kTemplateName;  // "FOGRA39L_CMYK"
-
-// Writes the template the demo data hold: logic CMYK over the process inks, target profile
-// "FOGRA39L coated", every channel with its paper and solid; saved as folder/name.corvx.
-void writeCurveSetTemplate(const std::string& folder, const std::string& name);
 
 // Runs xmllint --valid --noout on the file; true when it passes (its messages in output).
 bool xmllintValid(const std::string& path, std::string& output);

@@ -15,13 +15,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// Channels of a record: far more than any separation set.
-constexpr long long kMaxChannels = 4096;
-
-} // namespace
-
 CQN_CTImage::CQN_CTImage(CQN_ErrorHandler* handler, CSampleContents_Priv* sample, double resolution)
     : CQN_Image(handler, sample, resolution)
 {
@@ -89,17 +82,8 @@ int CQN_CTImage::GetCTFileHeader()
         UnloadImage();
         return m_errorHandler->SetError(where, -1, "Error reading file %s", path.c_str());
     }
-    // The channel count of levels 1 and 17 is checked before the header is decoded, so that no
-    // record size is made from an absurd count.
-    const int level = bytes[4] | (bytes[5] << 8);
-    const long long channelCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[40]) |
-                                                             (static_cast<std::uint32_t>(bytes[41]) << 8) |
-                                                             (static_cast<std::uint32_t>(bytes[42]) << 16) |
-                                                             (static_cast<std::uint32_t>(bytes[43]) << 24));
     Gantrel::CtHeader h;
-    h.level = level;
-    if (((level == 1 || level == 17) && (channelCount < 1 || channelCount > kMaxChannels)) ||
-        !Gantrel::DecodeCtHeader(bytes, h) || h.channels < 1) {
+    if (!Gantrel::DecodeCtHeader(bytes, h) || h.channels < 1) {
         UnloadImage();
         return m_errorHandler->SetError(where, -1, "Invalid CT file format %s (level = %d)", path.c_str(), h.level);
     }

@@ -48,7 +48,7 @@ public:
     // ---- The canvas ------------------------------------------------------------------------------
     int CanvasWidth() const { return m_canvasWidth; }
     int CanvasHeight() const { return m_canvasHeight; }
-    static int CanvasStride(int width) { return (width + 31) / 32 * 4; }
+    static int CanvasStride(int width) { return static_cast<int>((static_cast<long long>(width) + 31) / 32 * 4); }
     const unsigned char* CanvasPixels() const { return m_canvas.empty() ? nullptr : m_canvas.data(); }
     // Device pixel (x, y), y counted from the top row; false outside the canvas.
     bool CanvasPixel(int x, int y) const;

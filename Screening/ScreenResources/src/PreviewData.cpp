@@ -22,10 +22,8 @@ namespace {
 void DumpScreen(const ScrResMgr& mgr, int debug, const screntry* entry, Vindral& tile, int levels,
                 CThresholdScaler& scaler)
 {
-    // The folder named by TMP, else the system's temporary folder.
-    const char* folder = std::getenv("TMP");
-    if (folder == nullptr || folder[0] == '\0')
-        folder = std::getenv("TMPDIR");
+    // The system's temporary folder.
+    const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || folder[0] == '\0')
         folder = "/tmp";
     const std::string path = NumberText::format("%s/%s_%.0fdeg_%.0flpi.csv", folder,

@@ -882,7 +882,7 @@ TEST_F(ScreenFolder, ScreenDumpAboveDebugLevelThree)
 {
     ASSERT_EQ(Load(2540), 0) << Errors();
     Filter(nullptr);
-    EnvScope tmp("TMP", out.str().c_str());
+    EnvScope tmp("TMPDIR", out.str().c_str());
     struct Case {
         int filtered, debug;
         bool dump;
@@ -941,6 +941,36 @@ TEST_F(ScreenFolder, ScreenDumpAboveDebugLevelThree)
             ASSERT_EQ(lines[4 + i], expected) << i;
         }
     }
+
+    // From level 5 a multi-threshold tile shows the number of thresholds of each pixel.
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        fs::remove(e.path());
+    Vindral tile(&mgr.ErrorHandler());
+    ASSERT_EQ(tile.Init(0, 2, 0, 1, 255, 1), 0);
+    ASSERT_EQ(tile.AllocateFlips(), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 0, 5, 1), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 1, 3, 1), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 1, 7, -1), 0);
+    ASSERT_EQ(tile.UpdateFlips(1, 0, 4, 1), 0);
+    mgr.ErrorHandler().SetDebugLevel(5, 1, 1, 3);
+    int rows = 0, columns = 0, levels = 255, multi = -1, count = 0;
+    int* data = nullptr;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(mgr.FillDataPerforatedScreen(nullptr, &tile, rows, columns, 1, levels, &multi, &count, &data), 0);
+    testing::internal::GetCapturedStdout();
+    mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
+    std::free(data);
+    EXPECT_EQ(multi, 1);
+    std::vector<fs::path> dumps;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        dumps.push_back(e.path());
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::vector<std::string> lines = Lines(dumps[0]);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "CSB File Name,");
+    EXPECT_EQ(lines[3], "nrows,2,ncols,2");
+    EXPECT_EQ(lines[4], "0,1,2");
+    EXPECT_EQ(lines[5], "1,1,0");
 }
 
 } // namespace
