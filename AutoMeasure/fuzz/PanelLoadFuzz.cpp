@@ -99,7 +99,8 @@ struct Installation : Environment {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const TestSupport::FuzzInputFile input("measured.it8");
-    static Installation installation(input);
+    // Kept to the end of the process: the Qt application is never torn down between runs.
+    static Installation& installation = *new Installation(input);
     if (!installation.ready) {
         // A fuzzer that cannot start fuzzes nothing: say so instead of passing unseen.
         std::abort();

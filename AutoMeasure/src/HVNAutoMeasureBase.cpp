@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 
@@ -73,6 +74,23 @@ HVNAutoMeasureBase::~HVNAutoMeasureBase()
 {
     // The forwarders and the view's slot go before the widgets they reach.
     mConnections.clear();
+    // The widgets are made without a parent and laid out by the derived panels; those never
+    // laid out (the sample label before the first ink-values page, say) are deleted here.
+    std::vector<QPointer<QWidget>> own{mSampleIdLabel, mDeviceCoordinatesFrame, mNotUsedLabel, mDeltaELabel,
+                                       mDeltaECaption, mMessageLabel,           mSaveButton,   mLoadButton,
+                                       mOkButton};
+    for (int c = 0; c < 2; ++c) {
+        for (QWidget* w : {static_cast<QWidget*>(mColumnFrame[c]), static_cast<QWidget*>(mColumnHeader[c]),
+                           static_cast<QWidget*>(mSwatch[c]), static_cast<QWidget*>(mDensityLabel[c]),
+                           static_cast<QWidget*>(mDotAreaLabel[c]), static_cast<QWidget*>(mSctvLabel[c]),
+                           static_cast<QWidget*>(mDeltaEPSLabel[c])})
+            own.emplace_back(w);
+        for (QLabel* label : mLabLabel[c])
+            own.emplace_back(label);
+    }
+    for (const QPointer<QWidget>& w : own)
+        if (w && !w->parent())
+            delete w.data();
     if (!mLayoutName.empty())
         TCMS_LayoutRemove(mLayoutName.c_str());
 }

@@ -319,6 +319,21 @@ TEST_F(UbrissetSmallChart, PaperDensityRelativeAndAbsolute)
     EXPECT_NE(absolute, relative);
 }
 
+TEST_F(UbrissetSmallChart, PaperColoursAndBackground)
+{
+    // One paper patch: both paper colours are its screen colours.
+    const Measure::Sample& paper = probe->mModel->sample(0);
+    const Measure::RGBValue& measured = paper.measurement(Measure::Measured).rgb();
+    EXPECT_EQ(probe->mPaperColourMeasured.R(), measured.R());
+    EXPECT_EQ(probe->mPaperColourMeasured.B(), measured.B());
+    EXPECT_GT(measured.R(), 200);
+    probe->SetPaperBackground(0);
+    EXPECT_EQ(probe->mView->backgroundBrush().color(), *probe->mPaperColourMeasured.color());
+    probe->SetPaperBackground(1);
+    EXPECT_EQ(probe->mView->backgroundBrush().color(), *probe->mPaperColourDesired.color());
+    EXPECT_EQ(probe->mView->backgroundBrush().style(), Qt::SolidPattern);
+}
+
 TEST_F(UbrissetSmallChart, InkChannelCaptions)
 {
     const CVCALC_CInk cyan("process", "Cyan", "Cyan");

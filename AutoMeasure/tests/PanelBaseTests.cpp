@@ -3,6 +3,8 @@
 // window's title-bar buttons.
 #include <cstring>
 
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,9 +133,16 @@ TEST_F(UbrissetPanels, DestroyingRemovesOnlyTheLayoutItAdded)
     std::unique_ptr<Probe> keeper = panel();
     load(*keeper, other);
     ASSERT_EQ(TCMS_LayoutExists("other chart.meas"), 1);
+    QPointer<QLabel> sampleId, deltaE;
     {
         std::unique_ptr<Probe> idle = panel();
+        // Not laid out before the first ink-values page, yet deleted with the panel.
+        sampleId = idle->mSampleIdLabel;
+        ASSERT_EQ(sampleId->parent(), nullptr);
+        deltaE = idle->mDeltaELabel;
     }
+    EXPECT_TRUE(sampleId.isNull());
+    EXPECT_TRUE(deltaE.isNull());
     EXPECT_EQ(TCMS_LayoutExists("other chart.meas"), 1);
     {
         std::unique_ptr<Probe> loading = panel();

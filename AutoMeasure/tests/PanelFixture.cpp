@@ -30,6 +30,10 @@ public:
         unsetenv("TREVALLE_DENSITYFILTERSTANDARD");
         const std::string cms = (TestSupport::dataDir() / "cms").string() + "/";
         setenv("XJ_DATA_CMS", cms.c_str(), 1);
+        // As CTest sets them, for a run of the binary on its own.
+        const std::string data = TestSupport::dataDir().string();
+        setenv("XJ_DATA_MONDAVEL", (data + "/mondavel/").c_str(), 0);
+        setenv("XJ_DATA_DGC", (data + "/dgc/").c_str(), 0);
         m_writable = std::make_unique<TestSupport::TempDir>();
         m_library = TCMS_Init(cms, m_writable->str(), nullptr, false, false);
         ASSERT_TRUE(m_library);
@@ -121,7 +125,8 @@ std::unique_ptr<Probe> UbrissetPanels::panel()
 
 void UbrissetPanels::load(Probe& probe, const std::string& path)
 {
-    ASSERT_EQ(probe.LoadCGATSAsMeasurement(path.c_str()), 0) << handler.GetEventString();
+    // The base's load: a failure must not wait on the stored-measurement panel's message box.
+    ASSERT_EQ(probe.baseLoad(path.c_str()), 0) << handler.GetEventString();
     QCoreApplication::processEvents();
 }
 

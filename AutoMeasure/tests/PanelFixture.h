@@ -62,7 +62,10 @@ public:
     using HVNAutoMeasureBase::mNotUsedLabel;
     using HVNAutoMeasureBase::mOkButton;
     using HVNAutoMeasureBase::mPaperDesired;
+    using HVNAutoMeasureBase::mPaperColourDesired;
+    using HVNAutoMeasureBase::mPaperColourMeasured;
     using HVNAutoMeasureBase::mPaperMeasured;
+    using HVNAutoMeasureBase::SetPaperBackground;
     using HVNAutoMeasureBase::mSampleIdLabel;
     using HVNAutoMeasureBase::mSaveButton;
     using HVNAutoMeasureBase::mSctvLabel;

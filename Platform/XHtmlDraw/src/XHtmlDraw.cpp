@@ -200,6 +200,9 @@ std::unique_ptr<Font> Font::Create(const std::string& family, int pixelHeight, s
     };
     if (pixelHeight < 1)
         return fail("font height below one pixel");
+    // Glyph bitmaps grow with the square of the height: a bound keeps them within memory.
+    if (pixelHeight > kMaxPixelHeight)
+        return fail("font height above " + std::to_string(kMaxPixelHeight) + " pixels");
     if (!FcInit())
         return fail("fontconfig cannot be initialised");
     FcPattern* pattern = FcPatternCreate();

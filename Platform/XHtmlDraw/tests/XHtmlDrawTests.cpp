@@ -35,6 +35,8 @@ TEST(XHtmlDrawFont, ArialResolvesToLiberationSans)
     EXPECT_NE(font->FilePath().find("LiberationSans"), std::string::npos) << font->FilePath();
     EXPECT_GE(font->LineHeight(), 40);
     EXPECT_FALSE(XHtmlDraw::Font::Create("Arial", 0, &error));
+    EXPECT_FALSE(XHtmlDraw::Font::Create("Arial", XHtmlDraw::Font::kMaxPixelHeight + 1, &error));
+    EXPECT_NE(error.find("above"), std::string::npos);
 }
 
 TEST(XHtmlDrawLine, MeasureMatchesDrawingAndAlignment)

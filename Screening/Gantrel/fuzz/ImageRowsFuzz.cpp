@@ -1,7 +1,9 @@
 // Fuzz entry over the sample images that read files: the input is painted into a small sheet
-// as a contone file (screened with a small tile) and as a BMP file, every pixel row included.
+// as a contone file (screened with a small tile), as a BMP file and as a pattern script, every
+// pixel row included.
 #include "FileMapping.h"
 #include "Image.h"
+#include "PatternScript.h"
 #include "SampleContents_Priv.h"
 
 #include <Dottavel/CsbHeader.h>
@@ -19,7 +21,7 @@
 
 namespace {
 
-void Paint(CQN_ErrorHandler& handler, const std::filesystem::path& path, int boundType, bool contone)
+void Paint(CQN_ErrorHandler& handler, const std::filesystem::path& path, int boundType, int kind)
 {
     CSampleContents_Priv sample(&handler, "fuzz");
     sample.LoadImageInfo(path.parent_path().string().c_str(), path.filename().string().c_str(), false, 254.0, -1);
@@ -29,7 +31,7 @@ void Paint(CQN_ErrorHandler& handler, const std::filesystem::path& path, int bou
     CQN_FileMapping sheet(&handler);
     if (sheet.InitOutputMapping(nullptr, 5, 40) != 0)
         return;
-    if (contone) {
+    if (kind == 1) {
         CQN_CTImage image(&handler, &sample, 254.0);
         auto maker = std::make_unique<CQN_CreateSCRDES>(&handler);
         csbheader h;
@@ -52,6 +54,9 @@ void Paint(CQN_ErrorHandler& handler, const std::filesystem::path& path, int bou
         image.UseScreen(std::move(maker), d);
         image.SetTilingFlags(boundType == 0 ? 3 : 0);
         image.OutputImage(sheet.GetRowLength(), &sheet, 40, 40, 1);
+    } else if (kind == 4) {
+        CQN_MetaFileImage image(&handler, &sample, 254.0);
+        image.OutputImage(sheet.GetRowLength(), &sheet, 40, 40, 0);
     } else {
         CQN_BMPFileImage image(&handler, &sample, 254.0);
         if (boundType != 0)
@@ -67,10 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const TestSupport::FuzzInputFile ct("gantrel/rows.ct");
     static const TestSupport::FuzzInputFile bmp("gantrel/rows.bmp");
+    static const TestSupport::FuzzInputFile met("gantrel/rows.met");
     CQN_ErrorHandler handler("FUZZ");
     for (int boundType : {0, 2}) {
-        Paint(handler, ct.write(data, size), boundType, true);
-        Paint(handler, bmp.write(data, size), boundType, false);
+        Paint(handler, ct.write(data, size), boundType, 1);
+        Paint(handler, bmp.write(data, size), boundType, 3);
+        Paint(handler, met.write(data, size), boundType, 4);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -30,22 +31,35 @@ struct Stop : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int ReadStaticTile(CQN_ErrorHandler& handler, ScrResMgr&, const screntry& entry, double,
-                   std::vector<unsigned char>& header, std::vector<unsigned char>& data)
+// The manager builds the customised screen of the entry as an in-memory CSB tile; its data is
+// copied and freed at once, so the expansion never depends on who allocated it.
+int LoadManagerTile(CQN_ErrorHandler&, ScrResMgr& manager, const screntry& entry, double resolution,
+                    std::vector<unsigned char>& header, std::vector<unsigned char>& data)
 {
-    if (entry.dynamic > 0 || entry.tileFileName[0] == '\0')
-        return handler.SetError("CQN_CreateSCRDES::LoadCSBScreenTile", -1,
-                                "No static CSB tile for the screen (dynamic=%d)", entry.dynamic);
-    std::string name(entry.tileFileName, strnlen(entry.tileFileName, sizeof entry.tileFileName));
-    char path[CDL_PATH_MAX];
-    if (ffspec_n(path, sizeof path, name.c_str(), "XJ_DATA_SCREENS:.csb") == 0)
-        return handler.SetError("CQN_CreateSCRDES::LoadCSBScreenTile", -1, "CSB tile %s not found", name.c_str());
-    return Gantrel::ReadCsbTileFile(handler, path, header, data);
+    screntry copy = entry;
+    csbheader h;
+    std::memset(&h, 0, sizeof h);
+    unsigned char* tile = nullptr;
+    const int result = manager.LoadCSBScreenTile(&copy, resolution, -1, &h, &tile);
+    if (result != 0) {
+        std::free(tile);
+        return result;
+    }
+    header.assign(CSB_HEADER_SIZE, 0);
+    csbheader_encode(&h, header.data());
+    try {
+        data.assign(tile, tile + (h.dataLength > 0 ? h.dataLength : 0));
+    } catch (...) {
+        std::free(tile);
+        throw;
+    }
+    std::free(tile);
+    return 0;
 }
 
 CsbTileSource& TileSource()
 {
-    static CsbTileSource source = ReadStaticTile;
+    static CsbTileSource source = LoadManagerTile;
     return source;
 }
 
@@ -136,7 +150,7 @@ CQN_CreateSCRDES::~CQN_CreateSCRDES() = default;
 
 void CQN_CreateSCRDES::SetTileSource(CsbTileSource source)
 {
-    TileSource() = source ? std::move(source) : CsbTileSource(ReadStaticTile);
+    TileSource() = source ? std::move(source) : CsbTileSource(LoadManagerTile);
 }
 
 int CQN_CreateSCRDES::CleanupNewScreen(screen_descr* d)
@@ -179,7 +193,8 @@ int CQN_CreateSCRDES::ExpandScreenToGrayTiles(double, int hShift, int vShift, in
         d->HSHIFT = hShift;
         d->REVFLAG = 0;
         d->SCREENDATNUM = 1;
-        d->levels = levels == 255 ? 255 : 255;
+        d->levels = 255; // contone levels 0 ... 255 whatever the caller passes
+        (void)levels;
         m_handler->ShowInfo(2, "SCREEN_DESCR : A=%d B=%d N=%d M=%d NCHAINS=%d CHAINLEN=%d \n", d->A, d->B, d->N, d->M,
                             d->NCHAINS, d->CHAINLEN);
         m_handler->ShowInfo(2, "MAXLEV=%d GAMPIX=%d GAMTYPE=%d NOMLIN10K=%g \n", d->MAXLEV, d->GAMPIX, d->GAMTYPE,

@@ -90,7 +90,7 @@ public:
     int LineLength() const { return m_lineLength; }
     int FirstByte() const { return m_firstByte; }
     const std::vector<unsigned char>& LineBuffer() const { return m_lineBuffer; }
-    static int StoredRowLength(int columns) { return (columns + 31) / 32 * 4; }
+    static int StoredRowLength(int columns) { return static_cast<int>((static_cast<long long>(columns) + 31) / 32 * 4); }
 
 protected:
     unsigned char m_info[Gantrel::BmpHeader::kInfoSize] = {};

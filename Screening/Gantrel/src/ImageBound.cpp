@@ -6,6 +6,13 @@
 
 int CQN_Bound::Round(double value, int mode)
 {
+    // Values beyond the int range are held at its ends (NaN gives 0), never converted unchecked.
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
     switch (mode) {
     case 0: return static_cast<int>(std::floor(value));
     case 2: return static_cast<int>(std::ceil(value));

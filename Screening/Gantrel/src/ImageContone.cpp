@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,9 +89,11 @@ int CQN_CTImage::GetCTFileHeader()
     }
     // The records the header announces must lie inside the file.
     const long size = fgeteof(m_file);
-    const long long records = static_cast<long long>(std::max(h.rows, 0)) * h.rowsPerRecord * std::max(h.columns, 0);
+    // rows * (record rows * columns) within the bytes after the offset, without overflow.
+    const long long record = static_cast<long long>(h.rowsPerRecord) * std::max(h.columns, 0);
     if (h.rows > 0 && h.columns > 0 &&
-        (h.firstRowOffset < 0 || size < 0 || h.firstRowOffset > size || records > size - h.firstRowOffset)) {
+        (h.firstRowOffset < 0 || size < 0 || h.firstRowOffset > size ||
+         record > (size - h.firstRowOffset) / h.rows)) {
         UnloadImage();
         return m_errorHandler->SetError(where, -1,
                                         "Invalid CT file %s: %d rows of %d records of %d columns from offset %d "

@@ -65,7 +65,12 @@ bool DecodeCtHeader(const unsigned char* bytes, CtHeader& h)
     h.resolution = res >= 1.0 ? res : 1.0;
     switch (h.level) {
     case 0: case 2: case 16: case 18: h.channels = 1; break;
-    case 1: case 17: h.channels = h.channelCount; break;
+    case 1: case 17:
+        // Checked before any record size is made from it.
+        if (h.channelCount < 1 || h.channelCount > CtHeader::kMaxChannels)
+            return false;
+        h.channels = h.channelCount;
+        break;
     case 3: case 19: h.channels = 3; break;
     case 4: case 20: h.channels = 4; break;
     default: return false;

@@ -14,6 +14,8 @@ namespace Gantrel {
 // ---- Contone files ----------------------------------------------------------------------------
 struct CtHeader {
     static constexpr int kSize = 512;
+    // Channels of a level 1 or 17 record: far more than any separation set.
+    static constexpr int kMaxChannels = 4096;
     int version = 0;
     int level = 0;
     int resolutionNumerator = 0;

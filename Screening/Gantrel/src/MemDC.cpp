@@ -63,14 +63,24 @@ void CQN_MemDC::ReleaseFont()
 int CQN_MemDC::DeleteDrawingContext()
 {
     ReleaseFont();
+    m_fonts.clear();
     m_context = false;
     return 0;
 }
 
 int CQN_MemDC::SelectFont(const std::string& face, int pixelHeight)
 {
+    for (const CachedFont& cached : m_fonts)
+        if (cached.height == pixelHeight && cached.face == face) {
+            m_font = cached.font;
+            m_faceName = face;
+            m_fontHeight = pixelHeight;
+            return 0;
+        }
     std::string error;
     m_font = XHtmlDraw::Font::Create(face, pixelHeight, &error);
+    if (m_font)
+        m_fonts.push_back({face, pixelHeight, m_font});
     if (!m_font) {
         m_faceName.clear();
         m_fontHeight = 0;

@@ -48,7 +48,7 @@ public:
     // ---- The canvas ------------------------------------------------------------------------------
     int CanvasWidth() const { return m_canvasWidth; }
     int CanvasHeight() const { return m_canvasHeight; }
-    static int CanvasStride(int width) { return (width + 31) / 32 * 4; }
+    static int CanvasStride(int width) { return static_cast<int>((static_cast<long long>(width) + 31) / 32 * 4); }
     const unsigned char* CanvasPixels() const { return m_canvas.empty() ? nullptr : m_canvas.data(); }
     // Device pixel (x, y), y counted from the top row; false outside the canvas.
     bool CanvasPixel(int x, int y) const;
@@ -88,7 +88,13 @@ private:
     void DevicePlot(int x, int y, bool white);
 
     bool m_context = false;
-    std::unique_ptr<XHtmlDraw::Font> m_font;
+    struct CachedFont {
+        std::string face;
+        int height;
+        std::shared_ptr<XHtmlDraw::Font> font;
+    };
+    std::vector<CachedFont> m_fonts; // the fonts made for this context
+    std::shared_ptr<XHtmlDraw::Font> m_font;
     std::string m_faceName;
     int m_fontHeight = 0;
     std::vector<unsigned char> m_canvas;

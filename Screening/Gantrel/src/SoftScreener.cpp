@@ -236,6 +236,35 @@ void WritePeriodic(std::uint32_t* base, int stride, int words, const std::vector
     }
 }
 
+// The words of every level of one chain from toggle levels: the bit of pixel k at level v is the
+// parity of the toggles of k at or below v (a pixel switched on at its first level and off and on
+// again at the following ones). Word w of level v goes to base[w * stride + v].
+// togglesOf(k, flip) calls flip(g) for every toggle level g of pixel k.
+template <typename Toggles>
+void WriteToggledChain(std::uint32_t* base, int stride, int words, int chainLength, const Toggles& togglesOf)
+{
+    std::uint32_t flips[257];
+    for (int w = 0; w < words; ++w) {
+        std::fill(flips, flips + 257, 0u);
+        int k = static_cast<int>((32LL * w) % chainLength);
+        for (int bit = 0; bit < 32; ++bit) {
+            const std::uint32_t mask = 1u << bit;
+            togglesOf(k, [&](int g) {
+                if (g >= 0 && g <= 255)
+                    flips[g] ^= mask;
+            });
+            if (++k == chainLength)
+                k = 0;
+        }
+        std::uint32_t word = 0;
+        std::uint32_t* out = base + static_cast<size_t>(w) * static_cast<size_t>(stride);
+        for (int v = 0; v < 256; ++v) {
+            word ^= flips[v];
+            out[v] = word;
+        }
+    }
+}
+
 } // namespace
 
 int NorvagelSoftScreener::LoadSingle(screen_descr* d, const int cut[256])
@@ -248,11 +277,26 @@ int NorvagelSoftScreener::LoadSingle(screen_descr* d, const int cut[256])
     const int bytes = d->bytesPerThreshold;
     std::vector<std::uint32_t> thresholds(static_cast<size_t>(d->CHAINLEN) * static_cast<size_t>(n));
     std::vector<unsigned char> chain(static_cast<size_t>(d->CHAINLEN) * static_cast<size_t>(b));
+    // With one threshold per pixel and a rising level map a pixel is on from its first level on.
+    bool rising = n == 1 && b == 1;
+    for (int j = 1; j < 256 && rising; ++j)
+        rising = cut[j] >= cut[j - 1];
+    std::vector<int> firstLevel(rising ? static_cast<size_t>(d->CHAINLEN) : 0);
     for (int c = 0; c < d->NCHAINS; ++c) {
         const unsigned char* row = d->data + static_cast<size_t>(c) * thresholds.size() * static_cast<size_t>(bytes);
         for (size_t i = 0; i < thresholds.size(); ++i)
             thresholds[i] = ReadValue(row + i * static_cast<size_t>(bytes), bytes);
         std::uint32_t* chainBase = d->bitmap + static_cast<size_t>(c) * static_cast<size_t>(d->CHAINBITMAPLEN);
+        if (rising) {
+            for (int k = 0; k < d->CHAINLEN; ++k) {
+                const long long t = thresholds[static_cast<size_t>(k)];
+                // The first level whose cut reaches the threshold (256: none).
+                firstLevel[static_cast<size_t>(k)] = static_cast<int>(std::lower_bound(cut, cut + 256, t) - cut);
+            }
+            WriteToggledChain(chainBase, d->NUMINTENS, d->NUMLONGCHAIN, d->CHAINLEN,
+                              [&](int k, auto flip) { flip(firstLevel[static_cast<size_t>(k)]); });
+            continue;
+        }
         for (int j = 0; j < 256; ++j) {
             const long long limit = cut[j];
             for (int k = 0; k < d->CHAINLEN; ++k) {
@@ -290,7 +334,6 @@ int NorvagelSoftScreener::LoadMulti(screen_descr* d, const std::vector<int>* map
     bool carried = false;
     std::uint32_t carry = 0;
     std::vector<std::vector<int>> pixels(static_cast<size_t>(d->CHAINLEN));
-    std::vector<unsigned char> chain(static_cast<size_t>(d->CHAINLEN));
     for (int c = 0; c < d->NCHAINS; ++c) {
         for (int k = 0; k < d->CHAINLEN; ++k) {
             std::vector<int>& list = pixels[static_cast<size_t>(k)];
@@ -325,16 +368,10 @@ int NorvagelSoftScreener::LoadMulti(screen_descr* d, const std::vector<int>* map
                     m_handler->ShowInfo(1, "End of run not black i %d rep %d k %d\n", c, rep, k);
         }
         std::uint32_t* chainBase = d->bitmap + static_cast<size_t>(c) * static_cast<size_t>(d->CHAINBITMAPLEN);
-        for (int j = 0; j < 256; ++j) {
-            for (int k = 0; k < d->CHAINLEN; ++k) {
-                int below = 0;
-                for (int g : pixels[static_cast<size_t>(k)])
-                    if (g <= j)
-                        ++below;
-                chain[static_cast<size_t>(k)] = static_cast<unsigned char>(below & 1);
-            }
-            WritePeriodic(chainBase + j, d->NUMINTENS, d->NUMLONGCHAIN, chain);
-        }
+        WriteToggledChain(chainBase, d->NUMINTENS, d->NUMLONGCHAIN, d->CHAINLEN, [&](int k, auto flip) {
+            for (int g : pixels[static_cast<size_t>(k)])
+                flip(g);
+        });
     }
     return 0;
 }
@@ -473,55 +510,86 @@ int NorvagelSoftScreener::softscr_ct(const softscr_scan& scan, int x0, int count
     long long c = FloorDiv((2LL * (static_cast<long long>(x0) - l.xStart) + 1) * m, 2 * u);
     if (c < 0)
         c = 0;
+    // The end of sample c's run is xStart + ceil(((c + 1) u - m / 2) / m): kept as quotient and
+    // remainder of ((c + 1) u - m / 2 + m - 1) / m and stepped by u per sample.
+    long long quotient = FloorDiv((c + 1) * u - half + m - 1, m);
+    long long remainder = (c + 1) * u - half + m - 1 - quotient * m;
+    const long long uq = u / m, ur = u % m;
     const int w = 1 << m_bppShift;
     const std::uint32_t* base = m_chain.base;
-    const int stride = m_chain.stride;
+    const size_t stride = static_cast<size_t>(m_chain.stride);
     const long long chainBits = m_chain.chainBits;
     unsigned char* row = m_row->bytes;
-    long long x = x0;
     const long long end = static_cast<long long>(x0) + count;
-    long long p = ((x0 << m_bppShift) + static_cast<long long>(m_chain.startBit)) % chainBits;
+    long long p = ((static_cast<long long>(x0) << m_bppShift) + m_chain.startBit) % chainBits;
+    // Output bits are gathered into one 32-bit word of the row at a time and written byte by byte.
+    long long o = static_cast<long long>(x0) * w;
+    long long wordStart = o & ~31LL;
+    std::uint32_t acc = 0, accMask = 0;
+    auto flush = [&]() {
+        for (int b = 0; b < 4; ++b) {
+            const unsigned byteMask = (accMask >> (8 * b)) & 0xFFu;
+            if (byteMask == 0)
+                continue;
+            unsigned char& byte = row[static_cast<size_t>((wordStart >> 3) + b)];
+            byte = static_cast<unsigned char>((byte & ~byteMask) | ((acc >> (8 * b)) & byteMask));
+        }
+        acc = 0;
+        accMask = 0;
+    };
+    long long x = x0;
     while (x < end) {
-        long long runEnd = c >= last ? end : l.xStart + CeilDiv((c + 1) * u - half, m);
+        long long runEnd = c >= last ? end : l.xStart + quotient;
         if (runEnd <= x)
             runEnd = x + 1;
         if (runEnd > end)
             runEnd = end;
-        const int level = l.data[l.firstIndex + std::min(c, last)];
-        const std::uint32_t* levelBase = base + level;
-        // Output bits o ... o + n - 1 of the run, at most 32 at a time within one aligned word.
-        long long o = x * w;
+        const std::uint32_t* levelBase = base + l.data[l.firstIndex + std::min(c, last)];
         const long long oEnd = runEnd * w;
+        if (oEnd - o == 1) {
+            // A run of one bit (unscaled rows): one word read.
+            const int at = static_cast<int>(o - wordStart);
+            acc |= ((levelBase[static_cast<size_t>(p >> 5) * stride] >> (p & 31)) & 1u) << at;
+            accMask |= 1u << at;
+            ++o;
+            if (++p >= chainBits)
+                p -= chainBits;
+            if (at == 31) {
+                flush();
+                wordStart += 32;
+            }
+        }
         while (o < oEnd) {
-            const int k = static_cast<int>(std::min<long long>(32 - (o & 31), oEnd - o));
+            const int at = static_cast<int>(o - wordStart);
+            const int k = static_cast<int>(std::min<long long>(32 - at, oEnd - o));
             const size_t wi = static_cast<size_t>(p >> 5);
             const int sh = static_cast<int>(p & 31);
-            std::uint32_t bits = levelBase[wi * static_cast<size_t>(stride)] >> sh;
+            std::uint32_t bits = levelBase[wi * stride] >> sh;
             if (sh != 0)
-                bits |= levelBase[(wi + 1) * static_cast<size_t>(stride)] << (32 - sh);
+                bits |= levelBase[(wi + 1) * stride] << (32 - sh);
             const std::uint32_t mask = k == 32 ? 0xFFFFFFFFu : ((1u << k) - 1u);
-            bits &= mask;
-            // Into the row, byte by byte (least significant bit first).
-            long long pos = o;
-            int done = 0;
-            while (done < k) {
-                const int bitInByte = static_cast<int>(pos & 7);
-                const int take = std::min(8 - bitInByte, k - done);
-                const unsigned byteMask = ((1u << take) - 1u) << bitInByte;
-                unsigned char& byte = row[static_cast<size_t>(pos >> 3)];
-                const unsigned value = ((bits >> done) << bitInByte) & byteMask;
-                byte = static_cast<unsigned char>((byte & ~byteMask) | value);
-                done += take;
-                pos += take;
-            }
+            acc |= (bits & mask) << at;
+            accMask |= mask << at;
             o += k;
             p += k;
             if (p >= chainBits)
                 p -= chainBits;
+            if (at + k == 32) {
+                flush();
+                wordStart += 32;
+            }
         }
         x = runEnd;
         ++c;
+        quotient += uq;
+        remainder += ur;
+        if (remainder >= m) {
+            remainder -= m;
+            ++quotient;
+        }
     }
+    if (accMask != 0)
+        flush();
     m_row->dirty = 1;
     return 0;
 }

@@ -137,7 +137,7 @@ public:
     int CleanupNewScreen(screen_descr* descr);
     NorvagelSoftScreener& Screener() { return m_screener; }
 
-    // Replaces the tile loader (the default reads the entry's static CSB tile file).
+    // Replaces the tile loader (the default is the manager's LoadCSBScreenTile); none restores it.
     static void SetTileSource(CsbTileSource source);
 
 private:

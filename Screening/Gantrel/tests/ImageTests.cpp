@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <Dottavel/ErrorHandler.h>
+#include <Dottavel/ScreensContainer.h>
 #include <Kovaterm/ScrResMgr.h>
 #include <TestSupport/TempDir.h>
 
@@ -281,12 +282,14 @@ TEST_F(Images, ContoneFilesThatAreRefused)
         GantrelTest::WriteBytes(dir / "offset.ct", b);
     }
     WriteCt(dir / "norows.ct", 0, 10, 0, 1, value);
+    WriteCt(dir / "absurd.ct", 17, 10, 2, 1, value, 0x7FFFFFFF);
     const struct { const char* name; const char* message; } cases[] = {
         {"level5.ct", "Invalid CT file format"},
         {"short.ct", "exceed the file size"},
         {"nochannels.ct", "Invalid CT file format"},
         {"offset.ct", "exceed the file size"},
         {"norows.ct", "Invalid number of CT rows(=0)/cols(=10)"},
+        {"absurd.ct", "Invalid CT file format"},
     };
     for (const auto& c : cases) {
         auto s = Sample(c.name, 1.0, 4.0, 1.0, 1.4);
@@ -343,6 +346,56 @@ TEST_F(Images, CaptionsBesideTheirImage)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("passed job height"), std::string::npos) << out;
     EXPECT_GT(InkCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The whole road of a contone sample: its screen from the screen resource manager's customised
+// tile (LoadCSBScreenTile), expanded by the kernel and screened into the sheet.
+TEST(GantrelContoneScreen, FromTheScreenResourceManager)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : {"scrinfo_c.dat", "scr2540C.re2", "C2540_15_154.csb"})
+        fs::copy_file(fs::path(HALVORN_SOURCE_DIR) / "data" / "screens" / name, dir / name);
+    {
+        const std::string info = GantrelTest::ReadBytes(dir / "scrinfo_c.dat");
+        GantrelTest::WriteBytes(dir / "scrinfo_c.dat", info + "\n[PPI.def]\n2540 = scr2540C.re2\n");
+    }
+    Screening::SCRScreensContainer::initScreensContainer(dir.str().c_str());
+    CQN_ErrorHandler handler("test", nullptr);
+    ScrResMgr manager(&handler);
+    ASSERT_EQ(manager.Load_ClassicScreenSpecs_FromDatabase("C", 2540, "100", dir.str().c_str(), nullptr, 0), 0)
+        << manager.ErrorHandler().GetErrorBuffer();
+    CSampleContents_Priv sample(&handler, "v");
+    WriteCt(dir / "flat.ct", 0, 60, 8, 1, [](int, int, int) { return 128; });
+    sample.LoadImageInfo(dir.str().c_str(), "flat.ct", false, 2540.0, -1);
+    ASSERT_EQ(sample.SetBasicParams(&manager, 15.0, 154.0 * 4000.0 / 2540.0), 0) << handler.GetErrorBuffer(false);
+    sample.SetImageBound_mm(0.0, 0.6, 0.0, 0.08); // 60 x 8 pixels at 2540 ppi
+    sample.SetBoundType(1);
+
+    CQN_FileMapping sheet(&handler);
+    ASSERT_EQ(sheet.InitOutputMapping(nullptr, 10, 10), 0);
+    CQN_CTImage image(&handler, &sample, 2540.0);
+    const int result = image.OutputImage(sheet.GetRowLength(), &sheet, 80, 10, 0);
+    Screening::SCRScreensContainer::initScreensContainer("");
+    ASSERT_EQ(result, 0) << handler.GetErrorBuffer(false);
+    unsigned char* block = nullptr;
+    int rows = 0;
+    ASSERT_EQ(sheet.GetOutputMapAt(0, 10, &block, &rows), 0);
+    int ink = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool on = (block[y * sheet.GetRowLength() + x / 8] >> (x % 8)) & 1;
+            ink += on;
+            if (x >= 60 || y >= 8) {
+                ASSERT_FALSE(on) << x << "," << y;
+            }
+        }
+    // Half tone: neither empty nor solid.
+    EXPECT_GT(ink, 60 * 8 / 5);
+    EXPECT_LT(ink, 60 * 8 * 4 / 5);
 }
 
 } // namespace

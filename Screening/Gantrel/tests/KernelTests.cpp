@@ -321,3 +321,52 @@ TEST_F(Kernel, HeadersThatDoNotFitTheirDataAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A falling tone curve gives a falling level map: each level's pixels are recounted from the
+// thresholds and the map.
+TEST(GantrelKernelAccurate, FallingCurveScreensByItsLevelMap)
+{
+    CQN_ErrorHandler handler("test", nullptr);
+    NorvagelSoftScreener screener(&handler);
+    std::vector<std::uint32_t> values;
+    for (int k = 0; k < 9; ++k)
+        values.push_back(static_cast<std::uint32_t>(k * 11 % 100));
+    const Tile t = MakeTile(1, 9, values, 1, 99);
+    screen_descr d;
+    std::string why;
+    ASSERT_EQ(Gantrel::CheckCsbHeader(t.header.data(), t.data.size(), d, why), 0) << why;
+    d.data = t.data.data();
+    d.dataLength = t.data.size();
+    for (int i = 0; i < 256; ++i)
+        d.toneCurve.push_back(1.0 - i / 255.0);
+    for (int k = 0; k <= 99; ++k)
+        d.screenSteps.push_back(k / 100.0);
+    ASSERT_EQ(screener.screen_data_accurate_load(&d), 0) << handler.GetErrorBuffer(false);
+    int cut[256];
+    ASSERT_TRUE(screener.AccurateCutMap(d, cut));
+    EXPECT_EQ(cut[0], 99);
+    EXPECT_EQ(cut[255], 0);
+    screener.SetBitsPerPixel(1);
+    for (int level : {0, 3, 100, 200, 255}) {
+        std::vector<unsigned char> row(16, 0);
+        std::vector<unsigned char> samples(90, static_cast<unsigned char>(level));
+        softscr_row r;
+        r.bytes = row.data();
+        softscr_layer layer;
+        layer.data = samples.data();
+        layer.sourceCount = layer.sourceLength = layer.outputLength = 90;
+        softscr_scan scan;
+        scan.descr = &d;
+        scan.layer = &layer;
+        screener.softscr_newscan(&r, 0, 0);
+        ASSERT_EQ(screener.softscr_ct(scan, 0, 90), 0);
+        for (int x = 0; x < 90; ++x)
+            ASSERT_EQ((row[x / 8] >> (x % 8)) & 1, static_cast<int>(values[x % 9]) <= cut[level] ? 1 : 0)
+                << level << " " << x;
+    }
+    EXPECT_EQ(screener.DestroyScreen(&d), 0);
+}
+
+} // namespace

@@ -283,6 +283,17 @@ TEST_F(GantrelSamples, HeaderReaderErrors)
     std::string level(512, '\0');
     level[4] = 9;
     WriteBytes(dir / "level.ct", level);
+    // Level 17 with a channel count of INT_MAX or 0 (bytes 40..43, little-endian).
+    std::string huge(512, '\0');
+    huge[4] = 17;
+    huge[40] = '\xff';
+    huge[41] = '\xff';
+    huge[42] = '\xff';
+    huge[43] = '\x7f';
+    WriteBytes(dir / "huge.ct", huge);
+    std::string none(512, '\0');
+    none[4] = 17;
+    WriteBytes(dir / "nochannels.ct", none);
     WriteBytes(dir / "v3.met", "[general]\nversion = 3\n");
     WriteBytes(dir / "nover.met", "[general]\ninfo = x\n");
     const struct {
@@ -293,6 +304,8 @@ TEST_F(GantrelSamples, HeaderReaderErrors)
                  {"none.bmp", "cannot open BMP file"},
                  {"short.ct", "Error reading file"},
                  {"level.ct", "(level = 9)"},
+                 {"huge.ct", "(level = 17)"},
+                 {"nochannels.ct", "(level = 17)"},
                  {"v3.met", "Unsupported .MET file version 3 (>2)"},
                  {"nover.met", "no version supplied"}};
     for (const auto& c : cases) {

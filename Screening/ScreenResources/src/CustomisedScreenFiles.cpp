@@ -78,6 +78,30 @@ bool KeptByFilter(const std::string& code, const std::string& filter)
     return code.size() >= filter.size() && EqualsNoCase(code.substr(0, filter.size()), filter);
 }
 
+// The dots of the screen information file of a normalised folder, at most 256; 0 or the error
+// recorded under where.
+int ListDots(CQN_ErrorHandler& handler, const char* where, const std::string& folder,
+             std::vector<_scrinfo_list>& dots)
+{
+    dots.clear();
+    try {
+        dots.resize(256);
+    } catch (const std::bad_alloc&) {
+        return handler.SetError(where, -1, "not enough memory to allocate tmp_dsh_list");
+    }
+    scrinfo_handle* info = scrinfo_open(folder.c_str());
+    if (info == nullptr)
+        return handler.SetError(where, -1, "No screen database installed at %s", folder.c_str());
+    int listed = 0;
+    scrinfo_list_dots(info, dots.data(), 256, &listed);
+    scrinfo_close(info);
+    listed = std::min(listed, 256);
+    if (listed <= 0)
+        return handler.SetError(where, -1, "No screens found at %s", folder.c_str());
+    dots.resize(static_cast<std::size_t>(listed));
+    return 0;
+}
+
 } // namespace
 
 // ---- CScrParameters ----------------------------------------------------------------------------
@@ -241,22 +265,10 @@ int ScrResMgr::getDotShapesAndParamsFromPath(const std::string& folderIn, const 
     m_errorHandler.ClearWarnings();
     const std::string folder = NormaliseFolder(folderIn.c_str());
     std::vector<_scrinfo_list> dots;
-    try {
-        dots.resize(256);
-    } catch (const std::bad_alloc&) {
-        return m_errorHandler.SetError(where, -1, "not enough memory to allocate tmp_dsh_list");
-    }
-    scrinfo_handle* info = scrinfo_open(folder.c_str());
-    if (info == nullptr)
-        return m_errorHandler.SetError(where, -1, "No screen database installed at %s", folder.c_str());
-    int count = 0;
-    scrinfo_list_dots(info, dots.data(), 256, &count);
-    if (count <= 0) {
-        scrinfo_close(info);
-        return m_errorHandler.SetError(where, -1, "No screens found at %s", folder.c_str());
-    }
-    for (int i = 0; i < std::min(count, 256); ++i) {
-        const std::string code = dots[i].name;
+    if (const int failed = ListDots(m_errorHandler, where, folder, dots))
+        return failed;
+    for (const _scrinfo_list& dot : dots) {
+        const std::string code = dot.name;
         if (!KeptByFilter(code, filter))
             continue;
         CEffectGroup group(&m_errorHandler);
@@ -274,10 +286,9 @@ int ScrResMgr::getDotShapesAndParamsFromPath(const std::string& folderIn, const 
             originalName.erase(db);
         const std::string status = group.GetErrorBuffer(true);
         group.ClearErrors();
-        list.emplace_back(code, dots[i].display_name, originalCode, originalName, classicCode, screenInfo, status,
+        list.emplace_back(code, dot.display_name, originalCode, originalName, classicCode, screenInfo, status,
                           group.getScreenEffectParams(), version);
     }
-    scrinfo_close(info);
     return m_errorHandler.GetWarningNr();
 }
 
@@ -289,20 +300,9 @@ int ScrResMgr::getInstalledDotShapes(const std::string& folderIn, int* count, _s
     *count = 0;
     const std::string folder = NormaliseFolder(folderIn.c_str());
     std::vector<_scrinfo_list> dots;
-    try {
-        dots.resize(256);
-    } catch (const std::bad_alloc&) {
-        return m_errorHandler.SetError(where, -1, "not enough memory to allocate tmp_dsh_list");
-    }
-    scrinfo_handle* info = scrinfo_open(folder.c_str());
-    if (info == nullptr)
-        return m_errorHandler.SetError(where, -1, "No screen database installed at %s", folder.c_str());
-    int listed = 0;
-    scrinfo_list_dots(info, dots.data(), 256, &listed);
-    scrinfo_close(info);
-    listed = std::min(listed, 256);
-    if (listed <= 0)
-        return m_errorHandler.SetError(where, -1, "No screens found at %s", folder.c_str());
+    if (const int failed = ListDots(m_errorHandler, where, folder, dots))
+        return failed;
+    const int listed = static_cast<int>(dots.size());
     _scrinfo_list* out = new (std::nothrow) _scrinfo_list[listed];
     if (out == nullptr)
         return m_errorHandler.SetError(where, -1, "not enough memory to allocate dsh_list");

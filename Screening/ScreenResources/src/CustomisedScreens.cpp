@@ -16,6 +16,26 @@
 
 using namespace Kovaterm;
 
+namespace {
+
+// The tile computes its angle, and its ruling when it has a resolution; the entry takes its A, B,
+// M, N (and its maximum level as levels, when asked), and their ruling at 4000 ppi as real ruling.
+void TakeTileGeometry(screntry& entry, Vindral& tile, bool levels)
+{
+    tile.Calculate_ScreenAngle();
+    if (tile.getResolution() > 0)
+        tile.Calculate_Ruling();
+    entry.A = tile.getA();
+    entry.B = tile.getB();
+    entry.M = tile.getM();
+    entry.N = tile.getN();
+    if (levels)
+        entry.levels = tile.getMaxlevel();
+    entry.realRuling = Ssb::Calculate_Ruling(entry.A, entry.B, entry.M, entry.N, 4000.0);
+}
+
+} // namespace
+
 // ---- Original screens --------------------------------------------------------------------------
 
 int ScrResMgr::GetOriginalScreen(screntry* entry, Vindral* tile, const CMorvilex* cell,
@@ -77,14 +97,7 @@ int ScrResMgr::GetOriginalScreen_FromStaticTile(screntry* entry, Vindral* tile, 
         m_errorHandler.SetError(where, *tile, 0);
         return m_errorHandler.AppendError(where, 0, "Error in pNewScreen->LoadFile()");
     }
-    tile->Calculate_ScreenAngle();
-    if (tile->getResolution() > 0)
-        tile->Calculate_Ruling();
-    entry->realRuling = Ssb::Calculate_Ruling(tile->getA(), tile->getB(), tile->getM(), tile->getN(), 4000.0);
-    entry->A = tile->getA();
-    entry->B = tile->getB();
-    entry->M = tile->getM();
-    entry->N = tile->getN();
+    TakeTileGeometry(*entry, *tile, false);
     m_errorHandler.ShowInfo(1,
                             "\tOriginal screen (STATIC): %s, Real Angle=%.1fo, Ruling (4000PPI)=%.1flpi, "
                             "(%.0fPPI)=%.1flpi\n",
@@ -142,15 +155,7 @@ int ScrResMgr::GetOriginalScreen_CreateDynamic_FromABMN(screntry* entry, Vindral
     }
     if (maxlevel > 0 && tile->getMaxlevel() != maxlevel)
         tile->SetNewMaxlevel(maxlevel, 1);
-    tile->Calculate_ScreenAngle();
-    if (tile->getResolution() > 0)
-        tile->Calculate_Ruling();
-    entry->A = tile->getA();
-    entry->B = tile->getB();
-    entry->M = tile->getM();
-    entry->N = tile->getN();
-    entry->levels = tile->getMaxlevel();
-    entry->realRuling = Ssb::Calculate_Ruling(tile->getA(), tile->getB(), tile->getM(), tile->getN(), 4000.0);
+    TakeTileGeometry(*entry, *tile, true);
     m_errorHandler.ShowInfo(1, "\tOriginal screen (DYNAMIC): Real Angle=%.1fo, Ruling (4000PPI)=%.1flpi (%.0fPPI)=%.1flpi\n",
                             tile->getAngle(), entry->realRuling, tile->getResolution(), tile->getRuling());
     m_errorHandler.ShowInfo(1, "\tDot Form parameters: Spot Function=%d, Centerscheme=%d, Fillmethod=%d\n",
@@ -218,15 +223,7 @@ int ScrResMgr::GetOriginalScreen_CreateDynamic_Velkor(screntry* entry, Vindral* 
     }
     if (maxlevel > 0 && tile->getMaxlevel() != maxlevel)
         tile->SetNewMaxlevel(maxlevel, 1);
-    tile->Calculate_ScreenAngle();
-    if (tile->getResolution() > 0)
-        tile->Calculate_Ruling();
-    entry->A = tile->getA();
-    entry->B = tile->getB();
-    entry->M = tile->getM();
-    entry->N = tile->getN();
-    entry->levels = tile->getMaxlevel();
-    entry->realRuling = Ssb::Calculate_Ruling(entry->A, entry->B, entry->M, entry->N, 4000.0);
+    TakeTileGeometry(*entry, *tile, true);
     m_errorHandler.ShowInfo(1, "\tOriginal screen (DYNAMIC VELKOR): Real Angle=%.1fo, Ruling=%.1flpi\n",
                             tile->getAngle(), entry->realRuling);
     return 0;

@@ -22,8 +22,11 @@ namespace {
 void DumpScreen(const ScrResMgr& mgr, int debug, const screntry* entry, Vindral& tile, int levels,
                 CThresholdScaler& scaler)
 {
+    // The system's temporary folder.
     const char* folder = std::getenv("TMPDIR");
-    const std::string path = NumberText::format("%s/%s_%.0fdeg_%.0flpi.csv", folder != nullptr ? folder : "/tmp",
+    if (folder == nullptr || folder[0] == '\0')
+        folder = "/tmp";
+    const std::string path = NumberText::format("%s/%s_%.0fdeg_%.0flpi.csv", folder,
                                                 mgr.GetOriginalDot(), tile.getAngle(), tile.getRuling());
     std::printf("Screen dump output file: %s\n", path.c_str());
     std::FILE* file = std::fopen(path.c_str(), "w+");

@@ -2,7 +2,6 @@
 // screen, the writer and the deleting operations.
 #include "ScrResMgr_Priv.h"
 
-#include "MorvilexScreens.h"
 #include "Paths.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -277,10 +276,10 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
         const CMorvilex* cell = &p.morvilex;
         int status = 0;
         if (cell->GetCSBFileName()[0] != '\0') {
-            if (MorvilexStaticScreen(m_errorHandler, &entry, &tile, cell) != 0)
+            if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Static(&entry, &tile, cell) != 0)
                 status = m_errorHandler.AppendError(where, 0,
                                                     "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Static()");
-        } else if (MorvilexDynamicScreen(m_errorHandler, &entry, &tile, cell) != 0) {
+        } else if (GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic(&entry, &tile, cell) != 0) {
             status = m_errorHandler.AppendError(where, 0,
                                                 "Error in GetOriginalScreen_CreateOriginalDotFromMorvilex_Dynamic()");
         }

@@ -30,6 +30,29 @@ int Truncated(double value)
     return value < 1e9 ? static_cast<int>(value) : INT_MAX;
 }
 
+// The nearest entry to an angle and a ruling: whole-degree angle distance first, then whole-line
+// ruling distance; ties keep the earlier entry.
+struct NearestEntry {
+    double angle, ruling;
+    int bestAngle = 1000;
+    int bestRuling = 1000;
+    const screntry* best = nullptr;
+
+    // Whether the entry is nearer than the best so far (and becomes it).
+    bool Take(const screntry* e)
+    {
+        const int da = Truncated(std::fabs(e->nominalAngle - angle));
+        const int dr = Truncated(std::fabs(e->nominalRuling - ruling));
+        if (da < bestAngle || (da == bestAngle && dr < bestRuling)) {
+            bestAngle = da;
+            bestRuling = dr;
+            best = e;
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void ResetScrEntry(screntry& entry)
@@ -383,21 +406,14 @@ const screntry* ScrResMgr::GetScrEntry(double angle, double ruling, int* slot, i
 {
     if (m_priv->state < kStateLoaded)
         return nullptr;
-    const screntry* best = nullptr;
-    int bestAngle = 1000;
-    int bestRuling = 1000;
+    NearestEntry nearest{angle, ruling};
     for (int i = 0; i < m_priv->AngleCount(); ++i) {
         bool source = false;
         for (int j = 0;; ++j) {
             const screntry* e = GetScrEntry(i, j, &source);
             if (e == nullptr)
                 break;
-            const int da = Truncated(std::fabs(e->nominalAngle - angle));
-            const int dr = Truncated(std::fabs(e->nominalRuling - ruling));
-            if (da < bestAngle || (da == bestAngle && dr < bestRuling)) {
-                bestAngle = da;
-                bestRuling = dr;
-                best = e;
+            if (nearest.Take(e)) {
                 if (slot != nullptr)
                     *slot = i;
                 if (index != nullptr)
@@ -407,7 +423,7 @@ const screntry* ScrResMgr::GetScrEntry(double angle, double ruling, int* slot, i
             }
         }
     }
-    return best;
+    return nearest.best;
 }
 
 screntry* ScrResMgr::GetScrEntry(double angle, double ruling, int* slot, int* index, bool* fromSource)
@@ -522,20 +538,13 @@ const screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int*
 {
     if (m_priv->state < kStateFiltered || GetNumFilteredAngles() == 0)
         return nullptr;
-    const screntry* best = nullptr;
-    int bestAngle = 1000;
-    int bestRuling = 1000;
+    NearestEntry nearest{angle, ruling};
     for (int f = 0; f < GetNumFilteredAngles(); ++f) {
         for (int r = 0;; ++r) {
             const screntry* e = GetFilteredScrEntry(f, r, nullptr);
             if (e == nullptr)
                 break;
-            const int da = Truncated(std::fabs(e->nominalAngle - angle));
-            const int dr = Truncated(std::fabs(e->nominalRuling - ruling));
-            if (da < bestAngle || (da == bestAngle && dr < bestRuling)) {
-                bestAngle = da;
-                bestRuling = dr;
-                best = e;
+            if (nearest.Take(e)) {
                 if (filtered != nullptr)
                     *filtered = f;
                 if (rulingIndex != nullptr)
@@ -543,7 +552,7 @@ const screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int*
             }
         }
     }
-    return best;
+    return nearest.best;
 }
 
 screntry* ScrResMgr::GetFilteredScrEntry(double angle, double ruling, int* filtered, int* rulingIndex)

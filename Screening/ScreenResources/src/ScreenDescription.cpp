@@ -29,7 +29,9 @@ constexpr int kScreenGenParameters = 0x800;
 int ScrResMgr::getScreenInfo(int filtered, int ruling, double resolution, const std::string& unit, int flags,
                              std::string& text)
 {
-    const screntry* entry = GetFilteredScrEntry(filtered, ruling, nullptr);
+    // With a dynamic cell the screen described is the customised one built from it.
+    const screntry* entry =
+        IsMorvilex() ? &m_priv->customScreenEntry : GetFilteredScrEntry(filtered, ruling, nullptr);
     if (entry == nullptr) {
         text = "Invalid screen angle or ruling index";
         return 1;
@@ -108,9 +110,14 @@ int ScrResMgr::getBasicScreenInfo(const screntry* entry, double resolution, cons
     text.clear();
     if (entry == nullptr)
         return 0;
-    const double angle = entry->nominalAngle + (CFilter::IsOffsetAngle(entry->nominalAngle) ? 0.0 : 0.5);
-    return getBasicScreenInfo(GetOriginalDot(), GetOriginalDotName(), angle, entry->nominalRuling, resolution,
-                              unit, flags, text);
+    std::string dotCode = GetOriginalDot();
+    std::string dotName = GetOriginalDotName();
+    double angle = entry->nominalAngle + (CFilter::IsOffsetAngle(entry->nominalAngle) ? 0.0 : 0.5);
+    double ruling = entry->nominalRuling;
+    // A dynamic cell names its own dot, angle and ruling (a CSB cell has neither angle nor ruling: -1).
+    if (m_priv->morvilex.HasValidProperties())
+        m_priv->morvilex.getMorvilexScreenInfo(dotCode, dotName, angle, ruling);
+    return getBasicScreenInfo(dotCode, dotName, angle, ruling, resolution, unit, flags, text);
 }
 
 int ScrResMgr::getBasicScreenInfo(const std::string& dotCode, const std::string& dotName, double angle,

@@ -5,6 +5,9 @@
 #include <Kovaterm/ScrResMgr.h>
 #include <Kovaterm/ScreenGeneration.h>
 
+#include "EnvScope.h"
+#include "ResourceItem.h"
+
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/EffectGroup.h>
@@ -76,13 +79,7 @@ protected:
     }
     static std::string Item(const fs::path& path, const char* topic, const char* item)
     {
-        rdb_db* db = rdb_open();
-        char* value = nullptr;
-        std::string result = "<none>";
-        if (rdb_push_rfile(db, path.string().c_str()) && rdb_search(db, topic, item, &value))
-            result = value;
-        rdb_close(db);
-        return result;
+        return ResourceItem(path, topic, item);
     }
     static concentric_properties_t Rings()
     {
@@ -739,12 +736,6 @@ TEST_F(ScreenFolder, PreviewDataPacking)
 
 // ---- Generation entry points -------------------------------------------------------------------
 
-struct EnvScope {
-    EnvScope(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
-    ~EnvScope() { unsetenv(name); }
-    const char* name;
-};
-
 std::string DefaultParameterText()
 {
     scrparams params{};
@@ -818,6 +809,168 @@ TEST_F(ScreenFolder, GenerateScreenWithEffects)
     EXPECT_EQ(removeScreenWithEffects(out.str(), "", 0, error), -1);
     EXPECT_EQ(removeScreenWithEffects(out.str(), "../x", 0, error), -1);
     EXPECT_TRUE(fs::exists(out / "scr4000ABC.re2"));
+}
+
+// ---- Environment and debug outputs -------------------------------------------------------------
+
+std::vector<std::string> Lines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ScreenFolder, PostScriptTileBesideTheCustomisedTile)
+{
+    ASSERT_EQ(Load(2540), 0) << Errors();
+    Filter(nullptr);
+    const std::string folder = out.str();
+    const std::string prefix = (out / "ps_").string();
+    EnvScope ps("KOVATERM_EXPORTPSTYPE16", prefix.c_str());
+    struct Case {
+        int viewMode;
+        const char* dot;
+    };
+    for (const Case& c : {Case{0, "X"}, Case{1, "c"}}) {
+        SCOPED_TRACE(c.dot);
+        // In view mode the customised tile made before is the original screen, read under the
+        // entry's tile name from the screen folder.
+        screntry entry = *mgr.GetFilteredScrEntry(0, 0, nullptr);
+        if (c.viewMode != 0) {
+            fs::copy_file(out / "X_0_120Dyn_ABC.csb", dir / "X_0_120Dyn_ABC.csb");
+            std::strcpy(entry.tileFileName, "X_0_120Dyn_ABC.csb");
+        }
+        mgr.SetCustomscreenViewMode(c.viewMode);
+        const std::string code = c.viewMode != 0 ? "VIEW" : "ABC";
+        const std::string file = ScrResMgr::CustomizedScreenFileName(code.c_str(), entry, "");
+        ASSERT_EQ(mgr.WriteCustomizedScreen(code, &entry, 2540, "", &folder, nullptr), 0) << Errors();
+        // "<value of the variable><customised file name without its extension>.psc"
+        const fs::path psc = out / ("ps_" + file.substr(0, file.rfind('.')) + ".psc");
+        ASSERT_TRUE(fs::exists(psc)) << psc;
+        if (c.viewMode == 0) {
+            EXPECT_EQ(psc.filename(), "ps_X_0_120Dyn_ABC.psc");
+        }
+        EXPECT_TRUE(fs::exists(out / file));
+        const std::string text = ReadAll(psc);
+        EXPECT_NE(text.find("/SpotFunction=\"" + std::string(c.dot) + "\"\n"), std::string::npos) << text.substr(0, 400);
+        EXPECT_NE(text.find(NumberText::format("/NumCells=\"%d %d\"\n", entry.M, entry.N)), std::string::npos);
+        EXPECT_NE(text.find(NumberText::format("/Size1=\"%d %d\"\n", entry.B, entry.B)), std::string::npos);
+    }
+    mgr.SetCustomscreenViewMode(0);
+
+    // A PostScript file that cannot be made fails the write and keeps the name off the written list.
+    screntry entry = *mgr.GetFilteredScrEntry(1, 0, nullptr);
+    {
+        EnvScope missing("KOVATERM_EXPORTPSTYPE16", (out / "no" / "such" / "p_").string().c_str());
+        mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
+        EXPECT_NE(mgr.WriteCustomizedScreen("DEF", &entry, 2540, "", &folder, nullptr), 0);
+        EXPECT_NE(
+            Errors().find("ERROR-APPEND (ScrResMgr::WriteCustomizedScreen): Error in origscreen.OutPSTirrano()"),
+            std::string::npos)
+            << Errors();
+        mgr.ErrorHandler().ClearErrors();
+    }
+    EnvScope none("KOVATERM_EXPORTPSTYPE16", nullptr);
+    fs::remove(out / "X_45_100Dyn_DEF.csb");
+    ASSERT_EQ(mgr.WriteCustomizedScreen("DEF", &entry, 2540, "", &folder, nullptr), 0) << Errors();
+    EXPECT_TRUE(fs::exists(out / "X_45_100Dyn_DEF.csb"));
+}
+
+TEST_F(ScreenFolder, ScreenDumpAboveDebugLevelThree)
+{
+    ASSERT_EQ(Load(2540), 0) << Errors();
+    Filter(nullptr);
+    EnvScope tmp("TMPDIR", out.str().c_str());
+    struct Case {
+        int filtered, debug;
+        bool dump;
+    };
+    for (const Case& c : {Case{0, 3, false}, Case{0, 4, true}, Case{1, 4, true}, Case{1, 6, true}}) {
+        SCOPED_TRACE(c.debug);
+        for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+            fs::remove(e.path());
+        screntry entry = *mgr.GetFilteredScrEntry(c.filtered, 0, nullptr);
+        Vindral tile(&mgr.ErrorHandler());
+        ASSERT_EQ(mgr.GenerateCustomScreen(&tile, &entry, 2540, -1, -1), 0) << Errors();
+        mgr.ErrorHandler().SetDebugLevel(c.debug, 1, 1, 3);
+        int rows = 0, columns = 0, levels = 255, multi = -1, count = 0;
+        int* data = nullptr;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(mgr.FillDataPerforatedScreen(&entry, &tile, rows, columns, 1, levels, &multi, &count, &data), 0);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
+        const std::vector<int> values(data, data + count);
+        std::free(data);
+        const std::string name = NumberText::format("X_%.0fdeg_%.0flpi.csv", tile.getAngle(), tile.getRuling());
+        const fs::path path = out / name;
+        EXPECT_EQ(fs::exists(path), c.dump);
+        EXPECT_EQ(printed.find("Screen dump output file: " + out.str() + "/" + name + "\n") != std::string::npos,
+                  c.dump)
+            << printed.substr(0, 300);
+        if (!c.dump)
+            continue;
+        const int A = entry.A, B = entry.B;
+        // Above level 5 the dump covers the whole repeat of the tile: (A² + B²) / gcd(A, B) pixels.
+        int g = A, h = B;
+        while (h != 0) {
+            const int r = g % h;
+            g = h;
+            h = r;
+        }
+        const int size = c.debug > 5 ? (A * A + B * B) / g : A + B;
+        const std::vector<std::string> lines = Lines(path);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(size + 4));
+        EXPECT_EQ(lines[0], std::string("CSB File Name,") + entry.tileFileName);
+        EXPECT_EQ(lines[1], NumberText::format("Dotshape,X,%d,Angle,%f,Ruling,%f,at 2540 PPI", tile.getDotCode(),
+                                               tile.getAngle(), tile.getRuling()));
+        EXPECT_EQ(lines[2], NumberText::format("A,%d,B,%d,M,%d,N,%d,maxlevel,255,4095", A, B, entry.M, entry.N));
+        EXPECT_EQ(lines[3], NumberText::format("nrows,%d,ncols,%d", size, size));
+        // Each row: its number, then the scaled thresholds, the same values the preview data holds
+        // for the full tile; from level 5 each pixel is first mapped into the tile.
+        ASSERT_EQ(rows, A + B);
+        for (int i = 0; i < size; ++i) {
+            std::string expected = std::to_string(i);
+            for (int j = 0; j < size; ++j) {
+                int v = i, w = j;
+                if (c.debug >= 5)
+                    tile.Normalise_fast(v, w);
+                expected += "," + std::to_string(static_cast<unsigned>(values[v * (A + B) + w]));
+            }
+            ASSERT_EQ(lines[4 + i], expected) << i;
+        }
+    }
+
+    // From level 5 a multi-threshold tile shows the number of thresholds of each pixel.
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        fs::remove(e.path());
+    Vindral tile(&mgr.ErrorHandler());
+    ASSERT_EQ(tile.Init(0, 2, 0, 1, 255, 1), 0);
+    ASSERT_EQ(tile.AllocateFlips(), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 0, 5, 1), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 1, 3, 1), 0);
+    ASSERT_EQ(tile.UpdateFlips(0, 1, 7, -1), 0);
+    ASSERT_EQ(tile.UpdateFlips(1, 0, 4, 1), 0);
+    mgr.ErrorHandler().SetDebugLevel(5, 1, 1, 3);
+    int rows = 0, columns = 0, levels = 255, multi = -1, count = 0;
+    int* data = nullptr;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(mgr.FillDataPerforatedScreen(nullptr, &tile, rows, columns, 1, levels, &multi, &count, &data), 0);
+    testing::internal::GetCapturedStdout();
+    mgr.ErrorHandler().SetDebugLevel(0, 1, 1, 3);
+    std::free(data);
+    EXPECT_EQ(multi, 1);
+    std::vector<fs::path> dumps;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        dumps.push_back(e.path());
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::vector<std::string> lines = Lines(dumps[0]);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "CSB File Name,");
+    EXPECT_EQ(lines[3], "nrows,2,ncols,2");
+    EXPECT_EQ(lines[4], "0,1,2");
+    EXPECT_EQ(lines[5], "1,1,0");
 }
 
 } // namespace

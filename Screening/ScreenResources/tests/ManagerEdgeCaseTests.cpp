@@ -3,6 +3,10 @@
 // choice of the resource file (fallbacks, concentric and template dots).
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
+#include "EnvScope.h"
+
 #include <Dottavel/Filter.h>
 #include <Dottavel/ScreensContainer.h>
 
@@ -24,53 +28,9 @@ const char* const kInfo = "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsType
                           "[PPI.100]\n2400 = scr2400X.re2\n4000 = scr4000X.re2\n"
                           "[PPI.def]\n2400 = scr2400X_def.re2\n";
 
-// Dynamic rows only: angles 0 (rulings 100, 150, 150), 15 ("idem" 0) and 45 (120, 300).
-const char* const kTable = "[angles]\nmodulo = 90\nang = 0,15,45\n"
-                           "[lin_0]\nnum = 3\n1 = 100,a,0,0,0,1702,12,0,254\n2 = 150,b,0,0,0,1702,12,0,254\n"
-                           "3 = 150,c,0,0,0,1702,12,0,254\n"
-                           "[lin_15]\nidem = 0\n"
-                           "[lin_45]\nnum = 2\n1 = 120,d,0,0,0,1702,7,7,254\n2 = 300,e,0,0,0,1702,7,7,254\n";
-
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
-class KovatermEdgeTable : public ::testing::Test {
+class KovatermEdgeTable : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
-    void SetUp() override
-    {
-        TestSupport::writeFile(dir / "scrinfo_x.dat", kInfo);
-        TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0)
-            << mgr.ErrorHandler().GetErrorBuffer();
-    }
+    void SetUp() override { Load(XDot::kTable, kInfo); }
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // mode and what unloading resets.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Filter.h>
 
@@ -47,23 +49,9 @@ concentric_properties_t ValidConcentric()
 }
 
 // A loaded manager of a dot "X" with one dynamic row.
-class KovatermLoadedManager : public ::testing::Test {
+class KovatermLoadedManager : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
-    void SetUp() override
-    {
-        TestSupport::writeFile(dir / "scrinfo_x.dat",
-                               "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                               "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
-        TestSupport::writeFile(dir / "scr4000X.re2", "[angles]\nmodulo = 90\nang = 0\n[lin_0]\nnum = 1\n"
-                                                     "1 = 150,a,0,0,0,1702,12,0,254\n");
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0)
-            << mgr.ErrorHandler().GetErrorBuffer();
-    }
+    void SetUp() override { Load(XDot::kOneRow); }
 };
 
 } // namespace

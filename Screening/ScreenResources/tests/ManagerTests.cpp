@@ -1,6 +1,7 @@
-// The screen resource manager's table lookups, filtered view, file selection, folders and
-// progress texts.
+// The screen resource manager's table lookups, filtered view, file selection and folders.
 #include <Kovaterm/ScrResMgr.h>
+
+#include "TestDots.h"
 
 #include <Dottavel/Filter.h>
 
@@ -17,27 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Dynamic rows (no tile files needed): angles 0, 15 (idem 0), 45 at 4000 ppi.
-const char* const kTable = "[angles]\nmodulo = 90\nang = 0,15,45\n"
-                           "[lin_0]\nnum = 3\n1 = 100,a,0,0,0,1702,12,0,254\n2 = 150,b,0,0,0,1702,12,0,254\n"
-                           "3 = 150,c,0,0,0,1702,12,0,254\n"
-                           "[lin_15]\nidem = 0\n"
-                           "[lin_45]\nnum = 2\n1 = 120,d,0,0,0,1702,7,7,254\n2 = 300,e,0,0,0,1702,7,7,254\n";
-
-class Manager : public ::testing::Test {
+class Manager : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
-    void SetUp() override
-    {
-        TestSupport::writeFile(dir / "scrinfo_x.dat", "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                                                      "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
-        TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0), 0)
-            << mgr.ErrorHandler().GetErrorBuffer();
-    }
+    void SetUp() override { Load(XDot::kTable); }
 };
 
 } // namespace
@@ -137,32 +120,6 @@ TEST(ManagerSelection, ConcentricAndUnknownDots)
     EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase("", 2400, "", dir.str().c_str(), nullptr, 0), 0);
     EXPECT_NE(mgr.ErrorHandler().GetErrorBuffer().find("No dot specified for RES file"), std::string::npos);
     EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase("../x", 2400, "", dir.str().c_str(), nullptr, 0), 0);
-}
-
-TEST(ManagerProgress, TextsAndPercent)
-{
-    CQN_ErrorHandler parent("TEST");
-    ScrResMgr mgr(&parent);
-    static int lastPercent = -1;
-    static std::string lastText;
-    mgr.SetProgressCallback([](int percent, const char* text) {
-        lastPercent = percent;
-        lastText = text;
-    });
-    const std::string label = "Screens";
-    mgr.ShowProgress(0, 10, &label);
-    EXPECT_EQ(lastText, "Screens: 10");
-    EXPECT_EQ(lastPercent, 0);
-    mgr.ShowProgress(1, 7, nullptr);
-    EXPECT_EQ(lastText, "Screens Generated: 3/10");
-    EXPECT_EQ(lastPercent, 30);
-    mgr.ShowProgress(1, 0, nullptr);
-    EXPECT_EQ(lastText, "Screens Generated: 10/10");
-    EXPECT_EQ(lastPercent, 100);
-    mgr.ShowProgress(0, 0, nullptr);
-    EXPECT_EQ(lastText, "0");
-    mgr.ShowProgress(1, 0, nullptr);
-    EXPECT_EQ(lastPercent, 0);
 }
 
 TEST(ManagerDemo, ClassicDotOfTheDemoFolderWithoutItsTiles)

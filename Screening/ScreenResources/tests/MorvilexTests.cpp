@@ -2,6 +2,8 @@
 // "morvilex_*" items (order, values, write and read back under any locale).
 #include <Kovaterm/Morvilex.h>
 
+#include "EnvScope.h"
+
 #include <Rodaven/Rodaven.h>
 
 #include <gtest/gtest.h>
@@ -15,33 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Sets (or with null removes) an environment variable while in scope.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
 
 // A German number locale while in scope (false when the system lacks it).
 class GermanLocale {

@@ -3,6 +3,8 @@
 // and highlight switches.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
 #include "PatternParameters.h"
 
 #include <Dottavel/Effect.h>
@@ -18,16 +20,6 @@
 #include <string>
 
 namespace {
-
-// Dynamic rows at 4000 ppi: angles 0, 15 (idem 0), 45.
-const char* const kTable = "[angles]\nmodulo = 90\nang = 0,15,45\n"
-                           "[lin_0]\nnum = 3\n1 = 100,a,0,0,0,1702,12,0,254\n2 = 150,b,0,0,0,1702,12,0,254\n"
-                           "3 = 150,c,0,0,0,1702,12,0,254\n"
-                           "[lin_15]\nidem = 0\n"
-                           "[lin_45]\nnum = 2\n1 = 120,d,0,0,0,1702,7,7,254\n2 = 300,e,0,0,0,1702,7,7,254\n";
-
-const char* const kInfo = "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\ntypes = 100\n[PPI.100]\n"
-                          "4000 = scr4000X.re2\n";
 
 // An effect that only warns when it is given a screen.
 class WarningEffect : public CEffect {
@@ -54,20 +46,9 @@ public:
     int ApplySpecificEffect() override { return 0; }
 };
 
-class PatternParams : public ::testing::Test {
+class PatternParams : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
-    void SetUp() override
-    {
-        TestSupport::writeFile(dir / "scrinfo_x.dat", kInfo);
-        TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0)
-            << mgr.ErrorHandler().GetErrorBuffer();
-    }
+    void SetUp() override { Load(XDot::kTable); }
 
     // The own entries of the table, in slot order (the idem angle has none).
     std::vector<const screntry*> ownEntries() const
@@ -303,10 +284,7 @@ TEST_F(PatternParams, GrooveAndPlateCellTogetherFlagTheEntry)
 {
     // The effect group refuses the combination when it is given the screen.
     wendrill_properties_t groove{};
-    scrinfo_handle* info = scrinfo_open((TestSupport::dataDir() / "screens").string().c_str());
-    ASSERT_NE(info, nullptr);
-    ASSERT_EQ(scrinfo_get_wendrill_properties(info, "CGR", &groove), 1);
-    scrinfo_close(info);
+    ASSERT_TRUE(DemoGroove(groove));
     ASSERT_TRUE(mgr.getEffectGroup().ChangeWendrillEffectParameter(&groove));
     EXPECT_TRUE(mgr.HasValidWendrillParams());
     platecell_properties_t plate = mgr.getEffectGroup().GetPlateCellEffectParameter();
@@ -339,10 +317,7 @@ TEST_F(PatternParams, GrooveAndHighlightSwitches)
     EXPECT_FALSE(mgr.HasValidWendrillParams(&entry));
 
     wendrill_properties_t groove{};
-    scrinfo_handle* info = scrinfo_open((TestSupport::dataDir() / "screens").string().c_str());
-    ASSERT_NE(info, nullptr);
-    ASSERT_EQ(scrinfo_get_wendrill_properties(info, "CGR", &groove), 1);
-    scrinfo_close(info);
+    ASSERT_TRUE(DemoGroove(groove));
     ASSERT_TRUE(mgr.getEffectGroup().ChangeWendrillEffectParameter(&groove));
     EXPECT_TRUE(mgr.HasValidWendrillParams());
     // The built-in rule: 30 and 60 degrees always out; 0, 15, 45, 75 out above 353 lpi.

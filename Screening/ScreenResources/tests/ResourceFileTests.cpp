@@ -2,6 +2,8 @@
 // loaders, the writer and the deleting operations, over small folders made per test.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "ResourceItem.h"
+
 #include <Dottavel/Filter.h>
 #include <Dottavel/Lattice.h>
 #include <Rodaven/Rodaven.h>
@@ -46,13 +48,7 @@ protected:
     // Value of an item of a written file.
     static std::string Item(const fs::path& path, const char* topic, const char* item)
     {
-        rdb_db* db = rdb_open();
-        char* value = nullptr;
-        std::string result = "<none>";
-        if (rdb_push_rfile(db, path.string().c_str()) && rdb_search(db, topic, item, &value))
-            result = value;
-        rdb_close(db);
-        return result;
+        return ResourceItem(path, topic, item);
     }
 };
 

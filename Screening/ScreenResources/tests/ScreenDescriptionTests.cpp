@@ -2,9 +2,12 @@
 // pieces, the screen generation parameters piece and the effect description of an entry.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
 #include "ScreenDescription.h"
 
 #include <Dottavel/EffectGroup.h>
+#include <Dottavel/Vindral.h>
 #include <Nestovar/Nestovar.h>
 
 #include <TestSupport/Files.h>
@@ -23,21 +26,11 @@ const char* const kTable = "[angles]\nmodulo = 90\nang = 7,15\n"
                            "[lin_7]\nnum = 1\n1 = 250,a,0,0,0,1702,12,0,254\n"
                            "[lin_15]\nnum = 1\n1 = 250,b,0,0,0,1702,12,0,254\n";
 
-class Description : public ::testing::Test {
+class Description : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
-
     void SetUp() override
     {
-        TestSupport::writeFile(dir / "scrinfo_x.dat",
-                               "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                               "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
-        TestSupport::writeFile(dir / "scr4000X.re2", kTable);
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0)
-            << mgr.ErrorHandler().GetErrorBuffer();
+        ASSERT_NO_FATAL_FAILURE(Load(kTable));
         ASSERT_EQ(mgr.ApplyScreenFilter(nullptr), 0);
     }
     const screntry* at(int filtered) { return mgr.GetFilteredScrEntry(filtered, 0, nullptr); }
@@ -180,10 +173,7 @@ TEST_F(Description, ConcentricRingsAsParametersAndAsText)
 TEST_F(Description, AFailedEffectPreparationIsTheResult)
 {
     wendrill_properties_t groove{};
-    scrinfo_handle* info = scrinfo_open((TestSupport::dataDir() / "screens").string().c_str());
-    ASSERT_NE(info, nullptr);
-    ASSERT_EQ(scrinfo_get_wendrill_properties(info, "CGR", &groove), 1);
-    scrinfo_close(info);
+    ASSERT_TRUE(DemoGroove(groove));
     ASSERT_TRUE(mgr.getEffectGroup().ChangeWendrillEffectParameter(&groove));
     concentric_properties_t rings{};
     rings.ring_thickness_pix = 1.5;
@@ -203,4 +193,89 @@ TEST_F(Description, AFailedEffectPreparationIsTheResult)
     mgr.ErrorHandler().ClearErrors();
     EXPECT_EQ(mgr.getScreenInfo(at(0), 2400, "lpi", 0x400, text), 1);
     EXPECT_EQ(text, "7.5° 150lpi");
+}
+
+TEST_F(Description, DynamicCellNamesDotAngleAndRuling)
+{
+    // The cell replaces dot, angle and ruling as they stand (no half degree); the view mode only
+    // changes the dot of the resource file. 3 4 0 1: atan(4 / 3) = 53.13 degrees and
+    // 4000 / sqrt(3² + 4²) = 800 lpi at 4000 ppi, 480 at 2400.
+    enum Kind { kNone, kCsb, kAbmn, kDyn, kConporvell };
+    struct Case {
+        Kind kind;
+        int viewMode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kNone, 0, "Dot=X (Xdot), 15.0°, 150lpi (at 2400ppi)"},
+        {kNone, 1, "Dot=c (Circular), 15.0°, 150lpi (at 2400ppi)"},
+        {kCsb, 0, "Dot=CSB file (Morvilex CSB=t.csb), -1.0°, -1lpi (at 2400ppi)"},
+        {kAbmn, 0, "Dot=-1 (Morvilex dot), 53.1°, 480lpi (at 2400ppi)"},
+        {kDyn, 0, "Dot=C (Morvilex dot 3 = C), 7.0°, 90lpi (at 2400ppi)"},
+        {kDyn, 1, "Dot=C (Morvilex dot 3 = C), 7.0°, 90lpi (at 2400ppi)"},
+        {kConporvell, 0, "Dot=Quorvex (Morvilex dot 5 = conporvell), 7.0°, 90lpi (at 2400ppi)"},
+    };
+    for (const Case& c : cases) {
+        CMorvilex cell;
+        switch (c.kind) {
+        case kNone:
+            break;
+        case kCsb:
+            ASSERT_EQ(cell.SetMorvilexCSB("t.csb"), CMorvilex::kCSBFile);
+            break;
+        case kAbmn:
+            ASSERT_EQ(cell.SetMorvilexABMN(-1, "C", 3, 4, 0, 1), CMorvilex::kABMN);
+            break;
+        case kDyn:
+        case kConporvell:
+            ASSERT_EQ(c.kind == kDyn ? cell.SetMorvilexDYN(3, "C", 150) : cell.SetMorvilexDYN(5, "conporvell", 150),
+                      CMorvilex::kDynamic);
+            cell.SetAngle_deg(7, 1);
+            break;
+        }
+        mgr.SetMorvilexProperties(c.kind == kNone ? nullptr : &cell);
+        mgr.SetCustomscreenViewMode(c.viewMode);
+        std::string text;
+        EXPECT_EQ(mgr.getBasicScreenInfo(at(1), 2400, "lpi", 1, text), 1);
+        EXPECT_EQ(text, c.text) << c.kind << " " << c.viewMode;
+        // The entry form of the description says the same.
+        EXPECT_EQ(mgr.getScreenInfo(at(1), 2400, "lpi", 0x401, text), 1);
+        EXPECT_EQ(text, c.text) << c.kind << " " << c.viewMode;
+    }
+}
+
+TEST_F(Description, DynamicCellDescribesTheCustomisedScreen)
+{
+    CMorvilex cell;
+    ASSERT_EQ(cell.SetMorvilexABMN(-1, "C", 3, 4, 0, 1), CMorvilex::kABMN);
+    cell.SetMaxLevel(255);
+    mgr.SetMorvilexProperties(&cell);
+    std::string text;
+    // Nothing customised yet: the customised entry is a new one, whatever the indexes say.
+    EXPECT_EQ(mgr.getScreenInfo(7, 7, 4000, "lpi", 0x460, text), 1);
+    EXPECT_EQ(text, "Tile: A=0 B=0 M=0 N=0 Lvls=0");
+
+    // A static entry takes its tile from the cell.
+    screntry entry{};
+    Vindral tile(&mgr.ErrorHandler());
+    ASSERT_EQ(mgr.GenerateCustomScreen(&tile, &entry, 4000, -1, -1), 0) << mgr.ErrorHandler().GetErrorBuffer();
+    struct Case {
+        int filtered, ruling, flags, pieces;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 0x441, 2, "Dot=-1 (Morvilex dot), 53.1°, 800lpi (at 4000ppi)\nTile: A=3 B=4 M=0 N=1 Lvls=255"},
+        {7, 7, 0x460, 1, "Tile: A=3 B=4 M=0 N=1 Lvls=255"},
+        {-1, 3, 0x403, 1, "53.1° 800lpi"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mgr.getScreenInfo(c.filtered, c.ruling, 4000, "lpi", c.flags, text), c.pieces) << c.flags;
+        EXPECT_EQ(text, c.text) << c.flags;
+    }
+    // Without the cell the indexes choose the filtered entry again.
+    mgr.InvalidateMorvilex();
+    EXPECT_EQ(mgr.getScreenInfo(0, 0, 2400, "lpi", 0x460, text), 1);
+    EXPECT_EQ(text, "Tile: A=0 B=254 M=0 N=12 Lvls=4095");
+    EXPECT_EQ(mgr.getScreenInfo(7, 7, 2400, "lpi", 0x460, text), 1);
+    EXPECT_EQ(text, "Invalid screen angle or ruling index");
 }

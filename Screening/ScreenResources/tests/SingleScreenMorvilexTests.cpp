@@ -2,6 +2,8 @@
 // file, its A, B, M, N or a search for its angle and ruling) instead of the resource file.
 #include <Kovaterm/ScrResMgr.h>
 
+#include "TestDots.h"
+
 #include <Dottavel/Ssb.h>
 
 #include <TestSupport/Files.h>
@@ -25,23 +27,11 @@ double Ruling4000(int A, int B, int M, int N)
     return std::sqrt(double(M) * M + double(N) * N) * 4000.0 / std::sqrt(double(A) * A + double(B) * B);
 }
 
-class KovatermSingleFromCell : public ::testing::Test {
+class KovatermSingleFromCell : public XDot::Fixture {
 protected:
-    TestSupport::TempDir dir;
-    CQN_ErrorHandler parent{"TEST"};
-    ScrResMgr mgr{&parent};
     screntry entry{};
 
-    void SetUp() override
-    {
-        TestSupport::writeFile(dir / "scrinfo_x.dat",
-                               "[DotName]\nmnem = \"X\"\nname = \"Xdot\"\n[OpticsTypes]\n"
-                               "types = 100\n[PPI.100]\n4000 = scr4000X.re2\n");
-        TestSupport::writeFile(dir / "scr4000X.re2", "[angles]\nmodulo = 90\nang = 0\n[lin_0]\nnum = 1\n"
-                                                     "1 = 150,a,0,0,0,1702,12,0,254\n");
-        ASSERT_EQ(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 4000, "100", dir.str().c_str(), nullptr, 0),
-                  0);
-    }
+    void SetUp() override { Load(XDot::kOneRow); }
     int Single(double angle, double ruling)
     {
         return mgr.Load_ClassicScreenSpecs_FromDatabase_singlescreen(entry, "X", 4000, "100", angle, ruling,

@@ -17,7 +17,9 @@ namespace XHtmlDraw {
 // A face at one pixel height.
 class XHTMLDRAW_EXPORT Font {
 public:
-    // Null with a message in error when no face can be found or loaded, or the height is below 1.
+    static constexpr int kMaxPixelHeight = 8192;
+    // Null with a message in error when no face can be found or loaded, or the height is below 1
+    // or above kMaxPixelHeight.
     static std::unique_ptr<Font> Create(const std::string& family, int pixelHeight, std::string* error);
     ~Font();
     Font(const Font&) = delete;

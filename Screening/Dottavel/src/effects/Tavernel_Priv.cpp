@@ -46,6 +46,32 @@ int transitionPoint(int pixels, double ruling, double resolution, double& diamet
     return 0;
 }
 
+// The transition point of one side of the record (its ruling dependence and its pixel count given
+// as members) for a ruling at a resolution; -1 without a record or a resolution.
+int sideTransitionPoint(const quillon_properties_t* props, int quillon_properties_t::*mode,
+                        int quillon_properties_t::*count, double ruling, double resolution, int& pixels,
+                        double& diameter, double& coverage)
+{
+    pixels = 0;
+    diameter = coverage = 0;
+    if (!(resolution >= 1) || props == nullptr)
+        return -1;
+    pixels = CTavernel_Priv::RulingDependentPixels(ruling * 4000 / resolution, props->*mode, props->*count);
+    return transitionPoint(pixels, ruling, resolution, diameter, coverage);
+}
+
+// Copies the original dot and one side's fields (by copySide) of a block into the record; false
+// without either.
+template <typename CopySide>
+bool copySideParameters(quillon_properties_t* props, const quillon_properties_t* block, CopySide copySide)
+{
+    if (block == nullptr || props == nullptr)
+        return false;
+    std::memcpy(props->original_dot, block->original_dot, sizeof props->original_dot);
+    copySide(*props, *block);
+    return true;
+}
+
 double sampleReal(const char* text, double keep)
 {
     char* end = nullptr;
@@ -196,23 +222,15 @@ int CTavernel_Priv::getSmallestPrintableDot(double ruling)
 int CTavernel_Priv::getHLTransitionPoint(double ruling, double resolution, int& pixels, double& diameter,
                                          double& coverage)
 {
-    pixels = 0;
-    diameter = coverage = 0;
-    if (!(resolution >= 1) || m_props == nullptr)
-        return -1;
-    pixels = RulingDependentPixels(ruling * 4000 / resolution, m_props->rulingdep, m_props->mindot);
-    return transitionPoint(pixels, ruling, resolution, diameter, coverage);
+    return sideTransitionPoint(m_props, &quillon_properties_t::rulingdep, &quillon_properties_t::mindot, ruling,
+                               resolution, pixels, diameter, coverage);
 }
 
 int CTavernel_Priv::getSHTransitionPoint(double ruling, double resolution, int& pixels, double& diameter,
                                          double& coverage)
 {
-    pixels = 0;
-    diameter = coverage = 0;
-    if (!(resolution >= 1) || m_props == nullptr)
-        return -1;
-    pixels = RulingDependentPixels(ruling * 4000 / resolution, m_props->rulingdep_s, m_props->minhole);
-    return transitionPoint(pixels, ruling, resolution, diameter, coverage);
+    return sideTransitionPoint(m_props, &quillon_properties_t::rulingdep_s, &quillon_properties_t::minhole, ruling,
+                               resolution, pixels, diameter, coverage);
 }
 
 int CTavernel_Priv::getSupportDot(int& size)
@@ -229,37 +247,33 @@ int CTavernel_Priv::getSupportDot(int& size)
 
 int CTavernel_Priv::setHighlightParameters(const quillon_properties_t* block)
 {
-    if (block == nullptr || m_props == nullptr)
-        return 0;
-    quillon_properties_t& p = *m_props;
-    std::memcpy(p.original_dot, block->original_dot, sizeof p.original_dot);
-    p.mindot = block->mindot;
-    p.rulingdep = block->rulingdep;
-    p.minval = block->minval;
-    p.dist_h = block->dist_h;
-    p.sclevel = block->sclevel;
-    p.scafpixels_h = block->scafpixels_h;
-    p.progressive_h = block->progressive_h;
-    p.microlight_size = block->microlight_size;
-    p.microlight_distance = block->microlight_distance;
-    p.reposition_nb = block->reposition_nb;
-    BindParameters();
+    if (copySideParameters(m_props, block, [](quillon_properties_t& p, const quillon_properties_t& b) {
+            p.mindot = b.mindot;
+            p.rulingdep = b.rulingdep;
+            p.minval = b.minval;
+            p.dist_h = b.dist_h;
+            p.sclevel = b.sclevel;
+            p.scafpixels_h = b.scafpixels_h;
+            p.progressive_h = b.progressive_h;
+            p.microlight_size = b.microlight_size;
+            p.microlight_distance = b.microlight_distance;
+            p.reposition_nb = b.reposition_nb;
+        }))
+        BindParameters();
     return 0;
 }
 
 int CTavernel_Priv::setShadowParameters(const quillon_properties_t* block)
 {
-    if (block == nullptr || m_props == nullptr)
-        return 0;
-    quillon_properties_t& p = *m_props;
-    std::memcpy(p.original_dot, block->original_dot, sizeof p.original_dot);
-    p.minhole = block->minhole;
-    p.rulingdep_s = block->rulingdep_s;
-    p.minvalholes = block->minvalholes;
-    p.dist_s = block->dist_s;
-    p.scafpixels_s = block->scafpixels_s;
-    p.progressive_s = block->progressive_s;
-    BindParameters();
+    if (copySideParameters(m_props, block, [](quillon_properties_t& p, const quillon_properties_t& b) {
+            p.minhole = b.minhole;
+            p.rulingdep_s = b.rulingdep_s;
+            p.minvalholes = b.minvalholes;
+            p.dist_s = b.dist_s;
+            p.scafpixels_s = b.scafpixels_s;
+            p.progressive_s = b.progressive_s;
+        }))
+        BindParameters();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -117,14 +118,33 @@ struct Section {
         values.push_back(v);
         tags.push_back(tag);
     }
-    void integer(int v) { add(v, kTagInt); }
-    void real(double v) { add(v, kTagReal); }
 };
 
-Section start(int code)
+// A value of a section with its tag.
+struct Value {
+    double value;
+    int tag;
+};
+Value integer(int v)
+{
+    return {static_cast<double>(v), kTagInt};
+}
+Value real(double v)
+{
+    return {v, kTagReal};
+}
+
+// A section: its code (plus 100 when extended), its values and, when extended, the extra ones.
+Section section(int code, bool extended, std::initializer_list<Value> values, std::initializer_list<Value> extra = {})
 {
     Section s;
-    s.add(code, kTagCode);
+    s.add(extended ? code + 100 : code, kTagCode);
+    for (const Value& v : values)
+        s.add(v.value, v.tag);
+    if (extended) {
+        for (const Value& v : extra)
+            s.add(v.value, v.tag);
+    }
     return s;
 }
 
@@ -147,9 +167,10 @@ bool advancedDiffers(const advanced_parameters_t& a)
            std::strncmp(a.curve, d.curve, sizeof a.curve) != 0;
 }
 
-std::string curveText(const advanced_parameters_t& a)
+// The text of a fixed-size field: up to its first NUL, or the whole field.
+template <size_t N> std::string fieldText(const char (&field)[N])
 {
-    return std::string(a.curve, ::strnlen(a.curve, sizeof a.curve));
+    return std::string(field, ::strnlen(field, N));
 }
 
 // Walks the sections of a vector: calls visit(code, values) for each section of the table whose
@@ -203,139 +224,84 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
     if (q.mindot > 0) {
         const bool plain = q.progressive_h == 3 && q.dist_h == -7.0 && q.rulingdep == 0 &&
                            q.microlight_distance == 0 && q.reposition_nb == 0;
-        Section s = start(plain ? 2 : 102);
-        s.integer(q.mindot);
-        s.integer(q.microlight_size);
-        s.integer(q.scafpixels_h);
-        s.real(q.sclevel / 1000.0);
-        if (!plain) {
-            s.integer(q.progressive_h);
-            s.real(q.dist_h);
-            s.integer(q.rulingdep);
-            s.integer(q.reposition_nb);
-            s.integer(q.microlight_distance);
-        }
-        sections.push_back(s);
-        dot = std::string(q.original_dot, ::strnlen(q.original_dot, sizeof q.original_dot));
+        sections.push_back(section(2, !plain,
+                                   {integer(q.mindot), integer(q.microlight_size), integer(q.scafpixels_h),
+                                    real(q.sclevel / 1000.0)},
+                                   {integer(q.progressive_h), real(q.dist_h), integer(q.rulingdep),
+                                    integer(q.reposition_nb), integer(q.microlight_distance)}));
+        dot = fieldText(q.original_dot);
     }
     if (q.minhole > 0) {
         const bool plain =
             q.progressive_s == 2 && q.dist_s == 0.0 && q.rulingdep_s == 0 && q.scafpixels_s == 0;
-        Section s = start(plain ? 51 : 151);
-        s.integer(q.minhole);
-        if (!plain) {
-            s.integer(q.progressive_s);
-            s.real(q.dist_s);
-            s.integer(q.rulingdep_s);
-            s.integer(q.scafpixels_s);
-        }
-        sections.push_back(s);
-        dot = std::string(q.original_dot, ::strnlen(q.original_dot, sizeof q.original_dot));
+        sections.push_back(section(51, !plain, {integer(q.minhole)},
+                                   {integer(q.progressive_s), real(q.dist_s), integer(q.rulingdep_s),
+                                    integer(q.scafpixels_s)}));
+        dot = fieldText(q.original_dot);
     }
     if (c.ruling_multi > 0) {
         const bool extended = c.start_size > 0 || c.end_point < 1.0 || c.quanta_end > 0;
-        Section s = start(extended ? 103 : 3);
-        s.integer(c.ruling_multi);
-        s.real(c.start_point);
-        s.real(c.end_size);
-        s.integer(c.perforate_solid);
-        if (extended) {
-            s.real(c.start_size);
-            s.real(c.end_point);
-            s.real(c.quanta_end);
-        }
-        sections.push_back(s);
+        sections.push_back(section(3, extended,
+                                   {integer(c.ruling_multi), real(c.start_point), real(c.end_size),
+                                    integer(c.perforate_solid)},
+                                   {real(c.start_size), real(c.end_point), real(c.quanta_end)}));
     }
-    const std::string pattern(params->platecell.pattern,
-                              ::strnlen(params->platecell.pattern, sizeof params->platecell.pattern));
+    const std::string pattern = fieldText(params->platecell.pattern);
     if (!pattern.empty()) {
         const int position = FindPlateCellPatternIndex(pattern);
-        if (position != -1) {
-            Section s = start(5);
-            s.integer(position);
-            s.integer(params->platecell.pattern_shift);
-            s.real(params->platecell.pattern_threshold);
-            sections.push_back(s);
-        }
+        if (position != -1)
+            sections.push_back(section(5, false,
+                                       {integer(position), integer(params->platecell.pattern_shift),
+                                        real(params->platecell.pattern_threshold)}));
     }
     if (w.pattern_shape >= 0 && w.pattern_scheme >= 0) {
         const bool plain = w.stop_original_screen >= 1.0 && near(w.perfoshift, 1.0) &&
                            (near(w.perfoexc, -1.0) || near(w.perfoexc, -0.01)) && near(w.resolution, 4000.0);
-        Section s = start(plain ? 4 : 104);
-        s.integer(w.pattern_shape);
-        s.integer(w.pattern_scheme);
-        s.real(w.start_percentage);
-        s.real(w.solid_pattern_percentage);
-        s.real(w.protection_distance);
-        s.real(w.approximate_ruling);
-        s.real(w.approximate_angle);
-        s.integer(w.hastransition);
-        if (!plain) {
-            s.real(w.stop_original_screen);
-            s.real(w.perfoshift);
-            s.real(w.perfoexc);
-            s.real(w.resolution);
-        }
-        sections.push_back(s);
-        dot = std::string(w.original_dot, ::strnlen(w.original_dot, sizeof w.original_dot));
+        sections.push_back(section(4, !plain,
+                                   {integer(w.pattern_shape), integer(w.pattern_scheme), real(w.start_percentage),
+                                    real(w.solid_pattern_percentage), real(w.protection_distance),
+                                    real(w.approximate_ruling), real(w.approximate_angle),
+                                    integer(w.hastransition)},
+                                   {real(w.stop_original_screen), real(w.perfoshift), real(w.perfoexc),
+                                    real(w.resolution)}));
+        dot = fieldText(w.original_dot);
     }
     const concentric_properties_t& k = params->concentric;
-    if (k.ring_thickness_pix > 0 && k.space_thickness_pix >= 0) {
-        Section s = start(1);
-        s.real(k.ring_thickness_pix);
-        s.real(k.space_thickness_pix);
-        s.integer(k.grade);
-        s.integer(k.pixel_area_lin);
-        sections.push_back(s);
-    }
+    if (k.ring_thickness_pix > 0 && k.space_thickness_pix >= 0)
+        sections.push_back(section(1, false,
+                                   {real(k.ring_thickness_pix), real(k.space_thickness_pix), integer(k.grade),
+                                    integer(k.pixel_area_lin)}));
     const advanced_parameters_t& a = params->advanced;
     if (advancedDiffers(a)) {
-        Section s = start(11);
-        s.integer(a.prevent_close_to_45);
-        s.real(a.distance_from_45_deg);
-        s.integer(a.follow_chain);
-        s.integer(a.copy_compl_angles_approx);
-        s.integer(a.copy_compl_angles_exact);
-        s.integer(a.screen_ends_at_pattern_start);
-        s.integer(a.min_super_size_cell_pix);
-        s.integer(a.max_super_size_cell_pix);
-        s.integer(a.min_super_size_cell_dot);
-        s.integer(a.max_super_size_cell_dot);
-        s.real(a.max_angle_fault_deg);
-        s.real(a.max_ruling_fault_lpi);
-        s.integer(a.output_max_level);
-        sections.push_back(s);
-        const std::string curve = curveText(a);
+        sections.push_back(section(
+            11, false,
+            {integer(a.prevent_close_to_45), real(a.distance_from_45_deg), integer(a.follow_chain),
+             integer(a.copy_compl_angles_approx), integer(a.copy_compl_angles_exact),
+             integer(a.screen_ends_at_pattern_start), integer(a.min_super_size_cell_pix),
+             integer(a.max_super_size_cell_pix), integer(a.min_super_size_cell_dot),
+             integer(a.max_super_size_cell_dot), real(a.max_angle_fault_deg), real(a.max_ruling_fault_lpi),
+             integer(a.output_max_level)}));
+        const std::string curve = fieldText(a.curve);
         if (curve.size() >= 2) {
             CorvaneCurveParameters press(5.0, 85.0);
             if (press.SetCorvaneParameters(curve.c_str()) == 0 && press.defined && press.errorState == 0) {
                 const bool flexible = press.isCVAdvanced();
-                Section cs = start(flexible ? 113 : 13);
-                cs.integer(static_cast<unsigned char>(press.letter));
-                cs.integer(press.number);
-                cs.real(press.minimum);
-                cs.real(press.maximum);
-                if (flexible) {
-                    double k0 = 0, k100 = 1;
-                    int hs = 0, ss = 0;
+                double k0 = 0, k100 = 1;
+                int hs = 0, ss = 0;
+                if (flexible)
                     press.GetCVAdvancedParameters(k0, hs, k100, ss);
-                    cs.real(k0);
-                    cs.integer(hs);
-                    cs.real(k100);
-                    cs.integer(ss);
-                }
-                sections.push_back(cs);
+                sections.push_back(section(13, flexible,
+                                           {integer(static_cast<unsigned char>(press.letter)),
+                                            integer(press.number), real(press.minimum), real(press.maximum)},
+                                           {real(k0), integer(hs), real(k100), integer(ss)}));
             }
         }
     }
-    if (!filter.IsFilterOff()) {
-        Section s = start(12);
-        s.integer(filter.OffsetAngleAllowed() ? 1 : 0);
-        s.integer(filter.FlexoAngleAllowed() ? 1 : 0);
-        s.real(filter.GetMinRuling());
-        s.real(filter.GetMaxRuling());
-        sections.push_back(s);
-    }
+    if (!filter.IsFilterOff())
+        sections.push_back(section(12, false,
+                                   {integer(filter.OffsetAngleAllowed() ? 1 : 0),
+                                    integer(filter.FlexoAngleAllowed() ? 1 : 0), real(filter.GetMinRuling()),
+                                    real(filter.GetMaxRuling())}));
 
     // Every section present and extended needs 74 values: the set is cut before the first
     // section that does not fit.
@@ -374,7 +340,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
     wendrill_properties_t& w = params->wendrill;
     cellcenter_properties_t& c = params->cellcenter;
     advanced_parameters_t& a = params->advanced;
-    const std::string dot(record->basicDotCode, ::strnlen(record->basicDotCode, sizeof record->basicDotCode));
+    const std::string dot = fieldText(record->basicDotCode);
 
     walk(
         record->parameters,

@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <set>
@@ -86,6 +87,34 @@ std::string identText(int64_t v)
     return format("%" PRId64, v);
 }
 
+// The difference element of two identifiers when they differ: 1 then, else 0.
+int diffIdent(const char* tag, const char* name, int64_t oldIdent, int64_t newIdent, std::string& output)
+{
+    if (oldIdent == newIdent)
+        return 0;
+    output += diffElement(tag, name, identText(oldIdent), identText(newIdent));
+    return 1;
+}
+
+struct TextPair {
+    const char* name;
+    const char* oldText;
+    const char* newText;
+};
+
+// The difference elements of the texts that differ (ignoring case), in order; their number.
+int diffTexts(const char* tag, std::initializer_list<TextPair> texts, std::string& output)
+{
+    int n = 0;
+    for (const TextPair& t : texts) {
+        if (strcasecmp(t.oldText, t.newText) != 0) {
+            output += diffElement(tag, t.name, xml(t.oldText), xml(t.newText));
+            ++n;
+        }
+    }
+    return n;
+}
+
 bool dotPasses(const screengendatarecord& r, const char* dot)
 {
     return dot == nullptr || dot[0] == '\0' || strcasecmp(r.basicDotCode, dot) == 0;
@@ -132,61 +161,33 @@ bool anyKeyWith(const std::vector<const screengendatakey*>& keys, bool plate, co
 int CScreenGenDB_Priv::CompareKeys(const screengendatakey& oldKey, const screengendatakey& newKey,
                                    std::string& output)
 {
-    int n = 0;
-    if (oldKey.keyIdent != newKey.keyIdent) {
-        output += diffElement("DIFFKEY", "Different Key Ident", identText(oldKey.keyIdent),
-                              identText(newKey.keyIdent));
-        ++n;
-    }
-    const struct {
-        const char* name;
-        const char* oldText;
-        const char* newText;
-    } texts[] = {
-        {"Different Application", oldKey.application, newKey.application},
-        {"Different Plate", oldKey.plate, newKey.plate},
-        {"Different Target Template", oldKey.targetTemplate, newKey.targetTemplate},
-        {"Different Plate Info", oldKey.plateInfo, newKey.plateInfo},
-        {"Different Plate Info Link", oldKey.plateInfoLink, newKey.plateInfoLink},
-    };
-    for (const auto& t : texts)
-        if (strcasecmp(t.oldText, t.newText) != 0) {
-            output += diffElement("DIFFKEY", t.name, xml(t.oldText), xml(t.newText));
-            ++n;
-        }
+    int n = diffIdent("DIFFKEY", "Different Key Ident", oldKey.keyIdent, newKey.keyIdent, output);
+    n += diffTexts("DIFFKEY",
+                   {
+                       {"Different Application", oldKey.application, newKey.application},
+                       {"Different Plate", oldKey.plate, newKey.plate},
+                       {"Different Target Template", oldKey.targetTemplate, newKey.targetTemplate},
+                       {"Different Plate Info", oldKey.plateInfo, newKey.plateInfo},
+                       {"Different Plate Info Link", oldKey.plateInfoLink, newKey.plateInfoLink},
+                   },
+                   output);
     return n;
 }
 
 int CScreenGenDB_Priv::CompareRecordPair(const screengendatarecord& oldRecord,
                                          const screengendatarecord& newRecord, std::string& output)
 {
-    int n = 0;
-    if (oldRecord.recordIdent != newRecord.recordIdent) {
-        output += diffElement("DIFFSCREEN", "Different Ident", identText(oldRecord.recordIdent),
-                              identText(newRecord.recordIdent));
-        ++n;
-    }
-    if (oldRecord.keyIdent != newRecord.keyIdent) {
-        output += diffElement("DIFFSCREEN", "Different Key", identText(oldRecord.keyIdent),
-                              identText(newRecord.keyIdent));
-        ++n;
-    }
-    const struct {
-        const char* name;
-        const char* oldText;
-        const char* newText;
-    } texts[] = {
-        {"Different Short Name", oldRecord.shortName, newRecord.shortName},
-        {"Different Long Name", oldRecord.longName, newRecord.longName},
-        {"Different Info", oldRecord.info, newRecord.info},
-        {"Different Basic Dot Code", oldRecord.basicDotCode, newRecord.basicDotCode},
-        {"Different Basic Dot Name", oldRecord.basicDotName, newRecord.basicDotName},
-    };
-    for (const auto& t : texts)
-        if (strcasecmp(t.oldText, t.newText) != 0) {
-            output += diffElement("DIFFSCREEN", t.name, xml(t.oldText), xml(t.newText));
-            ++n;
-        }
+    int n = diffIdent("DIFFSCREEN", "Different Ident", oldRecord.recordIdent, newRecord.recordIdent, output);
+    n += diffIdent("DIFFSCREEN", "Different Key", oldRecord.keyIdent, newRecord.keyIdent, output);
+    n += diffTexts("DIFFSCREEN",
+                   {
+                       {"Different Short Name", oldRecord.shortName, newRecord.shortName},
+                       {"Different Long Name", oldRecord.longName, newRecord.longName},
+                       {"Different Info", oldRecord.info, newRecord.info},
+                       {"Different Basic Dot Code", oldRecord.basicDotCode, newRecord.basicDotCode},
+                       {"Different Basic Dot Name", oldRecord.basicDotName, newRecord.basicDotName},
+                   },
+                   output);
     bool differ = false;
     for (int i = 0; i < screengendatarecord::kNumParameters && !differ; ++i)
         differ = !(oldRecord.parameters[i] == newRecord.parameters[i]);
