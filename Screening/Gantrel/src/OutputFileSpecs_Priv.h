@@ -60,6 +60,8 @@ public:
     int mirror_buf(std::uint32_t* row, int pixels) const;
     // The temporary file the open output is written to ("" when none).
     const std::string& GetTemporaryPath() const { return m_tempPath; }
+    // Marks the open output as failed: FinishOutputFile then removes it instead of keeping it.
+    void MarkOutputFailed() { m_outputFailed = true; }
 
 protected:
     // Output goes to a temporary file in the output folder (made when missing), renamed over the
@@ -69,6 +71,7 @@ protected:
     void DiscardTemporaryOutput();
 
     std::string m_tempPath;
+    bool m_outputFailed = false;
     CQN_ErrorHandler* m_handler;
     std::string m_fileName;
     std::string m_folder;
@@ -128,7 +131,6 @@ private:
     TIFFWR_Writer* m_hTIFF = nullptr;
     fdbtyp* m_fd = nullptr;
     bool m_writerError = false;
-    bool m_failed = false;
     std::string m_path;
     double m_outResolution = 0.0;
     int m_rowWidth = 0;
@@ -177,7 +179,6 @@ private:
     int m_widthPixels = 0;
     int m_heightPixels = 0;
     int m_nextRow = 0;
-    bool m_failed = false;
     const CScreenStatistics* m_statistics = nullptr;
 };
 

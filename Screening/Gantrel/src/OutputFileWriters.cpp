@@ -108,7 +108,7 @@ void CTIFFOutputFileSpecs_Priv::EndWriter(bool check)
     m_hTIFF = nullptr;
     if (check && (result != 0 || m_writerError)) {
         m_handler->AppendError("CTIFFOutputFileSpecs_Priv::FinishOutputFile", 0, "Error in TIFFWR_end()");
-        m_failed = true;
+        m_outputFailed = true;
     }
 }
 
@@ -116,7 +116,7 @@ int CTIFFOutputFileSpecs_Priv::InitOutputFile()
 {
     const char* where = "CTIFFOutputFileSpecs_Priv::InitOutputFile";
     EndWriter(false);
-    m_failed = false;
+    m_outputFailed = false;
     m_path = m_fullPath.substr(0, 4095);
     m_outResolution = m_resolution;
     const int width = GetWidthPixels();
@@ -256,7 +256,7 @@ int CTIFFOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
         for (std::size_t i = static_cast<std::size_t>(width / 32) + 1; i < words; ++i)
             m_work[i] = 0;
     if (m_mirror && mirror_buf(m_work.data(), width) != 0) {
-        m_failed = true;
+        m_outputFailed = true;
         return m_handler->AppendError(where, 0, "Error in mirror_buf()");
     }
     if (m_reverseExposure) {
@@ -284,7 +284,7 @@ int CTIFFOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
                 m_bitReversal[(m_work[i / 4] >> (8 * (i % 4))) & 0xFFu] >> 8);
         result = TIFFWR_lw_line2(m_hTIFF, m_bytes.data());
         if (result != 0 || m_writerError) {
-            m_failed = true;
+            m_outputFailed = true;
             if (!m_writerError)
                 m_handler->SetError(where, -1, "TIFFWR_lw_line2 failed");
             return m_handler->AppendError(where, 0, "Error in TIFFWR_lw_line2()");
@@ -295,12 +295,12 @@ int CTIFFOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
     case 4: {
         const int count = encode_runlength(m_work.data());
         if (count < 0) {
-            m_failed = true;
+            m_outputFailed = true;
             return m_handler->SetError(where, -5, "Error in encode_runlength");
         }
         result = TIFFWR_lw_line(m_hTIFF, m_runs.data(), count);
         if (result != 0 || m_writerError) {
-            m_failed = true;
+            m_outputFailed = true;
             if (!m_writerError)
                 m_handler->SetError(where, -1, "TIFFWR_lw_line failed");
             return m_handler->AppendError(where, 0, "Error in TIFFWR_lw_line()");
@@ -308,7 +308,7 @@ int CTIFFOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
         break;
     }
     default:
-        m_failed = true;
+        m_outputFailed = true;
         return m_handler->SetError(where, -1, "Unknown compression type selected (%d)", m_compressionCode);
     }
     return 0;
@@ -319,9 +319,9 @@ int CTIFFOutputFileSpecs_Priv::FinishOutputFile()
     const char* where = "CTIFFOutputFileSpecs_Priv::FinishOutputFile";
     const bool open = m_hTIFF != nullptr;
     EndWriter(true);
-    if (m_failed || !open) {
+    if (m_outputFailed || !open) {
         DiscardTemporaryOutput();
-        return m_failed ? m_handler->GetErrorNr() != 0 ? m_handler->GetErrorNr() : -1 : 0;
+        return m_outputFailed ? m_handler->GetErrorNr() != 0 ? m_handler->GetErrorNr() : -1 : 0;
     }
     return CommitTemporaryOutput(where);
 }
@@ -441,7 +441,7 @@ int CLENOutputFileSpecs_Priv::InitOutputFile()
         m_hLEN = nullptr;
     }
     DiscardTemporaryOutput();
-    m_failed = false;
+    m_outputFailed = false;
     int flags = 17;
     if (m_reverseExposure)
         flags += LEN_FLAG_REVERSE;
@@ -499,7 +499,7 @@ int CLENOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
     if (m_hLEN == nullptr)
         return 0;
     if (len_putrow(m_hLEN, m_nextRow, row) < 0) {
-        m_failed = true;
+        m_outputFailed = true;
         return m_handler->SetError("CLENOutputFileSpecs_Priv::WriteRow", -2, "Error in writing scanline %d",
                                    m_nextRow);
     }
@@ -515,13 +515,13 @@ int CLENOutputFileSpecs_Priv::FinishOutputFile()
         return 0;
     }
     int result = 0;
-    if (!m_failed)
+    if (!m_outputFailed)
         result = write_screeninfo_tag(m_hLEN);
     const int closed = len_fclose(m_hLEN);
     m_hLEN = nullptr;
-    if (m_failed || result != 0 || closed != 0) {
+    if (m_outputFailed || result != 0 || closed != 0) {
         DiscardTemporaryOutput();
-        if (m_failed || result != 0)
+        if (m_outputFailed || result != 0)
             return m_handler->GetErrorNr() != 0 ? m_handler->GetErrorNr() : -1;
         return m_handler->SetError(where, -1, "Error in len_fclose() (for file:%s)", m_fullPath.c_str());
     }
