@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <cstdlib>
+#include <memory>
 
 namespace Halvic {
 
@@ -65,6 +66,13 @@ QString text(const char* key) { return QString::fromStdString(translateKey(key))
 }  // namespace
 
 void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls) { curveSetCalls() = std::move(calls); }
+
+void installProgramWizard()
+{
+    setProgramWizardFactory([](HVN_PrintingCondition* record, int mode) -> std::unique_ptr<HVN_WizardRun> {
+        return std::make_unique<HVN_Wizard>(record, mode);
+    });
+}
 
 HVN_Wizard::HVN_Wizard(HVN_PrintingCondition* record, int mode)
     : QWizard(nullptr), mode(mode), record(record), registry(record, this)

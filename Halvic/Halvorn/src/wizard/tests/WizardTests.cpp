@@ -320,3 +320,18 @@ TEST_F(Wizard, PageWithContentAndSidePanelLooksAsItsReference)
     EXPECT_EQ(driver.pageTitle(), tr("hvn.linearize_screen") + " - Cyan");
     TestSupport::expectMatchesReference(driver.grabWindow(), "wizard-page");
 }
+
+TEST_F(Wizard, ProgramWizardIsInstalledByAnExplicitCall)
+{
+    setProgramWizardFactory({});
+    std::unique_ptr<HVN_WizardRun> none = makeWizard(&record, kWizardNewRecord);
+    EXPECT_EQ(dynamic_cast<HVN_Wizard*>(none.get()), nullptr);
+    EXPECT_NE(none->isUnsaved(), 0);
+
+    installProgramWizard();
+    std::unique_ptr<HVN_WizardRun> run = makeWizard(&record, kWizardNewRecord);
+    auto* made = dynamic_cast<HVN_Wizard*>(run.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->windowTitle(), tr("hvn.make_printing_condition"));
+    setProgramWizardFactory({});
+}

@@ -27,6 +27,9 @@ struct HVN_WizardCurveSetCalls {
 };
 void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls);
 
+// Makes HVN_Wizard the program's wizard (setProgramWizardFactory); main calls it.
+void installProgramWizard();
+
 class HVN_Wizard : public QWizard, public HVN_WizardRun {
 public:
     // Button ids of the layout.
