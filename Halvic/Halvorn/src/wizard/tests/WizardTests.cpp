@@ -1,3 +1,4 @@
+#include "TestInstallation.h"
 #include "TestPages.h"
 #include "WizardDriver.h"
 
@@ -37,11 +38,12 @@ void touch(const std::filesystem::path& path)
     std::ofstream(path) << "x";
 }
 
-class Wizard : public ::testing::Test {
+// Over a copy of the demo installation, so the texts are the demo's English ones.
+class Wizard : public HalvornTest::Installation {
 protected:
     void SetUp() override
     {
-        setenv("xj_data_mondavel", root.str().c_str(), 1);
+        Installation::SetUp();
         setWizardCurveSetCalls({[this](HVN_PrintingCondition&) { ++opens; },
                                 [this](HVN_PrintingCondition&) {
                                     ++saves;
@@ -53,7 +55,7 @@ protected:
     {
         wizard.reset();
         setWizardCurveSetCalls({});
-        unsetenv("xj_data_mondavel");
+        Installation::TearDown();
     }
 
     // Opens the wizard (shown, not modal) over the record.
@@ -74,7 +76,6 @@ protected:
         return lines;
     }
 
-    TestSupport::TempDir root;
     PageLog log;
     TestPageTable table{log, {"AM", "FM", "HYBRID"}};
     HVN_PrintingCondition record;
@@ -91,8 +92,9 @@ TEST_F(Wizard, NewRecordOpensOnTheFirstPageCentredAndAtLeast1200By800)
     WizardDriver driver = open();
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(driver.currentId(), 0);
-    EXPECT_EQ(driver.windowTitle(), tr("hvn.make_printing_condition"));
+    EXPECT_EQ(driver.windowTitle(), QString("Make printing condition"));
     EXPECT_EQ(driver.pageTitle(), tr("hvn.collect_settings") + " - Page 0");
+    EXPECT_NE(tr("hvn.collect_settings"), QString("hvn.collect_settings"));
     EXPECT_FALSE(driver.isEnabled(WizardButton::Back));
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
     EXPECT_TRUE(driver.isEnabled(WizardButton::SaveAndQuit));
@@ -260,7 +262,7 @@ TEST_F(Wizard, CancelClosesUnsaved)
 TEST_F(Wizard, RegistersTheFilesOfThePrintUnitFoldersAndDeletesOnlyNewOnes)
 {
     record.name = "Film 1";
-    const auto folder = root.path() / "measurements" / "Film_1";
+    const auto folder = std::filesystem::path(root()) / "measurements" / "Film_1";
     touch(folder / "0" / "tone" / "a.it8");
     touch(folder / "0" / "mindot" / "m.it8");
     touch(folder / "3" / "tone" / "b.it8");
@@ -292,9 +294,11 @@ TEST_F(Wizard, RegistersTheFilesOfThePrintUnitFoldersAndDeletesOnlyNewOnes)
 
 TEST_F(Wizard, UnnamedRecordListsNoMeasurementFolder)
 {
+    const auto measurements = std::filesystem::path(root()) / "measurements";
+    const bool before = std::filesystem::exists(measurements);
     wizard = std::make_unique<HVN_Wizard>(&record, kWizardNewRecord);
     EXPECT_TRUE(wizard->existingToneFiles.empty());
-    EXPECT_FALSE(std::filesystem::exists(root.path() / "measurements"));
+    EXPECT_EQ(std::filesystem::exists(measurements), before);
 }
 
 namespace {
