@@ -9,12 +9,15 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_ProcessLog.h>
 
+#include <Scribbon/ErrorLogger.h>
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 
 #include <cstdlib>
+#include <ostream>
 #include <memory>
 
 namespace Halvic {
@@ -262,7 +265,7 @@ void HVN_Wizard::reloadMeasurementFiles()
                 existingMindotFiles[index].insert(existingMindotFiles[index].end(), mindot.begin(), mindot.end());
         }
     } catch (...) {
-        logInfo("Error listing measurement files\n");
+        Scribbon::ErrorLogger::instance()->infoStream() << "Error listing measurement files " << std::endl;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Scribbon/ErrorLogger.h>
+
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/TempDir.h>
 
@@ -338,4 +340,32 @@ TEST_F(Wizard, ProgramWizardIsInstalledByAnExplicitCall)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->windowTitle(), tr("hvn.make_printing_condition"));
     setProgramWizardFactory({});
+}
+
+namespace {
+class RecordingLogger : public Scribbon::ErrorLogger {
+public:
+    explicit RecordingLogger(std::vector<std::string>& lines) : lines(lines) {}
+
+private:
+    void infoPrintImpl(const std::string& message) override { lines.push_back(message); }
+    void errorPrintImpl(const std::string& message) override { lines.push_back("error: " + message); }
+    std::vector<std::string>& lines;
+};
+}  // namespace
+
+TEST_F(Wizard, FailedListingLogsALineAndKeepsWhatWasListed)
+{
+    record.name = "Film 1";
+    const auto folder = std::filesystem::path(root()) / "measurements" / "Film_1";
+    touch(folder / "0" / "tone" / "a.it8");
+    // A link to itself: asking whether it is a folder fails.
+    std::filesystem::create_directories(folder / "7");
+    std::filesystem::create_symlink("tone", folder / "7" / "tone");
+    std::vector<std::string> lines;
+    Scribbon::ErrorLogger::install(new RecordingLogger(lines));
+    wizard = std::make_unique<HVN_Wizard>(&record, kWizardExistingRecord);
+    Scribbon::ErrorLogger::install(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Error listing measurement files \n"}));
+    EXPECT_EQ(wizard->existingToneFiles[0].size(), 1u);
 }
