@@ -1,6 +1,7 @@
 #include <HalvornWizard/HVN_RunWithProgress.h>
 
 #include <HalvornCore/HVN_Exception.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <Forvani/ProgressDialog.h>
 
@@ -195,4 +196,62 @@ TEST(RunWithProgress, ThrowingJobRethrowsTheSameExceptionAndLeavesNoDialog)
         std::out_of_range);
     EXPECT_EQ(findDialog(), nullptr);
     EXPECT_EQ(jobsInFlight(), 0);
+}
+
+namespace {
+// A table stand-in that reads the record's print units whenever it paints.
+class UnitsView : public QWidget {
+public:
+    UnitsView(HVN_PrintingCondition& record, QWidget* parent) : QWidget(parent), record(record) {}
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        for (const auto& unit : record.printUnits)
+            names += unit.inkData.inkName.size();
+    }
+    HVN_PrintingCondition& record;
+    int paints = 0;
+    std::size_t names = 0;
+};
+}  // namespace
+
+TEST(RunWithProgress, NoPaintReadsWhatTheJobRebuilds)
+{
+    HVN_PrintingCondition record;
+    QWidget page;
+    page.resize(200, 100);
+    auto* view = new UnitsView(record, &page);
+    view->resize(200, 100);
+    page.show();
+    QApplication::processEvents();
+    const int paintsBefore = view->paints;
+
+    ScriptedClock clock({0, 2000});
+    std::promise<void> start;
+    int ticks = 0;
+    QTimer repaint;
+    repaint.setInterval(0);
+    QObject::connect(&repaint, &QTimer::timeout, [&] {
+        view->update();
+        view->repaint();
+        if (++ticks == 20)
+            start.set_value();
+    });
+    repaint.start();
+    auto started = start.get_future();
+    runWithProgress(&page, "T", "L", [&] {
+        started.wait();
+        for (int i = 0; i < 1000; ++i) {
+            std::vector<PrintingConditionPrintUnit> units(4);
+            for (auto& unit : units)
+                unit.inkData.inkName = "Ink " + std::to_string(i);
+            record.printUnits = std::move(units);
+        }
+        return std::string();
+    }, nullptr, 1000);
+    repaint.stop();
+    EXPECT_GE(ticks, 20);
+    EXPECT_EQ(view->paints, paintsBefore);
+    view->repaint();
+    EXPECT_GT(view->paints, paintsBefore);
 }

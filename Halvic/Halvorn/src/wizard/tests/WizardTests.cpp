@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -368,4 +369,17 @@ TEST_F(Wizard, FailedListingLogsALineAndKeepsWhatWasListed)
     Scribbon::ErrorLogger::install(nullptr);
     EXPECT_EQ(lines, (std::vector<std::string>{"Error listing measurement files \n"}));
     EXPECT_EQ(wizard->existingToneFiles[0].size(), 1u);
+}
+
+TEST_F(Wizard, DriverAnswersFileDialogsByTitle)
+{
+    const std::string target = root() + "chart.len";
+    bool seen = false;
+    WizardDriver::whenFileDialog("Save chart", QString::fromStdString(target), &seen);
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, "Save chart", QString::fromStdString(root()));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(chosen.toStdString(), target);
+
+    WizardDriver::whenFileDialog("Open chart", QString());
+    EXPECT_TRUE(QFileDialog::getOpenFileName(nullptr, "Open chart", QString::fromStdString(root())).isEmpty());
 }
