@@ -66,10 +66,13 @@ public:
         return true;
     }
     void reserveEnds(std::size_t values) { m_ends.reserve(values); }
-    // The texts of the recorded ends: the first `length` bytes of text.
+    // The texts of the recorded ends: the first `length` bytes of text. A buffer mostly of
+    // other text (blanks, comments, later sets) is given back rather than held.
     void adoptText(std::string&& text, std::size_t length)
     {
         text.resize(length);
+        if (length < text.capacity() / 2)
+            text.shrink_to_fit();
         m_text = std::move(text);
     }
 
