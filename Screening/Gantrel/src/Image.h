@@ -90,6 +90,8 @@ public:
     int LineLength() const { return m_lineLength; }
     int FirstByte() const { return m_firstByte; }
     const std::vector<unsigned char>& LineBuffer() const { return m_lineBuffer; }
+    // The picture's stored rows, bottom up, most significant bit first (null before its data).
+    const unsigned char* Picture() const { return m_picture; }
     static int StoredRowLength(int columns) { return static_cast<int>((static_cast<long long>(columns) + 31) / 32 * 4); }
 
 protected:

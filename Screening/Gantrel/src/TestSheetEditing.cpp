@@ -2,12 +2,14 @@
 // remaining edits and the previews report that they are not available in this build.
 #include "TestSheet_Priv.h"
 
+#include "Image.h"
 #include "SampleContents_Priv.h"
 
 #include <Dottavel/ErrorHandler.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -130,21 +132,206 @@ int CTestSheet_Priv::SetScreenSampleTitle(int position, const char* title, bool 
     return 0;
 }
 
+// ---- Copies, curves and previews ----------------------------------------------------------------
+
+int CTestSheet_Priv::CopyScreenSampleParams(int destination, int source, bool relayout)
+{
+    const char* where = "CTestSheet_Priv::CopyScreenSampleParams";
+    if (!m_specs || !InGrid(destination) || SampleAt(SampleIndexAt(destination)) == nullptr) {
+        const std::string none = "<no info>";
+        if (CreateScreenSample(destination, nullptr, &none) != 0)
+            return m_handler->AppendError(where, 0, "Error in CreateScreenSample()");
+    }
+    const CSampleContents_Priv* from = OccupiedSample(source);
+    if (from == nullptr)
+        return m_handler->SetError(where, 1, "Source sample empty");
+    CSampleContents_Priv* to = SampleAt(SampleIndexAt(destination));
+    if (to->CopySampleParams(from, m_data.GetDataInPath(), GetOutputResolution()) != 0)
+        return m_handler->AppendError(where, 0, "Error in pDestSample->CopySampleParams()");
+    m_rows[destination].textPosition = m_rows[source].textPosition;
+    if (relayout && SetupScreenSamplesLayout(nullptr, false, destination) != 0)
+        return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");
+    return 0;
+}
+
+int CTestSheet_Priv::SwapScreenSampleParams(int first, int second, bool keepSource)
+{
+    const char* where = "CTestSheet_Priv::SwapScreenSampleParams";
+    const bool firstEmpty = OccupiedSample(first) == nullptr;
+    const bool secondEmpty = OccupiedSample(second) == nullptr;
+    if (firstEmpty && secondEmpty)
+        return 2;
+    if (firstEmpty || secondEmpty) {
+        const int from = firstEmpty ? second : first;
+        const int to = firstEmpty ? first : second;
+        if (CopyScreenSampleParams(to, from, true) != 0)
+            return m_handler->AppendError(where, 0, "Error in CopyScreenSampleParams()");
+        if (!keepSource)
+            DeleteScreenSample(from);
+        return 1;
+    }
+    int tmpIndex = -1;
+    if (m_data.AddNewSample(&tmpIndex) != 0)
+        return m_handler->AppendError(where, 0, "Error in AddNewSample(tmp)");
+    CSampleContents_Priv* tmp = SampleAt(tmpIndex);
+    auto done = [&](int result) {
+        m_data.RemoveSample(tmpIndex);
+        return result;
+    };
+    if (tmp->CopySampleParams(OccupiedSample(first), m_data.GetDataInPath(), GetOutputResolution()) != 0)
+        return done(m_handler->AppendError(where, 0, "Error in pDestSample->CopySampleParams()"));
+    const int firstTextPosition = m_rows[first].textPosition;
+    if (CopyScreenSampleParams(first, second, false) != 0)
+        return done(m_handler->AppendError(where, 0, "Error in CopyScreenSampleParams()"));
+    if (SampleAt(SampleIndexAt(second))->CopySampleParams(tmp, m_data.GetDataInPath(), GetOutputResolution()) != 0)
+        return done(m_handler->AppendError(where, 0, "Error in pDestSample->CopySampleParams()"));
+    m_rows[second].textPosition = firstTextPosition;
+    done(0);
+    if (SetupScreenSamplesLayout(nullptr, false, first) != 0)
+        return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");
+    return 0;
+}
+
+namespace {
+
+// A packed curve value: value / 1000, keep value / 1000 and shape in eight decimal places.
+struct PackedCurveValue {
+    double value = 0.0;
+    double keep = 0.0;
+    int shape = 0;
+    bool extended = false;
+};
+
+PackedCurveValue UnpackCurveValue(double packed, bool maximum)
+{
+    PackedCurveValue v;
+    v.value = packed;
+    if (!(packed > 0.0) || !std::isfinite(packed))
+        return v;
+    const long long m = static_cast<long long>(packed * 1e8 + 0.5);
+    const long long a = m / 100000;
+    const long long k = m / 100 - a * 1000;
+    const long long s = m - (m / 100) * 100;
+    if (k <= 0 && s <= 0)
+        return v;
+    v.extended = true;
+    v.value = maximum && a == 999 ? 1.0 : static_cast<double>(a) / 1000.0;
+    v.keep = static_cast<double>(k) / 1000.0;
+    v.shape = static_cast<int>(s);
+    return v;
+}
+
+} // namespace
+
+int CTestSheet_Priv::SetSampleCurveInfo(int position, const CorvaneCurveParameters* record)
+{
+    const char* where = "CTestSheet_Priv::SetSampleCurveInfo";
+    if (!m_specs)
+        return m_handler->SetError(where, -1, "TestSheet Not Valid");
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr || record == nullptr)
+        return m_handler->SetError(where, -1, "Invalid Screen Sample Idx");
+    *sample->GetCurveInfo() = *record;
+    if (SetupScreenSamplesLayout(nullptr, false, position) != 0)
+        return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");
+    return 0;
+}
+
+int CTestSheet_Priv::SetSampleCurveInfo(int position, int apply, int letter, int number, double packedMinimum,
+                                        double packedMaximum)
+{
+    const char* where = "CTestSheet_Priv::SetSampleCurveInfo";
+    if (!m_specs)
+        return m_handler->SetError(where, -1, "TestSheet Not Valid");
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr)
+        return m_handler->SetError(where, -1, "Invalid Screen Sample Idx");
+    if (!std::isfinite(packedMinimum) || !std::isfinite(packedMaximum))
+        return m_handler->SetError(where, -1, "Invalid curve value: not a number");
+    const PackedCurveValue low = UnpackCurveValue(packedMinimum, false);
+    const PackedCurveValue high = UnpackCurveValue(packedMaximum, true);
+    CorvaneCurveParameters& curve = *sample->GetCurveInfo();
+    curve.SetParameters(apply != 0, static_cast<char>(letter), number, low.value, high.value);
+    if (low.extended || high.extended)
+        curve.SetFlexibleParameters(low.extended ? low.keep : 0.0, low.extended ? low.shape : 0,
+                                    high.extended ? high.keep : 0.0, high.extended ? high.shape : 0);
+    if (SetupScreenSamplesLayout(nullptr, false, position) != 0)
+        return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");
+    return 0;
+}
+
+int CTestSheet_Priv::CreateSamplePreview(int position, int width, int height, unsigned char** buffer, int* size, int)
+{
+    const char* where = "CTestSheet_Priv::CreateSamplePreview";
+    if (buffer != nullptr)
+        *buffer = nullptr;
+    if (size != nullptr)
+        *size = 0;
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr)
+        return m_handler->SetError(where, -1, "Empty Sample");
+    if (buffer == nullptr || size == nullptr)
+        return m_handler->SetError(where, -1, "No preview buffer given");
+    m_handler->ShowInfo(2, "CTestSheet::CreateSamplePreview(): Preview sample %d, width=%d, height=%d\n", position,
+                        width, height);
+    if (sample->IsBitmapSample())
+        return CreateBMPImagePreview(sample, width, height, buffer, size);
+    if (sample->IsPatternScriptSample())
+        return 0;
+    if (sample->IsContoneSample())
+        return m_handler->SetError(where, -1, "Contone previews are not available in this build");
+    return m_handler->SetError(where, -1, "Invalid Sample Type");
+}
+
+int CTestSheet_Priv::CreateBMPImagePreview(CSampleContents_Priv* sample, int width, int height, unsigned char** buffer,
+                                           int* size)
+{
+    const char* where = "CTestSheet_Priv::CreateBMPImagePreview";
+    *buffer = nullptr;
+    *size = 0;
+    if (width < 1 || height < 1)
+        return m_handler->SetError(where, -1, "Image width or height zero");
+    CQN_BMPFileImage image(m_handler, sample, GetOutputResolution());
+    if (image.CreateBMPData() != 0)
+        return m_handler->AppendError(where, 0, "Error in theBMPFileImage.CreateBMPData()");
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto* out = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (out == nullptr)
+        return m_handler->SetError(where, -1, "Error in malloc ImagePreviewBuffer");
+    const int wp = image.Columns(), hp = image.Rows();
+    const int rowLength = CQN_BMPImage::StoredRowLength(wp);
+    if (rowLength <= 0 || wp <= 0 || hp <= 0) {
+        std::free(out);
+        return m_handler->SetError(where, -1, "BMP Error: empty");
+    }
+    const unsigned char* picture = image.Picture();
+    if (picture == nullptr) {
+        std::free(out);
+        return m_handler->SetError(where, -1, "BMP Error: empty data buffer");
+    }
+    const bool mirrorH = sample->GetMirrorH() != 0, mirrorV = sample->GetMirrorV() != 0;
+    for (int y = 0; y < height; ++y) {
+        const int r = y % hp;
+        // Stored rows run bottom up: the top row is the last stored one unless mirrored.
+        const unsigned char* row = picture + static_cast<std::size_t>(mirrorV ? r : hp - 1 - r) * rowLength;
+        unsigned char* dst = out + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const int c = x % wp;
+            // Mirrored: column c shows column wp - 1 - c, also for widths that are not whole bytes.
+            const int s = mirrorH ? wp - c - 1 : c;
+            dst[x] = (row[s / 8] & (0x80u >> (s % 8))) != 0 ? 255 : 0;
+        }
+    }
+    *buffer = out;
+    *size = static_cast<int>(bytes);
+    return 0;
+}
+
 // ---- Not available in this build ------------------------------------------------------------------
 
 int CTestSheet_Priv::LoadScreenSample(int, ScrResMgr*, screntry*)
 {
     return m_handler->SetError("CTestSheet_Priv::LoadScreenSample", -1, kNotAvailable);
-}
-
-int CTestSheet_Priv::CopyScreenSampleParams(int, int, bool)
-{
-    return m_handler->SetError("CTestSheet_Priv::CopyScreenSampleParams", -1, kNotAvailable);
-}
-
-int CTestSheet_Priv::SwapScreenSampleParams(int, int, bool)
-{
-    return m_handler->SetError("CTestSheet_Priv::SwapScreenSampleParams", -1, kNotAvailable);
 }
 
 int CTestSheet_Priv::SetScreenSampleBasicScreen(int, const char*, double, double, ScrResMgr*)
@@ -165,25 +352,6 @@ int CTestSheet_Priv::ReplacePatternFilename_AtSameSize(int, const char*, bool)
 int CTestSheet_Priv::SetPatternFilename(int, const char*)
 {
     return m_handler->SetError("CTestSheet_Priv::SetPatternFilename", -1, kNotAvailable);
-}
-
-int CTestSheet_Priv::SetSampleCurveInfo(int, const CorvaneCurveParameters*)
-{
-    return m_handler->SetError("CTestSheet_Priv::SetSampleCurveInfo", -1, kNotAvailable);
-}
-
-int CTestSheet_Priv::SetSampleCurveInfo(int, int, int, int, double, double)
-{
-    return m_handler->SetError("CTestSheet_Priv::SetSampleCurveInfo", -1, kNotAvailable);
-}
-
-int CTestSheet_Priv::CreateSamplePreview(int, int, int, unsigned char** buffer, int* size, int)
-{
-    if (buffer != nullptr)
-        *buffer = nullptr;
-    if (size != nullptr)
-        *size = 0;
-    return m_handler->SetError("CTestSheet_Priv::CreateSamplePreview", -1, kNotAvailable);
 }
 
 int CTestSheet_Priv::SetSampleContentsEffectParameters(int, const void*)
