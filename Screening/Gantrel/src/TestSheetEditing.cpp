@@ -1,21 +1,18 @@
-// Editing single grid samples: creating, filling, deleting, scaling and titling them. The
-// remaining edits and the previews report that they are not available in this build.
+// Editing the grid samples: creating, filling, deleting, scaling, titling, copying and swapping
+// them, their screens and curves, and their 8-bit previews.
 #include "TestSheet_Priv.h"
 
 #include "Image.h"
 #include "SampleContents_Priv.h"
 
+#include <Cadrillo/Cadrillo.h>
 #include <Dottavel/ErrorHandler.h>
+#include <NumberText/NumberText.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-constexpr const char* kNotAvailable = "Not available in this build";
-
-} // namespace
 
 bool CTestSheet_Priv::IsScreenSampleEmpty(int position)
 {
@@ -327,44 +324,193 @@ int CTestSheet_Priv::CreateBMPImagePreview(CSampleContents_Priv* sample, int wid
     return 0;
 }
 
-// ---- Not available in this build ------------------------------------------------------------------
+// ---- Screens, image names and sizes ------------------------------------------------------------
 
-int CTestSheet_Priv::LoadScreenSample(int, ScrResMgr*, screntry*)
+int CTestSheet_Priv::LoadScreenSample(int position, ScrResMgr* manager, screntry* entry)
 {
-    return m_handler->SetError("CTestSheet_Priv::LoadScreenSample", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::LoadScreenSample";
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr || entry == nullptr)
+        return m_handler->SetError(where, 1, "Cannot load data from empty sample");
+    if (sample->SampleParamsToScrResMgr(manager, *entry, GetOutputResolution()) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->SampleParamsToScrResMgr()");
+    return 0;
 }
 
-int CTestSheet_Priv::SetScreenSampleBasicScreen(int, const char*, double, double, ScrResMgr*)
+int CTestSheet_Priv::SetScreenSampleBasicScreen(int position, const char* dotCode, double angle, double ruling,
+                                                ScrResMgr* manager)
 {
-    return m_handler->SetError("CTestSheet_Priv::SetScreenSampleBasicScreen", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::SetScreenSampleBasicScreen";
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr)
+        return 0;
+    if (!std::isfinite(angle) || !std::isfinite(ruling))
+        return m_handler->SetError(where, -1, "Invalid angle or ruling: not a number");
+    CScrselBasicParams* basic = sample->GetBasicParams();
+    if (dotCode != nullptr && *dotCode != '\0')
+        std::snprintf(basic->dot, sizeof basic->dot, "%.63s", dotCode);
+    if (manager == nullptr) {
+        if (angle >= 0.0 && ruling > 0.0) {
+            basic->angle = angle;
+            basic->ruling = ruling;
+        }
+        return 0;
+    }
+    if (sample->SetBasicParams(manager, angle, ruling) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->SetBasicParams()");
+    return 0;
 }
 
-int CTestSheet_Priv::SetScreenSampleScreen(int, double, double, ScrResMgr*)
+int CTestSheet_Priv::SetScreenSampleScreen(int position, double angle, double ruling, ScrResMgr* manager)
 {
-    return m_handler->SetError("CTestSheet_Priv::SetScreenSampleScreen", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::SetScreenSampleScreen";
+    if (!m_specs)
+        return m_handler->SetError(where, -1, "TestSheet Not Valid");
+    if (!InGrid(position))
+        return m_handler->SetError(where, -1, "No place for new Screen Sample at index %d (maximum=%d)", position,
+                                   m_positions);
+    if (!std::isfinite(angle) || !std::isfinite(ruling))
+        return m_handler->SetError(where, -1, "Invalid angle or ruling: not a number");
+    if (SampleAt(SampleIndexAt(position)) == nullptr) {
+        int index = -1;
+        if (m_data.AddNewSample(&index) != 0)
+            return m_handler->AppendError(where, 0, "Error in AddNewSample()");
+        m_rows[position].sample = index;
+    }
+    if (manager == nullptr)
+        return 0;
+    CSampleContents_Priv* sample = SampleAt(SampleIndexAt(position));
+    if (sample->SetBasicParams(manager, angle, ruling) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->SetBasicParams()");
+    if (sample->SetPatternParams(manager) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->SetPatternParams()");
+    return 0;
 }
 
-int CTestSheet_Priv::ReplacePatternFilename_AtSameSize(int, const char*, bool)
+int CTestSheet_Priv::ReplacePatternFilename_AtSameSize(int position, const char* imageName, bool keepAspect)
 {
-    return m_handler->SetError("CTestSheet_Priv::ReplacePatternFilename_AtSameSize", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::ReplacePatternFilename_AtSameSize";
+    CSampleContents_Priv* sample = m_specs && InGrid(position) ? SampleAt(SampleIndexAt(position)) : nullptr;
+    if (sample == nullptr)
+        return m_handler->SetError(where, 1, "Sample not valid");
+    const double resolution = GetOutputResolution();
+    int px = 0, py = 0;
+    double w0 = 0.0, h0 = 0.0, w1 = 0.0, h1 = 0.0;
+    sample->GetImageSize(resolution, &px, &py, &w0, &h0);
+    const double sH = sample->GetScaleH(), sV = sample->GetScaleV();
+    if (sample->LoadImageInfo(m_data.GetDataInPath(), imageName, true, resolution, -1) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->LoadImageInfo()");
+    sample->GetImageSize(resolution, &px, &py, &w1, &h1);
+    if (w1 > 0.0 && h1 > 0.0) {
+        double h = w0 * sH / w1, v = h0 * sV / h1;
+        if (keepAspect)
+            h = v = std::min(h, v);
+        sample->SetScale(h, v);
+    }
+    return 0;
 }
 
-int CTestSheet_Priv::SetPatternFilename(int, const char*)
+int CTestSheet_Priv::SetPatternFilename(int position, const char* imageName)
 {
-    return m_handler->SetError("CTestSheet_Priv::SetPatternFilename", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::SetPatternFilename";
+    CSampleContents_Priv* sample = m_specs && InGrid(position) ? SampleAt(SampleIndexAt(position)) : nullptr;
+    if (sample == nullptr)
+        return m_handler->SetError(where, 1, "Sample not valid");
+    if (sample->LoadImageInfo(m_data.GetDataInPath(), imageName, true, GetOutputResolution(), -1) != 0)
+        return m_handler->AppendError(where, 0, "Error in pSample->LoadImageInfo()");
+    if (!sample->IsValid())
+        return m_handler->SetError(where, -1, "Invalid Pattern %s", sample->GetImagePath().c_str());
+    if (sample->IsEmptySample())
+        return m_handler->SetError(where, -1, "Image name not specified and no text info");
+    if (!UseEqualImageScale(position)) {
+        m_rows[position].textPosition = 0;
+        sample->SetScale(1.0, 1.0);
+    }
+    if (SetupScreenSamplesLayout(nullptr, false, position) != 0)
+        return m_handler->AppendError(where, 0, "Error in SetupScreenSamplesLayout()");
+    return 0;
 }
 
-int CTestSheet_Priv::SetSampleContentsEffectParameters(int, const void*)
+int CTestSheet_Priv::SetSampleContentsEffectParameters(int position, const void* parameters)
 {
-    return m_handler->SetError("CTestSheet_Priv::SetSampleContentsEffectParameters", -1, kNotAvailable);
+    CSampleContents_Priv* sample = OccupiedSample(position);
+    if (sample == nullptr)
+        return m_handler->SetError("CTestSheet_Priv::SetSampleContentsEffectParameters", -1, "Invalid sample index");
+    return sample->GetPerforationParams()->SetPatternParams_FromScrparams(parameters);
 }
 
-int CTestSheet_Priv::GetImageSizeInfo(const char*, double, int*, int*, double*, double*)
+int CTestSheet_Priv::GetImageSizeInfo(const char* imageName, double resolution, int* widthPixels, int* heightPixels,
+                                      double* widthMm, double* heightMm)
 {
-    return m_handler->SetError("CTestSheet_Priv::GetImageSizeInfo", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::GetImageSizeInfo";
+    if (!m_specs)
+        return m_handler->SetError(where, -1, "TestSheet Not Valid");
+    if (!std::isfinite(resolution) || !(resolution > 0.0))
+        return m_handler->SetError(where, -1, "Invalid resolution");
+    CSampleContents_Priv sample(m_handler, "");
+    sample.SetDefaults();
+    if (sample.LoadImageInfo(m_data.GetDataInPath(), imageName, true, resolution, -1) != 0)
+        return m_handler->AppendError(where, 0, "Error in theImageSample.LoadImageInfo()");
+    sample.GetImageSize(resolution, widthPixels, heightPixels, widthMm, heightMm);
+    return 0;
 }
 
-int CTestSheet_Priv::SetAllScreenSamplesScreen(const char*, double, double, double, double, const char*)
+int CTestSheet_Priv::SetAllScreenSamplesScreen(const char* dotCode, double angle, double ruling, double rulingOffset,
+                                               double rulingResolution, const char* curveSpec)
 {
-    return m_handler->SetError("CTestSheet_Priv::SetAllScreenSamplesScreen", -1, kNotAvailable);
+    const char* where = "CTestSheet_Priv::SetAllScreenSamplesScreen";
+    if (!std::isfinite(angle) || !std::isfinite(ruling) || !std::isfinite(rulingOffset) ||
+        !std::isfinite(rulingResolution))
+        return m_handler->SetError(where, -1, "Invalid screen value: not a number");
+    if (rulingResolution <= 1.0)
+        rulingResolution = GetOutputResolution();
+    char letter = 'C';
+    int number = 50;
+    double minimum = 0.0, maximum = 1.0;
+    int flags = 1;
+    bool applyCurve = false;
+    if (curveSpec != nullptr && *curveSpec != '\0') {
+        std::string text = curveSpec;
+        char* fields[5] = {};
+        const int n = sepstr(&text[0], 0, fields, 5);
+        if (n >= 2) {
+            applyCurve = true;
+            letter = fields[0][0];
+            number = static_cast<int>(NumberText::atof(fields[1]));
+            if (n >= 3)
+                minimum = NumberText::atof(fields[2]);
+            if (n >= 4)
+                maximum = NumberText::atof(fields[3]);
+            if (n >= 5)
+                flags = static_cast<int>(NumberText::atof(fields[4]));
+        }
+    }
+    for (int position = 0; position < m_positions && position < kMaxPositions; ++position) {
+        CSampleContents_Priv* sample = OccupiedSample(position);
+        if (sample == nullptr)
+            continue;
+        CScrselBasicParams* basic = sample->GetBasicParams();
+        if (dotCode != nullptr && *dotCode != '\0')
+            std::snprintf(basic->dot, sizeof basic->dot, "%.63s", dotCode);
+        if (angle >= 0.0)
+            basic->angle = angle;
+        if (ruling >= 0.0)
+            basic->ruling = ruling * 4000.0 / rulingResolution;
+        if (std::fabs(rulingOffset) > 0.1)
+            basic->ruling += rulingOffset;
+        if (applyCurve) {
+            CorvaneCurveParameters& curve = *sample->GetCurveInfo();
+            const bool perforated = sample->GetPerforationParams()->IsPerforated();
+            const bool selected = ((flags & 1) != 0 && !perforated) || ((flags & 2) != 0 && perforated) ||
+                                  ((flags & 4) != 0 && curve.defined);
+            if (selected) {
+                if ((flags & 8) != 0 && curve.defined)
+                    curve.SetParameters(true, curve.letter, curve.number, curve.minimum + minimum, curve.maximum);
+                else
+                    curve.SetParameters(true, letter, number, minimum, maximum);
+            }
+        }
+        UpdateAutoTexts(position);
+    }
+    return 0;
 }

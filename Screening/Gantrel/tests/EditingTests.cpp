@@ -161,3 +161,27 @@ TEST_F(Editing, BitmapPreviewsTileAndMirror)
     EXPECT_EQ(size, 0);
     EXPECT_NE(Errors().find("Empty Sample"), std::string::npos);
 }
+
+TEST_F(Editing, AllSamplesScreenAndImageSizes)
+{
+    GantrelTest::WriteBmp(dir / "a.bmp", 16, 16);
+    Build(1, 3);
+    ASSERT_EQ(Create(0, "a.bmp"), 0) << Errors();
+    ASSERT_EQ(Create(2, "a.bmp"), 0) << Errors();
+    ASSERT_EQ(sheet->SetAllScreenSamplesScreen("EL", 22.5, 120, 0, 2000, "D 45 0.02 0.98"), 0) << Errors();
+    for (int position : {0, 2}) {
+        CSampleContents_Priv* s = sheet->SheetData().GetSample(static_cast<unsigned>(sheet->SampleIndexAt(position)));
+        EXPECT_STREQ(s->GetBasicParams()->dot, "EL");
+        EXPECT_DOUBLE_EQ(s->GetBasicParams()->angle, 22.5);
+        EXPECT_DOUBLE_EQ(s->GetBasicParams()->ruling, 240.0);
+        EXPECT_TRUE(s->GetCurveInfo()->defined);
+        EXPECT_EQ(s->GetCurveInfo()->letter, 'D');
+        EXPECT_EQ(s->GetCurveInfo()->number, 45);
+        EXPECT_DOUBLE_EQ(s->GetCurveInfo()->minimum, 0.02);
+    }
+    int w = 0, h = 0;
+    double wmm = 0, hmm = 0;
+    ASSERT_EQ(sheet->GetImageSizeInfo("a.bmp", 2540, &w, &h, &wmm, &hmm), 0) << Errors();
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+}
