@@ -151,6 +151,9 @@ public:
     void UseScreen(std::unique_ptr<CQN_CreateSCRDES> maker, screen_descr* descr);
     int PaintWidth() const { return m_paintWidth; }
     const Gantrel::CtHeader& Header() const { return m_header; }
+    // The last row read by GetNextImageRow and its solid channel (empty without one).
+    const std::vector<unsigned char>& LineBuffer() const { return m_lineBuffer; }
+    const std::vector<unsigned char>& SolidLineBuffer() const { return m_solidLineBuffer; }
 
 private:
     std::unique_ptr<CQN_CreateSCRDES> m_maker;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 bool CTestSheet_Priv::IsScreenSampleEmpty(int position)
 {
@@ -276,8 +277,74 @@ int CTestSheet_Priv::CreateSamplePreview(int position, int width, int height, un
     if (sample->IsPatternScriptSample())
         return 0;
     if (sample->IsContoneSample())
-        return m_handler->SetError(where, -1, "Contone previews are not available in this build");
+        return CreateCTImagePreview(sample, width, height, buffer, size);
     return m_handler->SetError(where, -1, "Invalid Sample Type");
+}
+
+int CTestSheet_Priv::CreateCTImagePreview(CSampleContents_Priv* sample, int width, int height, unsigned char** buffer,
+                                          int* size)
+{
+    const char* where = "CTestSheet_Priv::CreateCTImagePreview";
+    *buffer = nullptr;
+    *size = 0;
+    if (width < 1 || height < 1)
+        return m_handler->SetError(where, -1, "Image width or height zero");
+    CQN_CTImage image(m_handler, sample, GetOutputResolution());
+    if (image.SetupCTData(m_data.GetForceSolid()) != 0)
+        return m_handler->AppendError(where, 0, "Error in theCTImage.SetupCTData()");
+    const int wi = image.Columns(), hi = image.Rows();
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto* out = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (out == nullptr)
+        return m_handler->SetError(where, -1, "Error in malloc CTImageBuffer");
+    auto fail = [&](int result) {
+        std::free(out);
+        return result;
+    };
+    if (wi <= 0 || hi <= 0)
+        return fail(m_handler->SetError(where, -1, "Image width or height zero"));
+    double fx = static_cast<double>(width) / wi, fy = static_cast<double>(height) / hi;
+    const double sampleRatio = sample->GetScaleH() != 0.0 ? sample->GetScaleV() / sample->GetScaleH() : 1.0;
+    const double previewRatio = fy / fx;
+    if (sample->GetBoundType() == 2) {
+        const double u = sampleRatio / previewRatio;
+        if (u > 1.0)
+            fx /= u;
+        else
+            fy *= u;
+    }
+    m_handler->ShowInfo(2, "Scale h=%.3f, v=%.3f, VHRatio Sample=%.3f Preview=%.3f\n", fx, fy, sampleRatio,
+                        previewRatio);
+    int lastRow = -1;
+    for (int i = 0; i < hi; ++i) {
+        const int target = std::min(height - 1, static_cast<int>(std::floor(fy * i)));
+        if (target <= lastRow)
+            continue;
+        if (image.GetNextImageRow(i) != 0)
+            return fail(m_handler->AppendError(where, 0, "Error in theCTImage.GetNextImageRow()"));
+        const std::vector<unsigned char>& line = image.LineBuffer();
+        const std::vector<unsigned char>& solid = image.SolidLineBuffer();
+        if (line.size() < static_cast<std::size_t>(wi))
+            return fail(m_handler->SetError(where, -1, "Error in malloc CTImageLineBuffer"));
+        unsigned char* row = out + static_cast<std::size_t>(lastRow + 1) * width;
+        int lastColumn = -1;
+        for (int e = 0; e < wi; ++e) {
+            const int to = std::min(width - 1, static_cast<int>(std::floor(fx * e)));
+            unsigned char value = line[static_cast<std::size_t>(e)];
+            if (solid.size() > static_cast<std::size_t>(e))
+                value = static_cast<unsigned char>(value | solid[static_cast<std::size_t>(e)]);
+            for (int c = lastColumn + 1; c <= to; ++c)
+                row[c] = value;
+            lastColumn = std::max(lastColumn, to);
+        }
+        // Rows skipped up to the target repeat the row just written.
+        for (int r = lastRow + 2; r <= target; ++r)
+            std::memcpy(out + static_cast<std::size_t>(r) * width, row, static_cast<std::size_t>(width));
+        lastRow = target;
+    }
+    *buffer = out;
+    *size = static_cast<int>(bytes);
+    return 0;
 }
 
 int CTestSheet_Priv::CreateBMPImagePreview(CSampleContents_Priv* sample, int width, int height, unsigned char** buffer,

@@ -185,3 +185,27 @@ TEST_F(Editing, AllSamplesScreenAndImageSizes)
     EXPECT_EQ(w, 16);
     EXPECT_EQ(h, 16);
 }
+
+TEST_F(Editing, ContonePreviewTakesEverySecondRowAndColumn)
+{
+    // A contone image of 100 x 50 pixels whose pixel (x, y) is (7x + 13y) mod 256.
+    std::string b(512, '\0');
+    Put32(b, 0, 7u << 16);
+    Put32(b, 16, 254);
+    Put32(b, 28, 100);
+    Put32(b, 32, 50);
+    Put32(b, 36, 100);
+    Put32(b, 40, 1);
+    Put32(b, 68, 512);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            b += static_cast<char>((7 * x + 13 * y) & 0xFF);
+    GantrelTest::WriteBytes(dir / "g.ct", b);
+    Build(1, 1);
+    ASSERT_EQ(Create(0, "g.ct"), 0) << Errors();
+    const std::vector<unsigned char> p = Preview(0, 50, 25);
+    ASSERT_EQ(p.size(), 50u * 25u);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(p[y * 50 + x], (7 * 2 * x + 13 * 2 * y) & 0xFF) << x << " " << y;
+}
