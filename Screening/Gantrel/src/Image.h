@@ -90,6 +90,8 @@ public:
     int LineLength() const { return m_lineLength; }
     int FirstByte() const { return m_firstByte; }
     const std::vector<unsigned char>& LineBuffer() const { return m_lineBuffer; }
+    // The picture's stored rows, bottom up, most significant bit first (null before its data).
+    const unsigned char* Picture() const { return m_picture; }
     static int StoredRowLength(int columns) { return static_cast<int>((static_cast<long long>(columns) + 31) / 32 * 4); }
 
 protected:
@@ -149,6 +151,9 @@ public:
     void UseScreen(std::unique_ptr<CQN_CreateSCRDES> maker, screen_descr* descr);
     int PaintWidth() const { return m_paintWidth; }
     const Gantrel::CtHeader& Header() const { return m_header; }
+    // The last row read by GetNextImageRow and its solid channel (empty without one).
+    const std::vector<unsigned char>& LineBuffer() const { return m_lineBuffer; }
+    const std::vector<unsigned char>& SolidLineBuffer() const { return m_solidLineBuffer; }
 
 private:
     std::unique_ptr<CQN_CreateSCRDES> m_maker;

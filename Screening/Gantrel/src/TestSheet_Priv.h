@@ -99,6 +99,9 @@ public:
     int GetSampleCurveInfo(int position, CorvaneCurveParameters* out) override;
     int GetSampleCurveInfo(int position, int* apply, char* letter, int* number, double* minimum,
                            double* maximum) override;
+    // 8-bit previews of a bitmap sample (one byte a pixel, 255 ink), allocated with malloc.
+    int CreateBMPImagePreview(CSampleContents_Priv* sample, int width, int height, unsigned char** buffer, int* size);
+    int CreateCTImagePreview(CSampleContents_Priv* sample, int width, int height, unsigned char** buffer, int* size);
     int SetSampleCurveInfo(int position, const CorvaneCurveParameters* curve) override;
     int SetSampleCurveInfo(int position, int apply, int letter, int number, double packedMinimum,
                            double packedMaximum) override;

@@ -130,9 +130,10 @@ TEST_F(GeneratorRun, ProgressRisesWithItsTexts)
         const auto fifty = std::find_if(g_progress.begin(), g_progress.end(), [](auto& p) { return p.first == 50; });
         ASSERT_NE(fifty, g_progress.end());
         EXPECT_EQ(fifty->second, "Generating sample 2 of 2 ...");
-        if (rotation != 0)
+        if (rotation != 0) {
             EXPECT_NE(std::find_if(g_progress.begin(), g_progress.end(), [](auto& p) { return p.first == 75; }),
                       g_progress.end());
+        }
     }
 }
 
