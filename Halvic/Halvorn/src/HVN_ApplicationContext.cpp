@@ -177,6 +177,12 @@ std::shared_ptr<HVN_Halvic>& HVN_ApplicationContext::getPrintingConditionDatabas
 HVNScreenSelector* HVN_ApplicationContext::getScreenSelector() { return services().screenSelector.get(); }
 ScreenServerProxy* HVN_ApplicationContext::getScreenServerProxy() { return services().screenServerProxy.get(); }
 TCMSLibraryPtr& HVN_ApplicationContext::getCMSLibrary() { return cmsHolder().library; }
+void HVN_ApplicationContext::setScreenServices(std::shared_ptr<HVNScreenSelector> selector,
+                                               std::shared_ptr<ScreenServerProxy> proxy)
+{
+    services().screenSelector = std::move(selector);
+    services().screenServerProxy = std::move(proxy);
+}
 void HVN_ApplicationContext::setApplication(QApplication* application) { theApplication = application; }
 QApplication* HVN_ApplicationContext::getApplication() { return theApplication; }
 

@@ -2,7 +2,7 @@
 // same files: FOGRA39L.ti3 and generated charts of 1,000 to 100,000 patches with SAMPLE_ID,
 // CMYK, Lab and 36 spectral bands. Each run of ours is followed by one of LittleCMS, so that both
 // see the same machine; the counters give the ratio of our time to theirs, the time per patch,
-// and the peak memory of a fresh process that loads the file once, above that of one that loads
+// the minor page faults of our load, and the peak memory of a fresh process that loads the file once, above that of one that loads
 // nothing, again as a ratio.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include <lcms2.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,15 @@ const bool kIsChild = [] {
     _exit(written == static_cast<ssize_t>(peak.size()) ? 0 : 1);
 }();
 
+// Minor page faults of this process so far: fresh pages that a load touches, which cost far more
+// than the parsing on some machines.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Peak resident memory in kB of a fresh process that loads the file once ("none": nothing).
 long childPeakKb(const char* what, const std::string& path)
 {
@@ -176,10 +186,13 @@ void LoadAndReadEveryValue(benchmark::State& state)
     double theirs = 0;
     int patches = 0;
     bool lcmsLoads = true;
+    long faults = 0;
     for (auto _ : state) {
+        const long f0 = minorFaults();
         const auto t0 = Clock::now();
         patches = loadOurs(path);
         const auto t1 = Clock::now();
+        faults += minorFaults() - f0;
         // LittleCMS refuses more than 32,766 patches.
         lcmsLoads = loadLittleCms(path) >= 0;
         const auto t2 = Clock::now();
@@ -193,6 +206,7 @@ void LoadAndReadEveryValue(benchmark::State& state)
     state.counters["patches"] = patches;
     state.counters["ratio_to_lcms"] = lcmsLoads && theirs > 0 ? ours / theirs : 0;
     state.counters["us_per_patch"] = patches > 0 ? 1e6 * ours / state.iterations() / patches : 0;
+    state.counters["faults_per_load"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
     state.counters["peak_kb"] = oursKb;
     state.counters["peak_ratio_to_lcms"] = theirsKb > 0 ? oursKb / theirsKb : 0;
     if (!lcmsLoads)

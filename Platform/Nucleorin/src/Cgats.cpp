@@ -124,7 +124,7 @@ TCgats::TCgats(const char* path) : m_data(std::make_unique<Data>())
     }
     int code = 0;
     std::string error;
-    if (!Nucleorin::readCgats(text.data(), text.size(), *m_data, m_identifier, code, error))
+    if (!Nucleorin::readCgats(std::move(text), *m_data, m_identifier, code, error))
         SetError(code, (std::string(path) + ": " + error).c_str());
 }
 

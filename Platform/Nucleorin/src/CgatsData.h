@@ -55,6 +55,26 @@ public:
         m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
         return true;
     }
+    // A reader that packs the value texts into a buffer of its own records where each ends
+    // (false, adding nothing, beyond kMaxBytes) and hands the buffer over with adoptText once
+    // it has read everything.
+    bool pushEnd(std::size_t end)
+    {
+        if (end > kMaxBytes)
+            return false;
+        m_ends.push_back(static_cast<std::uint32_t>(end));
+        return true;
+    }
+    void reserveEnds(std::size_t values) { m_ends.reserve(values); }
+    // The texts of the recorded ends: the first `length` bytes of text. A buffer mostly of
+    // other text (blanks, comments, later sets) is given back rather than held.
+    void adoptText(std::string&& text, std::size_t length)
+    {
+        text.resize(length);
+        if (length < text.capacity() / 2)
+            text.shrink_to_fit();
+        m_text = std::move(text);
+    }
 
 private:
     std::string m_text;
@@ -111,6 +131,11 @@ namespace Nucleorin {
 // Reads CGATS text into data; false with an error code and text.
 bool readCgats(const char* text, std::size_t length, TCgats::Data& data, std::string& identifier,
                int& errorCode, std::string& errorText);
+// The same for text the reader may overwrite: the value texts of the first data set are packed
+// into its front in place and the buffer becomes that set's, so that a large file is not held
+// twice while it is read.
+bool readCgats(std::string&& text, TCgats::Data& data, std::string& identifier, int& errorCode,
+               std::string& errorText);
 // The CGATS text of data.
 std::string writeCgats(const TCgats::Data& data, const std::string& identifier);
 

@@ -139,6 +139,11 @@ public:
         : m_lex(text, length), m_data(data), m_identifier(identifier)
     {
     }
+    // A reader of text it may overwrite: see readCgats.
+    Reader(std::string& text, TCgats::Data& data, std::string& identifier)
+        : m_lex(text.data(), text.size()), m_data(data), m_identifier(identifier), m_own(&text)
+    {
+    }
 
     bool run();
     int code() const { return m_code; }
@@ -175,6 +180,12 @@ private:
     std::string& m_identifier;
     std::vector<TCgatsTag> m_pending;
     std::size_t m_keywordCount = 0;
+    // The text being read when the reader may overwrite it: the first set's value texts are
+    // packed into its front (everything there has been read and copied by then, and a value
+    // is never longer than the bytes read up to its end), m_packed bytes of them.
+    std::string* m_own = nullptr;
+    bool m_packing = false;
+    std::size_t m_packed = 0;
     int m_code = 0;
     std::string m_text;
 };
@@ -231,7 +242,10 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
             return fail(kCgatsErrorLimit,
                         "NUMBER_OF_SETS " + std::to_string(declaredSets) + " exceeds the data");
         // The value texts take at most the bytes of the data block.
-        set.values.reserve(static_cast<std::size_t>(declaredSets) * fields, m_lex.distanceTo("END_DATA"));
+        if (m_packing)
+            set.values.reserveEnds(static_cast<std::size_t>(declaredSets) * fields);
+        else
+            set.values.reserve(static_cast<std::size_t>(declaredSets) * fields, m_lex.distanceTo("END_DATA"));
     }
     std::string_view t;
     std::size_t column = 0;
@@ -257,8 +271,14 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
             return fail(kCgatsErrorSyntax, "BEGIN_DATA without END_DATA");
         if (column == fields)
             return fail(kCgatsErrorSyntax, "data line with more than " + std::to_string(fields) + " values");
-        if (!set.values.push_back(t))
+        if (m_packing) {
+            if (!set.values.pushEnd(m_packed + t.size()))
+                return fail(kCgatsErrorLimit, "data set too large");
+            std::memmove(m_own->data() + m_packed, t.data(), t.size());
+            m_packed += t.size();
+        } else if (!set.values.push_back(t)) {
             return fail(kCgatsErrorLimit, "data set too large");
+        }
         ++column;
     }
     const std::size_t samples = set.values.size() / fields;
@@ -380,8 +400,10 @@ bool Reader::run()
         } else if (word == "BEGIN_DATA") {
             if (!haveFormat)
                 return fail(kCgatsErrorSyntax, "BEGIN_DATA without a data format");
+            m_packing = m_own && m_data.sets.empty();
             if (!endOfLine() || !readData(current, declaredSets, declaredFields))
                 return false;
+            m_packing = false;
             if (m_data.sets.size() >= Nucleorin::kMaxSets)
                 return fail(kCgatsErrorLimit, "too many data sets");
             current.keywords = std::move(m_pending);
@@ -401,6 +423,9 @@ bool Reader::run()
         return fail(kCgatsErrorSyntax, "a data format without data");
     if (m_data.sets.empty())
         return fail(kCgatsErrorSyntax, "no data");
+    // All text is read: the packed value texts become the first set's.
+    if (m_own)
+        m_data.sets.front().values.adoptText(std::move(*m_own), m_packed);
     // Header lines after the last set are kept where they can be found.
     for (TCgatsTag& pending : m_pending)
         if (!m_data.find(pending.name.c_str()))
@@ -426,6 +451,25 @@ bool readCgats(const char* text, std::size_t length, TCgats::Data& data, std::st
         return false;
     }
     Reader reader(text ? text : "", length, data, identifier);
+    if (reader.run()) {
+        errorCode = 0;
+        errorText.clear();
+        return true;
+    }
+    errorCode = reader.code();
+    errorText = reader.text();
+    data = TCgats::Data();
+    identifier.clear();
+    return false;
+}
+
+bool readCgats(std::string&& text, TCgats::Data& data, std::string& identifier, int& errorCode,
+               std::string& errorText)
+{
+    data = TCgats::Data();
+    identifier.clear();
+    std::string own = std::move(text);
+    Reader reader(own, data, identifier);
     if (reader.run()) {
         errorCode = 0;
         errorText.clear();

@@ -109,6 +109,57 @@ TEST(NucleorinCgatsRoundTripLocale, TextBufferRoundTrip)
     EXPECT_EQ(fromCrlf.WriteToBuffer(), text);
 }
 
+// A file is read into a buffer that its first set's values are packed into; what it reads must
+// be what the same text reads from a caller's buffer, values, later sets, keywords and errors.
+TEST(NucleorinCgatsRoundTripLocale, FileAndBufferReadTheSame)
+{
+    const std::string text = "CGATS.17\nORIGINATOR \"first\" # a comment\nNUMBER_OF_FIELDS 4\n"
+                             "BEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L LAB_A\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS 3\nBEGIN_DATA\n"
+                             "1 \"Paper white\" 95.5 -0.25 # a data comment\n"
+                             "2   ''   61.125\t20.5\r\n"
+                             "3 'Solid \"all\"' 12 0.5\n"
+                             "END_DATA # after\n"
+                             "DESCRIPTOR \"second\"\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\n"
+                             "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\nA1 50.25\nA2 \"49\"\nEND_DATA\n"
+                             "CREATED \"2024\"\n";
+    TestSupport::TempDir dir;
+    const std::filesystem::path path = dir / "two sets.txt";
+    TestSupport::writeFile(path, text);
+    const TCgats fromFile(path.string().c_str());
+    const TCgats fromBuffer(text.data(), text.size());
+    ASSERT_EQ(fromFile.GetErrorCode(), 0) << fromFile.GetErrorMsg();
+    ASSERT_EQ(fromBuffer.GetErrorCode(), 0) << fromBuffer.GetErrorMsg();
+    EXPECT_EQ(fromFile.WriteToBuffer(), fromBuffer.WriteToBuffer());
+    const std::vector<std::vector<std::string>> expected[2] = {
+        {{"1", "Paper white", "95.5", "-0.25"}, {"2", "", "61.125", "20.5"}, {"3", "Solid \"all\"", "12", "0.5"}},
+        {{"A1", "50.25"}, {"A2", "49"}}};
+    ASSERT_EQ(fromFile.GetNrSets(), 2);
+    for (int set = 0; set < 2; ++set) {
+        ASSERT_EQ(fromFile.GetNrSamples(set), static_cast<int>(expected[set].size()));
+        for (int sample = 0; sample < fromFile.GetNrSamples(set); ++sample)
+            for (int field = 0; field < fromFile.GetNrFields(set); ++field) {
+                std::string value;
+                ASSERT_EQ(fromFile.GetField(set, sample, field, value), 0);
+                EXPECT_EQ(value, expected[set][sample][field]) << set << ' ' << sample << ' ' << field;
+            }
+    }
+    double lab[3];
+    EXPECT_EQ(fromFile.GetLab(0, 1, lab), kCgatsErrorMissing); // no LAB_B
+    EXPECT_STREQ(fromFile.GetKeyword("ORIGINATOR"), "first");
+    EXPECT_STREQ(fromFile.GetKeyword("CREATED"), "2024");
+
+    // An error after the first set: the same code and text.
+    const std::string bad = text.substr(0, text.find("A2")) + "A2 49 50\nEND_DATA\n";
+    TestSupport::writeFile(path, bad);
+    const TCgats badFile(path.string().c_str());
+    const TCgats badBuffer(bad.data(), bad.size());
+    EXPECT_EQ(badFile.GetErrorCode(), kCgatsErrorSyntax);
+    EXPECT_EQ(badFile.GetErrorCode(), badBuffer.GetErrorCode());
+    EXPECT_EQ(std::string(badFile.GetErrorMsg()), path.string() + ": " + badBuffer.GetErrorMsg());
+    EXPECT_EQ(badFile.GetNrSets(), 0);
+}
+
 // The keyword records with their comments.
 class ChartWithTags : public TCgats {
 public:

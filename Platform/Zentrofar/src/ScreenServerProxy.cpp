@@ -1,8 +1,14 @@
 // The local screen server: dot files of the screen data folder, read through Nestovar.
 #include <Zentrofar/ScreenServerProxy.h>
 
+#include <Kovaterm/ScreenGeneration.h>
 #include <Nestovar/Nestovar.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +53,32 @@ int transitionPixels(const quillon_properties_t& highlight, int resolution, doub
     return pixels >= 1.0 && pixels <= 2147483647.0 ? static_cast<int>(pixels) : 0;
 }
 
+// Letters, digits and "_", 1 to 86 characters: a mnemonic that is also a single file name.
+bool isValidMnemonic(const std::string& mnemonic)
+{
+    if (mnemonic.empty() || mnemonic.size() > 86)
+        return false;
+    for (const char c : mnemonic)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) && c != '_')
+            return false;
+    return true;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 }  // namespace
 
 ScreenServerProxyException::ScreenServerProxyException(const std::string& message) : std::runtime_error(message) {}
 ScreenServerProxyException::~ScreenServerProxyException() = default;
 
 struct ScreenServerProxy::Impl {
+    std::filesystem::path folder;
     std::unique_ptr<scrinfo_handle, HandleCloser> handle;
     std::mutex mutex;  // the handle is used by one call at a time
     std::string lastError;
@@ -96,6 +122,7 @@ ScreenServerProxy::ScreenServerProxy(const std::string& host) : m_impl(std::make
     if (folder.empty())
         throw ScreenServerProxyException("the screen server has no screen data folder: XJ_DATA_SCREENS does not "
                                          "name a folder");
+    m_impl->folder = folder;
     m_impl->handle.reset(scrinfo_open(folder.string().c_str()));
     if (!m_impl->handle)
         throw ScreenServerProxyException("the screen data folder \"" + folder.string() + "\" cannot be opened (status " +
@@ -166,6 +193,50 @@ XJ_TDict ScreenServerProxy::getEffectInfo(const std::string& name, bool isMnemon
                           cellCenter.perforate_solid != 0);
     info.set("UsesSurfaceScreening", std::make_shared<XJ_TBool>(surface));
     return info;
+}
+
+bool ScreenServerProxy::createScreenWithEffects(const std::string& mnemonic, const std::string& longName,
+                                                const std::string& originalDot, const std::string& parameters,
+                                                bool offsetAngles, bool flexoAngles, double minimumRuling,
+                                                double maximumRuling)
+{
+    const std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->lastError.clear();
+    if (!isValidMnemonic(mnemonic)) {
+        m_impl->lastError = "the mnemonic \"" + mnemonic + "\" is not 1 to 86 letters, digits or \"_\"";
+        return false;
+    }
+    if (m_impl->exists(mnemonic)) {
+        m_impl->lastError = "the screen server has a dot shape of mnemonic \"" + mnemonic + "\" already";
+        return false;
+    }
+    // Taking the dot file's name first makes the mnemonic ours: another program creating the same
+    // mnemonic finds the file there and stops.
+    const std::filesystem::path dotFile = m_impl->folder / ("scrinfo_" + lowerAscii(mnemonic) + ".dat");
+    const int fd = ::open(dotFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_impl->lastError = "the dot file \"" + dotFile.string() + "\" of mnemonic \"" + mnemonic +
+                            "\" cannot be created: " + std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
+    ::close(fd);
+    std::string errorText;
+    std::string folder = m_impl->folder.string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    const int result = generateScreenWithEffects(mnemonic, longName, originalDot, parameters, offsetAngles,
+                                                 flexoAngles, minimumRuling, maximumRuling, "", folder, folder, 0,
+                                                 errorText);
+    if (result != 0) {
+        std::error_code ignored;
+        std::filesystem::remove(dotFile, ignored);
+        m_impl->lastError = errorText.empty() || errorText == ";"
+                                ? "the screen \"" + longName + "\" cannot be generated as \"" + mnemonic +
+                                      "\" (" + std::to_string(result) + ")"
+                                : errorText;
+        return false;
+    }
+    return true;
 }
 
 std::string ScreenServerProxy::getLastError() const

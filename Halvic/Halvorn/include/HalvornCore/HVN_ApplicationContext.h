@@ -28,6 +28,10 @@ public:
     static HVNScreenSelector* getScreenSelector();
     static ScreenServerProxy* getScreenServerProxy();
     static TCMSLibraryPtr& getCMSLibrary();
+    // Puts a screen selector and a screen server proxy in place without a start (tests and
+    // tools); null empties the service.
+    static void setScreenServices(std::shared_ptr<HVNScreenSelector> selector,
+                                  std::shared_ptr<ScreenServerProxy> proxy);
 
     static void setApplication(QApplication* application);
     static QApplication* getApplication();

@@ -46,6 +46,15 @@ public:
     // An unknown dot gives an empty dictionary, a ruling that is not finite no FM keys (both
     // with getLastError).
     XJ_TDict getEffectInfo(const std::string& name, bool isMnemonic, int resolution, double ruling);
+    // Makes a complete screen with effects under a new mnemonic in the screen data folder, which
+    // is also the screen generation database: the dot shape longName derived from the classic
+    // dot originalDot with the "DB:[...]" generation parameters and the output filter. The
+    // mnemonic must be new and of letters, digits and "_" only (at most 86); its dot file is
+    // created exclusively first, so of two callers taking one mnemonic only one goes on. False
+    // with getLastError on any failure (then no dot file of the mnemonic is left behind).
+    bool createScreenWithEffects(const std::string& mnemonic, const std::string& longName,
+                                 const std::string& originalDot, const std::string& parameters, bool offsetAngles,
+                                 bool flexoAngles, double minimumRuling, double maximumRuling);
     // The text of the last failure ("" when the last call went well).
     std::string getLastError() const;
 
