@@ -66,11 +66,58 @@ CCVMeasureFrame::CCVMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
     loadCGATSLayouts();
     initSignals();
     SetMeasureState(NoConnection, QStringLiteral("No Connection."));
+    if (const char* dummy = std::getenv("TREVALLE_AUTOMEAS_DUMMYMETER")) {
+        char* end = nullptr;
+        const long value = std::strtol(dummy, &end, 10);
+        if (end != dummy && *end == '\0' && value > 0)
+            Meter::instance().setDummy(GretagEyeOneIO);
+    }
+    onConnect(false);
 }
 
 CCVMeasureFrame::~CCVMeasureFrame()
 {
+    // An attempt still under way must not reach a deleted window.
+    mConnectionComplete.disconnect();
     mFrameConnections.clear();
+    // An attempt under way is joined first (connect does not start another then): its instrument
+    // is disconnected too, and no connection thread outlives the window into an unload.
+    if (Meter::instance().connecting())
+        Meter::instance().connect(true);
+    Meter::instance().disconnect();
+}
+
+void CCVMeasureFrame::onConnect(bool)
+{
+    enableControlls(false);
+    mConnectionComplete = Meter::instance().signalConnectionComplete.connect(
+        [this](bool ok, std::string text) { onSignalConnectionComplete(ok, text); });
+    mConnectionLabel->setText(QStringLiteral("Connecting..."));
+    Meter::instance().reconnect(false);
+}
+
+void CCVMeasureFrame::onSignalConnectionComplete(bool ok, const std::string& text)
+{
+    (void)text;
+    enableControlls(true);
+    if (ok) {
+        mConnectButton->setText(QStringLiteral("Reconnect"));
+        mConnectionLabel->setText(QString::fromUtf8(Meter::instance().meterName().c_str()) +
+                                  QStringLiteral(" connected."));
+    } else {
+        mConnectButton->setText(QStringLiteral("Connect"));
+        mConnectionLabel->setText(QStringLiteral("No spectrophotometer found."));
+    }
+    mConnectionComplete.disconnect();
+    mConnected = ok;
+    if (ok) {
+        if (mLayoutComboBox->currentIndex() < 0)
+            SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
+        else
+            onLayoutSelectionChanged(mLayoutComboBox->currentIndex());
+    } else {
+        SetMeasureState(NoConnection, QStringLiteral("No Connection."));
+    }
 }
 
 CVMeasureFrameResultType CCVMeasureFrame::getCVMeasureResult() const
@@ -126,6 +173,7 @@ int CCVMeasureFrame::initSignals()
         mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
             b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
     };
+    button(mConnectButton, &CCVMeasureFrame::onConnect);
     button(mExitOkButton, &CCVMeasureFrame::onExitResults);
     button(mCancelButton, &CCVMeasureFrame::onExitCancel);
     mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
@@ -317,7 +365,7 @@ void CCVMeasureFrame::onLayoutSelectionChanged(int index)
                                     "Layout could not be loaded: No Connection with spectrophotometer");
             return false;
         }
-        const std::string meter = Meter::meterName(GretagEyeOneIO);
+        const std::string meter = Meter::instance().meterName();
         if (AddLayoutFromCgats(meter.c_str(), fullPath.c_str(), desired.get()) != 0) {
             mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
             return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/signals2/connection.hpp>
+
 #include "CCVMeasureBase.h"
 
 class QComboBox;
@@ -55,6 +57,9 @@ protected:
     // Makes the entry's desired values, exports them when asked, and activates the layout; a
     // failure is shown in a message box and the previous layout is selected again.
     void onLayoutSelectionChanged(int index);
+    // Asks the meter to reconnect without waiting; the answer comes as its notification.
+    void onConnect(bool);
+    void onSignalConnectionComplete(bool ok, const std::string& text);
     void onExitResults(bool);
     void onExitCancel(bool);
 
@@ -75,6 +80,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<ScopedConnection>> mFrameConnections;
+    // The subscription to the meter's connection-complete notification while an attempt runs.
+    boost::signals2::scoped_connection mConnectionComplete;
 };
 
 } // namespace Measure

@@ -30,6 +30,7 @@
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
+#include <Ivrolek/Meter.h>
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
@@ -293,7 +294,11 @@ TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoe
         EXPECT_TRUE(closer.informative.contains(
             QStringLiteral("Layout could not be loaded: No Connection with spectrophotometer")))
             << closer.informative.toStdString();
-        EXPECT_EQ(frame.mConnectionLabel->text(), QStringLiteral("No connection with spectrophotometer."));
+        // The meter's own failed attempt may have answered meanwhile.
+        const QString label = frame.mConnectionLabel->text();
+        EXPECT_TRUE(label == QStringLiteral("No connection with spectrophotometer.") ||
+                    label == QStringLiteral("No spectrophotometer found."))
+            << label.toStdString();
         EXPECT_EQ(frame.mLayoutComboBox->currentIndex(), -1);
         EXPECT_FALSE(handler.hasError());
         EXPECT_EQ(std::filesystem::exists(exported), withFolder);
@@ -334,6 +339,24 @@ TEST_F(YarnovalWindows, LoadedFileBecomesTheTemporaryEntryAndAFailedLoadChangesN
     EXPECT_EQ(frame.mLayoutComboBox->currentText(), QStringLiteral("second.meas"));
     EXPECT_EQ(frame.mLayoutComboBox->findText(QStringLiteral("first.meas")), -1);
     EXPECT_FALSE(frame.mStartButton->isEnabled());
+}
+
+TEST_F(YarnovalWindows, SimulatedTableConnectsAndTheSetupLayoutActivates)
+{
+    setenv("TREVALLE_AUTOMEAS_DUMMYMETER", "1", 1);
+    {
+        FrameProbe frame(&handler, &curveSet, nullptr);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QTRY_VERIFY_WITH_TIMEOUT(frame.mConnectionLabel->text().endsWith(QStringLiteral(" connected.")), 20000);
+        EXPECT_TRUE(frame.mLayoutComboBox->isEnabled());
+        EXPECT_FALSE(frame.mStartButton->isEnabled());
+        frame.mLayoutComboBox->setCurrentIndex(0);
+        EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
+        EXPECT_TRUE(frame.mStartButton->isEnabled());
+    }
+    unsetenv("TREVALLE_AUTOMEAS_DUMMYMETER");
+    Measure::Meter::instance().setDummy(Measure::NoMeter);
 }
 
 } // namespace
