@@ -6,9 +6,11 @@
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 
+#include <Forvani/TaskRunners.h>
 #include <TestSupport/Files.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -132,4 +134,29 @@ TEST_F(Stages, StepsWithoutWorkReturnAtOnce)
     for (int step : {0, 3, 5, 9, 12, 15, 17, 19})
         EXPECT_NO_THROW(pc.completeStep(CompletenessData(step))) << step;
     pc.completeStep(CompletenessData(18));  // no pairs
+}
+
+TEST_F(Stages, StepsThirteenAndFourteenInTheTaskRunner)
+{
+    HVN_PrintingCondition pc = opened(2);
+    TestSupport::writeFile(m_tables / "mindot.it8",
+                           MinDotChart::write(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions()));
+    pc.minDotMeasurementFiles[1] = {(m_tables / "mindot.it8").string()};
+    pc.analysisPending = true;
+    std::thread::id worker;
+    runVoidTask(nullptr, [&] {
+        worker = std::this_thread::get_id();
+        pc.completeStep(CompletenessData(13));
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    ASSERT_TRUE(pc.measurementAnalyser);
+    EXPECT_FALSE(pc.analysisPending);
+    EXPECT_FALSE(pc.measurementAnalyser->getSelectedPatches().empty());
+
+    // The setup's failure comes back on this thread; the screen name is empty again.
+    pc.printUnits[1].screenName = "old";
+    pc.inkLinearizations[1].setScreenTechnology("PRISMEL C", 1.0f, 14, 0.1);
+    const HVN_Exception e = raised([&] { runVoidTask(nullptr, [&] { pc.completeStep(CompletenessData(14)); }); });
+    EXPECT_FALSE(e.getMessage().empty());
+    EXPECT_EQ(pc.printUnits[1].screenName, "");
 }
