@@ -2,10 +2,12 @@
 // back with LittleCMS's IT8 reader; the min-dot patch tint against the screen-cell formula.
 #include "PrintingConditionOperations.h"
 
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_CurveSet.h>
 
 #include <Brimtal/Brimtal.h>
 #include <Pendra/FileSupport.h>
+#include <Quarnibel/HVNScreenSelector.h>
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -219,4 +222,43 @@ TEST_F(Charts, MinDotChartOfTheCalibrationJob)
     const HVN_Exception e = raised([&] { pc.makeMindotChart(); });
     EXPECT_EQ(e.getMessage(), "calibrationjob_error");
     EXPECT_EQ(e.getDetail(), "MDS_None");
+}
+
+TEST_F(Charts, DemoCalibrationJobGivesTheFullStrip)
+{
+    const fs::path demo = TestSupport::dataDir() / "resources";
+    HVN_ApplicationContext::setScreenServices(
+        std::make_shared<HVNScreenSelector>((demo / "HalvicTable.tsv").string(), (demo / "ScreenSetTable.tsv").string(),
+                                            (demo / "CalibrationJobsTable.tsv").string()),
+        nullptr);
+    HVN_PrintingCondition pc = opened();
+    pc.inkLinearizations[1].setMatchingCondition({"Optics40_Standard", "MDS_Optics40", "<D50>"});
+    const std::shared_ptr<CVCALC_TCGats> chart = pc.makeMindotChart();
+    EXPECT_EQ(chart->GetNrOfRows(), 16);
+    EXPECT_EQ(chart->GetNrOfCols(), 12);
+    ASSERT_EQ(chart->GetNrSamples(0), 16 * 12);
+    std::set<std::string> strips;
+    int paper = 0, solid = 0, protectedPatches = 0;
+    std::set<std::string> populations;
+    for (int j = 0; j < chart->GetNrSamples(0); ++j) {
+        const std::string label = chart->GetSampleName(0, j);
+        double tint = -1;
+        chart->GetCoordinates(0, j, &tint);
+        EXPECT_TRUE(std::isfinite(tint) && tint >= 0 && tint <= 100) << label;
+        paper += label == "Paper_false";
+        solid += label == "Solid_false";
+        protectedPatches += label.size() > 5 && label.compare(label.size() - 5, 5, "_true") == 0;
+        if (label.rfind("Prismel", 0) == 0) {
+            const std::size_t last = label.rfind('_');
+            const std::size_t pop = label.rfind('_', last - 1);
+            const std::size_t dot = label.rfind('_', pop - 1);
+            strips.insert(label.substr(0, dot));
+            populations.insert(label.substr(pop + 1, last - pop - 1));
+        }
+    }
+    EXPECT_EQ(paper, 16);
+    EXPECT_EQ(solid, 16);
+    EXPECT_EQ(protectedPatches, 4 * 10);
+    EXPECT_EQ(strips, (std::set<std::string>{"PrismelC_0", "PrismelC_4_2", "Prismel_0", "Prismel_4_2"}));
+    EXPECT_EQ(populations, (std::set<std::string>{"1", "0.5", "0.25"}));
 }
