@@ -115,6 +115,7 @@ TEST_F(Stages, StepEighteenCopiesScreensToEveryTarget)
     pc.printUnits[0].screenName = "c";
     pc.printUnits[0].screenTechnologyData = {"AM", 7.5f, 133};
     pc.copyLinearizationFrom = {{3, 0}, {2, 0}};
+    pc.curveSet->setDefaultCurve("Cyan", "<D50>");
     const std::string before = pc.printUnits[1].screenName;
     try {
         pc.completeStep(CompletenessData(18));
@@ -126,6 +127,12 @@ TEST_F(Stages, StepEighteenCopiesScreensToEveryTarget)
         EXPECT_EQ(pc.printUnits[target].screenTechnologyData, pc.printUnits[0].screenTechnologyData);
     }
     EXPECT_EQ(pc.printUnits[1].screenName, before);
+    // The source's curve reached both targets and no other ink.
+    const CorvaneCalculator::CVCALC_CCorvaneStrategy strategy = pc.curveSet->GetCurveSetCVStrategy();
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsLinear());
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk()).IsLinear());
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).IsLinear());
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
 }
 
 TEST_F(Stages, StepsWithoutWorkReturnAtOnce)
