@@ -43,7 +43,7 @@ TCgats makeChart(const TCgats::Rows& coordinates, const std::vector<std::string>
     return TCgats(100.0, 0.0, coordinates, {}, {}, {}, {}, names, inks, columns, rows, 0, true);
 }
 
-}  // namespace
+} // namespace
 
 double minDotPatchTint(const std::string& label, unsigned minDot, double reference, double dotPopulation,
                        double /*ruling*/, double /*resolution*/)
@@ -69,7 +69,8 @@ int listFolderEntries(const std::string& folder, std::vector<std::string>& names
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         found.push_back(it->path().filename().string());
     std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        const int blind = QString::fromUtf8(a.c_str()).compare(QString::fromUtf8(b.c_str()), Qt::CaseInsensitive);
+        const int blind =
+            QString::fromUtf8(a.c_str()).compare(QString::fromUtf8(b.c_str()), Qt::CaseInsensitive);
         return blind != 0 ? blind < 0 : a < b;
     });
     names.insert(names.end(), found.begin(), found.end());
@@ -119,8 +120,9 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
 {
     const PrintingConditionPrintUnit& unit = selectedUnit(true);
     const HVN_CurveSet::CVCALC_CInk ink = curveSet->findInk(unit.inkData.inkName);
-    const std::string job =
-        inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)].getMatchingCondition().calibrationJob;
+    const std::string job = inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)]
+                                .getMatchingCondition()
+                                .calibrationJob;
     HVNScreenSelector* selector = HVN_ApplicationContext::getScreenSelector();
     if (!selector || !selector->hasCalibrationJob(job))
         throw HVN_Exception("calibrationjob_error", job);
@@ -174,4 +176,4 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
     return made;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -15,7 +15,10 @@ namespace Halvic {
 namespace {
 
 // Owns a curve set the facade returns by pointer.
-std::shared_ptr<HVN_CurveSet> held(HVN_CurveSet* curveSet) { return std::shared_ptr<HVN_CurveSet>(curveSet); }
+std::shared_ptr<HVN_CurveSet> held(HVN_CurveSet* curveSet)
+{
+    return std::shared_ptr<HVN_CurveSet>(curveSet);
+}
 
 HVNScreenSelector& screenSelector()
 {
@@ -25,7 +28,7 @@ HVNScreenSelector& screenSelector()
     return *selector;
 }
 
-}  // namespace
+} // namespace
 
 PrintingConditionPrintUnit& HVN_PrintingCondition::selectedUnit(bool entry)
 {
@@ -33,10 +36,10 @@ PrintingConditionPrintUnit& HVN_PrintingCondition::selectedUnit(bool entry)
     const bool unitOk = i >= 0 && static_cast<std::size_t>(i) < printUnits.size();
     const bool entryOk = !entry || (i >= 0 && static_cast<std::size_t>(i) < inkLinearizations.size());
     if (!unitOk || !entryOk)
-        throw HVN_Exception("ink_selected_error", "Selected ink " + std::to_string(i) + " is not among the " +
-                                                      std::to_string(printUnits.size()) + " print units and " +
-                                                      std::to_string(inkLinearizations.size()) +
-                                                      " linearization entries");
+        throw HVN_Exception("ink_selected_error",
+                            "Selected ink " + std::to_string(i) + " is not among the " +
+                                std::to_string(printUnits.size()) + " print units and " +
+                                std::to_string(inkLinearizations.size()) + " linearization entries");
     return printUnits[static_cast<std::size_t>(i)];
 }
 
@@ -119,4 +122,4 @@ Lumidra::ToneValueFormula HVN_PrintingCondition::getToneValueFormula()
     return curveSet->getToneValueFormula(selectedUnit(false).inkData.inkName);
 }
 
-}  // namespace Halvic
+} // namespace Halvic

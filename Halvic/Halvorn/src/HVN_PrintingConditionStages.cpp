@@ -21,7 +21,7 @@ std::string lowerCase(const std::string& text)
     return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())).toLower().toUtf8().toStdString();
 }
 
-}  // namespace
+} // namespace
 
 void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
 {
@@ -51,7 +51,8 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
     case CompletenessData::ScreenTechnology:
     case CompletenessData::ScreenCreation: {
         PrintingConditionPrintUnit& unit = selectedUnit(true);
-        const HVN_InkLinearization& entry = inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)];
+        const HVN_InkLinearization& entry =
+            inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)];
         unit.screenName = createScreen(unit.screenTechnologyData, entry);
         try {
             const CorvaneCalculator::CVCALC_CScreenInfo info = makeScreenInfo(indexSelectedForLinearizing);
@@ -81,9 +82,12 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
             const HVN_InkLinearization entry = inkLinearizations.at(static_cast<std::size_t>(source));
             std::vector<std::string> targetNames;
             for (int target : targets)
-                targetNames.push_back(lowerCase(printUnits[static_cast<std::size_t>(target)].inkData.inkName));
-            const std::string sourceName = lowerCase(printUnits[static_cast<std::size_t>(source)].inkData.inkName);
-            curveSet->copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(), sourceName, targetNames);
+                targetNames.push_back(
+                    lowerCase(printUnits[static_cast<std::size_t>(target)].inkData.inkName));
+            const std::string sourceName =
+                lowerCase(printUnits[static_cast<std::size_t>(source)].inkData.inkName);
+            curveSet->copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(), sourceName,
+                                        targetNames);
         }
         return;
     }
@@ -92,4 +96,4 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
     }
 }
 
-}  // namespace Halvic
+} // namespace Halvic

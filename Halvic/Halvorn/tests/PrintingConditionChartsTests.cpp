@@ -41,7 +41,10 @@ protected:
         PrintingConditionOperations::TearDown();
     }
     // The installation's resources: the demo ones, or a folder of the test's own.
-    void useResources(const fs::path& folder) { fs::create_directory_symlink(folder, m_app / "dat" / "Resources"); }
+    void useResources(const fs::path& folder)
+    {
+        fs::create_directory_symlink(folder, m_app / "dat" / "Resources");
+    }
     HVN_PrintingCondition opened(const std::string& description = "Coated")
     {
         HVN_PrintingCondition pc = record("Press", 9, 2);
@@ -60,7 +63,7 @@ protected:
     TestSupport::TempDir m_app;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Charts, OneToneChartPerDemoTemplateWithItsNamesAndTints)
 {
@@ -74,7 +77,8 @@ TEST_F(Charts, OneToneChartPerDemoTemplateWithItsNamesAndTints)
         SCOPED_TRACE(templates[t]);
         const CVCALC_TCGats& chart = *charts[t];
         EXPECT_EQ(chart.getCgatsFileName(), templates[t]);
-        const TestSupport::LcmsIt8 it8((TestSupport::dataDir() / "resources/templates" / templates[t]).string());
+        const TestSupport::LcmsIt8 it8(
+            (TestSupport::dataDir() / "resources/templates" / templates[t]).string());
         ASSERT_TRUE(it8);
         const int names = it8.findDataFormat("SAMPLE_NAME");
         ASSERT_GE(names, 0);
@@ -113,14 +117,16 @@ TEST_F(Charts, ToneChartFolderCases)
     useResources(resources.path());
     HVN_PrintingCondition pc = opened();
     std::vector<std::shared_ptr<CVCALC_TCGats>> charts(1);
-    EXPECT_EQ(pc.makeToneChart(charts), 0);  // no templates folder
+    EXPECT_EQ(pc.makeToneChart(charts), 0); // no templates folder
     EXPECT_TRUE(charts.empty());
     fs::create_directory(resources / "templates");
-    EXPECT_EQ(pc.makeToneChart(charts), 0);  // an empty one
+    EXPECT_EQ(pc.makeToneChart(charts), 0); // an empty one
 
     // Listed case-blind: "a_one" before "B_two" before "c_bad"; the bad one stops the rest.
-    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8", resources / "templates/B_two.it8");
-    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8", resources / "templates/a_one.it8");
+    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8",
+                  resources / "templates/B_two.it8");
+    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8",
+                  resources / "templates/a_one.it8");
     fs::copy_file(TestSupport::dataDir() / "mondavel/P2P25.it8", resources / "templates/c_bad.it8");
     const HVN_Exception e = raised([&] { pc.makeToneChart(charts); });
     EXPECT_EQ(e.getMessage(), "tone_layout_error");
@@ -153,10 +159,14 @@ TEST(MinDotPatchTint, AgainstTheScreenCellFormula)
         double resolution;
         double tint;
     };
-    for (const Case& c : {Case{"Prismel_0_2_1_false", 2, 1.0, 150, 4000, 15}, Case{"Prismel_0_8_1_false", 8, 1.0, 150, 4000, 60},
-                          Case{"Prismel_0_12_1_false", 12, 1.0, 150, 4000, 75}, Case{"PrismelC_0_12_1_true", 12, 1.0, 150, 4000, 11.25},
-                          Case{"Prismel_0_3_0.25_false", 3, 0.25, 133, 2540, 5.625}, Case{"Paper_false", 8, 1.0, 150, 4000, 0},
-                          Case{"Paper_Solid", 8, 1.0, 150, 4000, 0}, Case{"Solid_false", 8, 1.0, 150, 4000, 100}}) {
+    for (const Case& c :
+         {Case{"Prismel_0_2_1_false", 2, 1.0, 150, 4000, 15},
+          Case{"Prismel_0_8_1_false", 8, 1.0, 150, 4000, 60},
+          Case{"Prismel_0_12_1_false", 12, 1.0, 150, 4000, 75},
+          Case{"PrismelC_0_12_1_true", 12, 1.0, 150, 4000, 11.25},
+          Case{"Prismel_0_3_0.25_false", 3, 0.25, 133, 2540, 5.625},
+          Case{"Paper_false", 8, 1.0, 150, 4000, 0}, Case{"Paper_Solid", 8, 1.0, 150, 4000, 0},
+          Case{"Solid_false", 8, 1.0, 150, 4000, 100}}) {
         SCOPED_TRACE(c.label);
         const double tint = minDotPatchTint(c.label, c.minDot, 80.0, c.population, c.ruling, c.resolution);
         EXPECT_NEAR(tint, c.tint, 1e-9);
@@ -165,7 +175,8 @@ TEST(MinDotPatchTint, AgainstTheScreenCellFormula)
             EXPECT_NEAR(tint, cellFormula(label, c.minDot, c.population, c.ruling, c.resolution), 1e-9);
         }
     }
-    EXPECT_NEAR(minDotPatchTint("Prismel_0_8_1_false", 8, 80.0, 1.0, 0.0, 4000), 60.0, 1e-9);  // ruling 0: no NaN
+    EXPECT_NEAR(minDotPatchTint("Prismel_0_8_1_false", 8, 80.0, 1.0, 0.0, 4000), 60.0,
+                1e-9); // ruling 0: no NaN
 }
 
 TEST_F(Charts, MinDotChartOfTheCalibrationJob)
@@ -192,7 +203,8 @@ TEST_F(Charts, MinDotChartOfTheCalibrationJob)
     const std::string created = it8.property("CREATED");
     const std::string parsed = TestSupport::commandOutput(
         "python3 -c \"import datetime,re,sys; s=sys.argv[1]; m=re.fullmatch(r'(.{19})[+-][0-9]+', s); "
-        "print(datetime.datetime.strptime(m.group(1), '%Y-%m-%dT%H:%M:%S').year)\" '" + created + "'");
+        "print(datetime.datetime.strptime(m.group(1), '%Y-%m-%dT%H:%M:%S').year)\" '" +
+        created + "'");
     EXPECT_EQ(parsed.substr(0, 2), "20") << created;
     // Positions (2, 1), (1, 3), (1, 2) in the table come out as (1, 2), (1, 3), (2, 1).
     const int names = it8.findDataFormat("SAMPLE_NAME");
@@ -228,7 +240,8 @@ TEST_F(Charts, DemoCalibrationJobGivesTheFullStrip)
 {
     const fs::path demo = TestSupport::dataDir() / "resources";
     HVN_ApplicationContext::setScreenServices(
-        std::make_shared<HVNScreenSelector>((demo / "HalvicTable.tsv").string(), (demo / "ScreenSetTable.tsv").string(),
+        std::make_shared<HVNScreenSelector>((demo / "HalvicTable.tsv").string(),
+                                            (demo / "ScreenSetTable.tsv").string(),
                                             (demo / "CalibrationJobsTable.tsv").string()),
         nullptr);
     HVN_PrintingCondition pc = opened();

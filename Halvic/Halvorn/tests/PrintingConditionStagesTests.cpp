@@ -32,7 +32,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Stages, StepFourSizesTheEntriesOnlyWhenTheCountDiffers)
 {
@@ -73,8 +73,8 @@ TEST_F(Stages, StepThirteenAnalysesTheLatestFile)
     EXPECT_TRUE(pc.minDotMeasurementFiles[1].empty());
 
     // A (no chart at all) then B: B is analysed.
-    TestSupport::writeFile(m_tables / "mindot.it8",
-                           MinDotChart::write(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions()));
+    TestSupport::writeFile(m_tables / "mindot.it8", MinDotChart::write(MinDotChart::fullChartSamples(),
+                                                                       MinDotChart::fullChartOptions()));
     pc.minDotMeasurementFiles[1] = {(m_tables / "missing.it8").string(), (m_tables / "mindot.it8").string()};
     pc.completeStep(CompletenessData(13));
     ASSERT_TRUE(pc.measurementAnalyser);
@@ -104,7 +104,8 @@ TEST_F(Stages, StepFourteenEmptiesTheScreenNameWhenTheSetupFails)
         // A failing createScreen leaves the unit as it was.
         pc.printUnits[1].screenName = "old";
         pc.inkLinearizations[1].setScreenTechnology("PRISMEL", 1.0f, 0, 0.1);
-        EXPECT_EQ(raised([&] { pc.completeStep(CompletenessData(step)); }).getMessage(), "screen_technology_error");
+        EXPECT_EQ(raised([&] { pc.completeStep(CompletenessData(step)); }).getMessage(),
+                  "screen_technology_error");
         EXPECT_EQ(pc.printUnits[1].screenName, "old");
     }
 }
@@ -137,17 +138,17 @@ TEST_F(Stages, StepEighteenCopiesScreensToEveryTarget)
 
 TEST_F(Stages, StepsWithoutWorkReturnAtOnce)
 {
-    HVN_PrintingCondition pc = record("Press", 15, 0);  // no curve set, no units
+    HVN_PrintingCondition pc = record("Press", 15, 0); // no curve set, no units
     for (int step : {0, 3, 5, 9, 12, 15, 17, 19})
         EXPECT_NO_THROW(pc.completeStep(CompletenessData(step))) << step;
-    pc.completeStep(CompletenessData(18));  // no pairs
+    pc.completeStep(CompletenessData(18)); // no pairs
 }
 
 TEST_F(Stages, StepsThirteenAndFourteenInTheTaskRunner)
 {
     HVN_PrintingCondition pc = opened(2);
-    TestSupport::writeFile(m_tables / "mindot.it8",
-                           MinDotChart::write(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions()));
+    TestSupport::writeFile(m_tables / "mindot.it8", MinDotChart::write(MinDotChart::fullChartSamples(),
+                                                                       MinDotChart::fullChartOptions()));
     pc.minDotMeasurementFiles[1] = {(m_tables / "mindot.it8").string()};
     pc.analysisPending = true;
     std::thread::id worker;
@@ -163,7 +164,8 @@ TEST_F(Stages, StepsThirteenAndFourteenInTheTaskRunner)
     // The setup's failure comes back on this thread; the screen name is empty again.
     pc.printUnits[1].screenName = "old";
     pc.inkLinearizations[1].setScreenTechnology("PRISMEL C", 1.0f, 14, 0.1);
-    const HVN_Exception e = raised([&] { runVoidTask(nullptr, [&] { pc.completeStep(CompletenessData(14)); }); });
+    const HVN_Exception e =
+        raised([&] { runVoidTask(nullptr, [&] { pc.completeStep(CompletenessData(14)); }); });
     EXPECT_FALSE(e.getMessage().empty());
     EXPECT_EQ(pc.printUnits[1].screenName, "");
 }
