@@ -6,7 +6,6 @@
 #include <HalvornCore/HVN_MainDialog.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_SplashScreen.h>
-#include <HalvornCore/HVN_StandInWizard.h>
 
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/WhenShown.h>
@@ -173,41 +172,6 @@ TEST_F(Splash, DrawsTheVersionInWhiteFromItsPoint)
         for (int x = 0; x < 218; ++x)
             white = white || qGray(actual.pixel(x, y)) > 40;
     EXPECT_FALSE(white);
-}
-
-TEST(StandInWizardTitle, ByStageAndMode)
-{
-    EXPECT_EQ(HVN_StandInWizard::titleKey(19, 2), "hvn.view_printing_condition");
-    EXPECT_EQ(HVN_StandInWizard::titleKey(19, 1), "hvn.view_printing_condition");
-    EXPECT_EQ(HVN_StandInWizard::titleKey(3, 2), "hvn.make_printing_condition_continue");
-    EXPECT_EQ(HVN_StandInWizard::titleKey(0, 1), "hvn.make_printing_condition");
-}
-
-using StandInWizard = HalvornTest::Installation;
-
-TEST_F(StandInWizard, FinishSavesANamedRecordAndCancelLeavesItUnsaved)
-{
-    struct Case {
-        const char* typed;
-        bool finish;
-        int unsaved;
-    };
-    for (const Case c : {Case{"Named", true, 0}, Case{"", true, 1}, Case{"Named", false, 1}}) {
-        HVN_PrintingCondition record;
-        HVN_StandInWizard wizard(&record, 1);
-        TestSupport::whenShown([c](QWidget* window) {
-            auto* wizardWindow = qobject_cast<QWizard*>(window);
-            ASSERT_NE(wizardWindow, nullptr);
-            auto* name = window->findChild<QLineEdit*>("StandInWizard_mNameEdit");
-            ASSERT_NE(name, nullptr);
-            name->setText(c.typed);
-            QTest::mouseClick(wizardWindow->button(c.finish ? QWizard::FinishButton : QWizard::CancelButton),
-                              Qt::LeftButton);
-        });
-        wizard.exec();
-        EXPECT_EQ(wizard.isUnsaved(), c.unsaved) << c.typed << " " << c.finish;
-        EXPECT_EQ(wizard.windowTitle(), QString("Make printing condition"));
-    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <Nucleorin/TCgats.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "ErrorChannel.h"
 #include "Text.h"
 
@@ -201,4 +204,37 @@ std::vector<std::vector<double>> TCMS_CGATSGetSpectra(const TCgats* chart, std::
         }
         return spectra;
     });
+}
+
+namespace {
+
+void reportInto(const std::string& text, char* error, std::size_t errorSize)
+{
+    if (!error || errorSize == 0)
+        return;
+    const std::size_t n = std::min(text.size(), errorSize - 1);
+    std::memcpy(error, text.data(), n);
+    error[n] = '\0';
+}
+
+} // namespace
+
+int TCMS_CGATSSave(const TCgats* chart, const char* path, char* error, std::size_t errorSize)
+{
+    reportInto(std::string(), error, errorSize);
+    std::string reason;
+    const int result = guarded("TCMS_CGATSSave", static_cast<int>(TCMS::kErrInternal), [&]() -> int {
+        if (!chart || !path || !*path) {
+            reason = "TCMS_CGATSSave: no chart or no file name";
+            return fail(TCMS::kErrArgument, reason);
+        }
+        const int status = chart->SaveAs(path);
+        if (status == 0)
+            return TCMS::kOk;
+        reason = std::string("TCMS_CGATSSave: ") + chart->GetErrorMsg();
+        return fail(status == kCgatsErrorWrite ? TCMS::kErrIo : TCMS::kErrData, reason);
+    });
+    if (result != TCMS::kOk)
+        reportInto(reason.empty() ? std::string(TCMS_GetLastError()) : reason, error, errorSize);
+    return result;
 }

@@ -44,6 +44,12 @@ void ErrorLogger::install(ErrorLogger* logger)
     installed().reset(logger);
 }
 
+bool ErrorLogger::isInstalled()
+{
+    std::lock_guard<std::recursive_mutex> lock(dispatchMutex());
+    return installed() != nullptr;
+}
+
 ErrorLogger* ErrorLogger::instance()
 {
     std::lock_guard<std::recursive_mutex> lock(dispatchMutex());

@@ -336,6 +336,12 @@ void COutputFileSpecs_Priv::Dump(const char* prefix) const
 CTIFFOutputFileSpecs_Priv::CTIFFOutputFileSpecs_Priv(CQN_ErrorHandler* handler) : COutputFileSpecs_Priv(handler)
 {
     m_format = kOUTTYPE_TIFF;
+    for (int b = 0; b < 256; ++b) {
+        int zeros = 0;
+        while (zeros < 8 && (b & (1 << zeros)) == 0)
+            ++zeros;
+        m_trailingZeros[static_cast<std::size_t>(b)] = static_cast<unsigned char>(zeros);
+    }
 }
 
 int CTIFFOutputFileSpecs_Priv::SetTIFFParams(int bigEndian, int compression, int stripSize, int padding)
@@ -401,22 +407,6 @@ std::string CTIFFOutputFileSpecs_Priv::DumpText(const char* prefix) const
     s += NumberText::format("%sTIFF bigendian:\t%d \n", p, m_bigEndian);
     s += NumberText::format("%sTIFF stripsize:\t%d \n", p, m_stripSize);
     return s;
-}
-
-// The row writers come with the sheet output; until then opening an output file fails cleanly.
-int CTIFFOutputFileSpecs_Priv::InitOutputFile()
-{
-    return m_handler->SetError("CTIFFOutputFileSpecs_Priv::InitOutputFile", -1, "TIFF output writer not available");
-}
-
-int CTIFFOutputFileSpecs_Priv::WriteRow(const std::uint32_t* /*row*/)
-{
-    return m_handler->SetError("CTIFFOutputFileSpecs_Priv::WriteRow", -1, "TIFF output file not open");
-}
-
-int CTIFFOutputFileSpecs_Priv::FinishOutputFile()
-{
-    return 0;
 }
 
 // ---- LEN ----------------------------------------------------------------------------------------
@@ -495,21 +485,6 @@ std::string CLENOutputFileSpecs_Priv::DumpText(const char* prefix) const
     s += NumberText::format("%sLEN Destination:\t%s \n", p, destination != nullptr ? destination : "");
     s += NumberText::format("%sLEN Bigendian:\t%d \n", p, m_bigEndian);
     return s;
-}
-
-int CLENOutputFileSpecs_Priv::InitOutputFile()
-{
-    return m_handler->SetError("CLENOutputFileSpecs_Priv::InitOutputFile", -1, "LEN output writer not available");
-}
-
-int CLENOutputFileSpecs_Priv::WriteRow(const std::uint32_t* /*row*/)
-{
-    return m_handler->SetError("CLENOutputFileSpecs_Priv::WriteRow", -1, "LEN output file not open");
-}
-
-int CLENOutputFileSpecs_Priv::FinishOutputFile()
-{
-    return 0;
 }
 
 COutputFileSpecs_Priv* CreateOutputFileSpecs(int format, CQN_ErrorHandler* handler)

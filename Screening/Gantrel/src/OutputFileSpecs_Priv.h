@@ -4,12 +4,18 @@
 
 #include <Gantrel/OutputFileSpecs.h>
 
+#include "ScreenStatistics.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CQN_ErrorHandler;
 struct rdb_db;
+struct fdbtyp;
+struct TIFFWR_Writer;
+struct LEN_FILE;
 
 class COutputFileSpecs_Priv : public COutputFileSpecs {
 public:
@@ -50,8 +56,22 @@ public:
     // The first free versioned name of folder + name + type: its full path and the count.
     static int VersionedName(const std::string& folder, const std::string& name, const std::string& type,
                              std::string& path);
+    // Mirrors the first pixels of row in place, the mirrored pixels starting at pixel 0. Returns 0.
+    int mirror_buf(std::uint32_t* row, int pixels) const;
+    // The temporary file the open output is written to ("" when none).
+    const std::string& GetTemporaryPath() const { return m_tempPath; }
+    // Marks the open output as failed: FinishOutputFile then removes it instead of keeping it.
+    void MarkOutputFailed() { m_outputFailed = true; }
 
 protected:
+    // Output goes to a temporary file in the output folder (made when missing), renamed over the
+    // target only when the whole file was written: an older output stays intact otherwise.
+    int BeginTemporaryOutput(const char* where);
+    int CommitTemporaryOutput(const char* where);
+    void DiscardTemporaryOutput();
+
+    std::string m_tempPath;
+    bool m_outputFailed = false;
     CQN_ErrorHandler* m_handler;
     std::string m_fileName;
     std::string m_folder;
@@ -69,6 +89,7 @@ protected:
 class CTIFFOutputFileSpecs_Priv : public COutputFileSpecs_Priv, public CTIFFOutputFileSpecs {
 public:
     explicit CTIFFOutputFileSpecs_Priv(CQN_ErrorHandler* handler);
+    ~CTIFFOutputFileSpecs_Priv() override;
 
     int SetTIFFParams(int bigEndian, int compression, int stripSize, int padding) override;
     int GetPaddingType() const override { return m_padding; }
@@ -84,16 +105,48 @@ public:
     int WriteRow(const std::uint32_t* row) override;
     int FinishOutputFile() override;
 
+    int init_tiff(const char* xmp, int xmpLength);
+    // The run ends of the prepared row (the position after each run); their count, or -5.
+    int encode_runlength(const std::uint32_t* row);
+    const std::vector<int>& GetRunEnds() const { return m_runs; }
+    int GetRowWidth() const { return m_rowWidth; }
+    int GetPadPixels() const { return m_padPixels; }
+
+    // File access of the TIFF writer through Cadrillo; the user data is the description.
+    static long tiff_create(void* user, const char* path);
+    static long tiff_lseek(void* user, long handle, long offset, int origin);
+    static long tiff_write(void* user, long handle, const void* data, long length);
+    static int tiff_close(void* user, long handle);
+    static void tiff_warning(void* user, const char* file, const char* text);
+    static void tiff_errmesg(void* user, const char* file, const char* module, int line, const char* text);
+
 private:
+    void EndWriter(bool check);
+
     int m_compression = kTIFFCOMPR_CCITT4;
     int m_padding = kTIFFPAD_NONE;
     int m_stripSize = 4096;
     int m_bigEndian = 0;
+
+    TIFFWR_Writer* m_hTIFF = nullptr;
+    fdbtyp* m_fd = nullptr;
+    bool m_writerError = false;
+    std::string m_path;
+    double m_outResolution = 0.0;
+    int m_rowWidth = 0;
+    int m_heightPixels = 0;
+    int m_padPixels = 0;
+    int m_compressionCode = 1;
+    std::vector<int> m_runs;
+    std::vector<std::uint32_t> m_work;
+    std::vector<unsigned char> m_bytes;
+    std::array<unsigned char, 256> m_trailingZeros{};
 };
 
 class CLENOutputFileSpecs_Priv : public COutputFileSpecs_Priv, public CLENOutputFileSpecs {
 public:
     explicit CLENOutputFileSpecs_Priv(CQN_ErrorHandler* handler);
+    ~CLENOutputFileSpecs_Priv() override;
 
     int SetLENParams(int bigEndian, int destination, int type, int compression) override;
     int GetDestination() const override { return m_destination; }
@@ -109,11 +162,24 @@ public:
     int WriteRow(const std::uint32_t* row) override;
     int FinishOutputFile() override;
 
+    // The run's screen statistics, read by the screen-information tag (not owned; may be null).
+    void SetScreenStatistics(const CScreenStatistics* statistics) { m_statistics = statistics; }
+    // The text of the screen-information tag for the statistics over the surface in pixels;
+    // false (and no tag) for an empty surface.
+    bool ScreenInfoText(std::string& text) const;
+    int write_screeninfo_tag(LEN_FILE* file);
+
 private:
     int m_destination = kLENDEST_DEFAULT;
     int m_type = kLENTYPE_FW8B;
     int m_compression = kLENCOMPR_ZIP;
     int m_bigEndian = 0;
+
+    LEN_FILE* m_hLEN = nullptr;
+    int m_widthPixels = 0;
+    int m_heightPixels = 0;
+    int m_nextRow = 0;
+    const CScreenStatistics* m_statistics = nullptr;
 };
 
 // A new description of the format (0 TIFF, 1 LEN), or null.

@@ -24,8 +24,12 @@ enum HVN_WizardMode { kWizardNewRecord = 1, kWizardExistingRecord = 2 };
 
 using HVN_WizardFactory = std::function<std::unique_ptr<HVN_WizardRun>(HVN_PrintingCondition*, int mode)>;
 
-// Makes the wizard over the printing condition (not owned; it must outlive the wizard).
+// Makes the wizard over the printing condition (not owned; it must outlive the wizard). With no
+// wizard installed the run does nothing and leaves the record unsaved.
 std::unique_ptr<HVN_WizardRun> makeWizard(HVN_PrintingCondition* printingCondition, int mode);
+// The program's wizard; main installs it by an explicit call before the application runs (a
+// registering static in a static library would be dropped by the linker).
+void setProgramWizardFactory(HVN_WizardFactory factory);
 // Replaces the factory (tests); an empty function restores the program's wizard.
 void setWizardFactory(HVN_WizardFactory factory);
 

@@ -2,6 +2,7 @@
 // lists, spectra, and the colour a process prints as a kernel measurement.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -34,3 +35,9 @@ COLVARIN_EXPORT std::vector<std::vector<double>> TCMS_CGATSGetSpectra(const TCga
 // them). Null when the values cannot be converted.
 COLVARIN_EXPORT std::shared_ptr<TOneMeasurement> TCMS_ProcToMeasurement(const TProcPtr& process,
                                                                         const double* device, bool labOnly);
+
+// Saves a chart as CGATS text under path through a temporary file in the same folder and a
+// rename, so that a failed save leaves an existing file as it was. TCMS::kOk on success;
+// otherwise the error code, and the reason (cut to fit, always terminated) in error when the
+// caller gives a buffer (error may be null or errorSize 0).
+COLVARIN_EXPORT int TCMS_CGATSSave(const TCgats* chart, const char* path, char* error, std::size_t errorSize);

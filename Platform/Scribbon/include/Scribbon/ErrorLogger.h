@@ -56,6 +56,8 @@ public:
     // deleted. Null returns to the standard-error logger. Meant for start-up: a pointer that
     // another thread took from instance() before does not outlive the replacement.
     static void install(ErrorLogger* logger);
+    // True while a logger is installed (instance() is then not the standard-error fallback).
+    static bool isInstalled();
     // The installed logger, else the process-wide standard-error logger; never null.
     static ErrorLogger* instance();
 

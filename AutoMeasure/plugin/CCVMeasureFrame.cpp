@@ -1,0 +1,402 @@
+// The plug-in's measuring window: layout list, connection and run buttons, the exits and the
+// list of measurement files.
+#include "CCVMeasureFrame.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <memory>
+
+#include <Brimtal/CVCALC_CSetup.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Colvarin/Cgats.h>
+#include <Ivrolek/Meter.h>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Ivrolek/View.h>
+#include <Lembrac/ScopedConnection.h>
+#include <Lembrac/SignalForwarder.h>
+
+#include "PanelCharts.h"
+
+namespace Measure {
+
+namespace {
+
+const char* const kFromSetup = "From Setup";
+
+QFrame* sunkenPanel()
+{
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+} // namespace
+
+CCVMeasureFrame::CCVMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
+                                 CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                                 CorvaneCalculator::CVCALC_CMeasurement* measurement)
+    : CCVMeasureBase(errorHandler, curveSet, measurement), mLayoutComboBox(nullptr), mConnectButton(nullptr),
+      mConnectionLabel(nullptr), mStartButton(nullptr), mPauseButton(nullptr), mStopButton(nullptr),
+      mExitOkButton(nullptr), mCancelButton(nullptr), mLastMessageKind(17), mMeasureState(NoConnection),
+      mMeasurementCount(0), mConnected(false)
+{
+    setWindowTitle(tr("Automatic Measurement"));
+    // The init steps, in place.
+    mOptionFlag1 = true;
+    mOptionFlag2 = false;
+    mTemporaryLayoutEntry.clear();
+    mLastMessageKind = 17;
+    mMeasureState = NoConnection;
+    mMeasurementCount = 0;
+    mMeasurementFiles.clear();
+    initAllControlls();
+    layoutWindow();
+    loadCGATSLayouts();
+    initSignals();
+    SetMeasureState(NoConnection, QStringLiteral("No Connection."));
+}
+
+CCVMeasureFrame::~CCVMeasureFrame()
+{
+    mFrameConnections.clear();
+}
+
+CVMeasureFrameResultType CCVMeasureFrame::getCVMeasureResult() const
+{
+    return CCVMeasureBase::getCVMeasureResult();
+}
+
+CVMeasureFrameResultType CCVMeasureFrame::getCVMeasureResult(std::vector<std::string>& files) const
+{
+    files = mMeasurementFiles;
+    return getCVMeasureResult();
+}
+
+void CCVMeasureFrame::resetMeasurementsList(int count)
+{
+    if (count >= 0)
+        mMeasurementCount = count;
+    mMeasurementFiles.clear();
+    if (mMessageLabel)
+        mMessageLabel->clear();
+}
+
+int CCVMeasureFrame::init()
+{
+    mOptionFlag1 = true;
+    mOptionFlag2 = false;
+    mTemporaryLayoutEntry.clear();
+    mLastMessageKind = 17;
+    mMeasureState = NoConnection;
+    mMeasurementCount = 0;
+    mMeasurementFiles.clear();
+    return 0;
+}
+
+int CCVMeasureFrame::initAllControlls()
+{
+    CCVMeasureBase::initAllControlls();
+    mLayoutComboBox = new QComboBox;
+    mConnectButton = new QPushButton(QStringLiteral("Connect"));
+    mConnectionLabel = new QLabel(QString());
+    mStartButton = new QPushButton(QStringLiteral("Start"));
+    mPauseButton = new QPushButton(QStringLiteral("Pause"));
+    mStopButton = new QPushButton(QStringLiteral("Stop"));
+    mExitOkButton = new QPushButton(QStringLiteral("OK"));
+    mCancelButton = new QPushButton(QStringLiteral("Cancel"));
+    return 0;
+}
+
+int CCVMeasureFrame::initSignals()
+{
+    CCVMeasureBase::initSignals();
+    const auto button = [this](QPushButton* b, void (CCVMeasureFrame::*handler)(bool)) {
+        mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
+            b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
+    };
+    button(mExitOkButton, &CCVMeasureFrame::onExitResults);
+    button(mCancelButton, &CCVMeasureFrame::onExitCancel);
+    mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
+        mLayoutComboBox, "2currentIndexChanged(int)", [this](int index) { onLayoutSelectionChanged(index); })));
+    return 0;
+}
+
+int CCVMeasureFrame::layoutWindow()
+{
+    QFrame* connection = sunkenPanel();
+    auto* connectionRow = new QHBoxLayout(connection);
+    connectionRow->addWidget(mConnectButton);
+    connectionRow->addWidget(mConnectionLabel);
+    connectionRow->addStretch();
+
+    QFrame* run = sunkenPanel();
+    auto* runBox = new QVBoxLayout(run);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(mStartButton);
+    runRow->addWidget(mPauseButton);
+    runRow->addWidget(mStopButton);
+    runRow->addWidget(mLoadButton);
+    runRow->addWidget(mSaveButton);
+    runBox->addLayout(runRow);
+    runBox->addWidget(mMessageLabel);
+
+    auto* exitFrame = new QFrame;
+    auto* exitRow = new QHBoxLayout(exitFrame);
+    exitRow->addWidget(mExitOkButton);
+    exitRow->addWidget(mCancelButton);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(mDeviceCoordinatesFrame, 0, 0, 1, 2);
+    grid->addWidget(mColumnFrame[0], 1, 0);
+    grid->addWidget(mColumnFrame[1], 1, 1);
+    grid->addWidget(createMeasurementConditionFrame(), 2, 0, 1, 2);
+    grid->addWidget(connection, 3, 0, 1, 2);
+    grid->addWidget(run, 4, 0, 1, 2);
+    grid->addWidget(exitFrame, 5, 1, Qt::AlignRight);
+    grid->setRowStretch(6, 1);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Layout:"), mLayoutComboBox);
+    auto* mainRow = new QHBoxLayout;
+    if (mView)
+        mainRow->addWidget(mView);
+    mainRow->addLayout(grid);
+
+    auto* central = new QWidget;
+    auto* whole = new QVBoxLayout(central);
+    whole->addLayout(form);
+    whole->addLayout(mainRow);
+    setCentralWidget(central);
+    // The base's OK is not laid out here; the exit frame has its own.
+    return 0;
+}
+
+std::string CCVMeasureFrame::GetLayoutNameFullPath(const std::string& entry) const
+{
+    if (entry == kFromSetup)
+        return entry;
+    const std::size_t dot = entry.rfind('.');
+    if (dot != std::string::npos && entry.substr(dot + 1) == "meas")
+        return entry;
+    std::string folder, extension;
+    if (mCurveSet)
+        mCurveSet->GetCGATSLayouts_Spec(folder, extension);
+    return folder + entry;
+}
+
+int CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout()
+{
+    return 0;
+}
+
+void CCVMeasureFrame::enableControlls(bool enable)
+{
+    for (QWidget* w : {static_cast<QWidget*>(mLayoutComboBox), static_cast<QWidget*>(mConnectButton),
+                       static_cast<QWidget*>(mLoadButton), static_cast<QWidget*>(mSaveButton),
+                       static_cast<QWidget*>(mExitOkButton), static_cast<QWidget*>(mCancelButton)})
+        if (w)
+            w->setEnabled(enable);
+}
+
+int CCVMeasureFrame::loadCGATSLayouts()
+{
+    mLayoutComboBox->blockSignals(true);
+    mLayoutComboBox->clear();
+    mLayoutComboBox->addItem(QString::fromLatin1(kFromSetup));
+    std::vector<std::string> names;
+    std::string folder, extension;
+    if (mCurveSet && mCurveSet->GetListOfCGATSLayouts(names, folder, extension) == 0)
+        for (const std::string& name : names)
+            mLayoutComboBox->addItem(QString::fromUtf8(name.c_str()));
+    mLayoutComboBox->setCurrentIndex(-1);
+    mLayoutComboBox->blockSignals(false);
+    return 0;
+}
+
+void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
+{
+    mMeasureState = state;
+    if (mMessageLabel)
+        mMessageLabel->setText(text);
+    const bool running = state == Measuring || state == Paused;
+    // The combo box is off without a connection state and follows the connection otherwise
+    // (paused and stopped runs keep it off).
+    const bool comboFollows = state == NoLayout || state == ReadyToMeasure || state == Measuring ||
+                              state == MeasurementDone || state == MeasurementLoaded;
+    mLayoutComboBox->setEnabled(comboFollows && mConnected);
+    // Start follows the connection when a run can begin; never after a loaded measurement.
+    mStartButton->setEnabled(mConnected && (state == ReadyToMeasure || state == Stopped || state == MeasurementDone));
+    mPauseButton->setEnabled(running);
+    mStopButton->setEnabled(running);
+}
+
+int CCVMeasureFrame::CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
+                                                  CorvaneCalculator::CVCALC_TCGats** desired)
+{
+    using CorvaneCalculator::CErrorHandler;
+    static const char* const kFunction = "Measure::CCVMeasureFrame::CreateDesiredCGATSFromLayout";
+    static const char* const kText = "Error in mCurveSet->GetActiveSetup()->CreateCGATSLayoutFromSetup()";
+    *desired = nullptr;
+    if (layoutFileName != kFromSetup) {
+        if (CCVMeasureBase::CreateDesiredCGATSFromLayout(layoutFileName, options, desired) != 0)
+            return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, kText);
+        return 0;
+    }
+    const CorvaneCalculator::CVCALC_CSetup* setup = mCurveSet ? mCurveSet->GetActiveSetup() : nullptr;
+    if (!setup || setup->CreateCGATSLayout(options, desired) < 0 || !*desired) {
+        delete *desired;
+        *desired = nullptr;
+        if (!mErrorHandler->hasError())
+            return mErrorHandler->SetEvent(kFunction, -1, CErrorHandler::eError, kText);
+        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, kText);
+    }
+    (*desired)->getInksInCGATS(mShownInks, nullptr, false);
+    mChannelInks = mShownInks;
+    return 0;
+}
+
+void CCVMeasureFrame::onLayoutSelectionChanged(int index)
+{
+    using CorvaneCalculator::CErrorHandler;
+    using CorvaneCalculator::CVCALC_TCGats;
+    static const char* const kFunction = "Measure::CCVMeasureFrame::onLayoutSelectionChanged";
+    if (index < 0)
+        return;
+    const std::string entry = mLayoutComboBox->itemText(index).toUtf8().toStdString();
+    const auto activate = [&]() -> bool {
+        if (entry.empty()) {
+            mErrorHandler->SetEvent(kFunction, -110, CErrorHandler::eError, "Invalid Layout Name");
+            return false;
+        }
+        const int options = (mOptionFlag1 ? 2 : 0) + (mOptionFlag2 ? 1 : 0);
+        const std::string fullPath = GetLayoutNameFullPath(entry);
+        const std::size_t dot = entry.rfind('.');
+        if (dot != std::string::npos && entry.substr(dot + 1) == "meas")
+            return true;
+        if (!mTemporaryLayoutEntry.empty()) {
+            const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+            if (old >= 0) {
+                mLayoutComboBox->blockSignals(true);
+                mLayoutComboBox->removeItem(old);
+                mLayoutComboBox->blockSignals(false);
+            }
+            mTemporaryLayoutEntry.clear();
+        }
+        CVCALC_TCGats* made = nullptr;
+        if (CreateDesiredCGATSFromLayout(fullPath, options, &made) != 0) {
+            delete made;
+            mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                       "Error in CreateDesiredCGATSFromLayout()");
+            return false;
+        }
+        std::unique_ptr<CVCALC_TCGats> desired(made);
+        // The export keeps to its folder: an entry that names another folder writes nothing.
+        if (const char* folder = std::getenv("TREVALLE_CORVANE_DESIREDCGATSPATH")) {
+            if (entry.find('/') == std::string::npos && entry.find('\\') == std::string::npos &&
+                entry.find("..") == std::string::npos) {
+                const std::string file = std::string(folder) + "/" + entry + "__Desired.it8";
+                char message[512] = "";
+                (void)TCMS_CGATSSave(desired.get(), file.c_str(), message, sizeof message);
+            }
+        }
+        if (!mConnected) {
+            mConnectionLabel->setText(QStringLiteral("No connection with spectrophotometer."));
+            mErrorHandler->SetEvent(kFunction, -111, CErrorHandler::eError,
+                                    "Layout could not be loaded: No Connection with spectrophotometer");
+            return false;
+        }
+        const std::string meter = Meter::meterName(GretagEyeOneIO);
+        if (AddLayoutFromCgats(meter.c_str(), fullPath.c_str(), desired.get()) != 0) {
+            mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
+            return false;
+        }
+        desired.release(); // held by the base now
+        if (loadLayout(fullPath, std::string()) < 0) {
+            mErrorHandler->AppendFormattedEvent(kFunction, 0, CErrorHandler::eInfo, false,
+                                                "Error in loadLayout() file %s", fullPath.c_str());
+            return false;
+        }
+        SetMeasureState(ReadyToMeasure, QStringLiteral("Ready to measure"));
+        UpdateDeviceCoordinatesPanel();
+        return true;
+    };
+    if (activate())
+        return;
+    QMessageBox box;
+    box.setText(QStringLiteral("Error Loading Layout ") + QString::fromUtf8(entry.c_str()));
+    box.setInformativeText(QString::fromUtf8(mErrorHandler->GetEventString()));
+    box.setStandardButtons(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    mErrorHandler->ClearEvent();
+    if (mLayoutName == kFromSetup) {
+        mLayoutName.clear();
+        mLayoutComboBox->setCurrentIndex(0);
+    } else if (!mLayoutName.empty()) {
+        const QString base = QFileInfo(QString::fromUtf8(mLayoutName.c_str())).completeBaseName() + ".it8";
+        mLayoutName.clear();
+        mLayoutComboBox->setCurrentIndex(mLayoutComboBox->findText(base));
+    } else {
+        mLayoutComboBox->blockSignals(true);
+        mLayoutComboBox->setCurrentIndex(-1);
+        mLayoutComboBox->blockSignals(false);
+        SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
+    }
+}
+
+int CCVMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
+{
+    const int r = CCVMeasureBase::LoadCGATSAsMeasurement(fileName);
+    if (r > 0)
+        return r; // the choice was cancelled
+    if (r < 0) {
+        QMessageBox box;
+        box.setText(QStringLiteral("Error in loading CGATS measurement file."));
+        box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(mErrorHandler->GetEventString())));
+        box.setStandardButtons(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        mErrorHandler->ClearEvent();
+        // Nothing was loaded: no entry for it and no state change.
+        return 0;
+    }
+    mLayoutComboBox->blockSignals(true);
+    if (!mTemporaryLayoutEntry.empty()) {
+        const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+        if (old >= 0)
+            mLayoutComboBox->removeItem(old);
+    }
+    mTemporaryLayoutEntry = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
+    mLayoutComboBox->addItem(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+    mLayoutComboBox->setCurrentIndex(mLayoutComboBox->count() - 1);
+    mLayoutComboBox->blockSignals(false);
+    SetMeasureState(MeasurementLoaded, QString());
+    mLastMessageKind = 17;
+    return 0;
+}
+
+void CCVMeasureFrame::onExitResults(bool)
+{
+    mResult = mMeasurementFiles.empty() ? CVMeasureFrameResultNoResults : CVMeasureFrameResultOK;
+    close();
+}
+
+void CCVMeasureFrame::onExitCancel(bool)
+{
+    mResult = CVMeasureFrameResultNoResults;
+    close();
+}
+
+} // namespace Measure

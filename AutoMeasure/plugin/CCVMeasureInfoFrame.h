@@ -1,0 +1,31 @@
+// The plug-in's stored-measurement window: a read-only window onto a measurement file written
+// earlier, with load, save and OK; it measures nothing.
+#pragma once
+
+#include "CCVMeasureBase.h"
+
+namespace Measure {
+
+class CCVMeasureInfoFrame : public CCVMeasureBase {
+public:
+    // The file name is not used: the file is given to show.
+    CCVMeasureInfoFrame(CorvaneCalculator::CErrorHandler* errorHandler,
+                        CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                        CorvaneCalculator::CVCALC_CMeasurement* measurement, const char* fileName);
+    ~CCVMeasureInfoFrame() override;
+
+    using CCVMeasureBase::show;
+    // Shows the window, then loads the file when one is named.
+    virtual void show(const char* fileName);
+
+protected:
+    int init() override;
+    int initAllControlls() override;
+    // The base load; a failure is shown in a message box and then cleared from the handler.
+    int LoadCGATSAsMeasurement(const char* fileName) override;
+    virtual int layoutWindow();
+
+    QLabel* mInfoLabel;
+};
+
+} // namespace Measure

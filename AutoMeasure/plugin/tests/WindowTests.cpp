@@ -1,0 +1,339 @@
+// The plug-in's window base and stored-measurement window: the order of the virtual slots, the
+// "Patch Mode" box, the feedback rows, loading two files in turn and the saved file, read back
+// by LittleCMS.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_CInk.h>
+#include <Brimtal/CVCALC_CSetup.h>
+#include <Brimtal/CVCALC_CToneSetupChannel.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Colvarin/Library.h>
+#include <Ivrolek/Library.h>
+#include <Ivrolek/View.h>
+#include <Ostrivo/LayoutFunctions.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
+#include <TestSupport/TempDir.h>
+
+#include "CCVMeasureFrame.h"
+#include "CCVMeasureInfoFrame.h"
+
+namespace {
+
+const char* const kFogra = "/usr/share/color/icc/FOGRA39L.ti3";
+
+class Installation : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        unsetenv("XJ_CMS");
+        unsetenv("XJ_DATA_CMS_V010");
+        const std::string cms = (TestSupport::dataDir() / "cms").string() + "/";
+        setenv("XJ_DATA_CMS", cms.c_str(), 1);
+        m_writable = std::make_unique<TestSupport::TempDir>();
+        m_library = TCMS_Init(cms, m_writable->str(), nullptr, false, false);
+        ASSERT_TRUE(m_library);
+        ASSERT_EQ(Measure::initialize(m_library), 0);
+    }
+    void TearDown() override
+    {
+        Measure::finalize();
+        m_library.reset();
+        m_writable.reset();
+    }
+
+private:
+    std::unique_ptr<TestSupport::TempDir> m_writable;
+    TCMSLibraryPtr m_library;
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new Installation);
+
+// The vtable slot of a virtual member function (Itanium ABI: the pointer holds 1 + the byte
+// offset in the table).
+template <class P> std::ptrdiff_t slotOf(P member)
+{
+    static_assert(sizeof(P) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &member, sizeof words);
+    EXPECT_EQ(words[0] & 1, 1) << "not virtual";
+    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+class Probe : public Measure::CCVMeasureInfoFrame {
+public:
+    using CCVMeasureInfoFrame::CCVMeasureInfoFrame;
+    using CCVMeasureBase::doSaveCgats;
+    using CCVMeasureBase::mColumnFrame;
+    using CCVMeasureBase::mCurrentCgatsLayout;
+    using CCVMeasureBase::mDeltaEPSLabel;
+    using CCVMeasureBase::mLayoutName;
+    using CCVMeasureBase::mPatchModeCheckBox;
+    using CCVMeasureBase::mSctvLabel;
+    using CCVMeasureBase::mView;
+    int baseLoad(const char* file) { return CCVMeasureBase::LoadCGATSAsMeasurement(file); }
+
+    static std::vector<std::ptrdiff_t> slotOrder()
+    {
+        using B = Measure::CCVMeasureBase;
+        return {slotOf(&B::getCVMeasureResult),
+                slotOf(&Probe::createMeasurementConditionFrame),
+                slotOf(static_cast<void (B::*)()>(&B::show)),
+                slotOf(&Probe::init),
+                slotOf(&Probe::initAllControlls),
+                slotOf(&Probe::initFeedbackControlls),
+                slotOf(&Probe::initSignals),
+                slotOf(&Probe::setModel),
+                slotOf(&Probe::setDisplay),
+                slotOf(&Probe::SelectBadSamples),
+                slotOf(&Probe::clearAllMeasurements),
+                slotOf(&Probe::UpdateDeviceCoordinatesPanel),
+                slotOf(&Probe::LoadCGATSAsMeasurement),
+                slotOf(&Probe::BrowseCGATSFileName),
+                slotOf(&Probe::loadLayout),
+                slotOf(&Probe::CreateDesiredCGATSFromMeasurement),
+                slotOf(&Probe::CreateDesiredCGATSFromLayout),
+                slotOf(&Probe::AddLayoutFromCgats),
+                slotOf(&Probe::doSaveCgats),
+                slotOf(&Probe::CreateInkChannelWidget),
+                slotOf(&Probe::SetPaperBackground)};
+    }
+};
+
+class YarnovalWindows : public ::testing::Test {
+protected:
+    YarnovalWindows()
+    {
+        std::vector<CorvaneCalculator::CVCALC_CInk> inks{
+            CorvaneCalculator::CVCALC_CInk::CyanInk(), CorvaneCalculator::CVCALC_CInk::MagentaInk(),
+            CorvaneCalculator::CVCALC_CInk::YellowInk(), CorvaneCalculator::CVCALC_CInk::BlackInk()};
+        EXPECT_GE(curveSet.CreateCurveSet(CorvaneCalculator::eLogicCMYK, inks, {}), 0) << handler.GetEventString();
+        CorvaneCalculator::CVCALC_CSetup* setup = curveSet.GetNewSetup();
+        if (setup) {
+            EXPECT_EQ(setup->SetTargetProfileName(""), 0) << handler.GetEventString();
+            for (const std::string& id : setup->GetToneSetupChannelIDs())
+                EXPECT_EQ(setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.5), 0) << id;
+        }
+        handler.ClearEvent();
+    }
+
+    std::unique_ptr<Probe> window()
+    {
+        auto probe = std::make_unique<Probe>(&handler, &curveSet, nullptr, nullptr);
+        probe->resize(1200, 800);
+        probe->show(static_cast<const char*>(nullptr));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(probe.get()));
+        return probe;
+    }
+
+    std::string copyOfFogra(const std::string& name) const
+    {
+        const std::filesystem::path path = folder / name;
+        std::filesystem::copy_file(kFogra, path);
+        return path.string();
+    }
+
+    TestSupport::TempDir folder;
+    CorvaneCalculator::CErrorHandler handler{0};
+    CorvaneCalculator::CVCALC_CCVCurveSet curveSet{handler};
+};
+
+TEST_F(YarnovalWindows, VirtualSlotsFollowTheMainWindowsInOrder)
+{
+    const std::ptrdiff_t last = slotOf(&QMainWindow::createPopupMenu);
+    const std::vector<std::ptrdiff_t> order = Probe::slotOrder();
+    ASSERT_EQ(order.size(), 21u);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], last + 1 + static_cast<std::ptrdiff_t>(i)) << "operation " << i + 1;
+}
+
+TEST_F(YarnovalWindows, PatchModeBoxAndFeedbackRows)
+{
+    auto probe = window();
+    QCheckBox* box = probe->mPatchModeCheckBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Patch Mode"));
+    EXPECT_FALSE(box->isChecked());
+    auto* frameBox = qobject_cast<QBoxLayout*>(box->parentWidget()->layout());
+    ASSERT_NE(frameBox, nullptr);
+    EXPECT_EQ(frameBox->itemAt(0)->widget(), box);
+    auto* next = qobject_cast<QLabel*>(frameBox->itemAt(1)->widget());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), QStringLiteral("Measurement Illumination Condition M0"));
+    EXPECT_EQ(frameBox->itemAt(frameBox->count() - 1)->spacerItem(), nullptr);
+    EXPECT_EQ(frameBox->alignment(), Qt::Alignment());
+
+    for (int c = 0; c < 2; ++c) {
+        QFormLayout* form = nullptr;
+        for (QFormLayout* f : probe->mColumnFrame[c]->findChildren<QFormLayout*>())
+            if (f->indexOf(probe->mSctvLabel[c]) >= 0)
+                form = f;
+        ASSERT_NE(form, nullptr);
+        int sctv = -1, eps = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(probe->mSctvLabel[c], &sctv, &role);
+        form->getWidgetPosition(probe->mDeltaEPSLabel[c], &eps, &role);
+        EXPECT_EQ(sctv + 1, eps) << c;
+        auto* caption = qobject_cast<QLabel*>(form->itemAt(sctv, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QStringLiteral("SCTV:"));
+    }
+}
+
+TEST_F(YarnovalWindows, SecondFileReplacesTheFirstLayoutAndSavesWithTheResultsHeader)
+{
+    auto probe = window();
+    const std::string first = copyOfFogra("first.it8");
+    const std::string second = copyOfFogra("second.it8");
+    ASSERT_EQ(probe->baseLoad(first.c_str()), 0) << handler.GetEventString();
+    EXPECT_EQ(TCMS_LayoutExists("first.meas"), 1);
+    EXPECT_EQ(probe->mView->minimumSize(), QSize(640, 480));
+    ASSERT_EQ(probe->baseLoad(second.c_str()), 0) << handler.GetEventString();
+    EXPECT_EQ(TCMS_LayoutExists("first.meas"), 0);
+    EXPECT_EQ(TCMS_LayoutExists("second.meas"), 1);
+    EXPECT_EQ(probe->mLayoutName, "second.meas");
+    ASSERT_NE(probe->mCurrentCgatsLayout, nullptr);
+
+    const std::string saved = (folder / "run.it8").string();
+    bool changed = true;
+    ASSERT_EQ(probe->doSaveCgats(saved, "run.meas", changed), 0) << handler.GetEventString();
+    TestSupport::LcmsIt8 out(saved), reference(kFogra);
+    ASSERT_TRUE(out);
+    EXPECT_STREQ(out.property("FILE_DESCRIPTOR"), "Automatic Measurement - Layout: run.meas - Trevalle 18.0 Build 64");
+    const int sets = static_cast<int>(reference.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_EQ(static_cast<int>(out.propertyDbl("NUMBER_OF_SETS")), sets);
+    for (int row : {0, 7, sets / 2, sets - 1})
+        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+            EXPECT_NEAR(out.value(row, field), reference.value(row, field), 0.02) << row << field;
+}
+
+TEST_F(YarnovalWindows, NoLayoutToSave)
+{
+    auto probe = window();
+    bool changed = false;
+    EXPECT_EQ(probe->doSaveCgats((folder / "x.it8").string(), "x", changed), -1);
+    EXPECT_EQ(std::string(handler.GetEventString()).rfind("No Layout", 0), 0u) << handler.GetEventString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.it8"));
+    handler.ClearEvent();
+}
+
+class FrameProbe : public Measure::CCVMeasureFrame {
+public:
+    using CCVMeasureFrame::CCVMeasureFrame;
+    using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mLayoutComboBox;
+    using CCVMeasureFrame::mStartButton;
+    using CCVMeasureFrame::SetMeasureState;
+    using CCVMeasureFrame::LoadCGATSAsMeasurement;
+};
+
+// Closes the next modal message box once it is shown and keeps its texts.
+struct BoxCloser {
+    QString text, informative;
+    bool seen = false;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                text = box->text();
+                informative = box->informativeText();
+                box->reject();
+            } else {
+                arm();
+            }
+        });
+    }
+};
+
+TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Automatic Measurement"));
+    // State 0: no connection, the combo box is off.
+    EXPECT_FALSE(frame.mLayoutComboBox->isEnabled());
+    ASSERT_GE(frame.mLayoutComboBox->count(), 1);
+    EXPECT_EQ(frame.mLayoutComboBox->itemText(0), QStringLiteral("From Setup"));
+    EXPECT_EQ(frame.mLayoutComboBox->currentIndex(), -1);
+
+    const std::filesystem::path exported = folder / "From Setup__Desired.it8";
+    for (bool withFolder : {false, true}) {
+        if (withFolder)
+            setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", folder.path().c_str(), 1);
+        else
+            unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+        BoxCloser closer;
+        closer.arm();
+        frame.mLayoutComboBox->setCurrentIndex(0);
+        EXPECT_TRUE(closer.seen);
+        EXPECT_EQ(closer.text, QStringLiteral("Error Loading Layout From Setup"));
+        EXPECT_TRUE(closer.informative.contains(
+            QStringLiteral("Layout could not be loaded: No Connection with spectrophotometer")))
+            << closer.informative.toStdString();
+        EXPECT_EQ(frame.mConnectionLabel->text(), QStringLiteral("No connection with spectrophotometer."));
+        EXPECT_EQ(frame.mLayoutComboBox->currentIndex(), -1);
+        EXPECT_FALSE(handler.hasError());
+        EXPECT_EQ(std::filesystem::exists(exported), withFolder);
+    }
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    TestSupport::LcmsIt8 desired(exported.string());
+    ASSERT_TRUE(desired);
+    EXPECT_GT(desired.propertyDbl("NUMBER_OF_SETS"), 0);
+    EXPECT_GE(desired.findDataFormat("LAB_L"), 0);
+
+    // Start stays off after a loaded measurement.
+    frame.SetMeasureState(Measure::CCVMeasureFrame::MeasurementLoaded, QString());
+    EXPECT_FALSE(frame.mStartButton->isEnabled());
+}
+
+TEST_F(YarnovalWindows, LoadedFileBecomesTheTemporaryEntryAndAFailedLoadChangesNothing)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const int entries = frame.mLayoutComboBox->count();
+
+    const std::string broken = (folder / "broken.it8").string();
+    TestSupport::writeFile(broken, "CGATS.17\nBEGIN_DATA\nnonsense\n");
+    BoxCloser closer;
+    closer.arm();
+    EXPECT_EQ(frame.LoadCGATSAsMeasurement(broken.c_str()), 0);
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(closer.text, QStringLiteral("Error in loading CGATS measurement file."));
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries);
+    EXPECT_EQ(frame.mLayoutComboBox->findText(QStringLiteral("broken.meas")), -1);
+    EXPECT_FALSE(handler.hasError());
+
+    for (const char* name : {"first.it8", "second.it8"})
+        ASSERT_EQ(frame.LoadCGATSAsMeasurement(copyOfFogra(name).c_str()), 0) << handler.GetEventString();
+    // The second load's entry replaced the first's.
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries + 1);
+    EXPECT_EQ(frame.mLayoutComboBox->currentText(), QStringLiteral("second.meas"));
+    EXPECT_EQ(frame.mLayoutComboBox->findText(QStringLiteral("first.meas")), -1);
+    EXPECT_FALSE(frame.mStartButton->isEnabled());
+}
+
+} // namespace

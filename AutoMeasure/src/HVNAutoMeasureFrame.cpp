@@ -1,0 +1,559 @@
+// The automatic measuring panel: construction, its controls and their arrangement, connecting
+// the instrument, the run's buttons and messages, and the measuring states.
+#include <Ubrisset/HVNAutoMeasureFrame.h>
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Ivrolek/Controller.h>
+#include <Ivrolek/Meter.h>
+#include <Ivrolek/Model.h>
+#include <Ivrolek/Sample.h>
+#include <Ivrolek/View.h>
+#include <Ostrivo/LayoutFunctions.h>
+
+namespace Measure {
+
+const char* const HVNAutoMeasureFrame::kLayoutFromSetup = "From Setup";
+const char* const HVNAutoMeasureFrame::kProfileFromSetup = "CGATSDummyProfile";
+
+void HVNAutoMeasureFrameListener::onMeasurementDone(const std::vector<CorvaneCalculator::CVCALC_CInk>&,
+                                                    const std::string&, const std::string&)
+{
+}
+
+HVNAutoMeasureFrame::HVNAutoMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
+                                         CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                                         CorvaneCalculator::CVCALC_CMeasurement* measurement)
+    : HVNAutoMeasureBase(errorHandler, curveSet, measurement), mLayoutCombo(nullptr), mConnectButton(nullptr),
+      mConnectionLabel(nullptr), mStartButton(nullptr), mPauseButton(nullptr), mStopButton(nullptr),
+      mFrameOkButton(nullptr), mCancelButton(nullptr), mLastMessageKind(MessageMeasured),
+      mMeasureState(NoConnection), mMeasurementCount(0), mConnected(false), mListener(nullptr),
+      mFeedbackArrangement(true), mLayoutsComboEnabled(true), mMouseHoverValues(true), mPatchMode(false),
+      mLayoutsFromFiles(true)
+{
+    initFrame();
+}
+
+HVNAutoMeasureFrame::HVNAutoMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
+                                         CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                                         CorvaneCalculator::CVCALC_CMeasurement* measurement,
+                                         const std::string& layoutFolder, bool feedbackArrangement,
+                                         bool patchMode)
+    : HVNAutoMeasureBase(errorHandler, curveSet, measurement), mLayoutCombo(nullptr), mConnectButton(nullptr),
+      mConnectionLabel(nullptr), mStartButton(nullptr), mPauseButton(nullptr), mStopButton(nullptr),
+      mFrameOkButton(nullptr), mCancelButton(nullptr), mLastMessageKind(MessageMeasured),
+      mMeasureState(NoConnection), mMeasurementCount(0), mConnected(false), mLayoutFolder(layoutFolder),
+      mListener(nullptr), mFeedbackArrangement(feedbackArrangement), mLayoutsComboEnabled(true),
+      mMouseHoverValues(true), mPatchMode(patchMode), mLayoutsFromFiles(true)
+{
+    initFrame();
+}
+
+HVNAutoMeasureFrame::HVNAutoMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
+                                         CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
+                                         CorvaneCalculator::CVCALC_CMeasurement* measurement, const Charts& charts,
+                                         bool feedbackArrangement, bool patchMode)
+    : HVNAutoMeasureBase(errorHandler, curveSet, measurement), mLayoutCombo(nullptr), mConnectButton(nullptr),
+      mConnectionLabel(nullptr), mStartButton(nullptr), mPauseButton(nullptr), mStopButton(nullptr),
+      mFrameOkButton(nullptr), mCancelButton(nullptr), mLastMessageKind(MessageMeasured),
+      mMeasureState(NoConnection), mMeasurementCount(0), mConnected(false), mListener(nullptr),
+      mFeedbackArrangement(feedbackArrangement), mLayoutsComboEnabled(true), mMouseHoverValues(true),
+      mPatchMode(patchMode), mCharts(charts), mLayoutsFromFiles(false)
+{
+    initFrame();
+}
+
+HVNAutoMeasureFrame::~HVNAutoMeasureFrame()
+{
+    QObject::disconnect(mComboConnection);
+    disconnectController();
+    mController.reset();
+    Meter& meter = Meter::instance();
+    meter.signalConnectionComplete.disconnect_all_slots();
+    meter.disconnect();
+    // The base removes the current layout; the others this frame added go here.
+    for (const std::string& name : mAddedLayouts)
+        if (name != mLayoutName)
+            TCMS_LayoutRemove(name.c_str());
+}
+
+void HVNAutoMeasureFrame::initFrame()
+{
+    setWindowTitle(tr("Automatic Measurement"));
+    initMemberVars();
+    initAllControlls();
+    layoutWindow();
+    // Folder texts end with the separator; entries are appended to it.
+    if (!mLayoutFolder.empty() && mLayoutFolder.back() != '/')
+        mLayoutFolder += '/';
+    // Filled before the handler is connected: entry 0 becomes current without an activation.
+    loadCGATSLayouts();
+    initSignals();
+    const char* dummy = std::getenv("TREVALLE_AUTOMEAS_DUMMYMETER");
+    if (dummy && std::atoi(dummy) > 0)
+        Meter::instance().setDummy(GretagEyeOneIO);
+    onConnect();
+}
+
+int HVNAutoMeasureFrame::initMemberVars()
+{
+    mOptionFlag1 = true;
+    mOptionFlag2 = false;
+    mTemporaryLayoutEntry.clear();
+    mLastMessageKind = MessageMeasured;
+    mMeasureState = NoConnection;
+    mMeasurementCount = 0;
+    mMeasurementFiles.clear();
+    return 0;
+}
+
+int HVNAutoMeasureFrame::initAllControlls()
+{
+    HVNAutoMeasureBase::initAllControlls();
+    mLayoutCombo = new QComboBox;
+    mConnectButton = new QPushButton(QStringLiteral("Connect"));
+    mConnectionLabel = new QLabel(QStringLiteral("Ready to connect."));
+    mConnectionLabel->setWordWrap(true);
+    mStartButton = new QPushButton(QStringLiteral("Start"));
+    mPauseButton = new QPushButton(QStringLiteral("Pause"));
+    mStopButton = new QPushButton(QStringLiteral("Stop"));
+    mFrameOkButton = new QPushButton(QStringLiteral("OK"));
+    mCancelButton = new QPushButton(QStringLiteral("Cancel"));
+    return 0;
+}
+
+int HVNAutoMeasureFrame::layoutWindow()
+{
+    auto* connectionFrame = new QFrame;
+    connectionFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* connectionBox = new QVBoxLayout(connectionFrame);
+    connectionBox->setSizeConstraint(QLayout::SetMinimumSize);
+    connectionBox->addWidget(mConnectButton);
+    connectionBox->addWidget(mConnectionLabel);
+    connectionBox->addStretch();
+    mConnectionLabel->setMinimumWidth(200);
+    connectionFrame->setMinimumHeight(100);
+
+    auto* runFrame = new QFrame;
+    runFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* runBox = new QVBoxLayout(runFrame);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(mStartButton);
+    runRow->addWidget(mPauseButton);
+    runRow->addWidget(mStopButton);
+    runBox->addLayout(runRow);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(mSaveButton);
+    fileRow->addWidget(mLoadButton);
+    runBox->addLayout(fileRow);
+    runBox->addWidget(mMessageLabel);
+    runBox->addStretch();
+    runFrame->setMinimumHeight(100);
+
+    auto* exitFrame = new QFrame;
+    exitFrame->setFrameStyle(QFrame::NoFrame);
+    auto* exitRow = new QHBoxLayout(exitFrame);
+    exitRow->addWidget(mFrameOkButton);
+    exitRow->addWidget(mCancelButton);
+    exitRow->addStretch();
+    mFrameOkButton->hide();
+    mCancelButton->hide();
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Layout:"), mLayoutCombo);
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(form);
+    formRow->addStretch();
+
+    auto* whole = new QVBoxLayout(this);
+    whole->setSizeConstraint(QLayout::SetMinimumSize);
+    whole->addLayout(formRow);
+    if (mFeedbackArrangement) {
+        auto* feedback = new QGridLayout;
+        if (mDeviceCoordinatesFrame) {
+            mDeviceCoordinatesFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            mDeviceCoordinatesFrame->setFrameStyle(QFrame::NoFrame);
+            feedback->addWidget(mDeviceCoordinatesFrame, 0, 0, 1, 2);
+        }
+        for (int c = 0; c < 2; ++c)
+            if (mColumnFrame[c]) {
+                mColumnFrame[c]->setFrameShape(QFrame::Panel);
+                feedback->addWidget(mColumnFrame[c], 1, c, 1, 1);
+            }
+        QFrame* condition = createMeasurementConditionFrame();
+        condition->setFrameStyle(QFrame::NoFrame);
+        feedback->addWidget(condition, 2, 0, 1, 2);
+        auto* mainRow = new QHBoxLayout;
+        if (mView)
+            mainRow->addWidget(mView);
+        mainRow->addLayout(feedback);
+        whole->addLayout(mainRow);
+
+        auto* controls = new QGridLayout;
+        controls->addWidget(connectionFrame, 0, 0, 2, 2);
+        controls->addWidget(runFrame, 0, 2);
+        controls->addWidget(exitFrame, 0, 3);
+        controls->setRowStretch(6, 1);
+        whole->addLayout(controls);
+    } else {
+        if (mView)
+            whole->addWidget(mView);
+        auto* controls = new QGridLayout;
+        controls->addWidget(connectionFrame, 0, 1);
+        controls->addWidget(runFrame, 0, 2);
+        controls->addWidget(exitFrame, 0, 3);
+        whole->addLayout(controls);
+        // The feedback panels are not shown in this arrangement; the frame still owns them.
+        for (QWidget* w : std::initializer_list<QWidget*>{mDeviceCoordinatesFrame, mColumnFrame[0], mColumnFrame[1]})
+            if (w) {
+                w->setParent(this);
+                w->hide();
+            }
+    }
+    return 0;
+}
+
+int HVNAutoMeasureFrame::initSignals()
+{
+    HVNAutoMeasureBase::initSignals();
+    mComboConnection = QObject::connect(mLayoutCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                                        [this](int index) { onLayoutSelectionChanged(index); });
+    QObject::connect(mConnectButton, &QPushButton::clicked, this, [this] { onConnect(); });
+    QObject::connect(mStartButton, &QPushButton::clicked, this, [this] { onMeasureStart(); });
+    QObject::connect(mPauseButton, &QPushButton::clicked, this, [this] { onMeasurePause(); });
+    QObject::connect(mStopButton, &QPushButton::clicked, this, [this] { onMeasureStop(); });
+    QObject::connect(mFrameOkButton, &QPushButton::clicked, this, [this] { onExitResults(); });
+    QObject::connect(mCancelButton, &QPushButton::clicked, this, [this] { onExitCancel(); });
+    return 0;
+}
+
+void HVNAutoMeasureFrame::setEnableLayoutsCombobox(bool on)
+{
+    if (!mLayoutCombo)
+        return;
+    mLayoutsComboEnabled = on;
+    mLayoutCombo->setEnabled(on);
+}
+
+void HVNAutoMeasureFrame::setEnableMouseHoverValues(bool on)
+{
+    mMouseHoverValues = on;
+}
+
+void HVNAutoMeasureFrame::stopMeasuring()
+{
+    if (mMeasureState == Measuring && mController)
+        mController->stop();
+}
+
+void HVNAutoMeasureFrame::setEventsListener(HVNAutoMeasureFrameListener* listener)
+{
+    mListener = listener;
+}
+
+void HVNAutoMeasureFrame::setMeasurementsBaseFileName(const std::string& baseFileName)
+{
+    mMeasurementsBaseFileName = baseFileName;
+}
+
+CVMeasureFrameResultType HVNAutoMeasureFrame::getCVMeasureResult() const
+{
+    return HVNAutoMeasureBase::getCVMeasureResult();
+}
+
+void HVNAutoMeasureFrame::onConnect()
+{
+    enableControlls(false);
+    Meter& meter = Meter::instance();
+    mMeterConnection.disconnect();
+    mMeterConnection = meter.signalConnectionComplete.connect(
+        [this](bool ok, std::string text) { onSignalConnectionComplete(ok, text); });
+    mConnectionLabel->setText(QStringLiteral("Connecting..."));
+    // The meter posts its result to the GUI thread, so waiting for the attempt here cannot
+    // block on this thread; the result arrives from the event loop afterwards.
+    meter.reconnect(true);
+}
+
+void HVNAutoMeasureFrame::onSignalConnectionComplete(bool ok, const std::string& text)
+{
+    (void)text;
+    enableControlls(true);
+    Meter& meter = Meter::instance();
+    if (ok) {
+        mConnectButton->setText(QStringLiteral("Reconnect"));
+        mConnectionLabel->setText(QString::fromUtf8(meter.meterName().c_str()) + QStringLiteral(" connected."));
+    } else {
+        mConnectButton->setText(QStringLiteral("Connect"));
+        mConnectionLabel->setText(QStringLiteral("No spectrophotometer found."));
+    }
+    mMeterConnection.disconnect();
+    mConnected = ok;
+    if (mLayoutCombo->currentIndex() < 0)
+        SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
+    else
+        onLayoutSelectionChanged(mLayoutCombo->currentIndex());
+    if (!ok)
+        SetMeasureState(NoConnection, QStringLiteral("No Connection."));
+}
+
+void HVNAutoMeasureFrame::onMeasureStart()
+{
+    if (mModel)
+        mModel->setMeasureMode(mPatchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
+    repaint();
+    QCoreApplication::processEvents();
+    if (mView && mView->selectionUnit() != View::SelectRow) {
+        mView->setSelectionUnit(View::SelectRow);
+        mView->setSelectionMode(View::SelectionOff);
+        mView->selectSample(Sample::sInvalidNr, false, true);
+    }
+    if (mController)
+        mController->start();
+}
+
+void HVNAutoMeasureFrame::onMeasurePause()
+{
+    if (mController)
+        mController->pause();
+}
+
+void HVNAutoMeasureFrame::onMeasureStop()
+{
+    if (mController)
+        mController->stop();
+}
+
+void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, bool stop)
+{
+    mStartButton->setEnabled(start);
+    mPauseButton->setEnabled(pause);
+    mStopButton->setEnabled(stop);
+    if (start)
+        mStartButton->setFocus();
+}
+
+void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
+{
+    const auto placeOnTable = [](const char* what) {
+        return QStringLiteral("Place the meter on the %1 reference point and click 'Start' to continue.")
+            .arg(QLatin1String(what));
+    };
+    switch (kind) {
+    case MessageError:
+        SetMeasureState(MeasureError, QString::fromUtf8(text.c_str()));
+        break;
+    case MessagePositioning:
+        SetMeasureState(Measuring, QStringLiteral("Positioning..."));
+        break;
+    case MessageMeasuring:
+        SetMeasureState(Measuring, QStringLiteral("Measuring..."));
+        break;
+    case MessagePlacePage: {
+        const unsigned int pages = mView ? mView->nrPages() : 0;
+        if (pages > 1)
+            SetMeasureState(Measuring,
+                            QStringLiteral("Place page %1 on the table and click 'Start' to continue.")
+                                .arg(mView->page() + 1));
+        else
+            SetMeasureState(Measuring,
+                            QStringLiteral("Place control strip on the table and click 'Start' to continue."));
+        break;
+    }
+    case MessageFirstReferencePoint:
+        SetMeasureState(Measuring, placeOnTable("first"));
+        break;
+    case MessageSecondReferencePoint:
+        SetMeasureState(Measuring, placeOnTable("second"));
+        break;
+    case MessageThirdReferencePoint:
+        SetMeasureState(Measuring, placeOnTable("third"));
+        break;
+    case MessageMeasureRow: {
+        QString shown = QStringLiteral("Put the meter on the highlighted row and hold the button to measure.");
+        if (mLastMessageKind == MessageError) {
+            shown = mMessageLabel->text() + QLatin1Char('\n') + shown;
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0)
+                    QThread::msleep(200);
+                QApplication::beep();
+            }
+        } else {
+            QApplication::beep();
+        }
+        SetMeasureState(Measuring, shown);
+        break;
+    }
+    case MessageConnecting:
+        SetMeasureState(Measuring, QStringLiteral("Connecting..."));
+        break;
+    case MessageCalibrating:
+        SetMeasureState(Measuring, QStringLiteral("Calibrating..."));
+        break;
+    case MessageCalibrationWaiting:
+        SetMeasureState(Measuring,
+                        QStringLiteral("Put the meter on the reference and click 'Start' to start calibration."));
+        break;
+    case MessageCanceling:
+        SetMeasureState(Measuring, QStringLiteral("Canceling measurement..."));
+        break;
+    case MessageCanceled:
+        SetMeasureState(ReadyToMeasure, QStringLiteral("Measurement canceled."));
+        break;
+    case MessagePausing:
+        SetMeasureState(Measuring, QStringLiteral("Pausing measurement..."));
+        break;
+    case MessagePaused:
+        SetMeasureState(Paused, QStringLiteral("Measurement paused."));
+        break;
+    case MessageMeasured: {
+        const unsigned int pages = mView ? mView->nrPages() : 0;
+        const unsigned int page = mView ? mView->page() : 0;
+        if (pages > 0 && page < pages - 1) {
+            if (mController)
+                mController->setPage(page + 1);
+            SetMeasureState(Paused,
+                            QStringLiteral("Finished measuring page %1. Click 'Start' to continue.").arg(page + 1));
+        } else {
+            SetMeasureState(MeasurementDone, QString());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    mLastMessageKind = kind;
+}
+
+void HVNAutoMeasureFrame::showCountedMessage()
+{
+    if (!mMessageLabel)
+        return;
+    const std::size_t n = mMeasurementFiles.size();
+    if (n == 0)
+        mMessageLabel->setText(QStringLiteral("No Measurements."));
+    else if (n == 1)
+        mMessageLabel->setText(QStringLiteral("1 Measurement completed."));
+    else
+        mMessageLabel->setText(QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(n)));
+}
+
+HVNAutoMeasureFrame::MeasureState HVNAutoMeasureFrame::SetMeasureState(MeasureState state, const QString& text)
+{
+    const auto common = [this](bool connect, bool save, bool start) {
+        mConnectButton->setEnabled(connect);
+        mLayoutCombo->setEnabled(mLayoutsComboEnabled);
+        mSaveButton->setEnabled(save);
+        mLoadButton->setEnabled(true);
+        mStartButton->setEnabled(start);
+        mPauseButton->setEnabled(false);
+        mStopButton->setEnabled(false);
+    };
+    switch (state) {
+    case NoConnection:
+        common(true, false, false);
+        setupViewPane();
+        showCountedMessage();
+        break;
+    case NoLayout:
+        common(true, false, false);
+        setupViewPane();
+        mMessageLabel->setText(text);
+        break;
+    case ReadyToMeasure:
+        common(true, false, mConnected);
+        setupViewPane();
+        showCountedMessage();
+        break;
+    case MeasureError:
+        common(mConnected, false, mConnected);
+        setupViewPane();
+        mErrorHandler->ClearEvent();
+        mMessageLabel->setText(text);
+        break;
+    case Measuring:
+    case Paused:
+        mConnectButton->setEnabled(false);
+        mLayoutCombo->setEnabled(false);
+        mSaveButton->setEnabled(false);
+        mLoadButton->setEnabled(false);
+        mMessageLabel->setText(text);
+        break;
+    case MeasurementDone:
+    case MeasurementLoaded: {
+        common(true, true, mConnected);
+        const int written = OnMeasurementDone();
+        if (written != 0) {
+            mMessageLabel->setText(QString::fromUtf8(mErrorHandler->GetEventString()));
+            mErrorHandler->ClearEvent();
+        }
+        setupViewPane();
+        SelectBadSamples();
+        if (written == 0)
+            showCountedMessage();
+        break;
+    }
+    case ExistingMeasurementLoaded:
+        common(true, true, mConnected);
+        setupViewPane();
+        SelectBadSamples();
+        showCountedMessage();
+        break;
+    default:
+        return state;
+    }
+    mMeasureState = state;
+    return state;
+}
+
+void HVNAutoMeasureFrame::setupViewPane()
+{
+    if (!mView)
+        return;
+    mView->setGreyOutMode(View::GreyOutUnmeasured);
+    mView->setSelectionMode(mMouseHoverValues ? View::SelectionHover : View::SelectionOff);
+    mView->setSelectionUnit(View::SelectPatch);
+    mView->setShowSelection(true);
+}
+
+void HVNAutoMeasureFrame::enableControlls(bool on)
+{
+    for (QPushButton* b : {mConnectButton, mStartButton, mPauseButton, mStopButton, mSaveButton, mLoadButton,
+                           mFrameOkButton})
+        if (b)
+            b->setEnabled(on);
+    if (mLayoutCombo)
+        mLayoutCombo->setEnabled(on && mLayoutsComboEnabled);
+}
+
+void HVNAutoMeasureFrame::onExitResults()
+{
+    mResult = mMeasurementFiles.empty() ? CVMeasureFrameResultNoResults : CVMeasureFrameResultOK;
+    close();
+}
+
+void HVNAutoMeasureFrame::onExitCancel()
+{
+    mResult = CVMeasureFrameResultNoResults;
+    close();
+}
+
+void HVNAutoMeasureFrame::disconnectController()
+{
+    mButtonsConnection.disconnect();
+    mMessageConnection.disconnect();
+}
+
+} // namespace Measure

@@ -1,0 +1,152 @@
+// Finished measurements of the automatic measuring panel: the file names, writing and reporting
+// a measurement, loading measured files and the result a caller reads.
+#include <Ubrisset/HVNAutoMeasureFrame.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <Brimtal/CErrorHandler.h>
+
+using CorvaneCalculator::CErrorHandler;
+using CorvaneCalculator::CVCALC_CInk;
+
+namespace Measure {
+
+namespace {
+
+// A folder of this process only, made once under the temporary folder: names built from a
+// layout and a count are predictable, so they must not land where others can plant or replace
+// files. Empty when it could not be made (errno tells why).
+const std::string& privateTemporaryFolder(int& error)
+{
+    static int made = 0;
+    static const std::string folder = [] {
+        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ubrisset-XXXXXX"));
+        if (!mkdtemp(pattern.data())) {
+            made = errno;
+            return std::string();
+        }
+        return QFile::decodeName(pattern).toUtf8().toStdString();
+    }();
+    error = made;
+    return folder;
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    return QFileInfo(QString::fromUtf8(path.c_str())).completeBaseName().toUtf8().toStdString();
+}
+
+} // namespace
+
+CVMeasureFrameResultType HVNAutoMeasureFrame::getCVMeasureResult(std::vector<std::string>& files) const
+{
+    if (&files != &mMeasurementFiles)
+        files = mMeasurementFiles;
+    return getCVMeasureResult();
+}
+
+int HVNAutoMeasureFrame::OnMeasurementDone()
+{
+    std::string fileName;
+    int r = 0;
+    if (mMeasurementsBaseFileName.empty()) {
+        int error = 0;
+        const std::string& folder = privateTemporaryFolder(error);
+        if (folder.empty())
+            r = mErrorHandler->SetFormattedEvent("Measure::HVNAutoMeasureFrame::OnMeasurementDone", -1,
+                                                 CErrorHandler::eError, "Cannot make a temporary folder: %s",
+                                                 std::strerror(error));
+        else
+            fileName = folder + "/" + baseNameOf(mLayoutName) + "__AutoMeas_" + std::to_string(mMeasurementCount) +
+                       ".it8";
+    } else if (mMeasurementCount == 0) {
+        fileName = mMeasurementsBaseFileName + ".it8";
+    } else {
+        fileName = mMeasurementsBaseFileName + "_" + std::to_string(mMeasurementCount) + ".it8";
+    }
+
+    bool inksChanged = false;
+    std::vector<CVCALC_CInk> inks;
+    std::string targetType, fileDescriptor;
+    if (r == 0)
+        r = doSaveCgats(fileName, mLayoutName, inksChanged, inks, targetType, fileDescriptor);
+    if (r == 0) {
+        mMeasurementFiles.push_back(fileName);
+        ++mMeasurementCount;
+        if (inksChanged)
+            ReloadMeasurementWithInkMappedLayout(fileName.c_str());
+    } else {
+        inks.clear();
+    }
+    if (mListener)
+        mListener->onMeasurementDone(inks, targetType, fileDescriptor);
+    return r;
+}
+
+int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
+{
+    const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
+    if (r < 0)
+        errorBox(QStringLiteral("Error in loading CGATS measurement file."));
+    if (r <= 0)
+        mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";
+    return r;
+}
+
+int HVNAutoMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
+{
+    if (loadCGATS(fileName) == 0) {
+        SetMeasureState(MeasurementLoaded, QString());
+        mLastMessageKind = MessageMeasured;
+    }
+    return 0;
+}
+
+bool HVNAutoMeasureFrame::LoadExistingMeasurement(const char* fileName)
+{
+    if (loadCGATS(fileName) == 0) {
+        mMeasurementFiles.push_back(fileName ? fileName : mFileName);
+        ++mMeasurementCount;
+        SetMeasureState(ExistingMeasurementLoaded, QString());
+        mLastMessageKind = MessageMeasured;
+    }
+    return true;
+}
+
+void HVNAutoMeasureFrame::resetMeasurementsList(int count)
+{
+    if (count >= 0)
+        mMeasurementCount = count;
+    mMeasurementFiles.clear();
+    if (mMessageLabel)
+        mMessageLabel->clear();
+}
+
+void HVNAutoMeasureFrame::ReloadMeasurementWithInkMappedLayout(const char* fileName)
+{
+    const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
+    if (r < 0)
+        errorBox(QStringLiteral("Error in re-loading measurement."));
+    if (r > 0)
+        return;
+    mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";
+    const QString entry = QString::fromUtf8(mTemporaryLayoutEntry.c_str());
+    mLayoutCombo->setCurrentIndex(-1);
+    const int existing = comboIndexOf(entry);
+    if (existing >= 0)
+        mLayoutCombo->removeItem(existing);
+    mLayoutCombo->addItem(entry);
+    mLayoutCombo->setCurrentIndex(mLayoutCombo->count() - 1);
+    mLastMessageKind = MessageMeasured;
+}
+
+} // namespace Measure

@@ -1,0 +1,76 @@
+// The modal printing-condition wizard over one printing condition under edit: its pages from
+// the registry, where a continued record resumes, its own Back and Save and quit, and the
+// registers of measurement files.
+#pragma once
+
+#include <HalvornWizard/WizardPageRegistry.h>
+
+#include <HalvornCore/HVN_WizardFactory.h>
+
+#include <QWizard>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Halvic {
+
+class HVN_PrintingCondition;
+
+// How the wizard opens and saves the record's curve set; both throw HVN_Exception. Tests
+// replace them; empty functions restore the default (load, else create from the template;
+// save when there is a curve set).
+struct HVN_WizardCurveSetCalls {
+    std::function<void(HVN_PrintingCondition&)> open;
+    std::function<void(HVN_PrintingCondition&)> save;
+};
+void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls);
+
+// Makes HVN_Wizard the program's wizard (setProgramWizardFactory); main calls it.
+void installProgramWizard();
+
+class HVN_Wizard : public QWizard, public HVN_WizardRun {
+public:
+    // Button ids of the layout.
+    enum { SaveAndQuitButton = QWizard::CustomButton1, OwnBackButton = QWizard::CustomButton2 };
+
+    HVN_Wizard(HVN_PrintingCondition* record, int mode);
+    ~HVN_Wizard() override;
+
+    int exec() override;
+    int isUnsaved() override;
+    // Deletes the tone, then the min-dot files registered as new in this run.
+    void deleteMeasurementFiles() override;
+
+    bool validateCurrentPage() override;
+    int nextId() const override;
+
+    void onCustomButtonClicked(int which);
+    void onCurrentIdChanged(int id);
+    void reloadMeasurementFiles();
+
+    const WizardPageRegistry& getRegistry() const { return registry; }
+
+    // True only while the wizard replays pages up to a continued record's step.
+    bool resuming = false;
+    int mode;
+    std::map<int, std::vector<std::string>> existingToneFiles;
+    std::map<int, std::vector<std::string>> existingMindotFiles;
+    std::map<int, std::vector<std::string>> newToneFiles;
+    std::map<int, std::vector<std::string>> newMindotFiles;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void saveAndQuit();
+
+    HVN_PrintingCondition* record;
+    int unsaved = 1;
+    WizardPageRegistry registry;
+    mutable int pendingNextId = -1;
+    bool walked = false;
+};
+
+}  // namespace Halvic

@@ -1,0 +1,272 @@
+#include <HalvornWizard/HVN_Wizard.h>
+
+#include <HalvornWizard/HVN_WizardStep.h>
+
+#include <HalvornCore/HVN_CurveSet.h>
+#include <HalvornCore/HVN_Exception.h>
+#include <HalvornCore/HVN_Localization.h>
+#include <HalvornCore/HVN_MeasurementFiles.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
+#include <HalvornCore/HVN_ProcessLog.h>
+
+#include <Scribbon/ErrorLogger.h>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <cstdlib>
+#include <ostream>
+#include <memory>
+
+namespace Halvic {
+
+namespace {
+
+void openCurveSetDefault(HVN_PrintingCondition& record)
+{
+    if (record.curveSet || record.curveSetName.empty())
+        return;
+    HVN_CurveSet* curveSet = HVN_CurveSet::exists(record.curveSetName)
+                                 ? HVN_CurveSet::load(record.curveSetName, nullptr)
+                                 : HVN_CurveSet::create(record.curveSetName, record.curveSetTemplateName, nullptr);
+    record.curveSet.reset(curveSet);
+}
+
+void saveCurveSetDefault(HVN_PrintingCondition& record)
+{
+    if (record.curveSet)
+        record.curveSet->save();
+}
+
+HVN_WizardCurveSetCalls& curveSetCalls()
+{
+    static HVN_WizardCurveSetCalls calls;
+    return calls;
+}
+
+void showException(const HVN_Exception& error)
+{
+    showErrorMessage("hvn." + error.getMessage(), error.getDetail(), false);
+}
+
+std::string titleOf(const HVN_PrintingCondition& record, int mode)
+{
+    std::string key = "hvn.make_printing_condition";
+    if (record.completenessData.stageStep() == CompletenessData::Completed)
+        key = "hvn.view_printing_condition";
+    else if (mode == kWizardExistingRecord)
+        key = "hvn.make_printing_condition_continue";
+    std::string title = translateKey(key);
+    if (!record.name.empty())
+        title += " - " + record.name;
+    return title;
+}
+
+QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
+
+}  // namespace
+
+void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls) { curveSetCalls() = std::move(calls); }
+
+void installProgramWizard()
+{
+    setProgramWizardFactory([](HVN_PrintingCondition* record, int mode) -> std::unique_ptr<HVN_WizardRun> {
+        return std::make_unique<HVN_Wizard>(record, mode);
+    });
+}
+
+HVN_Wizard::HVN_Wizard(HVN_PrintingCondition* record, int mode)
+    : QWizard(nullptr), mode(mode), record(record), registry(record, this)
+{
+    setWindowTitle(QString::fromStdString(titleOf(*record, mode)));
+    // Qt shows the commit button in place of Next on a commit page; without it such a page
+    // could not be left forward.
+    setButtonLayout({QWizard::Stretch, QWizard::CustomButton2, QWizard::NextButton, QWizard::CommitButton,
+                     QWizard::CustomButton1, QWizard::CancelButton});
+
+    try {
+        const auto& open = curveSetCalls().open;
+        open ? open(*record) : openCurveSetDefault(*record);
+    } catch (const HVN_Exception& error) {
+        showException(error);
+    }
+
+    registry.createWizardPages();
+    setWizardStyle(QWizard::ModernStyle);
+    setButtonText(QWizard::CustomButton1, text("hvn.save_and_quit"));
+    setButtonText(QWizard::CustomButton2, text("hvn.back_button"));
+    setButtonText(QWizard::NextButton, text("hvn.next_button"));
+    setButtonText(QWizard::CommitButton, text("hvn.next_button"));
+    setButtonText(QWizard::CancelButton, text("hvn.cancel_button"));
+
+    setOption(QWizard::HaveCustomButton1, true);
+    setOption(QWizard::HaveCustomButton2, true);
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) { onCustomButtonClicked(which); });
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
+    setOption(QWizard::HaveHelpButton, false);
+    setOption(QWizard::NoDefaultButton, true);
+    setOption(QWizard::HaveNextButtonOnLastPage, true);
+    button(QWizard::CustomButton1)->adjustSize();
+    button(QWizard::CustomButton2)->adjustSize();
+
+    reloadMeasurementFiles();
+}
+
+HVN_Wizard::~HVN_Wizard() = default;
+
+int HVN_Wizard::exec() { return QWizard::exec(); }
+
+int HVN_Wizard::isUnsaved() { return unsaved; }
+
+void HVN_Wizard::deleteMeasurementFiles()
+{
+    for (const auto& entry : newToneFiles)
+        deleteFile(entry.second);
+    for (const auto& entry : newMindotFiles)
+        deleteFile(entry.second);
+}
+
+void HVN_Wizard::showEvent(QShowEvent* event)
+{
+    QWizard::showEvent(event);
+    // Only the first showing walks; showing the window again leaves it where the operator is.
+    if (!walked) {
+        walked = true;
+        resuming = true;
+        try {
+            const int stageStep = record->completenessData.stageStep();
+            if (stageStep != CompletenessData::Completed) {
+                const int target = registry.pageIdAfterStep(stageStep);
+                const int reportId = registry.pageIdOfStep(20);
+                for (int count = 0; currentId() != target && count < reportId; ++count) {
+                    const int before = currentId();
+                    next();
+                    if (currentId() == before)
+                        break;  // the page refused to be left
+                }
+            }
+        } catch (...) {
+            // The walk ends at the page reached; the operator goes on from there.
+        }
+        resuming = false;
+    }
+    const QSize size = minimumSizeHint().expandedTo(QSize(1200, 800));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+    else
+        resize(size);
+}
+
+bool HVN_Wizard::validateCurrentPage()
+{
+    if (!QWizard::validateCurrentPage())
+        return false;
+    const int n = registry.nextIdAfterCurrent();
+    if (!hasVisitedPage(n))
+        return true;
+    // Drop the pages from n on out of the history so that going forward initialises them anew.
+    // The current page stays: removing it would make Qt leave it in the middle of Next.
+    const QList<int> visited = visitedIds();
+    const int current = currentId();
+    for (int i = visited.indexOf(n); i >= 0 && i < visited.size(); ++i) {
+        const int id = visited.at(i);
+        if (id == current)
+            continue;
+        QWizardPage* page = this->page(id);
+        removePage(id);
+        setPage(id, page);
+    }
+    pendingNextId = n;
+    return true;
+}
+
+int HVN_Wizard::nextId() const
+{
+    if (pendingNextId != -1) {
+        const int id = pendingNextId;
+        pendingNextId = -1;
+        return id;
+    }
+    return registry.nextIdAfterCurrent();
+}
+
+void HVN_Wizard::onCurrentIdChanged(int)
+{
+    const QList<int> visited = visitedIds();
+    bool backEnabled = false;
+    if (visited.size() > 1) {
+        QWizardPage* previous = page(visited.at(visited.size() - 2));
+        backEnabled = previous && !previous->isCommitPage();
+    }
+    button(QWizard::CustomButton2)->setEnabled(backEnabled);
+    if (auto* step = dynamic_cast<HVN_WizardStep*>(currentPage()))
+        step->updateButtons();
+}
+
+void HVN_Wizard::onCustomButtonClicked(int which)
+{
+    auto* page = dynamic_cast<HVN_WizardStep*>(currentPage());
+    if (!page)
+        return;
+    if (which == QWizard::CustomButton2) {
+        page->processStep(false, true);
+        back();
+    } else if (which == QWizard::CustomButton1) {
+        saveAndQuit();
+    }
+}
+
+void HVN_Wizard::saveAndQuit()
+{
+    auto* page = dynamic_cast<HVN_WizardStep*>(currentPage());
+    page->storeStageStep();
+    const bool accepted = page->processStep(false, true);
+    // The curve set is saved also when the page refused; the window closes only when the page
+    // accepted and the save succeeded, so a failed save leaves the wizard open and unsaved.
+    bool saved = true;
+    try {
+        const auto& save = curveSetCalls().save;
+        save ? save(*record) : saveCurveSetDefault(*record);
+    } catch (const HVN_Exception& error) {
+        saved = false;
+        showException(error);
+    }
+    if (accepted && saved) {
+        if (!record->name.empty())
+            unsaved = 0;
+        close();
+    }
+}
+
+void HVN_Wizard::reloadMeasurementFiles()
+{
+    // An unnamed record has no measurement folder yet.
+    if (record->name.empty())
+        return;
+    try {
+        const std::string folder = getMeasurementsFolder(record->name);
+        if (folder.empty())
+            return;
+        std::vector<std::string> entries;
+        listFilesInFolder(folder, entries);
+        for (const std::string& entry : entries) {
+            const std::size_t slash = entry.find_last_of('/', entry.size() > 1 ? entry.size() - 2 : 0);
+            std::string last = slash == std::string::npos ? entry : entry.substr(slash + 1);
+            const int index = std::atoi(last.c_str());
+            const std::string base = entry.back() == '/' ? entry : entry + "/";
+            std::vector<std::string> tone, mindot;
+            listFilesInFolder(base + "tone", tone);
+            listFilesInFolder(base + "mindot", mindot);
+            if (!tone.empty())
+                existingToneFiles[index].insert(existingToneFiles[index].end(), tone.begin(), tone.end());
+            if (!mindot.empty())
+                existingMindotFiles[index].insert(existingMindotFiles[index].end(), mindot.begin(), mindot.end());
+        }
+    } catch (...) {
+        Scribbon::ErrorLogger::instance()->infoStream() << "Error listing measurement files " << std::endl;
+    }
+}
+
+}  // namespace Halvic

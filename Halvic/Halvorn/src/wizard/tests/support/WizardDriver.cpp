@@ -1,0 +1,118 @@
+#include "WizardDriver.h"
+
+#include <TestSupport/WhenShown.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+#include <QWizard>
+
+#include <gtest/gtest.h>
+
+namespace HalvornTest {
+
+namespace {
+
+QWizard::WizardButton qtButton(WizardButton which)
+{
+    switch (which) {
+    case WizardButton::Next: return QWizard::NextButton;
+    case WizardButton::Back: return QWizard::CustomButton2;
+    case WizardButton::SaveAndQuit: return QWizard::CustomButton1;
+    case WizardButton::Cancel: return QWizard::CancelButton;
+    }
+    return QWizard::NextButton;
+}
+
+}  // namespace
+
+WizardDriver::WizardDriver(QWizard* wizard) : wizard(wizard) {}
+
+QAbstractButton* WizardDriver::button(WizardButton which) const
+{
+    // On a commit page the commit button stands where Next is.
+    if (which == WizardButton::Next && wizard->currentPage() && wizard->currentPage()->isCommitPage())
+        return wizard->button(QWizard::CommitButton);
+    return wizard->button(qtButton(which));
+}
+
+void WizardDriver::click(WizardButton which)
+{
+    QAbstractButton* target = button(which);
+    ASSERT_NE(target, nullptr);
+    if (!target->isVisible())
+        return;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    QApplication::processEvents();
+}
+
+bool WizardDriver::isEnabled(WizardButton which) const
+{
+    QAbstractButton* target = button(which);
+    return target && target->isEnabled();
+}
+
+bool WizardDriver::isVisible(WizardButton which) const
+{
+    QAbstractButton* target = button(which);
+    return target && target->isVisible();
+}
+
+int WizardDriver::currentId() const { return wizard->currentId(); }
+
+QString WizardDriver::pageTitle() const { return wizard->currentPage() ? wizard->currentPage()->title() : QString(); }
+
+QString WizardDriver::windowTitle() const { return wizard->windowTitle(); }
+
+QImage WizardDriver::grabWindow()
+{
+    wizard->resize(1200, 800);
+    QApplication::processEvents();
+    return wizard->grab().toImage();
+}
+
+void WizardDriver::whenMessageBox(const QString& title, const QString& text, QMessageBox::StandardButton answer,
+                                  bool* seen)
+{
+    TestSupport::whenShown([=](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) {
+            ADD_FAILURE() << "expected a message box, got " << window->metaObject()->className();
+            window->close();
+            return;
+        }
+        EXPECT_EQ(box->windowTitle().toStdString(), title.toStdString());
+        EXPECT_EQ(box->text().toStdString(), text.toStdString());
+        if (seen)
+            *seen = true;
+        QAbstractButton* target = box->button(answer);
+        if (target)
+            QTest::mouseClick(target, Qt::LeftButton);
+        else
+            box->done(answer);
+    });
+}
+
+void WizardDriver::whenFileDialog(const QString& title, const QString& path, bool* seen)
+{
+    TestSupport::whenShown([=](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog) {
+            ADD_FAILURE() << "expected a file dialog, got " << window->metaObject()->className();
+            window->close();
+            return;
+        }
+        EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
+        if (seen)
+            *seen = true;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // public in QDialog, the file dialog's own accept runs
+    });
+}
+
+}  // namespace HalvornTest

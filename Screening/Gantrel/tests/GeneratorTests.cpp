@@ -1,0 +1,192 @@
+// The generator run: sheets of bitmap samples written directly and turned, read back through
+// libtiff and compared with the naive turn of the direct page; progress; the statistics bound.
+#include "Generator.h"
+#include "OutputFileSpecs_Priv.h"
+#include "SheetFixture.h"
+#include "TestSheetData.h"
+
+#include "LenReader.h"
+
+#include <tiffio.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using GantrelTest::SheetTest;
+using Pixels = std::vector<std::vector<int>>; // [row][column]
+
+Pixels ReadTiff(const std::string& path)
+{
+    Pixels out;
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    if (t == nullptr)
+        return out;
+    std::uint32_t w = 0, h = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<unsigned char> line(static_cast<std::size_t>(TIFFScanlineSize(t)));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        TIFFReadScanline(t, line.data(), y, 0);
+        std::vector<int> row(w);
+        for (std::uint32_t x = 0; x < w; ++x)
+            row[x] = line[x / 8] >> (7 - x % 8) & 1;
+        out.push_back(std::move(row));
+    }
+    TIFFClose(t);
+    return out;
+}
+
+std::vector<std::pair<int, std::string>> g_progress;
+void Record(int percent, const char* text)
+{
+    g_progress.emplace_back(percent, text != nullptr ? text : "");
+}
+
+struct GeneratorRun : SheetTest {
+    const int W = 510, H = 330; // pixels at 2540 ppi
+    void Build()
+    {
+        GantrelTest::WriteBmp(dir / "b.bmp", 64, 32);
+        GantrelTest::WriteBmp(dir / "c.bmp", 40, 24);
+        NewSheet(W * 0.01, H * 0.01, 2540.0);
+        ASSERT_EQ(sheet->SetLayoutProperties(&(const CTestSheet::CLayoutProperties&)Bare(1, 2)), 0) << Errors();
+        ASSERT_EQ(Create(0, "b.bmp"), 0) << Errors();
+        ASSERT_EQ(Create(1, "c.bmp"), 0) << Errors();
+    }
+    Pixels Generate(int rotation, int mirror, const std::string& name)
+    {
+        COutputFileSpecs_Priv* specs = sheet->GetOutputFileSpecs();
+        EXPECT_EQ(specs->SetGeneralOutputFileSpecs(W * 0.01, H * 0.01, 2540.0, rotation, mirror, 0), 0);
+        const std::string path = (dir / "out" / name).string();
+        g_progress.clear();
+        EXPECT_EQ(sheet->GenerateOutput(Record, false, path.c_str(), false), 0) << Errors();
+        EXPECT_EQ(specs->GetJobRotation(), 0);
+        return ReadTiff(sheet->GetOutputFileSpecs()->GetOutputFileName());
+    }
+};
+
+} // namespace
+
+TEST_F(GeneratorRun, TurnedAndMirroredOutputsAreTheNaiveTurnOfTheDirectPage)
+{
+    Build();
+    const Pixels direct = Generate(0, 0, "direct.TIF");
+    ASSERT_EQ(direct.size(), static_cast<std::size_t>(H));
+    ASSERT_EQ(direct[0].size(), static_cast<std::size_t>(W));
+    int ink = 0;
+    for (const auto& row : direct)
+        for (int p : row)
+            ink += p;
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, W * H);
+    for (int rotation = 0; rotation < 4; ++rotation)
+        for (int mirror = 0; mirror < 2; ++mirror) {
+            if (rotation == 0 && mirror == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "rotation " << rotation << " mirror " << mirror);
+            const Pixels out = Generate(rotation, mirror, "turned.TIF");
+            const bool turned = rotation % 2 == 1;
+            ASSERT_EQ(out.size(), static_cast<std::size_t>(turned ? W : H));
+            ASSERT_EQ(out[0].size(), static_cast<std::size_t>(turned ? H : W));
+            const int OW = turned ? H : W;
+            for (int Y = 0; Y < static_cast<int>(out.size()); ++Y)
+                for (int X = 0; X < OW; ++X) {
+                    const int Xs = mirror ? OW - 1 - X : X; // the writer mirrors the turned row
+                    int x = 0, y = 0;
+                    switch (rotation) {
+                    case 0: x = Xs; y = Y; break;
+                    case 1: x = Y; y = H - 1 - Xs; break;
+                    case 2: x = W - 1 - Xs; y = H - 1 - Y; break;
+                    default: x = W - 1 - Y; y = Xs; break;
+                    }
+                    ASSERT_EQ(out[Y][X], direct[y][x]) << "(" << X << ", " << Y << ")";
+                }
+        }
+}
+
+TEST_F(GeneratorRun, ProgressRisesWithItsTexts)
+{
+    Build();
+    for (int rotation : {0, 1}) {
+        SCOPED_TRACE(rotation);
+        Generate(rotation, 0, "p.TIF");
+        ASSERT_GE(g_progress.size(), 6u);
+        EXPECT_EQ(g_progress[0], std::make_pair(0, std::string("Creating Image List...")));
+        EXPECT_EQ(g_progress[1], std::make_pair(5, std::string("Creating Image List...")));
+        EXPECT_EQ(g_progress[2], std::make_pair(5, std::string("Generating sample 1 of 2 ...")));
+        EXPECT_EQ(g_progress.back().first, 100);
+        int last = -1;
+        bool rotating = false, writing = false;
+        for (const auto& p : g_progress) {
+            EXPECT_GE(p.first, last) << p.second;
+            last = p.first;
+            rotating = rotating || p.second.rfind("Rotating output row ", 0) == 0;
+            writing = writing || p.second.rfind("Writing output row ", 0) == 0;
+        }
+        EXPECT_EQ(rotating, rotation != 0);
+        EXPECT_TRUE(writing);
+        const auto fifty = std::find_if(g_progress.begin(), g_progress.end(), [](auto& p) { return p.first == 50; });
+        ASSERT_NE(fifty, g_progress.end());
+        EXPECT_EQ(fifty->second, "Generating sample 2 of 2 ...");
+        if (rotation != 0)
+            EXPECT_NE(std::find_if(g_progress.begin(), g_progress.end(), [](auto& p) { return p.first == 75; }),
+                      g_progress.end());
+    }
+}
+
+TEST(GantrelGenerator, EmptySampleListHasNoValidData)
+{
+    TestSupport::TempDir dir;
+    CQN_ErrorHandler handler("GANTREL");
+    CTestSheetData samples(&handler, "V1");
+    CTIFFOutputFileSpecs_Priv specs(&handler);
+    specs.SetDefaults();
+    ASSERT_EQ(specs.SetFullOutputFileName((dir / "empty.TIF").string().c_str(), false), 0);
+    ASSERT_EQ(specs.SetGeneralOutputFileSpecs(5, 5, 2540.0, 0, 0, 0), 0);
+    CGantrel generator(&handler);
+    EXPECT_NE(generator.generate_output("", 0, samples, &specs, nullptr), 0);
+    const std::string errors = handler.GetErrorBuffer();
+    EXPECT_NE(errors.find("Testjob does not contain valid data"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.TIF"));
+    EXPECT_EQ(generator.GetImageCount(), 0);
+}
+
+TEST_F(GeneratorRun, LenOutputCarriesTheScreenStatistics)
+{
+    Build();
+    ASSERT_EQ(sheet->ChangeOutputFileFormat(1), 0) << Errors();
+    COutputFileSpecs_Priv* specs = sheet->GetOutputFileSpecs();
+    ASSERT_EQ(specs->SetGeneralOutputFileSpecs(W * 0.01, H * 0.01, 2540.0, 0, 0, 0), 0);
+    const std::string path = (dir / "s.LEN").string();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(sheet->GenerateOutput(nullptr, false, path.c_str(), false), 0) << Errors();
+    testing::internal::GetCapturedStdout();
+    LenTest::LenImage image;
+    std::string error;
+    ASSERT_TRUE(LenTest::ReadLen(specs->GetOutputFileName(), image, error)) << error;
+    ASSERT_EQ(image.tags.size(), 1u);
+    const std::string& tag = image.tags[0].second;
+    // Bitmap samples are collected under "CPP" when they ask for it, else the dummy line stands.
+    EXPECT_TRUE(tag.rfind("COUNT=1\nLC=0.000000 A=0.000000 S=CPP COV=", 0) == 0 ||
+                tag == std::string("COUNT=1\nLC=1.000000 A=0.000000 S=SOLID COV=0.000000 AREA=0,0,0,0\n") + '\0')
+        << tag;
+}
+
+TEST(GantrelGenerator, StatisticsBoundInOutputOrientation)
+{
+    const struct {
+        int rotation, mirror;
+        int l, r, b, t;
+    } cases[] = {
+        {0, 0, 10, 30, 5, 15}, {0, 1, 70, 90, 5, 15}, {1, 0, 35, 45, 10, 30}, {1, 1, 5, 15, 10, 30},
+        {2, 0, 70, 90, 35, 45}, {2, 1, 10, 30, 35, 45}, {3, 0, 5, 15, 70, 90}, {3, 1, 35, 45, 70, 90},
+    };
+    for (const auto& c : cases) {
+        int l = 10, r = 30, b = 5, t = 15; // on a page of 100 x 50 pixels
+        CGantrel::OrientBound(l, r, b, t, 100, 50, c.rotation, c.mirror);
+        EXPECT_EQ(std::vector<int>({l, r, b, t}), std::vector<int>({c.l, c.r, c.b, c.t}))
+            << c.rotation << " " << c.mirror;
+    }
+}
