@@ -80,9 +80,9 @@ int listFolderEntries(const std::string& folder, std::vector<std::string>& names
 int HVN_PrintingCondition::makeToneChart(std::vector<std::shared_ptr<CVCALC_TCGats>>& charts)
 {
     const PrintingConditionPrintUnit& unit = selectedUnit(false);
-    const HVN_CurveSet::CVCALC_CInk ink = curveSet->findInk(unit.inkData.inkName);
+    const HVN_CurveSet::CVCALC_CInk ink = openedCurveSet().findInk(unit.inkData.inkName);
     const std::vector<std::string> inks = {std::string(ink.GetInkBookName()) + "/" + ink.GetInkName()};
-    CorvaneCalculator::CErrorHandler* handler = &curveSet->GetErrorHandler();
+    CorvaneCalculator::CErrorHandler* handler = &openedCurveSet().GetErrorHandler();
     const std::string folder = getResourcesFolder() + "templates/";
     std::vector<std::string> entries;
     listFolderEntries(folder, entries);
@@ -119,7 +119,7 @@ int HVN_PrintingCondition::makeToneChart(std::vector<std::shared_ptr<CVCALC_TCGa
 std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
 {
     const PrintingConditionPrintUnit& unit = selectedUnit(true);
-    const HVN_CurveSet::CVCALC_CInk ink = curveSet->findInk(unit.inkData.inkName);
+    const HVN_CurveSet::CVCALC_CInk ink = openedCurveSet().findInk(unit.inkData.inkName);
     const std::string job = inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)]
                                 .getMatchingCondition()
                                 .calibrationJob;
@@ -162,7 +162,7 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
     layout.mirroredX = 0;
     chart.AddLayoutInfo(layout);
     chart.SetInkSet(kChartInkSet);
-    auto made = std::make_shared<CVCALC_TCGats>(&chart, "mindotLayout", &curveSet->GetErrorHandler());
+    auto made = std::make_shared<CVCALC_TCGats>(&chart, "mindotLayout", &openedCurveSet().GetErrorHandler());
     CVCALC_TCGats::TInfoTags tags = made->getInfoTags();
     tags.originator = "Zandor";
     tags.fileDescriptor = "Mindot control strip";

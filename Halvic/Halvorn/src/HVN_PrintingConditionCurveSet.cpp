@@ -43,6 +43,13 @@ PrintingConditionPrintUnit& HVN_PrintingCondition::selectedUnit(bool entry)
     return printUnits[static_cast<std::size_t>(i)];
 }
 
+HVN_CurveSet& HVN_PrintingCondition::openedCurveSet() const
+{
+    if (!curveSet)
+        throw HVN_Exception("curveset_does_not_exist", curveSetName);
+    return *curveSet;
+}
+
 void HVN_PrintingCondition::openCurveSet()
 {
     curveSet.reset();
@@ -104,7 +111,7 @@ void HVN_PrintingCondition::matchScreenCondition(bool resize)
     const std::string defaultCurve = entry.getMatchingCondition().defaultCurve;
     if (defaultCurve.empty())
         throw HVN_Exception("default_curve_error", "");
-    curveSet->setDefaultCurve(inkName, defaultCurve);
+    openedCurveSet().setDefaultCurve(inkName, defaultCurve);
 }
 
 void HVN_PrintingCondition::saveCurveSet()
@@ -119,7 +126,7 @@ void HVN_PrintingCondition::saveCurveSet()
 
 Lumidra::ToneValueFormula HVN_PrintingCondition::getToneValueFormula()
 {
-    return curveSet->getToneValueFormula(selectedUnit(false).inkData.inkName);
+    return openedCurveSet().getToneValueFormula(selectedUnit(false).inkData.inkName);
 }
 
 } // namespace Halvic

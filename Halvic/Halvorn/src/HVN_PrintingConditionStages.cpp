@@ -43,7 +43,7 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
         const std::string path = files.back();
         Lumidra::Preferences preferences;
         preferences.densityStandard = CorvaneCalculator::CVCALC_CCVCurveSet::getDensityFilterStandard();
-        const Lumidra::ToneValueFormula formula = curveSet->getToneValueFormula(unit.inkData.inkName);
+        const Lumidra::ToneValueFormula formula = openedCurveSet().getToneValueFormula(unit.inkData.inkName);
         measurementAnalyser = std::make_shared<HVN_MeasurementAnalyser>(path, preferences, formula);
         analysisPending = false;
         return;
@@ -57,8 +57,9 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
         try {
             const CorvaneCalculator::CVCALC_CScreenInfo info = makeScreenInfo(indexSelectedForLinearizing);
             const std::string defaultCurve = entry.getMatchingCondition().defaultCurve;
-            curveSet->createSetup(unit.inkData.inkName, info, static_cast<double>(entry.getDotPopulation()),
-                                  entry.getToneValue(), defaultCurve);
+            openedCurveSet().createSetup(unit.inkData.inkName, info,
+                                         static_cast<double>(entry.getDotPopulation()), entry.getToneValue(),
+                                         defaultCurve);
         } catch (const HVN_Exception&) {
             unit.screenName.clear();
             throw;
@@ -72,7 +73,7 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
             const PrintingConditionPrintUnit& from = printUnits.at(static_cast<std::size_t>(source));
             to.screenName = from.screenName;
             to.screenTechnologyData = from.screenTechnologyData;
-            curveSet->copyCurve(from.inkData.inkName, to.inkData.inkName);
+            openedCurveSet().copyCurve(from.inkData.inkName, to.inkData.inkName);
             std::vector<int>& targets = targetsOf[source];
             if (std::find(targets.begin(), targets.end(), target) == targets.end())
                 targets.push_back(target);
@@ -86,8 +87,8 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
                     lowerCase(printUnits[static_cast<std::size_t>(target)].inkData.inkName));
             const std::string sourceName =
                 lowerCase(printUnits[static_cast<std::size_t>(source)].inkData.inkName);
-            curveSet->copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(), sourceName,
-                                        targetNames);
+            openedCurveSet().copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(),
+                                               sourceName, targetNames);
         }
         return;
     }
