@@ -43,7 +43,7 @@ TCgats makeChart(const TCgats::Rows& coordinates, const std::vector<std::string>
     return TCgats(100.0, 0.0, coordinates, {}, {}, {}, {}, names, inks, columns, rows, 0, true);
 }
 
-}  // namespace
+} // namespace
 
 double minDotPatchTint(const std::string& label, unsigned minDot, double reference, double dotPopulation,
                        double /*ruling*/, double /*resolution*/)
@@ -69,7 +69,8 @@ int listFolderEntries(const std::string& folder, std::vector<std::string>& names
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         found.push_back(it->path().filename().string());
     std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        const int blind = QString::fromUtf8(a.c_str()).compare(QString::fromUtf8(b.c_str()), Qt::CaseInsensitive);
+        const int blind =
+            QString::fromUtf8(a.c_str()).compare(QString::fromUtf8(b.c_str()), Qt::CaseInsensitive);
         return blind != 0 ? blind < 0 : a < b;
     });
     names.insert(names.end(), found.begin(), found.end());
@@ -79,9 +80,9 @@ int listFolderEntries(const std::string& folder, std::vector<std::string>& names
 int HVN_PrintingCondition::makeToneChart(std::vector<std::shared_ptr<CVCALC_TCGats>>& charts)
 {
     const PrintingConditionPrintUnit& unit = selectedUnit(false);
-    const HVN_CurveSet::CVCALC_CInk ink = curveSet->findInk(unit.inkData.inkName);
+    const HVN_CurveSet::CVCALC_CInk ink = openedCurveSet().findInk(unit.inkData.inkName);
     const std::vector<std::string> inks = {std::string(ink.GetInkBookName()) + "/" + ink.GetInkName()};
-    CorvaneCalculator::CErrorHandler* handler = &curveSet->GetErrorHandler();
+    CorvaneCalculator::CErrorHandler* handler = &openedCurveSet().GetErrorHandler();
     const std::string folder = getResourcesFolder() + "templates/";
     std::vector<std::string> entries;
     listFolderEntries(folder, entries);
@@ -118,9 +119,10 @@ int HVN_PrintingCondition::makeToneChart(std::vector<std::shared_ptr<CVCALC_TCGa
 std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
 {
     const PrintingConditionPrintUnit& unit = selectedUnit(true);
-    const HVN_CurveSet::CVCALC_CInk ink = curveSet->findInk(unit.inkData.inkName);
-    const std::string job =
-        inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)].getMatchingCondition().calibrationJob;
+    const HVN_CurveSet::CVCALC_CInk ink = openedCurveSet().findInk(unit.inkData.inkName);
+    const std::string job = inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)]
+                                .getMatchingCondition()
+                                .calibrationJob;
     HVNScreenSelector* selector = HVN_ApplicationContext::getScreenSelector();
     if (!selector || !selector->hasCalibrationJob(job))
         throw HVN_Exception("calibrationjob_error", job);
@@ -160,7 +162,7 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
     layout.mirroredX = 0;
     chart.AddLayoutInfo(layout);
     chart.SetInkSet(kChartInkSet);
-    auto made = std::make_shared<CVCALC_TCGats>(&chart, "mindotLayout", &curveSet->GetErrorHandler());
+    auto made = std::make_shared<CVCALC_TCGats>(&chart, "mindotLayout", &openedCurveSet().GetErrorHandler());
     CVCALC_TCGats::TInfoTags tags = made->getInfoTags();
     tags.originator = "Zandor";
     tags.fileDescriptor = "Mindot control strip";
@@ -174,4 +176,4 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
     return made;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -15,7 +15,10 @@ namespace Halvic {
 namespace {
 
 // Owns a curve set the facade returns by pointer.
-std::shared_ptr<HVN_CurveSet> held(HVN_CurveSet* curveSet) { return std::shared_ptr<HVN_CurveSet>(curveSet); }
+std::shared_ptr<HVN_CurveSet> held(HVN_CurveSet* curveSet)
+{
+    return std::shared_ptr<HVN_CurveSet>(curveSet);
+}
 
 HVNScreenSelector& screenSelector()
 {
@@ -25,7 +28,7 @@ HVNScreenSelector& screenSelector()
     return *selector;
 }
 
-}  // namespace
+} // namespace
 
 PrintingConditionPrintUnit& HVN_PrintingCondition::selectedUnit(bool entry)
 {
@@ -33,11 +36,18 @@ PrintingConditionPrintUnit& HVN_PrintingCondition::selectedUnit(bool entry)
     const bool unitOk = i >= 0 && static_cast<std::size_t>(i) < printUnits.size();
     const bool entryOk = !entry || (i >= 0 && static_cast<std::size_t>(i) < inkLinearizations.size());
     if (!unitOk || !entryOk)
-        throw HVN_Exception("ink_selected_error", "Selected ink " + std::to_string(i) + " is not among the " +
-                                                      std::to_string(printUnits.size()) + " print units and " +
-                                                      std::to_string(inkLinearizations.size()) +
-                                                      " linearization entries");
+        throw HVN_Exception("ink_selected_error",
+                            "Selected ink " + std::to_string(i) + " is not among the " +
+                                std::to_string(printUnits.size()) + " print units and " +
+                                std::to_string(inkLinearizations.size()) + " linearization entries");
     return printUnits[static_cast<std::size_t>(i)];
+}
+
+HVN_CurveSet& HVN_PrintingCondition::openedCurveSet() const
+{
+    if (!curveSet)
+        throw HVN_Exception("curveset_does_not_exist", curveSetName);
+    return *curveSet;
 }
 
 void HVN_PrintingCondition::openCurveSet()
@@ -101,7 +111,7 @@ void HVN_PrintingCondition::matchScreenCondition(bool resize)
     const std::string defaultCurve = entry.getMatchingCondition().defaultCurve;
     if (defaultCurve.empty())
         throw HVN_Exception("default_curve_error", "");
-    curveSet->setDefaultCurve(inkName, defaultCurve);
+    openedCurveSet().setDefaultCurve(inkName, defaultCurve);
 }
 
 void HVN_PrintingCondition::saveCurveSet()
@@ -116,7 +126,7 @@ void HVN_PrintingCondition::saveCurveSet()
 
 Lumidra::ToneValueFormula HVN_PrintingCondition::getToneValueFormula()
 {
-    return curveSet->getToneValueFormula(selectedUnit(false).inkData.inkName);
+    return openedCurveSet().getToneValueFormula(selectedUnit(false).inkData.inkName);
 }
 
-}  // namespace Halvic
+} // namespace Halvic

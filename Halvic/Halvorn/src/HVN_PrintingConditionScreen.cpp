@@ -40,7 +40,7 @@ std::string mnemonicName(int counter)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string HVN_PrintingCondition::createScreen(const ScreenTechnologyData& /*screenTechnology*/,
                                                 const HVN_InkLinearization& entry)
@@ -70,9 +70,9 @@ std::string HVN_PrintingCondition::createScreen(const ScreenTechnologyData& /*sc
     }
     if (mnemonic.empty())
         throw HVN_Exception("mnemonic_error", "");
-    if (server.createScreenWithEffects(mnemonic, params.longName, params.originalDot, params.parameters,
-                                       params.offsetAngles, params.flexoAngles,
-                                       static_cast<double>(params.minRuling), static_cast<double>(params.maxRuling)))
+    if (server.createScreenWithEffects(
+            mnemonic, params.longName, params.originalDot, params.parameters, params.offsetAngles,
+            params.flexoAngles, static_cast<double>(params.minRuling), static_cast<double>(params.maxRuling)))
         return mnemonic;
     throw HVN_Exception(server.getLastError(), params.longName);
 }
@@ -80,7 +80,8 @@ std::string HVN_PrintingCondition::createScreen(const ScreenTechnologyData& /*sc
 CorvaneCalculator::CVCALC_CScreenInfo HVN_PrintingCondition::makeScreenInfo(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= printUnits.size())
-        throw HVN_Exception("ink_selected_error", "Print unit " + std::to_string(index) + " is not among the " +
+        throw HVN_Exception("ink_selected_error", "Print unit " + std::to_string(index) +
+                                                      " is not among the " +
                                                       std::to_string(printUnits.size()) + " print units");
     const PrintingConditionPrintUnit& unit = printUnits[static_cast<std::size_t>(index)];
     ScreenServerProxy& server = screenServer();
@@ -88,8 +89,8 @@ CorvaneCalculator::CVCALC_CScreenInfo HVN_PrintingCondition::makeScreenInfo(int 
     info.screenName = server.getLongNameForMnemonicName(unit.screenName);
     info.angle = static_cast<double>(unit.screenTechnologyData.screenAngle);
     info.ruling = static_cast<double>(unit.screenTechnologyData.screenRuling);
-    const XJ_TDict effects =
-        server.getEffectInfo(unit.screenName, true, outputResolution, static_cast<double>(unit.screenTechnologyData.screenRuling));
+    const XJ_TDict effects = server.getEffectInfo(
+        unit.screenName, true, outputResolution, static_cast<double>(unit.screenTechnologyData.screenRuling));
     copyScreenEffects(effects, info);
     return info;
 }
@@ -104,4 +105,4 @@ void copyScreenEffects(const XJ_TDict& effects, CorvaneCalculator::CVCALC_CScree
         info.usesSurfaceScreening = value->value();
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -21,7 +21,7 @@ std::string lowerCase(const std::string& text)
     return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())).toLower().toUtf8().toStdString();
 }
 
-}  // namespace
+} // namespace
 
 void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
 {
@@ -43,7 +43,7 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
         const std::string path = files.back();
         Lumidra::Preferences preferences;
         preferences.densityStandard = CorvaneCalculator::CVCALC_CCVCurveSet::getDensityFilterStandard();
-        const Lumidra::ToneValueFormula formula = curveSet->getToneValueFormula(unit.inkData.inkName);
+        const Lumidra::ToneValueFormula formula = openedCurveSet().getToneValueFormula(unit.inkData.inkName);
         measurementAnalyser = std::make_shared<HVN_MeasurementAnalyser>(path, preferences, formula);
         analysisPending = false;
         return;
@@ -51,13 +51,15 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
     case CompletenessData::ScreenTechnology:
     case CompletenessData::ScreenCreation: {
         PrintingConditionPrintUnit& unit = selectedUnit(true);
-        const HVN_InkLinearization& entry = inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)];
+        const HVN_InkLinearization& entry =
+            inkLinearizations[static_cast<std::size_t>(indexSelectedForLinearizing)];
         unit.screenName = createScreen(unit.screenTechnologyData, entry);
         try {
             const CorvaneCalculator::CVCALC_CScreenInfo info = makeScreenInfo(indexSelectedForLinearizing);
             const std::string defaultCurve = entry.getMatchingCondition().defaultCurve;
-            curveSet->createSetup(unit.inkData.inkName, info, static_cast<double>(entry.getDotPopulation()),
-                                  entry.getToneValue(), defaultCurve);
+            openedCurveSet().createSetup(unit.inkData.inkName, info,
+                                         static_cast<double>(entry.getDotPopulation()), entry.getToneValue(),
+                                         defaultCurve);
         } catch (const HVN_Exception&) {
             unit.screenName.clear();
             throw;
@@ -71,7 +73,7 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
             const PrintingConditionPrintUnit& from = printUnits.at(static_cast<std::size_t>(source));
             to.screenName = from.screenName;
             to.screenTechnologyData = from.screenTechnologyData;
-            curveSet->copyCurve(from.inkData.inkName, to.inkData.inkName);
+            openedCurveSet().copyCurve(from.inkData.inkName, to.inkData.inkName);
             std::vector<int>& targets = targetsOf[source];
             if (std::find(targets.begin(), targets.end(), target) == targets.end())
                 targets.push_back(target);
@@ -81,9 +83,12 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
             const HVN_InkLinearization entry = inkLinearizations.at(static_cast<std::size_t>(source));
             std::vector<std::string> targetNames;
             for (int target : targets)
-                targetNames.push_back(lowerCase(printUnits[static_cast<std::size_t>(target)].inkData.inkName));
-            const std::string sourceName = lowerCase(printUnits[static_cast<std::size_t>(source)].inkData.inkName);
-            curveSet->copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(), sourceName, targetNames);
+                targetNames.push_back(
+                    lowerCase(printUnits[static_cast<std::size_t>(target)].inkData.inkName));
+            const std::string sourceName =
+                lowerCase(printUnits[static_cast<std::size_t>(source)].inkData.inkName);
+            openedCurveSet().copyModifiedCurve(info, entry.getDotPopulation(), entry.getToneValue(),
+                                               sourceName, targetNames);
         }
         return;
     }
@@ -92,4 +97,4 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
     }
 }
 
-}  // namespace Halvic
+} // namespace Halvic

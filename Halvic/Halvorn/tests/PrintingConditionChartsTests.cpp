@@ -2,10 +2,12 @@
 // back with LittleCMS's IT8 reader; the min-dot patch tint against the screen-cell formula.
 #include "PrintingConditionOperations.h"
 
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_CurveSet.h>
 
 #include <Brimtal/Brimtal.h>
 #include <Pendra/FileSupport.h>
+#include <Quarnibel/HVNScreenSelector.h>
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -38,7 +41,10 @@ protected:
         PrintingConditionOperations::TearDown();
     }
     // The installation's resources: the demo ones, or a folder of the test's own.
-    void useResources(const fs::path& folder) { fs::create_directory_symlink(folder, m_app / "dat" / "Resources"); }
+    void useResources(const fs::path& folder)
+    {
+        fs::create_directory_symlink(folder, m_app / "dat" / "Resources");
+    }
     HVN_PrintingCondition opened(const std::string& description = "Coated")
     {
         HVN_PrintingCondition pc = record("Press", 9, 2);
@@ -57,7 +63,7 @@ protected:
     TestSupport::TempDir m_app;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Charts, OneToneChartPerDemoTemplateWithItsNamesAndTints)
 {
@@ -71,7 +77,8 @@ TEST_F(Charts, OneToneChartPerDemoTemplateWithItsNamesAndTints)
         SCOPED_TRACE(templates[t]);
         const CVCALC_TCGats& chart = *charts[t];
         EXPECT_EQ(chart.getCgatsFileName(), templates[t]);
-        const TestSupport::LcmsIt8 it8((TestSupport::dataDir() / "resources/templates" / templates[t]).string());
+        const TestSupport::LcmsIt8 it8(
+            (TestSupport::dataDir() / "resources/templates" / templates[t]).string());
         ASSERT_TRUE(it8);
         const int names = it8.findDataFormat("SAMPLE_NAME");
         ASSERT_GE(names, 0);
@@ -110,14 +117,16 @@ TEST_F(Charts, ToneChartFolderCases)
     useResources(resources.path());
     HVN_PrintingCondition pc = opened();
     std::vector<std::shared_ptr<CVCALC_TCGats>> charts(1);
-    EXPECT_EQ(pc.makeToneChart(charts), 0);  // no templates folder
+    EXPECT_EQ(pc.makeToneChart(charts), 0); // no templates folder
     EXPECT_TRUE(charts.empty());
     fs::create_directory(resources / "templates");
-    EXPECT_EQ(pc.makeToneChart(charts), 0);  // an empty one
+    EXPECT_EQ(pc.makeToneChart(charts), 0); // an empty one
 
     // Listed case-blind: "a_one" before "B_two" before "c_bad"; the bad one stops the rest.
-    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8", resources / "templates/B_two.it8");
-    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8", resources / "templates/a_one.it8");
+    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8",
+                  resources / "templates/B_two.it8");
+    fs::copy_file(TestSupport::dataDir() / "resources/templates/ToneScale_11.it8",
+                  resources / "templates/a_one.it8");
     fs::copy_file(TestSupport::dataDir() / "mondavel/P2P25.it8", resources / "templates/c_bad.it8");
     const HVN_Exception e = raised([&] { pc.makeToneChart(charts); });
     EXPECT_EQ(e.getMessage(), "tone_layout_error");
@@ -150,10 +159,14 @@ TEST(MinDotPatchTint, AgainstTheScreenCellFormula)
         double resolution;
         double tint;
     };
-    for (const Case& c : {Case{"Prismel_0_2_1_false", 2, 1.0, 150, 4000, 15}, Case{"Prismel_0_8_1_false", 8, 1.0, 150, 4000, 60},
-                          Case{"Prismel_0_12_1_false", 12, 1.0, 150, 4000, 75}, Case{"PrismelC_0_12_1_true", 12, 1.0, 150, 4000, 11.25},
-                          Case{"Prismel_0_3_0.25_false", 3, 0.25, 133, 2540, 5.625}, Case{"Paper_false", 8, 1.0, 150, 4000, 0},
-                          Case{"Paper_Solid", 8, 1.0, 150, 4000, 0}, Case{"Solid_false", 8, 1.0, 150, 4000, 100}}) {
+    for (const Case& c :
+         {Case{"Prismel_0_2_1_false", 2, 1.0, 150, 4000, 15},
+          Case{"Prismel_0_8_1_false", 8, 1.0, 150, 4000, 60},
+          Case{"Prismel_0_12_1_false", 12, 1.0, 150, 4000, 75},
+          Case{"PrismelC_0_12_1_true", 12, 1.0, 150, 4000, 11.25},
+          Case{"Prismel_0_3_0.25_false", 3, 0.25, 133, 2540, 5.625},
+          Case{"Paper_false", 8, 1.0, 150, 4000, 0}, Case{"Paper_Solid", 8, 1.0, 150, 4000, 0},
+          Case{"Solid_false", 8, 1.0, 150, 4000, 100}}) {
         SCOPED_TRACE(c.label);
         const double tint = minDotPatchTint(c.label, c.minDot, 80.0, c.population, c.ruling, c.resolution);
         EXPECT_NEAR(tint, c.tint, 1e-9);
@@ -162,7 +175,8 @@ TEST(MinDotPatchTint, AgainstTheScreenCellFormula)
             EXPECT_NEAR(tint, cellFormula(label, c.minDot, c.population, c.ruling, c.resolution), 1e-9);
         }
     }
-    EXPECT_NEAR(minDotPatchTint("Prismel_0_8_1_false", 8, 80.0, 1.0, 0.0, 4000), 60.0, 1e-9);  // ruling 0: no NaN
+    EXPECT_NEAR(minDotPatchTint("Prismel_0_8_1_false", 8, 80.0, 1.0, 0.0, 4000), 60.0,
+                1e-9); // ruling 0: no NaN
 }
 
 TEST_F(Charts, MinDotChartOfTheCalibrationJob)
@@ -189,7 +203,8 @@ TEST_F(Charts, MinDotChartOfTheCalibrationJob)
     const std::string created = it8.property("CREATED");
     const std::string parsed = TestSupport::commandOutput(
         "python3 -c \"import datetime,re,sys; s=sys.argv[1]; m=re.fullmatch(r'(.{19})[+-][0-9]+', s); "
-        "print(datetime.datetime.strptime(m.group(1), '%Y-%m-%dT%H:%M:%S').year)\" '" + created + "'");
+        "print(datetime.datetime.strptime(m.group(1), '%Y-%m-%dT%H:%M:%S').year)\" '" +
+        created + "'");
     EXPECT_EQ(parsed.substr(0, 2), "20") << created;
     // Positions (2, 1), (1, 3), (1, 2) in the table come out as (1, 2), (1, 3), (2, 1).
     const int names = it8.findDataFormat("SAMPLE_NAME");
@@ -219,4 +234,44 @@ TEST_F(Charts, MinDotChartOfTheCalibrationJob)
     const HVN_Exception e = raised([&] { pc.makeMindotChart(); });
     EXPECT_EQ(e.getMessage(), "calibrationjob_error");
     EXPECT_EQ(e.getDetail(), "MDS_None");
+}
+
+TEST_F(Charts, DemoCalibrationJobGivesTheFullStrip)
+{
+    const fs::path demo = TestSupport::dataDir() / "resources";
+    HVN_ApplicationContext::setScreenServices(
+        std::make_shared<HVNScreenSelector>((demo / "HalvicTable.tsv").string(),
+                                            (demo / "ScreenSetTable.tsv").string(),
+                                            (demo / "CalibrationJobsTable.tsv").string()),
+        nullptr);
+    HVN_PrintingCondition pc = opened();
+    pc.inkLinearizations[1].setMatchingCondition({"Optics40_Standard", "MDS_Optics40", "<D50>"});
+    const std::shared_ptr<CVCALC_TCGats> chart = pc.makeMindotChart();
+    EXPECT_EQ(chart->GetNrOfRows(), 16);
+    EXPECT_EQ(chart->GetNrOfCols(), 12);
+    ASSERT_EQ(chart->GetNrSamples(0), 16 * 12);
+    std::set<std::string> strips;
+    int paper = 0, solid = 0, protectedPatches = 0;
+    std::set<std::string> populations;
+    for (int j = 0; j < chart->GetNrSamples(0); ++j) {
+        const std::string label = chart->GetSampleName(0, j);
+        double tint = -1;
+        chart->GetCoordinates(0, j, &tint);
+        EXPECT_TRUE(std::isfinite(tint) && tint >= 0 && tint <= 100) << label;
+        paper += label == "Paper_false";
+        solid += label == "Solid_false";
+        protectedPatches += label.size() > 5 && label.compare(label.size() - 5, 5, "_true") == 0;
+        if (label.rfind("Prismel", 0) == 0) {
+            const std::size_t last = label.rfind('_');
+            const std::size_t pop = label.rfind('_', last - 1);
+            const std::size_t dot = label.rfind('_', pop - 1);
+            strips.insert(label.substr(0, dot));
+            populations.insert(label.substr(pop + 1, last - pop - 1));
+        }
+    }
+    EXPECT_EQ(paper, 16);
+    EXPECT_EQ(solid, 16);
+    EXPECT_EQ(protectedPatches, 4 * 10);
+    EXPECT_EQ(strips, (std::set<std::string>{"PrismelC_0", "PrismelC_4_2", "Prismel_0", "Prismel_4_2"}));
+    EXPECT_EQ(populations, (std::set<std::string>{"1", "0.5", "0.25"}));
 }

@@ -13,8 +13,7 @@
 
 namespace HalvornTest {
 
-template <typename F>
-Halvic::HVN_Exception raised(F&& f)
+template <typename F> Halvic::HVN_Exception raised(F&& f)
 {
     try {
         f();
@@ -43,4 +42,4 @@ protected:
     std::optional<std::string> m_oldScreens;
 };
 
-}  // namespace HalvornTest
+} // namespace HalvornTest

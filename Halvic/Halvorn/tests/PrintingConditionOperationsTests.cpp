@@ -35,21 +35,26 @@ const char* const kGeneration = "DB:[10;  2;56;0;0;0.00000; 12;1;1;100.00000;250
 
 std::string screenSetTable()
 {
-    const std::string head = "ScreenSet\tScreenTechnology\tMinDot\tScreenID\tLongName\tOriginalDot\tMinRuling\tMaxRuling\t"
-                             "FlexoAngles\tOffsetAngles\tParameters\n";
+    const std::string head =
+        "ScreenSet\tScreenTechnology\tMinDot\tScreenID\tLongName\tOriginalDot\tMinRuling\tMaxRuling\t"
+        "FlexoAngles\tOffsetAngles\tParameters\n";
     auto row = [](const char* technology, const char* minDot, const char* id, const char* longName,
                   const char* parameters) {
-        return std::string("Set150\t") + technology + "\t" + minDot + "\t" + id + "\t" + longName + "\tC\t100\t250\tfalse\t"
-               "true\t" + parameters + "\n";
+        return std::string("Set150\t") + technology + "\t" + minDot + "\t" + id + "\t" + longName +
+               "\tC\t100\t250\tfalse\t"
+               "true\t" +
+               parameters + "\n";
     };
     return head + row("PRISMEL", "7", "1", "Circular Prismel 7", kGeneration) +
            row("PRISMEL", "8", "2", "Circular Prismel 8", kGeneration) +
            row("PRISMEL", "8", "3", "Circular Prismel 8b", kGeneration) +
-           row("PRISMEL C", "14", "4", "Circular", kGeneration) + row("PRISMEL C", "16", "5", "Broken", "DB:[2;1;2]");
+           row("PRISMEL C", "14", "4", "Circular", kGeneration) +
+           row("PRISMEL C", "16", "5", "Broken", "DB:[2;1;2]");
 }
 
 const char* const kCalibrationTable =
-    "CalibrationJob\tRow\tColumn\tPatchType\tLabel\tScreenTechnology\tDotTechnology\tMinDot\tDotPopulation\tProtection\n"
+    "CalibrationJob\tRow\tColumn\tPatchType\tLabel\tScreenTechnology\tDotTechnology\tMinDot\tDotPopulation\tP"
+    "rotection\n"
     "MDS_Test\t2\t1\tPaper\tPaper_false\t\t\t0\t1\tfalse\n"
     "MDS_Test\t1\t3\tScreened\tPrismel_0_8_1_false\tPRISMEL\tPrismel_0\t8\t1\tfalse\n"
     "MDS_Test\t1\t2\tScreened\tPrismelC_0_2_0.5_false\tPRISMEL C\tPrismelC_0\t2\t0.5\tfalse\n";
@@ -118,7 +123,7 @@ void PrintingConditionOperations::saveCurveSetFile(const std::string& name, cons
     curveSet->save();
 }
 
-}  // namespace HalvornTest
+} // namespace HalvornTest
 
 using namespace HalvornTest;
 
@@ -130,7 +135,7 @@ TEST_F(PrintingConditionOperations, OpenCurveSetByRecordAndFile)
         int step;
         int units;
         bool file;
-        const char* markedInk;  // null: a file whose history marks no ink
+        const char* markedInk; // null: a file whose history marks no ink
         int indexBefore;
         std::vector<std::string> screenNames;
         bool open;
@@ -283,7 +288,7 @@ void takeMnemonics(const fs::path& folder, int first, int last)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PrintingConditionOperations, CreateScreenFailures)
 {
@@ -308,16 +313,19 @@ TEST_F(PrintingConditionOperations, CreateScreenFailures)
     }
     // Min dot 0 is refused before the selector is asked: there is none here.
     HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
-    EXPECT_EQ(raised([&] { pc.createScreen({}, entry("PRISMEL", 0)); }).getMessage(), "screen_technology_error");
+    EXPECT_EQ(raised([&] { pc.createScreen({}, entry("PRISMEL", 0)); }).getMessage(),
+              "screen_technology_error");
 }
 
 TEST_F(PrintingConditionOperations, CreateScreenUsesTheExistingDotOrTheFirstFreeMnemonic)
 {
     HVN_PrintingCondition pc = record("Press", 14, 1);
-    const std::size_t before = std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator());
+    const std::size_t before =
+        std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator());
     // The server has "Circular" already: its mnemonic, nothing created.
     EXPECT_EQ(pc.createScreen({}, entry("PRISMEL C", 14)), "c");
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator())),
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator())),
               before);
 
     takeMnemonics(m_screens.path(), 1, 4);
@@ -367,7 +375,8 @@ TEST_F(PrintingConditionOperations, ScreenInfoFromTheUnitAndTheEffectValues)
         EXPECT_EQ(info.FMDotPixels, pixels ? pixels->value() : 0);
         const auto* gray = XJ_TObject::DynamicCast<XJ_TDouble>(effects.get("FMTransitionGrayLevel"));
         EXPECT_EQ(info.FMTransitionGrayLevel, gray ? gray->value() : 0.0);
-        EXPECT_EQ(info.usesSurfaceScreening, XJ_TObject::DynamicCast<XJ_TBool>(effects.get("UsesSurfaceScreening"))->value());
+        EXPECT_EQ(info.usesSurfaceScreening,
+                  XJ_TObject::DynamicCast<XJ_TBool>(effects.get("UsesSurfaceScreening"))->value());
     }
     EXPECT_GT(pc.makeScreenInfo(0).FMDotPixels, 0);
     EXPECT_TRUE(pc.makeScreenInfo(1).usesSurfaceScreening);

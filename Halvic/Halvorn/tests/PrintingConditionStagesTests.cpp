@@ -6,9 +6,11 @@
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 
+#include <Forvani/TaskRunners.h>
 #include <TestSupport/Files.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -30,7 +32,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Stages, StepFourSizesTheEntriesOnlyWhenTheCountDiffers)
 {
@@ -71,8 +73,8 @@ TEST_F(Stages, StepThirteenAnalysesTheLatestFile)
     EXPECT_TRUE(pc.minDotMeasurementFiles[1].empty());
 
     // A (no chart at all) then B: B is analysed.
-    TestSupport::writeFile(m_tables / "mindot.it8",
-                           MinDotChart::write(MinDotChart::fullChartSamples(), MinDotChart::fullChartOptions()));
+    TestSupport::writeFile(m_tables / "mindot.it8", MinDotChart::write(MinDotChart::fullChartSamples(),
+                                                                       MinDotChart::fullChartOptions()));
     pc.minDotMeasurementFiles[1] = {(m_tables / "missing.it8").string(), (m_tables / "mindot.it8").string()};
     pc.completeStep(CompletenessData(13));
     ASSERT_TRUE(pc.measurementAnalyser);
@@ -102,7 +104,8 @@ TEST_F(Stages, StepFourteenEmptiesTheScreenNameWhenTheSetupFails)
         // A failing createScreen leaves the unit as it was.
         pc.printUnits[1].screenName = "old";
         pc.inkLinearizations[1].setScreenTechnology("PRISMEL", 1.0f, 0, 0.1);
-        EXPECT_EQ(raised([&] { pc.completeStep(CompletenessData(step)); }).getMessage(), "screen_technology_error");
+        EXPECT_EQ(raised([&] { pc.completeStep(CompletenessData(step)); }).getMessage(),
+                  "screen_technology_error");
         EXPECT_EQ(pc.printUnits[1].screenName, "old");
     }
 }
@@ -113,6 +116,7 @@ TEST_F(Stages, StepEighteenCopiesScreensToEveryTarget)
     pc.printUnits[0].screenName = "c";
     pc.printUnits[0].screenTechnologyData = {"AM", 7.5f, 133};
     pc.copyLinearizationFrom = {{3, 0}, {2, 0}};
+    pc.curveSet->setDefaultCurve("Cyan", "<D50>");
     const std::string before = pc.printUnits[1].screenName;
     try {
         pc.completeStep(CompletenessData(18));
@@ -124,12 +128,44 @@ TEST_F(Stages, StepEighteenCopiesScreensToEveryTarget)
         EXPECT_EQ(pc.printUnits[target].screenTechnologyData, pc.printUnits[0].screenTechnologyData);
     }
     EXPECT_EQ(pc.printUnits[1].screenName, before);
+    // The source's curve reached both targets and no other ink.
+    const CorvaneCalculator::CVCALC_CCorvaneStrategy strategy = pc.curveSet->GetCurveSetCVStrategy();
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::CyanInk()).IsLinear());
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::YellowInk()).IsLinear());
+    EXPECT_FALSE(strategy.GetCorvaneCurve(CVCALC_CInk::BlackInk()).IsLinear());
+    EXPECT_TRUE(strategy.GetCorvaneCurve(CVCALC_CInk::MagentaInk()).IsLinear());
 }
 
 TEST_F(Stages, StepsWithoutWorkReturnAtOnce)
 {
-    HVN_PrintingCondition pc = record("Press", 15, 0);  // no curve set, no units
+    HVN_PrintingCondition pc = record("Press", 15, 0); // no curve set, no units
     for (int step : {0, 3, 5, 9, 12, 15, 17, 19})
         EXPECT_NO_THROW(pc.completeStep(CompletenessData(step))) << step;
-    pc.completeStep(CompletenessData(18));  // no pairs
+    pc.completeStep(CompletenessData(18)); // no pairs
+}
+
+TEST_F(Stages, StepsThirteenAndFourteenInTheTaskRunner)
+{
+    HVN_PrintingCondition pc = opened(2);
+    TestSupport::writeFile(m_tables / "mindot.it8", MinDotChart::write(MinDotChart::fullChartSamples(),
+                                                                       MinDotChart::fullChartOptions()));
+    pc.minDotMeasurementFiles[1] = {(m_tables / "mindot.it8").string()};
+    pc.analysisPending = true;
+    std::thread::id worker;
+    runVoidTask(nullptr, [&] {
+        worker = std::this_thread::get_id();
+        pc.completeStep(CompletenessData(13));
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    ASSERT_TRUE(pc.measurementAnalyser);
+    EXPECT_FALSE(pc.analysisPending);
+    EXPECT_FALSE(pc.measurementAnalyser->getSelectedPatches().empty());
+
+    // The setup's failure comes back on this thread; the screen name is empty again.
+    pc.printUnits[1].screenName = "old";
+    pc.inkLinearizations[1].setScreenTechnology("PRISMEL C", 1.0f, 14, 0.1);
+    const HVN_Exception e =
+        raised([&] { runVoidTask(nullptr, [&] { pc.completeStep(CompletenessData(14)); }); });
+    EXPECT_FALSE(e.getMessage().empty());
+    EXPECT_EQ(pc.printUnits[1].screenName, "");
 }

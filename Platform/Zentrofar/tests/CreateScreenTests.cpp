@@ -49,8 +49,8 @@ protected:
     bool create(ScreenServerProxy& proxy, const std::string& mnemonic, const char* parameters = kParameters)
     {
         testing::internal::CaptureStdout();
-        const bool made =
-            proxy.createScreenWithEffects(mnemonic, "Circular Prismel 7", "C", parameters, true, false, 100, 250);
+        const bool made = proxy.createScreenWithEffects(mnemonic, "Circular Prismel 7", "C", parameters, true,
+                                                        false, 100, 250);
         testing::internal::GetCapturedStdout();
         return made;
     }
@@ -66,15 +66,15 @@ protected:
     std::optional<std::string> m_old;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CreateScreen, RefusesTakenAndUnsafeMnemonicsWithoutTouchingTheFolder)
 {
     ScreenServerProxy proxy("localhost");
     const std::size_t before = entries();
-    for (const std::string mnemonic : {std::string("C"), std::string("c"), std::string(""), std::string("../x"),
-                                       std::string("a b"), std::string("CRS.1"), std::string("Ä"),
-                                       std::string(87, 'A')}) {
+    for (const std::string mnemonic :
+         {std::string("C"), std::string("c"), std::string(""), std::string("../x"), std::string("a b"),
+          std::string("CRS.1"), std::string("Ä"), std::string(87, 'A')}) {
         EXPECT_FALSE(create(proxy, mnemonic)) << mnemonic;
         EXPECT_FALSE(proxy.getLastError().empty()) << mnemonic;
     }
@@ -120,7 +120,7 @@ TEST_F(CreateScreen, OfTwoProgramsTakingOneMnemonicOneSucceeds)
     auto racer = [this, &gate](int reportFd) {
         ::close(gate[1]);
         char byte;
-        (void)::read(gate[0], &byte, 1);  // both start when the parent closes the gate
+        (void)::read(gate[0], &byte, 1); // both start when the parent closes the gate
         ScreenServerProxy proxy("localhost");
         const bool made = create(proxy, "CRS07");
         TestSupport::ChildProcess::report(reportFd, made ? "made" : "refused:" + proxy.getLastError());

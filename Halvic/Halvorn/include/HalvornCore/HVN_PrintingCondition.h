@@ -92,6 +92,8 @@ private:
     // Print unit indexSelectedForLinearizing; "ink_selected_error" naming the index when there is
     // no such unit (or, with entry, no such linearisation entry).
     PrintingConditionPrintUnit& selectedUnit(bool entry);
+    // The open curve set; "curveset_does_not_exist" naming the record's curve set when none is.
+    HVN_CurveSet& openedCurveSet() const;
     // Matches the screen condition of the selected ink and sets its default curve; resize first
     // gives inkLinearizations one entry per print unit.
     void matchScreenCondition(bool resize);
