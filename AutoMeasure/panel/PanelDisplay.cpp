@@ -7,10 +7,12 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStackedLayout>
 
 #include <Brimtal/CMSWrapper.h>
@@ -388,6 +390,97 @@ void showPatch(const PatchView& view, const FeedbackWidgets& w, const std::vecto
     (*w.deltaECaption)->setText(view.deltaECaption);
     (*w.notUsed)->setText(view.notUsed);
     (*w.deltaE)->setText(view.deltaE);
+}
+
+void rebuildDeviceCoordinatesPage(QWidget& owner, QWidget& frame, QLabel& sampleIdLabel,
+                                  const std::vector<CVCALC_CInk>& shownInks, const std::vector<CVCALC_CInk>& channelInks,
+                                  std::vector<QLabel*>& inkLabels, const InkChannelWidgetMaker& channelWidget)
+{
+    // The sample label moves to the new page: take it off the old one before that goes.
+    auto* stack = static_cast<QStackedLayout*>(frame.layout());
+    if (QWidget* old = stack->currentWidget()) {
+        sampleIdLabel.setParent(nullptr);
+        stack->removeWidget(old);
+        delete old;
+    }
+    auto* processForm = new QFormLayout;
+    auto* otherForm = new QFormLayout;
+    int others = 0;
+    const std::size_t n = std::min(shownInks.size(), channelInks.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* tint = new QLabel;
+        QWidget* channel = channelWidget(channelInks[i], shownInks[i]);
+        const CVCALC_CInk& decides = shownInks[i].isOtherInk() ? channelInks[i] : shownInks[i];
+        if (decides.isProcessInk()) {
+            processForm->addRow(channel, tint);
+        } else {
+            otherForm->addRow(channel, tint);
+            ++others;
+        }
+        inkLabels.push_back(tint);
+    }
+    auto* page = new QWidget(&owner);
+    auto* box = new QVBoxLayout(page);
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(new QLabel(QStringLiteral("Sample: ")));
+    idRow->addWidget(&sampleIdLabel);
+    box->addLayout(idRow);
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(processForm);
+    if (others > 0)
+        formRow->addLayout(otherForm);
+    else
+        delete otherForm;
+    box->addLayout(formRow);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+}
+
+QVBoxLayout* storedMeasurementLayout(const StoredMeasurementWidgets& w)
+{
+    auto* buttonsFrame = new QFrame;
+    buttonsFrame->setFrameStyle(0x32);
+    buttonsFrame->setMinimumHeight(100);
+    auto* buttonsBox = new QVBoxLayout(buttonsFrame);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(w.save);
+    buttonRow->addWidget(w.load);
+    buttonsBox->addLayout(buttonRow);
+    buttonsBox->addWidget(w.message);
+    buttonsBox->addStretch();
+
+    auto* okFrame = new QFrame;
+    okFrame->setFrameStyle(QFrame::NoFrame);
+    auto* okRow = new QHBoxLayout(okFrame);
+    okRow->addWidget(w.ok);
+    okRow->addStretch();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(w.deviceCoordinates, 0, 0, 1, 2);
+    grid->addWidget(w.desiredColumn, 1, 0, 1, 1);
+    grid->addWidget(w.measuredColumn, 1, 1, 1, 1);
+    grid->addWidget(w.condition, 2, 0, 1, 2);
+    grid->addWidget(buttonsFrame, 3, 0, 1, 2);
+    grid->addWidget(okFrame, 4, 1, 1, 1, Qt::AlignRight);
+    grid->setRowStretch(5, 1);
+
+    auto* viewBox = new QVBoxLayout;
+    if (w.view)
+        viewBox->addWidget(w.view);
+    auto* mainRow = new QHBoxLayout;
+    mainRow->addLayout(viewBox);
+    mainRow->addLayout(grid);
+
+    auto* infoForm = new QFormLayout;
+    infoForm->addRow(w.info);
+    auto* infoRow = new QHBoxLayout;
+    infoRow->addLayout(infoForm);
+    infoRow->addStretch();
+
+    auto* whole = new QVBoxLayout;
+    whole->addLayout(infoRow);
+    whole->addLayout(mainRow);
+    return whole;
 }
 
 } // namespace Panel

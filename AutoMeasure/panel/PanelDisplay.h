@@ -2,6 +2,7 @@
 // texts and colours of one patch, ink display names and the feedback widgets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace CorvaneCalculator {
@@ -28,6 +31,34 @@ class Sample;
 namespace Panel {
 
 const int kMaxInkChannels = 10;
+
+using InkChannelWidgetMaker =
+    std::function<QWidget*(const CorvaneCalculator::CVCALC_CInk& channelInk, const CorvaneCalculator::CVCALC_CInk& shownInk)>;
+
+// The parts of a stored-measurement window, laid out by storedMeasurementLayout.
+struct StoredMeasurementWidgets {
+    QPushButton* save;
+    QPushButton* load;
+    QPushButton* ok;
+    QLabel* message;
+    QLabel* info;
+    QWidget* deviceCoordinates;
+    QWidget* desiredColumn;
+    QWidget* measuredColumn;
+    QWidget* condition;
+    QWidget* view; // may be null
+};
+// The window's whole layout: the information line above the chart view and, beside it, the
+// device coordinates, the two value columns, the measuring condition, the buttons and OK.
+QVBoxLayout* storedMeasurementLayout(const StoredMeasurementWidgets& w);
+
+// Replaces the current page of the device-coordinates frame (a stacked layout) by a new one:
+// the sample label, then one row per ink channel, process inks and the others in two columns.
+// The rows' tint labels are added to inkLabels; the sample label moves to the new page.
+void rebuildDeviceCoordinatesPage(QWidget& owner, QWidget& frame, QLabel& sampleIdLabel,
+                                  const std::vector<CorvaneCalculator::CVCALC_CInk>& shownInks,
+                                  const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                                  std::vector<QLabel*>& inkLabels, const InkChannelWidgetMaker& channelWidget);
 
 // The panel's reference members; each array holds kMaxInkChannels samples.
 struct References {

@@ -268,43 +268,11 @@ int CCVMeasureBase::UpdateDeviceCoordinatesPanel()
         SelectBadSamples();
         return 0;
     }
-    auto* stack = static_cast<QStackedLayout*>(mDeviceCoordinatesFrame->layout());
-    if (QWidget* old = stack->currentWidget()) {
-        mSampleIdLabel->setParent(nullptr);
-        stack->removeWidget(old);
-        delete old;
-    }
-    auto* processForm = new QFormLayout;
-    auto* otherForm = new QFormLayout;
-    int others = 0;
-    const std::size_t n = std::min(mShownInks.size(), mChannelInks.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto* tint = new QLabel;
-        QWidget* channel = CreateInkChannelWidget(mChannelInks[i], mShownInks[i]);
-        const CVCALC_CInk& decides = mShownInks[i].isOtherInk() ? mChannelInks[i] : mShownInks[i];
-        if (decides.isProcessInk()) {
-            processForm->addRow(channel, tint);
-        } else {
-            otherForm->addRow(channel, tint);
-            ++others;
-        }
-        mInkChannelLabels.push_back(tint);
-    }
-    auto* page = new QWidget(this);
-    auto* box = new QVBoxLayout(page);
-    auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("Sample: ")));
-    idRow->addWidget(mSampleIdLabel);
-    box->addLayout(idRow);
-    auto* formRow = new QHBoxLayout;
-    formRow->addLayout(processForm);
-    if (others > 0)
-        formRow->addLayout(otherForm);
-    else
-        delete otherForm;
-    box->addLayout(formRow);
-    stack->addWidget(page);
-    stack->setCurrentWidget(page);
+    Panel::rebuildDeviceCoordinatesPage(
+        *this, *mDeviceCoordinatesFrame, *mSampleIdLabel, mShownInks, mChannelInks, mInkChannelLabels,
+        [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
+            return CreateInkChannelWidget(channelInk, shownInk);
+        });
     SelectBadSamples();
     return 0;
 }

@@ -2,15 +2,14 @@
 #include <Ubrisset/HVNAutoMeasureInfoFrame.h>
 
 #include <QBoxLayout>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Ivrolek/View.h>
+
+#include "PanelDisplay.h"
 
 namespace Measure {
 
@@ -54,48 +53,10 @@ int HVNAutoMeasureInfoFrame::initAllControlls()
 
 int HVNAutoMeasureInfoFrame::layoutWindow()
 {
-    auto* buttonsFrame = new QFrame;
-    buttonsFrame->setFrameStyle(0x32);
-    buttonsFrame->setMinimumHeight(100);
-    auto* buttonsBox = new QVBoxLayout(buttonsFrame);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(mSaveButton);
-    buttonRow->addWidget(mLoadButton);
-    buttonsBox->addLayout(buttonRow);
-    buttonsBox->addWidget(mMessageLabel);
-    buttonsBox->addStretch();
-
-    auto* okFrame = new QFrame;
-    okFrame->setFrameStyle(QFrame::NoFrame);
-    auto* okRow = new QHBoxLayout(okFrame);
-    okRow->addWidget(mOkButton);
-    okRow->addStretch();
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(mDeviceCoordinatesFrame, 0, 0, 1, 2);
-    grid->addWidget(mColumnFrame[0], 1, 0, 1, 1);
-    grid->addWidget(mColumnFrame[1], 1, 1, 1, 1);
-    grid->addWidget(createMeasurementConditionFrame(), 2, 0, 1, 2);
-    grid->addWidget(buttonsFrame, 3, 0, 1, 2);
-    grid->addWidget(okFrame, 4, 1, 1, 1, Qt::AlignRight);
-    grid->setRowStretch(5, 1);
-
-    auto* viewBox = new QVBoxLayout;
-    if (mView)
-        viewBox->addWidget(mView);
-    auto* mainRow = new QHBoxLayout;
-    mainRow->addLayout(viewBox);
-    mainRow->addLayout(grid);
-
-    auto* infoForm = new QFormLayout;
-    infoForm->addRow(mInfoLabel);
-    auto* infoRow = new QHBoxLayout;
-    infoRow->addLayout(infoForm);
-    infoRow->addStretch();
-
-    auto* whole = new QVBoxLayout(this);
-    whole->addLayout(infoRow);
-    whole->addLayout(mainRow);
+    Panel::StoredMeasurementWidgets widgets{mSaveButton, mLoadButton, mOkButton, mMessageLabel, mInfoLabel,
+                                            mDeviceCoordinatesFrame, mColumnFrame[0], mColumnFrame[1],
+                                            createMeasurementConditionFrame(), mView};
+    setLayout(Panel::storedMeasurementLayout(widgets));
     return 0;
 }
 
