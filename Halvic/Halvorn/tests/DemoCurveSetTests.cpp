@@ -5,8 +5,11 @@
 
 #include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Bellimont/FieldNames.h>
 #include <Bellimont/PrintingConditionRecord.h>
+#include <Bellimont/ServerProxy.h>
 #include <Brimtal/Brimtal.h>
 
 #include <TestSupport/Files.h>
@@ -99,4 +102,55 @@ TEST_F(DemoCurveSet, TheCompletedRecordsCurveSetLinearisedEveryInk)
     for (const auto& entry : std::filesystem::directory_iterator(kData / "dgc")) {
         EXPECT_NE(entry.path().extension(), ".dgc") << entry.path();
     }
+}
+
+// The completed demo record as the program reads it from the store opens its curve set in the
+// curve data folder: the stored curve-set name is the one opening forms, every print unit's ink
+// is an ink of the curve set, and the ink the history marks (yellow, the last) is selected.
+TEST_F(DemoCurveSet, TheCompletedRecordOpensItsCurveSet)
+{
+    HVN_PrintingCondition record;
+    {
+        const HalvornTest::ScopedEnvironment server("XJ_SERVER", std::nullopt);
+        HVN_ServerProxy proxy("localhost");
+        ASSERT_EQ(proxy.importPrintingConditions(TestSupport::readFile(kData / "mondavel/halvic/demo-records.json")), 5);
+        std::vector<PrintingConditionRecord::RecordOverview> rows;
+        proxy.getOverviewParametersTable({kFieldName_PrintingConditionName}, rows, 0, -1);
+        for (const auto& row : rows) {
+            PrintingConditionRecord read;
+            proxy.getPrintingCondition(row.key, read);
+            // Every stored curve-set name is the one opening forms from the record's name.
+            if (!read.curveSetName.empty())
+                EXPECT_EQ(read.curveSetName, makeCurveSetName(read.name));
+            if (read.name == kCompletedRecord)
+                static_cast<PrintingConditionRecord&>(record) = read;
+        }
+    }
+    ASSERT_EQ(record.name, kCompletedRecord);
+    ASSERT_EQ(record.completenessData.stageStep(), CompletenessData::Completed);
+    const std::string stored = record.curveSetName;
+    EXPECT_EQ(stored, makeCurveSetName(kCompletedRecord));
+
+    // A copy of the curve data folder: opening must find the file under the record's name.
+    TestSupport::TempDir curveSets;
+    std::filesystem::create_directories(curveSets.path() / "refdgc");
+    for (const auto& entry : std::filesystem::directory_iterator(kData / "dgc"))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), curveSets.path() / entry.path().filename());
+    const Folders folders((kData / "resources/curvesets").string() + "/", curveSets.str());
+    try {
+        record.openCurveSet();
+    } catch (const HVN_Exception& e) {
+        FAIL() << e.getMessage() << ": " << e.getDetail();
+    }
+    ASSERT_TRUE(record.curveSet);
+    EXPECT_EQ(record.curveSetName, stored);
+    EXPECT_EQ(record.indexSelectedForLinearizing, 2);
+    const std::vector<CVCALC_CInk> inks = {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                           CVCALC_CInk::YellowInk()};
+    ASSERT_EQ(record.printUnits.size(), inks.size());
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        EXPECT_EQ(record.curveSet->findInk(record.printUnits[i].inkData.inkName), inks[i])
+            << record.printUnits[i].inkData.inkName;
+    EXPECT_EQ(record.getToneValueFormula(), record.curveSet->getToneValueFormula("yellow"));
 }

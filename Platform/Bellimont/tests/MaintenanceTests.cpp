@@ -22,7 +22,7 @@ std::string demoRecords()
     return TestSupport::readFile(TestSupport::dataDir() / "mondavel" / "halvic" / "demo-records.json");
 }
 
-// Ink set name to its inks, from the ink database of the demo installation.
+// Ink set name to its ink names, from the ink database of the demo installation.
 std::map<std::string, std::vector<std::string>> inkSets()
 {
     std::istringstream in(TestSupport::readFile(TestSupport::dataDir() / "cms" / "inkdb" / "inksets.res"));
@@ -37,8 +37,10 @@ std::map<std::string, std::vector<std::string>> inkSets()
             sets[name];
         } else if (line.rfind("inks = ", 0) == 0 && !repeated) {
             std::istringstream inks(line.substr(7));
+            // A print unit names its ink without the book ("process/cyan" gives "cyan"), as
+            // the program makes the units from the ink set.
             for (std::string ink; std::getline(inks, ink, ';');)
-                sets[name].push_back(ink.substr(ink.find_first_not_of(' ')));
+                sets[name].push_back(ink.substr(ink.find('/') + 1));
         }
     }
     return sets;

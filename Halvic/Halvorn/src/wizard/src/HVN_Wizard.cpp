@@ -24,21 +24,13 @@ namespace Halvic {
 
 namespace {
 
-void openCurveSetDefault(HVN_PrintingCondition& record)
-{
-    if (record.curveSet || record.curveSetName.empty())
-        return;
-    HVN_CurveSet* curveSet = HVN_CurveSet::exists(record.curveSetName)
-                                 ? HVN_CurveSet::load(record.curveSetName, nullptr)
-                                 : HVN_CurveSet::create(record.curveSetName, record.curveSetTemplateName, nullptr);
-    record.curveSet.reset(curveSet);
-}
+// The record opens its own curve set: loaded under the name made from the record's name, or
+// created from the template once the ink set is chosen, with the selected ink fixed.
+void openCurveSetDefault(HVN_PrintingCondition& record) { record.openCurveSet(); }
 
-void saveCurveSetDefault(HVN_PrintingCondition& record)
-{
-    if (record.curveSet)
-        record.curveSet->save();
-}
+// The record saves its curve set when there is something to save and removes the result files
+// once the printing condition is complete.
+void saveCurveSetDefault(HVN_PrintingCondition& record) { record.saveCurveSet(); }
 
 HVN_WizardCurveSetCalls& curveSetCalls()
 {

@@ -1,15 +1,20 @@
-// Save and quit over the program's real curve set, made from the template when the wizard opens.
+// Save and quit over the program's real curve set, which the record creates from the template
+// when the wizard opens (the ink set is chosen) and saves once a tone measurement is in it.
 #include "CurveSetFixture.h"
 #include "TestPages.h"
 #include "WizardDriver.h"
 
 #include <HalvornWizard/HVN_Wizard.h>
 
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
-#include <Brimtal/CVCALC_CFileSpecs.h>
+#include <Brimtal/Brimtal.h>
+#include <Quarnibel/HVNScreenSelector.h>
+
+#include "support/SimulatedPress.h"
 
 #include <QApplication>
 
@@ -28,14 +33,42 @@ protected:
     void SetUp() override
     {
         CurveRootTest::SetUp();
+        const std::filesystem::path resources = std::filesystem::path(HALVORN_SOURCE_DIR) / "data/resources";
+        HVN_ApplicationContext::setScreenServices(
+            std::make_shared<HVNScreenSelector>((resources / "HalvicTable.tsv").string(),
+                                                (resources / "ScreenSetTable.tsv").string(),
+                                                (resources / "CalibrationJobsTable.tsv").string()),
+            nullptr);
+        // Past the choice of the ink set, so opening creates the curve set; the demo screen
+        // condition of Optics40, KVB and 150 lpi gives the default curve.
         record.name = "Film 1";
-        record.curveSetName = "TQZ_Film_1";
+        record.completenessData = CompletenessData(4);
         record.curveSetTemplateName = kTemplateName;
+        record.inkSetName = "CMY";
+        record.imagingOpticsType = "Optics40";
+        record.uvExposure = "KVB";
+        record.application = "Label";
+        record.makePrintUnitsFromInkSet();
+        for (PrintingConditionPrintUnit& unit : record.printUnits)
+            unit.screenTechnologyData.screenRuling = 150;
     }
     void TearDown() override
     {
         wizard.reset();
+        HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
         CurveRootTest::TearDown();
+    }
+    // A tone measurement of the selected ink printed by a simulated press: something to save.
+    void measure()
+    {
+        const auto press = BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
+        ASSERT_TRUE(press);
+        const CorvaneCalculator::CVCALC_TCGats layout(
+            (std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/P2P25.it8").c_str(), &handler);
+        const std::string chart = (m_root.path() / "P2P25_measured.it8").string();
+        ASSERT_EQ(press->PrintChart(layout, record.curveSet->GetCurveSetCVStrategy(), chart, handler), 0);
+        record.curveSet->makeMeasurementFromData(record.printUnits.at(0).inkData.inkName, {chart}, "<D50>");
+        ASSERT_FALSE(record.curveSet->getMeasurementFiles().empty());
     }
     WizardDriver open()
     {
@@ -57,7 +90,12 @@ TEST_F(WizardCurveSet, NamedRecordClosesSavedWithAValidCurveSetFile)
 {
     WizardDriver driver = open();
     ASSERT_NE(record.curveSet, nullptr);
+    EXPECT_EQ(record.curveSetName, "TQZ_Film_1");
+    EXPECT_EQ(record.indexSelectedForLinearizing, 0);
+    ASSERT_EQ(record.inkLinearizations.size(), 3u);
+    EXPECT_EQ(record.inkLinearizations[0].getMatchingCondition().defaultCurve, "<D50>");
     EXPECT_FALSE(HVN_CurveSet::exists("TQZ_Film_1"));
+    measure();
     driver.clickNext();
     driver.clickSaveAndQuit();
     EXPECT_FALSE(wizard->isVisible());
@@ -71,6 +109,7 @@ TEST_F(WizardCurveSet, FailedSaveShowsTheBoxAndTheWizardStaysOpenUnsaved)
 {
     WizardDriver driver = open();
     ASSERT_NE(record.curveSet, nullptr);
+    measure();
     // The curve-set folder lies under a plain file now: the save cannot write.
     const std::string blocker = folder() + "blocker";
     std::ofstream(blocker) << "x";

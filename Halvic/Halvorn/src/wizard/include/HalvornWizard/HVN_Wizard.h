@@ -19,8 +19,8 @@ namespace Halvic {
 class HVN_PrintingCondition;
 
 // How the wizard opens and saves the record's curve set; both throw HVN_Exception. Tests
-// replace them; empty functions restore the default (load, else create from the template;
-// save when there is a curve set).
+// replace them; empty functions restore the default, the record's own openCurveSet and
+// saveCurveSet.
 struct HVN_WizardCurveSetCalls {
     std::function<void(HVN_PrintingCondition&)> open;
     std::function<void(HVN_PrintingCondition&)> save;
