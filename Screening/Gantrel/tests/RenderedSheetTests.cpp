@@ -1,9 +1,11 @@
 // A rendered sheet of contone patches in three screens of the demo dot "C", written in every TIFF
-// compression and read back through libtiff and through PIL (as PNG): the rows are the same in every
+// compression, read back through libtiff and through PIL (as PNG), and in every LEN compression: the rows are the same in every
 // compression (their SHA-256 is a golden), and each patch's dot area is the share of the screen tile's
 // thresholds at or below the level cut, recounted here from the tile the manager handed over.
 #include "SheetFixture.h"
 #include "SoftScreener.h"
+
+#include "LenReader.h"
 
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/ScreensContainer.h>
@@ -133,7 +135,7 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
     NewSheet(100.0, 40.0, 2540.0);
     ASSERT_EQ(sheet->SetLayoutProperties(&(const CTestSheet::CLayoutProperties&)Bare(3, 7)), 0) << Errors();
     for (int t = 0; t < 7; ++t)
-        WriteFlatCt(dir / ("p" + std::to_string(tints[t]) + ".ct"), 110, 110, (tints[t] * 255 + 50) / 100);
+        WriteFlatCt(dir / ("p" + std::to_string(tints[t]) + ".ct"), 50, 50, (tints[t] * 255 + 50) / 100);
     for (int s = 0; s < 3; ++s)
         for (int t = 0; t < 7; ++t) {
             const int position = s * 7 + t;
@@ -151,12 +153,12 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
     auto* tiff = dynamic_cast<CTIFFOutputFileSpecs_Priv*>(sheet->GetOutputFileSpecs());
     ASSERT_NE(tiff, nullptr);
     CQN_CreateSCRDES::SetTileSource(RecordingTileSource);
+    g_tiles.clear();
     std::vector<unsigned char> first;
     std::uint32_t W = 0, H = 0;
     for (int compression = 0; compression < CTIFFOutputFileSpecs::kNUM_TIFFCOMPRESSIONS; ++compression) {
         SCOPED_TRACE(compression);
         ASSERT_EQ(tiff->SetTIFFParams(0, compression, 4096, 0), 0);
-        g_tiles.clear();
         const std::string path = (dir / "out" / "sheet.TIF").string();
         ASSERT_EQ(sheet->GenerateOutput(nullptr, false, path.c_str(), false), 0) << Errors();
         const std::vector<unsigned char> rows = ReadRows(sheet->GetOutputFileSpecs()->GetOutputFileName(), W, H);
@@ -166,13 +168,38 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
         if (compression == 0) {
             // PIL's own decoder for the uncompressed file; libtiff decodes every compression.
             EXPECT_EQ(PngRowsSha256(sheet->GetOutputFileSpecs()->GetOutputFileName(), dir / "png.py"),
-                      "10000 4000 47c535795a3fcd0f7b2d09cb1e127d628cc983ee83e9aa9abd84b9542842081f");
+                      "10000 4000 84e63381f99b62edd20f6e144c877ad6c365e8656d1fcfddefb0b08528ac7610");
             first = rows;
         }
         else
             ASSERT_TRUE(rows == first);
     }
-    ASSERT_EQ(g_tiles.size(), 21u);
+    // The LEN writer in each of its compressions gives the same rows.
+    ASSERT_EQ(sheet->ChangeOutputFileFormat(1), 0) << Errors();
+    auto* len = dynamic_cast<CLENOutputFileSpecs_Priv*>(sheet->GetOutputFileSpecs());
+    ASSERT_NE(len, nullptr);
+    ASSERT_EQ(len->SetGeneralOutputFileSpecs(100.0, 40.0, 2540.0, 0, 0, 0), 0);
+    for (int compression = 0; compression < CLENOutputFileSpecs::kNUM_LENCOMPRESSIONS; ++compression) {
+        SCOPED_TRACE(testing::Message() << "LEN compression " << compression);
+        ASSERT_EQ(len->SetLENParams(len->GetBigEndian(), len->GetDestination(), len->GetType(), compression), 0);
+        const std::string path = (dir / "out" / "sheet.LEN").string();
+        testing::internal::CaptureStdout();
+        const int result = sheet->GenerateOutput(nullptr, false, path.c_str(), false);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0) << Errors();
+        LenTest::LenImage image;
+        std::string error;
+        ASSERT_TRUE(LenTest::ReadLen(len->GetOutputFileName(), image, error)) << error;
+        ASSERT_EQ(image.rows.size(), 4000u);
+        for (std::size_t y = 0; y < 4000; ++y) {
+            ASSERT_EQ(image.rows[y].size(), 10000u);
+            for (std::size_t x = 0; x < 10000; ++x)
+                if (image.rows[y][x] != (first[y * 1250 + x / 8] >> (7 - x % 8) & 1))
+                    FAIL() << "pixel " << x << ", " << y;
+        }
+    }
+
+    ASSERT_EQ(g_tiles.size(), 21u * 8); // 21 patches, 8 runs
 
     const std::size_t line = 1250;
     auto ink = [&](int x, int y) { return first[static_cast<std::size_t>(y) * line + x / 8] >> (7 - x % 8) & 1; };
