@@ -1,7 +1,8 @@
 // A rendered sheet of contone patches in three screens of the demo dot "C", written in every TIFF
-// compression, read back through libtiff and through PIL (as PNG), and in every LEN compression: the rows are the same in every
-// compression (their SHA-256 is a golden), and each patch's dot area is the share of the screen tile's
-// thresholds at or below the level cut, recounted here from the tile the manager handed over.
+// compression (read back through libtiff, and through PIL as PNG) and in every LEN compression:
+// the rows are the same in every compression (their SHA-256 is a golden), and each patch's dot
+// area is the share of the screen tile's thresholds at or below the level cut, recounted here from
+// the tile the manager handed over.
 #include "SheetFixture.h"
 #include "SoftScreener.h"
 
@@ -15,7 +16,7 @@
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
