@@ -191,3 +191,41 @@ TEST(GantrelGenerator, StatisticsBoundInOutputOrientation)
             << c.rotation << " " << c.mirror;
     }
 }
+
+// The image list has 2000 slots: one sample added again and again fills 1999 of them before the
+// limit stops it; a captioned sample (two images a time) fills all 2000 and never more.
+TEST(GantrelGenerator, TooManyImages)
+{
+    TestSupport::TempDir dir;
+    GantrelTest::WriteBmp(dir / "b.bmp", 16, 8);
+    const struct {
+        const char* caption;
+        int filled;
+    } cases[] = {{nullptr, 1999}, {"caption", 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filled);
+        CQN_ErrorHandler handler("GANTREL");
+        CTestSheetData samples(&handler, "V1");
+        int index = -1;
+        ASSERT_EQ(samples.AddNewSample(&index), 0);
+        CSampleContents_Priv* sample = samples.GetSample(static_cast<unsigned>(index));
+        sample->LoadImageInfo(dir.str().c_str(), "b.bmp", false, 2540.0, -1);
+        ASSERT_TRUE(sample->IsBitmapSample()) << handler.GetErrorBuffer(false);
+        if (c.caption != nullptr)
+            sample->TextCaptionInfo()->AddLine(c.caption, false);
+        ASSERT_EQ(sample->IsImageWithCaption(), c.caption != nullptr);
+        CGantrel generator(&handler);
+        int result = 0, calls = 0;
+        while ((result = generator.AddImageFromSample(samples, index, 2540.0)) == 0 && calls < 3000)
+            ++calls;
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(generator.GetImageCount(), c.filled);
+        EXPECT_NE(generator.GetImage(c.filled - 1), nullptr);
+        const std::string expected =
+            "Too many images. requested=" + std::to_string(c.filled) + ", maximum=2000";
+        EXPECT_NE(handler.GetErrorBuffer(false).find(expected), std::string::npos) << handler.GetErrorBuffer(false);
+        generator.ClearImageList();
+        EXPECT_EQ(generator.GetImageCount(), 0);
+        EXPECT_EQ(generator.GetImage(0), nullptr);
+    }
+}
