@@ -289,8 +289,9 @@ TEST_F(UbrissetFrames, AUserMeasuresFogra39ByClicks)
     EXPECT_EQ(std::string(result.property("FILE_DESCRIPTOR") ? result.property("FILE_DESCRIPTOR") : ""),
               call.fileDescriptor);
     EXPECT_EQ(result.propertyDbl("NUMBER_OF_SETS"), 1617.0);
-    // The simulated table answers each patch with a spectrum matched to the chart's colour; the
-    // file's Lab is the CIE Lab of its XYZ under D50 (computed here), and the paper is the chart's.
+    // The simulated table answers each patch with a spectrum matched to the desired chart's
+    // colour; the file's Lab is the CIE Lab of its XYZ under D50 (computed here), and the paper
+    // is the chart's.
     const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
     for (int s = 0; s < 1617; ++s) {
         for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
@@ -305,6 +306,21 @@ TEST_F(UbrissetFrames, AUserMeasuresFogra39ByClicks)
     }
     for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
         EXPECT_NEAR(result.value(0, field), fogra.value(0, field), 0.05) << field;
+    // Every patch reads back as the desired chart's colour (CIE 1976 colour difference).
+    double worst = 0.0;
+    int worstPatch = -1;
+    for (int s = 0; s < 1617; ++s) {
+        double sum = 0.0;
+        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"}) {
+            const double d = result.value(s, field) - desired.value(s, field);
+            sum += d * d;
+        }
+        if (std::sqrt(sum) > worst) {
+            worst = std::sqrt(sum);
+            worstPatch = s;
+        }
+    }
+    EXPECT_LT(worst, 0.005) << "patch " << worstPatch;
 
     // Two further runs on the small chart are numbered on.
     frame->mLayoutCombo->setCurrentIndex(1);

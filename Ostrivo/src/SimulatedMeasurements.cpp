@@ -1,5 +1,6 @@
 // The spectra a simulated instrument hands out: one per sample of the layout, from a CGATS file
-// of simulated measurements, predicted by an ink process, or matched to the reference Lab.
+// of simulated measurements (its spectra, or spectra matched to its colours), predicted by an
+// ink process, or matched to the reference Lab.
 #include <Ostrivo/TMeasureInterFace.h>
 
 #include <Colvarin/Cgats.h>
@@ -42,6 +43,39 @@ std::vector<double> GridOf(const TOneMeasurement* measurement)
     return measurement->GetSpectrum()->GetUniformSpectrum();
 }
 
+// Matches spectra to colours under the library's default illuminant and observer, so that the
+// instrument's reading of each spectrum is that colour.
+class ColourMatcher {
+public:
+    ColourMatcher(TIlluminant* illuminant, TObserver* observer)
+        : m_pair(illuminant, observer, kGridValues),
+          m_light(illuminant ? illuminant->GetUniformSpectrum() : TIlluminant().GetUniformSpectrum())
+    {
+        m_valid = m_pair.GetError() == 0 && m_pair.GetXYZWhite(m_white) == 0;
+        if (m_valid)
+            m_space = TLabSpace(m_white);
+    }
+    bool valid() const { return m_valid; }
+    // Appends the spectrum of a Lab colour; false when the colour has no XYZ.
+    bool AppendLab(const double lab[3], std::vector<TSpectrumRecord>& records)
+    {
+        double xyz[3];
+        if (!m_valid || m_space.LabToXYZ(lab, xyz) != 0)
+            return false;
+        // A colour no reflectance reproduces still gets the closest spectrum.
+        m_pair.CalculateMatchingSpectrum(xyz, m_white, &m_light, 0, m_spectrum);
+        return AppendRecord(m_spectrum, records);
+    }
+
+private:
+    TIlluminantAndObserver m_pair;
+    std::vector<double> m_light;
+    double m_white[3] = {};
+    TLabSpace m_space;
+    std::vector<double> m_spectrum;
+    bool m_valid = false;
+};
+
 } // namespace
 
 void TMeasureInterFace::LoadSimulatedMeasurements(const TCgats* simulated)
@@ -78,10 +112,22 @@ void TMeasureInterFace::LoadSimulatedMeasurements(const TCgats* simulated)
         const bool used = simulated && simulated->ContainsProcessColors(0) &&
                           simulated->GetNrProcessColors(0) == k && simulated->GetNrSamples(0) >= count;
         const bool spectral = used && simulated->ContainsWaveLengths(0);
+        // Colours without spectra are the values the instrument is to read: a spectrum matched
+        // to each one reproduces it, where the ink process's prediction only comes near it.
+        const bool colours = used && !spectral && simulated->ContainsLab(0);
         TMeasGeom* geometry = TCMS_GetDefaultGeometry(library);
+        ColourMatcher matcher(illuminant, observer);
+        if (colours && !matcher.valid())
+            return;
         std::vector<double> device(static_cast<std::size_t>(k));
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<TOneMeasurement> measurement;
+            if (colours) {
+                double lab[3];
+                if (simulated->GetLab(0, i, lab) != 0 || !matcher.AppendLab(lab, records))
+                    return;
+                continue;
+            }
             if (spectral) {
                 measurement = simulated->GetMeasurement(0, i, illuminant, observer, geometry);
             } else {
@@ -103,20 +149,12 @@ void TMeasureInterFace::LoadSimulatedMeasurements(const TCgats* simulated)
     } else {
         if (!m_layout->HasReferenceLab())
             return;
-        const TIlluminantAndObserver pair(illuminant, observer, kGridValues);
-        double white[3];
-        if (pair.GetError() != 0 || pair.GetXYZWhite(white) != 0)
+        ColourMatcher matcher(illuminant, observer);
+        if (!matcher.valid())
             return;
-        const TLabSpace space(white);
-        const std::vector<double> light = illuminant ? illuminant->GetUniformSpectrum() : TIlluminant().GetUniformSpectrum();
-        std::vector<double> spectrum;
         for (int i = 0; i < count; ++i) {
-            double lab[3], xyz[3];
-            if (m_layout->GetReferenceLab(i, lab) != 0 || space.LabToXYZ(lab, xyz) != 0)
-                return;
-            // A colour no reflectance reproduces still gets the closest spectrum.
-            pair.CalculateMatchingSpectrum(xyz, white, &light, 0, spectrum);
-            if (!AppendRecord(spectrum, records))
+            double lab[3];
+            if (m_layout->GetReferenceLab(i, lab) != 0 || !matcher.AppendLab(lab, records))
                 return;
         }
     }

@@ -1,5 +1,6 @@
-// The spectra the simulated table hands out: from a CGATS file of simulated measurements, from
-// the ink process's predictions, from the reference Lab, or none.
+// The spectra the simulated table hands out: from a CGATS file of simulated measurements (its
+// spectra, or spectra matched to its colours), from the ink process's predictions, from the
+// reference Lab, or none.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <Colvarin/InkSets.h>
 #include <Colvarin/Processes.h>
 #include <Nucleorin/TCgats.h>
+#include <Nucleorin/TIlluminantAndObserver.h>
 #include <Nucleorin/TLabSpace.h>
 #include <Nucleorin/TOneMeasurement.h>
 #include <Ostrivo/MeasureInterfaceFunctions.h>
@@ -127,6 +129,44 @@ TEST_F(SimulatedMeasurementsTest, DeviceValuesOnlyArePredictedByTheInkProcess)
     for (int s : {0, 5, 11}) {
         const double v = 1.0 - 0.1 * (s % 10);
         EXPECT_EQ(spectra[s], Predicted({v, v, v, v})) << s;
+    }
+}
+
+TEST_F(SimulatedMeasurementsTest, ColoursWithoutSpectraAreReadBackExactly)
+{
+    // Press colours from paper to solids and overprints, with the saturated ones no ink
+    // process prediction meets: each patch reads back as the chart's Lab.
+    const double colours[][3] = {{95.0, 0.0, -2.0},   {48.0, 74.0, -3.0},  {55.0, -37.0, -50.0},
+                                 {89.0, -5.0, 93.0},  {16.0, 0.0, 0.0},    {47.0, 68.0, 48.0},
+                                 {50.0, -65.0, 27.0}, {24.0, 22.0, -46.0}, {70.0, -20.0, 10.0},
+                                 {35.0, 40.0, -30.0}, {80.0, 5.0, 60.0},   {60.0, 0.0, 0.0}};
+    TCgats::Rows coordinates, lab;
+    for (int s = 0; s < kSamples; ++s) {
+        coordinates.push_back(std::vector<double>(4, 10.0 * (s % 10)));
+        lab.emplace_back(colours[s], colours[s] + 3);
+    }
+    const TCgats chart(100, 0, coordinates, lab, {}, {}, {}, {}, {}, 0, 0, 0, false);
+    ASSERT_TRUE(chart.ContainsLab(0));
+    const TMIFPtr mif = TCMS_MIFNew("cmyk", true, &chart);
+    ASSERT_TRUE(mif);
+    mif->SetMeasurementMode(MIFMeasurementModePatch);
+    double white[3];
+    ASSERT_EQ(TIlluminantAndObserver(TCMS_GetDefaultIlluminant(m_library), TCMS_GetDefaultObserver(m_library))
+                  .GetXYZWhite(white),
+              0);
+    // The CIE inverse of L*a*b*, computed here.
+    const auto inverse = [](double f) { return f > 6.0 / 29.0 ? f * f * f : 3.0 * 36.0 / 841.0 * (f - 4.0 / 29.0); };
+    for (int s = 0; s < kSamples; ++s) {
+        ASSERT_EQ(mif->MoveToNextSample(), s);
+        const auto measurement = TCMS_MIFMeasCurrentNew(mif, false);
+        ASSERT_TRUE(measurement);
+        double xyz[3];
+        ASSERT_EQ(measurement->GetXYZ(TCMS_GetDefaultIlluminant(m_library), TCMS_GetDefaultObserver(m_library), xyz), 0);
+        const double fy = (colours[s][0] + 16.0) / 116.0;
+        const double expected[3] = {white[0] * inverse(fy + colours[s][1] / 500.0), white[1] * inverse(fy),
+                                    white[2] * inverse(fy - colours[s][2] / 200.0)};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(xyz[c], expected[c], 1e-4) << s << " " << c;
     }
 }
 
