@@ -331,8 +331,14 @@ int CVCALC_TCGats::GetRowsCols(int& rows, int& cols) const
             r = n / k;
         }
     } else if (k > 0) {
-        if (r * k < n)
-            k = (n + r - 1) / r; // the first column count for which rows times columns holds n
+        // Each page of a chart holds rows times columns samples: the columns grow only when all
+        // pages together cannot hold n (a three-page chart kept its pages' layout).
+        const long long pages = std::max<long long>(1, GetNrOfPages());
+        const __int128 capacity = static_cast<__int128>(r) * k * pages;
+        if (capacity < n) {
+            const long long perColumn = static_cast<long long>(std::min<__int128>(static_cast<__int128>(r) * pages, n));
+            k = (n + perColumn - 1) / perColumn; // the first column count for which all pages hold n
+        }
     } else {
         k = (n + r - 1) / r;
     }

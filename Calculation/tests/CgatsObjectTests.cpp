@@ -198,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsColsCase{0, {}, 1, 0},
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "6"}, {"NUMBER_OF_COLUMNS", "5"}}, 6, 7},
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "4"}, {"NUMBER_OF_COLUMNS", "10"}}, 4, 10},
+                      // 21 x 28 on each of three pages holds the 1617 patches of an IT8.7/4 chart.
+                      RowsColsCase{1617,
+                                   {{"NUMBER_OF_ROWS", "21"}, {"NUMBER_OF_COLUMNS", "28"}, {"NUMBER_OF_PAGES", "3"}},
+                                   21,
+                                   28},
+                      RowsColsCase{40, {{"NUMBER_OF_ROWS", "3"}, {"NUMBER_OF_COLUMNS", "5"}, {"NUMBER_OF_PAGES", "2"}}, 3, 7},
                       RowsColsCase{40, {{"LAYOUT_ROWS", "3"}}, 3, 14},
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "0"}, {"LAYOUT_ROWS", "5"}}, 5, 8},
                       RowsColsCase{40, {{"NUMBER_OF_ROWS", "\" 7x\""}}, 7, 6},
