@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -263,6 +264,7 @@ public:
     using CCVMeasureFrame::mPauseButton;
     using CCVMeasureFrame::mStopButton;
     using CCVMeasureFrame::mExitOkButton;
+    using CCVMeasureFrame::mConnectButton;
 };
 
 // Closes the next modal message box once it is shown and keeps its texts.
@@ -484,6 +486,9 @@ TEST_F(YarnovalRun, PatchModeRunWritesTheLayoutFilesValuesIntoThePrivateFolder)
     EXPECT_EQ(privateFolder.filename().string().rfind("ubrisset-", 0), 0u);
     EXPECT_EQ(std::filesystem::status(privateFolder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+    // The folder is handed to the panel library's frames of this process, tagged with its id.
+    EXPECT_EQ(qgetenv("HALVORN_MEASURE_PRIVATE_TMPDIR").toStdString(),
+              std::to_string(getpid()) + ":" + privateFolder.string());
 
     const TestSupport::LcmsIt8 result(written.string());
     const TestSupport::LcmsIt8 fogra(kFogra);
@@ -529,6 +534,31 @@ TEST_F(YarnovalRun, PatchModeRunWritesTheLayoutFilesValuesIntoThePrivateFolder)
     EXPECT_EQ(files, frame->mMeasurementFiles);
     for (const std::string& file : files)
         std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+// Stop in the middle of a run cancels it; the window is ready to measure again and writes nothing.
+TEST_F(YarnovalRun, StopCancelsTheRun)
+{
+    selectFogra();
+    EXPECT_FALSE(frame->mPatchModeCheckBox->isChecked());
+    QTest::mouseClick(frame->mStartButton, Qt::LeftButton);
+    EXPECT_EQ(frame->mModel->measureMode(), Ostrivo::MIFMeasurementMode(1));
+    ASSERT_TRUE(waitForRest(*frame));
+    ASSERT_EQ(frame->mMeasureState, FrameProbe::Measuring) << frame->mMessageLabel->text().toStdString();
+    // Connect, Load and the combo box are off while a run is under way.
+    EXPECT_FALSE(frame->mLayoutComboBox->isEnabled());
+    EXPECT_FALSE(frame->mConnectButton->isEnabled());
+    ASSERT_TRUE(frame->mStopButton->isEnabled());
+    QTest::mouseClick(frame->mStopButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::ReadyToMeasure; }, 60000))
+        << frame->mMessageLabel->text().toStdString();
+    EXPECT_TRUE(frame->mMeasurementFiles.empty());
+    EXPECT_TRUE(frame->mLayoutComboBox->isEnabled());
+    EXPECT_TRUE(frame->mStartButton->isEnabled());
 }
 
 } // namespace
