@@ -562,3 +562,56 @@ TEST_F(YarnovalRun, StopCancelsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// Pause holds a run under way; Start goes on with it to the end.
+TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
+{
+    selectFogra();
+    // Start whenever the table waits for it, until rows are measured and Pause can be pressed.
+    bool pausable = false;
+    for (int presses = 0; presses < 10 && !pausable; ++presses) {
+        ASSERT_TRUE(frame->mStartButton->isEnabled()) << frame->mMessageLabel->text().toStdString();
+        QTest::mouseClick(frame->mStartButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mPauseButton->isEnabled() || frame->mStartButton->isEnabled() ||
+                                                 frame->mMeasureState != FrameProbe::Measuring; },
+                                    60000));
+        ASSERT_EQ(frame->mMeasureState, FrameProbe::Measuring) << frame->mMessageLabel->text().toStdString();
+        pausable = frame->mPauseButton->isEnabled();
+    }
+    ASSERT_TRUE(pausable);
+    QTest::mouseClick(frame->mPauseButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::Paused; }, 60000))
+        << frame->mMessageLabel->text().toStdString();
+    EXPECT_EQ(frame->mMessageLabel->text(), QStringLiteral("Measurement paused."));
+    EXPECT_FALSE(frame->mLayoutComboBox->isEnabled());
+    measureToTheEnd(*frame);
+    EXPECT_EQ(frame->mMeasurementFiles.size(), 1u);
+    for (const std::string& file : frame->mMeasurementFiles)
+        std::filesystem::remove(file);
+}
+
+// The combo box and Start by state, connected: the combo box is off without a connection state
+// and while a run is under way; Start is off after a loaded measurement.
+TEST_F(YarnovalRun, ComboBoxAndStartFollowTheState)
+{
+    struct Row {
+        int state;
+        bool combo, start;
+    };
+    for (const Row& r : {Row{FrameProbe::NoConnection, false, false}, Row{FrameProbe::NoLayout, true, false},
+                         Row{FrameProbe::ReadyToMeasure, true, true}, Row{FrameProbe::MeasureError, true, true},
+                         Row{FrameProbe::MeasurementDone, true, true},
+                         Row{FrameProbe::MeasurementLoaded, true, false}}) {
+        frame->SetMeasureState(r.state, QStringLiteral("x"));
+        EXPECT_EQ(frame->mMeasureState, r.state);
+        EXPECT_EQ(frame->mLayoutComboBox->isEnabled(), r.combo) << r.state;
+        EXPECT_EQ(frame->mStartButton->isEnabled(), r.start) << r.state;
+        EXPECT_FALSE(frame->mPauseButton->isEnabled()) << r.state;
+        EXPECT_FALSE(frame->mStopButton->isEnabled()) << r.state;
+    }
+    handler.ClearEvent();
+}
+
+} // namespace
