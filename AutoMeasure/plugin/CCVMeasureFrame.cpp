@@ -2,7 +2,9 @@
 // list of measurement files.
 #include "CCVMeasureFrame.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -13,12 +15,16 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <Brimtal/CVCALC_CSetup.h>
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Colvarin/Cgats.h>
+#include <Ivrolek/Controller.h>
 #include <Ivrolek/Meter.h>
+#include <Ivrolek/Model.h>
+#include <Ivrolek/Sample.h>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -27,8 +33,13 @@
 #include <Lembrac/SignalForwarder.h>
 
 #include "PanelCharts.h"
+#include "PanelRun.h"
 
 namespace Measure {
+
+static_assert(CCVMeasureFrame::MeasureError == Panel::StateMeasureError &&
+                  CCVMeasureFrame::MeasurementLoaded == Panel::StateMeasurementLoaded,
+              "the window's states are the shared run's");
 
 namespace {
 
@@ -80,6 +91,8 @@ CCVMeasureFrame::~CCVMeasureFrame()
     // An attempt still under way must not reach a deleted window.
     mConnectionComplete.disconnect();
     mFrameConnections.clear();
+    disconnectController();
+    mController.reset();
     // An attempt under way is joined first (connect does not start another then): its instrument
     // is disconnected too, and no connection thread outlives the window into an unload.
     if (Meter::instance().connecting())
@@ -174,6 +187,9 @@ int CCVMeasureFrame::initSignals()
             b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
     };
     button(mConnectButton, &CCVMeasureFrame::onConnect);
+    button(mStartButton, &CCVMeasureFrame::onMeasureStart);
+    button(mPauseButton, &CCVMeasureFrame::onMeasurePause);
+    button(mStopButton, &CCVMeasureFrame::onMeasureStop);
     button(mExitOkButton, &CCVMeasureFrame::onExitResults);
     button(mCancelButton, &CCVMeasureFrame::onExitCancel);
     mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
@@ -246,6 +262,32 @@ std::string CCVMeasureFrame::GetLayoutNameFullPath(const std::string& entry) con
 
 int CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout()
 {
+    if (mMeasurementFiles.empty())
+        return 0;
+    const std::string file = mMeasurementFiles.back();
+    const int r = CCVMeasureBase::LoadCGATSAsMeasurement(file.c_str());
+    if (r < 0) {
+        QMessageBox box;
+        box.setText(QStringLiteral("Error in re-loading measurement."));
+        box.setInformativeText(QString::fromUtf8(mErrorHandler->GetEventString()));
+        box.setStandardButtons(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        mErrorHandler->ClearEvent();
+    }
+    if (r > 0)
+        return 0;
+    mLayoutComboBox->blockSignals(true);
+    if (!mTemporaryLayoutEntry.empty()) {
+        const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+        if (old >= 0)
+            mLayoutComboBox->removeItem(old);
+    }
+    mTemporaryLayoutEntry = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
+    mLayoutComboBox->addItem(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
+    mLayoutComboBox->setCurrentIndex(mLayoutComboBox->count() - 1);
+    mLayoutComboBox->blockSignals(false);
+    mLastMessageKind = MessageMeasured;
     return 0;
 }
 
@@ -273,21 +315,191 @@ int CCVMeasureFrame::loadCGATSLayouts()
     return 0;
 }
 
+void CCVMeasureFrame::showCountedMessage()
+{
+    if (!mMessageLabel)
+        return;
+    const std::size_t n = mMeasurementFiles.size();
+    if (n == 0)
+        mMessageLabel->setText(QStringLiteral("No Measurements."));
+    else if (n == 1)
+        mMessageLabel->setText(QStringLiteral("1 Measurement completed."));
+    else
+        mMessageLabel->setText(QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(n)));
+}
+
+void CCVMeasureFrame::setupViewPane()
+{
+    if (!mView)
+        return;
+    mView->setGreyOutMode(View::GreyOutUnmeasured);
+    mView->setSelectionMode(View::SelectionHover);
+    mView->setSelectionUnit(View::SelectPatch);
+    mView->setShowSelection(true);
+}
+
 void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
 {
-    mMeasureState = state;
-    if (mMessageLabel)
+    // Without a connection the combo box is off; otherwise it follows the connection.
+    const auto common = [this, state](bool connect, bool save, bool start) {
+        mConnectButton->setEnabled(connect);
+        mLayoutComboBox->setEnabled(state != NoConnection && mConnected);
+        mSaveButton->setEnabled(save);
+        mLoadButton->setEnabled(true);
+        mStartButton->setEnabled(start);
+        mPauseButton->setEnabled(false);
+        mStopButton->setEnabled(false);
+    };
+    switch (state) {
+    case NoConnection:
+        common(true, false, false);
+        setupViewPane();
+        showCountedMessage();
+        break;
+    case NoLayout:
+        common(true, false, false);
+        setupViewPane();
         mMessageLabel->setText(text);
-    const bool running = state == Measuring || state == Paused;
-    // The combo box is off without a connection state and follows the connection otherwise
-    // (paused and stopped runs keep it off).
-    const bool comboFollows = state == NoLayout || state == ReadyToMeasure || state == Measuring ||
-                              state == MeasurementDone || state == MeasurementLoaded;
-    mLayoutComboBox->setEnabled(comboFollows && mConnected);
-    // Start follows the connection when a run can begin; never after a loaded measurement.
-    mStartButton->setEnabled(mConnected && (state == ReadyToMeasure || state == Stopped || state == MeasurementDone));
-    mPauseButton->setEnabled(running);
-    mStopButton->setEnabled(running);
+        break;
+    case ReadyToMeasure:
+        common(true, false, mConnected);
+        setupViewPane();
+        showCountedMessage();
+        break;
+    case MeasureError:
+        common(mConnected, false, mConnected);
+        setupViewPane();
+        mErrorHandler->ClearEvent();
+        mMessageLabel->setText(text);
+        break;
+    case Measuring:
+    case Paused:
+        mConnectButton->setEnabled(false);
+        mLayoutComboBox->setEnabled(false);
+        mSaveButton->setEnabled(false);
+        mLoadButton->setEnabled(false);
+        mMessageLabel->setText(text);
+        break;
+    case MeasurementDone:
+    case MeasurementLoaded: {
+        // A loaded measurement is not measured on: Start stays off.
+        common(true, true, state == MeasurementDone && mConnected);
+        const int written = OnMeasurementDone();
+        if (written != 0) {
+            mMessageLabel->setText(QString::fromUtf8(mErrorHandler->GetEventString()));
+            mErrorHandler->ClearEvent();
+        }
+        setupViewPane();
+        SelectBadSamples();
+        if (written == 0)
+            showCountedMessage();
+        break;
+    }
+    default:
+        return;
+    }
+    mMeasureState = state;
+}
+
+int CCVMeasureFrame::OnMeasurementDone()
+{
+    using CorvaneCalculator::CErrorHandler;
+    int error = 0;
+    const std::string& folder = Panel::privateTemporaryFolder(error);
+    if (folder.empty())
+        return mErrorHandler->SetFormattedEvent("Measure::CCVMeasureFrame::OnMeasurementDone", -1,
+                                                CErrorHandler::eError, "Cannot make a temporary folder: %s",
+                                                std::strerror(error));
+    const std::string fileName = Panel::autoMeasurementFile(folder, mLayoutName, mMeasurementCount);
+    bool inksChanged = false;
+    const int r = doSaveCgats(fileName, mLayoutName, inksChanged);
+    if (r == 0) {
+        mMeasurementFiles.push_back(fileName);
+        ++mMeasurementCount;
+        if (inksChanged)
+            ReloadMeasurementWithInkMappedLayout();
+    }
+    return r;
+}
+
+int CCVMeasureFrame::loadLayout(const std::string& layoutName, const std::string& desiredName)
+{
+    const int loaded = CCVMeasureBase::loadLayout(layoutName, desiredName);
+    if (loaded < 0)
+        return loaded;
+    disconnectController();
+    mController = std::make_shared<Controller>(layoutName, mView, mModel);
+    // The simulated table returns the layout file's own values; "From Setup" names no file (and
+    // a measured file's layout none that can be read): there it returns the desired values.
+    auto simulated = std::make_shared<TCgats>(layoutName.c_str());
+    if (simulated->GetErrorCode() != 0)
+        simulated = std::make_shared<TCgats>(static_cast<const TCgats*>(mCurrentCgatsLayout));
+    mController->setDummyMeasurements(simulated);
+    mButtonsConnection = mController->signalEnableMeasurementButtons.connect(
+        [this](bool start, bool pause, bool stop) { onSignalEnableMeasurementButtons(start, pause, stop); });
+    mMessageConnection = mController->signalMeasurementMessage.connect(
+        [this](Message kind, std::string text) { onSignalMeasurementMessage(kind, text); });
+    return 0;
+}
+
+void CCVMeasureFrame::disconnectController()
+{
+    mButtonsConnection.disconnect();
+    mMessageConnection.disconnect();
+}
+
+void CCVMeasureFrame::onMeasureStart(bool)
+{
+    if (mMeasureState == MeasurementDone)
+        clearAllMeasurements();
+    const bool patchMode = mPatchModeCheckBox && mPatchModeCheckBox->isChecked();
+    if (mModel)
+        mModel->setMeasureMode(patchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
+    repaint();
+    QCoreApplication::processEvents();
+    if (mView && mView->selectionUnit() != View::SelectRow) {
+        mView->setSelectionUnit(View::SelectRow);
+        mView->setSelectionMode(View::SelectionOff);
+        mView->selectSample(Sample::sInvalidNr, false, true);
+    }
+    if (mController)
+        mController->start();
+}
+
+void CCVMeasureFrame::onMeasurePause(bool)
+{
+    if (mController)
+        mController->pause();
+}
+
+void CCVMeasureFrame::onMeasureStop(bool)
+{
+    if (mController)
+        mController->stop();
+}
+
+void CCVMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, bool stop)
+{
+    mStartButton->setEnabled(start);
+    mPauseButton->setEnabled(pause);
+    mStopButton->setEnabled(stop);
+    if (start)
+        mStartButton->setFocus();
+}
+
+void CCVMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
+{
+    const unsigned int pages = mView ? mView->nrPages() : 0;
+    const unsigned int page = mView ? mView->page() : 0;
+    const Panel::MessageOutcome outcome =
+        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
+    Panel::beep(outcome.beeps);
+    if (outcome.nextPage && mController)
+        mController->setPage(page + 1);
+    if (outcome.state >= 0)
+        SetMeasureState(outcome.state, outcome.text);
+    mLastMessageKind = kind;
 }
 
 int CCVMeasureFrame::CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,

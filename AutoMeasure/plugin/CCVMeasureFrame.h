@@ -7,11 +7,15 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <Ivrolek/MeasureInterface.h>
+
 #include "CCVMeasureBase.h"
 
 class QComboBox;
 
 namespace Measure {
+
+class Controller;
 
 class CCVMeasureFrame : public CCVMeasureBase {
 public:
@@ -19,9 +23,9 @@ public:
         NoConnection = 0,
         NoLayout = 1,
         ReadyToMeasure = 2,
-        Measuring = 3,
-        Paused = 4,
-        Stopped = 5,
+        MeasureError = 3,
+        Measuring = 4,
+        Paused = 5,
         MeasurementDone = 6,
         MeasurementLoaded = 7
     };
@@ -44,15 +48,30 @@ protected:
     // "From Setup": the active setup's own layout; any other name: the base's operation.
     int CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
                                      CorvaneCalculator::CVCALC_TCGats** desired) override;
+    // The base's load; then a new measuring controller for the layout, whose simulated table
+    // returns the values of the layout file itself. 0, or the base's negative result.
+    int loadLayout(const std::string& layoutName, const std::string& desiredName) override;
     // The base's load; on success the loaded file's temporary entry becomes the current layout
     // and the state MeasurementLoaded. A failure is shown in a message box and changes neither.
     int LoadCGATSAsMeasurement(const char* fileName) override;
     virtual int layoutWindow();
     virtual std::string GetLayoutNameFullPath(const std::string& entry) const;
+    // Loads the last measurement file back as a measurement (its ink-mapped layout) and makes
+    // its temporary entry current. Always 0.
     virtual int ReloadMeasurementWithInkMappedLayout();
     virtual void enableControlls(bool enable);
     virtual int loadCGATSLayouts();
     virtual void SetMeasureState(int state, const QString& text);
+
+    // Writes the current measurement into the private temporary folder: 0 or the failed
+    // write's event number.
+    int OnMeasurementDone();
+    // After a finished run the old measurements are cleared first; "Patch Mode" picks the mode.
+    void onMeasureStart(bool);
+    void onMeasurePause(bool);
+    void onMeasureStop(bool);
+    void onSignalEnableMeasurementButtons(bool start, bool pause, bool stop);
+    void onSignalMeasurementMessage(Message kind, const std::string& text);
 
     // Makes the entry's desired values, exports them when asked, and activates the layout; a
     // failure is shown in a message box and the previous layout is selected again.
@@ -71,6 +90,7 @@ protected:
     QPushButton* mStopButton;
     QPushButton* mExitOkButton;
     QPushButton* mCancelButton;
+    std::shared_ptr<Measure::Controller> mController;
     int mLastMessageKind;
     int mMeasureState;
     std::vector<std::string> mMeasurementFiles;
@@ -79,6 +99,12 @@ protected:
     bool mConnected;
 
 private:
+    void disconnectController();
+    void showCountedMessage();
+    void setupViewPane();
+
+    boost::signals2::scoped_connection mButtonsConnection;
+    boost::signals2::scoped_connection mMessageConnection;
     std::vector<std::shared_ptr<ScopedConnection>> mFrameConnections;
     // The subscription to the meter's connection-complete notification while an attempt runs.
     boost::signals2::scoped_connection mConnectionComplete;

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_TCGats.h>
@@ -23,7 +22,13 @@
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 
+#include "PanelRun.h"
+
 namespace Measure {
+
+static_assert(HVNAutoMeasureFrame::Measuring == Panel::StateMeasuring &&
+                  HVNAutoMeasureFrame::ExistingMeasurementLoaded == Panel::StateExistingMeasurementLoaded,
+              "the frame's states are the shared run's");
 
 const char* const HVNAutoMeasureFrame::kLayoutFromSetup = "From Setup";
 const char* const HVNAutoMeasureFrame::kProfileFromSetup = "CGATSDummyProfile";
@@ -347,93 +352,15 @@ void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool paus
 
 void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const auto placeOnTable = [](const char* what) {
-        return QStringLiteral("Place the meter on the %1 reference point and click 'Start' to continue.")
-            .arg(QLatin1String(what));
-    };
-    switch (kind) {
-    case MessageError:
-        SetMeasureState(MeasureError, QString::fromUtf8(text.c_str()));
-        break;
-    case MessagePositioning:
-        SetMeasureState(Measuring, QStringLiteral("Positioning..."));
-        break;
-    case MessageMeasuring:
-        SetMeasureState(Measuring, QStringLiteral("Measuring..."));
-        break;
-    case MessagePlacePage: {
-        const unsigned int pages = mView ? mView->nrPages() : 0;
-        if (pages > 1)
-            SetMeasureState(Measuring,
-                            QStringLiteral("Place page %1 on the table and click 'Start' to continue.")
-                                .arg(mView->page() + 1));
-        else
-            SetMeasureState(Measuring,
-                            QStringLiteral("Place control strip on the table and click 'Start' to continue."));
-        break;
-    }
-    case MessageFirstReferencePoint:
-        SetMeasureState(Measuring, placeOnTable("first"));
-        break;
-    case MessageSecondReferencePoint:
-        SetMeasureState(Measuring, placeOnTable("second"));
-        break;
-    case MessageThirdReferencePoint:
-        SetMeasureState(Measuring, placeOnTable("third"));
-        break;
-    case MessageMeasureRow: {
-        QString shown = QStringLiteral("Put the meter on the highlighted row and hold the button to measure.");
-        if (mLastMessageKind == MessageError) {
-            shown = mMessageLabel->text() + QLatin1Char('\n') + shown;
-            for (int i = 0; i < 3; ++i) {
-                if (i > 0)
-                    QThread::msleep(200);
-                QApplication::beep();
-            }
-        } else {
-            QApplication::beep();
-        }
-        SetMeasureState(Measuring, shown);
-        break;
-    }
-    case MessageConnecting:
-        SetMeasureState(Measuring, QStringLiteral("Connecting..."));
-        break;
-    case MessageCalibrating:
-        SetMeasureState(Measuring, QStringLiteral("Calibrating..."));
-        break;
-    case MessageCalibrationWaiting:
-        SetMeasureState(Measuring,
-                        QStringLiteral("Put the meter on the reference and click 'Start' to start calibration."));
-        break;
-    case MessageCanceling:
-        SetMeasureState(Measuring, QStringLiteral("Canceling measurement..."));
-        break;
-    case MessageCanceled:
-        SetMeasureState(ReadyToMeasure, QStringLiteral("Measurement canceled."));
-        break;
-    case MessagePausing:
-        SetMeasureState(Measuring, QStringLiteral("Pausing measurement..."));
-        break;
-    case MessagePaused:
-        SetMeasureState(Paused, QStringLiteral("Measurement paused."));
-        break;
-    case MessageMeasured: {
-        const unsigned int pages = mView ? mView->nrPages() : 0;
-        const unsigned int page = mView ? mView->page() : 0;
-        if (pages > 0 && page < pages - 1) {
-            if (mController)
-                mController->setPage(page + 1);
-            SetMeasureState(Paused,
-                            QStringLiteral("Finished measuring page %1. Click 'Start' to continue.").arg(page + 1));
-        } else {
-            SetMeasureState(MeasurementDone, QString());
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    const unsigned int pages = mView ? mView->nrPages() : 0;
+    const unsigned int page = mView ? mView->page() : 0;
+    const Panel::MessageOutcome outcome =
+        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
+    Panel::beep(outcome.beeps);
+    if (outcome.nextPage && mController)
+        mController->setPage(page + 1);
+    if (outcome.state >= 0)
+        SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
 }
 

@@ -15,30 +15,14 @@
 
 #include <Brimtal/CErrorHandler.h>
 
+#include "PanelRun.h"
+
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
 
 namespace Measure {
 
 namespace {
-
-// A folder of this process only, made once under the temporary folder: names built from a
-// layout and a count are predictable, so they must not land where others can plant or replace
-// files. Empty when it could not be made (errno tells why).
-const std::string& privateTemporaryFolder(int& error)
-{
-    static int made = 0;
-    static const std::string folder = [] {
-        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ubrisset-XXXXXX"));
-        if (!mkdtemp(pattern.data())) {
-            made = errno;
-            return std::string();
-        }
-        return QFile::decodeName(pattern).toUtf8().toStdString();
-    }();
-    error = made;
-    return folder;
-}
 
 std::string baseNameOf(const std::string& path)
 {
@@ -60,14 +44,13 @@ int HVNAutoMeasureFrame::OnMeasurementDone()
     int r = 0;
     if (mMeasurementsBaseFileName.empty()) {
         int error = 0;
-        const std::string& folder = privateTemporaryFolder(error);
+        const std::string& folder = Panel::privateTemporaryFolder(error);
         if (folder.empty())
             r = mErrorHandler->SetFormattedEvent("Measure::HVNAutoMeasureFrame::OnMeasurementDone", -1,
                                                  CErrorHandler::eError, "Cannot make a temporary folder: %s",
                                                  std::strerror(error));
         else
-            fileName = folder + "/" + baseNameOf(mLayoutName) + "__AutoMeas_" + std::to_string(mMeasurementCount) +
-                       ".it8";
+            fileName = Panel::autoMeasurementFile(folder, mLayoutName, mMeasurementCount);
     } else if (mMeasurementCount == 0) {
         fileName = mMeasurementsBaseFileName + ".it8";
     } else {

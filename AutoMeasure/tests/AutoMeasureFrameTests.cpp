@@ -343,6 +343,9 @@ TEST_F(UbrissetFrames, AUserMeasuresFogra39ByClicks)
     const std::filesystem::path privateFolder = privateFile.parent_path();
     EXPECT_EQ(privateFolder.parent_path(), std::filesystem::path(QDir::tempPath().toStdString()));
     EXPECT_EQ(privateFolder.filename().string().rfind("ubrisset-", 0), 0u);
+    // Handed on through the environment to the plug-in's windows in this process.
+    EXPECT_EQ(qgetenv("HALVORN_MEASURE_PRIVATE_TMPDIR").toStdString(),
+              std::to_string(QCoreApplication::applicationPid()) + ":" + privateFolder.string());
     EXPECT_EQ(std::filesystem::status(privateFolder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     std::filesystem::remove(privateFile);

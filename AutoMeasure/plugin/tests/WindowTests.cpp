@@ -1,7 +1,10 @@
 // The plug-in's window base and stored-measurement window: the order of the virtual slots, the
 // "Patch Mode" box, the feedback rows, loading two files in turn and the saved file, read back
 // by LittleCMS.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -21,6 +24,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
+#include <fstream>
+#include <sstream>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -31,6 +37,8 @@
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Meter.h>
+#include <Ivrolek/Model.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
@@ -247,6 +255,16 @@ public:
     using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::SetMeasureState;
     using CCVMeasureFrame::LoadCGATSAsMeasurement;
+    using CCVMeasureFrame::mLayoutName;
+    using CCVMeasureFrame::mMeasureState;
+    using CCVMeasureFrame::mMeasurementFiles;
+    using CCVMeasureFrame::mMessageLabel;
+    using CCVMeasureFrame::mModel;
+    using CCVMeasureFrame::mPatchModeCheckBox;
+    using CCVMeasureFrame::mPauseButton;
+    using CCVMeasureFrame::mStopButton;
+    using CCVMeasureFrame::mExitOkButton;
+    using CCVMeasureFrame::mConnectButton;
 };
 
 // Closes the next modal message box once it is shown and keeps its texts.
@@ -357,6 +375,243 @@ TEST_F(YarnovalWindows, SimulatedTableConnectsAndTheSetupLayoutActivates)
     }
     unsetenv("TREVALLE_AUTOMEAS_DUMMYMETER");
     Measure::Meter::instance().setDummy(Measure::NoMeter);
+}
+
+// The measured samples of the window's model.
+std::size_t measuredCount(const FrameProbe& frame)
+{
+    std::size_t n = 0;
+    if (frame.mModel)
+        for (Measure::Model::Iterator it = frame.mModel->iterator(Measure::DefaultLayout); !it.end(); ++it)
+            if (it.sample().measurement(Measure::Measured).measurement())
+                ++n;
+    return n;
+}
+
+// The state once the run has come to rest: done, failed, or waiting for Start.
+bool waitForRest(FrameProbe& frame)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return frame.mMeasureState == FrameProbe::MeasurementDone ||
+                   frame.mMeasureState == FrameProbe::MeasureError || frame.mStartButton->isEnabled();
+        },
+        60000);
+}
+
+// Presses Start whenever the table waits for it, until the chart is measured.
+void measureToTheEnd(FrameProbe& frame, bool started = false)
+{
+    if (!started) {
+        ASSERT_TRUE(frame.mStartButton->isEnabled());
+        QTest::mouseClick(frame.mStartButton, Qt::LeftButton);
+    }
+    for (int presses = 0; presses < 100; ++presses) {
+        ASSERT_TRUE(waitForRest(frame));
+        if (frame.mMeasureState == FrameProbe::MeasurementDone)
+            return;
+        ASSERT_NE(frame.mMeasureState, FrameProbe::MeasureError) << frame.mMessageLabel->text().toStdString();
+        QTest::mouseClick(frame.mStartButton, Qt::LeftButton);
+    }
+    FAIL() << "the run did not end";
+}
+
+// The simulated table with a copy of FOGRA39L among the curve set's layouts, laid out on three
+// pages of 21 x 28 patches.
+class YarnovalRun : public YarnovalWindows {
+protected:
+    void SetUp() override
+    {
+        setenv("TREVALLE_AUTOMEAS_DUMMYMETER", "1", 1);
+        std::filesystem::create_directory(folder / "layouts");
+        std::ifstream in(kFogra);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string chart = text.str();
+        const std::size_t at = chart.find("NUMBER_OF_FIELDS");
+        ASSERT_NE(at, std::string::npos);
+        std::string layout;
+        for (const auto& kv : std::vector<std::pair<const char*, const char*>>{
+                 {"NUMBER_OF_ROWS", "21"}, {"NUMBER_OF_COLUMNS", "28"}, {"NUMBER_OF_PAGES", "3"},
+                 {"LAYOUT_KIND", "0"}, {"PATCH_HEIGHT", "8"}, {"PATCH_WIDTH", "8"}, {"GAP_HEIGHT", "1"},
+                 {"GAP_WIDTH", "1"}})
+            layout += std::string("KEYWORD \"") + kv.first + "\"\n" + kv.first + " " + kv.second + "\n";
+        chart.insert(at, layout);
+        TestSupport::writeFile((folder / "layouts" / "FOGRA39L.it8").string(), chart);
+        CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->GetCGATSLayout_Spec(previousLayouts, extension);
+        ASSERT_EQ(CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(
+                      (folder / "layouts").string() + "/"),
+                  0);
+        frame = std::make_unique<FrameProbe>(&handler, &curveSet, nullptr);
+        frame->resize(1200, 800);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame->mConnectionLabel->text().endsWith(QStringLiteral(" connected.")); }, 20000));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(previousLayouts);
+        unsetenv("TREVALLE_AUTOMEAS_DUMMYMETER");
+        Measure::Meter::instance().setDummy(Measure::NoMeter);
+    }
+
+    void selectFogra()
+    {
+        const int entry = frame->mLayoutComboBox->findText(QStringLiteral("FOGRA39L.it8"));
+        ASSERT_GT(entry, 0);
+        frame->mLayoutComboBox->setCurrentIndex(entry);
+        ASSERT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure) << handler.GetEventString();
+    }
+
+    std::string previousLayouts, extension;
+    std::unique_ptr<FrameProbe> frame;
+};
+
+TEST_F(YarnovalRun, PatchModeRunWritesTheLayoutFilesValuesIntoThePrivateFolder)
+{
+    QTest::mouseClick(frame->mPatchModeCheckBox, Qt::LeftButton,
+                      Qt::NoModifier, QPoint(2, frame->mPatchModeCheckBox->height() / 2));
+    ASSERT_TRUE(frame->mPatchModeCheckBox->isChecked());
+    selectFogra();
+    measureToTheEnd(*frame);
+    EXPECT_EQ(frame->mModel->measureMode(), Ostrivo::MIFMeasurementMode(0));
+    EXPECT_EQ(frame->mMessageLabel->text(), QStringLiteral("1 Measurement completed."));
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+    const std::filesystem::path written = frame->mMeasurementFiles[0];
+    EXPECT_EQ(written.filename(), "FOGRA39L__AutoMeas_0.it8");
+    const std::filesystem::path privateFolder = written.parent_path();
+    EXPECT_EQ(privateFolder.parent_path(), std::filesystem::path(QDir::tempPath().toStdString()));
+    EXPECT_EQ(privateFolder.filename().string().rfind("ubrisset-", 0), 0u);
+    EXPECT_EQ(std::filesystem::status(privateFolder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    // The folder is handed to the panel library's frames of this process, tagged with its id.
+    EXPECT_EQ(qgetenv("HALVORN_MEASURE_PRIVATE_TMPDIR").toStdString(),
+              std::to_string(getpid()) + ":" + privateFolder.string());
+
+    const TestSupport::LcmsIt8 result(written.string());
+    const TestSupport::LcmsIt8 fogra(kFogra);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(fogra);
+    EXPECT_EQ(std::string(result.property("FILE_DESCRIPTOR") ? result.property("FILE_DESCRIPTOR") : ""),
+              "Automatic Measurement - Layout: " + frame->mLayoutName + " - Trevalle 18.0 Build 64");
+    ASSERT_EQ(result.propertyDbl("NUMBER_OF_SETS"), 1617.0);
+    // The simulated table answered each patch with a spectrum matched to the layout file's colour:
+    // the file's Lab is the CIE Lab of its XYZ under D50 (computed here), near the layout file's
+    // Lab on average (a few saturated patches match less well); the paper is the file's own.
+    const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+    double total = 0.0;
+    for (int s = 0; s < 1617; ++s) {
+        const double fx = f(result.value(s, "XYZ_X") / 96.422), fy = f(result.value(s, "XYZ_Y") / 100.0),
+                     fz = f(result.value(s, "XYZ_Z") / 82.521);
+        ASSERT_NEAR(result.value(s, "LAB_L"), 116.0 * fy - 16.0, 0.01) << s;
+        ASSERT_NEAR(result.value(s, "LAB_A"), 500.0 * (fx - fy), 0.01) << s;
+        ASSERT_NEAR(result.value(s, "LAB_B"), 200.0 * (fy - fz), 0.01) << s;
+        double sum = 0.0;
+        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+            sum += std::pow(result.value(s, field) - fogra.value(s, field), 2);
+        total += std::sqrt(sum);
+    }
+    EXPECT_LT(total / 1617.0, 8.0) << total / 1617.0;
+    for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+        EXPECT_NEAR(result.value(0, field), fogra.value(0, field), 0.05) << field;
+
+
+    // Start after the finished run clears its measurements before measuring again; the next file
+    // is numbered on.
+    ASSERT_EQ(measuredCount(*frame), 1617u);
+    QTest::mouseClick(frame->mStartButton, Qt::LeftButton);
+    EXPECT_EQ(measuredCount(*frame), 0u);
+    measureToTheEnd(*frame, true);
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(frame->mMeasurementFiles[1]).filename(), "FOGRA39L__AutoMeas_1.it8");
+    EXPECT_EQ(std::filesystem::path(frame->mMeasurementFiles[1]).parent_path(), privateFolder);
+
+    QTest::mouseClick(frame->mExitOkButton, Qt::LeftButton);
+    std::vector<std::string> files;
+    EXPECT_EQ(frame->getCVMeasureResult(files), Measure::CVMeasureFrameResultOK);
+    EXPECT_EQ(files, frame->mMeasurementFiles);
+    for (const std::string& file : files)
+        std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+// Stop in the middle of a run cancels it; the window is ready to measure again and writes nothing.
+TEST_F(YarnovalRun, StopCancelsTheRun)
+{
+    selectFogra();
+    EXPECT_FALSE(frame->mPatchModeCheckBox->isChecked());
+    QTest::mouseClick(frame->mStartButton, Qt::LeftButton);
+    EXPECT_EQ(frame->mModel->measureMode(), Ostrivo::MIFMeasurementMode(1));
+    ASSERT_TRUE(waitForRest(*frame));
+    ASSERT_EQ(frame->mMeasureState, FrameProbe::Measuring) << frame->mMessageLabel->text().toStdString();
+    // Connect, Load and the combo box are off while a run is under way.
+    EXPECT_FALSE(frame->mLayoutComboBox->isEnabled());
+    EXPECT_FALSE(frame->mConnectButton->isEnabled());
+    ASSERT_TRUE(frame->mStopButton->isEnabled());
+    QTest::mouseClick(frame->mStopButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::ReadyToMeasure; }, 60000))
+        << frame->mMessageLabel->text().toStdString();
+    EXPECT_TRUE(frame->mMeasurementFiles.empty());
+    EXPECT_TRUE(frame->mLayoutComboBox->isEnabled());
+    EXPECT_TRUE(frame->mStartButton->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Pause holds a run under way; Start goes on with it to the end.
+TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
+{
+    selectFogra();
+    // Start whenever the table waits for it, until rows are measured and Pause can be pressed.
+    bool pausable = false;
+    for (int presses = 0; presses < 10 && !pausable; ++presses) {
+        ASSERT_TRUE(frame->mStartButton->isEnabled()) << frame->mMessageLabel->text().toStdString();
+        QTest::mouseClick(frame->mStartButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mPauseButton->isEnabled() || frame->mStartButton->isEnabled() ||
+                                                 frame->mMeasureState != FrameProbe::Measuring; },
+                                    60000));
+        ASSERT_EQ(frame->mMeasureState, FrameProbe::Measuring) << frame->mMessageLabel->text().toStdString();
+        pausable = frame->mPauseButton->isEnabled();
+    }
+    ASSERT_TRUE(pausable);
+    QTest::mouseClick(frame->mPauseButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::Paused; }, 60000))
+        << frame->mMessageLabel->text().toStdString();
+    EXPECT_EQ(frame->mMessageLabel->text(), QStringLiteral("Measurement paused."));
+    EXPECT_FALSE(frame->mLayoutComboBox->isEnabled());
+    measureToTheEnd(*frame);
+    EXPECT_EQ(frame->mMeasurementFiles.size(), 1u);
+    for (const std::string& file : frame->mMeasurementFiles)
+        std::filesystem::remove(file);
+}
+
+// The combo box and Start by state, connected: the combo box is off without a connection state
+// and while a run is under way; Start is off after a loaded measurement.
+TEST_F(YarnovalRun, ComboBoxAndStartFollowTheState)
+{
+    struct Row {
+        int state;
+        bool combo, start;
+    };
+    for (const Row& r : {Row{FrameProbe::NoConnection, false, false}, Row{FrameProbe::NoLayout, true, false},
+                         Row{FrameProbe::ReadyToMeasure, true, true}, Row{FrameProbe::MeasureError, true, true},
+                         Row{FrameProbe::MeasurementDone, true, true},
+                         Row{FrameProbe::MeasurementLoaded, true, false}}) {
+        frame->SetMeasureState(r.state, QStringLiteral("x"));
+        EXPECT_EQ(frame->mMeasureState, r.state);
+        EXPECT_EQ(frame->mLayoutComboBox->isEnabled(), r.combo) << r.state;
+        EXPECT_EQ(frame->mStartButton->isEnabled(), r.start) << r.state;
+        EXPECT_FALSE(frame->mPauseButton->isEnabled()) << r.state;
+        EXPECT_FALSE(frame->mStopButton->isEnabled()) << r.state;
+    }
+    handler.ClearEvent();
 }
 
 } // namespace
