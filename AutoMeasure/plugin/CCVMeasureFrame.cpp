@@ -450,7 +450,9 @@ void CCVMeasureFrame::disconnectController()
 
 void CCVMeasureFrame::onMeasureStart(bool)
 {
-    if (mMeasureState == MeasurementDone)
+    // A new run after a finished one measures the chart again from its first page.
+    const bool again = mMeasureState == MeasurementDone;
+    if (again)
         clearAllMeasurements();
     const bool patchMode = mPatchModeCheckBox && mPatchModeCheckBox->isChecked();
     if (mModel)
@@ -463,8 +465,11 @@ void CCVMeasureFrame::onMeasureStart(bool)
         mView->setSelectionMode(View::SelectionOff);
         mView->selectSample(Sample::sInvalidNr, false, true);
     }
-    if (mController)
+    if (mController) {
+        if (again)
+            mController->setPage(0);
         mController->start();
+    }
 }
 
 void CCVMeasureFrame::onMeasurePause(bool)

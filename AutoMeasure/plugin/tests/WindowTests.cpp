@@ -406,6 +406,9 @@ void measureToTheEnd(FrameProbe& frame, bool started = false)
         ASSERT_TRUE(frame.mStartButton->isEnabled());
         QTest::mouseClick(frame.mStartButton, Qt::LeftButton);
     }
+    // A run started after a finished one leaves the finished state first (a chart of several
+    // pages cannot end before Start is pressed again).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.mMeasureState != FrameProbe::MeasurementDone; }, 60000));
     for (int presses = 0; presses < 100; ++presses) {
         ASSERT_TRUE(waitForRest(frame));
         if (frame.mMeasureState == FrameProbe::MeasurementDone)
@@ -525,6 +528,7 @@ TEST_F(YarnovalRun, PatchModeRunWritesTheLayoutFilesValuesIntoThePrivateFolder)
     EXPECT_EQ(measuredCount(*frame), 0u);
     measureToTheEnd(*frame, true);
     ASSERT_EQ(frame->mMeasurementFiles.size(), 2u);
+    EXPECT_EQ(measuredCount(*frame), 1617u); // every page again, from the first
     EXPECT_EQ(std::filesystem::path(frame->mMeasurementFiles[1]).filename(), "FOGRA39L__AutoMeas_1.it8");
     EXPECT_EQ(std::filesystem::path(frame->mMeasurementFiles[1]).parent_path(), privateFolder);
 
