@@ -51,7 +51,7 @@ std::vector<std::string> selectorTechnologies()
 
 WizardPageMakers& wizardPageMakers()
 {
-    static WizardPageMakers makers;
+    static WizardPageMakers makers = landedWizardPages();
     return makers;
 }
 

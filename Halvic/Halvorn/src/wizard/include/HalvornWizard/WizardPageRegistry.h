@@ -27,8 +27,11 @@ struct WizardPageMakers {
     std::function<std::vector<std::string>()> screenTechnologies;
 };
 
-// The table the wizard builds from; a page that has landed enters its maker here.
+// The table the wizard builds from; starts as landedWizardPages().
 WizardPageMakers& wizardPageMakers();
+
+// The makers of the wizard's real pages, one entry per page that exists.
+WizardPageMakers landedWizardPages();
 
 // A page that does nothing but carry its stage step's header; stands in for a page that does
 // not exist yet. It accepts being left.
