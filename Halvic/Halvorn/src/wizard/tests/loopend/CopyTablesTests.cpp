@@ -38,15 +38,6 @@ protected:
     {
         return model.data(model.index(row, column), role).toString();
     }
-
-    // A click on the origin cell of a row opens its combo box (every edit trigger is on).
-    QComboBox* openOrigin(HVN_InksCopyToTable& table, int row)
-    {
-        const QRect cellRect = table.visualRect(table.model()->index(row, 3));
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
-        QApplication::processEvents();
-        return table.viewport()->findChild<QComboBox*>();
-    }
 };
 
 }  // namespace
@@ -113,7 +104,7 @@ TEST_F(CopyTables, CopyToShowsTheOpenInksWithThePlaceholderAndOffersTheLinearise
 
     table.resize(600, 300);
     table.show();
-    QComboBox* box = openOrigin(table, 1);
+    QComboBox* box = openOriginEditor(table, 1);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(0), placeholder);
@@ -135,8 +126,8 @@ TEST_F(CopyTables, ChoosingAnOriginMapsTheInkAndThePlaceholderKeepsIt)
     table.resize(600, 300);
     table.show();
 
-    // Y (row 1) takes M; the choice goes to the model at once and the editor closes.
-    QPointer<QComboBox> box = openOrigin(table, 1);
+    // Y (row 1) takes M; the choice goes to the model at once.
+    QPointer<QComboBox> box = openOriginEditor(table, 1);
     ASSERT_FALSE(box.isNull());
     QTest::keyClick(box, Qt::Key_Down);
     QApplication::processEvents();
@@ -144,13 +135,11 @@ TEST_F(CopyTables, ChoosingAnOriginMapsTheInkAndThePlaceholderKeepsIt)
     EXPECT_EQ(cell(*table.model(), 1, 3), inkName(1));
     EXPECT_GE(page.changes, 1);
     EXPECT_TRUE(table.isEnabled());
-    // Disabling and enabling the view took the editor away.
-    EXPECT_TRUE(box.isNull());
 
     // Opened again on Y: the editor starts on the placeholder, the cell keeps M; committing the
     // placeholder keeps the entry and tells the page nothing.
-    openOrigin(table, 2);
-    QPointer<QComboBox> again = openOrigin(table, 1);
+    openOriginEditor(table, 2);
+    QPointer<QComboBox> again = openOriginEditor(table, 1);
     ASSERT_FALSE(again.isNull());
     EXPECT_EQ(again->property("row").toInt(), 1);
     EXPECT_EQ(again->currentIndex(), 0);

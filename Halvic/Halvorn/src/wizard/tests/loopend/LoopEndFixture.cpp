@@ -1,15 +1,33 @@
 #include "LoopEndFixture.h"
 
 #include <HalvornWizard/HVN_CopyLinearizationJobs.h>
+#include <HalvornWizard/HVN_InksCopyToTable.h>
 
 #include <HalvornCore/HVN_ApplicationContext.h>
 
 #include <Brimtal/Brimtal.h>
 #include <Zentrofar/ScreenServerProxy.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
 namespace HalvornTest {
 
 using namespace Halvic;
+
+QComboBox* openOriginEditor(HVN_InksCopyToTable& table, int row)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QRect cell = table.visualRect(table.model()->index(row, 3));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QComboBox* box : table.viewport()->findChildren<QComboBox*>())
+        if (box->isVisible() && box->property("row").toInt() == row)
+            return box;
+    return nullptr;
+}
 
 void LoopEnd::SetUp()
 {

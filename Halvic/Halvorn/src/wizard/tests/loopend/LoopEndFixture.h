@@ -17,7 +17,17 @@
 #include <thread>
 #include <vector>
 
+class QComboBox;
+
+namespace Halvic {
+class HVN_InksCopyToTable;
+}
+
 namespace HalvornTest {
+
+// A click on the origin cell of the row opens its combo box (every edit trigger is on); the
+// open editor of that row, null when none opened. Editors closed before are gone first.
+QComboBox* openOriginEditor(Halvic::HVN_InksCopyToTable& table, int row);
 
 inline QString tr(const char* key) { return QString::fromStdString(Halvic::translateKey(key)); }
 

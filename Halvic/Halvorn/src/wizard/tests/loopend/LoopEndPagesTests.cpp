@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -85,14 +86,16 @@ protected:
     }
     void chooseOrigin(HVN_InksCopyToTable* table, int row, int item)
     {
-        const QRect cellRect = table->visualRect(table->model()->index(row, 3));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
-        QApplication::processEvents();
-        auto* box = table->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(box, nullptr);
-        for (int i = box->currentIndex(); i < item; ++i)
+        QPointer<QComboBox> box = openOriginEditor(*table, row);
+        ASSERT_FALSE(box.isNull());
+        for (int i = box->currentIndex(); i < item && box; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         QApplication::processEvents();
+        // Where the editor kept the focus it is still open: Return closes it as the operator would.
+        if (box)
+            QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     PageLog log;
