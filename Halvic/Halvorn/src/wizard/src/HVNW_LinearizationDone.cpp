@@ -66,7 +66,15 @@ void HVNW_LinearizationDone::updateButtons()
 
 bool HVNW_LinearizationDone::processStep(bool resuming, bool saveAndQuit)
 {
-    if (resuming || saveAndQuit)
+    if (resuming) {
+        // A record left on the copy page took the copy road: the replay takes it again.
+        if (record->completenessData.stageStep() == CompletenessData::CopyLinearization) {
+            copyChosen = 1;
+            copyRadio->setChecked(true);
+        }
+        return true;
+    }
+    if (saveAndQuit)
         return true;
     if (copyChosen == 1) {
         int linearized = 0;

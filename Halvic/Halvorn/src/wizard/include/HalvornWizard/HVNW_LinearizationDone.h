@@ -20,6 +20,9 @@ public:
     void initializePage() override;
     // Save and quit is on.
     void updateButtons() override;
+    // Copy chosen with one ink linearised: every other ink takes its linearisation in the
+    // background; the ink to linearise is forgotten. Resuming a record left on the copy page
+    // chooses copying, so the replay reaches that page.
     bool processStep(bool resuming, bool saveAndQuit) override;
     // The wizard goes on to the copy page (when some ink is still open) once copying is chosen.
     bool isCopySelected() const override { return copyChosen == 1; }

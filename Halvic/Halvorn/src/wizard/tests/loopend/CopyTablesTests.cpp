@@ -8,7 +8,12 @@
 #include <HalvornWizard/HVN_InksCopyToTableModel.h>
 #include <HalvornWizard/HVN_SelectFromComboBoxDelegate.h>
 
+#include <HalvornCore/HVN_CurveSet.h>
+
+#include <Brimtal/Brimtal.h>
+
 #include <TestSupport/ModelTesterGuard.h>
+#include <TestSupport/TempDir.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 using namespace Halvic;
@@ -207,4 +213,40 @@ TEST_F(CopyTables, TheLoopsStopAtTheLastPrintUnitWhenTheInkSetIsLonger)
     EXPECT_EQ(from.tableModel()->rows(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(to.tableModel()->targets().empty());
     EXPECT_EQ(to.tableModel()->sourceInkNames(), (QStringList{inkName(0), inkName(1)}));
+}
+
+TEST_F(CopyTables, CopyFromShowsTheCurveOfTheCurveSetsInkOfThatName)
+{
+    // The calculation library's folders: the demo templates, an empty curve-set folder.
+    using CorvaneCalculator::CVCALC_CFileSpecs;
+    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+    std::string oldCurveSets, oldTemplates, extension;
+    specs->GetCVCurveSet_Spec(oldCurveSets, extension);
+    specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
+    TestSupport::TempDir curveSets;
+    std::filesystem::create_directories(curveSets.path() / "refdgc");
+    specs->SetCVCurveSetTemplate_Path(std::string(HALVORN_SOURCE_DIR) + "/data/resources/curvesets/");
+    specs->SetCVCurveSet_Path(curveSets.str());
+    try {
+        record.curveSet.reset(HVN_CurveSet::create("TQZ_Film_1", "FOGRA39L_CMYK.corvx", nullptr));
+    } catch (const HVN_Exception& e) {
+        ADD_FAILURE() << e.getMessage() << ": " << e.getDetail();
+    }
+    specs->SetCVCurveSet_Path(oldCurveSets);
+    specs->SetCVCurveSetTemplate_Path(oldTemplates);
+    ASSERT_TRUE(record.curveSet);
+
+    linearize({3});
+    record.printUnits[3].inkData.inkName = "Orange";
+    HVN_InksCopyFromTable table(&record);
+    table.refresh();
+    ASSERT_EQ(table.model()->rowCount(), 2);
+    const std::string magenta = record.curveSet->GetCurveSetCVStrategy()
+                                    .GetCorvaneCurve(CorvaneCalculator::CVCALC_CInk::MagentaInk())
+                                    .toString(0);
+    EXPECT_FALSE(magenta.empty());
+    EXPECT_EQ(cell(*table.model(), 0, 4).toStdString(), magenta);
+    // No ink of that name in the curve set: no curve.
+    EXPECT_EQ(cell(*table.model(), 1, 0), "Orange");
+    EXPECT_EQ(cell(*table.model(), 1, 4), "");
 }

@@ -322,3 +322,15 @@ TEST_F(LoopEndPages, PagesLookAsTheirReferences)
     ASSERT_EQ(driver.currentId(), idOf(20));
     TestSupport::expectMatchesReference(driver.grabWindow(), "loopend-report");
 }
+
+TEST_F(LoopEndPages, ARecordLeftOnTheCopyPageResumesThere)
+{
+    linearize({0, 1});
+    record.copyLinearizationFrom = {{2, 1}};
+    WizardDriver driver = open(18);
+    EXPECT_EQ(driver.currentId(), idOf(19));
+    EXPECT_TRUE(completedSteps.empty());
+    // The choice shows the road taken.
+    EXPECT_TRUE(page<HVNW_LinearizationDone>(18)->copyButton()->isChecked());
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+}
