@@ -1,5 +1,9 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornWizard/HVNW_CopyLinearization.h>
+#include <HalvornWizard/HVNW_LinearizationDone.h>
+#include <HalvornWizard/HVNW_Report.h>
+
 namespace Halvic {
 
 WizardPageMakers landedWizardPages()
@@ -7,6 +11,9 @@ WizardPageMakers landedWizardPages()
     WizardPageMakers makers;
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
+    makers.byStep[18] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_LinearizationDone(record); };
+    makers.byStep[19] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CopyLinearization(record); };
+    makers.byStep[20] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_Report(record); };
     return makers;
 }
 
