@@ -1,5 +1,9 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornWizard/HVNW_SelectInkAnilox.h>
+#include <HalvornWizard/HVNW_SelectInkData.h>
+#include <HalvornWizard/HVNW_SelectTape.h>
+
 namespace Halvic {
 
 WizardPageMakers landedWizardPages()
@@ -7,6 +11,9 @@ WizardPageMakers landedWizardPages()
     WizardPageMakers makers;
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
+    makers.byStep[6] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkData(record); };
+    makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
+    makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
     return makers;
 }
 

@@ -169,6 +169,17 @@ TEST_F(InkDialogs, CancelAndClosingLeaveTheValueAndApplyToAllIsReportedEitherWay
     EXPECT_EQ(tape, (TapeData{"Lohmann", "Soft"}));
 }
 
+TEST_F(InkDialogs, TheInkNameInTheHeaderIsShownAsText)
+{
+    AniloxData value = anilox(400.0f, 60, 3.8f);
+    HVN_InkAniloxDialog dialog(value, "Spot <i>1</i> & co");
+    int headers = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        headers += label->text() == "<font color='#333333' >" + tr("hvn.title.define_ink_anilox_properties") +
+                                        " <b>Spot &lt;i&gt;1&lt;/i&gt; &amp; co</b>";
+    EXPECT_EQ(headers, 1);
+}
+
 TEST_F(InkDialogs, AniloxLineScreenAboveTheLimitIsPulledBackAtOnce)
 {
     AniloxData value = anilox(400.0f, 60, 3.8f);
