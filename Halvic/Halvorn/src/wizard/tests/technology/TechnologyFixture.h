@@ -1,0 +1,54 @@
+// The surroundings of the screen technology tests: the demo installation, screen tables of the
+// tests' own and a printing condition whose selected ink has the min-dot analysis of the full
+// chart of the chart-analysis tests' writer.
+#pragma once
+
+#include "TestInstallation.h"
+
+#include <HalvornCore/HVN_MeasurementAnalyser.h>
+#include <HalvornCore/HVN_PrintingCondition.h>
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace HalvornTest {
+
+QString tr(const char* key);
+
+// Calibration job rows of one dot technology: every min dot in every population, population 1
+// with protection patches when protected.
+struct JobStrip {
+    std::string job;
+    std::string technology;     // "PRISMEL C S4R2"
+    std::string dotTechnology;  // "PrismelC_4_2"
+    std::vector<unsigned> minDots;
+    std::vector<double> populations;
+    bool protectedFirst = true;
+};
+
+class TechnologyTest : public Installation {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The full chart's analysis, made anew.
+    static std::shared_ptr<Halvic::HVN_MeasurementAnalyser> analyse();
+    static const std::string& chartPath();
+    // Replaces the screen selector by one over these rows of screen set, technology, min dot.
+    void useTables(const std::vector<std::tuple<std::string, std::string, unsigned>>& screens,
+                   const std::vector<JobStrip>& strips);
+    // The default tables: set "SetA" with PRISMEL 7 to 10, PRISMEL C 14 to 20 and PRISMEL C S4R2
+    // 16 and 18, "SetB" with PRISMEL S7R3; job "JobA" with ten min dots per technology.
+    void useDefaultTables();
+    // Selects ink 1 of two with the screen condition (screen set, job).
+    void selectInk(const std::string& screenSet, const std::string& job);
+
+    Halvic::HVN_PrintingCondition record;
+};
+
+}  // namespace HalvornTest
