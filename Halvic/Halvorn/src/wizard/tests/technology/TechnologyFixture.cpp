@@ -8,6 +8,12 @@
 #include <Quarnibel/HVNScreenSelector.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/WhenShown.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 
 #include <sstream>
 #include <tuple>
@@ -67,8 +73,45 @@ void TechnologyTest::SetUp()
 
 void TechnologyTest::TearDown()
 {
+    wizard.reset();
+    setWizardCurveSetCalls({});
     HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
     Installation::TearDown();
+}
+
+WizardDriver TechnologyTest::open(int stageStep)
+{
+    setWizardCurveSetCalls({[](HVN_PrintingCondition&) {}, [](HVN_PrintingCondition&) {}});
+    record.completenessData = CompletenessData(stageStep);
+    wizard = std::make_unique<HVN_Wizard>(&record, kWizardExistingRecord);
+    wizard->show();
+    QApplication::processEvents();
+    return WizardDriver(wizard.get());
+}
+
+void answerBox(const QString& title, const QString& text, QMessageBox::StandardButton answer, bool* seen,
+               const QString* detail)
+{
+    const QString expectedDetail = detail ? *detail : QString();
+    const bool checkDetail = detail != nullptr;
+    TestSupport::whenShown([=](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) {
+            ADD_FAILURE() << "expected a message box, got " << window->metaObject()->className();
+            window->close();
+            return;
+        }
+        EXPECT_EQ(box->windowTitle().toStdString(), title.toStdString());
+        EXPECT_EQ(box->text().toStdString(), text.toStdString());
+        if (checkDetail)
+            EXPECT_EQ(box->detailedText().toStdString(), expectedDetail.toStdString());
+        if (seen)
+            *seen = true;
+        if (QAbstractButton* target = box->button(answer))
+            QTest::mouseClick(target, Qt::LeftButton);
+        else
+            box->done(answer);
+    });
 }
 
 void TechnologyTest::selectInk(const std::string& screenSet, const std::string& job)

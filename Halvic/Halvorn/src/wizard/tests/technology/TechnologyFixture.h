@@ -4,6 +4,9 @@
 #pragma once
 
 #include "TestInstallation.h"
+#include "WizardDriver.h"
+
+#include <HalvornWizard/HVN_Wizard.h>
 
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
@@ -48,7 +51,19 @@ protected:
     // Selects ink 1 of two with the screen condition (screen set, job).
     void selectInk(const std::string& screenSet, const std::string& job);
 
+    // Opens the wizard (shown, not modal) on a record continued at the stage step; the curve set
+    // is neither opened nor saved.
+    WizardDriver open(int stageStep);
+    // Page ids: 14 the accept page, 15 to 18 the min-dot pages of PRISMEL, PRISMEL C,
+    // PRISMEL C S4R2 and PRISMEL S7R3, 19 the technology selection.
+    template <typename Page> Page* page(int id) const { return dynamic_cast<Page*>(wizard->page(id)); }
+
     Halvic::HVN_PrintingCondition record;
+    std::unique_ptr<Halvic::HVN_Wizard> wizard;
 };
+
+// Answers the next message box: checks its title, text and detail, then clicks the button.
+void answerBox(const QString& title, const QString& text, QMessageBox::StandardButton answer, bool* seen,
+               const QString* detail = nullptr);
 
 }  // namespace HalvornTest
