@@ -319,3 +319,41 @@ TEST_F(SelectMindot, LeavingCompletesTheStepAndKeepsTheChoices)
     EXPECT_EQ(record.measurementAnalyser->getSelectedPatch(kPrismel).minDot, 7u);
     EXPECT_TRUE(record.analysisPending);
 }
+
+TEST_F(SelectMindot, AnalysisAndNameFailuresAreShownAndLeaveTheStripEmpty)
+{
+    // The screen tables know technologies that the analysed chart lacks or that are no
+    // technology name at all.
+    const std::vector<unsigned> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    useTables({{"SetX", "PRISMEL S9R1", 7}, {"SetX", "BOGUS", 7}},
+              {{"JobX", "PRISMEL S9R1", "Prismel_9_1", ten, {1.0, 0.5}, true},
+               {"JobX", "BOGUS", "Bogus_0", ten, {1.0}, false}});
+    selectInk("SetX", "JobX");
+    struct Case {
+        const char* technology;
+        QString text;
+        QString detail;
+    };
+    for (const Case& c : {Case{"PRISMEL S9R1", tr("hvn.missing patch"), QString()},
+                          Case{"BOGUS", tr("hvn.init_error"), tr("hvn.error_missing_data")}}) {
+        SCOPED_TRACE(c.technology);
+        HVNW_SelectMindot mindot(&record, c.technology);
+        EXPECT_TRUE(mindot.isStepRequired());
+        BoxRecorder boxes;
+        mindot.initializePage();
+        for (int i = 0; i < 50 && boxes.boxes().empty(); ++i)
+            QTest::qWait(5);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, tr("hvn.error"));
+        EXPECT_EQ(boxes.boxes()[0].text, c.text);
+        EXPECT_EQ(boxes.boxes()[0].detail, c.detail);
+        EXPECT_TRUE(mindot.getStrip()->rows().empty());
+        EXPECT_TRUE(mindot.getStrip()->patches().empty());
+        // The slots show the same failure and change nothing.
+        mindot.updateDotPopAndMinDot(1.0f, 7);
+        for (int i = 0; i < 50 && boxes.boxes().size() < 3; ++i)
+            QTest::qWait(5);
+        EXPECT_GE(boxes.boxes().size(), 2u);
+        EXPECT_FALSE(record.analysisPending);
+    }
+}
