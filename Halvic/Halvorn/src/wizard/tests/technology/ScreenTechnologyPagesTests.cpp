@@ -10,8 +10,20 @@
 #include <HalvornWizard/HVN_ScreenTechnologiesTable.h>
 #include <HalvornWizard/HVN_ScreenTechnologiesTableModel.h>
 
+#include <HalvornWizard/HVN_RunWithProgress.h>
+
+#include <HalvornCore/HVN_ApplicationContext.h>
+#include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_Localization.h>
+
+#include <Brimtal/CMSWrapper.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
+#include <Brimtal/CVCALC_TCGats.h>
+#include <Quarnibel/HVNScreenSelector.h>
+#include <Zentrofar/ScreenServerProxy.h>
+
+#include "support/SimulatedPress.h"
 
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/WhenShown.h>
@@ -25,6 +37,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 using namespace Halvic;
 using namespace HalvornTest;
@@ -269,4 +284,76 @@ TEST_F(TechnologyPages, HelpLinksOfTheTechnologyPages)
     EXPECT_EQ(windows()[0]->findChildren<QLabel*>()[0]->text(),
               HVN_InfoDetails::header("hvn.info.screen_name") + tr("hvn.info.screen_name_details"));
     windows()[0]->close();
+}
+
+// Over a real curve set with a tone measurement of the ink and a screen server over a copy of
+// the demo screens, whose "Circular" the screen tables name.
+TEST_F(TechnologyPages, YesMakesTheInksScreenBehindTheDialog)
+{
+    using namespace CorvaneCalculator;
+    // The curve product's data, also when the binary runs on its own.
+    std::optional<ScopedEnvironment> curveData;
+    if (!std::getenv("XJ_DATA_MONDAVEL"))
+        curveData.emplace("XJ_DATA_MONDAVEL", std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/");
+    TestSupport::TempDir curves;
+    TestSupport::TempDir screens;
+    ASSERT_TRUE(CMSWrapper::getCMSWrapper()->GetCMSLib(true));
+    std::filesystem::create_directories(curves.path() / "refdgc");
+    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+    std::string oldCurveSets, oldTemplates, extension;
+    specs->GetCVCurveSet_Spec(oldCurveSets, extension);
+    specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
+    specs->SetCVCurveSet_Path(curves.str());
+    specs->SetCVCurveSetTemplate_Path(curves.str());
+    std::filesystem::copy_file(std::filesystem::path(HALVORN_SOURCE_DIR) / "data/mondavel/FOGRA39L_CMYK.corvx",
+                               curves.path() / "FOGRA39L_CMYK.corvx");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HALVORN_SOURCE_DIR) / "data/screens"))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), screens.path() / entry.path().filename());
+    ScopedEnvironment screenData("XJ_DATA_SCREENS", screens.str());
+
+    longName = "Circular";
+    proxy = std::make_shared<ScreenServerProxy>("localhost");
+    useDefaultTables();
+    CErrorHandler handler(0);
+    try {
+        record.curveSet.reset(HVN_CurveSet::create("TQZ_Film", "FOGRA39L_CMYK", &handler));
+        const auto press = BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
+        ASSERT_TRUE(press);
+        const CVCALC_TCGats layout((std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/P2P25.it8").c_str(), &handler);
+        const std::string chart = (curves.path() / "P2P25_measured.it8").string();
+        ASSERT_EQ(press->PrintChart(layout, record.curveSet->GetCurveSetCVStrategy(), chart, handler), 0);
+        record.curveSet->makeMeasurementFromData("Magenta", {chart}, "<D50>");
+    } catch (const HVN_Exception& e) {
+        FAIL() << e.getMessage() << ": " << e.getDetail();
+    }
+
+    // PRISMEL C with min dot 14, which the screen set offers.
+    record.measurementAnalyser->selectPatch({Lumidra::PrismelC, 0, 1}, 14, Lumidra::Population100);
+    record.selectedScreenTechnology = "PRISMEL C";
+    WizardDriver driver = open(CompletenessData::ScreenTechnology);
+    ASSERT_EQ(driver.currentId(), 14);
+    ASSERT_EQ(record.inkLinearizations[1].getScreenTechnology(), "PRISMEL C");
+    ASSERT_EQ(record.inkLinearizations[1].getMinDot(), 14);
+    // Error boxes are recorded once the question is answered.
+    std::unique_ptr<BoxRecorder> errors;
+    TestSupport::whenShown([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), question());
+        errors = std::make_unique<BoxRecorder>();
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    driver.clickNext();
+    ASSERT_TRUE(errors);
+    for (const ShownBox& box : errors->boxes())
+        ADD_FAILURE() << box.text.toStdString() << ": " << box.detail.toStdString();
+    EXPECT_FALSE(record.printUnits[1].screenName.empty());
+    EXPECT_EQ(record.printUnits[0].screenName, "");
+    EXPECT_NE(driver.currentId(), 14);
+    EXPECT_EQ(jobsInFlight(), 0);
+
+    record.curveSet.reset();
+    specs->SetCVCurveSet_Path(oldCurveSets);
+    specs->SetCVCurveSetTemplate_Path(oldTemplates);
 }

@@ -6,6 +6,7 @@
 #include <HalvornCore/HVN_Localization.h>
 
 #include <Quarnibel/HVNScreenSelector.h>
+#include <Zentrofar/ScreenServerProxy.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/WhenShown.h>
@@ -140,8 +141,8 @@ void TechnologyTest::useTables(const std::vector<std::tuple<std::string, std::st
                        "FlexoAngles\tOffsetAngles\tParameters\n";
     unsigned id = 1;
     for (const auto& [set, technology, minDot] : screens)
-        sets += set + "\t" + technology + "\t" + std::to_string(minDot) + "\t" + std::to_string(id++) + "\tScreen " +
-                std::to_string(id) + "\tC\t100\t250\ttrue\ttrue\tDB:[1; 1;]\n";
+        sets += set + "\t" + technology + "\t" + std::to_string(minDot) + "\t" + std::to_string(id++) + "\t" +
+                (longName.empty() ? "Screen " + std::to_string(id) : longName) + "\tC\t100\t250\ttrue\ttrue\tDB:[1; 1;]\n";
     TestSupport::writeFile(folder / "ScreenSetTable.tsv", sets);
 
     std::string jobs = "CalibrationJob\tRow\tColumn\tPatchType\tLabel\tScreenTechnology\tDotTechnology\tMinDot\t"
@@ -178,7 +179,7 @@ void TechnologyTest::useTables(const std::vector<std::tuple<std::string, std::st
     HVN_ApplicationContext::setScreenServices(
         std::make_shared<HVNScreenSelector>((folder / "HalvicTable.tsv").string(), (folder / "ScreenSetTable.tsv").string(),
                                             (folder / "CalibrationJobsTable.tsv").string()),
-        nullptr);
+        proxy);
 }
 
 void TechnologyTest::useDefaultTables()

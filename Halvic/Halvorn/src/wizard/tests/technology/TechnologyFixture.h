@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace Halvic {
+class ScreenServerProxy;
+}
+
 namespace HalvornTest {
 
 QString tr(const char* key);
@@ -58,6 +62,10 @@ protected:
     // PRISMEL C S4R2 and PRISMEL S7R3, 19 the technology selection.
     template <typename Page> Page* page(int id) const { return dynamic_cast<Page*>(wizard->page(id)); }
 
+    // Used by useTables as every screen's long name when not empty.
+    std::string longName;
+    // The screen server useTables puts beside the selector (none by default).
+    std::shared_ptr<Halvic::ScreenServerProxy> proxy;
     Halvic::HVN_PrintingCondition record;
     std::unique_ptr<Halvic::HVN_Wizard> wizard;
 };
