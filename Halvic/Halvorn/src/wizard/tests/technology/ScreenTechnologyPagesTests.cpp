@@ -18,6 +18,7 @@
 #include <HalvornCore/HVN_Localization.h>
 
 #include <Brimtal/CMSWrapper.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Quarnibel/HVNScreenSelector.h>
@@ -352,6 +353,25 @@ TEST_F(TechnologyPages, YesMakesTheInksScreenBehindTheDialog)
     EXPECT_EQ(record.printUnits[0].screenName, "");
     EXPECT_NE(driver.currentId(), 14);
     EXPECT_EQ(jobsInFlight(), 0);
+
+    // With the measured curve set the measurement help names its formula and density standard.
+    const int formula = static_cast<int>(record.getToneValueFormula());
+    ASSERT_EQ(formula, 0);
+    int count = 0;
+    const char* const* densities = CMSWrapper::GetDensityList(count);
+    const int standard = CVCALC_CCVCurveSet::getDensityFilterStandard();
+    ASSERT_TRUE(standard >= 0 && standard < count);
+    page<HVNW_SelectMindot>(15)->onLinkActivated("#rm_measurement");
+    HVN_InfoDetails* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* info = dynamic_cast<HVN_InfoDetails*>(widget))
+            if (info->isVisible())
+                help = info;
+    ASSERT_TRUE(help);
+    const QString text = help->findChildren<QLabel*>()[0]->text();
+    EXPECT_TRUE(text.contains("<b>Murray Davis</b>"));
+    EXPECT_TRUE(text.endsWith(QString("<b>") + densities[standard] + "</b>.")) << text.toStdString();
+    help->close();
 
     record.curveSet.reset();
     specs->SetCVCurveSet_Path(oldCurveSets);
