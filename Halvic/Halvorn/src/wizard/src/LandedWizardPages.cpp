@@ -1,11 +1,14 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
-#include <HalvornWizard/HVNW_SelectInkAnilox.h>
-#include <HalvornWizard/HVNW_SelectInkData.h>
-#include <HalvornWizard/HVNW_SelectTape.h>
+#include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
 #include <HalvornWizard/HVNW_CopyLinearization.h>
 #include <HalvornWizard/HVNW_LinearizationDone.h>
 #include <HalvornWizard/HVNW_Report.h>
+#include <HalvornWizard/HVNW_SelectInkAnilox.h>
+#include <HalvornWizard/HVNW_SelectInkData.h>
+#include <HalvornWizard/HVNW_SelectMindot.h>
+#include <HalvornWizard/HVNW_SelectScreenTechnology.h>
+#include <HalvornWizard/HVNW_SelectTape.h>
 
 namespace Halvic {
 
@@ -17,6 +20,9 @@ WizardPageMakers landedWizardPages()
     makers.byStep[6] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkData(record); };
     makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
     makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
+    makers.byStep[15] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_AcceptScreenTechnology(record); };
+    makers.mindot = [](HVN_PrintingCondition* record, const std::string& technology) -> HVN_WizardStep* { return new HVNW_SelectMindot(record, technology); };
+    makers.byStep[17] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectScreenTechnology(record); };
     makers.byStep[18] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_LinearizationDone(record); };
     makers.byStep[19] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CopyLinearization(record); };
     makers.byStep[20] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_Report(record); };
