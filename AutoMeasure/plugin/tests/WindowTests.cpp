@@ -265,15 +265,21 @@ public:
     using CCVMeasureFrame::mStopButton;
     using CCVMeasureFrame::mExitOkButton;
     using CCVMeasureFrame::mConnectButton;
+    using CCVMeasureFrame::mCurrentCgatsLayout;
+    using CCVMeasureFrame::mLastMessageKind;
+    using CCVMeasureFrame::mTemporaryLayoutEntry;
+    using CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout;
 };
 
-// Closes the next modal message box once it is shown and keeps its texts.
+// Closes the next modal message box once it is shown and keeps its texts. Its polling ends
+// with it.
 struct BoxCloser {
     QString text, informative;
     bool seen = false;
+    QObject context;
     void arm()
     {
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(1, &context, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 seen = true;
                 text = box->text();
@@ -419,14 +425,17 @@ void measureToTheEnd(FrameProbe& frame, bool started = false)
     FAIL() << "the run did not end";
 }
 
-// The simulated table with a copy of FOGRA39L among the curve set's layouts, laid out on three
-// pages of 21 x 28 patches.
+// The simulated table with a copy of FOGRA39L among the curve set's layouts (the installation's
+// standard layouts), laid out on three pages of 21 x 28 patches.
 class YarnovalRun : public YarnovalWindows {
 protected:
     void SetUp() override
     {
         setenv("TREVALLE_AUTOMEAS_DUMMYMETER", "1", 1);
         std::filesystem::create_directory(folder / "layouts");
+        for (const auto& entry : std::filesystem::directory_iterator(TestSupport::dataDir() / "mondavel"))
+            if (entry.path().extension() == ".it8")
+                std::filesystem::copy_file(entry.path(), folder / "layouts" / entry.path().filename());
         std::ifstream in(kFogra);
         std::stringstream text;
         text << in.rdbuf();
@@ -616,6 +625,108 @@ TEST_F(YarnovalRun, ComboBoxAndStartFollowTheState)
         EXPECT_FALSE(frame->mStopButton->isEnabled()) << r.state;
     }
     handler.ClearEvent();
+}
+
+} // namespace
+
+namespace {
+
+// Describes the held chart's fourth ink as a green its black patches are not.
+void describeFourthInkAsGreen(CorvaneCalculator::CVCALC_TCGats& chart)
+{
+    ASSERT_EQ(chart.SetCustomProcessColorDescriptions(
+                  {"process/cyan", "process/magenta", "process/yellow", "ClassicColors/Green"}),
+              0);
+}
+
+std::string fourthInk(const std::string& file)
+{
+    const TestSupport::LcmsIt8 it8(file);
+    const char* ink = it8 ? it8.property("PROCESS_COLOR_DESCRIPTION_4") : nullptr;
+    return ink ? ink : "";
+}
+
+// The merge maps the inks by colour only when the held chart has no ink set: then the green
+// fourth ink becomes the setup's black and the save reports changed inks.
+TEST_F(YarnovalWindows, TheMergeMapsInksOnlyForAChartWithoutInkSet)
+{
+    struct Case {
+        int inkSet;
+        const char* savedInk;
+        bool changed;
+    };
+    for (const Case& c : {Case{22, "ClassicColors/Green", false}, Case{-1, "process/black", true}}) {
+        auto probe = window();
+        const std::string name = "set" + std::to_string(c.inkSet + 1);
+        ASSERT_EQ(probe->baseLoad(copyOfFogra(name + ".it8").c_str()), 0) << handler.GetEventString();
+        ASSERT_NE(probe->mCurrentCgatsLayout, nullptr);
+        describeFourthInkAsGreen(*probe->mCurrentCgatsLayout);
+        probe->mCurrentCgatsLayout->SetInkSet(c.inkSet);
+        const std::string saved = (folder / (name + "_saved.it8")).string();
+        bool changed = !c.changed;
+        ASSERT_EQ(probe->doSaveCgats(saved, name + ".meas", changed), 0) << handler.GetEventString();
+        EXPECT_EQ(fourthInk(saved), c.savedInk) << c.inkSet;
+        EXPECT_EQ(changed, c.changed) << c.inkSet;
+    }
+}
+
+TEST_F(YarnovalWindows, AReloadWithoutFilesDoesNothingAndAFailedOneIsShownAndCleared)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const int entries = frame.mLayoutComboBox->count();
+    EXPECT_EQ(frame.ReloadMeasurementWithInkMappedLayout(), 0);
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries);
+    EXPECT_TRUE(frame.mTemporaryLayoutEntry.empty());
+
+    const std::string broken = (folder / "lost.it8").string();
+    TestSupport::writeFile(broken, "CGATS.17\nBEGIN_DATA\nnonsense\n");
+    frame.mMeasurementFiles.push_back(broken);
+    BoxCloser closer;
+    closer.arm();
+    EXPECT_EQ(frame.ReloadMeasurementWithInkMappedLayout(), 0);
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(closer.text, QStringLiteral("Error in re-loading measurement."));
+    EXPECT_FALSE(closer.informative.isEmpty());
+    EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
+}
+
+// A run on a chart whose inks the merge maps anew writes the file, then loads it back as a
+// measurement on its ink-mapped layout, which becomes the current, temporary entry.
+TEST_F(YarnovalRun, AnInkChangedChartIsReloadedWithItsMappedLayout)
+{
+    selectFogra();
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    ASSERT_EQ(frame->mCurrentCgatsLayout->GetInkSetNumber(), -1);
+    describeFourthInkAsGreen(*frame->mCurrentCgatsLayout);
+    const int entries = frame->mLayoutComboBox->count();
+    // A box would stop the run: one that came up is closed and fails the test.
+    BoxCloser closer;
+    closer.arm();
+    measureToTheEnd(*frame);
+    EXPECT_FALSE(closer.seen) << closer.informative.toStdString();
+    EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+    const std::string written = frame->mMeasurementFiles[0];
+    EXPECT_EQ(fourthInk(written), "process/black");
+
+    EXPECT_EQ(frame->mTemporaryLayoutEntry, "FOGRA39L__AutoMeas_0.meas");
+    EXPECT_EQ(frame->mLayoutComboBox->count(), entries + 1);
+    EXPECT_EQ(frame->mLayoutComboBox->currentText(), QStringLiteral("FOGRA39L__AutoMeas_0.meas"));
+    EXPECT_EQ(frame->mLayoutName, "FOGRA39L__AutoMeas_0.meas");
+    EXPECT_EQ(TCMS_LayoutExists("FOGRA39L__AutoMeas_0.meas"), 1);
+    EXPECT_EQ(frame->mLastMessageKind, static_cast<int>(Measure::MessageMeasured));
+    EXPECT_EQ(frame->mMeasureState, FrameProbe::MeasurementDone);
+    // The window now holds the reloaded file: its chart has the mapped inks and every sample
+    // its measured value.
+    std::vector<CorvaneCalculator::CVCALC_CInk> inks;
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    frame->mCurrentCgatsLayout->getInksInCGATS(inks, nullptr, false);
+    ASSERT_EQ(inks.size(), 4u);
+    EXPECT_EQ(inks[3], CorvaneCalculator::CVCALC_CInk::BlackInk());
+    EXPECT_EQ(measuredCount(*frame), 1617u);
+    std::filesystem::remove(written);
 }
 
 } // namespace
