@@ -25,7 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+#include <QFileDialog>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <Brimtal/CErrorHandler.h>
@@ -42,6 +44,7 @@
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
@@ -101,6 +104,7 @@ public:
     using CCVMeasureBase::mPatchModeCheckBox;
     using CCVMeasureBase::mSctvLabel;
     using CCVMeasureBase::mView;
+    using CCVMeasureBase::BrowseCGATSFileName;
     int baseLoad(const char* file) { return CCVMeasureBase::LoadCGATSAsMeasurement(file); }
 
     static std::vector<std::ptrdiff_t> slotOrder()
@@ -727,6 +731,112 @@ TEST_F(YarnovalRun, AnInkChangedChartIsReloadedWithItsMappedLayout)
     EXPECT_EQ(inks[3], CorvaneCalculator::CVCALC_CInk::BlackInk());
     EXPECT_EQ(measuredCount(*frame), 1617u);
     std::filesystem::remove(written);
+}
+
+} // namespace
+
+namespace {
+
+// The open dialog of the Load button: its caption and filters, none preselected; cancelled.
+TEST_F(YarnovalWindows, TheOpenDialogPreselectsNoFilter)
+{
+    auto probe = window();
+    QString caption, selected;
+    QStringList filters;
+    bool seen = false;
+    QObject context;
+    std::function<void()> poll = [&] {
+        QTimer::singleShot(1, &context, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                caption = dialog->windowTitle();
+                selected = dialog->selectedNameFilter();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            } else {
+                poll();
+            }
+        });
+    };
+    poll();
+    std::string chosen = "stale";
+    EXPECT_EQ(probe->BrowseCGATSFileName(chosen), -1);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(caption, QStringLiteral("Load Measured Data"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Cgats files(*.it8 *.txt)")}));
+    // The first filter is in force when none is preselected.
+    EXPECT_EQ(selected, QStringLiteral("All files (*.*)"));
+}
+
+// The export of the desired values keeps to its folder: an entry that names another folder
+// writes nothing, a plain entry its file.
+TEST_F(YarnovalRun, TheDesiredValuesExportKeepsToItsFolder)
+{
+    const std::filesystem::path exports = folder / "exports";
+    std::filesystem::create_directories(exports / "sub");
+    std::filesystem::create_directories(folder / "layouts" / "sub");
+    const std::filesystem::path layout = folder / "layouts" / "FOGRA39L.it8";
+    std::filesystem::copy_file(layout, folder / "outside.it8");
+    std::filesystem::copy_file(layout, folder / "layouts" / "sub" / "inner.it8");
+    setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", exports.c_str(), 1);
+    for (const char* entry : {"../outside.it8", "sub/inner.it8"}) {
+        frame->mLayoutComboBox->addItem(QString::fromUtf8(entry));
+        BoxCloser closer;
+        closer.arm();
+        frame->mLayoutComboBox->setCurrentIndex(frame->mLayoutComboBox->count() - 1);
+        // The entry's chart was made and activated: the export step was reached.
+        EXPECT_FALSE(closer.seen) << entry << ": " << closer.informative.toStdString();
+        EXPECT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure) << entry;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside.it8__Desired.it8"));
+    EXPECT_TRUE(std::filesystem::is_empty(exports / "sub"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(exports), std::filesystem::directory_iterator()), 1);
+    selectFogra();
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    const TestSupport::LcmsIt8 desired((exports / "FOGRA39L.it8__Desired.it8").string());
+    ASSERT_TRUE(desired);
+    EXPECT_EQ(desired.propertyDbl("NUMBER_OF_SETS"), 1617.0);
+}
+
+// "From Setup" names no file: the simulated table answers with the desired values, which the
+// export wrote before the run.
+TEST_F(YarnovalRun, FromSetupMeasuresTheDesiredValues)
+{
+    setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", folder.path().c_str(), 1);
+    frame->mLayoutComboBox->setCurrentIndex(0);
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    ASSERT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure) << handler.GetEventString();
+    const TestSupport::LcmsIt8 desired((folder / "From Setup__Desired.it8").string());
+    ASSERT_TRUE(desired);
+    measureToTheEnd(*frame);
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+    const TestSupport::LcmsIt8 measured(frame->mMeasurementFiles[0]);
+    ASSERT_TRUE(measured);
+    const int sets = static_cast<int>(desired.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_GT(sets, 0);
+    ASSERT_EQ(static_cast<int>(measured.propertyDbl("NUMBER_OF_SETS")), sets);
+    // Spectra matched to the desired colours: near them on average, the paper exactly.
+    double total = 0.0;
+    for (int s = 0; s < sets; ++s) {
+        double sum = 0.0;
+        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+            sum += std::pow(measured.value(s, field) - desired.value(s, field), 2);
+        total += std::sqrt(sum);
+    }
+    EXPECT_LT(total / sets, 8.0);
+    for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+        EXPECT_NEAR(measured.value(0, field), desired.value(0, field), 0.05) << field;
+    std::filesystem::remove(frame->mMeasurementFiles[0]);
+}
+
+// The measuring window connected to the simulated table with FOGRA39L ready to measure: the
+// "Patch Mode" box above the measurement condition.
+TEST_F(YarnovalRun, ReferencePicture)
+{
+    selectFogra();
+    QCoreApplication::processEvents();
+    TestSupport::expectMatchesReference(frame->grab().toImage(), "measuring-window-ready");
 }
 
 } // namespace
