@@ -9,9 +9,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -29,6 +27,7 @@
 
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
+#include "PanelWindow.h"
 
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
@@ -103,36 +102,29 @@ CCVMeasureBase::CCVMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
                                          "Error %d in creating view", static_cast<int>(mView->error()));
         return;
     }
-    mView->setLayoutStyle(View::StyleProportional);
-    mView->setShowPatchBorders(true);
-    mView->setScalingMode(View::ScaleFit);
-    mView->setLayoutType(DefaultLayout);
-    mView->setMeasurementType(LayoutReference, Measured, std::string(), std::string());
-    mView->setViewMode(View::ViewSplit);
+    Panel::setUpView(*mView);
 }
 
 CCVMeasureBase::~CCVMeasureBase()
 {
     mConnections.clear();
-    std::vector<QPointer<QWidget>> own{mSampleIdLabel, mDeviceCoordinatesFrame, mNotUsedLabel, mDeltaELabel,
-                                       mDeltaECaption, mMessageLabel,           mSaveButton,   mLoadButton,
-                                       mOkButton};
-    for (int c = 0; c < 2; ++c) {
-        for (QWidget* w : {static_cast<QWidget*>(mColumnFrame[c]), static_cast<QWidget*>(mColumnHeader[c]),
-                           static_cast<QWidget*>(mSwatch[c]), static_cast<QWidget*>(mDensityLabel[c]),
-                           static_cast<QWidget*>(mDotAreaLabel[c]), static_cast<QWidget*>(mSctvLabel[c]),
-                           static_cast<QWidget*>(mDeltaEPSLabel[c])})
-            own.emplace_back(w);
-        for (QLabel* label : mLabLabel[c])
-            own.emplace_back(label);
-    }
-    for (const QPointer<QWidget>& w : own)
-        if (w && !w->parent())
-            delete w.data();
+    Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
     delete mCurrentCgatsLayout;
     mCurrentCgatsLayout = nullptr;
     if (!mLayoutName.empty())
         TCMS_LayoutRemove(mLayoutName.c_str());
+}
+
+Panel::References CCVMeasureBase::references()
+{
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured, mSolidDesired, mSolidMeasured};
+}
+
+Panel::FeedbackWidgets CCVMeasureBase::feedbackWidgets()
+{
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,       mLabLabel,
+            mColumnFrame,    mDensityLabel,            mDotAreaLabel, mSctvLabel,    mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType CCVMeasureBase::getCVMeasureResult() const
@@ -212,19 +204,7 @@ int CCVMeasureBase::initSignals()
 
 int CCVMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 {
-    const std::string f = function("setModel");
-    if (!mView)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError, "Error %d in View", -1);
-    if (mView->error() != View::NoError)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError, "Error %d in View",
-                                                static_cast<int>(mView->error()));
-    if (mView->setModel(model) != 0)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError,
-                                                "Error %d in View->setModel()", static_cast<int>(mView->error()));
-    mModel = model;
-    mView->setGreyOutMode(View::GreyOutNone);
-    mView->setSelectionUnit(View::SelectPatch);
-    return 0;
+    return Panel::bindModel(mView, model, *mErrorHandler, "Measure::CCVMeasureBase::setModel", mModel);
 }
 
 void CCVMeasureBase::setDisplay(int sampleNr)
@@ -234,12 +214,9 @@ void CCVMeasureBase::setDisplay(int sampleNr)
     const Panel::PatchView view =
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
                              mView->measurementType2(), mCurrentCgatsLayout, mChannelInks,
-                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                              mSolidDesired, mSolidMeasured});
+                             references());
     Panel::showPatch(view,
-                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel, mColumnFrame,
-                      mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel,
-                      &mDeltaECaption},
+                     feedbackWidgets(),
                      mInkChannelLabels);
 }
 
@@ -248,8 +225,7 @@ int CCVMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout, mChannelInks,
-                                {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                                 mSolidDesired, mSolidMeasured});
+                                references());
     return 1;
 }
 
@@ -261,18 +237,11 @@ void CCVMeasureBase::clearAllMeasurements()
 
 int CCVMeasureBase::UpdateDeviceCoordinatesPanel()
 {
-    for (QLabel* label : mInkChannelLabels)
-        delete label;
-    mInkChannelLabels.clear();
-    if (!mDeviceCoordinatesFrame || !mSampleIdLabel) {
-        SelectBadSamples();
-        return 0;
-    }
-    Panel::rebuildDeviceCoordinatesPage(
-        *this, *mDeviceCoordinatesFrame, *mSampleIdLabel, mShownInks, mChannelInks, mInkChannelLabels,
-        [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
-            return CreateInkChannelWidget(channelInk, shownInk);
-        });
+    Panel::updateDeviceCoordinates(*this, mDeviceCoordinatesFrame, mSampleIdLabel, mShownInks, mChannelInks,
+                                   mInkChannelLabels,
+                                   [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
+                                       return CreateInkChannelWidget(channelInk, shownInk);
+                                   });
     SelectBadSamples();
     return 0;
 }

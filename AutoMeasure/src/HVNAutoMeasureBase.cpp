@@ -8,9 +8,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -26,6 +24,7 @@
 
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
+#include "PanelWindow.h"
 #include "ViewFactory.h"
 
 using CorvaneCalculator::CErrorHandler;
@@ -62,12 +61,7 @@ HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHa
                                          static_cast<int>(mView->error()));
         return;
     }
-    mView->setLayoutStyle(View::StyleProportional);
-    mView->setShowPatchBorders(true);
-    mView->setScalingMode(View::ScaleFit);
-    mView->setLayoutType(DefaultLayout);
-    mView->setMeasurementType(LayoutReference, Measured, std::string(), std::string());
-    mView->setViewMode(View::ViewSplit);
+    Panel::setUpView(*mView);
 }
 
 HVNAutoMeasureBase::~HVNAutoMeasureBase()
@@ -76,23 +70,21 @@ HVNAutoMeasureBase::~HVNAutoMeasureBase()
     mConnections.clear();
     // The widgets are made without a parent and laid out by the derived panels; those never
     // laid out (the sample label before the first ink-values page, say) are deleted here.
-    std::vector<QPointer<QWidget>> own{mSampleIdLabel, mDeviceCoordinatesFrame, mNotUsedLabel, mDeltaELabel,
-                                       mDeltaECaption, mMessageLabel,           mSaveButton,   mLoadButton,
-                                       mOkButton};
-    for (int c = 0; c < 2; ++c) {
-        for (QWidget* w : {static_cast<QWidget*>(mColumnFrame[c]), static_cast<QWidget*>(mColumnHeader[c]),
-                           static_cast<QWidget*>(mSwatch[c]), static_cast<QWidget*>(mDensityLabel[c]),
-                           static_cast<QWidget*>(mDotAreaLabel[c]), static_cast<QWidget*>(mSctvLabel[c]),
-                           static_cast<QWidget*>(mDeltaEPSLabel[c])})
-            own.emplace_back(w);
-        for (QLabel* label : mLabLabel[c])
-            own.emplace_back(label);
-    }
-    for (const QPointer<QWidget>& w : own)
-        if (w && !w->parent())
-            delete w.data();
+    Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
     if (!mLayoutName.empty())
         TCMS_LayoutRemove(mLayoutName.c_str());
+}
+
+Panel::References HVNAutoMeasureBase::references()
+{
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured, mSolidDesired, mSolidMeasured};
+}
+
+Panel::FeedbackWidgets HVNAutoMeasureBase::feedbackWidgets()
+{
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,       mLabLabel,
+            mColumnFrame,    mDensityLabel,            mDotAreaLabel, mSctvLabel,    mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType HVNAutoMeasureBase::getCVMeasureResult() const
@@ -147,9 +139,7 @@ int HVNAutoMeasureBase::initAllControlls()
 
 int HVNAutoMeasureBase::initFeedbackControlls()
 {
-    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,
-                                  mLabLabel, mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel,
-                                  mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    Panel::createFeedbackWidgets(feedbackWidgets());
     return 0;
 }
 
@@ -171,21 +161,7 @@ int HVNAutoMeasureBase::initSignals()
 
 int HVNAutoMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 {
-    static const char* const kFunction = "Measure::HVNAutoMeasureBase::setModel";
-    if (!mView)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
-                                                -1);
-    if (mView->error() != View::NoError)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
-                                                static_cast<int>(mView->error()));
-    if (mView->setModel(model) != 0)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError,
-                                                "Error %d in View->setModel()",
-                                                static_cast<int>(mView->error()));
-    mModel = model;
-    mView->setGreyOutMode(View::GreyOutNone);
-    mView->setSelectionUnit(View::SelectPatch);
-    return 0;
+    return Panel::bindModel(mView, model, *mErrorHandler, "Measure::HVNAutoMeasureBase::setModel", mModel);
 }
 
 void HVNAutoMeasureBase::setDisplay(int sampleNr)
@@ -197,12 +173,9 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
     const Panel::PatchView view =
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
                              mView->measurementType2(), mCurrentCgatsLayout.get(), mChannelInks,
-                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                              mSolidDesired, mSolidMeasured});
+                             references());
     Panel::showPatch(view,
-                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
-                      mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel,
-                      &mDeltaELabel, &mDeltaECaption},
+                     feedbackWidgets(),
                      mInkChannelLabels);
 }
 
@@ -211,25 +184,17 @@ int HVNAutoMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout.get(), mChannelInks,
-                                {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                                 mSolidDesired, mSolidMeasured});
+                                references());
     return 1;
 }
 
 int HVNAutoMeasureBase::UpdateDeviceCoordinatesPanel()
 {
-    for (QLabel* label : mInkChannelLabels)
-        delete label;
-    mInkChannelLabels.clear();
-    if (!mDeviceCoordinatesFrame || !mSampleIdLabel) {
-        SelectBadSamples();
-        return 0;
-    }
-    Panel::rebuildDeviceCoordinatesPage(
-        *this, *mDeviceCoordinatesFrame, *mSampleIdLabel, mShownInks, mChannelInks, mInkChannelLabels,
-        [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
-            return CreateInkChannelWidget(channelInk, shownInk);
-        });
+    Panel::updateDeviceCoordinates(*this, mDeviceCoordinatesFrame, mSampleIdLabel, mShownInks, mChannelInks,
+                                   mInkChannelLabels,
+                                   [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
+                                       return CreateInkChannelWidget(channelInk, shownInk);
+                                   });
     SelectBadSamples();
     return 0;
 }

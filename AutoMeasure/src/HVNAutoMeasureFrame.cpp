@@ -23,6 +23,7 @@
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelRun.h"
+#include "PanelWindow.h"
 
 namespace Measure {
 
@@ -343,11 +344,7 @@ void HVNAutoMeasureFrame::onMeasureStop()
 
 void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, bool stop)
 {
-    mStartButton->setEnabled(start);
-    mPauseButton->setEnabled(pause);
-    mStopButton->setEnabled(stop);
-    if (start)
-        mStartButton->setFocus();
+    Panel::enableMeasurementButtons(mStartButton, mPauseButton, mStopButton, start, pause, stop);
 }
 
 void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
@@ -366,93 +363,25 @@ void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::st
 
 void HVNAutoMeasureFrame::showCountedMessage()
 {
-    if (!mMessageLabel)
-        return;
-    const std::size_t n = mMeasurementFiles.size();
-    if (n == 0)
-        mMessageLabel->setText(QStringLiteral("No Measurements."));
-    else if (n == 1)
-        mMessageLabel->setText(QStringLiteral("1 Measurement completed."));
-    else
-        mMessageLabel->setText(QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(n)));
+    if (mMessageLabel)
+        mMessageLabel->setText(Panel::countedMessage(mMeasurementFiles.size()));
 }
 
 HVNAutoMeasureFrame::MeasureState HVNAutoMeasureFrame::SetMeasureState(MeasureState state, const QString& text)
 {
-    const auto common = [this](bool connect, bool save, bool start) {
-        mConnectButton->setEnabled(connect);
-        mLayoutCombo->setEnabled(mLayoutsComboEnabled);
-        mSaveButton->setEnabled(save);
-        mLoadButton->setEnabled(true);
-        mStartButton->setEnabled(start);
-        mPauseButton->setEnabled(false);
-        mStopButton->setEnabled(false);
-    };
-    switch (state) {
-    case NoConnection:
-        common(true, false, false);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case NoLayout:
-        common(true, false, false);
-        setupViewPane();
-        mMessageLabel->setText(text);
-        break;
-    case ReadyToMeasure:
-        common(true, false, mConnected);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case MeasureError:
-        common(mConnected, false, mConnected);
-        setupViewPane();
-        mErrorHandler->ClearEvent();
-        mMessageLabel->setText(text);
-        break;
-    case Measuring:
-    case Paused:
-        mConnectButton->setEnabled(false);
-        mLayoutCombo->setEnabled(false);
-        mSaveButton->setEnabled(false);
-        mLoadButton->setEnabled(false);
-        mMessageLabel->setText(text);
-        break;
-    case MeasurementDone:
-    case MeasurementLoaded: {
-        common(true, true, mConnected);
-        const int written = OnMeasurementDone();
-        if (written != 0) {
-            mMessageLabel->setText(QString::fromUtf8(mErrorHandler->GetEventString()));
-            mErrorHandler->ClearEvent();
-        }
-        setupViewPane();
-        SelectBadSamples();
-        if (written == 0)
-            showCountedMessage();
-        break;
-    }
-    case ExistingMeasurementLoaded:
-        common(true, true, mConnected);
-        setupViewPane();
-        SelectBadSamples();
-        showCountedMessage();
-        break;
-    default:
-        return state;
-    }
-    mMeasureState = state;
+    const Panel::RunControls controls{mConnectButton, mLayoutCombo, mSaveButton,  mLoadButton,
+                                      mStartButton,   mPauseButton, mStopButton, mMessageLabel};
+    const Panel::StateRules rules{mLayoutsComboEnabled, true, mMouseHoverValues};
+    const Panel::StateHooks hooks{[this] { return OnMeasurementDone(); }, [this] { SelectBadSamples(); }};
+    if (Panel::applyState(state, text, mConnected, mMeasurementFiles, controls, rules, mView, *mErrorHandler,
+                          hooks))
+        mMeasureState = state;
     return state;
 }
 
 void HVNAutoMeasureFrame::setupViewPane()
 {
-    if (!mView)
-        return;
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(mMouseHoverValues ? View::SelectionHover : View::SelectionOff);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, mMouseHoverValues);
 }
 
 void HVNAutoMeasureFrame::enableControlls(bool on)

@@ -1,0 +1,194 @@
+// The window work the measuring panels and the plug-in's windows share.
+#include "PanelWindow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <Brimtal/CErrorHandler.h>
+#include <Ivrolek/Model.h>
+#include <Ivrolek/View.h>
+
+#include "PanelRun.h"
+
+using CorvaneCalculator::CErrorHandler;
+
+namespace Measure {
+namespace Panel {
+
+void setUpView(View& view)
+{
+    view.setLayoutStyle(View::StyleProportional);
+    view.setShowPatchBorders(true);
+    view.setScalingMode(View::ScaleFit);
+    view.setLayoutType(DefaultLayout);
+    view.setMeasurementType(LayoutReference, Measured, std::string(), std::string());
+    view.setViewMode(View::ViewSplit);
+}
+
+int bindModel(View* view, const std::shared_ptr<Model>& model, CErrorHandler& handler, const std::string& function,
+              std::shared_ptr<Model>& held)
+{
+    if (!view)
+        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError, "Error %d in View", -1);
+    if (view->error() != View::NoError)
+        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError, "Error %d in View",
+                                         static_cast<int>(view->error()));
+    if (view->setModel(model) != 0)
+        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError,
+                                         "Error %d in View->setModel()", static_cast<int>(view->error()));
+    held = model;
+    view->setGreyOutMode(View::GreyOutNone);
+    view->setSelectionUnit(View::SelectPatch);
+    return 0;
+}
+
+void updateDeviceCoordinates(QWidget& owner, QFrame* frame, QLabel* sampleIdLabel,
+                             const std::vector<CorvaneCalculator::CVCALC_CInk>& shownInks,
+                             const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                             std::vector<QLabel*>& inkLabels, const InkChannelWidgetMaker& channelWidget)
+{
+    for (QLabel* label : inkLabels)
+        delete label;
+    inkLabels.clear();
+    if (frame && sampleIdLabel)
+        rebuildDeviceCoordinatesPage(owner, *frame, *sampleIdLabel, shownInks, channelInks, inkLabels,
+                                     channelWidget);
+}
+
+void deleteUnplacedWidgets(const FeedbackWidgets& widgets, std::initializer_list<QWidget*> others)
+{
+    std::vector<QPointer<QWidget>> own{*widgets.sampleId, *widgets.deviceCoordinatesFrame, *widgets.notUsed,
+                                       *widgets.deltaE, *widgets.deltaECaption};
+    for (QWidget* w : others)
+        own.emplace_back(w);
+    for (int c = 0; c < 2; ++c) {
+        for (QWidget* w : {static_cast<QWidget*>(widgets.columnFrame[c]), static_cast<QWidget*>(widgets.columnHeader[c]),
+                           static_cast<QWidget*>(widgets.swatch[c]), static_cast<QWidget*>(widgets.density[c]),
+                           static_cast<QWidget*>(widgets.dotArea[c]), static_cast<QWidget*>(widgets.sctv[c]),
+                           static_cast<QWidget*>(widgets.deltaEPS[c])})
+            own.emplace_back(w);
+        for (int i = 0; i < 3; ++i)
+            own.emplace_back(widgets.lab[c][i]);
+    }
+    // A widget laid out belongs to its parent, which may have deleted it already.
+    for (const QPointer<QWidget>& w : own)
+        if (w && !w->parent())
+            delete w.data();
+}
+
+void errorBox(QWidget* parent, const QString& text, CErrorHandler& handler)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(handler.GetEventString())));
+    box.setStandardButtons(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setModal(true);
+    box.exec();
+    handler.ClearEvent();
+}
+
+QString countedMessage(std::size_t measurements)
+{
+    if (measurements == 0)
+        return QStringLiteral("No Measurements.");
+    if (measurements == 1)
+        return QStringLiteral("1 Measurement completed.");
+    return QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(measurements));
+}
+
+void setUpViewPane(View* view, bool hover)
+{
+    if (!view)
+        return;
+    view->setGreyOutMode(View::GreyOutUnmeasured);
+    view->setSelectionMode(hover ? View::SelectionHover : View::SelectionOff);
+    view->setSelectionUnit(View::SelectPatch);
+    view->setShowSelection(true);
+}
+
+void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, bool startOn,
+                              bool pauseOn, bool stopOn)
+{
+    start->setEnabled(startOn);
+    pause->setEnabled(pauseOn);
+    stop->setEnabled(stopOn);
+    if (startOn)
+        start->setFocus();
+}
+
+bool applyState(int state, const QString& text, bool connected, const std::vector<std::string>& files,
+                const RunControls& c,
+                const StateRules& rules, View* view, CErrorHandler& handler, const StateHooks& hooks)
+{
+    const auto resting = [&](bool connect, bool save, bool start) {
+        c.connect->setEnabled(connect);
+        c.layouts->setEnabled(rules.layoutsEnabled);
+        c.save->setEnabled(save);
+        c.load->setEnabled(true);
+        c.start->setEnabled(start);
+        c.pause->setEnabled(false);
+        c.stop->setEnabled(false);
+    };
+    const auto counted = [&] { c.message->setText(countedMessage(files.size())); };
+    switch (state) {
+    case StateNoConnection:
+        resting(true, false, false);
+        setUpViewPane(view, rules.hover);
+        counted();
+        return true;
+    case StateNoLayout:
+        resting(true, false, false);
+        setUpViewPane(view, rules.hover);
+        c.message->setText(text);
+        return true;
+    case StateReadyToMeasure:
+        resting(true, false, connected);
+        setUpViewPane(view, rules.hover);
+        counted();
+        return true;
+    case StateMeasureError:
+        resting(connected, false, connected);
+        setUpViewPane(view, rules.hover);
+        handler.ClearEvent();
+        c.message->setText(text);
+        return true;
+    case StateMeasuring:
+    case StatePaused:
+        c.connect->setEnabled(false);
+        c.layouts->setEnabled(false);
+        c.save->setEnabled(false);
+        c.load->setEnabled(false);
+        c.message->setText(text);
+        return true;
+    case StateMeasurementDone:
+    case StateMeasurementLoaded: {
+        resting(true, true, connected && (state == StateMeasurementDone || rules.startWhenLoaded));
+        const int written = hooks.writeMeasurement();
+        if (written != 0) {
+            c.message->setText(QString::fromUtf8(handler.GetEventString()));
+            handler.ClearEvent();
+        }
+        setUpViewPane(view, rules.hover);
+        hooks.selectReferences();
+        if (written == 0)
+            counted();
+        return true;
+    }
+    case StateExistingMeasurementLoaded:
+        resting(true, true, connected);
+        setUpViewPane(view, rules.hover);
+        hooks.selectReferences();
+        counted();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Panel
+} // namespace Measure

@@ -1,0 +1,111 @@
+// The window work the measuring panels and the plug-in's windows share: the chart view's
+// set-up, binding a model, the ink-values page, the error box, the widgets never laid out, and
+// the measuring states' controls and texts.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include <Brimtal/CVCALC_CInk.h>
+
+#include "PanelDisplay.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace CorvaneCalculator {
+class CErrorHandler;
+}
+
+namespace Measure {
+
+class Model;
+class View;
+
+namespace Panel {
+
+// The chart view as every window shows it: proportional patches with borders, scaled to fit,
+// the default layout, the reference beside the measured values.
+void setUpView(View& view);
+
+// Binds the model to the view: 0, or the event number (-100, function) when the view is in
+// error or refuses the model; held is the model on success.
+int bindModel(View* view, const std::shared_ptr<Model>& model, CorvaneCalculator::CErrorHandler& handler,
+              const std::string& function, std::shared_ptr<Model>& held);
+
+// Deletes the old tint labels and, when the frame and the sample label exist, puts a new
+// ink-values page in the frame.
+void updateDeviceCoordinates(QWidget& owner, QFrame* frame, QLabel* sampleIdLabel,
+                             const std::vector<CorvaneCalculator::CVCALC_CInk>& shownInks,
+                             const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                             std::vector<QLabel*>& inkLabels, const InkChannelWidgetMaker& channelWidget);
+
+// The feedback widgets and the others the windows make without a parent: those never laid out
+// (and so without a parent still) are deleted.
+void deleteUnplacedWidgets(const FeedbackWidgets& widgets, std::initializer_list<QWidget*> others);
+
+// A modal box with text, the handler's pending event as its detail and Cancel; afterwards the
+// event is cleared.
+void errorBox(QWidget* parent, const QString& text, CorvaneCalculator::CErrorHandler& handler);
+
+// "No Measurements.", "1 Measurement completed.", "<n> Measurements completed.".
+QString countedMessage(std::size_t measurements);
+
+// The view while no run is under way: unmeasured patches greyed out, patches selected, values
+// on hover when hover is set.
+void setUpViewPane(View* view, bool hover);
+
+// The run buttons as the controller asks; Start takes the focus when it is on.
+void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, bool startOn,
+                              bool pauseOn, bool stopOn);
+
+// The controls the measuring states set.
+struct RunControls {
+    QPushButton* connect;
+    QComboBox* layouts;
+    QPushButton* save;
+    QPushButton* load;
+    QPushButton* start;
+    QPushButton* pause;
+    QPushButton* stop;
+    QLabel* message;
+};
+
+// Where the windows differ in their states.
+struct StateRules {
+    // The combo box in the states without a run under way.
+    bool layoutsEnabled;
+    // Start follows the connection after a loaded measurement (else it is off there).
+    bool startWhenLoaded;
+    // The view shows values on hover.
+    bool hover;
+};
+
+// What a window does in its states besides the controls.
+struct StateHooks {
+    // Writes the finished or loaded measurement: 0 or the event number.
+    std::function<int()> writeMeasurement;
+    // Recomputes the paper and solid references.
+    std::function<void()> selectReferences;
+};
+
+// Applies a measuring state (a RunState value, 0 to 8) to the controls, the
+// view and the message label; false (and nothing done) for any other value. text is shown in
+// the states that show their own text; files are the measurement files written (counted after
+// the write).
+bool applyState(int state, const QString& text, bool connected, const std::vector<std::string>& files,
+                const RunControls& controls,
+                const StateRules& rules, View* view, CorvaneCalculator::CErrorHandler& handler,
+                const StateHooks& hooks);
+
+} // namespace Panel
+} // namespace Measure
