@@ -9,10 +9,12 @@
 #include <QPushButton>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Ivrolek/Controller.h>
 #include <Ivrolek/Model.h>
+#include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
-
-#include "PanelRun.h"
+#include <Lembrac/ScopedConnection.h>
+#include <Lembrac/SignalForwarder.h>
 
 using CorvaneCalculator::CErrorHandler;
 
@@ -119,6 +121,41 @@ void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButto
     stop->setEnabled(stopOn);
     if (startOn)
         start->setFocus();
+}
+
+std::shared_ptr<ScopedConnection> onClicked(QPushButton* button, std::function<void(bool)> handler)
+{
+    if (!button)
+        return nullptr;
+    return ScopedConnection::createShared(
+        sigfwd::connect_to_function<void(bool)>(button, "2clicked(bool)", std::move(handler)));
+}
+
+void setMeasureMode(Model* model, bool patchMode)
+{
+    if (model)
+        model->setMeasureMode(patchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+}
+
+void setUpViewForRun(View* view)
+{
+    if (view && view->selectionUnit() != View::SelectRow) {
+        view->setSelectionUnit(View::SelectRow);
+        view->setSelectionMode(View::SelectionOff);
+        view->selectSample(Sample::sInvalidNr, false, true);
+    }
+}
+
+MessageOutcome handleMeasurementMessage(Message kind, const std::string& text, View* view, int lastKind,
+                                        const QString& shownText, Controller* controller)
+{
+    const unsigned int pages = view ? view->nrPages() : 0;
+    const unsigned int page = view ? view->page() : 0;
+    const MessageOutcome outcome = measurementMessage(kind, text, pages, page, lastKind, shownText);
+    beep(outcome.beeps);
+    if (outcome.nextPage && controller)
+        controller->setPage(page + 1);
+    return outcome;
 }
 
 bool applyState(int state, const QString& text, bool connected, const std::vector<std::string>& files,

@@ -14,9 +14,13 @@
 
 #include <Brimtal/CVCALC_CInk.h>
 
+#include <Ivrolek/MeasureInterface.h>
+
 #include "PanelDisplay.h"
+#include "PanelRun.h"
 
 class QComboBox;
+class ScopedConnection;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -28,6 +32,7 @@ class CErrorHandler;
 
 namespace Measure {
 
+class Controller;
 class Model;
 class View;
 
@@ -67,6 +72,20 @@ void setUpViewPane(View* view, bool hover);
 // The run buttons as the controller asks; Start takes the focus when it is on.
 void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, bool startOn,
                               bool pauseOn, bool stopOn);
+
+// A button's clicked(bool) reaches handler for as long as the connection is kept; null for no
+// button.
+std::shared_ptr<ScopedConnection> onClicked(QPushButton* button, std::function<void(bool)> handler);
+
+// The start of a run: the model measures patch by patch in patch mode, else row by row.
+void setMeasureMode(Model* model, bool patchMode);
+// The view while a run is under way: rows are measured, nothing is selected.
+void setUpViewForRun(View* view);
+
+// A controller message to a window: gives its beeps and lets the controller go on with the next
+// page when a page that was not the last is done; the outcome's state is the window's to apply.
+MessageOutcome handleMeasurementMessage(Message kind, const std::string& text, View* view, int lastKind,
+                                        const QString& shownText, Controller* controller);
 
 // The controls the measuring states set.
 struct RunControls {

@@ -22,7 +22,6 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Lembrac/SignalForwarder.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelCharts.h"
@@ -177,9 +176,7 @@ int CCVMeasureBase::initAllControlls()
 
 int CCVMeasureBase::initFeedbackControlls()
 {
-    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
-                                  mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel,
-                                  &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    Panel::createFeedbackWidgets(feedbackWidgets());
     // The SCTV row stands before the percentage colour difference here.
     for (int c = 0; c < 2; ++c)
         moveRowBefore(mColumnFrame[c], mSctvLabel[c], mDeltaEPSLabel[c]);
@@ -191,14 +188,12 @@ int CCVMeasureBase::initSignals()
     if (mView)
         mConnections.push_back(ScopedConnection::createShared(
             mView->signalSelectionChanged.connect([this](unsigned int n) { onSelectionChanged(n); })));
-    const auto button = [this](QPushButton* b, void (CCVMeasureBase::*handler)(bool)) {
-        if (b)
-            mConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-                b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mSaveButton, &CCVMeasureBase::onMeasureExport);
-    button(mOkButton, &CCVMeasureBase::onExitOK);
-    button(mLoadButton, &CCVMeasureBase::onLoadMeasurement);
+    for (const auto& button : {std::make_pair(mSaveButton, &CCVMeasureBase::onMeasureExport),
+                               std::make_pair(mOkButton, &CCVMeasureBase::onExitOK),
+                               std::make_pair(mLoadButton, &CCVMeasureBase::onLoadMeasurement)})
+        if (button.first)
+            mConnections.push_back(
+                Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
@@ -296,10 +291,7 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     if (mSaveButton)
         mSaveButton->setEnabled(true);
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(View::SelectionHover);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, true);
     UpdateDeviceCoordinatesPanel();
     return 0;
 }

@@ -182,16 +182,14 @@ int CCVMeasureFrame::initAllControlls()
 int CCVMeasureFrame::initSignals()
 {
     CCVMeasureBase::initSignals();
-    const auto button = [this](QPushButton* b, void (CCVMeasureFrame::*handler)(bool)) {
-        mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-            b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mConnectButton, &CCVMeasureFrame::onConnect);
-    button(mStartButton, &CCVMeasureFrame::onMeasureStart);
-    button(mPauseButton, &CCVMeasureFrame::onMeasurePause);
-    button(mStopButton, &CCVMeasureFrame::onMeasureStop);
-    button(mExitOkButton, &CCVMeasureFrame::onExitResults);
-    button(mCancelButton, &CCVMeasureFrame::onExitCancel);
+    for (const auto& button : {std::make_pair(mConnectButton, &CCVMeasureFrame::onConnect),
+                               std::make_pair(mStartButton, &CCVMeasureFrame::onMeasureStart),
+                               std::make_pair(mPauseButton, &CCVMeasureFrame::onMeasurePause),
+                               std::make_pair(mStopButton, &CCVMeasureFrame::onMeasureStop),
+                               std::make_pair(mExitOkButton, &CCVMeasureFrame::onExitResults),
+                               std::make_pair(mCancelButton, &CCVMeasureFrame::onExitCancel)})
+        mFrameConnections.push_back(
+            Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
         mLayoutComboBox, "2currentIndexChanged(int)", [this](int index) { onLayoutSelectionChanged(index); })));
     return 0;
@@ -383,16 +381,11 @@ void CCVMeasureFrame::onMeasureStart(bool)
     if (again)
         clearAllMeasurements();
     const bool patchMode = mPatchModeCheckBox && mPatchModeCheckBox->isChecked();
-    if (mModel)
-        mModel->setMeasureMode(patchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    Panel::setMeasureMode(mModel.get(), patchMode);
     SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
     repaint();
     QCoreApplication::processEvents();
-    if (mView && mView->selectionUnit() != View::SelectRow) {
-        mView->setSelectionUnit(View::SelectRow);
-        mView->setSelectionMode(View::SelectionOff);
-        mView->selectSample(Sample::sInvalidNr, false, true);
-    }
+    Panel::setUpViewForRun(mView);
     if (mController) {
         if (again)
             mController->setPage(0);
@@ -419,13 +412,8 @@ void CCVMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, b
 
 void CCVMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const unsigned int pages = mView ? mView->nrPages() : 0;
-    const unsigned int page = mView ? mView->page() : 0;
     const Panel::MessageOutcome outcome =
-        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
-    Panel::beep(outcome.beeps);
-    if (outcome.nextPage && mController)
-        mController->setPage(page + 1);
+        Panel::handleMeasurementMessage(kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(outcome.state, outcome.text);
     mLastMessageKind = kind;

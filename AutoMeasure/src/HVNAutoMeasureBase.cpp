@@ -19,7 +19,6 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Lembrac/SignalForwarder.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelCharts.h"
@@ -148,14 +147,12 @@ int HVNAutoMeasureBase::initSignals()
     if (mView)
         mConnections.push_back(ScopedConnection::createShared(
             mView->signalSelectionChanged.connect([this](unsigned int n) { onSelectionChanged(n); })));
-    const auto button = [this](QPushButton* b, void (HVNAutoMeasureBase::*handler)(bool)) {
-        if (b)
-            mConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-                b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mSaveButton, &HVNAutoMeasureBase::onMeasureExport);
-    button(mOkButton, &HVNAutoMeasureBase::onExitOK);
-    button(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement);
+    for (const auto& button : {std::make_pair(mSaveButton, &HVNAutoMeasureBase::onMeasureExport),
+                               std::make_pair(mOkButton, &HVNAutoMeasureBase::onExitOK),
+                               std::make_pair(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement)})
+        if (button.first)
+            mConnections.push_back(
+                Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
@@ -247,10 +244,7 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     if (mSaveButton)
         mSaveButton->setEnabled(true);
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(View::SelectionHover);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, true);
     UpdateDeviceCoordinatesPanel();
     return 0;
 }

@@ -316,16 +316,11 @@ void HVNAutoMeasureFrame::onSignalConnectionComplete(bool ok, const std::string&
 
 void HVNAutoMeasureFrame::onMeasureStart()
 {
-    if (mModel)
-        mModel->setMeasureMode(mPatchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    Panel::setMeasureMode(mModel.get(), mPatchMode);
     SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
     repaint();
     QCoreApplication::processEvents();
-    if (mView && mView->selectionUnit() != View::SelectRow) {
-        mView->setSelectionUnit(View::SelectRow);
-        mView->setSelectionMode(View::SelectionOff);
-        mView->selectSample(Sample::sInvalidNr, false, true);
-    }
+    Panel::setUpViewForRun(mView);
     if (mController)
         mController->start();
 }
@@ -349,13 +344,8 @@ void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool paus
 
 void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const unsigned int pages = mView ? mView->nrPages() : 0;
-    const unsigned int page = mView ? mView->page() : 0;
     const Panel::MessageOutcome outcome =
-        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
-    Panel::beep(outcome.beeps);
-    if (outcome.nextPage && mController)
-        mController->setPage(page + 1);
+        Panel::handleMeasurementMessage(kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
