@@ -21,6 +21,14 @@ using CorvaneCalculator::CErrorHandler;
 namespace Measure {
 namespace Panel {
 
+void createWindowControls(QPushButton** load, QPushButton** save, QLabel** message, QPushButton** ok)
+{
+    *load = new QPushButton(QStringLiteral("Load Measurement..."));
+    *save = new QPushButton(QStringLiteral("Save Measurement..."));
+    *message = new QLabel(QString());
+    *ok = new QPushButton(QStringLiteral("OK"));
+}
+
 void setUpView(View& view)
 {
     view.setLayoutStyle(View::StyleProportional);
@@ -31,11 +39,12 @@ void setUpView(View& view)
     view.setViewMode(View::ViewSplit);
 }
 
-int bindModel(View* view, const std::shared_ptr<Model>& model, CErrorHandler& handler, const std::string& function,
-              std::shared_ptr<Model>& held)
+int bindModel(View* view, const std::shared_ptr<Model>& model, CErrorHandler& handler,
+              const std::string& function, std::shared_ptr<Model>& held)
 {
     if (!view)
-        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError, "Error %d in View", -1);
+        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError, "Error %d in View",
+                                         -1);
     if (view->error() != View::NoError)
         return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError, "Error %d in View",
                                          static_cast<int>(view->error()));
@@ -68,10 +77,11 @@ void deleteUnplacedWidgets(const FeedbackWidgets& widgets, std::initializer_list
     for (QWidget* w : others)
         own.emplace_back(w);
     for (int c = 0; c < 2; ++c) {
-        for (QWidget* w : {static_cast<QWidget*>(widgets.columnFrame[c]), static_cast<QWidget*>(widgets.columnHeader[c]),
-                           static_cast<QWidget*>(widgets.swatch[c]), static_cast<QWidget*>(widgets.density[c]),
-                           static_cast<QWidget*>(widgets.dotArea[c]), static_cast<QWidget*>(widgets.sctv[c]),
-                           static_cast<QWidget*>(widgets.deltaEPS[c])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(widgets.columnFrame[c]), static_cast<QWidget*>(widgets.columnHeader[c]),
+              static_cast<QWidget*>(widgets.swatch[c]), static_cast<QWidget*>(widgets.density[c]),
+              static_cast<QWidget*>(widgets.dotArea[c]), static_cast<QWidget*>(widgets.sctv[c]),
+              static_cast<QWidget*>(widgets.deltaEPS[c])})
             own.emplace_back(w);
         for (int i = 0; i < 3; ++i)
             own.emplace_back(widgets.lab[c][i]);
@@ -159,8 +169,8 @@ MessageOutcome handleMeasurementMessage(Message kind, const std::string& text, V
 }
 
 bool applyState(int state, const QString& text, bool connected, const std::vector<std::string>& files,
-                const RunControls& c,
-                const StateRules& rules, View* view, CErrorHandler& handler, const StateHooks& hooks)
+                const RunControls& c, const StateRules& rules, View* view, CErrorHandler& handler,
+                const StateHooks& hooks)
 {
     const auto resting = [&](bool connect, bool save, bool start) {
         c.connect->setEnabled(connect);

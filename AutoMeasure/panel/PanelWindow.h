@@ -38,6 +38,9 @@ class View;
 
 namespace Panel {
 
+// The buttons and the message label of every window, made without a parent.
+void createWindowControls(QPushButton** load, QPushButton** save, QLabel** message, QPushButton** ok);
+
 // The chart view as every window shows it: proportional patches with borders, scaled to fit,
 // the default layout, the reference beside the measured values.
 void setUpView(View& view);
@@ -122,9 +125,8 @@ struct StateHooks {
 // the states that show their own text; files are the measurement files written (counted after
 // the write).
 bool applyState(int state, const QString& text, bool connected, const std::vector<std::string>& files,
-                const RunControls& controls,
-                const StateRules& rules, View* view, CorvaneCalculator::CErrorHandler& handler,
-                const StateHooks& hooks);
+                const RunControls& controls, const StateRules& rules, View* view,
+                CorvaneCalculator::CErrorHandler& handler, const StateHooks& hooks);
 
 } // namespace Panel
 } // namespace Measure

@@ -116,14 +116,19 @@ CCVMeasureBase::~CCVMeasureBase()
 
 Panel::References CCVMeasureBase::references()
 {
-    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured, mSolidDesired, mSolidMeasured};
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired,
+            &mPaperMeasured,       mSolidDesired,        mSolidMeasured};
 }
 
 Panel::FeedbackWidgets CCVMeasureBase::feedbackWidgets()
 {
-    return {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,       mLabLabel,
-            mColumnFrame,    mDensityLabel,            mDotAreaLabel, mSctvLabel,    mDeltaEPSLabel,
-            &mNotUsedLabel,  &mDeltaELabel,            &mDeltaECaption};
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame,
+            mColumnHeader,   mSwatch,
+            mLabLabel,       mColumnFrame,
+            mDensityLabel,   mDotAreaLabel,
+            mSctvLabel,      mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,
+            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType CCVMeasureBase::getCVMeasureResult() const
@@ -167,10 +172,7 @@ int CCVMeasureBase::init()
 int CCVMeasureBase::initAllControlls()
 {
     initFeedbackControlls();
-    mLoadButton = new QPushButton(QStringLiteral("Load Measurement..."));
-    mSaveButton = new QPushButton(QStringLiteral("Save Measurement..."));
-    mMessageLabel = new QLabel(QString());
-    mOkButton = new QPushButton(QStringLiteral("OK"));
+    Panel::createWindowControls(&mLoadButton, &mSaveButton, &mMessageLabel, &mOkButton);
     return 0;
 }
 
@@ -192,8 +194,8 @@ int CCVMeasureBase::initSignals()
                                std::make_pair(mOkButton, &CCVMeasureBase::onExitOK),
                                std::make_pair(mLoadButton, &CCVMeasureBase::onLoadMeasurement)})
         if (button.first)
-            mConnections.push_back(
-                Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
+            mConnections.push_back(Panel::onClicked(
+                button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
@@ -208,19 +210,15 @@ void CCVMeasureBase::setDisplay(int sampleNr)
         return;
     const Panel::PatchView view =
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
-                             mView->measurementType2(), mCurrentCgatsLayout, mChannelInks,
-                             references());
-    Panel::showPatch(view,
-                     feedbackWidgets(),
-                     mInkChannelLabels);
+                             mView->measurementType2(), mCurrentCgatsLayout, mChannelInks, references());
+    Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
 }
 
 int CCVMeasureBase::SelectBadSamples()
 {
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
-                                mCurrentCgatsLayout, mChannelInks,
-                                references());
+                                mCurrentCgatsLayout, mChannelInks, references());
     return 1;
 }
 

@@ -188,8 +188,8 @@ int CCVMeasureFrame::initSignals()
                                std::make_pair(mStopButton, &CCVMeasureFrame::onMeasureStop),
                                std::make_pair(mExitOkButton, &CCVMeasureFrame::onExitResults),
                                std::make_pair(mCancelButton, &CCVMeasureFrame::onExitCancel)})
-        mFrameConnections.push_back(
-            Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
+        mFrameConnections.push_back(Panel::onClicked(
+            button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
         mLayoutComboBox, "2currentIndexChanged(int)", [this](int index) { onLayoutSelectionChanged(index); })));
     return 0;
@@ -316,7 +316,7 @@ void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
     // A measured file is loaded as a measurement here, never as an existing one.
     if (state == Panel::StateExistingMeasurementLoaded)
         return;
-    const Panel::RunControls controls{mConnectButton, mLayoutComboBox, mSaveButton,  mLoadButton,
+    const Panel::RunControls controls{mConnectButton, mLayoutComboBox, mSaveButton, mLoadButton,
                                       mStartButton,   mPauseButton,    mStopButton, mMessageLabel};
     // Without a connection the combo box is off; otherwise it follows the connection. A loaded
     // measurement is not measured on: Start stays off.
@@ -412,8 +412,8 @@ void CCVMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, b
 
 void CCVMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const Panel::MessageOutcome outcome =
-        Panel::handleMeasurementMessage(kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
+    const Panel::MessageOutcome outcome = Panel::handleMeasurementMessage(
+        kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(outcome.state, outcome.text);
     mLastMessageKind = kind;

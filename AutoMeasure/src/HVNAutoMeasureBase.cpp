@@ -76,14 +76,19 @@ HVNAutoMeasureBase::~HVNAutoMeasureBase()
 
 Panel::References HVNAutoMeasureBase::references()
 {
-    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured, mSolidDesired, mSolidMeasured};
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired,
+            &mPaperMeasured,       mSolidDesired,        mSolidMeasured};
 }
 
 Panel::FeedbackWidgets HVNAutoMeasureBase::feedbackWidgets()
 {
-    return {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,       mLabLabel,
-            mColumnFrame,    mDensityLabel,            mDotAreaLabel, mSctvLabel,    mDeltaEPSLabel,
-            &mNotUsedLabel,  &mDeltaELabel,            &mDeltaECaption};
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame,
+            mColumnHeader,   mSwatch,
+            mLabLabel,       mColumnFrame,
+            mDensityLabel,   mDotAreaLabel,
+            mSctvLabel,      mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,
+            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType HVNAutoMeasureBase::getCVMeasureResult() const
@@ -129,10 +134,7 @@ int HVNAutoMeasureBase::init()
 int HVNAutoMeasureBase::initAllControlls()
 {
     initFeedbackControlls();
-    mLoadButton = new QPushButton(QStringLiteral("Load Measurement..."));
-    mSaveButton = new QPushButton(QStringLiteral("Save Measurement..."));
-    mMessageLabel = new QLabel(QString());
-    mOkButton = new QPushButton(QStringLiteral("OK"));
+    Panel::createWindowControls(&mLoadButton, &mSaveButton, &mMessageLabel, &mOkButton);
     return 0;
 }
 
@@ -151,8 +153,8 @@ int HVNAutoMeasureBase::initSignals()
                                std::make_pair(mOkButton, &HVNAutoMeasureBase::onExitOK),
                                std::make_pair(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement)})
         if (button.first)
-            mConnections.push_back(
-                Panel::onClicked(button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
+            mConnections.push_back(Panel::onClicked(
+                button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
@@ -167,21 +169,17 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
     // without values.
     if (!mModel || !mView || !mSampleIdLabel)
         return;
-    const Panel::PatchView view =
-        Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
-                             mView->measurementType2(), mCurrentCgatsLayout.get(), mChannelInks,
-                             references());
-    Panel::showPatch(view,
-                     feedbackWidgets(),
-                     mInkChannelLabels);
+    const Panel::PatchView view = Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr),
+                                                       mView->measurementType1(), mView->measurementType2(),
+                                                       mCurrentCgatsLayout.get(), mChannelInks, references());
+    Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
 }
 
 int HVNAutoMeasureBase::SelectBadSamples()
 {
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
-                                mCurrentCgatsLayout.get(), mChannelInks,
-                                references());
+                                mCurrentCgatsLayout.get(), mChannelInks, references());
     return 1;
 }
 

@@ -344,8 +344,8 @@ void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool paus
 
 void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const Panel::MessageOutcome outcome =
-        Panel::handleMeasurementMessage(kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
+    const Panel::MessageOutcome outcome = Panel::handleMeasurementMessage(
+        kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
@@ -359,7 +359,7 @@ void HVNAutoMeasureFrame::showCountedMessage()
 
 HVNAutoMeasureFrame::MeasureState HVNAutoMeasureFrame::SetMeasureState(MeasureState state, const QString& text)
 {
-    const Panel::RunControls controls{mConnectButton, mLayoutCombo, mSaveButton,  mLoadButton,
+    const Panel::RunControls controls{mConnectButton, mLayoutCombo, mSaveButton, mLoadButton,
                                       mStartButton,   mPauseButton, mStopButton, mMessageLabel};
     const Panel::StateRules rules{mLayoutsComboEnabled, true, mMouseHoverValues};
     const Panel::StateHooks hooks{[this] { return OnMeasurementDone(); }, [this] { SelectBadSamples(); }};

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,11 +116,16 @@ protected:
         std::string chart = text.str();
         const std::size_t at = chart.find("NUMBER_OF_FIELDS");
         ASSERT_NE(at, std::string::npos);
-        for (const auto& kv : std::vector<std::pair<const char*, const char*>>{
-                 {"NUMBER_OF_ROWS", "21"}, {"NUMBER_OF_COLUMNS", "28"}, {"NUMBER_OF_PAGES", "3"},
-                 {"LAYOUT_KIND", "0"}, {"PATCH_HEIGHT", "8"}, {"PATCH_WIDTH", "8"}, {"GAP_HEIGHT", "1"},
-                 {"GAP_WIDTH", "1"}})
-            chart.insert(at, std::string("KEYWORD \"") + kv.first + "\"\n" + kv.first + " " + kv.second + "\n");
+        for (const auto& kv : std::vector<std::pair<const char*, const char*>>{{"NUMBER_OF_ROWS", "21"},
+                                                                               {"NUMBER_OF_COLUMNS", "28"},
+                                                                               {"NUMBER_OF_PAGES", "3"},
+                                                                               {"LAYOUT_KIND", "0"},
+                                                                               {"PATCH_HEIGHT", "8"},
+                                                                               {"PATCH_WIDTH", "8"},
+                                                                               {"GAP_HEIGHT", "1"},
+                                                                               {"GAP_WIDTH", "1"}})
+            chart.insert(at,
+                         std::string("KEYWORD \"") + kv.first + "\"\n" + kv.first + " " + kv.second + "\n");
         TestSupport::writeFile((layouts / "FOGRA39L.it8").string(), chart);
         layoutFile = (layouts / "FOGRA39L.it8").string();
         specs->GetCGATSLayout_Spec(previousLayouts, extension);
@@ -130,16 +135,15 @@ protected:
         ASSERT_NE(handle, nullptr) << dlerror();
         start = reinterpret_cast<Result (*)(void*, void*)>(dlsym(handle, "_Z24TQLMEAS_startMeasurementPvS_"));
         events = reinterpret_cast<Result (*)(int)>(dlsym(handle, "_Z18TQLMEAS_DoQTEventsi"));
-        results = reinterpret_cast<Result (*)(std::vector<std::string>&)>(dlsym(
-            handle, "_Z28TQLMEAS_GetMeasurementResultRSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
-                    "traitsIcESaIcEEESaIS5_EE"));
+        results = reinterpret_cast<Result (*)(std::vector<std::string>&)>(
+            dlsym(handle, "_Z28TQLMEAS_GetMeasurementResultRSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
+                          "traitsIcESaIcEEESaIS5_EE"));
         end = reinterpret_cast<void (*)()>(dlsym(handle, "_Z11TQLMEAS_Endv"));
         ASSERT_TRUE(start && events && results && end);
         ASSERT_GE(curveSet.CreateCurveSet(kTemplate, nullptr), 0) << handler.GetEventString();
         measurement = curveSet.StartNewMeasurement(CorvaneCalculator::eMeasurementFromCGATS, nullptr);
         ASSERT_NE(measurement, nullptr) << handler.GetEventString();
         handler.ClearEvent();
-
     }
 
     void TearDown() override
@@ -186,7 +190,8 @@ protected:
 
 TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFiles)
 {
-    ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided) << handler.GetEventString();
+    ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
+        << handler.GetEventString();
     QMainWindow* window = measuringWindow();
     ASSERT_NE(window, nullptr);
     auto boxes = std::make_unique<BoxCloser>();
@@ -194,10 +199,13 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 
     // The simulated table: connected once its attempt answers; the operator reconnects when
     // the first attempt found nothing.
-    const auto connected = [&] { return anyLabel(window, [](const QString& t) { return t.endsWith(" connected."); }); };
+    const auto connected = [&] {
+        return anyLabel(window, [](const QString& t) { return t.endsWith(" connected."); });
+    };
     ASSERT_TRUE(hostRunsUntil([&] {
         if (auto* connect = child<QPushButton>(window, QStringLiteral("Connect")))
-            if (connect->isEnabled() && anyLabel(window, [](const QString& t) { return t == "No spectrophotometer found."; }))
+            if (connect->isEnabled() &&
+                anyLabel(window, [](const QString& t) { return t == "No spectrophotometer found."; }))
                 QTest::mouseClick(connect, Qt::LeftButton);
         return connected();
     }));
@@ -220,7 +228,8 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 
     // Start whenever the table waits for it, until the chart is measured.
     const auto done = [&] {
-        return anyLabel(window, [](const QString& t) { return t == QStringLiteral("1 Measurement completed."); });
+        return anyLabel(window,
+                        [](const QString& t) { return t == QStringLiteral("1 Measurement completed."); });
     };
     QTest::mouseClick(startButton, Qt::LeftButton);
     ASSERT_TRUE(hostRunsUntil([&] {

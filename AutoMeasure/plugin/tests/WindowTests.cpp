@@ -16,22 +16,23 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
-#include <QFileDialog>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CSetup.h>
 #include <Brimtal/CVCALC_CToneSetupChannel.h>
@@ -40,7 +41,6 @@
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
-#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
@@ -95,7 +95,7 @@ template <class P> std::ptrdiff_t slotOf(P member)
 
 class Probe : public Measure::CCVMeasureInfoFrame {
 public:
-    using CCVMeasureInfoFrame::CCVMeasureInfoFrame;
+    using CCVMeasureBase::BrowseCGATSFileName;
     using CCVMeasureBase::doSaveCgats;
     using CCVMeasureBase::mColumnFrame;
     using CCVMeasureBase::mCurrentCgatsLayout;
@@ -104,7 +104,7 @@ public:
     using CCVMeasureBase::mPatchModeCheckBox;
     using CCVMeasureBase::mSctvLabel;
     using CCVMeasureBase::mView;
-    using CCVMeasureBase::BrowseCGATSFileName;
+    using CCVMeasureInfoFrame::CCVMeasureInfoFrame;
     int baseLoad(const char* file) { return CCVMeasureBase::LoadCGATSAsMeasurement(file); }
 
     static std::vector<std::ptrdiff_t> slotOrder()
@@ -254,25 +254,25 @@ TEST_F(YarnovalWindows, NoLayoutToSave)
 class FrameProbe : public Measure::CCVMeasureFrame {
 public:
     using CCVMeasureFrame::CCVMeasureFrame;
-    using CCVMeasureFrame::mConnectionLabel;
-    using CCVMeasureFrame::mLayoutComboBox;
-    using CCVMeasureFrame::mStartButton;
-    using CCVMeasureFrame::SetMeasureState;
     using CCVMeasureFrame::LoadCGATSAsMeasurement;
+    using CCVMeasureFrame::mConnectButton;
+    using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mCurrentCgatsLayout;
+    using CCVMeasureFrame::mExitOkButton;
+    using CCVMeasureFrame::mLastMessageKind;
+    using CCVMeasureFrame::mLayoutComboBox;
     using CCVMeasureFrame::mLayoutName;
-    using CCVMeasureFrame::mMeasureState;
     using CCVMeasureFrame::mMeasurementFiles;
+    using CCVMeasureFrame::mMeasureState;
     using CCVMeasureFrame::mMessageLabel;
     using CCVMeasureFrame::mModel;
     using CCVMeasureFrame::mPatchModeCheckBox;
     using CCVMeasureFrame::mPauseButton;
+    using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::mStopButton;
-    using CCVMeasureFrame::mExitOkButton;
-    using CCVMeasureFrame::mConnectButton;
-    using CCVMeasureFrame::mCurrentCgatsLayout;
-    using CCVMeasureFrame::mLastMessageKind;
     using CCVMeasureFrame::mTemporaryLayoutEntry;
     using CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout;
+    using CCVMeasureFrame::SetMeasureState;
 };
 
 // Closes the next modal message box once it is shown and keeps its texts. Its polling ends
@@ -764,7 +764,8 @@ TEST_F(YarnovalWindows, TheOpenDialogPreselectsNoFilter)
     ASSERT_TRUE(seen);
     EXPECT_TRUE(chosen.empty());
     EXPECT_EQ(caption, QStringLiteral("Load Measured Data"));
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Cgats files(*.it8 *.txt)")}));
+    EXPECT_EQ(filters,
+              (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Cgats files(*.it8 *.txt)")}));
     // The first filter is in force when none is preselected.
     EXPECT_EQ(selected, QStringLiteral("All files (*.*)"));
 }
@@ -791,7 +792,9 @@ TEST_F(YarnovalRun, TheDesiredValuesExportKeepsToItsFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "outside.it8__Desired.it8"));
     EXPECT_TRUE(std::filesystem::is_empty(exports / "sub"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(exports), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(exports), std::filesystem::directory_iterator()),
+        1);
     selectFogra();
     unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
     const TestSupport::LcmsIt8 desired((exports / "FOGRA39L.it8__Desired.it8").string());
