@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Colvarin/Library.h>
+#include <Ivrolek/Library.h>
 #include <Ivrolek/Controller.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
@@ -37,6 +39,31 @@ void setUpView(View& view)
     view.setLayoutType(DefaultLayout);
     view.setMeasurementType(LayoutReference, Measured, std::string(), std::string());
     view.setViewMode(View::ViewSplit);
+}
+
+void prepareWindow(QWidget& window)
+{
+    TCMS_Synchronize(GetCMSLib());
+    window.setWindowFlags(window.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+int setUpNewView(View& view, CErrorHandler& handler, const std::string& function)
+{
+    if (view.error() != View::NoError)
+        return handler.SetFormattedEvent(function.c_str(), -100, CErrorHandler::eError,
+                                         "Error %d in creating view", static_cast<int>(view.error()));
+    setUpView(view);
+    return 0;
+}
+
+int finishStoredMeasurementLoad(QWidget& window, int r, const std::string& fileName, CErrorHandler& handler)
+{
+    if (r < 0)
+        errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), handler);
+    if (r > 0)
+        return r;
+    window.setWindowTitle(QString::fromUtf8(fileName.c_str()));
+    return 0;
 }
 
 int bindModel(View* view, const std::shared_ptr<Model>& model, CErrorHandler& handler,

@@ -45,6 +45,19 @@ void createWindowControls(QPushButton** load, QPushButton** save, QLabel** messa
 // the default layout, the reference beside the measured values.
 void setUpView(View& view);
 
+// The start of every window's construction: the colour library synchronised and no help
+// button in the title bar.
+void prepareWindow(QWidget& window);
+// Checks the window's new view (an event -100 under function when it is in error) and sets it
+// up: 0 or the event number.
+int setUpNewView(View& view, CorvaneCalculator::CErrorHandler& handler, const std::string& function);
+
+// After a stored-measurement window's load (result r of the base's load): a failure is shown
+// in the error box and cleared; unless the choice was cancelled (r above 0) the window is
+// titled with the file. 0, or r when it was cancelled.
+int finishStoredMeasurementLoad(QWidget& window, int r, const std::string& fileName,
+                                CorvaneCalculator::CErrorHandler& handler);
+
 // Binds the model to the view: 0, or the event number (-100, function) when the view is in
 // error or refuses the model; held is the model on success.
 int bindModel(View* view, const std::shared_ptr<Model>& model, CorvaneCalculator::CErrorHandler& handler,

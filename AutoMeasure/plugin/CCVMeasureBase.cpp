@@ -93,15 +93,9 @@ CCVMeasureBase::CCVMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
     mResult = CVMeasureFrameResultUndecided;
     mPaperColourMeasured = RGBValue(255, 255, 255);
     mPaperColourDesired = RGBValue(255, 255, 255);
-    TCMS_Synchronize(Measure::GetCMSLib());
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Panel::prepareWindow(*this);
     mView = new View(this);
-    if (mView->error() != View::NoError) {
-        mErrorHandler->SetFormattedEvent("Measure::CCVMeasureBase::CCVMeasureBase", -100, CErrorHandler::eError,
-                                         "Error %d in creating view", static_cast<int>(mView->error()));
-        return;
-    }
-    Panel::setUpView(*mView);
+    Panel::setUpNewView(*mView, *mErrorHandler, "Measure::CCVMeasureBase::CCVMeasureBase");
 }
 
 CCVMeasureBase::~CCVMeasureBase()

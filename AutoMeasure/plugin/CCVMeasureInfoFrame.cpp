@@ -64,13 +64,8 @@ int CCVMeasureInfoFrame::layoutWindow()
 
 int CCVMeasureInfoFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    const int r = CCVMeasureBase::LoadCGATSAsMeasurement(fileName);
-    if (r < 0)
-        Panel::errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), *mErrorHandler);
-    if (r > 0)
-        return r;
-    setWindowTitle(QString::fromUtf8(mFileName.c_str()));
-    return 0;
+    return Panel::finishStoredMeasurementLoad(*this, CCVMeasureBase::LoadCGATSAsMeasurement(fileName), mFileName,
+                                              *mErrorHandler);
 }
 
 } // namespace Measure

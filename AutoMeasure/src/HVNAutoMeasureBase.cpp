@@ -51,16 +51,9 @@ HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHa
       mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false)
 {
     HVNAutoMeasureBase::init();
-    TCMS_Synchronize(Measure::GetCMSLib());
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Panel::prepareWindow(*this);
     mView = makeView(this);
-    if (mView->error() != View::NoError) {
-        mErrorHandler->SetFormattedEvent("Measure::HVNAutoMeasureBase::HVNAutoMeasureBase", -100,
-                                         CErrorHandler::eError, "Error %d in creating view",
-                                         static_cast<int>(mView->error()));
-        return;
-    }
-    Panel::setUpView(*mView);
+    Panel::setUpNewView(*mView, *mErrorHandler, "Measure::HVNAutoMeasureBase::HVNAutoMeasureBase");
 }
 
 HVNAutoMeasureBase::~HVNAutoMeasureBase()

@@ -62,13 +62,8 @@ int HVNAutoMeasureInfoFrame::layoutWindow()
 
 int HVNAutoMeasureInfoFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
-    if (r < 0)
-        Panel::errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), *mErrorHandler);
-    if (r > 0)
-        return r;
-    setWindowTitle(QString::fromUtf8(mFileName.c_str()));
-    return 0;
+    return Panel::finishStoredMeasurementLoad(*this, HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName), mFileName,
+                                              *mErrorHandler);
 }
 
 } // namespace Measure
