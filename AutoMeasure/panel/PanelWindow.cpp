@@ -9,9 +9,10 @@
 #include <QPushButton>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Colvarin/Library.h>
-#include <Ivrolek/Library.h>
 #include <Ivrolek/Controller.h>
+#include <Ivrolek/Library.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
@@ -64,6 +65,43 @@ int finishStoredMeasurementLoad(QWidget& window, int r, const std::string& fileN
         return r;
     window.setWindowTitle(QString::fromUtf8(fileName.c_str()));
     return 0;
+}
+
+std::shared_ptr<Model> modelForLayout(const std::string& layoutName, const std::string& desiredName,
+                                      View* view, QLabel* desiredHeader, int minimumWidth, int minimumHeight,
+                                      CErrorHandler& handler, const std::string& function, int& result)
+{
+    result = 0;
+    std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
+    if (!model || model->error() != Model::NoError) {
+        result = handler.SetFormattedEvent(function.c_str(), -101, CErrorHandler::eError,
+                                           "Error %d in creating model from layout %s",
+                                           model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
+        return nullptr;
+    }
+    if (desiredHeader)
+        desiredHeader->setText(
+            desiredName.empty() ? QStringLiteral("Desired")
+                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
+    if (view)
+        view->setMinimumSize(minimumWidth, minimumHeight);
+    return model;
+}
+
+int refuseWideCharts(const ChartContext& context, const CorvaneCalculator::CVCALC_TCGats& desired,
+                     const CorvaneCalculator::CVCALC_TCGats& measured,
+                     std::vector<CorvaneCalculator::CVCALC_CInk>& shownInks,
+                     std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                     const std::vector<CorvaneCalculator::CVCALC_CInk>& shownBefore,
+                     const std::vector<CorvaneCalculator::CVCALC_CInk>& channelsBefore)
+{
+    const CorvaneCalculator::CVCALC_TCGats& wider =
+        desired.getNrInkChannels() > measured.getNrInkChannels() ? desired : measured;
+    if (checkInkChannels(context, "LoadCGATSAsMeasurement", wider, channelInks.size()) == 0)
+        return 0;
+    shownInks = shownBefore;
+    channelInks = channelsBefore;
+    return context.handler->GetEventNr();
 }
 
 int bindModel(View* view, const std::shared_ptr<Model>& model, CErrorHandler& handler,

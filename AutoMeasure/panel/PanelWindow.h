@@ -16,6 +16,7 @@
 
 #include <Ivrolek/MeasureInterface.h>
 
+#include "PanelCharts.h"
 #include "PanelDisplay.h"
 #include "PanelRun.h"
 
@@ -57,6 +58,24 @@ int setUpNewView(View& view, CorvaneCalculator::CErrorHandler& handler, const st
 // titled with the file. 0, or r when it was cancelled.
 int finishStoredMeasurementLoad(QWidget& window, int r, const std::string& fileName,
                                 CorvaneCalculator::CErrorHandler& handler);
+
+// A new model for the layout with the desired values named (an event -101 under function and
+// null when it cannot be made); the desired column's header names them, and the view gets its
+// minimum size.
+std::shared_ptr<Model> modelForLayout(const std::string& layoutName, const std::string& desiredName,
+                                      View* view, QLabel* desiredHeader, int minimumWidth, int minimumHeight,
+                                      CorvaneCalculator::CErrorHandler& handler, const std::string& function,
+                                      int& result);
+
+// Refuses a measured file's charts that the references cannot hold (more than 10 channels, or
+// more tints than channel inks; the wider chart of the two counts): the ink lists go back to
+// what they were and the event number is returned; 0 otherwise.
+int refuseWideCharts(const ChartContext& context, const CorvaneCalculator::CVCALC_TCGats& desired,
+                     const CorvaneCalculator::CVCALC_TCGats& measured,
+                     std::vector<CorvaneCalculator::CVCALC_CInk>& shownInks,
+                     std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks,
+                     const std::vector<CorvaneCalculator::CVCALC_CInk>& shownBefore,
+                     const std::vector<CorvaneCalculator::CVCALC_CInk>& channelsBefore);
 
 // Binds the model to the view: 0, or the event number (-100, function) when the view is in
 // error or refuses the model; held is the model on success.

@@ -253,14 +253,12 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (made != 0 || !desired || !measured)
         return mErrorHandler->AppendEvent(f.c_str(), -1, CErrorHandler::eInfo, false,
                                           "Error in CreateDesiredCGATS()");
-    // The references hold 10 channels and one tint per channel ink: a wider chart is refused.
+    // The references hold 10 channels and one tint per channel ink: a wider chart is refused,
+    // and the window keeps the ink lists of what it shows.
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    const CVCALC_TCGats& wider = desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
-    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
-        mShownInks = shownBefore;
-        mChannelInks = channelsBefore;
-        return mErrorHandler->GetEventNr();
-    }
+    if (const int refused = Panel::refuseWideCharts(context, *desired, *measured, mShownInks, mChannelInks,
+                                                    shownBefore, channelsBefore))
+        return refused;
     QCoreApplication::processEvents();
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);
@@ -307,17 +305,11 @@ int CCVMeasureBase::loadLayout(const std::string& layoutName, const std::string&
     // The layout of the file shown before goes from the store before the new model is built.
     if (!mLayoutName.empty() && TCMS_LayoutExists(mLayoutName.c_str()))
         TCMS_LayoutRemove(mLayoutName.c_str());
-    const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
-    if (!model || model->error() != Model::NoError)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -101, CErrorHandler::eError,
-                                                "Error %d in creating model from layout %s",
-                                                model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
-    if (mColumnHeader[0])
-        mColumnHeader[0]->setText(desiredName.empty()
-                                      ? QStringLiteral("Desired")
-                                      : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
-    if (mView)
-        mView->setMinimumSize(640, 480);
+    int made = 0;
+    const std::shared_ptr<Model> model = Panel::modelForLayout(
+        layoutName, desiredName, mView, mColumnHeader[0], 640, 480, *mErrorHandler, f, made);
+    if (!model)
+        return made;
     if (setModel(model) < 0)
         return mErrorHandler->AppendFormattedEvent(f.c_str(), 0, CErrorHandler::eInfo, false,
                                                    "Error in setModel() file %s", layoutName.c_str());

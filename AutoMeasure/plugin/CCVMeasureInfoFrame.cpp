@@ -64,8 +64,8 @@ int CCVMeasureInfoFrame::layoutWindow()
 
 int CCVMeasureInfoFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    return Panel::finishStoredMeasurementLoad(*this, CCVMeasureBase::LoadCGATSAsMeasurement(fileName), mFileName,
-                                              *mErrorHandler);
+    return Panel::finishStoredMeasurementLoad(*this, CCVMeasureBase::LoadCGATSAsMeasurement(fileName),
+                                              mFileName, *mErrorHandler);
 }
 
 } // namespace Measure

@@ -204,16 +204,12 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)
         return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
                                           "Error in CreateDesiredCGATS()");
-    // The references hold 10 channels and one tint per channel ink: a chart beyond that is
-    // refused, and the panel keeps the ink lists of what it shows.
+    // The references hold 10 channels and one tint per channel ink: a wider chart is refused,
+    // and the window keeps the ink lists of what it shows.
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    const CVCALC_TCGats& wider =
-        desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
-    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
-        mShownInks = shownBefore;
-        mChannelInks = channelsBefore;
-        return mErrorHandler->GetEventNr();
-    }
+    if (const int refused = Panel::refuseWideCharts(context, *desired, *measured, mShownInks, mChannelInks,
+                                                    shownBefore, channelsBefore))
+        return refused;
     QCoreApplication::processEvents();
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);
@@ -257,17 +253,11 @@ int HVNAutoMeasureBase::BrowseCGATSFileName(std::string& fileName)
 int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::string& desiredName)
 {
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
-    const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
-    if (!model || model->error() != Model::NoError)
-        return mErrorHandler->SetFormattedEvent(
-            kFunction, -101, CErrorHandler::eError, "Error %d in creating model from layout %s",
-            model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
-    if (mColumnHeader[0])
-        mColumnHeader[0]->setText(
-            desiredName.empty() ? QStringLiteral("Desired")
-                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
-    if (mView)
-        mView->setMinimumSize(640, 450);
+    int made = 0;
+    const std::shared_ptr<Model> model = Panel::modelForLayout(
+        layoutName, desiredName, mView, mColumnHeader[0], 640, 450, *mErrorHandler, kFunction, made);
+    if (!model)
+        return made;
     if (setModel(model) < 0)
         return mErrorHandler->AppendFormattedEvent(kFunction, 0, CErrorHandler::eInfo, false,
                                                    "Error in setModel() file %s", layoutName.c_str());

@@ -62,8 +62,8 @@ int HVNAutoMeasureInfoFrame::layoutWindow()
 
 int HVNAutoMeasureInfoFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    return Panel::finishStoredMeasurementLoad(*this, HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName), mFileName,
-                                              *mErrorHandler);
+    return Panel::finishStoredMeasurementLoad(*this, HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName),
+                                              mFileName, *mErrorHandler);
 }
 
 } // namespace Measure
