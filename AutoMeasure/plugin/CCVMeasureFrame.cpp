@@ -64,14 +64,7 @@ CCVMeasureFrame::CCVMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
       mMeasurementCount(0), mConnected(false)
 {
     setWindowTitle(tr("Automatic Measurement"));
-    // The init steps, in place.
-    mOptionFlag1 = true;
-    mOptionFlag2 = false;
-    mTemporaryLayoutEntry.clear();
-    mLastMessageKind = 17;
-    mMeasureState = NoConnection;
-    mMeasurementCount = 0;
-    mMeasurementFiles.clear();
+    CCVMeasureFrame::init();
     initAllControlls();
     layoutWindow();
     loadCGATSLayouts();

@@ -21,8 +21,7 @@ CCVMeasureInfoFrame::CCVMeasureInfoFrame(CorvaneCalculator::CErrorHandler* error
 {
     (void)fileName;
     setWindowTitle(tr("Measurement View"));
-    mOptionFlag1 = false;
-    mOptionFlag2 = false;
+    CCVMeasureInfoFrame::init();
     initAllControlls();
     layoutWindow();
     initSignals();

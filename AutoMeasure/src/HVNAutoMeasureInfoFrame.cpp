@@ -21,8 +21,7 @@ HVNAutoMeasureInfoFrame::HVNAutoMeasureInfoFrame(CorvaneCalculator::CErrorHandle
 {
     (void)fileName;
     setWindowTitle(tr("Measurement View"));
-    mOptionFlag1 = false;
-    mOptionFlag2 = false;
+    HVNAutoMeasureInfoFrame::init();
     initAllControlls();
     layoutWindow();
     initSignals();

@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +35,7 @@
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
+#include "LabChecks.h"
 #include "YarnovalEntryPoints.h"
 
 namespace {
@@ -252,26 +252,13 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 
     const TestSupport::LcmsIt8 fogra(kFogra);
     ASSERT_TRUE(fogra);
-    const int sets = static_cast<int>(fogra.propertyDbl("NUMBER_OF_SETS"));
     for (const std::string& file : files) {
         const TestSupport::LcmsIt8 it8(file);
         ASSERT_TRUE(it8) << file;
         const char* descriptor = it8.property("FILE_DESCRIPTOR");
         EXPECT_EQ(std::string(descriptor ? descriptor : ""),
                   "Automatic Measurement - Layout: " + layoutFile + " - Trevalle 18.0 Build 64");
-        ASSERT_EQ(static_cast<int>(it8.propertyDbl("NUMBER_OF_SETS")), sets);
-        // The simulated table answers each patch with a spectrum matched to the layout file's
-        // colour: the paper exactly, the chart near FOGRA39L's Lab on average.
-        double total = 0.0;
-        for (int s = 0; s < sets; ++s) {
-            double sum = 0.0;
-            for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
-                sum += std::pow(it8.value(s, field) - fogra.value(s, field), 2);
-            total += std::sqrt(sum);
-        }
-        EXPECT_LT(total / sets, 8.0);
-        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
-            EXPECT_NEAR(it8.value(0, field), fogra.value(0, field), 0.05) << field;
+        YarnovalTest::expectReadingsOf(it8, fogra);
         std::filesystem::remove(file);
     }
     end();

@@ -50,6 +50,7 @@
 
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
+#include "LabChecks.h"
 
 namespace {
 
@@ -816,20 +817,7 @@ TEST_F(YarnovalRun, FromSetupMeasuresTheDesiredValues)
     ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
     const TestSupport::LcmsIt8 measured(frame->mMeasurementFiles[0]);
     ASSERT_TRUE(measured);
-    const int sets = static_cast<int>(desired.propertyDbl("NUMBER_OF_SETS"));
-    ASSERT_GT(sets, 0);
-    ASSERT_EQ(static_cast<int>(measured.propertyDbl("NUMBER_OF_SETS")), sets);
-    // Spectra matched to the desired colours: near them on average, the paper exactly.
-    double total = 0.0;
-    for (int s = 0; s < sets; ++s) {
-        double sum = 0.0;
-        for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
-            sum += std::pow(measured.value(s, field) - desired.value(s, field), 2);
-        total += std::sqrt(sum);
-    }
-    EXPECT_LT(total / sets, 8.0);
-    for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
-        EXPECT_NEAR(measured.value(0, field), desired.value(0, field), 0.05) << field;
+    YarnovalTest::expectReadingsOf(measured, desired);
     std::filesystem::remove(frame->mMeasurementFiles[0]);
 }
 
