@@ -35,6 +35,7 @@
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
+#include "BoxCloser.h"
 #include "LabChecks.h"
 #include "YarnovalEntryPoints.h"
 
@@ -70,24 +71,7 @@ bool anyLabel(QWidget* window, const std::function<bool(const QString&)>& test)
     return false;
 }
 
-// Closes every modal message box the window shows (a box would wait for the operator) and
-// keeps the texts of the last one. Its polling ends with it.
-struct BoxCloser {
-    QString text;
-    bool seen = false;
-    QObject context;
-    void arm()
-    {
-        QTimer::singleShot(1, &context, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = true;
-                text = box->text() + QStringLiteral(": ") + box->informativeText();
-                box->reject();
-            }
-            arm();
-        });
-    }
-};
+using YarnovalTest::BoxCloser;
 
 class YarnovalHostRun : public ::testing::Test {
 protected:
@@ -221,7 +205,7 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
     const int entry = layouts->findText(QStringLiteral("FOGRA39L.it8"));
     ASSERT_GT(entry, 0);
     layouts->setCurrentIndex(entry);
-    EXPECT_FALSE(boxes->seen) << boxes->text.toStdString();
+    EXPECT_FALSE(boxes->seen) << (boxes->text + ": " + boxes->informative).toStdString();
     auto* startButton = child<QPushButton>(window, QStringLiteral("Start"));
     ASSERT_NE(startButton, nullptr);
     ASSERT_TRUE(startButton->isEnabled()) << handler.GetEventString();
@@ -240,7 +224,7 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
         return false;
     }));
 
-    EXPECT_FALSE(boxes->seen) << boxes->text.toStdString();
+    EXPECT_FALSE(boxes->seen) << (boxes->text + ": " + boxes->informative).toStdString();
     boxes.reset();
     auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);

@@ -48,6 +48,7 @@
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
+#include "BoxCloser.h"
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 #include "LabChecks.h"
@@ -276,26 +277,7 @@ public:
     using CCVMeasureFrame::SetMeasureState;
 };
 
-// Closes the next modal message box once it is shown and keeps its texts. Its polling ends
-// with it.
-struct BoxCloser {
-    QString text, informative;
-    bool seen = false;
-    QObject context;
-    void arm()
-    {
-        QTimer::singleShot(1, &context, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = true;
-                text = box->text();
-                informative = box->informativeText();
-                box->reject();
-            } else {
-                arm();
-            }
-        });
-    }
-};
+using YarnovalTest::BoxCloser;
 
 TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
 {
