@@ -19,12 +19,18 @@
 namespace {
 
 constexpr int kZoneSize = 131056;
-constexpr std::uintptr_t kFull = 1;
-// A table entry is 0 (blank), kFull (solid), the address of a minitile in memory (low bits 00),
-// or a minitile in the page's file: (word offset << 8) | (non-zero rows << 2) | kInFile.
-constexpr std::uintptr_t kInFile = 2;
+// A table entry (32 bits, so that the index of a large page stays small) is 0 (blank), kFull
+// (solid), a minitile in memory: (zone block << 17) | (word in the block << 2) | kInMemory, or
+// a minitile in the page's file: (word offset from its band's first << 8) | (non-zero rows << 2)
+// | kInFile.
+constexpr std::uint32_t kFull = 1;
+constexpr std::uint32_t kInFile = 2;
+constexpr std::uint32_t kInMemory = 3;
+constexpr std::size_t kMaxBlocks = std::size_t{1} << 15;
+// The words of one band's minitiles must fit the entry's offset.
+constexpr std::uint64_t kMaxBandWords = std::uint64_t{1} << 24;
 // Mixed tiles kept in memory before the page moves them to its file.
-constexpr std::size_t kDefaultSpillBytes = std::size_t{16} << 20;
+constexpr std::size_t kDefaultSpillBytes = std::size_t{8} << 20;
 // Minitile words gathered before one write to the file.
 constexpr std::size_t kWriteBatchWords = std::size_t{1} << 18;
 // Minitile words read back at most at once when a turned page gathers a group of tile columns.
@@ -77,20 +83,20 @@ void Transpose(std::uint32_t* a)
         }
 }
 
-bool IsInFile(std::uintptr_t entry)
+bool IsInFile(std::uint32_t entry)
 {
     return (entry & 3u) == kInFile;
 }
 
-std::uint64_t FileOffset(std::uintptr_t entry)
-{
-    return static_cast<std::uint64_t>(entry >> 8);
-}
-
 // Words of a minitile in the file: its mask and its non-zero rows.
-std::uint64_t FileWords(std::uintptr_t entry)
+std::uint64_t FileWords(std::uint32_t entry)
 {
     return (entry >> 2 & 0x3Fu) + 1;
+}
+
+std::uint32_t FileEntry(std::uint64_t offsetInBand, int count)
+{
+    return static_cast<std::uint32_t>(offsetInBand << 8) | static_cast<std::uint32_t>(count) << 2 | kInFile;
 }
 
 // The memory budget of a page's mixed tiles: HALVORN_TLP_SPILL_BYTES when it is a number.
@@ -173,9 +179,10 @@ struct TLP_Page {
     int wordsPerRow = 0;
     int nextRow = 0;
     std::uint32_t bandMask = 0;
-    std::uintptr_t* table = nullptr; // tileRows x tileColumns entries
+    std::uint32_t* table = nullptr; // tileRows x tileColumns entries
     std::size_t tableBytes = 0;
     cdl_zone* tiles = nullptr;
+    std::vector<std::uint32_t*> blocks; // the zone blocks minitiles are carved from
     std::uint32_t* chunk = nullptr;
     std::size_t chunkLeft = 0;
     std::size_t minitileWords = 0;
@@ -193,10 +200,21 @@ struct TLP_Page {
     std::vector<std::uint32_t> pending;  // words put after them, not yet written
     std::vector<std::uint32_t> loaded;   // file ranges read back for the decoded band or group
     std::vector<std::int64_t> shift;     // per band: loaded index minus file offset
+    std::vector<std::uint64_t> bandBase; // per band: file offset of its first minitile
     int loadedFirst = -1, loadedLast = -1; // the band (rotations 0, 2) or tile columns loaded
 };
 
 namespace {
+
+std::uint64_t FileOffset(const TLP_Page* p, int band, std::uint32_t entry)
+{
+    return p->bandBase[static_cast<std::size_t>(band)] + (entry >> 8);
+}
+
+const std::uint32_t* MemoryWords(const TLP_Page* p, std::uint32_t entry)
+{
+    return p->blocks[entry >> 17] + (entry >> 2 & 0x7FFFu);
+}
 
 // Writes the pending minitile words at the end of the page's file.
 bool FlushTiles(TLP_Page* p)
@@ -216,6 +234,10 @@ bool FlushTiles(TLP_Page* p)
 // they were put), then returns their memory.
 bool MoveTilesToFile(TLP_Page* p)
 {
+    if (static_cast<std::uint64_t>(p->tileColumns) * 33 >= kMaxBandWords) {
+        p->failed = true;
+        return false;
+    }
     p->fd = OpenSpillFile();
     if (p->fd < 0) {
         p->failed = true;
@@ -227,23 +249,27 @@ bool MoveTilesToFile(TLP_Page* p)
         p->failed = true;
         return false;
     }
-    const std::size_t entries = static_cast<std::size_t>(p->tileRows) * p->tileColumns;
-    for (std::size_t i = 0; i < entries; ++i) {
-        std::uintptr_t& entry = p->table[i];
-        if (entry == 0 || entry == kFull)
-            continue;
-        const auto* words = reinterpret_cast<const std::uint32_t*>(entry);
-        const int count = __builtin_popcount(words[0]);
-        entry = static_cast<std::uintptr_t>((p->fileWords + p->pending.size()) << 8) |
-                static_cast<std::uintptr_t>(count) << 2 | kInFile;
-        p->pending.insert(p->pending.end(), words, words + count + 1);
-        if (p->pending.size() >= kWriteBatchWords && !FlushTiles(p))
-            return false;
+    for (int b = 0; b < p->tileRows; ++b) {
+        const std::uint64_t base = p->fileWords + p->pending.size();
+        p->bandBase[static_cast<std::size_t>(b)] = base;
+        std::uint32_t* row = p->table + static_cast<std::size_t>(b) * p->tileColumns;
+        for (int i = 0; i < p->tileColumns; ++i) {
+            std::uint32_t& entry = row[i];
+            if (entry == 0 || entry == kFull)
+                continue;
+            const std::uint32_t* words = MemoryWords(p, entry);
+            const int count = __builtin_popcount(words[0]);
+            entry = FileEntry(p->fileWords + p->pending.size() - base, count);
+            p->pending.insert(p->pending.end(), words, words + count + 1);
+            if (p->pending.size() >= kWriteBatchWords && !FlushTiles(p))
+                return false;
+        }
     }
     if (!FlushTiles(p))
         return false;
     g_module.allocator.destroy(p->tiles);
     p->tiles = nullptr;
+    p->blocks = std::vector<std::uint32_t*>();
     p->chunk = nullptr;
     p->chunkLeft = 0;
     return true;
@@ -259,7 +285,7 @@ bool StoreTile(TLP_Page* p, int band, int column, const std::uint32_t* block, st
             mask |= 1u << r;
         full = full && block[r] == ~0u;
     }
-    std::uintptr_t& entry = p->table[static_cast<std::size_t>(band) * p->tileColumns + column];
+    std::uint32_t& entry = p->table[static_cast<std::size_t>(band) * p->tileColumns + column];
     if (mask == 0) {
         entry = 0;
         return true;
@@ -270,11 +296,11 @@ bool StoreTile(TLP_Page* p, int band, int column, const std::uint32_t* block, st
     }
     const int count = __builtin_popcount(mask);
     const std::size_t need = static_cast<std::size_t>(count) + 1;
-    if (p->fd < 0 && (p->minitileWords + need) > p->spillWords && !MoveTilesToFile(p))
+    const bool noBlockLeft = p->chunkLeft < need && p->blocks.size() == kMaxBlocks;
+    if (p->fd < 0 && (p->minitileWords + need > p->spillWords || noBlockLeft) && !MoveTilesToFile(p))
         return false;
     if (p->fd >= 0) {
-        entry = static_cast<std::uintptr_t>((p->fileWords + p->pending.size()) << 8) |
-                static_cast<std::uintptr_t>(count) << 2 | kInFile;
+        entry = FileEntry(p->fileWords + p->pending.size() - p->bandBase[static_cast<std::size_t>(band)], count);
         p->pending.push_back(mask);
         for (int r = 0; r < 32; ++r)
             if (block[r] != 0)
@@ -287,6 +313,11 @@ bool StoreTile(TLP_Page* p, int band, int column, const std::uint32_t* block, st
         p->chunk = static_cast<std::uint32_t*>(g_module.allocator.alloc(p->tiles, kZoneSize));
         if (p->chunk == nullptr)
             return false;
+        try {
+            p->blocks.push_back(p->chunk);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         p->chunkLeft = kZoneSize / sizeof(std::uint32_t);
     }
     std::uint32_t* words = p->chunk;
@@ -297,22 +328,25 @@ bool StoreTile(TLP_Page* p, int band, int column, const std::uint32_t* block, st
         if (block[r] != 0)
             words[k++] = block[r];
     p->minitileWords += static_cast<std::size_t>(count) + 1;
-    entry = reinterpret_cast<std::uintptr_t>(words);
+    const std::size_t last = p->blocks.size() - 1;
+    const auto word = static_cast<std::size_t>(words - p->blocks[last]);
+    entry = static_cast<std::uint32_t>(last << 17 | word << 2) | kInMemory;
     return true;
 }
 
 void LoadTile(const TLP_Page* p, int band, int column, std::uint32_t* block)
 {
-    const std::uintptr_t entry = p->table[static_cast<std::size_t>(band) * p->tileColumns + column];
+    const std::uint32_t entry = p->table[static_cast<std::size_t>(band) * p->tileColumns + column];
     if (entry == 0 || entry == kFull) {
         std::fill(block, block + 32, entry == 0 ? 0u : ~0u);
         return;
     }
     const std::uint32_t* words = nullptr;
     if (IsInFile(entry))
-        words = p->loaded.data() + (static_cast<std::int64_t>(FileOffset(entry)) + p->shift[static_cast<std::size_t>(band)]);
+        words = p->loaded.data() +
+                (static_cast<std::int64_t>(FileOffset(p, band, entry)) + p->shift[static_cast<std::size_t>(band)]);
     else
-        words = reinterpret_cast<const std::uint32_t*>(entry);
+        words = MemoryWords(p, entry);
     const std::uint32_t mask = words[0];
     for (int r = 0, k = 1; r < 32; ++r)
         block[r] = (mask >> r & 1u) != 0 ? words[k++] : 0u;
@@ -331,14 +365,14 @@ bool LoadFileTiles(TLP_Page* p, int firstBand, int lastBand, int first, int last
     std::size_t total = 0;
     try {
         for (int b = firstBand; b <= lastBand; ++b) {
-            const std::uintptr_t* row = p->table + static_cast<std::size_t>(b) * p->tileColumns;
+            const std::uint32_t* row = p->table + static_cast<std::size_t>(b) * p->tileColumns;
             std::uint64_t from = 0, to = 0;
             bool any = false;
             for (int i = first; i <= last; ++i)
                 if (IsInFile(row[i])) {
                     if (!any)
-                        from = FileOffset(row[i]);
-                    to = FileOffset(row[i]) + FileWords(row[i]);
+                        from = FileOffset(p, b, row[i]);
+                    to = FileOffset(p, b, row[i]) + FileWords(row[i]);
                     any = true;
                 }
             if (any)
@@ -378,6 +412,8 @@ bool LoadFileTiles(TLP_Page* p, int firstBand, int lastBand, int first, int last
 bool CloseBand(TLP_Page* p, int band)
 {
     const bool turned = p->rotation == 1 || p->rotation == 3;
+    if (p->fd >= 0)
+        p->bandBase[static_cast<std::size_t>(band)] = p->fileWords + p->pending.size();
     for (int i = 0; i < p->tileColumns; ++i) {
         for (int r = 0; r < 32; ++r)
             p->block[r] = p->band[static_cast<std::size_t>(r) * p->wordsPerRow + i];
@@ -434,12 +470,13 @@ TLP_Context* TLP_alloc(int rows, int columns, int rotation, int mirror)
     p->tileRows = (rows + 31) / 32;
     p->tileColumns = (columns + 31) / 32;
     p->wordsPerRow = p->tileColumns;
-    p->tableBytes = static_cast<std::size_t>(p->tileRows) * p->tileColumns * sizeof(std::uintptr_t);
-    p->table = static_cast<std::uintptr_t*>(g_module.allocator.alloc(g_module.tables, p->tableBytes));
+    p->tableBytes = static_cast<std::size_t>(p->tileRows) * p->tileColumns * sizeof(std::uint32_t);
+    p->table = static_cast<std::uint32_t*>(g_module.allocator.alloc(g_module.tables, p->tableBytes));
     p->tiles = g_module.allocator.create(2, kZoneSize);
     try {
         p->band.assign(static_cast<std::size_t>(32) * p->wordsPerRow + 1, 0u);
         p->shift.assign(static_cast<std::size_t>(p->tileRows), 0);
+        p->bandBase.assign(static_cast<std::size_t>(p->tileRows), 0);
         const int outLength = (rotation == 1 || rotation == 3) ? rows : columns;
         p->out.assign(static_cast<std::size_t>((std::max(rows, columns) + 7) / 32 + 1), 0u);
         if (rotation == 1 || rotation == 3)
@@ -545,7 +582,7 @@ int TLP_getrow(TLP_Context* context, int Y)
         }
         for (int b = 0; b < p->tileRows; ++b) {
             LoadTile(p, b, column, p->block);
-            const std::uintptr_t entry = p->table[static_cast<std::size_t>(b) * p->tileColumns + column];
+            const std::uint32_t entry = p->table[static_cast<std::size_t>(b) * p->tileColumns + column];
             for (int c = 0; c < 32; ++c)
                 p->decoded[static_cast<std::size_t>(c) * p->tileRows + b] = entry == kFull ? ~0u : p->block[c];
         }

@@ -7,7 +7,7 @@
 // Calling order: TLP_init, TLP_alloc, H TLP_putrow calls, TLP_getrow for increasing output rows,
 // TLP_free, TLP_exit. One thread at a time.
 //
-// A page keeps its mixed tiles in memory up to HALVORN_TLP_SPILL_BYTES (16 MiB when unset); a
+// A page keeps its mixed tiles in memory up to HALVORN_TLP_SPILL_BYTES (8 MiB when unset); a
 // page with more moves them to an unnamed file in TMPDIR (else /tmp), closed by TLP_free.
 #pragma once
 

@@ -131,14 +131,20 @@ TEST(GantrelPageStore, EveryRotationAndMirrorEqualsTheNaiveTurn)
     }
 }
 
-// A page wide enough that the file ranges of one tile column lie apart: one read per band.
-TEST(GantrelPageStore, WidePageFromTheFileEqualsTheNaiveTurn)
+// A page wide enough that the file ranges of one tile column lie apart (one read per band), and
+// with more minitiles than one zone block holds in memory.
+TEST(GantrelPageStore, LargerPageEqualsTheNaiveTurn)
 {
     Store store;
-    GantrelTest::EnvScope env("HALVORN_TLP_SPILL_BYTES", "0");
-    const Page page = RandomPage(2049, 300, 3);
-    for (int rotation = 0; rotation < 4; ++rotation)
-        Check(page, rotation, rotation == 2);
+    const Page page = RandomPage(2049, 600, 3);
+    for (const char* budget : {static_cast<const char*>(nullptr), "0"}) {
+        GantrelTest::EnvScope env("HALVORN_TLP_SPILL_BYTES", budget);
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            std::size_t words = 0;
+            Check(page, rotation, rotation == 2, &words);
+            EXPECT_GT(words, 131056u / 4);
+        }
+    }
 }
 
 TEST(GantrelPageStore, BlankAndSolidPagesStoreNoMinitile)
