@@ -27,6 +27,7 @@ constexpr std::uint32_t kFull = 1;
 constexpr std::uint32_t kInFile = 2;
 constexpr std::uint32_t kInMemory = 3;
 constexpr std::size_t kMaxBlocks = std::size_t{1} << 15;
+static_assert(kZoneSize / sizeof(std::uint32_t) <= 0x7FFF, "a word in a zone block fits its 15 bits");
 // The words of one band's minitiles must fit the entry's offset.
 constexpr std::uint64_t kMaxBandWords = std::uint64_t{1} << 24;
 // Mixed tiles kept in memory before the page moves them to its file.
@@ -201,7 +202,7 @@ struct TLP_Page {
     std::vector<std::uint32_t> loaded;   // file ranges read back for the decoded band or group
     std::vector<std::int64_t> shift;     // per band: loaded index minus file offset
     std::vector<std::uint64_t> bandBase; // per band: file offset of its first minitile
-    int loadedFirst = -1, loadedLast = -1; // the band (rotations 0, 2) or tile columns loaded
+    int loadedFirst = -1, loadedLast = -1; // turned pages: the tile columns loaded
 };
 
 namespace {
