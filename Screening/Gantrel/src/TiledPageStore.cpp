@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,16 +117,15 @@ std::size_t SpillBytes()
 
 // An unnamed file in the temporary folder: it disappears with its descriptor, also when the
 // process dies.
-int OpenSpillFile()
+int OpenSpillFile(std::string& folder)
 {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || *folder == '\0')
-        folder = "/tmp";
-    int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const char* tmp = std::getenv("TMPDIR");
+    folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
     // File systems without unnamed files: a named one, unlinked at once.
-    std::string name = std::string(folder) + "/halvorn-tlp-XXXXXX";
+    std::string name = folder + "/halvorn-tlp-XXXXXX";
     fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0)
         unlink(name.c_str());
@@ -193,6 +193,7 @@ struct TLP_Page {
     std::vector<std::uint32_t> out;
     std::uint32_t block[32]{};
     bool failed = false; // a tile could not be stored or read back: every later call fails
+    std::string error;   // why, when known
     // Mixed tiles in the file: memory holds at most spillWords of them before the page moves
     // them all to the file, where they lie in the order put, written in batches.
     std::size_t spillWords = 0;
@@ -217,15 +218,28 @@ const std::uint32_t* MemoryWords(const TLP_Page* p, std::uint32_t entry)
     return p->blocks[entry >> 17] + (entry >> 2 & 0x7FFFu);
 }
 
+bool Fail(TLP_Page* p, std::string why)
+{
+    p->failed = true;
+    if (p->error.empty())
+        p->error = std::move(why);
+    return false;
+}
+
+std::string SystemError(const char* what)
+{
+    const int code = errno;
+    return std::string(what) + ": " + (code != 0 ? std::strerror(code) : "no bytes transferred");
+}
+
 // Writes the pending minitile words at the end of the page's file.
 bool FlushTiles(TLP_Page* p)
 {
     if (p->pending.empty())
         return true;
-    if (!WriteAll(p->fd, p->pending.data(), p->pending.size(), p->fileWords)) {
-        p->failed = true;
-        return false;
-    }
+    errno = 0;
+    if (!WriteAll(p->fd, p->pending.data(), p->pending.size(), p->fileWords))
+        return Fail(p, SystemError("Could not write the page's temporary file"));
     p->fileWords += p->pending.size();
     p->pending.clear();
     return true;
@@ -235,20 +249,16 @@ bool FlushTiles(TLP_Page* p)
 // they were put), then returns their memory.
 bool MoveTilesToFile(TLP_Page* p)
 {
-    if (static_cast<std::uint64_t>(p->tileColumns) * 33 >= kMaxBandWords) {
-        p->failed = true;
-        return false;
-    }
-    p->fd = OpenSpillFile();
-    if (p->fd < 0) {
-        p->failed = true;
-        return false;
-    }
+    if (static_cast<std::uint64_t>(p->tileColumns) * 33 >= kMaxBandWords)
+        return Fail(p, "The page is too wide for its temporary file");
+    std::string folder;
+    p->fd = OpenSpillFile(folder);
+    if (p->fd < 0)
+        return Fail(p, SystemError(("Could not create a temporary file in " + folder).c_str()));
     try {
         p->pending.reserve(kWriteBatchWords + 33);
     } catch (const std::bad_alloc&) {
-        p->failed = true;
-        return false;
+        return Fail(p, "Not enough memory for the page's tiles");
     }
     for (int b = 0; b < p->tileRows; ++b) {
         const std::uint64_t base = p->fileWords + p->pending.size();
@@ -313,11 +323,11 @@ bool StoreTile(TLP_Page* p, int band, int column, const std::uint32_t* block, st
     if (p->chunkLeft < need) {
         p->chunk = static_cast<std::uint32_t*>(g_module.allocator.alloc(p->tiles, kZoneSize));
         if (p->chunk == nullptr)
-            return false;
+            return Fail(p, "Not enough memory for the page's tiles");
         try {
             p->blocks.push_back(p->chunk);
         } catch (const std::bad_alloc&) {
-            return false;
+            return Fail(p, "Not enough memory for the page's tiles");
         }
         p->chunkLeft = kZoneSize / sizeof(std::uint32_t);
     }
@@ -393,18 +403,16 @@ bool LoadFileTiles(TLP_Page* p, int firstBand, int lastBand, int first, int last
         std::size_t at = 0;
         std::size_t next = 0;
         for (const Range& r : reads) {
-            if (!ReadAll(p->fd, p->loaded.data() + at, static_cast<std::size_t>(r.to - r.from), r.from)) {
-                p->failed = true;
-                return false;
-            }
+            errno = 0;
+            if (!ReadAll(p->fd, p->loaded.data() + at, static_cast<std::size_t>(r.to - r.from), r.from))
+                return Fail(p, SystemError("Could not read the page's temporary file"));
             for (; next < ranges.size() && ranges[next].to <= r.to; ++next)
                 p->shift[static_cast<std::size_t>(ranges[next].band)] =
                     static_cast<std::int64_t>(at) - static_cast<std::int64_t>(r.from);
             at += static_cast<std::size_t>(r.to - r.from);
         }
     } catch (const std::bad_alloc&) {
-        p->failed = true;
-        return false;
+        return Fail(p, "Not enough memory for the page's tiles");
     }
     return true;
 }
@@ -601,6 +609,11 @@ int TLP_getrow(TLP_Context* context, int Y)
 std::size_t TLP_minitile_words(const TLP_Context* context)
 {
     return context != nullptr && context->page != nullptr ? context->page->minitileWords : 0;
+}
+
+const char* TLP_error(const TLP_Context* context)
+{
+    return context != nullptr && context->page != nullptr ? context->page->error.c_str() : "";
 }
 
 std::uint64_t TLP_file_words(const TLP_Context* context)

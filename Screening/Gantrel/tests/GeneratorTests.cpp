@@ -128,8 +128,10 @@ TEST_F(GeneratorRun, AFailedPageStoreFailsTheTurnedRun)
         GantrelTest::EnvScope tmp("TMPDIR", (dir / "missing").string().c_str());
         result = sheet->GenerateOutput(nullptr, false, path.c_str(), false);
     }
-    EXPECT_NE(result, 0);
+    EXPECT_EQ(result, -1);
     const std::string errors = handler.GetErrorBuffer();
+    EXPECT_NE(errors.find("Could not create a temporary file in " + (dir / "missing").string()), std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("Error TLP_putrow() at row "), std::string::npos) << errors;
     EXPECT_NE(errors.find("CGantrel::RotateJobAndWrite"), std::string::npos) << errors;
     EXPECT_EQ(GantrelTest::ReadBytes(path), before);

@@ -229,6 +229,9 @@ TEST(GantrelPageStore, NoTemporaryFileFailsThePutAndEveryLaterCall)
     ASSERT_NE(c, nullptr);
     // The first band closes at row 31 with its mixed tiles.
     EXPECT_EQ(PutRandom(c, 64, 40), 31);
+    EXPECT_EQ(std::string(TLP_error(c)).rfind("Could not create a temporary file in " + (dir / "missing").string() + ": ", 0),
+              0u)
+        << TLP_error(c);
     EXPECT_EQ(TLP_putrow(c, 0), 0);
     EXPECT_EQ(TLP_getrow(c, 0), 0);
     TLP_free(c);
@@ -257,6 +260,7 @@ TEST(GantrelPageStore, AFailedWriteIsReported)
             return 3;
         const int failedAt = PutRandom(c, 1024, 1024);
         TestSupport::ChildProcess::report(fd, std::to_string(failedAt));
+        TestSupport::ChildProcess::report(fd, TLP_error(c));
         const int later = TLP_getrow(c, 0);
         TLP_free(c);
         return later == 0 && OpenFiles() == files ? 0 : 4;
@@ -264,6 +268,8 @@ TEST(GantrelPageStore, AFailedWriteIsReported)
     std::string line;
     ASSERT_TRUE(child.readLine(line));
     EXPECT_EQ(line, "1023");
+    ASSERT_TRUE(child.readLine(line));
+    EXPECT_EQ(line, "Could not write the page's temporary file: File too large");
     const TestSupport::ChildExit exit = child.wait();
     EXPECT_TRUE(exit.exited);
     EXPECT_EQ(exit.code, 0);
