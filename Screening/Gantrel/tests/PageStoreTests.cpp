@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sys/resource.h>
@@ -269,7 +271,7 @@ TEST(GantrelPageStore, AFailedWriteIsReported)
     ASSERT_TRUE(child.readLine(line));
     EXPECT_EQ(line, "1023");
     ASSERT_TRUE(child.readLine(line));
-    EXPECT_EQ(line, "Could not write the page's temporary file: File too large");
+    EXPECT_EQ(line, std::string("Could not write the page's temporary file: ") + std::strerror(EFBIG));
     const TestSupport::ChildExit exit = child.wait();
     EXPECT_TRUE(exit.exited);
     EXPECT_EQ(exit.code, 0);
