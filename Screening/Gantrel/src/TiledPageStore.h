@@ -46,7 +46,7 @@ int TLP_putrow(TLP_Context* context, int rowIsEmpty);
 int TLP_getrow(TLP_Context* context, int outputRow);
 // The words held by the page's non-blank, non-solid tiles, in memory and in its file.
 std::size_t TLP_minitile_words(const TLP_Context* context);
-// Why the page's last TLP_putrow or TLP_getrow failed ("" when it did not).
+// Why the page failed: the reason of its first failed TLP_putrow or TLP_getrow ("" when none did).
 const char* TLP_error(const TLP_Context* context);
 // The words of those tiles that went to the page's temporary file.
 std::uint64_t TLP_file_words(const TLP_Context* context);
