@@ -158,6 +158,12 @@ private:
     // Bisection indexes of the two chains for single values and inverses.
     SegmentChainIndex CompensationIndex;
     SegmentChainIndex DotGainIndex;
+    // During a recalculation of the optimised algorithm: the plain fit of the measured pairs
+    // made for the compensation, which is also the fit the dot gain curve is read from.
+    std::unique_ptr<DGC_TOptimizedCurve> PlainFit;
+    bool KeepPlainFit = false;
+    // Keeps a compensation fit as PlainFit when it is the plain fit.
+    void KeepAsPlainFit(std::unique_ptr<DGC_TOptimizedCurve> curve);
 
     _dgc_tcurve_segment* MakeCompensationSegments();
     _dgc_tcurve_segment* MakeReferencedCompensationSegments(DGC_TDGC& reference);

@@ -50,10 +50,40 @@ inline bool WalkTo(const _dgc_tcurve_segment*& at, double x, double* value)
     return true;
 }
 
+// Lets the compensation fit serve the dot gain curve for the length of one recalculation.
+class PlainFitScope {
+public:
+    PlainFitScope(bool& keep, std::unique_ptr<DGC_TOptimizedCurve>& fit, bool wanted) : mKeep(keep), mFit(fit)
+    {
+        mKeep = wanted;
+        mFit.reset();
+    }
+    ~PlainFitScope()
+    {
+        mKeep = false;
+        mFit.reset();
+    }
+    PlainFitScope(const PlainFitScope&) = delete;
+    PlainFitScope& operator=(const PlainFitScope&) = delete;
+
+private:
+    bool& mKeep;
+    std::unique_ptr<DGC_TOptimizedCurve>& mFit;
+};
+
 } // namespace
+
+void DGC_TDGC::KeepAsPlainFit(std::unique_ptr<DGC_TOptimizedCurve> curve)
+{
+    if (!KeepPlainFit || !curve || !curve->FittedAsPlain())
+        return;
+    curve->TakePlainParameters();
+    PlainFit = std::move(curve);
+}
 
 int DGC_TDGC::Recalculate()
 {
+    const PlainFitScope plainFit(KeepPlainFit, PlainFit, Optimize != 0 && NrOfDotGainValues != 0);
     try {
         if (CalculateCompensationSegments() < 0) {
             LogError("Calculation of the compensation spline curves failed");
@@ -136,11 +166,13 @@ _dgc_tcurve_segment* DGC_TDGC::MakeCompensationSegments()
         return ChainOf(curve);
     }
     LogProgress("Start calculating curve segments for optimized compensation curve (new algo)...");
-    DGC_TOptimizedCurve curve(y, x, n, SmoothingFactor, BumpLeft, LeftDerivativeValue, LeftBumpRange,
-                              MinValue, MaxValue, Keep0Range, Keep0, Keep100);
-    _dgc_tcurve_segment* chain = ChainOf(curve);
-    LeftDerivativeValue = curve.GetLeftDerivativeValue();
-    curve.CopyBumpParams(BumpParams);
+    auto curve = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor, BumpLeft, LeftDerivativeValue,
+                                                       LeftBumpRange, MinValue, MaxValue, Keep0Range, Keep0,
+                                                       Keep100);
+    _dgc_tcurve_segment* chain = ChainOf(*curve);
+    LeftDerivativeValue = curve->GetLeftDerivativeValue();
+    curve->CopyBumpParams(BumpParams);
+    KeepAsPlainFit(std::move(curve));
     return chain;
 }
 
@@ -181,7 +213,8 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
     }
 
     LogProgress("Start calculating curve segments for optimzed compensation curve (new algo)...");
-    DGC_TOptimizedCurve a(y, x, n, SmoothingFactor);
+    auto plain = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
+    DGC_TOptimizedCurve& a = *plain;
     std::unique_ptr<DGC_TOptimizedCurve> c;
     if (reference.Optimize == 0) {
         LogProgress("Start calculating curve segments for the reference curve (old algo)...");
@@ -205,6 +238,7 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
     _dgc_tcurve_segment* chain = ChainOf(*c);
     LeftDerivativeValue = c->GetLeftDerivativeValue();
     c->CopyBumpParams(BumpParams);
+    KeepAsPlainFit(std::move(plain));
     return chain;
 }
 
@@ -267,7 +301,10 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
         return ChainOf(curve, false);
     }
     LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
-    auto r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
+    // The compensation's plain fit of the same pairs, when this recalculation made one.
+    std::unique_ptr<DGC_TOptimizedCurve> r = std::move(PlainFit);
+    if (!r)
+        r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
     if (r->IterationLimitReached())
         return ChainOf(*r, false);
     const ExtendedPoints e(*r);

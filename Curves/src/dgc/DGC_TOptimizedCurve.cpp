@@ -93,6 +93,20 @@ void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, dou
     YMin = min * 0.01;
     XMax = 1.0;
     YMax = max * 0.01;
+    // The bump is only added with BumpLeft and a positive range; the limits act through XMin,
+    // YMin and YMax alone.
+    const bool noBump = BumpLeft == 0 || !(LeftBumpRange > 0.0);
+    PlainParameters = noBump && XMin == 0.0 && !std::signbit(XMin) && YMin == 0.0 && !std::signbit(YMin) &&
+                      YMax == 1.0;
+}
+
+void DGC_TOptimizedCurve::TakePlainParameters()
+{
+    BumpLeft = 0;
+    LeftDerivativeValue = -1.0;
+    LeftBumpRange = -1.0;
+    Keep0 = 1;
+    Keep100 = 1;
 }
 
 void DGC_TOptimizedCurve::DeleteExtendedPoints()
@@ -115,6 +129,7 @@ void DGC_TOptimizedCurve::Reset(double smoothing)
     Keep100 = 1;
     for (double& v : BumpParams)
         v = 0.0;
+    PlainParameters = true;
 }
 
 void DGC_TOptimizedCurve::MakePositiveDerivative()

@@ -44,6 +44,13 @@ public:
     // out[k] = 100 * BumpParams[k], k = 0..5.
     void CopyBumpParams(double* out) const;
     double GetLeftDerivativeValue() const { return LeftDerivativeValue; }
+    // True when the parameters given to the constructor changed nothing of the fit (no bump,
+    // minimum 0, maximum 1, zero range 0): the points, extended points, limits and bump values
+    // are then those of the plain constructor over the same points.
+    bool FittedAsPlain() const { return PlainParameters; }
+    // Takes the plain constructor's parameters; with FittedAsPlain the curve is then in every
+    // respect the plain curve of its points.
+    void TakePlainParameters();
 
 private:
     void SetParameters(int bumpLeft, double leftDerivative, double leftBumpRange, double min, double max,
@@ -59,6 +66,7 @@ private:
     int Keep0 = 1;
     int Keep100 = 1;
     double BumpParams[6] = {};
+    bool PlainParameters = true;
 };
 
 } // namespace Sarnith
