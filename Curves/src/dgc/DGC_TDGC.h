@@ -162,6 +162,8 @@ private:
     // made for the compensation, which is also the fit the dot gain curve is read from.
     std::unique_ptr<DGC_TOptimizedCurve> PlainFit;
     bool KeepPlainFit = false;
+    // The nodes of the dot gain chain a new dot gain chain replaces, refilled by it.
+    _dgc_tcurve_segment* SpareDotGainNodes = nullptr;
     // Keeps a compensation fit as PlainFit when it is the plain fit.
     void KeepAsPlainFit(std::unique_ptr<DGC_TOptimizedCurve> curve);
 

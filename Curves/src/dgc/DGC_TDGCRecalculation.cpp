@@ -149,7 +149,8 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
     double* records = nullptr;
     int count = 0;
     curve.GetSegments(&records, &count);
-    _dgc_tcurve_segment* chain = oneBlock ? MakeSegmentBlock(records, count) : MakeSegmentChain(records, count);
+    _dgc_tcurve_segment* chain =
+        oneBlock ? MakeSegmentBlock(records, count) : RefillSegmentChain(&SpareDotGainNodes, records, count);
     std::free(records);
     return chain;
 }
@@ -282,8 +283,14 @@ int DGC_TDGC::CalculateCompensationValues()
 
 int DGC_TDGC::CalculateDotGainSegments()
 {
+    // The nodes of the chain being replaced are refilled instead of freed and allocated again.
+    _dgc_tcurve_segment* released = DotGainSegments;
+    DotGainSegments = nullptr;
     ReleaseDotGainSegments();
+    SpareDotGainNodes = released;
     DotGainSegments = MakeDotGainSegments();
+    FreeSegmentChain(SpareDotGainNodes, false);
+    SpareDotGainNodes = nullptr;
     if (DotGainSegments == nullptr)
         return -1;
     NrOfDotGainSegments = CountSegments(DotGainSegments);
