@@ -315,7 +315,8 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
     if (r->IterationLimitReached())
         return ChainOf(*r, false);
     const ExtendedPoints e(*r);
-    DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0);
+    // Only the segments of this curve are read.
+    DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0, false);
     _dgc_tcurve_segment* chain = ChainOf(curve, false);
     // The dot gain values are read from this curve.
     if (chain != nullptr)

@@ -33,6 +33,14 @@ DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n
 }
 
 DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing,
+                                         bool extendedPoints)
+{
+    Reset(smoothing);
+    MakeExtendedPoints = extendedPoints;
+    SetPoints(x, y, n);
+}
+
+DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing,
                                          int bumpLeft, double leftDerivative, double leftBumpRange,
                                          double min, double max, double zeroRange, int keep0, int keep100)
 {
@@ -165,7 +173,8 @@ void DGC_TOptimizedCurve::Calculate()
     AddLeftBump();
     PrintPoints("Curve Points after adding Highlight Bump:");
     PrintSegments("Coefficients of piecewise spline interpolation:");
-    BuildExtendedPoints();
+    if (MakeExtendedPoints || IsLogWanted(4))
+        BuildExtendedPoints();
     LogMessage(4, 0, "DGC_TOptimizedCurve: calculation done.");
 }
 

@@ -12,6 +12,9 @@ class SARNITH_EXPORT DGC_TOptimizedCurve : public DGC_TCurve {
 public:
     // Points (x / 100, y / 100); no bump, minimum 0, maximum 1, zero range 0.
     DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing);
+    // The same; without extendedPoints the densified copy is left out (for a curve whose
+    // extended points nothing reads), unless the log wants level 4, where making it reports.
+    DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing, bool extendedPoints);
     // Percent arguments except leftDerivative (a slope).
     DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing, int bumpLeft,
                         double leftDerivative, double leftBumpRange, double min, double max, double zeroRange,
@@ -67,6 +70,7 @@ private:
     int Keep100 = 1;
     double BumpParams[6] = {};
     bool PlainParameters = true;
+    bool MakeExtendedPoints = true;
 };
 
 } // namespace Sarnith
