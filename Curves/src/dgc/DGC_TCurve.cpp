@@ -484,8 +484,11 @@ double DGC_TCurve::GetInverseValue(double y)
 
 void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
 {
-    std::vector<IntervalPolynomial> polynomials;
-    std::vector<char> made;
+    // Kept by the thread for the next runs.
+    thread_local std::vector<IntervalPolynomial> polynomials;
+    thread_local std::vector<char> made;
+    polynomials.clear();
+    made.clear();
     // Over outputs that do not fall at the points, the bisection below ends on the interval
     // before the first point reaching y (the first interval, the last at most); that point never
     // moves back as y grows, so a run of rising outputs walks the points once.
@@ -559,15 +562,26 @@ void DGC_TCurve::IntervalSegment(int i, double* record)
 
 void DGC_TCurve::GetSegments(double** array, int* count)
 {
-    const int n = std::max(NrOfPoints - 1, 0);
+    const int n = GetSegmentCount();
     *count = n;
     *array = static_cast<double*>(std::malloc(sizeof(double) * 6 * static_cast<std::size_t>(std::max(n, 1))));
     if (*array == nullptr) {
         *count = 0;
         return;
     }
+    WriteSegments(*array);
+}
+
+int DGC_TCurve::GetSegmentCount()
+{
+    return std::max(NrOfPoints - 1, 0);
+}
+
+void DGC_TCurve::WriteSegments(double* out)
+{
+    const int n = DGC_TCurve::GetSegmentCount();
     for (int i = 0; i < n; ++i)
-        IntervalSegment(i, *array + 6 * i);
+        IntervalSegment(i, out + 6 * i);
 }
 
 void DGC_TCurve::PrintPoints(const char* title)

@@ -7,6 +7,7 @@
 
 #include <Sarnith/Resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -146,13 +147,14 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
         status = -1;
         return nullptr;
     }
-    double* records = nullptr;
-    int count = 0;
-    curve.GetSegments(&records, &count);
-    _dgc_tcurve_segment* chain =
-        oneBlock ? MakeSegmentBlock(records, count) : RefillSegmentChain(&SpareDotGainNodes, records, count);
-    std::free(records);
-    return chain;
+    // The records go through a buffer the thread keeps: a fresh block for each chain can make
+    // the heap give memory back to the system and fetch it again at every recalculation.
+    thread_local std::vector<double> records;
+    const int count = curve.GetSegmentCount();
+    records.resize(6 * static_cast<std::size_t>(std::max(count, 1)));
+    curve.WriteSegments(records.data());
+    return oneBlock ? MakeSegmentBlock(records.data(), count)
+                    : RefillSegmentChain(&SpareDotGainNodes, records.data(), count);
 }
 
 _dgc_tcurve_segment* DGC_TDGC::MakeCompensationSegments()

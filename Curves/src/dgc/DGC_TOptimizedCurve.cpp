@@ -262,7 +262,9 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     struct Piece {
         double x0, x1, a, b, c, d;
     };
-    std::vector<Piece> pieces;
+    // Kept by the thread for the next curves.
+    thread_local std::vector<Piece> pieces;
+    pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
@@ -303,22 +305,21 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     }
 }
 
-void DGC_TOptimizedCurve::GetSegments(double** array, int* count)
+int DGC_TOptimizedCurve::GetSegmentCount()
+{
+    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
+    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
+    return std::max(NrOfPoints - 1, 0) + (leading ? 1 : 0) + (trailing ? 1 : 0);
+}
+
+void DGC_TOptimizedCurve::WriteSegments(double* out)
 {
     const int n = NrOfPoints;
     const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
     const bool atZero = std::fabs(XMin) <= kTiny;
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
     const int intervals = std::max(n - 1, 0);
-    const int total = intervals + (leading ? 1 : 0) + (trailing ? 1 : 0);
-    *count = total;
-    *array =
-        static_cast<double*>(std::malloc(sizeof(double) * 6 * static_cast<std::size_t>(std::max(total, 1))));
-    if (*array == nullptr) {
-        *count = 0;
-        return;
-    }
-    double* record = *array;
+    double* record = out;
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);

@@ -29,7 +29,8 @@ public:
                         int keep100);
     ~DGC_TOptimizedCurve() override;
 
-    void GetSegments(double** array, int* count) override;
+    int GetSegmentCount() override;
+    void WriteSegments(double* out) override;
     void Reset(double smoothing) override;
     void Calculate() override;
     void MakePositiveDerivative() override;
