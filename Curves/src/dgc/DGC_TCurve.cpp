@@ -485,8 +485,10 @@ double DGC_TCurve::GetInverseValue(double y)
 void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
 {
     // Kept by the thread for the next runs.
-    thread_local std::vector<IntervalPolynomial> polynomials;
-    thread_local std::vector<char> made;
+    thread_local std::vector<IntervalPolynomial> keptPolynomials;
+    thread_local std::vector<char> keptMade;
+    std::vector<IntervalPolynomial>& polynomials = keptPolynomials;
+    std::vector<char>& made = keptMade;
     polynomials.clear();
     made.clear();
     // Over outputs that do not fall at the points, the bisection below ends on the interval

@@ -175,6 +175,8 @@ private:
     // The compensation chain is made as one block (SegmentsInOneBlock), the dot gain chain node by
     // node.
     _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve, bool oneBlock = true);
+    // The number of segments of the chain ChainOf made last.
+    int LastChainLength = 0;
     void ReleaseSegments();
     void ReleaseDotGainSegments();
     // Sets the changed flag and recalculates; logs the failure with the text.

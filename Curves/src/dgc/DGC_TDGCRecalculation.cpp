@@ -136,7 +136,7 @@ int DGC_TDGC::CalculateCompensationSegments()
     if (Segments == nullptr)
         return -1;
     SegmentsInOneBlock = true;
-    NrOfSegments = CountSegments(Segments);
+    NrOfSegments = LastChainLength;
     return 0;
 }
 
@@ -149,10 +149,12 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
     }
     // The records go through a buffer the thread keeps: a fresh block for each chain can make
     // the heap give memory back to the system and fetch it again at every recalculation.
-    thread_local std::vector<double> records;
+    thread_local std::vector<double> keptRecords;
+    std::vector<double>& records = keptRecords;
     const int count = curve.GetSegmentCount();
     records.resize(6 * static_cast<std::size_t>(std::max(count, 1)));
     curve.WriteSegments(records.data());
+    LastChainLength = count;
     return oneBlock ? MakeSegmentBlock(records.data(), count)
                     : RefillSegmentChain(&SpareDotGainNodes, records.data(), count);
 }
@@ -295,7 +297,7 @@ int DGC_TDGC::CalculateDotGainSegments()
     SpareDotGainNodes = nullptr;
     if (DotGainSegments == nullptr)
         return -1;
-    NrOfDotGainSegments = CountSegments(DotGainSegments);
+    NrOfDotGainSegments = LastChainLength;
     return 0;
 }
 

@@ -263,7 +263,8 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         double x0, x1, a, b, c, d;
     };
     // Kept by the thread for the next curves.
-    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<Piece> keptPieces;
+    std::vector<Piece>& pieces = keptPieces;
     pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);
