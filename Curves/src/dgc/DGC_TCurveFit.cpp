@@ -220,7 +220,9 @@ void DGC_TCurve::FitNaturalSpline(int mode)
 
     // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
     // inputs after a refit) is decoupled with zero curvature.
-    u.assign(n, 0.0);
+    // Every entry the back-substitution reads is written below, except the first.
+    u.resize(n);
+    u[0] = 0.0;
     Points[0]->Y2L = 0.0;
     for (int i = 1; i <= n - 2; ++i) {
         const double xm = X(i - 1), x = X(i), xp = X(i + 1);
