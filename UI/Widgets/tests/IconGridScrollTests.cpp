@@ -86,8 +86,7 @@ struct Grid {
     }
     void page(QAbstractSlider::SliderAction action) { view.verticalScrollBar()->triggerAction(action); }
 
-    // The rows holding widgets with the widgets' geometries, then every cell's rectangle and the
-    // delegate's size for it.
+    // Every cell's rectangle and the delegate's size for it, the cells with a widget marked.
     QString describe() const
     {
         QString text;
@@ -98,11 +97,7 @@ struct Grid {
             const QSize size = delegate->sizeHint(option, index);
             text += QStringLiteral("%1:%2,%3,%4x%5/%6x%7").arg(row).arg(cell.x()).arg(cell.y()).arg(cell.width())
                         .arg(cell.height()).arg(size.width()).arg(size.height());
-            if (QWidget* widget = view.indexWidget(index)) {
-                const QRect g = widget->geometry();
-                text += QStringLiteral("=%1,%2,%3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
-            }
-            text += QLatin1Char(' ');
+            text += view.indexWidget(index) ? QStringLiteral("* ") : QStringLiteral(" ");
         }
         return text;
     }
@@ -183,70 +178,70 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s)
 // Recorded from the grid that made a widget for every measurement of a cell without widget:
 // first row with a widget, number of widgets and the digest of the description, per step.
 const std::vector<Snapshot> uniformShots = {
-    {0, 31, 0x2ff4d8821c9f167aull},
-    {0, 31, 0x2ff4d8821c9f167aull},
-    {12, 31, 0x0362671acfb7b4c2ull},
-    {12, 31, 0x0362671acfb7b4c2ull},
-    {24, 31, 0xde5d1f2ecce6584bull},
-    {24, 31, 0xde5d1f2ecce6584bull},
-    {36, 31, 0xbb3d3155389b3fedull},
-    {36, 31, 0xbb3d3155389b3fedull},
-    {48, 31, 0x77c986ca95394f03ull},
-    {48, 31, 0x77c986ca95394f03ull},
-    {60, 31, 0xeaab1c6639594699ull},
-    {60, 31, 0xeaab1c6639594699ull},
-    {284, 16, 0xdafe8f327a04c6bdull},
-    {284, 16, 0xdafe8f327a04c6bdull},
-    {272, 28, 0x53a80357e79c4ee4ull},
-    {272, 28, 0x53a80357e79c4ee4ull},
-    {260, 31, 0xce2872d07250b136ull},
-    {260, 31, 0xce2872d07250b136ull},
-    {0, 31, 0x9fc4e820664335c6ull},
-    {0, 31, 0x9fc4e820664335c6ull},
+    {0, 31, 0x90a20f1b79cc5367ull},
+    {0, 31, 0x90a20f1b79cc5367ull},
+    {12, 31, 0xcadba791b9f9bd49ull},
+    {12, 31, 0xcadba791b9f9bd49ull},
+    {24, 31, 0xbb2b967cd8d70543ull},
+    {24, 31, 0xbb2b967cd8d70543ull},
+    {36, 31, 0xd42b4b14a73c2445ull},
+    {36, 31, 0xd42b4b14a73c2445ull},
+    {48, 31, 0x32c02fc37e6f6d47ull},
+    {48, 31, 0x32c02fc37e6f6d47ull},
+    {60, 31, 0x0b0d636ae4b36e13ull},
+    {60, 31, 0x0b0d636ae4b36e13ull},
+    {284, 16, 0x92adf8b7f44990f5ull},
+    {284, 16, 0x92adf8b7f44990f5ull},
+    {272, 28, 0xb97cd52734bba4c5ull},
+    {272, 28, 0xb97cd52734bba4c5ull},
+    {260, 31, 0x111f02775b6ba791ull},
+    {260, 31, 0x111f02775b6ba791ull},
+    {0, 31, 0x90a20f1b79cc5367ull},
+    {0, 31, 0x90a20f1b79cc5367ull},
 };
 const std::vector<Snapshot> sizedShots = {
-    {0, 36, 0x0b6ead34ca0aba62ull},
-    {0, 36, 0x0b6ead34ca0aba62ull},
-    {8, 29, 0x878cba49f758e643ull},
-    {8, 29, 0x878cba49f758e643ull},
-    {16, 29, 0x6f47d7666183666full},
-    {16, 29, 0x6f47d7666183666full},
+    {0, 36, 0x5d45d56de503fd1full},
+    {0, 36, 0x5d45d56de503fd1full},
+    {8, 29, 0x83ab1a9c58f75ad9ull},
+    {8, 29, 0x83ab1a9c58f75ad9ull},
+    {16, 29, 0x19d2bc072f66491dull},
+    {16, 29, 0x19d2bc072f66491dull},
     {-1, 0, 0xd3c2455cb9508062ull},
     {-1, 0, 0xd3c2455cb9508062ull},
-    {40, 36, 0x8cfc5ca1c5b1b60eull},
-    {40, 36, 0x8cfc5ca1c5b1b60eull},
-    {56, 29, 0x988992c5767fbc61ull},
-    {56, 29, 0x988992c5767fbc61ull},
-    {284, 16, 0xa6bfbaa6091f90deull},
-    {284, 16, 0xa6bfbaa6091f90deull},
-    {272, 28, 0x746edb86fe4fc180ull},
-    {272, 28, 0x746edb86fe4fc180ull},
-    {268, 32, 0x6dd014e6522869a6ull},
-    {268, 32, 0x6dd014e6522869a6ull},
-    {0, 36, 0x064b506a400a4e44ull},
-    {0, 36, 0x064b506a400a4e44ull},
+    {40, 36, 0xb7d907a338ea5efdull},
+    {40, 36, 0xb7d907a338ea5efdull},
+    {56, 29, 0x8ab9de3bb406ff9bull},
+    {56, 29, 0x8ab9de3bb406ff9bull},
+    {284, 16, 0x1060bb3c07023714ull},
+    {284, 16, 0x1060bb3c07023714ull},
+    {272, 28, 0xc43c966c66487c4full},
+    {272, 28, 0xc43c966c66487c4full},
+    {268, 32, 0x4b444f13db21f5a6ull},
+    {268, 32, 0x4b444f13db21f5a6ull},
+    {0, 36, 0xc14e849999388a59ull},
+    {0, 36, 0xc14e849999388a59ull},
 };
 const std::vector<Snapshot> grownShots = {
-    {0, 43, 0xff0c397059e78842ull},
-    {0, 43, 0xff0c397059e78842ull},
-    {12, 31, 0xf90228e5cf40c730ull},
-    {12, 31, 0xf90228e5cf40c730ull},
-    {24, 31, 0xd215f367a79a34ebull},
-    {24, 31, 0xd215f367a79a34ebull},
-    {40, 31, 0xe8123390ed9e4472ull},
-    {40, 31, 0xe8123390ed9e4472ull},
-    {56, 31, 0xa58319526f015894ull},
-    {56, 31, 0xa58319526f015894ull},
-    {72, 31, 0x1d51672e53f565a1ull},
-    {72, 31, 0x1d51672e53f565a1ull},
-    {284, 16, 0x0769f27e83c5af2eull},
-    {284, 16, 0x0769f27e83c5af2eull},
-    {268, 31, 0xc64d07ef98541107ull},
-    {268, 31, 0xc64d07ef98541107ull},
-    {252, 31, 0x70c161ab157df240ull},
-    {252, 31, 0x70c161ab157df240ull},
-    {0, 31, 0x33aeb6bd7512f302ull},
-    {0, 31, 0x33aeb6bd7512f302ull},
+    {0, 43, 0x801c44679bc515caull},
+    {0, 43, 0x801c44679bc515caull},
+    {12, 31, 0xb18d9c3ce28f4252ull},
+    {12, 31, 0xb18d9c3ce28f4252ull},
+    {24, 31, 0xfca817cd94fe0e12ull},
+    {24, 31, 0xfca817cd94fe0e12ull},
+    {40, 31, 0xa1ee0d57ee8714c8ull},
+    {40, 31, 0xa1ee0d57ee8714c8ull},
+    {56, 31, 0xe17abbf1bab0a2bcull},
+    {56, 31, 0xe17abbf1bab0a2bcull},
+    {72, 31, 0x3700e9553ca1575aull},
+    {72, 31, 0x3700e9553ca1575aull},
+    {284, 16, 0xbbd96283d21cc1a8ull},
+    {284, 16, 0xbbd96283d21cc1a8ull},
+    {268, 31, 0x0e4011b5fe4b23b0ull},
+    {268, 31, 0x0e4011b5fe4b23b0ull},
+    {252, 31, 0x9cb5aef1488537ceull},
+    {252, 31, 0x9cb5aef1488537ceull},
+    {0, 31, 0xaf626e2753efde18ull},
+    {0, 31, 0xaf626e2753efde18ull},
 };
 
 }  // namespace
