@@ -1,9 +1,13 @@
 // Index widgets for the rows in sight of the icon grid.
+#include "SortFilterProxyQtModel.h"
+
 #include <Lembrac/IconIndexWidget.h>
+#include <Lembrac/IconListQtModel.h>
 #include <Lembrac/IconListWidgetView.h>
 #include <Lembrac/ScopedConnection.h>
 #include <Lembrac/SignalForwarder.h>
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 
@@ -27,6 +31,10 @@ void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> mod
 {
     if (!model || getIconListQtModel())
         return;
+    // Watched before the proxy and the view connect, so that the measured cell size is forgotten
+    // before either of them asks for it again.
+    watchFirstRow(model.get());
+    watchFirstRow(getProxy());
     IconListView::setIconListQtModel(std::move(model));
     using RowsSignature = void(const QModelIndex&, int, int);
     widgetConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(
@@ -47,8 +55,56 @@ void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> mod
             })));
 }
 
+void IconListWidgetView::watchFirstRow(QAbstractItemModel* watched)
+{
+    if (!watched)
+        return;
+    using RowsSignature = void(const QModelIndex&, int, int);
+    using MoveSignature = void(const QModelIndex&, int, int, const QModelIndex&, int);
+    const auto changed = [this](auto&&...) { ++cellSizeGeneration; };
+    for (const char* signal :
+         {"2rowsAboutToBeInserted(const QModelIndex &, int, int)", "2rowsInserted(const QModelIndex &, int, int)",
+          "2rowsAboutToBeRemoved(const QModelIndex &, int, int)", "2rowsRemoved(const QModelIndex &, int, int)"})
+        widgetConnections.push_back(
+            ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(watched, signal, changed)));
+    for (const char* signal : {"2rowsAboutToBeMoved(const QModelIndex &, int, int, const QModelIndex &, int)",
+                               "2rowsMoved(const QModelIndex &, int, int, const QModelIndex &, int)"})
+        widgetConnections.push_back(
+            ScopedConnection::createShared(sigfwd::connect_to_function<MoveSignature>(watched, signal, changed)));
+    for (const char* signal : {"2modelAboutToBeReset()", "2modelReset()", "2layoutAboutToBeChanged()", "2layoutChanged()"})
+        widgetConnections.push_back(
+            ScopedConnection::createShared(sigfwd::connect_to_function<void()>(watched, signal, changed)));
+    widgetConnections.push_back(ScopedConnection::createShared(
+        sigfwd::connect_to_function<void(const QModelIndex&, const QModelIndex&, const QVector<int>&)>(
+            watched, "2dataChanged(const QModelIndex &, const QModelIndex &, const QVector<int> &)",
+            [this, watched](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
+                onFirstRowDataChanged(watched, topLeft, bottomRight, roles);
+            })));
+}
+
+void IconListWidgetView::onFirstRowDataChanged(const QAbstractItemModel* changedModel, const QModelIndex& topLeft,
+                                               const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    // Roles that only colour a cell or explain it leave its size alone.
+    static const QVector<int> cosmetic = {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole,
+                                          Qt::StatusTipRole, Qt::WhatsThisRole};
+    if (!roles.isEmpty()
+        && std::all_of(roles.begin(), roles.end(), [](int role) { return cosmetic.contains(role); }))
+        return;
+    const SortFilterProxyQtModel* proxy = getProxy();
+    if (!proxy || proxy->rowCount() == 0)
+        return;
+    // The first row of the view, in the model that changed.
+    QModelIndex first = proxy->index(0, 0);
+    if (changedModel != proxy)
+        first = proxy->mapToSource(first);
+    if (first.parent() == topLeft.parent() && topLeft.row() <= first.row() && first.row() <= bottomRight.row())
+        ++cellSizeGeneration;
+}
+
 void IconListWidgetView::setIconIndexWidgetDelegate(std::shared_ptr<IconIndexWidgetDelegate> delegate)
 {
+    ++cellSizeGeneration;
     if (delegate)
         setIconItemDelegate(delegate.get());
     deleteNonVisibleWidgets();
@@ -152,6 +208,21 @@ void IconListWidgetView::updateVisibleWidgets()
         updateIndexWidget(entry.second, model()->index(entry.first, 0));
 }
 
+bool IconListWidgetView::event(QEvent* event)
+{
+    // The widgets made to measure cells take the application's default point size.
+    if (event->type() == QEvent::ApplicationFontChange)
+        ++cellSizeGeneration;
+    return IconListView::event(event);
+}
+
+void IconListWidgetView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ++cellSizeGeneration;
+    IconListView::changeEvent(event);
+}
+
 void IconListWidgetView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
@@ -196,6 +267,7 @@ void IconListWidgetView::showEvent(QShowEvent* event)
 
 void IconListWidgetView::resizeEvent(QResizeEvent* event)
 {
+    ++cellSizeGeneration;
     IconListView::resizeEvent(event);
     ensureVisibleIndexWidgets();
 }
@@ -208,6 +280,7 @@ void IconListWidgetView::onScroll(int)
 
 void IconListWidgetView::doOnZoomValueChanged(double)
 {
+    ++cellSizeGeneration;
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
     ensureVisibleIndexWidgets();

@@ -20,38 +20,54 @@
 
 namespace {
 
-// Widgets sized by the row they are made for; the widget made to measure a cell without widget
-// is counted, so the tests can see when the delegate measures again.
+// How a widget is sized: by the row it was made for, or, when set, by the index and the widget
+// itself each time it is asked.
+struct Sizing {
+    std::function<QSize(int row)> byRow = [](int) { return QSize(100, 100); };
+    std::function<QSize(const QModelIndex& index, const QWidget& widget)> live;
+    int made = 0;
+    int updated = 0;
+};
+
 class RowSizedWidget : public IconIndexWidget {
 public:
-    RowSizedWidget(QAbstractItemView* view, IconIndexWidgetDelegate& delegate, QSize hint)
-        : IconIndexWidget(view, delegate), hint(hint)
+    RowSizedWidget(QAbstractItemView* view, IconIndexWidgetDelegate& delegate, Sizing& sizing,
+                   const QModelIndex& index)
+        : IconIndexWidget(view, delegate), sizing(sizing), index(index), hint(sizing.byRow(index.row()))
     {
     }
-    QSize sizeHint() const override { return hint; }
+    QSize sizeHint() const override { return sizing.live ? sizing.live(index, *this) : hint; }
 
 protected:
-    void doUpdateFromModel(const QModelIndex&, bool) override {}
+    void doUpdateFromModel(const QModelIndex&, bool) override
+    {
+        if (!updated)
+            ++sizing.updated;
+        updated = true;
+    }
 
 private:
+    Sizing& sizing;
+    QPersistentModelIndex index;
     QSize hint;
+    bool updated = false;
 };
 
 class RowSizedDelegate : public IconIndexWidgetDelegate {
 public:
     explicit RowSizedDelegate(QAbstractItemView* view) : IconIndexWidgetDelegate(view) {}
     using IconIndexWidgetDelegate::setPreferredSize;
-    // The hint of a widget made for a row; by default 100 by 100 for every row.
-    std::function<QSize(int row)> hintOf = [](int) { return QSize(100, 100); };
-    int made = 0;
+    Sizing sizing;
+    // Widgets made only to measure a cell: they are never updated from the model.
+    int measurements() const { return sizing.made - sizing.updated; }
 
 protected:
     QString getLabel(const QModelIndex& index) const override { return nameOf(index); }
     IconIndexWidget* doMakeIndexWidget(QAbstractItemView* view, IconIndexWidgetDelegate& delegate,
                                        const QModelIndex& index) override
     {
-        ++made;
-        return new RowSizedWidget(view, delegate, hintOf(index.row()));
+        ++sizing.made;
+        return new RowSizedWidget(view, delegate, sizing, index);
     }
 };
 
@@ -62,9 +78,21 @@ void settle()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Renames its items behind a model reset.
+class RenamingModel : public NamedIconModel {
+public:
+    void renameAllInAReset(const QString& prefix)
+    {
+        beginResetModel();
+        for (int row = 0; row < rowCount(QModelIndex()); ++row)
+            std::dynamic_pointer_cast<NamedItem>(getItemAt(row))->name.prepend(prefix);
+        endResetModel();
+    }
+};
+
 struct Grid {
     IconListWidgetView view;
-    std::shared_ptr<NamedIconModel> model = std::make_shared<NamedIconModel>();
+    std::shared_ptr<RenamingModel> model = std::make_shared<RenamingModel>();
     std::shared_ptr<RowSizedDelegate> delegate = std::make_shared<RowSizedDelegate>(&view);
 
     QModelIndex at(int row) const { return view.model()->index(row, 0); }
@@ -256,7 +284,7 @@ TEST(IconGridScrolling, UniformCells)
 TEST(IconGridScrolling, CellsSizedByTheirWidgets)
 {
     Grid grid;
-    grid.delegate->hintOf = [](int row) { return QSize(90 + (row % 4) * 10, 95 + (row % 3) * 15); };
+    grid.delegate->sizing.byRow = [](int row) { return QSize(90 + (row % 4) * 10, 95 + (row % 3) * 15); };
     grid.bind(300);
     EXPECT_EQ(scrollAround(grid), sizedShots);
 }
@@ -264,10 +292,143 @@ TEST(IconGridScrolling, CellsSizedByTheirWidgets)
 TEST(IconGridScrolling, PreferredSizeGrowsWithTheWidgets)
 {
     Grid grid;
-    grid.delegate->hintOf = [](int row) { return QSize(80 + (row % 7) * 6, 70 + (row % 5) * 9); };
+    grid.delegate->sizing.byRow = [](int row) { return QSize(80 + (row % 7) * 6, 70 + (row % 5) * 9); };
     grid.delegate->setPreferredSize(QSize(96, 90), true, true);
     auto zoom = std::make_shared<ZoomModel>(0.25, 2.0, 0.8);
     grid.view.setZoomModel(zoom);
     grid.bind(300);
     EXPECT_EQ(scrollAround(grid), grownShots);
+}
+
+namespace {
+
+// Widgets as wide as their item's name is long, taller with a bold font and with the point size.
+QSize sizedByNameAndFont(const QModelIndex& index, const QWidget& widget)
+{
+    const QFont font = widget.font();
+    return QSize(60 + 4 * nameOf(index).size(), 40 + 3 * font.pointSize() + (font.bold() ? 10 : 0));
+}
+
+// The delegate's size and the laid-out size of the last row, which holds no widget.
+struct FarCell {
+    QSize hint;
+    QSize laidOut;
+};
+
+FarCell farCell(const Grid& grid)
+{
+    const QModelIndex last = grid.at(grid.view.model()->rowCount() - 1);
+    EXPECT_EQ(grid.view.indexWidget(last), nullptr);
+    return {grid.delegate->sizeHint(QStyleOptionViewItem(), last), grid.view.visualRect(last).size()};
+}
+
+// A wheel step down and back up, so that new widgets make the view lay its cells out again.
+void wheelDownAndUp(Grid& grid)
+{
+    grid.wheel(3);
+    settle();
+    grid.wheel(-3);
+    settle();
+}
+
+struct AppFontRestorer {
+    QFont saved = QApplication::font();
+    ~AppFontRestorer() { QApplication::setFont(saved); }
+};
+
+}  // namespace
+
+TEST(IconGridScrolling, ScrollingMeasuresNoCellAgain)
+{
+    Grid grid;
+    grid.bind(300);
+    const int before = grid.delegate->measurements();
+    EXPECT_GE(before, 1);
+    grid.wheel(2);
+    for (int i = 0; i < 4; ++i)
+        grid.page(QAbstractSlider::SliderPageStepAdd);
+    grid.page(QAbstractSlider::SliderToMaximum);
+    grid.page(QAbstractSlider::SliderToMinimum);
+    settle();
+    EXPECT_EQ(grid.delegate->measurements(), before);
+    EXPECT_EQ(grid.firstWidgetRow(), 0);
+}
+
+TEST(IconGridScrolling, FirstItemsDataChangeMeasuresAgain)
+{
+    Grid grid;
+    grid.delegate->sizing.live = sizedByNameAndFont;
+    grid.bind(300);
+    const int pointSize = grid.view.font().pointSize();
+    // "Item 0" is 6 characters long.
+    EXPECT_EQ(farCell(grid).hint, QSize(84, 40 + 3 * pointSize));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(84, 40 + 3 * pointSize));
+
+    auto first = std::dynamic_pointer_cast<NamedItem>(grid.model->getItemAt(0));
+    first->rename(QStringLiteral("The first item"));
+    wheelDownAndUp(grid);
+    EXPECT_EQ(farCell(grid).hint, QSize(116, 40 + 3 * pointSize));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(116, 40 + 3 * pointSize));
+
+    // Other items, and roles that only colour the first, leave the measurement alone.
+    const int measured = grid.delegate->measurements();
+    std::dynamic_pointer_cast<NamedItem>(grid.model->getItemAt(7))->rename(QStringLiteral("Seventh"));
+    first->name = QStringLiteral("Silently renamed");
+    const QModelIndex top = grid.model->index(0, 0);
+    emit grid.model->dataChanged(top, top, {Qt::BackgroundRole, Qt::ToolTipRole});
+    wheelDownAndUp(grid);
+    EXPECT_EQ(grid.delegate->measurements(), measured);
+    EXPECT_EQ(farCell(grid).hint, QSize(116, 40 + 3 * pointSize));
+    // Any other role does count.
+    emit grid.model->dataChanged(top, top, {Qt::BackgroundRole, Qt::DisplayRole});
+    EXPECT_EQ(farCell(grid).hint, QSize(124, 40 + 3 * pointSize));
+}
+
+TEST(IconGridScrolling, FontChangesMeasureAgain)
+{
+    AppFontRestorer restorer;
+    Grid grid;
+    grid.delegate->sizing.live = sizedByNameAndFont;
+    grid.bind(300);
+    const int pointSize = QApplication::font().pointSize();
+    EXPECT_EQ(farCell(grid).hint, QSize(84, 40 + 3 * pointSize));
+
+    // Index widgets take the application's default point size.
+    QFont larger = QApplication::font();
+    larger.setPointSize(pointSize + 5);
+    QApplication::setFont(larger);
+    wheelDownAndUp(grid);
+    EXPECT_EQ(farCell(grid).hint, QSize(84, 40 + 3 * (pointSize + 5)));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(84, 40 + 3 * (pointSize + 5)));
+
+    // And the rest of the font from the view.
+    QFont bold = grid.view.font();
+    bold.setBold(true);
+    grid.view.setFont(bold);
+    wheelDownAndUp(grid);
+    EXPECT_EQ(farCell(grid).hint, QSize(84, 50 + 3 * (pointSize + 5)));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(84, 50 + 3 * (pointSize + 5)));
+}
+
+TEST(IconGridScrolling, ModelResetAndNewFirstItemMeasureAgain)
+{
+    Grid grid;
+    grid.delegate->sizing.live = sizedByNameAndFont;
+    grid.bind(300);
+    const int height = 40 + 3 * grid.view.font().pointSize();
+    EXPECT_EQ(farCell(grid).hint, QSize(84, height));
+
+    grid.model->renameAllInAReset(QStringLiteral("Old "));
+    wheelDownAndUp(grid);
+    EXPECT_EQ(farCell(grid).hint, QSize(100, height));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(100, height));
+
+    grid.model->insertItemAt(0, makeItem(QStringLiteral("A")));
+    wheelDownAndUp(grid);
+    EXPECT_EQ(farCell(grid).hint, QSize(64, height));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(64, height));
+
+    grid.model->eraseItemsAt(0, 1);
+    settle();
+    EXPECT_EQ(farCell(grid).hint, QSize(100, height));
 }
