@@ -241,6 +241,16 @@ QSize IconIndexWidgetDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
     return QSize(static_cast<int>(w), static_cast<int>(h));
 }
 
+void IconIndexWidgetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                   const QModelIndex& index) const
+{
+    if (editor && dynamic_cast<IconIndexWidget*>(editor)) {
+        editor->setGeometry(option.rect);
+        return;
+    }
+    IconItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
 void IconIndexWidgetDelegate::forgetMeasuredCellSize() { measuredCell.valid = false; }
 
 void IconIndexWidgetDelegate::setPreferredSize(const QSize& size, bool grow, bool growVertically)

@@ -136,6 +136,17 @@ struct Grid {
                 return row;
         return -1;
     }
+    // Rows whose widget does not cover its cell exactly.
+    std::vector<int> misplacedWidgets() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            const QWidget* widget = view.indexWidget(at(row));
+            if (widget && widget->geometry() != view.visualRect(at(row)))
+                rows.push_back(row);
+        }
+        return rows;
+    }
     int widgetCount() const
     {
         int count = 0;
@@ -163,15 +174,17 @@ struct Snapshot {
 };
 
 // Scrolls down by wheel and page steps, to the end and back to the top, and records the grid
-// after each step, both at once and after the event loop ran.
+// after each step, both at once and after the event loop ran; every widget covers its cell.
 std::vector<Snapshot> scrollAround(Grid& grid)
 {
     std::vector<Snapshot> shots;
     auto record = [&] {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shots.push_back({grid.firstWidgetRow(), grid.widgetCount(), digest(grid.describe())});
+        EXPECT_EQ(grid.misplacedWidgets(), std::vector<int>()) << "step " << shots.size() / 2;
         settle();
         shots.push_back({grid.firstWidgetRow(), grid.widgetCount(), digest(grid.describe())});
+        EXPECT_EQ(grid.misplacedWidgets(), std::vector<int>()) << "step " << shots.size() / 2;
     };
     record();
     grid.wheel(1);

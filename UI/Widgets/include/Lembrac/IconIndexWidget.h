@@ -85,6 +85,10 @@ public:
     // kept while the view, its first item, the fonts, the style, the label and base settings, the
     // preferred size, the zoom and the fixed width stay as they were.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The view places its index widgets through here as it places editors: an index widget covers
+    // its whole cell; the label editor goes where the label is.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     // Measures the next cell without widget afresh; for subclasses whose widgets change size for
     // reasons the view does not see.
     void forgetMeasuredCellSize();
