@@ -12,6 +12,7 @@
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <vector>
 
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
@@ -131,19 +132,44 @@ void IconListWidgetView::ensureVisibleIndexWidgets()
             const int columns = width() / cell.width();
             const int rows = height() / cell.height();
             const int lastRow = std::min(first.row() + (columns + 2) * (rows + 2), model()->rowCount() - 1);
+            // Every new index widget asks the view to lay all cells out again. That layout places
+            // the cells anew only when the widget changed a cell's size: its own, or that of every
+            // cell when the widgets' largest size hint grew. Only then is it run at once, as each
+            // placed widget would run it; otherwise the cells stay where they are and the widgets
+            // are all placed after one layout at the end.
+            const QStyleOptionViewItem viewOption = viewOptions();
+            QAbstractItemDelegate* cellDelegate = itemDelegate();
+            std::vector<QRect> cells;
+            const auto measureCells = [&] {
+                cells.clear();
+                for (int row = first.row(); row <= lastRow; ++row)
+                    cells.push_back(visualRect(model()->index(row, 0)));
+            };
+            measureCells();
             for (int row = first.row(); row <= lastRow; ++row) {
                 const QModelIndex index = model()->index(row, 0);
+                const QRect cellRect = cells[static_cast<std::size_t>(row - first.row())];
                 auto* widget = dynamic_cast<IconIndexWidget*>(indexWidget(index));
                 if (!widget) {
-                    widget = makeIndexWidget(this, index);
-                    if (widget)
+                    const QSize emptyCell = cellDelegate->sizeHint(viewOption, QModelIndex());
+                    widget = makeIndexWidget(this, index, cellRect);
+                    if (widget) {
                         setIndexWidget(index, widget);
+                        if (cellDelegate->sizeHint(viewOption, index) != cellRect.size()
+                            || cellDelegate->sizeHint(viewOption, QModelIndex()) != emptyCell) {
+                            visualRect(index);
+                            measureCells();
+                        }
+                    }
                 }
                 if (!widget)
                     continue;
                 current[row] = widget;
-                widget->setGeometry(visualRect(index));
                 hiddenWidgets.erase(row);
+            }
+            for (const auto& entry : current) {
+                if (entry.second)
+                    entry.second->setGeometry(visualRect(model()->index(entry.first, 0)));
             }
         }
     }
@@ -179,12 +205,18 @@ QModelIndex IconListWidgetView::toSource(const QModelIndex& index) const
 
 IconIndexWidget* IconListWidgetView::makeIndexWidget(QAbstractItemView* view, const QModelIndex& index)
 {
+    return makeIndexWidget(view, index, visualRect(index));
+}
+
+IconIndexWidget* IconListWidgetView::makeIndexWidget(QAbstractItemView* view, const QModelIndex& index,
+                                                     const QRect& geometry)
+{
     if (!indexWidgetDelegate)
         return nullptr;
     IconIndexWidget* widget = indexWidgetDelegate->makeIndexWidget(view, toSource(index));
     if (!widget)
         return nullptr;
-    widget->setGeometry(visualRect(index));
+    widget->setGeometry(geometry);
     updateIndexWidget(widget, index);
     return widget;
 }

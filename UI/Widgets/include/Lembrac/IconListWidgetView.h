@@ -48,6 +48,8 @@ private:
     void deleteNonVisibleWidgets();
     void deleteWidgets(WidgetMap& widgets);
     IconIndexWidget* makeIndexWidget(QAbstractItemView* view, const QModelIndex& index);
+    // Starts the widget on the given rectangle instead of the index's visual rectangle.
+    IconIndexWidget* makeIndexWidget(QAbstractItemView* view, const QModelIndex& index, const QRect& geometry);
     void updateIndexWidget(IconIndexWidget* widget, const QModelIndex& index);
     void updateVisibleWidgets();
     QModelIndex toSource(const QModelIndex& index) const;
