@@ -14,6 +14,14 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+template <typename T> struct Signature {
+    using type = T;
+};
+
+}  // namespace
+
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
@@ -60,31 +68,35 @@ void IconListWidgetView::watchFirstRow(QAbstractItemModel* watched)
 {
     if (!watched)
         return;
-    using RowsSignature = void(const QModelIndex&, int, int);
-    using MoveSignature = void(const QModelIndex&, int, int, const QModelIndex&, int);
     const auto changed = [this](auto&&...) { ++cellSizeGeneration; };
-    for (const char* signal :
-         {"2rowsAboutToBeInserted(const QModelIndex &, int, int)", "2rowsInserted(const QModelIndex &, int, int)",
-          "2rowsAboutToBeRemoved(const QModelIndex &, int, int)", "2rowsRemoved(const QModelIndex &, int, int)"})
+    const auto watch = [&](auto signature, const char* signal) {
+        using Sig = typename decltype(signature)::type;
         widgetConnections.push_back(
-            ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(watched, signal, changed)));
-    for (const char* signal : {"2rowsAboutToBeMoved(const QModelIndex &, int, int, const QModelIndex &, int)",
-                               "2rowsMoved(const QModelIndex &, int, int, const QModelIndex &, int)"})
-        widgetConnections.push_back(
-            ScopedConnection::createShared(sigfwd::connect_to_function<MoveSignature>(watched, signal, changed)));
-    for (const char* signal : {"2modelAboutToBeReset()", "2modelReset()", "2layoutAboutToBeChanged()", "2layoutChanged()"})
-        widgetConnections.push_back(
-            ScopedConnection::createShared(sigfwd::connect_to_function<void()>(watched, signal, changed)));
+            ScopedConnection::createShared(sigfwd::connect_to_function<Sig>(watched, signal, changed)));
+    };
+    using Rows = Signature<void(const QModelIndex&, int, int)>;
+    using Move = Signature<void(const QModelIndex&, int, int, const QModelIndex&, int)>;
+    using Plain = Signature<void()>;
+    watch(Rows(), "2rowsAboutToBeInserted(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsInserted(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsAboutToBeRemoved(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsRemoved(const QModelIndex &, int, int)");
+    watch(Move(), "2rowsAboutToBeMoved(const QModelIndex &, int, int, const QModelIndex &, int)");
+    watch(Move(), "2rowsMoved(const QModelIndex &, int, int, const QModelIndex &, int)");
+    watch(Plain(), "2modelAboutToBeReset()");
+    watch(Plain(), "2modelReset()");
+    watch(Plain(), "2layoutAboutToBeChanged()");
+    watch(Plain(), "2layoutChanged()");
     widgetConnections.push_back(ScopedConnection::createShared(
         sigfwd::connect_to_function<void(const QModelIndex&, const QModelIndex&, const QVector<int>&)>(
             watched, "2dataChanged(const QModelIndex &, const QModelIndex &, const QVector<int> &)",
-            [this, watched](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
-                onFirstRowDataChanged(watched, topLeft, bottomRight, roles);
-            })));
+            [this, watched](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QVector<int>& roles) { onFirstRowDataChanged(watched, topLeft, bottomRight, roles); })));
 }
 
-void IconListWidgetView::onFirstRowDataChanged(const QAbstractItemModel* changedModel, const QModelIndex& topLeft,
-                                               const QModelIndex& bottomRight, const QVector<int>& roles)
+void IconListWidgetView::onFirstRowDataChanged(const QAbstractItemModel* changedModel,
+                                               const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                               const QVector<int>& roles)
 {
     // Roles that only colour a cell or explain it leave its size alone.
     static const QVector<int> cosmetic = {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole,
@@ -99,7 +111,8 @@ void IconListWidgetView::onFirstRowDataChanged(const QAbstractItemModel* changed
     QModelIndex first = proxy->index(0, 0);
     if (changedModel != proxy)
         first = proxy->mapToSource(first);
-    if (first.parent() == topLeft.parent() && topLeft.row() <= first.row() && first.row() <= bottomRight.row())
+    const bool covered = topLeft.row() <= first.row() && first.row() <= bottomRight.row();
+    if (covered && first.parent() == topLeft.parent())
         ++cellSizeGeneration;
 }
 

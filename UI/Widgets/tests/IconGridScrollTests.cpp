@@ -322,7 +322,7 @@ QSize sizedByNameAndFont(const QModelIndex& index, const QWidget& widget)
     return QSize(60 + 4 * nameOf(index).size(), 40 + 3 * font.pointSize() + (font.bold() ? 10 : 0));
 }
 
-// The delegate's size and the laid-out size of the last row, which holds no widget.
+// The delegate's size and the laid-out size of the last row that holds no widget.
 struct FarCell {
     QSize hint;
     QSize laidOut;
@@ -330,7 +330,10 @@ struct FarCell {
 
 FarCell farCell(const Grid& grid)
 {
-    const QModelIndex last = grid.at(grid.view.model()->rowCount() - 1);
+    int row = grid.view.model()->rowCount() - 1;
+    while (row > 0 && grid.view.indexWidget(grid.at(row)))
+        --row;
+    const QModelIndex last = grid.at(row);
     EXPECT_EQ(grid.view.indexWidget(last), nullptr);
     return {grid.delegate->sizeHint(QStyleOptionViewItem(), last), grid.view.visualRect(last).size()};
 }
@@ -372,7 +375,7 @@ TEST(IconGridScrolling, FirstItemsDataChangeMeasuresAgain)
     Grid grid;
     grid.delegate->sizing.live = sizedByNameAndFont;
     grid.bind(300);
-    const int pointSize = grid.view.font().pointSize();
+    const int pointSize = QFont().pointSize();
     // "Item 0" is 6 characters long.
     EXPECT_EQ(farCell(grid).hint, QSize(84, 40 + 3 * pointSize));
     EXPECT_EQ(farCell(grid).laidOut, QSize(84, 40 + 3 * pointSize));
@@ -428,7 +431,7 @@ TEST(IconGridScrolling, ModelResetAndNewFirstItemMeasureAgain)
     Grid grid;
     grid.delegate->sizing.live = sizedByNameAndFont;
     grid.bind(300);
-    const int height = 40 + 3 * grid.view.font().pointSize();
+    const int height = 40 + 3 * QFont().pointSize();
     EXPECT_EQ(farCell(grid).hint, QSize(84, height));
 
     grid.model->renameAllInAReset(QStringLiteral("Old "));
@@ -444,4 +447,22 @@ TEST(IconGridScrolling, ModelResetAndNewFirstItemMeasureAgain)
     grid.model->eraseItemsAt(0, 1);
     settle();
     EXPECT_EQ(farCell(grid).hint, QSize(100, height));
+}
+
+TEST(IconGridScrolling, SortingToANewFirstItemMeasuresAgain)
+{
+    Grid grid;
+    grid.delegate->sizing.live = sizedByNameAndFont;
+    grid.model->addNames({"A much longer name"});
+    grid.bind(300);
+    // Index widgets take the application's default point size.
+    const int height = 40 + 3 * QFont().pointSize();
+    EXPECT_EQ(farCell(grid).hint, QSize(132, height));
+    // Shortest names first: "Item 0" to "Item 9" of 6 characters.
+    grid.view.setSortFunction(
+        [](const QModelIndex& left, const QModelIndex& right) { return nameOf(left).size() < nameOf(right).size(); });
+    wheelDownAndUp(grid);
+    ASSERT_EQ(nameOf(grid.at(0)).size(), 6);
+    EXPECT_EQ(farCell(grid).hint, QSize(84, height));
+    EXPECT_EQ(farCell(grid).laidOut, QSize(84, height));
 }
