@@ -1,5 +1,5 @@
-// Relayout of an icon grid of 10,000 items on a zoom change, and scrolling a grid of index
-// widgets page by page.
+// Relayout of an icon grid of 10,000 items on a zoom change, and scrolling a grid of 100 by 100
+// index widgets page by page over 2,000 and 10,000 items.
 #include <Lembrac/IconIndexWidget.h>
 #include <Lembrac/IconItemDelegate.h>
 #include <Lembrac/IconListQtModel.h>
@@ -104,7 +104,7 @@ void ScrollIndexWidgetGrid(benchmark::State& state)
 {
     application();
     IconListWidgetView view;
-    auto model = std::make_shared<Model>(2000);
+    auto model = std::make_shared<Model>(static_cast<int>(state.range(0)));
     auto delegate = std::make_shared<WidgetDelegate>(&view);
     view.resize(800, 600);
     view.setIconListQtModel(model);
@@ -120,7 +120,7 @@ void ScrollIndexWidgetGrid(benchmark::State& state)
     }
     view.setIconIndexWidgetDelegate(nullptr);
 }
-BENCHMARK(ScrollIndexWidgetGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollIndexWidgetGrid)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -186,32 +186,72 @@ QSize IconIndexWidgetDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
 {
     QSize size(100, 100);
     QAbstractItemView* view = getItemView();
-    const IconIndexWidget* widget = widgetAt(view, index);
-    std::unique_ptr<IconIndexWidget> temporary;
-    if (!widget && view && view->model() && view->model()->rowCount() > 0) {
-        auto* self = const_cast<IconIndexWidgetDelegate*>(this);
-        temporary.reset(self->doMakeIndexWidget(view, *self, view->model()->index(0, 0)));
-        widget = temporary.get();
-    }
-    if (widget) {
+    const auto* iconView = dynamic_cast<const IconListWidgetView*>(view);
+    double zoom = 1.0;
+    if (iconView && iconView->getZoomModel())
+        zoom = iconView->getZoomModel()->getValue();
+    const int fixed = getFixedWidth();
+    bool measured = false;
+    if (const IconIndexWidget* widget = widgetAt(view, index)) {
         size = widget->sizeHint();
-        if (preferredSize.isValid()) {
-            size.setWidth(growWidth ? std::max(preferredSize.width(), sizeHints.width()) : preferredSize.width());
-            size.setHeight(growHeight ? std::max(preferredSize.height(), sizeHints.height()) : preferredSize.height());
+        measured = true;
+    } else if (view && view->model() && view->model()->rowCount() > 0) {
+        MeasuredCell now;
+        now.model = view->model();
+        now.generation = iconView ? iconView->cellSizeGeneration : 0;
+        now.paintBase = getPaintBase();
+        now.paintLabel = getPaintLabel();
+        now.preferredSize = preferredSize;
+        now.growWidth = growWidth;
+        now.growHeight = growHeight;
+        now.zoom = zoom;
+        now.fixedWidth = fixed;
+        const MeasuredCell& last = measuredCell;
+        // Only the icon list widget view tells when its model, fonts, style or size change.
+        const bool reuse = iconView && last.valid && last.model == now.model && last.generation == now.generation
+                           && last.paintBase == now.paintBase && last.paintLabel == now.paintLabel
+                           && last.preferredSize == now.preferredSize && last.growWidth == now.growWidth
+                           && last.growHeight == now.growHeight && last.zoom == now.zoom
+                           && last.fixedWidth == now.fixedWidth;
+        if (reuse) {
+            now = last;
+        } else {
+            auto* self = const_cast<IconIndexWidgetDelegate*>(this);
+            const std::unique_ptr<IconIndexWidget> temporary(
+                self->doMakeIndexWidget(view, *self, view->model()->index(0, 0)));
+            now.made = temporary != nullptr;
+            if (temporary)
+                now.hint = temporary->sizeHint();
+            now.valid = iconView != nullptr;
+            measuredCell = now;
+        }
+        if (now.made) {
+            size = now.hint;
+            measured = true;
         }
     }
-    double zoom = 1.0;
-    if (const auto* iconView = dynamic_cast<const IconListWidgetView*>(view)) {
-        if (iconView->getZoomModel())
-            zoom = iconView->getZoomModel()->getValue();
+    if (measured && preferredSize.isValid()) {
+        size.setWidth(growWidth ? std::max(preferredSize.width(), sizeHints.width()) : preferredSize.width());
+        size.setHeight(growHeight ? std::max(preferredSize.height(), sizeHints.height()) : preferredSize.height());
     }
     const double w = size.width() * zoom;
     const double h = size.height() * zoom;
-    const int fixed = getFixedWidth();
     if (fixed >= 0)
         return QSize(fixed, w > 0 ? static_cast<int>(h * fixed / w) : 0);
     return QSize(static_cast<int>(w), static_cast<int>(h));
 }
+
+void IconIndexWidgetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                   const QModelIndex& index) const
+{
+    if (editor && dynamic_cast<IconIndexWidget*>(editor)) {
+        editor->setGeometry(option.rect);
+        return;
+    }
+    IconItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+void IconIndexWidgetDelegate::forgetMeasuredCellSize() { measuredCell.valid = false; }
 
 void IconIndexWidgetDelegate::setPreferredSize(const QSize& size, bool grow, bool growVertically)
 {

@@ -1,13 +1,26 @@
 // Index widgets for the rows in sight of the icon grid.
+#include "SortFilterProxyQtModel.h"
+
 #include <Lembrac/IconIndexWidget.h>
+#include <Lembrac/IconListQtModel.h>
 #include <Lembrac/IconListWidgetView.h>
 #include <Lembrac/ScopedConnection.h>
 #include <Lembrac/SignalForwarder.h>
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+template <typename T> struct Signature {
+    using type = T;
+};
+
+}  // namespace
 
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
@@ -27,6 +40,10 @@ void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> mod
 {
     if (!model || getIconListQtModel())
         return;
+    // Watched before the proxy and the view connect, so that the measured cell size is forgotten
+    // before either of them asks for it again.
+    watchFirstRow(model.get());
+    watchFirstRow(getProxy());
     IconListView::setIconListQtModel(std::move(model));
     using RowsSignature = void(const QModelIndex&, int, int);
     widgetConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(
@@ -47,8 +64,61 @@ void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> mod
             })));
 }
 
+void IconListWidgetView::watchFirstRow(QAbstractItemModel* watched)
+{
+    if (!watched)
+        return;
+    const auto changed = [this](auto&&...) { ++cellSizeGeneration; };
+    const auto watch = [&](auto signature, const char* signal) {
+        using Sig = typename decltype(signature)::type;
+        widgetConnections.push_back(
+            ScopedConnection::createShared(sigfwd::connect_to_function<Sig>(watched, signal, changed)));
+    };
+    using Rows = Signature<void(const QModelIndex&, int, int)>;
+    using Move = Signature<void(const QModelIndex&, int, int, const QModelIndex&, int)>;
+    using Plain = Signature<void()>;
+    watch(Rows(), "2rowsAboutToBeInserted(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsInserted(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsAboutToBeRemoved(const QModelIndex &, int, int)");
+    watch(Rows(), "2rowsRemoved(const QModelIndex &, int, int)");
+    watch(Move(), "2rowsAboutToBeMoved(const QModelIndex &, int, int, const QModelIndex &, int)");
+    watch(Move(), "2rowsMoved(const QModelIndex &, int, int, const QModelIndex &, int)");
+    watch(Plain(), "2modelAboutToBeReset()");
+    watch(Plain(), "2modelReset()");
+    watch(Plain(), "2layoutAboutToBeChanged()");
+    watch(Plain(), "2layoutChanged()");
+    widgetConnections.push_back(ScopedConnection::createShared(
+        sigfwd::connect_to_function<void(const QModelIndex&, const QModelIndex&, const QVector<int>&)>(
+            watched, "2dataChanged(const QModelIndex &, const QModelIndex &, const QVector<int> &)",
+            [this, watched](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QVector<int>& roles) { onFirstRowDataChanged(watched, topLeft, bottomRight, roles); })));
+}
+
+void IconListWidgetView::onFirstRowDataChanged(const QAbstractItemModel* changedModel,
+                                               const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                               const QVector<int>& roles)
+{
+    // Roles that only colour a cell or explain it leave its size alone.
+    static const QVector<int> cosmetic = {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole,
+                                          Qt::StatusTipRole, Qt::WhatsThisRole};
+    if (!roles.isEmpty()
+        && std::all_of(roles.begin(), roles.end(), [](int role) { return cosmetic.contains(role); }))
+        return;
+    const SortFilterProxyQtModel* proxy = getProxy();
+    if (!proxy || proxy->rowCount() == 0)
+        return;
+    // The first row of the view, in the model that changed.
+    QModelIndex first = proxy->index(0, 0);
+    if (changedModel != proxy)
+        first = proxy->mapToSource(first);
+    const bool covered = topLeft.row() <= first.row() && first.row() <= bottomRight.row();
+    if (covered && first.parent() == topLeft.parent())
+        ++cellSizeGeneration;
+}
+
 void IconListWidgetView::setIconIndexWidgetDelegate(std::shared_ptr<IconIndexWidgetDelegate> delegate)
 {
+    ++cellSizeGeneration;
     if (delegate)
         setIconItemDelegate(delegate.get());
     deleteNonVisibleWidgets();
@@ -75,19 +145,44 @@ void IconListWidgetView::ensureVisibleIndexWidgets()
             const int columns = width() / cell.width();
             const int rows = height() / cell.height();
             const int lastRow = std::min(first.row() + (columns + 2) * (rows + 2), model()->rowCount() - 1);
+            // Every new index widget asks the view to lay all cells out again. That layout places
+            // the cells anew only when the widget changed a cell's size: its own, or that of every
+            // cell when the widgets' largest size hint grew. Only then is it run at once, as each
+            // placed widget would run it; otherwise the cells stay where they are and the widgets
+            // are all placed after one layout at the end.
+            const QStyleOptionViewItem viewOption = viewOptions();
+            QAbstractItemDelegate* cellDelegate = itemDelegate();
+            std::vector<QRect> cells;
+            const auto measureCells = [&] {
+                cells.clear();
+                for (int row = first.row(); row <= lastRow; ++row)
+                    cells.push_back(visualRect(model()->index(row, 0)));
+            };
+            measureCells();
             for (int row = first.row(); row <= lastRow; ++row) {
                 const QModelIndex index = model()->index(row, 0);
+                const QRect cellRect = cells[static_cast<std::size_t>(row - first.row())];
                 auto* widget = dynamic_cast<IconIndexWidget*>(indexWidget(index));
                 if (!widget) {
-                    widget = makeIndexWidget(this, index);
-                    if (widget)
+                    const QSize emptyCell = cellDelegate->sizeHint(viewOption, QModelIndex());
+                    widget = makeIndexWidget(this, index, cellRect);
+                    if (widget) {
                         setIndexWidget(index, widget);
+                        if (cellDelegate->sizeHint(viewOption, index) != cellRect.size()
+                            || cellDelegate->sizeHint(viewOption, QModelIndex()) != emptyCell) {
+                            visualRect(index);
+                            measureCells();
+                        }
+                    }
                 }
                 if (!widget)
                     continue;
                 current[row] = widget;
-                widget->setGeometry(visualRect(index));
                 hiddenWidgets.erase(row);
+            }
+            for (const auto& entry : current) {
+                if (entry.second)
+                    entry.second->setGeometry(visualRect(model()->index(entry.first, 0)));
             }
         }
     }
@@ -123,12 +218,18 @@ QModelIndex IconListWidgetView::toSource(const QModelIndex& index) const
 
 IconIndexWidget* IconListWidgetView::makeIndexWidget(QAbstractItemView* view, const QModelIndex& index)
 {
+    return makeIndexWidget(view, index, visualRect(index));
+}
+
+IconIndexWidget* IconListWidgetView::makeIndexWidget(QAbstractItemView* view, const QModelIndex& index,
+                                                     const QRect& geometry)
+{
     if (!indexWidgetDelegate)
         return nullptr;
     IconIndexWidget* widget = indexWidgetDelegate->makeIndexWidget(view, toSource(index));
     if (!widget)
         return nullptr;
-    widget->setGeometry(visualRect(index));
+    widget->setGeometry(geometry);
     updateIndexWidget(widget, index);
     return widget;
 }
@@ -150,6 +251,21 @@ void IconListWidgetView::updateVisibleWidgets()
         return;
     for (const auto& entry : visibleWidgets)
         updateIndexWidget(entry.second, model()->index(entry.first, 0));
+}
+
+bool IconListWidgetView::event(QEvent* event)
+{
+    // The widgets made to measure cells take the application's default point size.
+    if (event->type() == QEvent::ApplicationFontChange)
+        ++cellSizeGeneration;
+    return IconListView::event(event);
+}
+
+void IconListWidgetView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ++cellSizeGeneration;
+    IconListView::changeEvent(event);
 }
 
 void IconListWidgetView::focusInEvent(QFocusEvent* event)
@@ -196,6 +312,7 @@ void IconListWidgetView::showEvent(QShowEvent* event)
 
 void IconListWidgetView::resizeEvent(QResizeEvent* event)
 {
+    ++cellSizeGeneration;
     IconListView::resizeEvent(event);
     ensureVisibleIndexWidgets();
 }
@@ -208,6 +325,7 @@ void IconListWidgetView::onScroll(int)
 
 void IconListWidgetView::doOnZoomValueChanged(double)
 {
+    ++cellSizeGeneration;
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
     ensureVisibleIndexWidgets();

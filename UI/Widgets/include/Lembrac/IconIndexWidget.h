@@ -13,6 +13,8 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <cstdint>
+
 class IconIndexWidgetDelegate;
 class QAbstractItemView;
 
@@ -79,7 +81,17 @@ public:
     QRect getLabelBoundingRect(const QRect& rect, const QModelIndex& index) const override;
     // The widgets paint themselves.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A cell without widget is measured on a widget made for the first row; the measurement is
+    // kept while the view, its first item, the fonts, the style, the label and base settings, the
+    // preferred size, the zoom and the fixed width stay as they were.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The view places its index widgets through here as it places editors: an index widget covers
+    // its whole cell; the label editor goes where the label is.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    // Measures the next cell without widget afresh; for subclasses whose widgets change size for
+    // reasons the view does not see.
+    void forgetMeasuredCellSize();
 
     // Exposed for the widgets.
     using IconItemDelegate::getBaseColor;
@@ -103,4 +115,22 @@ private:
     bool growWidth = false;
     bool growHeight = false;
     QSize sizeHints{0, 0};
+
+    // The size hint of the last widget made to measure a cell, with what it depended on.
+    struct MeasuredCell {
+        bool valid = false;
+        // Whether the delegate made a widget to measure on.
+        bool made = false;
+        const QAbstractItemModel* model = nullptr;
+        std::uint64_t generation = 0;
+        bool paintBase = false;
+        bool paintLabel = false;
+        QSize preferredSize;
+        bool growWidth = false;
+        bool growHeight = false;
+        double zoom = 0.0;
+        int fixedWidth = -1;
+        QSize hint;
+    };
+    mutable MeasuredCell measuredCell;
 };

@@ -8,7 +8,9 @@
 #include <Lembrac/Lembrac_export.h>
 
 #include <QPointer>
+#include <QVector>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -25,6 +27,8 @@ public:
     void setIconIndexWidgetDelegate(std::shared_ptr<IconIndexWidgetDelegate> delegate);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +40,7 @@ protected:
     void doCommitData(QWidget* editor) override;
 
 private:
+    friend class IconIndexWidgetDelegate;
     using WidgetMap = std::map<int, QPointer<IconIndexWidget>>;
 
     void ensureVisibleIndexWidgets();
@@ -43,6 +48,8 @@ private:
     void deleteNonVisibleWidgets();
     void deleteWidgets(WidgetMap& widgets);
     IconIndexWidget* makeIndexWidget(QAbstractItemView* view, const QModelIndex& index);
+    // Starts the widget on the given rectangle instead of the index's visual rectangle.
+    IconIndexWidget* makeIndexWidget(QAbstractItemView* view, const QModelIndex& index, const QRect& geometry);
     void updateIndexWidget(IconIndexWidget* widget, const QModelIndex& index);
     void updateVisibleWidgets();
     QModelIndex toSource(const QModelIndex& index) const;
@@ -51,9 +58,16 @@ private:
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onScroll(int value);
+    // Counts the changes that may change the size of a widget made for the first row.
+    void watchFirstRow(QAbstractItemModel* model);
+    void onFirstRowDataChanged(const QAbstractItemModel* model, const QModelIndex& topLeft,
+                               const QModelIndex& bottomRight, const QVector<int>& roles);
 
     std::shared_ptr<IconIndexWidgetDelegate> indexWidgetDelegate;
     WidgetMap visibleWidgets;
     WidgetMap hiddenWidgets;
     std::vector<std::shared_ptr<ScopedConnection>> widgetConnections;
+    // Raised whenever a cell measured on a widget made for the first row may have changed size:
+    // the index widget delegate measures such cells again then.
+    std::uint64_t cellSizeGeneration = 0;
 };
