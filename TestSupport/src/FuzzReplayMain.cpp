@@ -10,6 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+// As libFuzzer does, the entry point never sees a null pointer, also for an empty input.
+void runOne(const std::vector<uint8_t>& bytes)
+{
+    static const uint8_t empty = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &empty : bytes.data(), bytes.size());
+}
+
 int replayFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -18,7 +25,7 @@ int replayFile(const std::filesystem::path& file)
         return 1;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    runOne(bytes);
     return 0;
 }
 }  // namespace
@@ -29,7 +36,7 @@ int main(int argc, char** argv)
     int failures = 0;
     int count = 0;
     // The empty input is always part of the corpus.
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    runOne({});
     for (int i = 1; i < argc; ++i) {
         fs::path p(argv[i]);
         std::error_code ec;
