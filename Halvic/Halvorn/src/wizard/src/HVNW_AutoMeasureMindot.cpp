@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace Halvic {
 
@@ -116,7 +117,10 @@ void HVNW_AutoMeasureMindot::onMeasurementDone(const std::vector<CorvaneCalculat
 
 void HVNW_AutoMeasureMindot::dropMirroredRun(const std::vector<std::string>& files)
 {
-    const std::vector<std::string> run = runFiles(files);
+    // What this visit measured, and the analysed latest file even when it was stored before.
+    std::vector<std::string> run = runFiles(files);
+    if (!files.empty() && std::find(run.begin(), run.end(), files.back()) == run.end())
+        run.push_back(files.back());
     deleteFile(run);
     removeAll(record->minDotMeasurementFiles[record->indexSelectedForLinearizing], run);
     if (HVN_Wizard* owner = getWizard())
@@ -151,7 +155,17 @@ bool HVNW_AutoMeasureMindot::processStep(bool, bool)
     }
 
     if (record->measurementAnalyser) {
-        const int status = static_cast<int>(record->measurementAnalyser->analyseChart());
+        int status = 0;
+        try {
+            status = static_cast<int>(record->measurementAnalyser->analyseChart());
+        } catch (const std::exception& error) {
+            // A strip without paper or solid patches cannot be checked.
+            showErrorMessage("hvn.automeasure_error", error.what(), false);
+            return false;
+        } catch (...) {
+            showErrorMessage("hvn.automeasure_error", "unknown exception", false);
+            return false;
+        }
         if (status == 1) {
             complete = false;
             showErrorMessage("hvn.automeasure_error", "hvn.wrong_measurement_mirrored", true);

@@ -25,8 +25,8 @@ protected:
     void createMeasureFrame() override;
 
 private:
-    // The files of a mirrored strip leave the folder, the record's list, the wizard's register of
-    // new files and the analysis.
+    // The files of a mirrored strip (this visit's and the analysed latest one) leave the folder,
+    // the record's list and the wizard's register of new files; the analysis goes.
     void dropMirroredRun(const std::vector<std::string>& files);
 };
 
