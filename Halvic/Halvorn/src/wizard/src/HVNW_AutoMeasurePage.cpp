@@ -7,6 +7,7 @@
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Brimtal/CMSWrapper.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include <QAbstractButton>
@@ -63,7 +64,12 @@ HVNW_AutoMeasurePage::HVNW_AutoMeasurePage(HVN_PrintingCondition* record, const 
     : HVN_WizardStep(record), kind(kind)
 {
     contentLayout->addWidget(new QLabel(QString::fromStdString(translateKey(descriptionKey))));
-    if (TCMS_MeasureInit(HVN_ApplicationContext::getCMSLibrary()) != 0)
+    // The program's library; before start-up has put it in place, the calculation library's own,
+    // which is the same library once the program runs.
+    TCMSLibraryPtr library = HVN_ApplicationContext::getCMSLibrary();
+    if (!library)
+        library = CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(false);
+    if (TCMS_MeasureInit(library) != 0)
         showErrorMessage("hvn.automeasure_error", "hvn.cannot_initialize_measure_library", true);
 }
 
@@ -153,7 +159,8 @@ void HVNW_AutoMeasurePage::makeFrame(const Charts& charts, bool feedbackArrangem
         frame = new Measure::HVNAutoMeasureFrame(&curveSet.GetErrorHandler(), &curveSet, curveSet.GetNewMeasurement(),
                                                  charts, feedbackArrangement, patchMode);
     }
-    if (!frame)
+    // The walk of a continued record passes over the page: the box is for the operator on it.
+    if (!frame && !isResuming())
         showErrorMessage("hvn.automeasure_error", "hvn.cannot_initialize_measure_frame", true);
 }
 

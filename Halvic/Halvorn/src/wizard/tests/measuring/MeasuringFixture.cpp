@@ -92,12 +92,12 @@ void MeasuringWizard::openCurveSet()
     ASSERT_TRUE(record.curveSet);
 }
 
-WizardDriver MeasuringWizard::open(int step)
+WizardDriver MeasuringWizard::open(int step, int resumeAt)
 {
     table.emplace(log, std::vector<std::string>{});
     wizardPageMakers().byStep[step] = landedWizardPages().byStep.at(step);
     // A record stored at the page's stage step resumes at the page.
-    record.completenessData = CompletenessData(step - 1);
+    record.completenessData = CompletenessData((resumeAt > 0 ? resumeAt : step) - 1);
     wizard = std::make_unique<HVN_Wizard>(&record, kWizardExistingRecord);
     wizard->show();
     QApplication::processEvents();

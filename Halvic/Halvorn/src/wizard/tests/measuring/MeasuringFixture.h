@@ -42,8 +42,9 @@ protected:
 
     // The curve root with the demo template and a curve set of the record made from it.
     void openCurveSet();
-    // The wizard with the real page of the registry step, the record resuming there.
-    WizardDriver open(int step);
+    // The wizard with the real page of the registry step, the record resuming there (or at the
+    // registry step resumeAt, from where the operator goes on).
+    WizardDriver open(int step, int resumeAt = 0);
     Halvic::HVN_WizardStep* page() const;
     std::filesystem::path resources() const;
 

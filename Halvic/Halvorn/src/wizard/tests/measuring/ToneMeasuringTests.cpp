@@ -219,7 +219,14 @@ TEST_F(ToneMeasuring, WithoutACurveSetNoFrame)
 {
     record.curveSet.reset();
     BoxRecorder boxes;
-    WizardDriver driver = open(13);
+    // Passed over while the wizard walks to the stored step: no box.
+    WizardDriver walked = open(14, 15);
+    EXPECT_TRUE(boxes.boxes().empty());
+    wizard.reset();
+    // The operator comes to the page.
+    WizardDriver driver = open(13, 12);
+    driver.clickNext();
+    ASSERT_NE(measuringPage(), nullptr);
     EXPECT_EQ(measuringPage()->getFrame(), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, tr("hvn.automeasure_error"));
