@@ -149,6 +149,16 @@ TEST_F(ToneMeasuring, ReEntryLoadsTheStoredFiles)
     ASSERT_EQ(frameFiles().size(), 1u);
     const std::string first = frameFiles()[0];
     EXPECT_EQ(wizard->newToneFiles[0], std::vector<std::string>{first});
+    // The frame's file, read by LittleCMS: one sample per patch of the chart and its target type.
+    {
+        const TestSupport::LcmsIt8 written(first);
+        const TestSupport::LcmsIt8 layout((resources() / "templates/ToneScale_11.it8").string());
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(written.propertyDbl("NUMBER_OF_SETS"), layout.propertyDbl("NUMBER_OF_SETS"));
+        ASSERT_NE(written.property("TARGET_TYPE"), nullptr);
+        EXPECT_STREQ(written.property("TARGET_TYPE"), "ToneScale_11");
+    }
     driver.clickNext();
     ASSERT_NE(driver.currentId(), id) << (boxes.boxes().empty() ? std::string() : boxes.boxes()[0].text.toStdString() + " / " + boxes.boxes()[0].detail.toStdString());
     EXPECT_EQ(record.toneMeasurementFiles[0], std::vector<std::string>{first});
