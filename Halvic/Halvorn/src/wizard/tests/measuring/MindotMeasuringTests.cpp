@@ -8,6 +8,7 @@
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 
 #include <TestSupport/ImageReference.h>
+#include <TestSupport/LcmsIt8.h>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,25 @@ TEST_F(MindotMeasuring, ReferencePicture)
     WizardDriver driver = open(14);
     ASSERT_NE(measuringPage()->getFrame(), nullptr);
     TestSupport::expectMatchesReference(driver.grabWindow(), "measuring-mindot");
+}
+
+// The operator measures the strip on the simulated table to the end: the run passes the page's
+// check and is registered; LittleCMS reads one sample per patch of the chart and its job.
+TEST_F(MindotMeasuring, ASimulatedRunOfTheStrip)
+{
+    WizardDriver driver = open(14);
+    ASSERT_NE(measuringPage()->getFrame(), nullptr);
+    BoxRecorder boxes;
+    measureToTheEnd();
+    ASSERT_EQ(frameFiles().size(), 1u) << shown(boxes);
+    EXPECT_TRUE(boxes.boxes().empty()) << shown(boxes);
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_EQ(wizard->newMindotFiles[0], frameFiles());
+    EXPECT_EQ(fs::path(frameFiles()[0]).parent_path(), fs::path(measuringPage()->getMeasureFolder()).parent_path());
+
+    const TestSupport::LcmsIt8 measured(frameFiles()[0]);
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured.propertyDbl("NUMBER_OF_SETS"), record.makeMindotChart()->GetNrSamples(0));
+    ASSERT_NE(measured.property("TARGET_TYPE"), nullptr);
+    EXPECT_STREQ(measured.property("TARGET_TYPE"), kDemoJob);
 }
