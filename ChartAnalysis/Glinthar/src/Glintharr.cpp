@@ -73,11 +73,17 @@ Glintharr::~Glintharr() = default;
 
 ChartStatus Glintharr::analyseChart() const
 {
-    const double stochasticSolid = m_table->getAverageDensity(SolidQOR, false);
     const double paper = m_table->getAverageDensity(Paper, false);
     const double solid = m_table->getAverageDensity(Solid, false);
     if (paper > solid)
         return PaperDenserThanSolid;
+    double stochasticSolid = 0.0;
+    try {
+        stochasticSolid = m_table->getAverageDensity(SolidQOR, false);
+    } catch (const Lumidra::LumidraException&) {
+        // A chart without stochastic solids has none that could read weaker.
+        return ChartOk;
+    }
     if (stochasticSolid < solid)
         return SolidQORWeakerThanSolid;
     return ChartOk;

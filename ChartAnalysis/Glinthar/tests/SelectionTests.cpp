@@ -139,16 +139,13 @@ TEST(ChartCheck, StatusOfPaperSolidAndStochasticSolid)
         EXPECT_EQ(Glintharr(chartWithDensities(c.paper, c.solid, &c.stochasticSolid)).analyseChart(), c.expected)
             << c.paper << " " << c.solid << " " << c.stochasticSolid;
     }
+    // Without stochastic solids the paper and the solid still decide.
+    EXPECT_EQ(Glintharr(chartWithDensities(0.1, 1.5, nullptr)).analyseChart(), ChartOk);
+    EXPECT_EQ(Glintharr(chartWithDensities(1.6, 1.5, nullptr)).analyseChart(), PaperDenserThanSolid);
 }
 
 TEST(ChartCheck, Failures)
 {
-    try {
-        Glintharr(chartWithDensities(0.1, 1.5, nullptr)).analyseChart();
-        ADD_FAILURE() << "no exception";
-    } catch (const LumidraException& e) {
-        EXPECT_EQ(e.GetDescriptionString(), "Could not find any matching patches");
-    }
     try {
         Glintharr analyser(nullptr);
         ADD_FAILURE() << "no exception";

@@ -49,7 +49,10 @@ CurveMeasurements::CurveMeasurements(std::shared_ptr<TCMSLibrary> library, const
         require(cgats.IsCustomDefined(0), "Not color defined in CGATS table");
         require(cgats.ContainsCustomProcessColorDescriptions(), "Not custom process colors defined in CGATS table");
     }
-    require(cgats.ContainsFieldName(0, "SampleID"), "No sample id in CGATS table");
+    // The patch labels: "SampleID" of the chart files, else the sample names that the measuring
+    // frame writes beside its numeric SAMPLE_ID.
+    const char* const idName = cgats.ContainsFieldName(0, "SampleID") ? "SampleID" : "SAMPLE_NAME";
+    require(cgats.ContainsFieldName(0, idName), "No sample id in CGATS table");
     require(cgats.ContainsLab(0), "No Lab values in CGATS table");
 
     const int rows = cgats.GetNrOfRows();
@@ -62,7 +65,7 @@ CurveMeasurements::CurveMeasurements(std::shared_ptr<TCMSLibrary> library, const
 
     const auto count = static_cast<std::size_t>(samples);
     m_chart->patches.resize(count);
-    const int idField = cgats.GetFieldNameIndex(0, "SampleID");
+    const int idField = cgats.GetFieldNameIndex(0, idName);
     for (std::size_t i = 0; i < count; ++i) {
         std::string identifier;
         cgats.GetField(0, static_cast<int>(i), idField, identifier);

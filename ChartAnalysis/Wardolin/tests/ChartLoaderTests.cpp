@@ -96,6 +96,22 @@ TEST_F(ChartLoader, TablesSharePatchesAndOutliveTheLoader)
     EXPECT_GT(first->getToneValue(base, Population100, false, 3, SqrtDeltaE), 0.0);
 }
 
+// The measuring frame writes a numeric SAMPLE_ID and the labels as SAMPLE_NAME: the names are the
+// patch labels then.
+TEST_F(ChartLoader, SampleNamesStandInForTheSampleId)
+{
+    std::string text = MinDotChart::write(smallChart(), smallOptions());
+    text = replaced(text, "SampleID", "SAMPLE_ID SAMPLE_NAME");
+    text = replaced(text, "NUMBER_OF_FIELDS 42", "NUMBER_OF_FIELDS 43");
+    const std::vector<MinDotChart::Sample> samples = smallChart();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        text = replaced(text, "\"" + samples[i].identifier + "\"",
+                        std::to_string(i + 1) + " \"" + samples[i].identifier + "\"");
+    const auto chart = load(text);
+    const ScreenTechnology base{Prismel, 0, 1};
+    EXPECT_EQ(chart->makeMeasurementTable()->getAllMindots(base, false), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
 TEST_F(ChartLoader, EveryLoadStepFailsWithItsText)
 {
     const std::string good = MinDotChart::write(smallChart(), smallOptions());

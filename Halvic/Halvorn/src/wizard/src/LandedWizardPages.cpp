@@ -1,9 +1,14 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
 #include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
+#include <HalvornWizard/HVNW_AutoMeasureMindot.h>
+#include <HalvornWizard/HVNW_AutoMeasureTone.h>
 #include <HalvornWizard/HVNW_CopyLinearization.h>
+#include <HalvornWizard/HVNW_CreatePlate.h>
+#include <HalvornWizard/HVNW_CreatePrint.h>
 #include <HalvornWizard/HVNW_LinearizationDone.h>
 #include <HalvornWizard/HVNW_Report.h>
+#include <HalvornWizard/HVNW_SaveSeparationChart.h>
 #include <HalvornWizard/HVNW_SelectInkAnilox.h>
 #include <HalvornWizard/HVNW_SelectInkData.h>
 #include <HalvornWizard/HVNW_SelectMindot.h>
@@ -20,6 +25,11 @@ WizardPageMakers landedWizardPages()
     makers.byStep[6] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkData(record); };
     makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
     makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
+    makers.byStep[10] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SaveSeparationChart(record); };
+    makers.byStep[11] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CreatePlate(record); };
+    makers.byStep[12] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CreatePrint(record); };
+    makers.byStep[13] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_AutoMeasureTone(record); };
+    makers.byStep[14] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_AutoMeasureMindot(record); };
     makers.byStep[15] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_AcceptScreenTechnology(record); };
     makers.mindot = [](HVN_PrintingCondition* record, const std::string& technology) -> HVN_WizardStep* { return new HVNW_SelectMindot(record, technology); };
     makers.byStep[17] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectScreenTechnology(record); };

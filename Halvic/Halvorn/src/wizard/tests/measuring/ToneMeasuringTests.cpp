@@ -1,0 +1,254 @@
+// The tone measuring page: a run on the simulated table to the curve set's measurement, crafted
+// files through the frame's Load button, re-entry with the stored files, and the job's errors.
+#include "MeasuredFiles.h"
+#include "MeasuringPageFixture.h"
+
+#include <HalvornWizard/HVNW_AutoMeasureTone.h>
+
+#include <HalvornCore/HVN_CurveSet.h>
+#include <HalvornCore/HVN_Exception.h>
+#include <HalvornCore/HVN_MeasurementFiles.h>
+
+#include <Ivrolek/Meter.h>
+
+#include <TestSupport/Files.h>
+#include <TestSupport/ImageReference.h>
+#include <TestSupport/LcmsIt8.h>
+#include <TestSupport/WhenShown.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace Halvic;
+using namespace HalvornTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ToneMeasuring : public PageMeasuring {};
+
+}  // namespace
+
+// The simulated table stops one-ink charts with "Positioning error." before the first patch, so
+// the run cannot reach its end yet.
+TEST_F(ToneMeasuring, DISABLED_ARunOnTheSimulatedTableBecomesTheCurveSetsMeasurement)
+{
+    WizardDriver driver = open(13);
+    ASSERT_NE(dynamic_cast<HVNW_AutoMeasureTone*>(page()), nullptr);
+    const int id = driver.currentId();
+    EXPECT_EQ(driver.pageTitle(), stageTitle(12, "hvn.measure_gradations"));
+    ASSERT_NE(measuringPage()->getFrame(), nullptr);
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    EXPECT_TRUE(driver.isEnabled(WizardButton::SaveAndQuit));
+    EXPECT_EQ(fs::path(measuringPage()->getMeasureFolder()),
+              fs::path(getMeasurementsSubfolder(record.name, 0)) / "tone/");
+
+    measureToTheEnd();
+    ASSERT_EQ(frameFiles().size(), 1u);
+    const std::string file = frameFiles()[0];
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(measuringPage()->getMeasureFolder()).parent_path());
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_EQ(wizard->newToneFiles[0], std::vector<std::string>{file});
+
+    BoxRecorder boxes;
+    driver.clickNext();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_NE(driver.currentId(), id);
+    EXPECT_EQ(record.toneMeasurementFiles[0], std::vector<std::string>{file});
+    EXPECT_EQ(record.curveSet->getMeasurementFiles(), std::vector<std::string>{file});
+    EXPECT_EQ(record.curveSet->getInkFromHistory(kHistoryMeasurementToneScale), CorvaneCalculator::CVCALC_CInk::CyanInk());
+
+    // LittleCMS reads the file: one sample per patch of the chart, the chart's target type.
+    const TestSupport::LcmsIt8 measured(file);
+    ASSERT_TRUE(measured);
+    const TestSupport::LcmsIt8 layout((resources() / "templates/ToneScale_11.it8").string());
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(measured.propertyDbl("NUMBER_OF_SETS"), layout.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_NE(measured.property("TARGET_TYPE"), nullptr);
+    EXPECT_STREQ(measured.property("TARGET_TYPE"), "ToneScale_11");
+}
+
+TEST_F(ToneMeasuring, CraftedFilesThroughTheLoadButton)
+{
+    const struct {
+        std::vector<std::string> inks;
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {{"Cyan", "Magenta"}, "hvn.wrong_measurement_for_selected_ink"},
+        {{"Magenta"}, "hvn.wrong_measurement_for_selected_ink"},
+        {{"cyan"}, nullptr},
+        {{"Cyan"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inks.size() == 1 ? c.inks[0] : "Cyan and Magenta");
+        const fs::path file = crafted.path() / "tone.it8";
+        writeToneMeasurement(file, c.inks);
+        WizardDriver driver = open(13);
+        ASSERT_NE(measuringPage(), nullptr);
+        ASSERT_NE(measuringPage()->getFrame(), nullptr);
+        BoxRecorder boxes;
+        loadThroughTheFrame(file);
+        QApplication::processEvents();
+        std::string shown;
+        for (const auto& b : boxes.boxes())
+            shown += b.text.toStdString() + " / " + b.detail.toStdString() + "; ";
+        if (c.refusal) {
+            ASSERT_EQ(boxes.boxes().size(), 1u) << shown;
+            EXPECT_EQ(boxes.boxes()[0].text, tr("hvn.automeasure_error"));
+            EXPECT_EQ(boxes.boxes()[0].detail, tr(c.refusal));
+            EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+            EXPECT_TRUE(frameFiles().empty());
+            EXPECT_TRUE(folderFiles().empty());
+        } else {
+            EXPECT_TRUE(boxes.boxes().empty()) << shown;
+            EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+            EXPECT_EQ(frameFiles().size(), 1u);
+        }
+        wizard.reset();
+        fs::remove_all(getMeasurementsSubfolder(record.name, 0));
+        record.toneMeasurementFiles.clear();
+    }
+}
+
+TEST_F(ToneMeasuring, TheStripIsRefusedAndItsCopiesDeleted)
+{
+    const fs::path strip = crafted.path() / "strip.it8";
+    writeStripMeasurement(strip, *record.makeMindotChart(), "Cyan", StripPrint::Normal);
+    WizardDriver driver = open(13);
+    ASSERT_NE(measuringPage()->getFrame(), nullptr);
+    BoxRecorder boxes;
+    loadThroughTheFrame(strip);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, tr("hvn.error"));
+    EXPECT_EQ(boxes.boxes()[0].text, tr("hvn.automeasure_error"));
+    EXPECT_EQ(boxes.boxes()[0].detail, tr("hvn.tone_measurement_expected"));
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    EXPECT_TRUE(frameFiles().empty());
+    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(wizard->newToneFiles[0].empty());
+    EXPECT_TRUE(fs::exists(strip));
+}
+
+// A good run, Next, and back: the stored file is loaded again and the page is complete at once; a
+// further run registers only its own file.
+TEST_F(ToneMeasuring, ReEntryLoadsTheStoredFiles)
+{
+    const fs::path file = crafted.path() / "tone.it8";
+    writeToneMeasurement(file, {"Cyan"});
+    WizardDriver driver = open(13);
+    const int id = driver.currentId();
+    BoxRecorder boxes;
+    loadThroughTheFrame(file);
+    ASSERT_EQ(frameFiles().size(), 1u);
+    const std::string first = frameFiles()[0];
+    EXPECT_EQ(wizard->newToneFiles[0], std::vector<std::string>{first});
+    // The frame's file, read by LittleCMS: one sample per patch of the chart and its target type.
+    {
+        const TestSupport::LcmsIt8 written(first);
+        const TestSupport::LcmsIt8 layout((resources() / "templates/ToneScale_11.it8").string());
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(written.propertyDbl("NUMBER_OF_SETS"), layout.propertyDbl("NUMBER_OF_SETS"));
+        ASSERT_NE(written.property("TARGET_TYPE"), nullptr);
+        EXPECT_STREQ(written.property("TARGET_TYPE"), "ToneScale_11");
+    }
+    driver.clickNext();
+    ASSERT_NE(driver.currentId(), id) << (boxes.boxes().empty() ? std::string() : boxes.boxes()[0].text.toStdString() + " / " + boxes.boxes()[0].detail.toStdString());
+    EXPECT_EQ(record.toneMeasurementFiles[0], std::vector<std::string>{first});
+    EXPECT_EQ(record.curveSet->getMeasurementFiles(), std::vector<std::string>{first});
+
+    driver.clickBack();
+    ASSERT_EQ(driver.currentId(), id);
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_EQ(frameFiles(), std::vector<std::string>{first});
+
+    loadThroughTheFrame(file);
+    ASSERT_EQ(frameFiles().size(), 2u);
+    EXPECT_EQ(wizard->newToneFiles[0], (std::vector<std::string>{first, frameFiles()[1]}));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// What the folder holds decides: a file the frame cannot load and a subfolder leave the page
+// incomplete; stored files are offered oldest first.
+TEST_F(ToneMeasuring, OnlyLoadableFilesOfTheFolderComplete)
+{
+    const fs::path folder = fs::path(getMeasurementsSubfolder(record.name, 0)) / "tone";
+    fs::create_directories(folder / "sub");
+    TestSupport::writeFile(folder / "broken.it8", "not a measurement");
+    {
+        BoxRecorder boxes;
+        WizardDriver driver = open(13);
+        EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+        EXPECT_TRUE(frameFiles().empty());
+        EXPECT_EQ(record.toneMeasurementFiles[0], std::vector<std::string>{(folder / "broken.it8").string()});
+        wizard.reset();
+    }
+    // Two good files, the newer written first by name: the older comes first.
+    fs::remove(folder / "broken.it8");
+    record.toneMeasurementFiles.clear();
+    writeToneMeasurement(folder / "b.it8", {"Cyan"});
+    writeToneMeasurement(folder / "a.it8", {"Cyan"});
+    fs::last_write_time(folder / "b.it8", fs::last_write_time(folder / "a.it8") - std::chrono::hours(1));
+    WizardDriver driver = open(13);
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_EQ(frameFiles(), (std::vector<std::string>{(folder / "b.it8").string(), (folder / "a.it8").string()}));
+}
+
+// The curve set cannot make a measurement from a file that is gone: the job's key and the
+// library's text are shown and the wizard stays on the page.
+TEST_F(ToneMeasuring, AFailedJobShowsTheLibrarysTextAndStays)
+{
+    const fs::path file = crafted.path() / "tone.it8";
+    writeToneMeasurement(file, {"Cyan"});
+    BoxRecorder boxes;
+    WizardDriver driver = open(13);
+    const int id = driver.currentId();
+    loadThroughTheFrame(file);
+    ASSERT_TRUE(driver.isEnabled(WizardButton::Next));
+    // The run's file is gone before the job reads it.
+    fs::remove(frameFiles().at(0));
+    driver.clickNext();
+    EXPECT_EQ(driver.currentId(), id);
+    std::string shown;
+    for (const auto& b : boxes.boxes())
+        shown += b.text.toStdString() + " / " + b.detail.toStdString() + "; ";
+    ASSERT_EQ(boxes.boxes().size(), 1u) << shown;
+    EXPECT_EQ(boxes.boxes()[0].text, tr("hvn.failed_to_make_measurement_from_data"));
+    EXPECT_FALSE(boxes.boxes()[0].detail.isEmpty());
+    EXPECT_NE(boxes.boxes()[0].detail, tr("hvn.failed_to_make_measurement_from_data"));
+}
+
+TEST_F(ToneMeasuring, WithoutACurveSetNoFrame)
+{
+    record.curveSet.reset();
+    BoxRecorder boxes;
+    // Passed over while the wizard walks to the stored step: no box.
+    WizardDriver walked = open(14, 15);
+    EXPECT_TRUE(boxes.boxes().empty());
+    wizard.reset();
+    // The operator comes to the page.
+    WizardDriver driver = open(13, 12);
+    driver.clickNext();
+    ASSERT_NE(measuringPage(), nullptr);
+    EXPECT_EQ(measuringPage()->getFrame(), nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, tr("hvn.automeasure_error"));
+    EXPECT_EQ(boxes.boxes()[0].detail, tr("hvn.cannot_initialize_measure_frame"));
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    driver.clickBack();  // the clean-up has no measurement to close
+    EXPECT_NE(page(), nullptr);
+}
+
+TEST_F(ToneMeasuring, ReferencePicture)
+{
+    WizardDriver driver = open(13);
+    ASSERT_NE(measuringPage()->getFrame(), nullptr);
+    TestSupport::expectMatchesReference(driver.grabWindow(), "measuring-tone");
+}
