@@ -165,8 +165,9 @@ TEST(BrimtalCalculator, InvalidPressCurveAndUnknownType)
     EXPECT_TRUE(m->GetCalculator().mResults.empty());
     f.handler.ClearEvent();
 
-    // A measurement type outside the three has no routine.
-    auto odd = f.make(static_cast<EMeasurementType>(7));
+    // A measurement type outside the three has no routine (3 is the one such value the enumeration
+    // can hold).
+    auto odd = f.make(static_cast<EMeasurementType>(3));
     CVCALC_CCalculator_i calculator(&f.handler);
     calculator.mMeasurement = odd.get();
     CVCALC_PointLists tone, gray, fit;

@@ -81,7 +81,7 @@ TEST(BrimtalGrayFinder, NominalGrayAndGrid)
                 EXPECT_NEAR(g[2], c.values[i], 5e-5) << c.c << " " << i << " " << j; // yellow outer
             }
     }
-    const Composition& middle = finder().GetCompositionsAroundGray(0.5, 2, 3)[12];
+    const Composition middle = finder().GetCompositionsAroundGray(0.5, 2, 3)[12];
     EXPECT_NEAR(middle[1], 0.4, 1e-12);
     EXPECT_NEAR(middle[2], 0.4, 1e-12);
 }
