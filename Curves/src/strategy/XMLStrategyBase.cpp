@@ -285,16 +285,16 @@ int TXMLStrategyBase::WriteByteStream(char** buffer)
     xercesc::DOMLSSerializer* serializer = ls->createLSSerializer();
     xercesc::MemBufFormatTarget target(1023);
     bool written = false;
+    // Released after the try block: a write that throws must not leak it.
+    xercesc::DOMLSOutput* output = ls->createLSOutput();
     try {
         xercesc::DOMConfiguration* config = serializer->getDomConfig();
         if (config->canSetParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true))
             config->setParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true);
         serializer->setNewLine(ToXMLText("\n").c_str());
-        xercesc::DOMLSOutput* output = ls->createLSOutput();
         output->setByteStream(&target);
         output->setEncoding(ToXMLText("UTF-8").c_str());
         written = serializer->write(rootElement, output);
-        output->release();
     } catch (const xercesc::XMLException& exception) {
         LogError("Error while streaming XML DGC strategy to file: " + FromXMLText(exception.getMessage()));
     } catch (const xercesc::DOMException& exception) {
@@ -302,6 +302,7 @@ int TXMLStrategyBase::WriteByteStream(char** buffer)
     } catch (...) {
         LogError("Unknown error while streaming XML DGC strategy to file");
     }
+    output->release();
     if (!written) {
         serializer->release();
         return -1;
