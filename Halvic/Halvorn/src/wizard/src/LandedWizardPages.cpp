@@ -1,5 +1,7 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornWizard/HVNW_NameAndDescription.h>
+
 namespace Halvic {
 
 WizardPageMakers landedWizardPages()
@@ -7,6 +9,7 @@ WizardPageMakers landedWizardPages()
     WizardPageMakers makers;
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
+    makers.byStep[1] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_NameAndDescription(record); };
     return makers;
 }
 
