@@ -204,6 +204,9 @@ TEST_F(ServerFixture, CatalogueGivesDefaultsValuesAndProperties)
     proxy.getKeyValues(kFieldName_ConsumableName, values);
     EXPECT_TRUE(values.empty());
     EXPECT_THROW(proxy.getKeyValues("NoSuchField", values), HVN_ServerProxyException);
+    // A value list beside the fields: the rulings a print unit may take, as texts.
+    proxy.getKeyValues("Screen_Ruling", values);
+    EXPECT_EQ(values, (std::vector<std::string>{"100", "120", "133", "150", "175", "200"}));
 
     XJ_TDict properties;
     proxy.getKeyProperties(kFieldName_PlateMakingResolution, properties);
