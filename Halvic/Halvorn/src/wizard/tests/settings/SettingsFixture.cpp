@@ -4,7 +4,11 @@
 
 #include <HalvornCore/HVN_MeasurementFiles.h>
 
+#include <HalvornCore/HVN_ApplicationContext.h>
+
 #include <Bellimont/PrintingConditionRecord.h>
+#include <Brimtal/Brimtal.h>
+#include <Zentrofar/ScreenServerProxy.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +17,33 @@ namespace HalvornTest {
 
 using namespace Halvic;
 
+CurveFolders::CurveFolders()
+{
+    using CorvaneCalculator::CVCALC_CFileSpecs;
+    // As at the program's start: the colour-management library through the wrapper.
+    CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true);
+    std::filesystem::create_directories(m_curveSets.path() / "refdgc");
+    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+    std::string extension;
+    specs->GetCVCurveSet_Spec(m_oldCurveSets, extension);
+    specs->GetCVCurveSetTemplate_Spec(m_oldTemplates, extension);
+    specs->SetCVCurveSetTemplate_Path(std::string(HALVORN_SOURCE_DIR) + "/data/resources/curvesets/");
+    specs->SetCVCurveSet_Path(m_curveSets.str());
+}
+
+CurveFolders::~CurveFolders()
+{
+    CorvaneCalculator::CVCALC_CFileSpecs* specs = CorvaneCalculator::CVCALC_CFileSpecs::GetInstance();
+    specs->SetCVCurveSet_Path(m_oldCurveSets);
+    specs->SetCVCurveSetTemplate_Path(m_oldTemplates);
+}
+
 void SettingsWizard::SetUp()
 {
     Store::SetUp();
+    // The ink sets come from the colour-management library, as after the program's start.
+    ASSERT_TRUE(CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true));
+    HVN_ApplicationContext::setScreenServices(nullptr, std::make_shared<ScreenServerProxy>("localhost"));
     setWizardCurveSetCalls({[this](HVN_PrintingCondition&) { ++opens; }, [this](HVN_PrintingCondition&) { ++saves; }});
     makePrintingConditionRecordDefaults(record);
 }
@@ -24,6 +52,7 @@ void SettingsWizard::TearDown()
 {
     wizard.reset();
     setWizardCurveSetCalls({});
+    HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
     Store::TearDown();
 }
 

@@ -5,6 +5,8 @@
 #include "WindowFixtures.h"
 #include "WizardDriver.h"
 
+#include <TestSupport/TempDir.h>
+
 #include <HalvornWizard/HVN_Wizard.h>
 #include <HalvornWizard/HVN_WizardStep.h>
 
@@ -15,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,23 @@ namespace HalvornTest {
 
 inline QString tr(const char* key) { return QString::fromStdString(Halvic::translateKey(key)); }
 
+// The calculation library's template folder on the demo's "curvesets/" and its curve-set
+// folder on a new temporary folder while the object lives.
+class CurveFolders {
+public:
+    CurveFolders();
+    ~CurveFolders();
+    CurveFolders(const CurveFolders&) = delete;
+    CurveFolders& operator=(const CurveFolders&) = delete;
+    std::filesystem::path curveSets() const { return m_curveSets.path(); }
+
+private:
+    TestSupport::TempDir m_curveSets;
+    std::string m_oldCurveSets;
+    std::string m_oldTemplates;
+};
+
+// The store, the screen server of the demo screens and a record with the catalogue's defaults.
 class SettingsWizard : public Store {
 protected:
     void SetUp() override;
