@@ -5,9 +5,11 @@
 #include <HalvornCore/HVN_MeasurementFiles.h>
 
 #include <HalvornCore/HVN_ApplicationContext.h>
+#include <HalvornCore/HVN_CurveSet.h>
 
 #include <Bellimont/PrintingConditionRecord.h>
 #include <Brimtal/Brimtal.h>
+#include <Quarnibel/HVNScreenSelector.h>
 #include <Zentrofar/ScreenServerProxy.h>
 
 #include <filesystem>
@@ -43,7 +45,11 @@ void SettingsWizard::SetUp()
     Store::SetUp();
     // The ink sets come from the colour-management library, as after the program's start.
     ASSERT_TRUE(CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true));
-    HVN_ApplicationContext::setScreenServices(nullptr, std::make_shared<ScreenServerProxy>("localhost"));
+    const std::string tables = std::string(HALVORN_SOURCE_DIR) + "/data/resources/";
+    HVN_ApplicationContext::setScreenServices(
+        std::make_shared<HVNScreenSelector>(tables + "HalvicTable.tsv", tables + "ScreenSetTable.tsv",
+                                            tables + "CalibrationJobsTable.tsv"),
+        std::make_shared<ScreenServerProxy>("localhost"));
     setWizardCurveSetCalls({[this](HVN_PrintingCondition&) { ++opens; }, [this](HVN_PrintingCondition&) { ++saves; }});
     makePrintingConditionRecordDefaults(record);
 }
@@ -51,6 +57,10 @@ void SettingsWizard::SetUp()
 void SettingsWizard::TearDown()
 {
     wizard.reset();
+    record.curveSet.reset();
+    curveFolders.reset();
+    if (savedMakers)
+        wizardPageMakers() = *savedMakers;
     setWizardCurveSetCalls({});
     HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
     Store::TearDown();
@@ -62,6 +72,22 @@ WizardDriver SettingsWizard::open(int mode)
     wizard->show();
     QApplication::processEvents();
     return WizardDriver(wizard.get());
+}
+
+void SettingsWizard::firstPageIs(WizardPageMakers::Maker maker)
+{
+    if (!savedMakers)
+        savedMakers = wizardPageMakers();
+    wizardPageMakers().byStep[1] = std::move(maker);
+}
+
+void SettingsWizard::giveCurveSet(const std::string& name)
+{
+    if (!curveFolders)
+        curveFolders = std::make_unique<CurveFolders>();
+    record.curveSet.reset(HVN_CurveSet::create(name, "FOGRA39L_CMYK.corvx", nullptr));
+    if (!record.inkSetName.empty())
+        record.curveSet->updateCurveSetFromInkset(record.inkSetName);
 }
 
 HVN_WizardStep* SettingsWizard::page() const

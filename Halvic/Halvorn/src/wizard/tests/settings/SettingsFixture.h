@@ -9,6 +9,7 @@
 
 #include <HalvornWizard/HVN_Wizard.h>
 #include <HalvornWizard/HVN_WizardStep.h>
+#include <HalvornWizard/WizardPageRegistry.h>
 
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace HalvornTest {
@@ -58,11 +60,17 @@ protected:
         EXPECT_NE(found, nullptr);
         return found;
     }
+    // Makes the page of registry step 1 (the wizard's first page) with maker until the test ends.
+    void firstPageIs(Halvic::WizardPageMakers::Maker maker);
+    // A curve set made from the demo template for the record's ink set, as the record's.
+    void giveCurveSet(const std::string& name = "TQZ_Film_1");
     // The measurement folder of a record name under the test's curve data root.
     std::filesystem::path measurementFolder(const std::string& name) const;
 
     Halvic::HVN_PrintingCondition record;
     std::unique_ptr<Halvic::HVN_Wizard> wizard;
+    std::optional<Halvic::WizardPageMakers> savedMakers;
+    std::unique_ptr<CurveFolders> curveFolders;
     int opens = 0;
     int saves = 0;
 };
