@@ -1,5 +1,6 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornWizard/HVNW_CurvesAndTolerances.h>
 #include <HalvornWizard/HVNW_NameAndDescription.h>
 #include <HalvornWizard/HVNW_SelectInkSet.h>
 #include <HalvornWizard/HVNW_SelectInksToLinearize.h>
@@ -12,6 +13,7 @@ WizardPageMakers landedWizardPages()
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
     makers.byStep[1] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_NameAndDescription(record); };
+    makers.byStep[4] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CurvesAndTolerances(record); };
     makers.byStep[5] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkSet(record); };
     makers.byStep[9] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInksToLinearize(record); };
     return makers;

@@ -19,7 +19,7 @@ namespace HalvornTest {
 
 using namespace Halvic;
 
-CurveFolders::CurveFolders()
+CurveFolders::CurveFolders(const std::string& templates)
 {
     using CorvaneCalculator::CVCALC_CFileSpecs;
     // As at the program's start: the colour-management library through the wrapper.
@@ -29,7 +29,8 @@ CurveFolders::CurveFolders()
     std::string extension;
     specs->GetCVCurveSet_Spec(m_oldCurveSets, extension);
     specs->GetCVCurveSetTemplate_Spec(m_oldTemplates, extension);
-    specs->SetCVCurveSetTemplate_Path(std::string(HALVORN_SOURCE_DIR) + "/data/resources/curvesets/");
+    specs->SetCVCurveSetTemplate_Path(templates.empty() ? std::string(HALVORN_SOURCE_DIR) + "/data/resources/curvesets/"
+                                                        : templates);
     specs->SetCVCurveSet_Path(m_curveSets.str());
 }
 
@@ -79,6 +80,24 @@ void SettingsWizard::firstPageIs(WizardPageMakers::Maker maker)
     if (!savedMakers)
         savedMakers = wizardPageMakers();
     wizardPageMakers().byStep[1] = std::move(maker);
+}
+
+std::filesystem::path SettingsWizard::ownCurveSets(bool create)
+{
+    namespace fs = std::filesystem;
+    const fs::path resources = m_dir / "dat/Resources";
+    fs::remove(resources);
+    fs::create_directories(resources);
+    const fs::path demo = fs::path(HALVORN_SOURCE_DIR) / "data/resources";
+    for (const auto& entry : fs::directory_iterator(demo))
+        if (entry.path().filename() != "curvesets")
+            fs::create_symlink(entry.path(), resources / entry.path().filename());
+    const fs::path curveSets = resources / "curvesets";
+    if (create)
+        fs::create_directories(curveSets);
+    curveFolders.reset();
+    curveFolders = std::make_unique<CurveFolders>(curveSets.string() + "/");
+    return curveSets;
 }
 
 void SettingsWizard::giveCurveSet(const std::string& name)

@@ -31,7 +31,8 @@ inline QString tr(const char* key) { return QString::fromStdString(Halvic::trans
 // folder on a new temporary folder while the object lives.
 class CurveFolders {
 public:
-    CurveFolders();
+    // Templates from the folder given (ending with "/"), else from the demo's "curvesets/".
+    explicit CurveFolders(const std::string& templates = std::string());
     ~CurveFolders();
     CurveFolders(const CurveFolders&) = delete;
     CurveFolders& operator=(const CurveFolders&) = delete;
@@ -62,6 +63,10 @@ protected:
     }
     // Makes the page of registry step 1 (the wizard's first page) with maker until the test ends.
     void firstPageIs(Halvic::WizardPageMakers::Maker maker);
+    // Replaces the installation's resources (a link to the demo's) by a folder of links to each
+    // demo entry but "curvesets/", which becomes an empty folder of the test (or is missing);
+    // the template folder of the calculation library follows it. The new "curvesets/".
+    std::filesystem::path ownCurveSets(bool create = true);
     // A curve set made from the demo template for the record's ink set, as the record's.
     void giveCurveSet(const std::string& name = "TQZ_Film_1");
     // The measurement folder of a record name under the test's curve data root.
