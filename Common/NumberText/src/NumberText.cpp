@@ -89,6 +89,11 @@ double strtod(const char* text, char** end)
     return strtod_l(text, end, cLocale());
 }
 
+float strtof(const char* text, char** end)
+{
+    return strtof_l(text, end, cLocale());
+}
+
 double atof(const char* text)
 {
     return text ? strtod(text, nullptr) : 0.0;

@@ -53,6 +53,17 @@ TEST(NumberTextLocale, ReadsDecimalPointAndRejectsComma)
     EXPECT_EQ(NumberText::atof(nullptr), 0.0);
 }
 
+TEST(NumberTextLocale, StrtofReadsTheFloatAndStopsAtComma)
+{
+    const char* text = " 2,5";
+    char* end = nullptr;
+    EXPECT_EQ(NumberText::strtof(text, &end), 2.0f);
+    EXPECT_EQ(end, text + 2);
+    // The float nearest 0.1, not the double nearest 0.1 narrowed twice.
+    EXPECT_EQ(NumberText::strtof("0.1", nullptr), 0.1f);
+    EXPECT_EQ(NumberText::strtof("1.5e2", nullptr), 150.0f);
+}
+
 // Proves the harness: under LC_ALL=de_DE.UTF-8 the plain C library writes a comma.
 TEST(NumberTextLocale, HarnessRunsUnderEnvironmentLocale)
 {

@@ -19,6 +19,8 @@ int vsnprintf(char* buffer, std::size_t size, const char* fmt, va_list args);
 // strtod and atof with the "C" locale (a decimal point, never a comma).
 double strtod(const char* text, char** end);
 double atof(const char* text);
+// strtof with the "C" locale: the float read directly, not a double narrowed.
+float strtof(const char* text, char** end);
 
 // The whole text (blanks around it allowed) must be one number; false leaves value untouched.
 bool parseDouble(std::string_view text, double& value);

@@ -50,7 +50,10 @@ void HVNW_SelectInkSet::initializePage()
 
 bool HVNW_SelectInkSet::processStep(bool, bool)
 {
-    const std::string chosen = inkSetCombo->currentData(Qt::UserRole).toString().toStdString();
+    // Without any ink set to choose from the record keeps its own.
+    const std::string chosen = inkSetCombo->currentIndex() < 0
+                                   ? record->inkSetName
+                                   : inkSetCombo->currentData(Qt::UserRole).toString().toStdString();
     try {
         if (chosen != record->inkSetName) {
             record->inkSetName = chosen;

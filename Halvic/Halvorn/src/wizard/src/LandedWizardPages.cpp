@@ -1,9 +1,14 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
 #include <HalvornWizard/HVNW_CurvesAndTolerances.h>
+#include <HalvornWizard/HVNW_ImagerAndPlateSettings.h>
 #include <HalvornWizard/HVNW_NameAndDescription.h>
+#include <HalvornWizard/HVNW_PressAndSubstrate.h>
+#include <HalvornWizard/HVNW_SelectInkAnilox.h>
+#include <HalvornWizard/HVNW_SelectInkData.h>
 #include <HalvornWizard/HVNW_SelectInkSet.h>
 #include <HalvornWizard/HVNW_SelectInksToLinearize.h>
+#include <HalvornWizard/HVNW_SelectTape.h>
 
 namespace Halvic {
 
@@ -13,8 +18,13 @@ WizardPageMakers landedWizardPages()
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
     makers.byStep[1] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_NameAndDescription(record); };
+    makers.byStep[2] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_PressAndSubstrate(record); };
+    makers.byStep[3] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_ImagerAndPlateSettings(record); };
     makers.byStep[4] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CurvesAndTolerances(record); };
     makers.byStep[5] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkSet(record); };
+    makers.byStep[6] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkData(record); };
+    makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
+    makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
     makers.byStep[9] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInksToLinearize(record); };
     return makers;
 }

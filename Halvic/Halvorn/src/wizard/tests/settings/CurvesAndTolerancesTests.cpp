@@ -51,7 +51,7 @@ protected:
         record.completenessData = CompletenessData(stageStep);
         WizardDriver driver = open(kWizardExistingRecord);
         // Back over the later pages as Qt goes back (the page under test is what matters).
-        while (driver.currentId() > kCurvesPage)
+        for (int i = 0; i < 20 && driver.currentId() > kCurvesPage; ++i)
             wizard->back();
         EXPECT_EQ(driver.currentId(), kCurvesPage);
         return driver;
@@ -156,7 +156,7 @@ TEST_F(CurvesPage, PastThisStepTheSameTemplateKeepsEverythingAndAnotherGoesBackT
     EXPECT_EQ(record.curveSetName, "keep");
     EXPECT_EQ(record.curveSet.get(), kept);
 
-    while (driver.currentId() > kCurvesPage)
+    for (int i = 0; i < 20 && driver.currentId() > kCurvesPage; ++i)
         wizard->back();
     child<QComboBox>()->setCurrentIndex(child<QComboBox>()->findData("other.corvx"));
     driver.clickNext();

@@ -26,7 +26,7 @@ namespace {
 const int kInkSetPage = 4;
 const int kInkSelectionPage = 8;
 
-class InkPages : public SettingsWizard {
+class InkSetAndSelection : public SettingsWizard {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(InkPages, AnInkSetNotInTheListShowsTheFirstItem)
+TEST_F(InkSetAndSelection, AnInkSetNotInTheListShowsTheFirstItem)
 {
     record.inkSetName = "no such set";
     WizardDriver driver = openAt(kInkSetPage);
@@ -68,7 +68,7 @@ TEST_F(InkPages, AnInkSetNotInTheListShowsTheFirstItem)
     EXPECT_EQ(combo->currentText(), tr(names.front().c_str()));
 }
 
-TEST_F(InkPages, TheSameInkSetLeavesUnitsCurveSetAndIndexAndCompletesItsStep)
+TEST_F(InkSetAndSelection, TheSameInkSetLeavesUnitsCurveSetAndIndexAndCompletesItsStep)
 {
     giveCurveSet();
     const HVN_CurveSet* curveSet = record.curveSet.get();
@@ -86,7 +86,7 @@ TEST_F(InkPages, TheSameInkSetLeavesUnitsCurveSetAndIndexAndCompletesItsStep)
     EXPECT_EQ(record.inkLinearizations.size(), units.size());
 }
 
-TEST_F(InkPages, AnotherInkSetRebuildsTheUnitsAndTheInkSelectionPreselectsTheFirstInk)
+TEST_F(InkSetAndSelection, AnotherInkSetRebuildsTheUnitsAndTheInkSelectionPreselectsTheFirstInk)
 {
     giveCurveSet();
     record.printUnits[0].screenName = "c";
@@ -107,24 +107,26 @@ TEST_F(InkPages, AnotherInkSetRebuildsTheUnitsAndTheInkSelectionPreselectsTheFir
     EXPECT_EQ(record.inkLinearizations.size(), 5u);
     EXPECT_FALSE(record.curveSet->findInk(inks[4]).isEmptyInk());
 
-    while (driver.currentId() < kInkSelectionPage)
-        driver.clickNext();
+    // The ink selection page, reached again later, preselects the first ink.
+    wizard.reset();
+    driver = openAt(kInkSelectionPage);
     EXPECT_EQ(record.indexSelectedForLinearizing, 0);
     EXPECT_EQ(child<HVN_InksTable>()->selectionModel()->selectedRows(0).value(0).row(), 0);
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
 }
 
-TEST_F(InkPages, ACompletedRecordShowsTheInkSetReadOnly)
+TEST_F(InkSetAndSelection, ACompletedRecordShowsTheInkSetReadOnly)
 {
     record.completenessData = CompletenessData(CompletenessData::Completed);
     WizardDriver driver = open(kWizardExistingRecord);
-    while (driver.currentId() < kInkSetPage)
+    for (int i = 0; i < kInkSetPage; ++i)
         driver.clickNext();
+    ASSERT_EQ(driver.currentId(), kInkSetPage);
     EXPECT_FALSE(child<QComboBox>()->isEnabled());
     EXPECT_FALSE(driver.isEnabled(WizardButton::SaveAndQuit));
 }
 
-TEST_F(InkPages, NextStaysOffUntilARowIsClicked)
+TEST_F(InkSetAndSelection, NextStaysOffUntilARowIsClicked)
 {
     // The index names a linearised ink or no print unit: no row is selected.
     for (int index : {0, 7}) {
@@ -147,7 +149,7 @@ TEST_F(InkPages, NextStaysOffUntilARowIsClicked)
     }
 }
 
-TEST_F(InkPages, TheOwnBackIsOffOnceInksAreLinearised)
+TEST_F(InkSetAndSelection, TheOwnBackIsOffOnceInksAreLinearised)
 {
     WizardDriver driver = openAt(kInkSelectionPage);
     EXPECT_TRUE(driver.isEnabled(WizardButton::Back));
@@ -161,7 +163,7 @@ TEST_F(InkPages, TheOwnBackIsOffOnceInksAreLinearised)
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
 }
 
-TEST_F(InkPages, ACompletedRecordDisablesTheTableAndShowsTheCurveSetName)
+TEST_F(InkSetAndSelection, ACompletedRecordDisablesTheTableAndShowsTheCurveSetName)
 {
     giveCurveSet("TQZ_Done");
     for (PrintingConditionPrintUnit& unit : record.printUnits)
@@ -181,7 +183,7 @@ TEST_F(InkPages, ACompletedRecordDisablesTheTableAndShowsTheCurveSetName)
     EXPECT_TRUE(named);
 }
 
-TEST_F(InkPages, LeavingMatchesTheChosenInksScreenCondition)
+TEST_F(InkSetAndSelection, LeavingMatchesTheChosenInksScreenCondition)
 {
     giveCurveSet();
     WizardDriver driver = openAt(kInkSelectionPage);
@@ -193,7 +195,7 @@ TEST_F(InkPages, LeavingMatchesTheChosenInksScreenCondition)
     EXPECT_EQ(record.inkLinearizations[1].getMatchingCondition().screenSet, "Optics40_Standard");
 }
 
-TEST_F(InkPages, AScreenSetErrorOfTheStepShowsItsBoxAndThePageStays)
+TEST_F(InkSetAndSelection, AScreenSetErrorOfTheStepShowsItsBoxAndThePageStays)
 {
     giveCurveSet();
     record.printUnits[1].screenTechnologyData.screenRuling = 999;
@@ -206,7 +208,7 @@ TEST_F(InkPages, AScreenSetErrorOfTheStepShowsItsBoxAndThePageStays)
     EXPECT_EQ(driver.currentId(), kInkSelectionPage);
 }
 
-TEST_F(InkPages, FilledPagesLookAsTheirReferences)
+TEST_F(InkSetAndSelection, FilledPagesLookAsTheirReferences)
 {
     record.printUnits[0].screenName = "c";
     record.printUnits[1].screenName = "cgr";

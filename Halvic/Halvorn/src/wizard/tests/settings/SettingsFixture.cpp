@@ -53,6 +53,11 @@ void SettingsWizard::SetUp()
         std::make_shared<ScreenServerProxy>("localhost"));
     setWizardCurveSetCalls({[this](HVN_PrintingCondition&) { ++opens; }, [this](HVN_PrintingCondition&) { ++saves; }});
     makePrintingConditionRecordDefaults(record);
+    // The mandatory settings the catalogue has no default for, so Next passes the settings pages.
+    record.pressBrand = "Gallus";
+    record.substrateMaterial = "PE";
+    record.imagingDevice = "CDI Spark 4260";
+    record.plateType = "DPR 1.14";
 }
 
 void SettingsWizard::TearDown()

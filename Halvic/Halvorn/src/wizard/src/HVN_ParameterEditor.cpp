@@ -1,0 +1,211 @@
+#include <HalvornWizard/HVN_ParameterEditor.h>
+
+#include <HalvornWizard/HVN_ParameterEditorDelegate.h>
+
+#include <HalvornCore/HVN_ApplicationContext.h>
+#include <HalvornCore/HVN_Halvic.h>
+#include <HalvornCore/HVN_Localization.h>
+
+#include <Kindovar/TypedValues.h>
+#include <Scribbon/ErrorLogger.h>
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <climits>
+#include <cmath>
+
+namespace Halvic {
+
+namespace {
+
+bool equalsIgnoringCase(const std::string& text, const char* other)
+{
+    return QString::fromStdString(text).compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
+}
+
+void logMissing(const char* flag, const std::string& fieldName)
+{
+    Scribbon::ErrorLogger::instance()->infoPrint(std::string("Error getting ") + flag + " flag for " + fieldName + "\n");
+}
+
+// A number with a fraction is shown with two decimals in the default locale, without grouping.
+bool hasFraction(float value) { return value - std::floor(value) > 0; }
+
+QString twoDecimals(float value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'f', 2);
+}
+
+QWidget* withUnit(QWidget* widget, const std::string& unitText, QFormLayout* form, const QString& label)
+{
+    auto* box = new QHBoxLayout;
+    box->addWidget(widget);
+    box->addWidget(new QLabel(QString::fromStdString(unitText)));
+    form->addRow(label, box);
+    return widget;
+}
+
+}  // namespace
+
+HVN_ParameterEditor::HVN_ParameterEditor(const std::string& fieldName, const std::string& unitText, QFormLayout* form,
+                                         int maxLength, HVN_ParameterEditorDelegate* delegate)
+    : m_delegate(delegate), m_fieldName(fieldName)
+{
+    XJ_TDict keyProperties;
+    if (const auto& database = HVN_ApplicationContext::getPrintingConditionDatabase())
+        database->getKeyProperties(fieldName, keyProperties);
+    build(unitText, form, maxLength, keyProperties);
+}
+
+HVN_ParameterEditor::HVN_ParameterEditor(const std::string& fieldName, const std::string& unitText, QFormLayout* form,
+                                         int maxLength, HVN_ParameterEditorDelegate* delegate,
+                                         const XJ_TDict& keyProperties)
+    : m_delegate(delegate), m_fieldName(fieldName)
+{
+    build(unitText, form, maxLength, keyProperties);
+}
+
+HVN_ParameterEditor::~HVN_ParameterEditor() = default;
+
+HVN_ParameterEditor::KeyProperties HVN_ParameterEditor::readKeyProperties(const XJ_TDict& keyProperties,
+                                                                          const std::string& fieldName)
+{
+    KeyProperties result;
+    if (const auto* mandatory = XJ_TObject::DynamicCast<XJ_TBool>(keyProperties.get("Mandatory")))
+        result.mandatory = mandatory->value();
+    else
+        logMissing("Mandatory", fieldName);
+    if (const auto* fixed = XJ_TObject::DynamicCast<XJ_TBool>(keyProperties.get("Fixed")))
+        result.fixed = fixed->value();
+    else
+        logMissing("Fixed", fieldName);
+    if (const auto* type = XJ_TObject::DynamicCast<XJ_TString>(keyProperties.get("Type")))
+        result.type = type->value();
+    else
+        logMissing("Type", fieldName);
+    return result;
+}
+
+bool HVN_ParameterEditor::isNumericType(const std::string& type)
+{
+    return equalsIgnoringCase(type, "Float") || equalsIgnoringCase(type, "Integer");
+}
+
+void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, int maxLength,
+                                const XJ_TDict& keyProperties)
+{
+    const QString label = QString::fromStdString(translateKey("hvn.parameter." + m_fieldName) + ":");
+    m_wizardFieldName = "GenericEditorComp." + m_fieldName;
+    const KeyProperties properties = readKeyProperties(keyProperties, m_fieldName);
+    if (properties.mandatory)
+        m_wizardFieldName += "*";
+    m_fixed = properties.fixed;
+    const bool numeric = isNumericType(properties.type);
+    const bool isFloat = equalsIgnoringCase(properties.type, "Float");
+
+    if (m_fixed) {
+        auto* combo = new QComboBox;
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        // Kept before the first item arrives, so the change it fires already names the widget.
+        m_widget = combo;
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &HVN_ParameterEditor::comboChangedSlot);
+        QStringList values;
+        if (const auto& database = HVN_ApplicationContext::getPrintingConditionDatabase())
+            values = database->getKeyValues(m_fieldName);
+        for (const QString& value : values) {
+            const std::string key = "hvn." + m_fieldName + "." + value.toLatin1().toStdString();
+            const std::string translated = translateKey(key);
+            QString shown = value;
+            if (translated != key) {
+                shown = QString::fromStdString(translated);
+            } else if (isFloat) {
+                const float number = value.toFloat();
+                if (hasFraction(number))
+                    shown = twoDecimals(number);
+            }
+            combo->addItem(shown, value);
+        }
+        if (numeric)
+            withUnit(combo, unitText, form, label);
+        else
+            form->addRow(label, combo);
+        return;
+    }
+
+    auto* edit = new QLineEdit;
+    m_widget = edit;
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    connect(edit, &QLineEdit::textChanged, this, &HVN_ParameterEditor::textChangedSlot);
+    if (numeric) {
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+        QValidator* validator = nullptr;
+        if (equalsIgnoringCase(properties.type, "Integer"))
+            validator = new QIntValidator(1, INT_MAX, edit);
+        else
+            validator = new QDoubleValidator(1.0, 1000000000.0, 2, edit);
+        validator->setLocale(locale);
+        edit->setValidator(validator);
+        withUnit(edit, unitText, form, label);
+    } else {
+        form->addRow(label, edit);
+    }
+}
+
+std::string HVN_ParameterEditor::selectedValue() const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(m_widget))
+        return combo->currentData(Qt::UserRole).toString().toUtf8().toStdString();
+    return {};
+}
+
+void HVN_ParameterEditor::showText(const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(m_widget)) {
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i, Qt::UserRole).toString() == text) {
+                combo->setCurrentIndex(i);
+                return;
+            }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
+        edit->setText(text);
+    }
+}
+
+void HVN_ParameterEditor::showValue(const std::string& value) { showText(QString::fromStdString(value)); }
+
+void HVN_ParameterEditor::showValue(float value)
+{
+    const QString general = QString::number(static_cast<double>(value), 'g', 6);
+    if (qobject_cast<QComboBox*>(m_widget))
+        showText(general);
+    else
+        showText(hasFraction(value) ? twoDecimals(value) : general);
+}
+
+void HVN_ParameterEditor::showValue(int value) { showText(QString::number(value)); }
+
+void HVN_ParameterEditor::textChangedSlot(const QString&)
+{
+    if (m_delegate)
+        m_delegate->parameterChanged(m_widget);
+}
+
+void HVN_ParameterEditor::comboChangedSlot(int)
+{
+    if (m_delegate)
+        m_delegate->parameterChanged(m_widget);
+}
+
+}  // namespace Halvic

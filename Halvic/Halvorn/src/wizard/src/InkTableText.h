@@ -1,0 +1,31 @@
+// Cell texts shared by the ink property models.
+#pragma once
+
+#include <HalvornCore/HVN_Localization.h>
+
+#include <QString>
+#include <QVariant>
+
+#include <string>
+
+namespace Halvic {
+
+inline QVariant headerText(const char* columnKey)
+{
+    return QString::fromStdString(translateKey(std::string("hvn.ink_properties_table_column.") + columnKey));
+}
+
+// A stored server value through its key "hvn.<field>.<value>".
+inline QString localisedValue(const char* fieldName, const std::string& value)
+{
+    return QString::fromStdString(translateKey("hvn." + std::string(fieldName) + "." + value));
+}
+
+inline QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// Six significant figures, the shorter of fixed and exponent notation.
+inline QString general(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
+
+inline QVariant alignment(Qt::Alignment flags) { return static_cast<int>(flags); }
+
+}  // namespace Halvic
