@@ -6,11 +6,14 @@
 
 #include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_CurveSet.h>
+#include <HalvornCore/HVN_Halvic.h>
 
 #include <Bellimont/PrintingConditionRecord.h>
 #include <Brimtal/Brimtal.h>
 #include <Quarnibel/HVNScreenSelector.h>
 #include <Zentrofar/ScreenServerProxy.h>
+
+#include <TestSupport/Files.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +106,24 @@ std::filesystem::path SettingsWizard::ownCurveSets(bool create)
     curveFolders.reset();
     curveFolders = std::make_unique<CurveFolders>(curveSets.string() + "/");
     return curveSets;
+}
+
+void SettingsWizard::useCatalogueWith(const std::vector<std::pair<std::string, std::string>>& fieldFlags)
+{
+    std::string catalogue =
+        TestSupport::readFile(std::filesystem::path(HALVORN_SOURCE_DIR) / "data/mondavel/halvic/fields.json");
+    for (const auto& [fieldName, flag] : fieldFlags) {
+        const std::string opening = "\"" + fieldName + "\": {";
+        const std::size_t at = catalogue.find(opening);
+        ASSERT_NE(at, std::string::npos) << fieldName;
+        catalogue.insert(at + opening.size(), "\n   \"" + flag + "\": true,");
+    }
+    const std::filesystem::path server = m_dir / "server";
+    std::filesystem::create_directories(server / "halvic");
+    TestSupport::writeFile(server / "halvic/fields.json", catalogue);
+    m_mondavel.reset();
+    m_mondavel.emplace("xj_data_mondavel", server.string() + "/");
+    HVN_ApplicationContext::getPrintingConditionDatabase() = std::make_shared<HVN_Halvic>();
 }
 
 void SettingsWizard::giveCurveSet(const std::string& name)

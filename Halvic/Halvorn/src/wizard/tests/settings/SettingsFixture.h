@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace HalvornTest {
 
@@ -67,6 +69,9 @@ protected:
     // demo entry but "curvesets/", which becomes an empty folder of the test (or is missing);
     // the template folder of the calculation library follows it. The new "curvesets/".
     std::filesystem::path ownCurveSets(bool create = true);
+    // A new server whose catalogue is the demo's with the flag ("Mandatory", "Fixed") set on
+    // each of the fields; its store is empty. Call before opening the wizard.
+    void useCatalogueWith(const std::vector<std::pair<std::string, std::string>>& fieldFlags);
     // A curve set made from the demo template for the record's ink set, as the record's.
     void giveCurveSet(const std::string& name = "TQZ_Film_1");
     // The measurement folder of a record name under the test's curve data root.
