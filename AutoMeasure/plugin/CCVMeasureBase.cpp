@@ -9,9 +9,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -24,11 +22,11 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Lembrac/SignalForwarder.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
+#include "PanelWindow.h"
 
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
@@ -95,44 +93,36 @@ CCVMeasureBase::CCVMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
     mResult = CVMeasureFrameResultUndecided;
     mPaperColourMeasured = RGBValue(255, 255, 255);
     mPaperColourDesired = RGBValue(255, 255, 255);
-    TCMS_Synchronize(Measure::GetCMSLib());
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Panel::prepareWindow(*this);
     mView = new View(this);
-    if (mView->error() != View::NoError) {
-        mErrorHandler->SetFormattedEvent("Measure::CCVMeasureBase::CCVMeasureBase", -100, CErrorHandler::eError,
-                                         "Error %d in creating view", static_cast<int>(mView->error()));
-        return;
-    }
-    mView->setLayoutStyle(View::StyleProportional);
-    mView->setShowPatchBorders(true);
-    mView->setScalingMode(View::ScaleFit);
-    mView->setLayoutType(DefaultLayout);
-    mView->setMeasurementType(LayoutReference, Measured, std::string(), std::string());
-    mView->setViewMode(View::ViewSplit);
+    Panel::setUpNewView(*mView, *mErrorHandler, "Measure::CCVMeasureBase::CCVMeasureBase");
 }
 
 CCVMeasureBase::~CCVMeasureBase()
 {
     mConnections.clear();
-    std::vector<QPointer<QWidget>> own{mSampleIdLabel, mDeviceCoordinatesFrame, mNotUsedLabel, mDeltaELabel,
-                                       mDeltaECaption, mMessageLabel,           mSaveButton,   mLoadButton,
-                                       mOkButton};
-    for (int c = 0; c < 2; ++c) {
-        for (QWidget* w : {static_cast<QWidget*>(mColumnFrame[c]), static_cast<QWidget*>(mColumnHeader[c]),
-                           static_cast<QWidget*>(mSwatch[c]), static_cast<QWidget*>(mDensityLabel[c]),
-                           static_cast<QWidget*>(mDotAreaLabel[c]), static_cast<QWidget*>(mSctvLabel[c]),
-                           static_cast<QWidget*>(mDeltaEPSLabel[c])})
-            own.emplace_back(w);
-        for (QLabel* label : mLabLabel[c])
-            own.emplace_back(label);
-    }
-    for (const QPointer<QWidget>& w : own)
-        if (w && !w->parent())
-            delete w.data();
+    Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
     delete mCurrentCgatsLayout;
     mCurrentCgatsLayout = nullptr;
     if (!mLayoutName.empty())
         TCMS_LayoutRemove(mLayoutName.c_str());
+}
+
+Panel::References CCVMeasureBase::references()
+{
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired,
+            &mPaperMeasured,       mSolidDesired,        mSolidMeasured};
+}
+
+Panel::FeedbackWidgets CCVMeasureBase::feedbackWidgets()
+{
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame,
+            mColumnHeader,   mSwatch,
+            mLabLabel,       mColumnFrame,
+            mDensityLabel,   mDotAreaLabel,
+            mSctvLabel,      mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,
+            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType CCVMeasureBase::getCVMeasureResult() const
@@ -176,18 +166,13 @@ int CCVMeasureBase::init()
 int CCVMeasureBase::initAllControlls()
 {
     initFeedbackControlls();
-    mLoadButton = new QPushButton(QStringLiteral("Load Measurement..."));
-    mSaveButton = new QPushButton(QStringLiteral("Save Measurement..."));
-    mMessageLabel = new QLabel(QString());
-    mOkButton = new QPushButton(QStringLiteral("OK"));
+    Panel::createWindowControls(&mLoadButton, &mSaveButton, &mMessageLabel, &mOkButton);
     return 0;
 }
 
 int CCVMeasureBase::initFeedbackControlls()
 {
-    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
-                                  mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel,
-                                  &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    Panel::createFeedbackWidgets(feedbackWidgets());
     // The SCTV row stands before the percentage colour difference here.
     for (int c = 0; c < 2; ++c)
         moveRowBefore(mColumnFrame[c], mSctvLabel[c], mDeltaEPSLabel[c]);
@@ -199,32 +184,18 @@ int CCVMeasureBase::initSignals()
     if (mView)
         mConnections.push_back(ScopedConnection::createShared(
             mView->signalSelectionChanged.connect([this](unsigned int n) { onSelectionChanged(n); })));
-    const auto button = [this](QPushButton* b, void (CCVMeasureBase::*handler)(bool)) {
-        if (b)
-            mConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-                b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mSaveButton, &CCVMeasureBase::onMeasureExport);
-    button(mOkButton, &CCVMeasureBase::onExitOK);
-    button(mLoadButton, &CCVMeasureBase::onLoadMeasurement);
+    for (const auto& button : {std::make_pair(mSaveButton, &CCVMeasureBase::onMeasureExport),
+                               std::make_pair(mOkButton, &CCVMeasureBase::onExitOK),
+                               std::make_pair(mLoadButton, &CCVMeasureBase::onLoadMeasurement)})
+        if (button.first)
+            mConnections.push_back(Panel::onClicked(
+                button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
 int CCVMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 {
-    const std::string f = function("setModel");
-    if (!mView)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError, "Error %d in View", -1);
-    if (mView->error() != View::NoError)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError, "Error %d in View",
-                                                static_cast<int>(mView->error()));
-    if (mView->setModel(model) != 0)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -100, CErrorHandler::eError,
-                                                "Error %d in View->setModel()", static_cast<int>(mView->error()));
-    mModel = model;
-    mView->setGreyOutMode(View::GreyOutNone);
-    mView->setSelectionUnit(View::SelectPatch);
-    return 0;
+    return Panel::bindModel(mView, model, *mErrorHandler, "Measure::CCVMeasureBase::setModel", mModel);
 }
 
 void CCVMeasureBase::setDisplay(int sampleNr)
@@ -233,23 +204,15 @@ void CCVMeasureBase::setDisplay(int sampleNr)
         return;
     const Panel::PatchView view =
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
-                             mView->measurementType2(), mCurrentCgatsLayout, mChannelInks,
-                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                              mSolidDesired, mSolidMeasured});
-    Panel::showPatch(view,
-                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel, mColumnFrame,
-                      mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel,
-                      &mDeltaECaption},
-                     mInkChannelLabels);
+                             mView->measurementType2(), mCurrentCgatsLayout, mChannelInks, references());
+    Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
 }
 
 int CCVMeasureBase::SelectBadSamples()
 {
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
-                                mCurrentCgatsLayout, mChannelInks,
-                                {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                                 mSolidDesired, mSolidMeasured});
+                                mCurrentCgatsLayout, mChannelInks, references());
     return 1;
 }
 
@@ -261,18 +224,11 @@ void CCVMeasureBase::clearAllMeasurements()
 
 int CCVMeasureBase::UpdateDeviceCoordinatesPanel()
 {
-    for (QLabel* label : mInkChannelLabels)
-        delete label;
-    mInkChannelLabels.clear();
-    if (!mDeviceCoordinatesFrame || !mSampleIdLabel) {
-        SelectBadSamples();
-        return 0;
-    }
-    Panel::rebuildDeviceCoordinatesPage(
-        *this, *mDeviceCoordinatesFrame, *mSampleIdLabel, mShownInks, mChannelInks, mInkChannelLabels,
-        [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
-            return CreateInkChannelWidget(channelInk, shownInk);
-        });
+    Panel::updateDeviceCoordinates(*this, mDeviceCoordinatesFrame, mSampleIdLabel, mShownInks, mChannelInks,
+                                   mInkChannelLabels,
+                                   [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
+                                       return CreateInkChannelWidget(channelInk, shownInk);
+                                   });
     SelectBadSamples();
     return 0;
 }
@@ -297,14 +253,12 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (made != 0 || !desired || !measured)
         return mErrorHandler->AppendEvent(f.c_str(), -1, CErrorHandler::eInfo, false,
                                           "Error in CreateDesiredCGATS()");
-    // The references hold 10 channels and one tint per channel ink: a wider chart is refused.
+    // The references hold 10 channels and one tint per channel ink: a wider chart is refused,
+    // and the window keeps the ink lists of what it shows.
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    const CVCALC_TCGats& wider = desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
-    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
-        mShownInks = shownBefore;
-        mChannelInks = channelsBefore;
-        return mErrorHandler->GetEventNr();
-    }
+    if (const int refused = Panel::refuseWideCharts(context, *desired, *measured, mShownInks, mChannelInks,
+                                                    shownBefore, channelsBefore))
+        return refused;
     QCoreApplication::processEvents();
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);
@@ -327,10 +281,7 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     if (mSaveButton)
         mSaveButton->setEnabled(true);
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(View::SelectionHover);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, true);
     UpdateDeviceCoordinatesPanel();
     return 0;
 }
@@ -354,17 +305,11 @@ int CCVMeasureBase::loadLayout(const std::string& layoutName, const std::string&
     // The layout of the file shown before goes from the store before the new model is built.
     if (!mLayoutName.empty() && TCMS_LayoutExists(mLayoutName.c_str()))
         TCMS_LayoutRemove(mLayoutName.c_str());
-    const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
-    if (!model || model->error() != Model::NoError)
-        return mErrorHandler->SetFormattedEvent(f.c_str(), -101, CErrorHandler::eError,
-                                                "Error %d in creating model from layout %s",
-                                                model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
-    if (mColumnHeader[0])
-        mColumnHeader[0]->setText(desiredName.empty()
-                                      ? QStringLiteral("Desired")
-                                      : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
-    if (mView)
-        mView->setMinimumSize(640, 480);
+    int made = 0;
+    const std::shared_ptr<Model> model = Panel::modelForLayout(
+        layoutName, desiredName, mView, mColumnHeader[0], 640, 480, *mErrorHandler, f, made);
+    if (!model)
+        return made;
     if (setModel(model) < 0)
         return mErrorHandler->AppendFormattedEvent(f.c_str(), 0, CErrorHandler::eInfo, false,
                                                    "Error in setModel() file %s", layoutName.c_str());

@@ -30,6 +30,11 @@ class CVCALC_TCGats;
 
 namespace Measure {
 
+namespace Panel {
+struct FeedbackWidgets;
+struct References;
+} // namespace Panel
+
 class Measurement;
 class Model;
 class View;
@@ -131,6 +136,10 @@ protected:
     bool mOptionFlag2;
 
 private:
+    // The widgets and references the panel library's display work fills.
+    Panel::FeedbackWidgets feedbackWidgets();
+    Panel::References references();
+
     void onLoadMeasurement(bool);
     void onSelectionChanged(unsigned int sampleNr);
     void onMeasureExport(bool);

@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -34,6 +33,7 @@
 
 #include "PanelCharts.h"
 #include "PanelRun.h"
+#include "PanelWindow.h"
 
 namespace Measure {
 
@@ -64,14 +64,7 @@ CCVMeasureFrame::CCVMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
       mMeasurementCount(0), mConnected(false)
 {
     setWindowTitle(tr("Automatic Measurement"));
-    // The init steps, in place.
-    mOptionFlag1 = true;
-    mOptionFlag2 = false;
-    mTemporaryLayoutEntry.clear();
-    mLastMessageKind = 17;
-    mMeasureState = NoConnection;
-    mMeasurementCount = 0;
-    mMeasurementFiles.clear();
+    CCVMeasureFrame::init();
     initAllControlls();
     layoutWindow();
     loadCGATSLayouts();
@@ -182,16 +175,14 @@ int CCVMeasureFrame::initAllControlls()
 int CCVMeasureFrame::initSignals()
 {
     CCVMeasureBase::initSignals();
-    const auto button = [this](QPushButton* b, void (CCVMeasureFrame::*handler)(bool)) {
-        mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-            b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mConnectButton, &CCVMeasureFrame::onConnect);
-    button(mStartButton, &CCVMeasureFrame::onMeasureStart);
-    button(mPauseButton, &CCVMeasureFrame::onMeasurePause);
-    button(mStopButton, &CCVMeasureFrame::onMeasureStop);
-    button(mExitOkButton, &CCVMeasureFrame::onExitResults);
-    button(mCancelButton, &CCVMeasureFrame::onExitCancel);
+    for (const auto& button : {std::make_pair(mConnectButton, &CCVMeasureFrame::onConnect),
+                               std::make_pair(mStartButton, &CCVMeasureFrame::onMeasureStart),
+                               std::make_pair(mPauseButton, &CCVMeasureFrame::onMeasurePause),
+                               std::make_pair(mStopButton, &CCVMeasureFrame::onMeasureStop),
+                               std::make_pair(mExitOkButton, &CCVMeasureFrame::onExitResults),
+                               std::make_pair(mCancelButton, &CCVMeasureFrame::onExitCancel)})
+        mFrameConnections.push_back(Panel::onClicked(
+            button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     mFrameConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(int)>(
         mLayoutComboBox, "2currentIndexChanged(int)", [this](int index) { onLayoutSelectionChanged(index); })));
     return 0;
@@ -266,17 +257,17 @@ int CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout()
         return 0;
     const std::string file = mMeasurementFiles.back();
     const int r = CCVMeasureBase::LoadCGATSAsMeasurement(file.c_str());
-    if (r < 0) {
-        QMessageBox box;
-        box.setText(QStringLiteral("Error in re-loading measurement."));
-        box.setInformativeText(QString::fromUtf8(mErrorHandler->GetEventString()));
-        box.setStandardButtons(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        mErrorHandler->ClearEvent();
-    }
+    if (r < 0)
+        Panel::errorBox(nullptr, QStringLiteral("Error in re-loading measurement."), *mErrorHandler);
     if (r > 0)
         return 0;
+    showTemporaryEntry();
+    mLastMessageKind = MessageMeasured;
+    return 0;
+}
+
+void CCVMeasureFrame::showTemporaryEntry()
+{
     mLayoutComboBox->blockSignals(true);
     if (!mTemporaryLayoutEntry.empty()) {
         const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
@@ -287,8 +278,6 @@ int CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout()
     mLayoutComboBox->addItem(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
     mLayoutComboBox->setCurrentIndex(mLayoutComboBox->count() - 1);
     mLayoutComboBox->blockSignals(false);
-    mLastMessageKind = MessageMeasured;
-    return 0;
 }
 
 void CCVMeasureFrame::enableControlls(bool enable)
@@ -315,90 +304,20 @@ int CCVMeasureFrame::loadCGATSLayouts()
     return 0;
 }
 
-void CCVMeasureFrame::showCountedMessage()
-{
-    if (!mMessageLabel)
-        return;
-    const std::size_t n = mMeasurementFiles.size();
-    if (n == 0)
-        mMessageLabel->setText(QStringLiteral("No Measurements."));
-    else if (n == 1)
-        mMessageLabel->setText(QStringLiteral("1 Measurement completed."));
-    else
-        mMessageLabel->setText(QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(n)));
-}
-
-void CCVMeasureFrame::setupViewPane()
-{
-    if (!mView)
-        return;
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(View::SelectionHover);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
-}
-
 void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
 {
-    // Without a connection the combo box is off; otherwise it follows the connection.
-    const auto common = [this, state](bool connect, bool save, bool start) {
-        mConnectButton->setEnabled(connect);
-        mLayoutComboBox->setEnabled(state != NoConnection && mConnected);
-        mSaveButton->setEnabled(save);
-        mLoadButton->setEnabled(true);
-        mStartButton->setEnabled(start);
-        mPauseButton->setEnabled(false);
-        mStopButton->setEnabled(false);
-    };
-    switch (state) {
-    case NoConnection:
-        common(true, false, false);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case NoLayout:
-        common(true, false, false);
-        setupViewPane();
-        mMessageLabel->setText(text);
-        break;
-    case ReadyToMeasure:
-        common(true, false, mConnected);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case MeasureError:
-        common(mConnected, false, mConnected);
-        setupViewPane();
-        mErrorHandler->ClearEvent();
-        mMessageLabel->setText(text);
-        break;
-    case Measuring:
-    case Paused:
-        mConnectButton->setEnabled(false);
-        mLayoutComboBox->setEnabled(false);
-        mSaveButton->setEnabled(false);
-        mLoadButton->setEnabled(false);
-        mMessageLabel->setText(text);
-        break;
-    case MeasurementDone:
-    case MeasurementLoaded: {
-        // A loaded measurement is not measured on: Start stays off.
-        common(true, true, state == MeasurementDone && mConnected);
-        const int written = OnMeasurementDone();
-        if (written != 0) {
-            mMessageLabel->setText(QString::fromUtf8(mErrorHandler->GetEventString()));
-            mErrorHandler->ClearEvent();
-        }
-        setupViewPane();
-        SelectBadSamples();
-        if (written == 0)
-            showCountedMessage();
-        break;
-    }
-    default:
+    // A measured file is loaded as a measurement here, never as an existing one.
+    if (state == Panel::StateExistingMeasurementLoaded)
         return;
-    }
-    mMeasureState = state;
+    const Panel::RunControls controls{mConnectButton, mLayoutComboBox, mSaveButton, mLoadButton,
+                                      mStartButton,   mPauseButton,    mStopButton, mMessageLabel};
+    // Without a connection the combo box is off; otherwise it follows the connection. A loaded
+    // measurement is not measured on: Start stays off.
+    const Panel::StateRules rules{state != NoConnection && mConnected, false, true};
+    const Panel::StateHooks hooks{[this] { return OnMeasurementDone(); }, [this] { SelectBadSamples(); }};
+    if (Panel::applyState(state, text, mConnected, mMeasurementFiles, controls, rules, mView, *mErrorHandler,
+                          hooks))
+        mMeasureState = state;
 }
 
 int CCVMeasureFrame::OnMeasurementDone()
@@ -455,16 +374,11 @@ void CCVMeasureFrame::onMeasureStart(bool)
     if (again)
         clearAllMeasurements();
     const bool patchMode = mPatchModeCheckBox && mPatchModeCheckBox->isChecked();
-    if (mModel)
-        mModel->setMeasureMode(patchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    Panel::setMeasureMode(mModel.get(), patchMode);
     SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
     repaint();
     QCoreApplication::processEvents();
-    if (mView && mView->selectionUnit() != View::SelectRow) {
-        mView->setSelectionUnit(View::SelectRow);
-        mView->setSelectionMode(View::SelectionOff);
-        mView->selectSample(Sample::sInvalidNr, false, true);
-    }
+    Panel::setUpViewForRun(mView);
     if (mController) {
         if (again)
             mController->setPage(0);
@@ -486,22 +400,13 @@ void CCVMeasureFrame::onMeasureStop(bool)
 
 void CCVMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, bool stop)
 {
-    mStartButton->setEnabled(start);
-    mPauseButton->setEnabled(pause);
-    mStopButton->setEnabled(stop);
-    if (start)
-        mStartButton->setFocus();
+    Panel::enableMeasurementButtons(mStartButton, mPauseButton, mStopButton, start, pause, stop);
 }
 
 void CCVMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const unsigned int pages = mView ? mView->nrPages() : 0;
-    const unsigned int page = mView ? mView->page() : 0;
-    const Panel::MessageOutcome outcome =
-        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
-    Panel::beep(outcome.beeps);
-    if (outcome.nextPage && mController)
-        mController->setPage(page + 1);
+    const Panel::MessageOutcome outcome = Panel::handleMeasurementMessage(
+        kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(outcome.state, outcome.text);
     mLastMessageKind = kind;
@@ -599,13 +504,8 @@ void CCVMeasureFrame::onLayoutSelectionChanged(int index)
     };
     if (activate())
         return;
-    QMessageBox box;
-    box.setText(QStringLiteral("Error Loading Layout ") + QString::fromUtf8(entry.c_str()));
-    box.setInformativeText(QString::fromUtf8(mErrorHandler->GetEventString()));
-    box.setStandardButtons(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    mErrorHandler->ClearEvent();
+    Panel::errorBox(nullptr, QStringLiteral("Error Loading Layout ") + QString::fromUtf8(entry.c_str()),
+                    *mErrorHandler);
     if (mLayoutName == kFromSetup) {
         mLayoutName.clear();
         mLayoutComboBox->setCurrentIndex(0);
@@ -627,26 +527,11 @@ int CCVMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
     if (r > 0)
         return r; // the choice was cancelled
     if (r < 0) {
-        QMessageBox box;
-        box.setText(QStringLiteral("Error in loading CGATS measurement file."));
-        box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(mErrorHandler->GetEventString())));
-        box.setStandardButtons(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        mErrorHandler->ClearEvent();
+        Panel::errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), *mErrorHandler);
         // Nothing was loaded: no entry for it and no state change.
         return 0;
     }
-    mLayoutComboBox->blockSignals(true);
-    if (!mTemporaryLayoutEntry.empty()) {
-        const int old = mLayoutComboBox->findText(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
-        if (old >= 0)
-            mLayoutComboBox->removeItem(old);
-    }
-    mTemporaryLayoutEntry = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
-    mLayoutComboBox->addItem(QString::fromUtf8(mTemporaryLayoutEntry.c_str()));
-    mLayoutComboBox->setCurrentIndex(mLayoutComboBox->count() - 1);
-    mLayoutComboBox->blockSignals(false);
+    showTemporaryEntry();
     SetMeasureState(MeasurementLoaded, QString());
     mLastMessageKind = 17;
     return 0;

@@ -100,8 +100,9 @@ protected:
 
 private:
     void disconnectController();
-    void showCountedMessage();
-    void setupViewPane();
+    // The loaded file's layout becomes the temporary entry, replacing the one before, and the
+    // current entry, without an activation.
+    void showTemporaryEntry();
 
     boost::signals2::scoped_connection mButtonsConnection;
     boost::signals2::scoped_connection mMessageConnection;

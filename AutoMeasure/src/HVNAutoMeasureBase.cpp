@@ -8,9 +8,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -21,11 +19,11 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Lembrac/SignalForwarder.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
+#include "PanelWindow.h"
 #include "ViewFactory.h"
 
 using CorvaneCalculator::CErrorHandler;
@@ -53,21 +51,9 @@ HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHa
       mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false)
 {
     HVNAutoMeasureBase::init();
-    TCMS_Synchronize(Measure::GetCMSLib());
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Panel::prepareWindow(*this);
     mView = makeView(this);
-    if (mView->error() != View::NoError) {
-        mErrorHandler->SetFormattedEvent("Measure::HVNAutoMeasureBase::HVNAutoMeasureBase", -100,
-                                         CErrorHandler::eError, "Error %d in creating view",
-                                         static_cast<int>(mView->error()));
-        return;
-    }
-    mView->setLayoutStyle(View::StyleProportional);
-    mView->setShowPatchBorders(true);
-    mView->setScalingMode(View::ScaleFit);
-    mView->setLayoutType(DefaultLayout);
-    mView->setMeasurementType(LayoutReference, Measured, std::string(), std::string());
-    mView->setViewMode(View::ViewSplit);
+    Panel::setUpNewView(*mView, *mErrorHandler, "Measure::HVNAutoMeasureBase::HVNAutoMeasureBase");
 }
 
 HVNAutoMeasureBase::~HVNAutoMeasureBase()
@@ -76,23 +62,26 @@ HVNAutoMeasureBase::~HVNAutoMeasureBase()
     mConnections.clear();
     // The widgets are made without a parent and laid out by the derived panels; those never
     // laid out (the sample label before the first ink-values page, say) are deleted here.
-    std::vector<QPointer<QWidget>> own{mSampleIdLabel, mDeviceCoordinatesFrame, mNotUsedLabel, mDeltaELabel,
-                                       mDeltaECaption, mMessageLabel,           mSaveButton,   mLoadButton,
-                                       mOkButton};
-    for (int c = 0; c < 2; ++c) {
-        for (QWidget* w : {static_cast<QWidget*>(mColumnFrame[c]), static_cast<QWidget*>(mColumnHeader[c]),
-                           static_cast<QWidget*>(mSwatch[c]), static_cast<QWidget*>(mDensityLabel[c]),
-                           static_cast<QWidget*>(mDotAreaLabel[c]), static_cast<QWidget*>(mSctvLabel[c]),
-                           static_cast<QWidget*>(mDeltaEPSLabel[c])})
-            own.emplace_back(w);
-        for (QLabel* label : mLabLabel[c])
-            own.emplace_back(label);
-    }
-    for (const QPointer<QWidget>& w : own)
-        if (w && !w->parent())
-            delete w.data();
+    Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
     if (!mLayoutName.empty())
         TCMS_LayoutRemove(mLayoutName.c_str());
+}
+
+Panel::References HVNAutoMeasureBase::references()
+{
+    return {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired,
+            &mPaperMeasured,       mSolidDesired,        mSolidMeasured};
+}
+
+Panel::FeedbackWidgets HVNAutoMeasureBase::feedbackWidgets()
+{
+    return {&mSampleIdLabel, &mDeviceCoordinatesFrame,
+            mColumnHeader,   mSwatch,
+            mLabLabel,       mColumnFrame,
+            mDensityLabel,   mDotAreaLabel,
+            mSctvLabel,      mDeltaEPSLabel,
+            &mNotUsedLabel,  &mDeltaELabel,
+            &mDeltaECaption};
 }
 
 CVMeasureFrameResultType HVNAutoMeasureBase::getCVMeasureResult() const
@@ -138,18 +127,13 @@ int HVNAutoMeasureBase::init()
 int HVNAutoMeasureBase::initAllControlls()
 {
     initFeedbackControlls();
-    mLoadButton = new QPushButton(QStringLiteral("Load Measurement..."));
-    mSaveButton = new QPushButton(QStringLiteral("Save Measurement..."));
-    mMessageLabel = new QLabel(QString());
-    mOkButton = new QPushButton(QStringLiteral("OK"));
+    Panel::createWindowControls(&mLoadButton, &mSaveButton, &mMessageLabel, &mOkButton);
     return 0;
 }
 
 int HVNAutoMeasureBase::initFeedbackControlls()
 {
-    Panel::createFeedbackWidgets({&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch,
-                                  mLabLabel, mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel,
-                                  mDeltaEPSLabel, &mNotUsedLabel, &mDeltaELabel, &mDeltaECaption});
+    Panel::createFeedbackWidgets(feedbackWidgets());
     return 0;
 }
 
@@ -158,34 +142,18 @@ int HVNAutoMeasureBase::initSignals()
     if (mView)
         mConnections.push_back(ScopedConnection::createShared(
             mView->signalSelectionChanged.connect([this](unsigned int n) { onSelectionChanged(n); })));
-    const auto button = [this](QPushButton* b, void (HVNAutoMeasureBase::*handler)(bool)) {
-        if (b)
-            mConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<void(bool)>(
-                b, "2clicked(bool)", [this, handler](bool checked) { (this->*handler)(checked); })));
-    };
-    button(mSaveButton, &HVNAutoMeasureBase::onMeasureExport);
-    button(mOkButton, &HVNAutoMeasureBase::onExitOK);
-    button(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement);
+    for (const auto& button : {std::make_pair(mSaveButton, &HVNAutoMeasureBase::onMeasureExport),
+                               std::make_pair(mOkButton, &HVNAutoMeasureBase::onExitOK),
+                               std::make_pair(mLoadButton, &HVNAutoMeasureBase::onLoadMeasurement)})
+        if (button.first)
+            mConnections.push_back(Panel::onClicked(
+                button.first, [this, handler = button.second](bool checked) { (this->*handler)(checked); }));
     return 0;
 }
 
 int HVNAutoMeasureBase::setModel(const std::shared_ptr<Measure::Model>& model)
 {
-    static const char* const kFunction = "Measure::HVNAutoMeasureBase::setModel";
-    if (!mView)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
-                                                -1);
-    if (mView->error() != View::NoError)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError, "Error %d in View",
-                                                static_cast<int>(mView->error()));
-    if (mView->setModel(model) != 0)
-        return mErrorHandler->SetFormattedEvent(kFunction, -100, CErrorHandler::eError,
-                                                "Error %d in View->setModel()",
-                                                static_cast<int>(mView->error()));
-    mModel = model;
-    mView->setGreyOutMode(View::GreyOutNone);
-    mView->setSelectionUnit(View::SelectPatch);
-    return 0;
+    return Panel::bindModel(mView, model, *mErrorHandler, "Measure::HVNAutoMeasureBase::setModel", mModel);
 }
 
 void HVNAutoMeasureBase::setDisplay(int sampleNr)
@@ -194,42 +162,27 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
     // without values.
     if (!mModel || !mView || !mSampleIdLabel)
         return;
-    const Panel::PatchView view =
-        Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
-                             mView->measurementType2(), mCurrentCgatsLayout.get(), mChannelInks,
-                             {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                              mSolidDesired, mSolidMeasured});
-    Panel::showPatch(view,
-                     {&mSampleIdLabel, &mDeviceCoordinatesFrame, mColumnHeader, mSwatch, mLabLabel,
-                      mColumnFrame, mDensityLabel, mDotAreaLabel, mSctvLabel, mDeltaEPSLabel, &mNotUsedLabel,
-                      &mDeltaELabel, &mDeltaECaption},
-                     mInkChannelLabels);
+    const Panel::PatchView view = Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr),
+                                                       mView->measurementType1(), mView->measurementType2(),
+                                                       mCurrentCgatsLayout.get(), mChannelInks, references());
+    Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
 }
 
 int HVNAutoMeasureBase::SelectBadSamples()
 {
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
-                                mCurrentCgatsLayout.get(), mChannelInks,
-                                {&mPaperColourMeasured, &mPaperColourDesired, &mPaperDesired, &mPaperMeasured,
-                                 mSolidDesired, mSolidMeasured});
+                                mCurrentCgatsLayout.get(), mChannelInks, references());
     return 1;
 }
 
 int HVNAutoMeasureBase::UpdateDeviceCoordinatesPanel()
 {
-    for (QLabel* label : mInkChannelLabels)
-        delete label;
-    mInkChannelLabels.clear();
-    if (!mDeviceCoordinatesFrame || !mSampleIdLabel) {
-        SelectBadSamples();
-        return 0;
-    }
-    Panel::rebuildDeviceCoordinatesPage(
-        *this, *mDeviceCoordinatesFrame, *mSampleIdLabel, mShownInks, mChannelInks, mInkChannelLabels,
-        [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
-            return CreateInkChannelWidget(channelInk, shownInk);
-        });
+    Panel::updateDeviceCoordinates(*this, mDeviceCoordinatesFrame, mSampleIdLabel, mShownInks, mChannelInks,
+                                   mInkChannelLabels,
+                                   [this](const CVCALC_CInk& channelInk, const CVCALC_CInk& shownInk) {
+                                       return CreateInkChannelWidget(channelInk, shownInk);
+                                   });
     SelectBadSamples();
     return 0;
 }
@@ -251,16 +204,12 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)
         return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
                                           "Error in CreateDesiredCGATS()");
-    // The references hold 10 channels and one tint per channel ink: a chart beyond that is
-    // refused, and the panel keeps the ink lists of what it shows.
+    // The references hold 10 channels and one tint per channel ink: a wider chart is refused,
+    // and the window keeps the ink lists of what it shows.
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    const CVCALC_TCGats& wider =
-        desired->getNrInkChannels() > measured->getNrInkChannels() ? *desired : *measured;
-    if (Panel::checkInkChannels(context, "LoadCGATSAsMeasurement", wider, mChannelInks.size()) != 0) {
-        mShownInks = shownBefore;
-        mChannelInks = channelsBefore;
-        return mErrorHandler->GetEventNr();
-    }
+    if (const int refused = Panel::refuseWideCharts(context, *desired, *measured, mShownInks, mChannelInks,
+                                                    shownBefore, channelsBefore))
+        return refused;
     QCoreApplication::processEvents();
 
     const std::string instrument = Meter::meterName(GretagEyeOneIO);
@@ -282,10 +231,7 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
 
     if (mSaveButton)
         mSaveButton->setEnabled(true);
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(View::SelectionHover);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, true);
     UpdateDeviceCoordinatesPanel();
     return 0;
 }
@@ -307,17 +253,11 @@ int HVNAutoMeasureBase::BrowseCGATSFileName(std::string& fileName)
 int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::string& desiredName)
 {
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
-    const std::shared_ptr<Model> model = Model::newFromLayout(layoutName, desiredName);
-    if (!model || model->error() != Model::NoError)
-        return mErrorHandler->SetFormattedEvent(
-            kFunction, -101, CErrorHandler::eError, "Error %d in creating model from layout %s",
-            model ? static_cast<int>(model->error()) : -1, layoutName.c_str());
-    if (mColumnHeader[0])
-        mColumnHeader[0]->setText(
-            desiredName.empty() ? QStringLiteral("Desired")
-                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
-    if (mView)
-        mView->setMinimumSize(640, 450);
+    int made = 0;
+    const std::shared_ptr<Model> model = Panel::modelForLayout(
+        layoutName, desiredName, mView, mColumnHeader[0], 640, 450, *mErrorHandler, kFunction, made);
+    if (!model)
+        return made;
     if (setModel(model) < 0)
         return mErrorHandler->AppendFormattedEvent(kFunction, 0, CErrorHandler::eInfo, false,
                                                    "Error in setModel() file %s", layoutName.c_str());

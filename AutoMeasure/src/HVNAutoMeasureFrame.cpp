@@ -23,6 +23,7 @@
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelRun.h"
+#include "PanelWindow.h"
 
 namespace Measure {
 
@@ -315,16 +316,11 @@ void HVNAutoMeasureFrame::onSignalConnectionComplete(bool ok, const std::string&
 
 void HVNAutoMeasureFrame::onMeasureStart()
 {
-    if (mModel)
-        mModel->setMeasureMode(mPatchMode ? Ostrivo::MIFMeasurementMode(0) : Ostrivo::MIFMeasurementMode(1));
+    Panel::setMeasureMode(mModel.get(), mPatchMode);
     SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
     repaint();
     QCoreApplication::processEvents();
-    if (mView && mView->selectionUnit() != View::SelectRow) {
-        mView->setSelectionUnit(View::SelectRow);
-        mView->setSelectionMode(View::SelectionOff);
-        mView->selectSample(Sample::sInvalidNr, false, true);
-    }
+    Panel::setUpViewForRun(mView);
     if (mController)
         mController->start();
 }
@@ -343,22 +339,13 @@ void HVNAutoMeasureFrame::onMeasureStop()
 
 void HVNAutoMeasureFrame::onSignalEnableMeasurementButtons(bool start, bool pause, bool stop)
 {
-    mStartButton->setEnabled(start);
-    mPauseButton->setEnabled(pause);
-    mStopButton->setEnabled(stop);
-    if (start)
-        mStartButton->setFocus();
+    Panel::enableMeasurementButtons(mStartButton, mPauseButton, mStopButton, start, pause, stop);
 }
 
 void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::string& text)
 {
-    const unsigned int pages = mView ? mView->nrPages() : 0;
-    const unsigned int page = mView ? mView->page() : 0;
-    const Panel::MessageOutcome outcome =
-        Panel::measurementMessage(kind, text, pages, page, mLastMessageKind, mMessageLabel->text());
-    Panel::beep(outcome.beeps);
-    if (outcome.nextPage && mController)
-        mController->setPage(page + 1);
+    const Panel::MessageOutcome outcome = Panel::handleMeasurementMessage(
+        kind, text, mView, mLastMessageKind, mMessageLabel->text(), mController.get());
     if (outcome.state >= 0)
         SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
@@ -366,93 +353,25 @@ void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::st
 
 void HVNAutoMeasureFrame::showCountedMessage()
 {
-    if (!mMessageLabel)
-        return;
-    const std::size_t n = mMeasurementFiles.size();
-    if (n == 0)
-        mMessageLabel->setText(QStringLiteral("No Measurements."));
-    else if (n == 1)
-        mMessageLabel->setText(QStringLiteral("1 Measurement completed."));
-    else
-        mMessageLabel->setText(QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(n)));
+    if (mMessageLabel)
+        mMessageLabel->setText(Panel::countedMessage(mMeasurementFiles.size()));
 }
 
 HVNAutoMeasureFrame::MeasureState HVNAutoMeasureFrame::SetMeasureState(MeasureState state, const QString& text)
 {
-    const auto common = [this](bool connect, bool save, bool start) {
-        mConnectButton->setEnabled(connect);
-        mLayoutCombo->setEnabled(mLayoutsComboEnabled);
-        mSaveButton->setEnabled(save);
-        mLoadButton->setEnabled(true);
-        mStartButton->setEnabled(start);
-        mPauseButton->setEnabled(false);
-        mStopButton->setEnabled(false);
-    };
-    switch (state) {
-    case NoConnection:
-        common(true, false, false);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case NoLayout:
-        common(true, false, false);
-        setupViewPane();
-        mMessageLabel->setText(text);
-        break;
-    case ReadyToMeasure:
-        common(true, false, mConnected);
-        setupViewPane();
-        showCountedMessage();
-        break;
-    case MeasureError:
-        common(mConnected, false, mConnected);
-        setupViewPane();
-        mErrorHandler->ClearEvent();
-        mMessageLabel->setText(text);
-        break;
-    case Measuring:
-    case Paused:
-        mConnectButton->setEnabled(false);
-        mLayoutCombo->setEnabled(false);
-        mSaveButton->setEnabled(false);
-        mLoadButton->setEnabled(false);
-        mMessageLabel->setText(text);
-        break;
-    case MeasurementDone:
-    case MeasurementLoaded: {
-        common(true, true, mConnected);
-        const int written = OnMeasurementDone();
-        if (written != 0) {
-            mMessageLabel->setText(QString::fromUtf8(mErrorHandler->GetEventString()));
-            mErrorHandler->ClearEvent();
-        }
-        setupViewPane();
-        SelectBadSamples();
-        if (written == 0)
-            showCountedMessage();
-        break;
-    }
-    case ExistingMeasurementLoaded:
-        common(true, true, mConnected);
-        setupViewPane();
-        SelectBadSamples();
-        showCountedMessage();
-        break;
-    default:
-        return state;
-    }
-    mMeasureState = state;
+    const Panel::RunControls controls{mConnectButton, mLayoutCombo, mSaveButton, mLoadButton,
+                                      mStartButton,   mPauseButton, mStopButton, mMessageLabel};
+    const Panel::StateRules rules{mLayoutsComboEnabled, true, mMouseHoverValues};
+    const Panel::StateHooks hooks{[this] { return OnMeasurementDone(); }, [this] { SelectBadSamples(); }};
+    if (Panel::applyState(state, text, mConnected, mMeasurementFiles, controls, rules, mView, *mErrorHandler,
+                          hooks))
+        mMeasureState = state;
     return state;
 }
 
 void HVNAutoMeasureFrame::setupViewPane()
 {
-    if (!mView)
-        return;
-    mView->setGreyOutMode(View::GreyOutUnmeasured);
-    mView->setSelectionMode(mMouseHoverValues ? View::SelectionHover : View::SelectionOff);
-    mView->setSelectionUnit(View::SelectPatch);
-    mView->setShowSelection(true);
+    Panel::setUpViewPane(mView, mMouseHoverValues);
 }
 
 void HVNAutoMeasureFrame::enableControlls(bool on)

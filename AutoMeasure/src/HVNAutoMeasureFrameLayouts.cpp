@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
@@ -15,6 +14,8 @@
 #include <Ivrolek/Controller.h>
 #include <Ivrolek/Meter.h>
 #include <Ostrivo/LayoutFunctions.h>
+
+#include "PanelWindow.h"
 
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_TCGats;
@@ -84,14 +85,7 @@ int HVNAutoMeasureFrame::comboIndexOf(const QString& text) const
 
 void HVNAutoMeasureFrame::errorBox(const QString& text)
 {
-    QMessageBox box(this);
-    box.setText(text);
-    box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(mErrorHandler->GetEventString())));
-    box.setStandardButtons(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setModal(true);
-    box.exec();
-    mErrorHandler->ClearEvent();
+    Panel::errorBox(this, text, *mErrorHandler);
 }
 
 void HVNAutoMeasureFrame::onLayoutSelectionChanged(int index)

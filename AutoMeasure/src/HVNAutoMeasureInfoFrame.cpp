@@ -3,13 +3,13 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Ivrolek/View.h>
 
 #include "PanelDisplay.h"
+#include "PanelWindow.h"
 
 namespace Measure {
 
@@ -21,8 +21,7 @@ HVNAutoMeasureInfoFrame::HVNAutoMeasureInfoFrame(CorvaneCalculator::CErrorHandle
 {
     (void)fileName;
     setWindowTitle(tr("Measurement View"));
-    mOptionFlag1 = false;
-    mOptionFlag2 = false;
+    HVNAutoMeasureInfoFrame::init();
     initAllControlls();
     layoutWindow();
     initSignals();
@@ -62,20 +61,8 @@ int HVNAutoMeasureInfoFrame::layoutWindow()
 
 int HVNAutoMeasureInfoFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
-    if (r < 0) {
-        QMessageBox box;
-        box.setText(QStringLiteral("Error in loading CGATS measurement file."));
-        box.setInformativeText(QStringLiteral("%1").arg(QString::fromUtf8(mErrorHandler->GetEventString())));
-        box.setStandardButtons(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        mErrorHandler->ClearEvent();
-    }
-    if (r > 0)
-        return r;
-    setWindowTitle(QString::fromUtf8(mFileName.c_str()));
-    return 0;
+    return Panel::finishStoredMeasurementLoad(*this, HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName),
+                                              mFileName, *mErrorHandler);
 }
 
 } // namespace Measure

@@ -11,6 +11,7 @@
 
 #include "CVCALC_CSetup_i.h"
 #include "CurveSetXmlSupport.h"
+#include "support/CurveSetFolders.h"
 #include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
@@ -47,17 +48,8 @@ class CurveSetFacade : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->GetCVCurveSet_Spec(oldCurveSets, extension);
-        specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
         folder = root.root() + "/";
         ASSERT_EQ(curveSet.SetFilePaths(folder.c_str(), folder.c_str(), nullptr, nullptr, nullptr), 0);
-    }
-    void TearDown() override
-    {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->SetCVCurveSet_Path(oldCurveSets);
-        specs->SetCVCurveSetTemplate_Path(oldTemplates);
     }
     std::filesystem::path file(const std::string& name) const { return root.file(name + ".corvx"); }
     // A curve set of logic 0 over the process inks saved under name.
@@ -72,9 +64,9 @@ protected:
 
     CurveRoot root;
     std::string folder;
-    std::string oldCurveSets, oldTemplates, extension;
     CErrorHandler handler{1};
     CVCALC_CCVCurveSet curveSet{handler};
+    BrimtalTest::CurveSetFolders savedFolders;
 };
 
 TEST_F(CurveSetFacade, LastErrorAndWarningWithAndWithoutClear)

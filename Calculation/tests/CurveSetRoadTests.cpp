@@ -16,6 +16,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
+#include "support/CurveSetFolders.h"
 #include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
@@ -127,15 +128,6 @@ protected:
         const char* mondavel = std::getenv("XJ_DATA_MONDAVEL");
         ASSERT_NE(mondavel, nullptr);
         dataFolder = mondavel;
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->GetCVCurveSet_Spec(oldCurveSets, extension);
-        specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
-    }
-    void TearDown() override
-    {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->SetCVCurveSet_Path(oldCurveSets);
-        specs->SetCVCurveSetTemplate_Path(oldTemplates);
     }
 
     // The demo template in folder: the installation's, or until it has one, made the same way
@@ -313,7 +305,7 @@ protected:
     }
 
     std::string dataFolder;
-    std::string oldCurveSets, oldTemplates, extension;
+    BrimtalTest::CurveSetFolders savedFolders;
 };
 
 // The process locale for a scope: the C library's and the C++ global one.

@@ -20,6 +20,7 @@
 #include <TestSupport/Files.h>
 
 #include "CurveSetXmlSupport.h"
+#include "support/CurveSetFolders.h"
 #include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
@@ -51,17 +52,8 @@ class FacadeRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->GetCVCurveSet_Spec(oldCurveSets, extension);
-        specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
         folder = root.root() + "/";
         ASSERT_EQ(curveSet.SetFilePaths(folder.c_str(), folder.c_str(), nullptr, nullptr, nullptr), 0);
-    }
-    void TearDown() override
-    {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->SetCVCurveSet_Path(oldCurveSets);
-        specs->SetCVCurveSetTemplate_Path(oldTemplates);
     }
     std::filesystem::path file(const std::string& name) const { return root.file(name + ".corvx"); }
     // A curve set of logic "CMYK" with its first setup open, paper and solid set.
@@ -85,9 +77,9 @@ protected:
 
     CurveRoot root;
     std::string folder;
-    std::string oldCurveSets, oldTemplates, extension;
     CErrorHandler handler{1};
     CVCALC_CCVCurveSet curveSet{handler};
+    BrimtalTest::CurveSetFolders savedFolders;
 };
 
 TEST_F(FacadeRoundTrip, ModificationDateIsTheSaveTimeAndReadsBackUnchanged)

@@ -16,6 +16,7 @@
 
 #include "CVCALC_ModifiedTarget.h"
 #include "CurveSetXmlSupport.h"
+#include "support/CurveSetFolders.h"
 
 using namespace CorvaneCalculator;
 using namespace BrimtalTest;
@@ -32,17 +33,8 @@ class CurveSetWorkflow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->GetCVCurveSet_Spec(oldCurveSets, extension);
-        specs->GetCVCurveSetTemplate_Spec(oldTemplates, extension);
         folder = root.root() + "/";
         ASSERT_EQ(curveSet.SetFilePaths(folder.c_str(), folder.c_str(), nullptr, nullptr, nullptr), 0);
-    }
-    void TearDown() override
-    {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        specs->SetCVCurveSet_Path(oldCurveSets);
-        specs->SetCVCurveSetTemplate_Path(oldTemplates);
     }
     // A curve set of logic "CMYK" on the print profile, every channel with paper 0 and solid.
     void createCmyk(double solid = 1.0)
@@ -57,9 +49,9 @@ protected:
 
     CurveRoot root;
     std::string folder;
-    std::string oldCurveSets, oldTemplates, extension;
     CErrorHandler handler{1};
     CVCALC_CCVCurveSet curveSet{handler};
+    BrimtalTest::CurveSetFolders savedFolders;
 };
 
 // ---- The setup report ----------------------------------------------------------------------------

@@ -16,20 +16,23 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CInk.h>
 #include <Brimtal/CVCALC_CSetup.h>
 #include <Brimtal/CVCALC_CToneSetupChannel.h>
@@ -38,15 +41,17 @@
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
-#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
+#include "BoxCloser.h"
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
+#include "LabChecks.h"
 
 namespace {
 
@@ -92,7 +97,7 @@ template <class P> std::ptrdiff_t slotOf(P member)
 
 class Probe : public Measure::CCVMeasureInfoFrame {
 public:
-    using CCVMeasureInfoFrame::CCVMeasureInfoFrame;
+    using CCVMeasureBase::BrowseCGATSFileName;
     using CCVMeasureBase::doSaveCgats;
     using CCVMeasureBase::mColumnFrame;
     using CCVMeasureBase::mCurrentCgatsLayout;
@@ -101,6 +106,7 @@ public:
     using CCVMeasureBase::mPatchModeCheckBox;
     using CCVMeasureBase::mSctvLabel;
     using CCVMeasureBase::mView;
+    using CCVMeasureInfoFrame::CCVMeasureInfoFrame;
     int baseLoad(const char* file) { return CCVMeasureBase::LoadCGATSAsMeasurement(file); }
 
     static std::vector<std::ptrdiff_t> slotOrder()
@@ -250,41 +256,28 @@ TEST_F(YarnovalWindows, NoLayoutToSave)
 class FrameProbe : public Measure::CCVMeasureFrame {
 public:
     using CCVMeasureFrame::CCVMeasureFrame;
-    using CCVMeasureFrame::mConnectionLabel;
-    using CCVMeasureFrame::mLayoutComboBox;
-    using CCVMeasureFrame::mStartButton;
-    using CCVMeasureFrame::SetMeasureState;
     using CCVMeasureFrame::LoadCGATSAsMeasurement;
+    using CCVMeasureFrame::mConnectButton;
+    using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mCurrentCgatsLayout;
+    using CCVMeasureFrame::mExitOkButton;
+    using CCVMeasureFrame::mLastMessageKind;
+    using CCVMeasureFrame::mLayoutComboBox;
     using CCVMeasureFrame::mLayoutName;
-    using CCVMeasureFrame::mMeasureState;
     using CCVMeasureFrame::mMeasurementFiles;
+    using CCVMeasureFrame::mMeasureState;
     using CCVMeasureFrame::mMessageLabel;
     using CCVMeasureFrame::mModel;
     using CCVMeasureFrame::mPatchModeCheckBox;
     using CCVMeasureFrame::mPauseButton;
+    using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::mStopButton;
-    using CCVMeasureFrame::mExitOkButton;
-    using CCVMeasureFrame::mConnectButton;
+    using CCVMeasureFrame::mTemporaryLayoutEntry;
+    using CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout;
+    using CCVMeasureFrame::SetMeasureState;
 };
 
-// Closes the next modal message box once it is shown and keeps its texts.
-struct BoxCloser {
-    QString text, informative;
-    bool seen = false;
-    void arm()
-    {
-        QTimer::singleShot(0, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = true;
-                text = box->text();
-                informative = box->informativeText();
-                box->reject();
-            } else {
-                arm();
-            }
-        });
-    }
-};
+using YarnovalTest::BoxCloser;
 
 TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
 {
@@ -419,14 +412,17 @@ void measureToTheEnd(FrameProbe& frame, bool started = false)
     FAIL() << "the run did not end";
 }
 
-// The simulated table with a copy of FOGRA39L among the curve set's layouts, laid out on three
-// pages of 21 x 28 patches.
+// The simulated table with a copy of FOGRA39L among the curve set's layouts (the installation's
+// standard layouts), laid out on three pages of 21 x 28 patches.
 class YarnovalRun : public YarnovalWindows {
 protected:
     void SetUp() override
     {
         setenv("TREVALLE_AUTOMEAS_DUMMYMETER", "1", 1);
         std::filesystem::create_directory(folder / "layouts");
+        for (const auto& entry : std::filesystem::directory_iterator(TestSupport::dataDir() / "mondavel"))
+            if (entry.path().extension() == ".it8")
+                std::filesystem::copy_file(entry.path(), folder / "layouts" / entry.path().filename());
         std::ifstream in(kFogra);
         std::stringstream text;
         text << in.rdbuf();
@@ -616,6 +612,204 @@ TEST_F(YarnovalRun, ComboBoxAndStartFollowTheState)
         EXPECT_FALSE(frame->mStopButton->isEnabled()) << r.state;
     }
     handler.ClearEvent();
+}
+
+} // namespace
+
+namespace {
+
+// Describes the held chart's fourth ink as a green its black patches are not.
+void describeFourthInkAsGreen(CorvaneCalculator::CVCALC_TCGats& chart)
+{
+    ASSERT_EQ(chart.SetCustomProcessColorDescriptions(
+                  {"process/cyan", "process/magenta", "process/yellow", "ClassicColors/Green"}),
+              0);
+}
+
+std::string fourthInk(const std::string& file)
+{
+    const TestSupport::LcmsIt8 it8(file);
+    const char* ink = it8 ? it8.property("PROCESS_COLOR_DESCRIPTION_4") : nullptr;
+    return ink ? ink : "";
+}
+
+// The merge maps the inks by colour only when the held chart has no ink set: then the green
+// fourth ink becomes the setup's black and the save reports changed inks.
+TEST_F(YarnovalWindows, TheMergeMapsInksOnlyForAChartWithoutInkSet)
+{
+    struct Case {
+        int inkSet;
+        const char* savedInk;
+        bool changed;
+    };
+    for (const Case& c : {Case{22, "ClassicColors/Green", false}, Case{-1, "process/black", true}}) {
+        auto probe = window();
+        const std::string name = "set" + std::to_string(c.inkSet + 1);
+        ASSERT_EQ(probe->baseLoad(copyOfFogra(name + ".it8").c_str()), 0) << handler.GetEventString();
+        ASSERT_NE(probe->mCurrentCgatsLayout, nullptr);
+        describeFourthInkAsGreen(*probe->mCurrentCgatsLayout);
+        probe->mCurrentCgatsLayout->SetInkSet(c.inkSet);
+        const std::string saved = (folder / (name + "_saved.it8")).string();
+        bool changed = !c.changed;
+        ASSERT_EQ(probe->doSaveCgats(saved, name + ".meas", changed), 0) << handler.GetEventString();
+        EXPECT_EQ(fourthInk(saved), c.savedInk) << c.inkSet;
+        EXPECT_EQ(changed, c.changed) << c.inkSet;
+    }
+}
+
+TEST_F(YarnovalWindows, AReloadWithoutFilesDoesNothingAndAFailedOneIsShownAndCleared)
+{
+    FrameProbe frame(&handler, &curveSet, nullptr);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const int entries = frame.mLayoutComboBox->count();
+    EXPECT_EQ(frame.ReloadMeasurementWithInkMappedLayout(), 0);
+    EXPECT_EQ(frame.mLayoutComboBox->count(), entries);
+    EXPECT_TRUE(frame.mTemporaryLayoutEntry.empty());
+
+    const std::string broken = (folder / "lost.it8").string();
+    TestSupport::writeFile(broken, "CGATS.17\nBEGIN_DATA\nnonsense\n");
+    frame.mMeasurementFiles.push_back(broken);
+    BoxCloser closer;
+    closer.arm();
+    EXPECT_EQ(frame.ReloadMeasurementWithInkMappedLayout(), 0);
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(closer.text, QStringLiteral("Error in re-loading measurement."));
+    EXPECT_FALSE(closer.informative.isEmpty());
+    EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
+}
+
+// A run on a chart whose inks the merge maps anew writes the file, then loads it back as a
+// measurement on its ink-mapped layout, which becomes the current, temporary entry.
+TEST_F(YarnovalRun, AnInkChangedChartIsReloadedWithItsMappedLayout)
+{
+    selectFogra();
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    ASSERT_EQ(frame->mCurrentCgatsLayout->GetInkSetNumber(), -1);
+    describeFourthInkAsGreen(*frame->mCurrentCgatsLayout);
+    const int entries = frame->mLayoutComboBox->count();
+    // A box would stop the run: one that came up is closed and fails the test.
+    BoxCloser closer;
+    closer.arm();
+    measureToTheEnd(*frame);
+    EXPECT_FALSE(closer.seen) << closer.informative.toStdString();
+    EXPECT_FALSE(handler.hasError()) << handler.GetEventString();
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+    const std::string written = frame->mMeasurementFiles[0];
+    EXPECT_EQ(fourthInk(written), "process/black");
+
+    EXPECT_EQ(frame->mTemporaryLayoutEntry, "FOGRA39L__AutoMeas_0.meas");
+    EXPECT_EQ(frame->mLayoutComboBox->count(), entries + 1);
+    EXPECT_EQ(frame->mLayoutComboBox->currentText(), QStringLiteral("FOGRA39L__AutoMeas_0.meas"));
+    EXPECT_EQ(frame->mLayoutName, "FOGRA39L__AutoMeas_0.meas");
+    EXPECT_EQ(TCMS_LayoutExists("FOGRA39L__AutoMeas_0.meas"), 1);
+    EXPECT_EQ(frame->mLastMessageKind, static_cast<int>(Measure::MessageMeasured));
+    EXPECT_EQ(frame->mMeasureState, FrameProbe::MeasurementDone);
+    // The window now holds the reloaded file: its chart has the mapped inks and every sample
+    // its measured value.
+    std::vector<CorvaneCalculator::CVCALC_CInk> inks;
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    frame->mCurrentCgatsLayout->getInksInCGATS(inks, nullptr, false);
+    ASSERT_EQ(inks.size(), 4u);
+    EXPECT_EQ(inks[3], CorvaneCalculator::CVCALC_CInk::BlackInk());
+    EXPECT_EQ(measuredCount(*frame), 1617u);
+    std::filesystem::remove(written);
+}
+
+} // namespace
+
+namespace {
+
+// The open dialog of the Load button: its caption and filters, none preselected; cancelled.
+TEST_F(YarnovalWindows, TheOpenDialogPreselectsNoFilter)
+{
+    auto probe = window();
+    QString caption, selected;
+    QStringList filters;
+    bool seen = false;
+    QObject context;
+    std::function<void()> poll = [&] {
+        QTimer::singleShot(1, &context, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                caption = dialog->windowTitle();
+                selected = dialog->selectedNameFilter();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            } else {
+                poll();
+            }
+        });
+    };
+    poll();
+    std::string chosen = "stale";
+    EXPECT_EQ(probe->BrowseCGATSFileName(chosen), -1);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(caption, QStringLiteral("Load Measured Data"));
+    EXPECT_EQ(filters,
+              (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Cgats files(*.it8 *.txt)")}));
+    // The first filter is in force when none is preselected.
+    EXPECT_EQ(selected, QStringLiteral("All files (*.*)"));
+}
+
+// The export of the desired values keeps to its folder: an entry that names another folder
+// writes nothing, a plain entry its file.
+TEST_F(YarnovalRun, TheDesiredValuesExportKeepsToItsFolder)
+{
+    const std::filesystem::path exports = folder / "exports";
+    std::filesystem::create_directories(exports / "sub");
+    std::filesystem::create_directories(folder / "layouts" / "sub");
+    const std::filesystem::path layout = folder / "layouts" / "FOGRA39L.it8";
+    std::filesystem::copy_file(layout, folder / "outside.it8");
+    std::filesystem::copy_file(layout, folder / "layouts" / "sub" / "inner.it8");
+    setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", exports.c_str(), 1);
+    for (const char* entry : {"../outside.it8", "sub/inner.it8"}) {
+        frame->mLayoutComboBox->addItem(QString::fromUtf8(entry));
+        BoxCloser closer;
+        closer.arm();
+        frame->mLayoutComboBox->setCurrentIndex(frame->mLayoutComboBox->count() - 1);
+        // The entry's chart was made and activated: the export step was reached.
+        EXPECT_FALSE(closer.seen) << entry << ": " << closer.informative.toStdString();
+        EXPECT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure) << entry;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside.it8__Desired.it8"));
+    EXPECT_TRUE(std::filesystem::is_empty(exports / "sub"));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(exports), std::filesystem::directory_iterator()),
+        1);
+    selectFogra();
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    const TestSupport::LcmsIt8 desired((exports / "FOGRA39L.it8__Desired.it8").string());
+    ASSERT_TRUE(desired);
+    EXPECT_EQ(desired.propertyDbl("NUMBER_OF_SETS"), 1617.0);
+}
+
+// "From Setup" names no file: the simulated table answers with the desired values, which the
+// export wrote before the run.
+TEST_F(YarnovalRun, FromSetupMeasuresTheDesiredValues)
+{
+    setenv("TREVALLE_CORVANE_DESIREDCGATSPATH", folder.path().c_str(), 1);
+    frame->mLayoutComboBox->setCurrentIndex(0);
+    unsetenv("TREVALLE_CORVANE_DESIREDCGATSPATH");
+    ASSERT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure) << handler.GetEventString();
+    const TestSupport::LcmsIt8 desired((folder / "From Setup__Desired.it8").string());
+    ASSERT_TRUE(desired);
+    measureToTheEnd(*frame);
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+    const TestSupport::LcmsIt8 measured(frame->mMeasurementFiles[0]);
+    ASSERT_TRUE(measured);
+    YarnovalTest::expectReadingsOf(measured, desired);
+    std::filesystem::remove(frame->mMeasurementFiles[0]);
+}
+
+// The measuring window connected to the simulated table with FOGRA39L ready to measure: the
+// "Patch Mode" box above the measurement condition.
+TEST_F(YarnovalRun, ReferencePicture)
+{
+    selectFogra();
+    QCoreApplication::processEvents();
+    TestSupport::expectMatchesReference(frame->grab().toImage(), "measuring-window-ready");
 }
 
 } // namespace

@@ -25,10 +25,8 @@ void CurveRootTest::SetUp()
     // As at the program's start: the colour-management library through the wrapper.
     ASSERT_TRUE(CMSWrapper::getCMSWrapper()->GetCMSLib(true));
     std::filesystem::create_directories(m_root.path() / "refdgc");
+    m_savedFolders.emplace();
     CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-    std::string extension;
-    specs->GetCVCurveSet_Spec(m_oldCurveSets, extension);
-    specs->GetCVCurveSetTemplate_Spec(m_oldTemplates, extension);
     specs->SetCVCurveSet_Path(folder());
     specs->SetCVCurveSetTemplate_Path(folder());
     // The demo template of the curve product's data.
@@ -37,12 +35,7 @@ void CurveRootTest::SetUp()
                                m_root.path() / (std::string(kTemplateName) + ".corvx"));
 }
 
-void CurveRootTest::TearDown()
-{
-    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-    specs->SetCVCurveSet_Path(m_oldCurveSets);
-    specs->SetCVCurveSetTemplate_Path(m_oldTemplates);
-}
+void CurveRootTest::TearDown() { m_savedFolders.reset(); }
 
 std::unique_ptr<Halvic::HVN_CurveSet> CurveRootTest::createFromTemplate(const std::string& name)
 {

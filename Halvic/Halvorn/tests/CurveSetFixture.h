@@ -7,9 +7,12 @@
 
 #include <TestSupport/TempDir.h>
 
+#include "support/CurveSetFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace HalvornTest {
@@ -30,8 +33,7 @@ protected:
     std::unique_ptr<Halvic::HVN_CurveSet> createFromTemplate(const std::string& name);
 
     TestSupport::TempDir m_root;
-    std::string m_oldCurveSets;
-    std::string m_oldTemplates;
+    std::optional<BrimtalTest::CurveSetFolders> m_savedFolders;
     CorvaneCalculator::CErrorHandler handler{0};
 };
 

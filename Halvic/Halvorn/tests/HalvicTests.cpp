@@ -139,6 +139,35 @@ TEST_F(Database, KeyPropertiesOfAnUnknownFieldNameTheKey)
     EXPECT_TRUE(m_database->getKeyValues("NoSuchField").isEmpty());
 }
 
+TEST_F(Database, KeyQueriesOfTheWizard)
+{
+    HalvornTest::BoxRecorder boxes;
+    // The inks table's rulings, by the name it asks with.
+    EXPECT_EQ(m_database->getKeyValues("Screen_Ruling"),
+              QStringList({"100", "120", "133", "150", "175", "200"}));
+    EXPECT_EQ(m_database->getKeyValues(kFieldName_PressBrand).last(), QStringLiteral("Windmoeller & Hoelscher"));
+    EXPECT_TRUE(m_database->getKeyValues(kFieldName_ConsumableName).isEmpty());
+    XJ_TDict properties;
+    m_database->getKeyProperties("Screen_Ruling", properties);
+    EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TString>(properties.get("Type"))->value(), "Integer");
+    EXPECT_TRUE(XJ_TObject::DynamicCast<XJ_TBool>(properties.get("Fixed"))->value());
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // An unknown key: the values' box and an empty list; the properties' box and the
+    // dictionary as it was.
+    EXPECT_TRUE(m_database->getKeyValues("Screen Ruling").isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Cannot connect to the printing-condition server."));
+    EXPECT_EQ(boxes.boxes()[0].detail, QStringLiteral("Unknown error"));
+    XJ_TDict kept;
+    kept.set("Mandatory", std::make_shared<XJ_TBool>(true));
+    m_database->getKeyProperties("Screen Ruling", kept);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].detail, QStringLiteral("Unknown parameterScreen Ruling"));
+    EXPECT_EQ(kept.keys(), std::vector<std::string>{"Mandatory"});
+    EXPECT_TRUE(XJ_TObject::DynamicCast<XJ_TBool>(kept.get("Mandatory"))->value());
+}
+
 TEST_F(Database, MeasurementFoldersAreRemovedOnlyWhereTheyBelong)
 {
     TestSupport::writeFile(getMeasurementsFolder("Keep") + "tqz.state", "x");

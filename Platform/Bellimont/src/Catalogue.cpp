@@ -84,22 +84,6 @@ Catalogue Catalogue::parse(const std::string& text)
         }
         catalogue.m_fields[name] = std::move(field);
     }
-    if (const auto lists = document.find("KeyValues"); lists != document.end()) {
-        if (!lists->is_object())
-            throw std::invalid_argument("the field catalogue's \"KeyValues\" is not an object");
-        for (const auto& [key, values] : lists->items()) {
-            if (findField(key))
-                throw std::invalid_argument("the value list \"" + key + "\" names a field");
-            if (!values.is_array())
-                throw std::invalid_argument("the value list \"" + key + "\" is not a list");
-            std::vector<std::string>& list = catalogue.m_keyValues[key];
-            for (const auto& value : values) {
-                if (!value.is_string())
-                    throw std::invalid_argument("the value list \"" + key + "\": a value is not a text");
-                list.push_back(value.get<std::string>());
-            }
-        }
-    }
     return catalogue;
 }
 
@@ -121,12 +105,6 @@ const CatalogueField* Catalogue::field(const std::string& name) const
 {
     const auto it = m_fields.find(name);
     return it == m_fields.end() ? nullptr : &it->second;
-}
-
-const std::vector<std::string>* Catalogue::keyValues(const std::string& key) const
-{
-    const auto it = m_keyValues.find(key);
-    return it == m_keyValues.end() ? nullptr : &it->second;
 }
 
 void Catalogue::applyDefaults(json& body, bool perInk) const

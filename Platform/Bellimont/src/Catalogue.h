@@ -1,7 +1,6 @@
 // The field catalogue of the embedded server ("fields.json"): per field its type, whether it
 // is mandatory or fixed, its allowed values in display order and the default a new record
-// starts from; beside the fields, lists of allowed values under keys that name no field
-// ("KeyValues", such as the rulings a print unit may take).
+// starts from.
 #pragma once
 
 #include "RecordJson.h"
@@ -33,14 +32,11 @@ public:
 
     // The field of that name, or null.
     const CatalogueField* field(const std::string& name) const;
-    // The value list of a key that names no field, or null.
-    const std::vector<std::string>* keyValues(const std::string& key) const;
     // Sets the defaulted members of a record or print-unit body.
     void applyDefaults(nlohmann::json& body, bool perInk) const;
 
 private:
     std::map<std::string, CatalogueField> m_fields;
-    std::map<std::string, std::vector<std::string>> m_keyValues;
 };
 
 // The folder of the embedded server: <xj_data_mondavel>/halvic; empty when the variable is

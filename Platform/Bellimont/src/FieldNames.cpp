@@ -50,5 +50,6 @@ const char* const kFieldName_ScreenType = "ScreenType";
 const char* const kFieldName_ScreenAngle = "ScreenAngle";
 const char* const kFieldName_ScreenRuling = "ScreenRuling";
 const char* const kFieldName_ScreenName = "ScreenName";
+const char* const kKeyName_ScreenRuling = "Screen_Ruling";
 
 } // namespace Halvic

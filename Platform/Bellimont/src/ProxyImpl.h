@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Store.h"
 
+#include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
 
 #include <memory>
@@ -15,8 +16,11 @@ struct HVN_ServerProxy::Impl {
     std::shared_ptr<const Catalogue> catalogue;
     std::unique_ptr<Store> store;
 
-    const CatalogueField& field(const std::string& name) const
+    // The catalogue entry of a field named in a key query; kKeyName_ScreenRuling names the
+    // screen ruling.
+    const CatalogueField& field(const std::string& requested) const
     {
+        const std::string name = requested == kKeyName_ScreenRuling ? kFieldName_ScreenRuling : requested;
         const CatalogueField* entry = catalogue->field(name);
         if (!entry) {
             // A field of the record that the catalogue leaves out has no list and no flags.

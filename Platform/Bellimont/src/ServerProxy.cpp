@@ -153,11 +153,6 @@ int HVN_ServerProxy::getRecordCount()
 
 void HVN_ServerProxy::getKeyValues(const std::string& fieldKey, std::vector<std::string>& values)
 {
-    if (!m_impl->catalogue->field(fieldKey))
-        if (const std::vector<std::string>* list = m_impl->catalogue->keyValues(fieldKey)) {
-            values = *list;
-            return;
-        }
     values = m_impl->field(fieldKey).values;
 }
 

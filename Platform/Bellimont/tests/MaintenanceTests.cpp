@@ -208,12 +208,6 @@ TEST(FieldCatalogueText, DefaultsMustFitTheRecord)
         {R"({"fields": {"Colour": {"Type": "String"}}})", false},
         {R"({"fields": []})", false},
         {"not json", false},
-        // Value lists beside the fields: texts under a key that names no field.
-        {R"({"fields": {}, "KeyValues": {"Screen_Ruling": ["100", "150"]}})", true},
-        {R"({"fields": {}, "KeyValues": {"ScreenRuling": ["100"]}})", false},
-        {R"({"fields": {}, "KeyValues": {"Screen_Ruling": "150"}})", false},
-        {R"({"fields": {}, "KeyValues": {"Screen_Ruling": [150]}})", false},
-        {R"({"fields": {}, "KeyValues": []})", false},
     };
     for (const auto& c : cases) {
         if (c.valid)

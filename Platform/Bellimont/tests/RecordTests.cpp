@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -204,9 +205,6 @@ TEST_F(ServerFixture, CatalogueGivesDefaultsValuesAndProperties)
     proxy.getKeyValues(kFieldName_ConsumableName, values);
     EXPECT_TRUE(values.empty());
     EXPECT_THROW(proxy.getKeyValues("NoSuchField", values), HVN_ServerProxyException);
-    // A value list beside the fields: the rulings a print unit may take, as texts.
-    proxy.getKeyValues("Screen_Ruling", values);
-    EXPECT_EQ(values, (std::vector<std::string>{"100", "120", "133", "150", "175", "200"}));
 
     XJ_TDict properties;
     proxy.getKeyProperties(kFieldName_PlateMakingResolution, properties);
@@ -216,6 +214,63 @@ TEST_F(ServerFixture, CatalogueGivesDefaultsValuesAndProperties)
     proxy.getKeyProperties(kFieldName_PrintingSpeed, properties);
     EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TString>(properties.get("Type"))->value(), "Float");
     EXPECT_THROW(proxy.getKeyProperties("NoSuchField", properties), HVN_ServerProxyException);
+}
+
+TEST_F(ServerFixture, KeyQueriesAnswerEveryFieldTheWizardAsksFor)
+{
+    // What the settings pages, the property dialogs and the inks table ask the server, by key:
+    // the value list in display order, "Type", "Mandatory" and "Fixed".
+    struct Case {
+        std::string key;
+        std::vector<std::string> values;
+        std::string type;
+        bool mandatory;
+        bool fixed;
+    };
+    const std::vector<std::string> rulings = {"100", "120", "133", "150", "175", "200"};
+    const Case cases[] = {
+        {kKeyName_ScreenRuling, rulings, "Integer", false, true},
+        {kFieldName_ScreenRuling, rulings, "Integer", false, true},
+        {kFieldName_InkType, {"UV", "Water based", "Solvent based"}, "String", false, false},
+        {kFieldName_TapeHardness, {"Soft", "Medium", "Hard"}, "String", false, false},
+        {kFieldName_ImagingOpticsType, {"Optics25", "Optics40", "Optics80"}, "String", false, true},
+        {kFieldName_PressBrand, {"Bobst", "Gallus", "Mark Andy", "Nilpeter", "Windmoeller & Hoelscher"}, "String",
+         true, false},
+        {kFieldName_InkViscosity, {}, "Integer", false, false},
+        {kFieldName_AniloxCellVolume, {}, "Float", false, false},
+        // A field the catalogue leaves out: no list, no flags.
+        {kFieldName_ScreenName, {}, "String", false, false},
+    };
+    HVN_ServerProxy proxy("localhost");
+    for (const Case& c : cases) {
+        std::vector<std::string> values = {"stale"};
+        proxy.getKeyValues(c.key, values);
+        EXPECT_EQ(values, c.values) << c.key;
+        XJ_TDict properties;
+        proxy.getKeyProperties(c.key, properties);
+        EXPECT_EQ(properties.size(), 3u) << c.key;
+        EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TString>(properties.get("Type"))->value(), c.type) << c.key;
+        EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TBool>(properties.get("Mandatory"))->value(), c.mandatory) << c.key;
+        EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TBool>(properties.get("Fixed"))->value(), c.fixed) << c.key;
+    }
+    // The demo's default ruling is one of the allowed ones.
+    PrintingConditionPrintUnit unit;
+    makePrintUnitDefaults(unit);
+    EXPECT_NE(std::find(rulings.begin(), rulings.end(), std::to_string(unit.screenTechnologyData.screenRuling)),
+              rulings.end());
+
+    // Unknown keys, the other name in another spelling included, throw and leave the caller's
+    // list and dictionary as they were.
+    for (const char* key : {"NoSuchField", "", "screen_ruling", "Screen_Ruling ", "ScreenRulingLPI"}) {
+        std::vector<std::string> values = {"kept"};
+        EXPECT_THROW(proxy.getKeyValues(key, values), HVN_ServerProxyException) << key;
+        EXPECT_EQ(values, std::vector<std::string>{"kept"});
+        XJ_TDict properties;
+        properties.set("Type", std::make_shared<XJ_TString>("Kept"));
+        EXPECT_THROW(proxy.getKeyProperties(key, properties), HVN_ServerProxyException) << key;
+        EXPECT_EQ(properties.keys(), std::vector<std::string>{"Type"});
+        EXPECT_EQ(XJ_TObject::DynamicCast<XJ_TString>(properties.get("Type"))->value(), "Kept");
+    }
 }
 
 TEST_F(ServerFixture, HostsCataloguesAndSchemaVersions)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ using Halvic::HVNScreenSelector;
 using Halvic::PatchPosition;
 using Halvic::PrintingConditionFilterItem;
 using Halvic::ScreenSelectionException;
+using QuarnibelTest::kConditions;
+using QuarnibelTest::kPatches;
+using QuarnibelTest::kScreens;
 using QuarnibelTest::Tables;
 
 namespace {
@@ -130,4 +134,57 @@ TEST(ScreenSelectorLocale, TablesReadTheSameUnderAnyLocale)
     std::setlocale(LC_ALL, "");
     const Tables tables;
     EXPECT_EQ(tables.selector()->getDotPopulation("JobF", {2, 3}), 0.5f);
+}
+
+TEST(ScreenSelector, TablesWithOnlyTheirHeaderAnswerNothing)
+{
+    auto header = [](const std::string& table) { return table.substr(0, table.find('\n') + 1); };
+    const Tables tables(header(kConditions), header(kScreens), header(kPatches));
+    const auto selector = tables.selector();
+    const Halvic::PrintingCondition none = selector->getMatchingCondition(filters("Optics80", "KVB", "Label", "120"));
+    EXPECT_EQ(none.screenSet, "");
+    EXPECT_EQ(none.calibrationJob, "");
+    EXPECT_EQ(none.defaultCurve, "");
+    EXPECT_TRUE(selector->getAllAvailableScreenTechnologies().empty());
+    EXPECT_TRUE(selector->getAvailableScreenTechnologies("Fine").empty());
+    EXPECT_TRUE(selector->getAvailableMinDots("Fine", "PRISMEL").empty());
+    EXPECT_TRUE(selector->getScreenIDs("Fine", 8, "PRISMEL").empty());
+    EXPECT_FALSE(selector->hasCalibrationJob("JobF"));
+    EXPECT_TRUE(selector->getPatchTypes("JobF").empty());
+    EXPECT_TRUE(selector->getDotPopulationTypes("JobF", "Prismel_0").empty());
+    EXPECT_TRUE(selector->getMindotValues("JobF", "Prismel_0").empty());
+    EXPECT_FALSE(selector->hasProtection("JobF", "Prismel_0", 1.0f));
+    EXPECT_THROW(selector->getDotTechnology("JobF", "PRISMEL"), ScreenSelectionException);
+    EXPECT_THROW(selector->getScreenGenerationParams("Fine", 1), ScreenSelectionException);
+}
+
+TEST(ScreenSelector, TechnologyOnTheChartWithoutScreens)
+{
+    // The chart has patches of a technology that no screen set holds: it is no available
+    // technology anywhere and has no minimum dots to offer, while its strip still reads.
+    const std::string patches = std::string(kPatches) +
+                                "JobF\t4\t2\tScreened\tPrismelC_4_2_12_1_true\tPRISMEL C S4R2\tPrismelC_4_2\t12\t1\ttrue\n"
+                                "JobF\t4\t3\tScreened\tPrismelC_4_2_14_1_false\tPRISMEL C S4R2\tPrismelC_4_2\t14\t1\tfalse\n";
+    const Tables tables(kConditions, kScreens, patches);
+    const auto selector = tables.selector();
+    const std::vector<std::string> all = selector->getAllAvailableScreenTechnologies();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "PRISMEL C S4R2"), 0);
+    const std::vector<std::string> fine = selector->getAvailableScreenTechnologies("Fine");
+    EXPECT_EQ(std::count(fine.begin(), fine.end(), "PRISMEL C S4R2"), 0);
+    EXPECT_TRUE(selector->getAvailableMinDots("Fine", "PRISMEL C S4R2").empty());
+    EXPECT_TRUE(selector->getScreenIDs("Fine", 12, "PRISMEL C S4R2").empty());
+    const std::string dot = selector->getDotTechnology("JobF", "PRISMEL C S4R2");
+    EXPECT_EQ(dot, "PrismelC_4_2");
+    EXPECT_EQ(selector->getMindotValues("JobF", dot), (std::vector<unsigned>{12, 14}));
+    EXPECT_EQ(selector->getDotPopulationTypes("JobF", dot), (std::vector<float>{1.0f}));
+    EXPECT_TRUE(selector->hasProtection("JobF", dot, 1.0f));
+    // A technology the set offers but the set's job has no patches of.
+    EXPECT_EQ(selector->getAvailableMinDots("Coarse", "PRISMEL C"), (std::vector<unsigned>{20}));
+    try {
+        selector->getDotTechnology("JobC", "PRISMEL C");
+        FAIL() << "JobC has no screened patches";
+    } catch (const ScreenSelectionException& e) {
+        EXPECT_EQ(e.GetMessage(), "hvn.scrsel_unknown_technology");
+        EXPECT_STREQ(e.GetDescription(), "calibration job \"JobC\" has no patches of screen technology \"PRISMEL C\"");
+    }
 }

@@ -57,4 +57,8 @@ BELLIMONT_EXPORT extern const char* const kFieldName_ScreenAngle;
 BELLIMONT_EXPORT extern const char* const kFieldName_ScreenRuling;
 BELLIMONT_EXPORT extern const char* const kFieldName_ScreenName;
 
+// Another name of a field that the key queries (key values and key properties) answer: the
+// inks table asks for the allowed rulings of kFieldName_ScreenRuling as "Screen_Ruling".
+BELLIMONT_EXPORT extern const char* const kKeyName_ScreenRuling;
+
 } // namespace Halvic

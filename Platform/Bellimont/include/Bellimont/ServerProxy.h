@@ -49,9 +49,9 @@ public:
                                     int firstRow, int rowCount);
     // The number of stored records.
     int getRecordCount();
-    // The allowed values of a field in display order (empty when the field has no list), or
-    // those of a catalogue value list that names no field ("Screen_Ruling": the rulings of a
-    // print unit); an unknown key throws.
+    // The allowed values of a field in display order (empty when the field has no list); an
+    // unknown field throws. Both key queries also take the field's other name where it has one
+    // (kKeyName_ScreenRuling).
     void getKeyValues(const std::string& fieldKey, std::vector<std::string>& values);
     // "Type" ("String", "Float" or "Integer"), "Mandatory" and "Fixed" of a field, added to
     // properties; an unknown field throws.

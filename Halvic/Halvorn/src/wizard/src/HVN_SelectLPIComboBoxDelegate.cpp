@@ -3,6 +3,8 @@
 #include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_Halvic.h>
 
+#include <Bellimont/FieldNames.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -17,7 +19,7 @@ const char* const kLpiSuffix = " lpi";
 HVN_SelectLPIComboBoxDelegate::HVN_SelectLPIComboBoxDelegate(QObject* parent) : QItemDelegate(parent)
 {
     if (const std::shared_ptr<HVN_Halvic>& database = HVN_ApplicationContext::getPrintingConditionDatabase())
-        for (const QString& value : database->getKeyValues("Screen_Ruling"))
+        for (const QString& value : database->getKeyValues(kKeyName_ScreenRuling))
             rulings.push_back(value.toStdString());
 }
 

@@ -1,13 +1,19 @@
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
+#include <HalvornWizard/HVNW_CopyLinearization.h>
 #include <HalvornWizard/HVNW_CurvesAndTolerances.h>
 #include <HalvornWizard/HVNW_ImagerAndPlateSettings.h>
+#include <HalvornWizard/HVNW_LinearizationDone.h>
 #include <HalvornWizard/HVNW_NameAndDescription.h>
 #include <HalvornWizard/HVNW_PressAndSubstrate.h>
+#include <HalvornWizard/HVNW_Report.h>
 #include <HalvornWizard/HVNW_SelectInkAnilox.h>
 #include <HalvornWizard/HVNW_SelectInkData.h>
 #include <HalvornWizard/HVNW_SelectInkSet.h>
 #include <HalvornWizard/HVNW_SelectInksToLinearize.h>
+#include <HalvornWizard/HVNW_SelectMindot.h>
+#include <HalvornWizard/HVNW_SelectScreenTechnology.h>
 #include <HalvornWizard/HVNW_SelectTape.h>
 
 namespace Halvic {
@@ -26,6 +32,12 @@ WizardPageMakers landedWizardPages()
     makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
     makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
     makers.byStep[9] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInksToLinearize(record); };
+    makers.byStep[15] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_AcceptScreenTechnology(record); };
+    makers.mindot = [](HVN_PrintingCondition* record, const std::string& technology) -> HVN_WizardStep* { return new HVNW_SelectMindot(record, technology); };
+    makers.byStep[17] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectScreenTechnology(record); };
+    makers.byStep[18] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_LinearizationDone(record); };
+    makers.byStep[19] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CopyLinearization(record); };
+    makers.byStep[20] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_Report(record); };
     return makers;
 }
 

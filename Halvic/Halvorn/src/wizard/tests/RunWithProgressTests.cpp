@@ -1,18 +1,29 @@
-#include <HalvornWizard/HVN_RunWithProgress.h>
+#include "TestInstallation.h"
 
+#include <HalvornWizard/HVN_RunWithProgress.h>
+#include <HalvornWizard/HVN_WizardStep.h>
+
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Brimtal/CMSWrapper.h>
 #include <Forvani/ProgressDialog.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWizard>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <stdexcept>
 #include <vector>
@@ -254,4 +265,157 @@ TEST(RunWithProgress, NoPaintReadsWhatTheJobRebuilds)
     EXPECT_EQ(view->paints, paintsBefore);
     view->repaint();
     EXPECT_GT(view->paints, paintsBefore);
+}
+
+namespace {
+
+// A table model over the record's print units that keeps no copy, as the ink tables do; it
+// counts what it is asked while a job runs.
+class PrintUnitsModel : public QAbstractTableModel {
+public:
+    PrintUnitsModel(HVN_PrintingCondition& record, const std::atomic<bool>& jobRunning)
+        : record(record), jobRunning(jobRunning) {}
+    int rowCount(const QModelIndex& parent) const override
+    {
+        note();
+        return parent.isValid() ? 0 : static_cast<int>(record.printUnits.size());
+    }
+    int columnCount(const QModelIndex&) const override { return 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        note();
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(record.printUnits.size()))
+            return {};
+        const PrintingConditionPrintUnit& unit = record.printUnits[static_cast<std::size_t>(index.row())];
+        if (index.column() == 0)
+            return QString::fromStdString(unit.inkData.inkName);
+        return QString::number(unit.screenTechnologyData.screenRuling) + " lpi";
+    }
+    // What the ink tables do when their page is entered again.
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void note() const
+    {
+        ++reads;
+        if (jobRunning)
+            ++readsDuringJob;
+    }
+
+    HVN_PrintingCondition& record;
+    const std::atomic<bool>& jobRunning;
+    mutable int reads = 0;
+    mutable int readsDuringJob = 0;
+};
+
+// A wizard page holding a table view over the print units.
+class PrintUnitsPage : public HVN_WizardStep {
+public:
+    PrintUnitsPage(HVN_PrintingCondition* record, const std::atomic<bool>& jobRunning)
+        : HVN_WizardStep(record), model(*record, jobRunning)
+    {
+        table = new QTableView;
+        table->setModel(&model);
+        contentLayout->addWidget(table);
+    }
+    ~PrintUnitsPage() override { delete table; }
+    void initializePage() override { makeStageHeader(CompletenessData(CompletenessData::SelectInksToLinearize), "Units"); }
+    bool processStep(bool, bool) override { return true; }
+
+    PrintUnitsModel model;
+    QTableView* table = nullptr;
+};
+
+// The demo installation with the colour-management library taken, as at the program's start,
+// so that ink sets have their inks.
+class PrintUnitsJob : public HalvornTest::Installation {
+protected:
+    void SetUp() override
+    {
+        Installation::SetUp();
+        ASSERT_TRUE(CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(true));
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintUnitsJob, RebuildingThePrintUnitsWhileTheTableIsAskedToRepaintRunsClean)
+{
+    HVN_PrintingCondition record;
+    makePrintingConditionRecordDefaults(record);
+    record.inkSetName = "CMYK";
+    record.makePrintUnitsFromInkSet();
+    const std::vector<std::string> fourInks = HVN_ApplicationContext::getInksInInkSet("CMYK");
+    const std::vector<std::string> sevenInks = HVN_ApplicationContext::getInksInInkSet("CMYKOGV");
+    ASSERT_EQ(fourInks.size(), 4u);
+    ASSERT_EQ(sevenInks.size(), 7u);
+
+    std::atomic<bool> jobRunning{false};
+    QWizard wizard;
+    auto* page = new PrintUnitsPage(&record, jobRunning);
+    wizard.addPage(page);
+    wizard.resize(800, 600);
+    wizard.show();
+    QApplication::processEvents();
+    ASSERT_EQ(page->table->model()->rowCount(), 4);
+    ASSERT_GT(page->model.reads, 0);
+
+    // The dialog is up from the second reading, so the wait runs the event loop; every turn asks
+    // the table to repaint, and the job starts after the first twenty.
+    ScriptedClock clock({0, 2000});
+    std::promise<void> start;
+    std::promise<void> midway;
+    int ticks = 0;
+    int ticksWhileRunning = 0;
+    QTimer repaint;
+    repaint.setInterval(0);
+    QObject::connect(&repaint, &QTimer::timeout, [&] {
+        page->table->viewport()->update();
+        page->table->viewport()->repaint();
+        page->table->update();
+        page->table->repaint();
+        if (jobRunning && ticksWhileRunning++ == 0)
+            midway.set_value();
+        if (++ticks == 20)
+            start.set_value();
+    });
+    repaint.start();
+    auto started = start.get_future();
+    auto halfDone = midway.get_future();
+    int rebuilt = 0;
+    const std::string result = runWithProgress(page, "T", "L", [&] {
+        started.wait();
+        jobRunning = true;
+        for (int i = 0; i < 1000; ++i) {
+            // Between four and seven units, so the list grows and shrinks.
+            record.inkSetName = i % 2 ? "CMYKOGV" : "CMYK";
+            record.makePrintUnitsFromInkSet();
+            // Halfway the job waits until the table has been asked to repaint while it runs.
+            if (++rebuilt == 500)
+                halfDone.wait();
+        }
+        jobRunning = false;
+        return std::string();
+    }, nullptr, 1000);
+    repaint.stop();
+
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(rebuilt, 1000);
+    EXPECT_GE(ticks, 20);
+    EXPECT_GE(ticksWhileRunning, 1);
+    EXPECT_EQ(page->model.readsDuringJob, 0);
+    EXPECT_TRUE(wizard.updatesEnabled());
+
+    // The last rebuild was of the seven inks; the table shows them once it repaints.
+    ASSERT_EQ(record.printUnits.size(), 7u);
+    page->model.reload();
+    const int readsBefore = page->model.reads;
+    page->table->viewport()->repaint();
+    EXPECT_GT(page->model.reads, readsBefore);
+    EXPECT_EQ(page->table->verticalHeader()->count(), 7);
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(page->table->model()->index(row, 0).data().toString().toStdString(),
+                  sevenInks[static_cast<std::size_t>(row)]);
 }

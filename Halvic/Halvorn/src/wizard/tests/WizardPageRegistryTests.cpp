@@ -3,13 +3,20 @@
 #include <HalvornWizard/HVN_WizardStep.h>
 #include <HalvornWizard/WizardPageRegistry.h>
 
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
+
+#include <Quarnibel/HVNScreenSelector.h>
+
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
 
 #include <QWizard>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Halvic;
@@ -152,6 +159,104 @@ TEST_F(Registry, CurrentIdIsTheWizardsAndPlaceholdersFillMissingSteps)
     EXPECT_EQ(placeholders.currentId(), 0);
     EXPECT_EQ(placeholders.nextIdAfterCurrent(), 1);
     EXPECT_EQ(plain.currentPage()->title().toStdString(), translateKey("hvn.collect_settings"));
+}
+
+namespace {
+
+// The min-dot pages as the screen selector of the program names them: the test table's pages
+// without its fixed list of technologies, and the names the min-dot makers were given.
+class SelectorRegistry : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        registry.reset();
+        wizard.reset();
+        table.reset();
+        HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
+    }
+
+    // Sets the selector over the demo tables, the screen-set table replaced when given.
+    void useTables(const std::string& screenSetTable = {})
+    {
+        const std::filesystem::path resources = std::filesystem::path(HALVORN_SOURCE_DIR) / "data/resources";
+        std::string screens = (resources / "ScreenSetTable.tsv").string();
+        if (!screenSetTable.empty()) {
+            screens = (dir.path() / "ScreenSetTable.tsv").string();
+            TestSupport::writeFile(screens, screenSetTable);
+        }
+        HVN_ApplicationContext::setScreenServices(
+            std::make_shared<HVNScreenSelector>((resources / "HalvicTable.tsv").string(), screens,
+                                                (resources / "CalibrationJobsTable.tsv").string()),
+            nullptr);
+    }
+    void build()
+    {
+        registry.reset();
+        wizard.reset();
+        // The old table gives back the makers it found before the new one takes them.
+        table.reset();
+        table = std::make_unique<TestPageTable>(log, std::vector<std::string>{"unused"});
+        wizardPageMakers().screenTechnologies = nullptr;
+        wizardPageMakers().mindot = [this](HVN_PrintingCondition* r, const std::string& technology) -> HVN_WizardStep* {
+            names.push_back(&technology);
+            return new TestPage(r, CompletenessData::SelectMindot, 100 + static_cast<int>(names.size()), log);
+        };
+        wizard = std::make_unique<QWizard>();
+        registry = std::make_unique<WizardPageRegistry>(&record, wizard.get());
+        registry->createWizardPages();
+    }
+
+    TestSupport::TempDir dir;
+    PageLog log;
+    HVN_PrintingCondition record;
+    std::unique_ptr<TestPageTable> table;
+    std::unique_ptr<QWizard> wizard;
+    std::unique_ptr<WizardPageRegistry> registry;
+    std::vector<const std::string*> names;
+};
+
+}  // namespace
+
+TEST_F(SelectorRegistry, OneMinDotPagePerTechnologyOfTheScreenTables)
+{
+    useTables();
+    build();
+    const std::vector<std::string> expected = HVN_ApplicationContext::getScreenSelector()->getAllAvailableScreenTechnologies();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(names.size(), expected.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // Each page got a name that outlives the building: the registry's own list.
+        EXPECT_EQ(*names[i], expected[i]);
+        EXPECT_EQ(names[i], &registry->getScreenTechnologies()[i]);
+    }
+    const int count = static_cast<int>(expected.size());
+    EXPECT_EQ(registry->pageIdOfStep(16), 15);
+    EXPECT_EQ(registry->pageIdOfStep(17), 15 + count);
+    EXPECT_EQ(registry->pageIdOfStep(20), 18 + count);
+    EXPECT_EQ(wizard->pageIds().size(), 19 + count);
+    EXPECT_EQ(dynamic_cast<TestPage*>(wizard->page(15))->number, 101);
+}
+
+TEST_F(SelectorRegistry, NoTechnologiesNoSelectorNoMinDotPage)
+{
+    const std::string headerOnly =
+        "ScreenSet\tScreenTechnology\tMinDot\tScreenID\tLongName\tOriginalDot\tMinRuling\tMaxRuling\t"
+        "FlexoAngles\tOffsetAngles\tParameters\n";
+    for (bool withSelector : {true, false}) {
+        if (withSelector)
+            useTables(headerOnly);
+        else
+            HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
+        names.clear();
+        build();
+        EXPECT_TRUE(names.empty());
+        EXPECT_TRUE(registry->getScreenTechnologies().empty());
+        EXPECT_EQ(registry->pageIdOfStep(16), -1);
+        EXPECT_EQ(registry->pageIdOfStep(17), 15);
+        EXPECT_EQ(wizard->pageIds().size(), 19);
+        record.reviewScreenPatches = true;
+        EXPECT_EQ(registry->nextId(14), 15);
+    }
 }
 
 TEST(WizardStep, StageTitles)

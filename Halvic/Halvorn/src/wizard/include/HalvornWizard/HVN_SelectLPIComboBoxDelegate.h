@@ -12,7 +12,7 @@ namespace Halvic {
 class HVN_SelectLPIComboBoxDelegate : public QItemDelegate {
     Q_OBJECT
 public:
-    // Asks the server for the allowed rulings once ("Screen_Ruling").
+    // Asks the server for the allowed rulings once (kKeyName_ScreenRuling, "Screen_Ruling").
     explicit HVN_SelectLPIComboBoxDelegate(QObject* parent);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,14 +1,19 @@
 #include "WizardDriver.h"
 
+#include <HalvornWizard/HVN_WizardStep.h>
+
 #include <TestSupport/WhenShown.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTest>
 #include <QWizard>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace HalvornTest {
 
@@ -27,7 +32,30 @@ QWizard::WizardButton qtButton(WizardButton which)
 
 }  // namespace
 
-WizardDriver::WizardDriver(QWizard* wizard) : wizard(wizard) {}
+WizardDriver::WizardDriver(QWizard* wizard) : wizard(wizard) { saveStageScreenshot(); }
+
+void WizardDriver::saveStageScreenshot()
+{
+    const char* folder = std::getenv("HALVORN_WIZARD_SCREENSHOTS");
+    if (!folder || !*folder || !wizard->isVisible() || wizard->currentId() == lastScreenshotId)
+        return;
+    lastScreenshotId = wizard->currentId();
+    int stageStep = -1;
+    if (auto* step = dynamic_cast<Halvic::HVN_WizardStep*>(wizard->currentPage()))
+        stageStep = step->getCompleteness().stageStep();
+    QString test = "wizard";
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = QString::fromUtf8(info->test_suite_name()) + "." + QString::fromUtf8(info->name());
+    const QDir dir(QString::fromLocal8Bit(folder) + "/" + test);
+    if (!QDir().mkpath(dir.path())) {
+        ADD_FAILURE() << "cannot make the screenshot folder " << dir.path().toStdString();
+        return;
+    }
+    QApplication::processEvents();
+    const QString file = dir.filePath(QString("stage-%1-page-%2.png").arg(stageStep).arg(lastScreenshotId));
+    if (!wizard->grab().save(file, "PNG"))
+        ADD_FAILURE() << "cannot save the screenshot " << file.toStdString();
+}
 
 QAbstractButton* WizardDriver::button(WizardButton which) const
 {
@@ -45,6 +73,7 @@ void WizardDriver::click(WizardButton which)
         return;
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
     QApplication::processEvents();
+    saveStageScreenshot();
 }
 
 bool WizardDriver::isEnabled(WizardButton which) const

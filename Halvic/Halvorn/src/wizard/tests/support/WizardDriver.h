@@ -37,6 +37,11 @@ public:
     // The window at 1200 x 800 as a picture (for expectMatchesReference).
     QImage grabWindow();
 
+    // With HALVORN_WIZARD_SCREENSHOTS naming a folder: the window as it stands, once per page
+    // reached, as "<folder>/<test suite>.<test>/stage-<stage step>-page-<page id>.png"; clicks
+    // and the constructor call it. Without the variable nothing happens.
+    void saveStageScreenshot();
+
     // Before the action that opens it: answers the next message box, which must have this title
     // and text, with the button. seen (when given) is set once it was answered.
     static void whenMessageBox(const QString& title, const QString& text,
@@ -47,6 +52,7 @@ public:
 
 private:
     QWizard* wizard;
+    int lastScreenshotId = -2;
 };
 
 }  // namespace HalvornTest

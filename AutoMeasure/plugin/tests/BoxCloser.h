@@ -1,0 +1,33 @@
+// Answers the windows' modal message boxes in tests, where no operator would.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace YarnovalTest {
+
+// Once armed, closes every modal message box as soon as it is shown and keeps the texts of the
+// last one. Its polling ends with it.
+struct BoxCloser {
+    QString text, informative;
+    bool seen = false;
+    QObject context;
+
+    void arm()
+    {
+        QTimer::singleShot(1, &context, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                text = box->text();
+                informative = box->informativeText();
+                box->reject();
+            }
+            arm();
+        });
+    }
+};
+
+} // namespace YarnovalTest
