@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using TavernelSupport::Bound;
 using TavernelSupport::Params;
@@ -114,6 +115,76 @@ TEST(DottavelTavernel, CalculateTransitionPoint)
         EXPECT_EQ(d, 0.0);
         EXPECT_EQ(c, 0.0);
     }
+}
+
+TEST(DottavelTavernel, ShadowTransitionPointAndInfiniteValues)
+{
+    Bound b;
+    quillon_properties_t p = Params(0, 2);
+    p.minhole = 20;
+    p.rulingdep_s = 2;
+    p.rulingdep = 0;
+    b.record.quillon = p;
+    ASSERT_EQ(b.effect.Init(&b.record), 0);
+    // 120 lpi at 2000 ppi is 240 at 4000: trunc(20 x (189 / 240)^2) = trunc(12.40) = 12 holes of
+    // 12.7 um, 2 sqrt(12 x 12.7^2 / pi) = 49.642 um, coverage 12 / (2000 / 120)^2 = 0.0432.
+    int px = 0;
+    double d = 0, c = 0;
+    ASSERT_EQ(b.effect.getSHTransitionPoint(120, 2000, px, d, c), 0);
+    EXPECT_EQ(px, 12);
+    EXPECT_NEAR(d, 49.642015209, 1e-6);
+    EXPECT_NEAR(c, 0.0432, 1e-12);
+    // No highlight side: its transition point is refused.
+    EXPECT_EQ(b.effect.getHLTransitionPoint(120, 2000, px, d, c), -1);
+    EXPECT_EQ(px, 0);
+    // Infinite rulings and resolutions are refused with both outputs 0.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double ruling : {inf, 150.0})
+        for (double resolution : {4000.0, inf}) {
+            if (ruling == 150.0 && resolution == 4000.0)
+                continue;
+            d = c = 9;
+            EXPECT_EQ(CTavernel::CalculateTransitionPoint(25, ruling, resolution, d, c), -1);
+            EXPECT_EQ(d, 0.0);
+            EXPECT_EQ(c, 0.0);
+            d = c = 9;
+            EXPECT_EQ(b.effect.getSHTransitionPoint(ruling, resolution, px, d, c), -1);
+            EXPECT_EQ(d, 0.0);
+            EXPECT_EQ(c, 0.0);
+        }
+}
+
+TEST(DottavelTavernel, SideSettersRebindOrDoNothing)
+{
+    auto tile = TavernelSupport::Tile(0, 120, 0, 6, 4000);
+    ASSERT_NE(tile, nullptr);
+    Bound b;
+    quillon_properties_t p = Params(25, 2);
+    p.minhole = 10;
+    ASSERT_EQ(b.Activate(p, *tile), 0) << b.effect.GetErrorBuffer();
+    ASSERT_TRUE(b.effect.IsActive());
+    // Null: nothing copied, the screen kept.
+    EXPECT_EQ(b.effect.setHighlightParameters(nullptr), 0);
+    EXPECT_EQ(b.effect.setShadowParameters(nullptr), 0);
+    EXPECT_TRUE(b.effect.IsActive());
+    EXPECT_EQ(b.record.quillon.mindot, 25);
+    // A block: its side copied and the effect rebound, without its screen.
+    quillon_properties_t other = p;
+    other.mindot = -1;
+    other.minhole = 7;
+    EXPECT_EQ(b.effect.setHighlightParameters(&other), 0);
+    EXPECT_FALSE(b.effect.IsActive());
+    EXPECT_FALSE(b.effect.hasHighlightEffect());
+    EXPECT_TRUE(b.effect.hasShadowEffect());
+    EXPECT_EQ(b.record.quillon.minhole, 10);
+    EXPECT_EQ(b.effect.setShadowParameters(&other), 0);
+    EXPECT_EQ(b.record.quillon.minhole, 7);
+    EXPECT_EQ(b.record.quillon.mindot, -1);
+    // The bound record itself: unchanged.
+    EXPECT_EQ(b.effect.setHighlightParameters(&b.record.quillon), 0);
+    EXPECT_EQ(b.effect.setShadowParameters(&b.record.quillon), 0);
+    EXPECT_EQ(b.record.quillon.minhole, 7);
+    EXPECT_EQ(b.record.quillon.progressive_h, 2);
 }
 
 TEST(DottavelTavernel, SupportDotTypesAndViewVersion)

@@ -46,6 +46,14 @@ static int StepResult(CQN_ErrorHandler* handler, bool failed)
     return number != 0 ? number : -1;
 }
 
+// The page store's own reason for a failure (no temporary file, a full disk), recorded first.
+static void RecordPageStoreError(CQN_ErrorHandler* handler, const char* call, const TLP_Context* page)
+{
+    const char* why = TLP_error(page);
+    if (why != nullptr && *why != '\0')
+        handler->SetError(call, -1, "%s", why);
+}
+
 CGantrel::CGantrel(CQN_ErrorHandler* handler) : m_sheet(handler), m_handler(handler)
 {
     ClearImageList();
@@ -330,8 +338,10 @@ int CGantrel::RotateJobAndWrite(COutputFileSpecs_Priv* specs, int* written)
                                static_cast<std::uint32_t>(reversed[g[1]]) << 16 |
                                static_cast<std::uint32_t>(reversed[g[2]]) << 8 | reversed[g[3]];
             }
-            if (TLP_putrow(page, 0) != 1)
+            if (TLP_putrow(page, 0) != 1) {
+                RecordPageStoreError(m_handler, "TLP_putrow", page);
                 throw RunFailure(NumberText::format("Error TLP_putrow() at row %d", y));
+            }
         }
         m_sheet.CloseOutputMapping();
         m_percent = 75;
@@ -351,8 +361,10 @@ int CGantrel::RotateJobAndWrite(COutputFileSpecs_Priv* specs, int* written)
         for (int y = 0; y < rows; ++y) {
             ReportIfGrown(static_cast<int>(static_cast<std::int64_t>(y) * 25 / rows + 75), last,
                           "Writing output row %d of %d...", y, rows);
-            if (TLP_getrow(page, y) != 1)
+            if (TLP_getrow(page, y) != 1) {
+                RecordPageStoreError(m_handler, "TLP_getrow", page);
                 throw RunFailure(NumberText::format("Error TLP_getrow() at row %d", y));
+            }
             if (specs->WriteRow(page->row) != 0)
                 throw RunFailure(NumberText::format("Error m_pOutputFileSpecs->WriteRow() at row %d", y));
         }

@@ -81,29 +81,65 @@ TEST_F(GeneratorRun, TurnedAndMirroredOutputsAreTheNaiveTurnOfTheDirectPage)
             ink += p;
     EXPECT_GT(ink, 0);
     EXPECT_LT(ink, W * H);
-    for (int rotation = 0; rotation < 4; ++rotation)
-        for (int mirror = 0; mirror < 2; ++mirror) {
-            if (rotation == 0 && mirror == 0)
-                continue;
-            SCOPED_TRACE(testing::Message() << "rotation " << rotation << " mirror " << mirror);
-            const Pixels out = Generate(rotation, mirror, "turned.TIF");
-            const bool turned = rotation % 2 == 1;
-            ASSERT_EQ(out.size(), static_cast<std::size_t>(turned ? W : H));
-            ASSERT_EQ(out[0].size(), static_cast<std::size_t>(turned ? H : W));
-            const int OW = turned ? H : W;
-            for (int Y = 0; Y < static_cast<int>(out.size()); ++Y)
-                for (int X = 0; X < OW; ++X) {
-                    const int Xs = mirror ? OW - 1 - X : X; // the writer mirrors the turned row
-                    int x = 0, y = 0;
-                    switch (rotation) {
-                    case 0: x = Xs; y = Y; break;
-                    case 1: x = Y; y = H - 1 - Xs; break;
-                    case 2: x = W - 1 - Xs; y = H - 1 - Y; break;
-                    default: x = W - 1 - Y; y = Xs; break;
+    // The page store's tiles in memory, and all in its temporary file.
+    for (const char* budget : {static_cast<const char*>(nullptr), "0"}) {
+        for (int rotation = 0; rotation < 4; ++rotation)
+            for (int mirror = 0; mirror < 2; ++mirror) {
+                if (rotation == 0 && mirror == 0)
+                    continue;
+                GantrelTest::EnvScope env("HALVORN_TLP_SPILL_BYTES", budget);
+                SCOPED_TRACE(testing::Message() << "rotation " << rotation << " mirror " << mirror << " budget "
+                                                << (budget != nullptr ? budget : "default"));
+                const Pixels out = Generate(rotation, mirror, "turned.TIF");
+                const bool turned = rotation % 2 == 1;
+                ASSERT_EQ(out.size(), static_cast<std::size_t>(turned ? W : H));
+                ASSERT_EQ(out[0].size(), static_cast<std::size_t>(turned ? H : W));
+                const int OW = turned ? H : W;
+                for (int Y = 0; Y < static_cast<int>(out.size()); ++Y)
+                    for (int X = 0; X < OW; ++X) {
+                        const int Xs = mirror ? OW - 1 - X : X; // the writer mirrors the turned row
+                        int x = 0, y = 0;
+                        switch (rotation) {
+                        case 0: x = Xs; y = Y; break;
+                        case 1: x = Y; y = H - 1 - Xs; break;
+                        case 2: x = W - 1 - Xs; y = H - 1 - Y; break;
+                        default: x = W - 1 - Y; y = Xs; break;
+                        }
+                        ASSERT_EQ(out[Y][X], direct[y][x]) << "(" << X << ", " << Y << ")";
                     }
-                    ASSERT_EQ(out[Y][X], direct[y][x]) << "(" << X << ", " << Y << ")";
-                }
-        }
+            }
+    }
+}
+
+// A page store that cannot keep its tiles (no temporary folder) fails the turned run with its
+// message; no output is written and the older one stays.
+TEST_F(GeneratorRun, AFailedPageStoreFailsTheTurnedRun)
+{
+    Build();
+    Generate(0, 0, "kept.TIF");
+    const std::string path = sheet->GetOutputFileSpecs()->GetOutputFileName();
+    const std::string before = GantrelTest::ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    COutputFileSpecs_Priv* specs = sheet->GetOutputFileSpecs();
+    ASSERT_EQ(specs->SetGeneralOutputFileSpecs(W * 0.01, H * 0.01, 2540.0, 1, 0, 0), 0);
+    int result = 0;
+    {
+        GantrelTest::EnvScope budget("HALVORN_TLP_SPILL_BYTES", "0");
+        GantrelTest::EnvScope tmp("TMPDIR", (dir / "missing").string().c_str());
+        result = sheet->GenerateOutput(nullptr, false, path.c_str(), false);
+    }
+    EXPECT_EQ(result, -1);
+    const std::string errors = handler.GetErrorBuffer();
+    EXPECT_NE(errors.find("Could not create a temporary file in " + (dir / "missing").string()), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Error TLP_putrow() at row "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("CGantrel::RotateJobAndWrite"), std::string::npos) << errors;
+    EXPECT_EQ(GantrelTest::ReadBytes(path), before);
+    std::size_t files = 0;
+    for (auto it = std::filesystem::directory_iterator(std::filesystem::path(path).parent_path());
+         it != std::filesystem::directory_iterator(); ++it)
+        ++files;
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(GeneratorRun, ProgressRisesWithItsTexts)

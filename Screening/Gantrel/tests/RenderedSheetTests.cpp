@@ -175,6 +175,36 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
         else
             ASSERT_TRUE(rows == first);
     }
+    // Turned a quarter through the page store, its tiles in memory and all in its temporary file:
+    // the same bytes, and the naive turn of the direct rows.
+    std::string turnedInMemory;
+    for (const char* budget : {static_cast<const char*>(nullptr), "0"}) {
+        SCOPED_TRACE(budget != nullptr ? budget : "default budget");
+        GantrelTest::EnvScope env("HALVORN_TLP_SPILL_BYTES", budget);
+        ASSERT_EQ(tiff->SetTIFFParams(0, 0, 4096, 0), 0);
+        ASSERT_EQ(tiff->SetGeneralOutputFileSpecs(100.0, 40.0, 2540.0, 1, 0, 0), 0);
+        const std::string path = (dir / "out" / "turned.TIF").string();
+        ASSERT_EQ(sheet->GenerateOutput(nullptr, false, path.c_str(), false), 0) << Errors();
+        const std::string bytes = GantrelTest::ReadBytes(tiff->GetOutputFileName());
+        if (budget == nullptr) {
+            turnedInMemory = bytes;
+            std::uint32_t TW = 0, TH = 0;
+            const std::vector<unsigned char> rows = ReadRows(tiff->GetOutputFileName(), TW, TH);
+            ASSERT_EQ(TW, 4000u);
+            ASSERT_EQ(TH, 10000u);
+            ASSERT_EQ(rows.size(), 500u * 10000u);
+            // Output pixel (X, Y) is input pixel (Y, H - 1 - X).
+            for (std::size_t Y = 0; Y < TH; ++Y)
+                for (std::size_t X = 0; X < TW; ++X) {
+                    const std::size_t x = Y, y = 3999 - X;
+                    if ((rows[Y * 500 + X / 8] >> (7 - X % 8) & 1) != (first[y * 1250 + x / 8] >> (7 - x % 8) & 1))
+                        FAIL() << "turned pixel " << X << ", " << Y;
+                }
+        }
+        else
+            ASSERT_TRUE(bytes == turnedInMemory);
+    }
+    ASSERT_EQ(tiff->SetGeneralOutputFileSpecs(100.0, 40.0, 2540.0, 0, 0, 0), 0);
     // The LEN writer in each of its compressions gives the same rows.
     ASSERT_EQ(sheet->ChangeOutputFileFormat(1), 0) << Errors();
     auto* len = dynamic_cast<CLENOutputFileSpecs_Priv*>(sheet->GetOutputFileSpecs());
@@ -200,7 +230,7 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
         }
     }
 
-    ASSERT_EQ(g_tiles.size(), 21u * 8); // 21 patches, 8 runs
+    ASSERT_EQ(g_tiles.size(), 21u * 10); // 21 patches, 10 runs
 
     const std::size_t line = 1250;
     auto ink = [&](int x, int y) { return first[static_cast<std::size_t>(y) * line + x / 8] >> (7 - x % 8) & 1; };

@@ -1,7 +1,9 @@
 // CEffectGroup: the five screen effects of one screen with the screen-parameter record they read.
-// Built from a record, changed block by block, checked for combinations that cannot be printed,
-// described in texts and applied to a Vindral tile together with the record's press curve.
-// Every operation reports through the group's handler and returns 0 or its error number.
+// Built from a record, changed block by block (the highlight effect also side by side), checked for
+// combinations that cannot be printed, asked for the transition points, support dots and smallest
+// printable dot the screen manager shows, described in texts and applied to a Vindral tile together
+// with the record's press curve. Every operation reports through the group's handler and returns 0
+// or its error number.
 #pragma once
 
 #include <Dottavel/Effect.h>
@@ -13,6 +15,8 @@
 
 class CFilter;
 class CScreenGenDB;
+class CTavernel_Priv;
+class CWendrill_Priv;
 class Vindral;
 struct rdb_db;
 struct screengendatakey;
@@ -59,6 +63,10 @@ public:
     bool ChangeCellCenterEffectParameter(const cellcenter_properties_t* block);
     bool ChangeWendrillEffectParameter(const wendrill_properties_t* block);
     bool ChangePlateCellEffectParameter(const platecell_properties_t* block);
+    // Copy only the highlight (respectively shadow) fields of block and the original dot into the
+    // record; null changes nothing. Each returns whether that side of the highlight effect is on.
+    bool ChangeTavernelEffectParameter_Highlights(const quillon_properties_t* block);
+    bool ChangeTavernelEffectParameter_Shadows(const quillon_properties_t* block);
     // Null: the default advanced parameters. Every effect loses its screen.
     void ChangeAdvancedParameter(const advanced_parameters_t* block);
 
@@ -82,6 +90,19 @@ public:
     // effect (or a plain groove), 2 a groove in QOR form, 3 its plus form without AM transition.
     enum FennimaxScreenMode { kFennimaxNone = 0, kFennimaxAM = 1, kFennimaxQOR = 2, kFennimaxQORPlus = 3 };
     FennimaxScreenMode getFennimaxScreenMode();
+
+    // The support dot of the screen: the groove's mindot mode in its QOR plus form (size the cell
+    // count), else the highlight effect's support dot (size in pixels); size 0 with none.
+    enum SupportDotTypes { kSupportDotNone = 0, kSupportDot = 1, kSupportDotDoubleRuling = 2 };
+    SupportDotTypes getSupportDot(int& size);
+    // The highlight effect's smallest printable dot in pixels at a ruling at 4000 ppi; 0 without it.
+    int getSmallestPrintableDot(double ruling);
+    // The highlight (shadow) transition point at a ruling and resolution: its pixels, the diameter
+    // in micrometres of a round dot that size and its coverage of the screen cell. True when there
+    // is one. In the groove's QOR plus form the highlight coverage is given in the AM part's level
+    // scale, or, without AM transition, size and coverage are those of eight times the pixels.
+    bool getHLTransitionPoint(double ruling, double resolution, int& pixels, double& size, double& coverage);
+    bool getSHTransitionPoint(double ruling, double resolution, int& pixels, double& size, double& coverage);
 
     // Combination rules and texts.
     bool HasConstrains(int index, std::string& message);
@@ -127,6 +148,8 @@ private:
     bool qorPlusMode() const;
     bool amTransition() const;
     bool grooveTransition() const;
+    CTavernel_Priv* highlightEffect() const;
+    CWendrill_Priv* qorPlusGroove() const;
     // Copies an effect's error (cleared there) and appends the context line; the error number.
     int failFrom(const char* where, CEffect& effect, const char* message);
     void warningsFrom(const char* where, CQN_ErrorHandler& source, const char* message);

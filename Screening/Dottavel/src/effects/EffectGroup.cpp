@@ -1,5 +1,6 @@
-// CEffectGroup: construction, the record and its blocks, access to the five effects, the rules on
-// combining them, the description texts and the merge of another group's effects.
+// CEffectGroup: construction, the record and its blocks, access to the five effects, the queries of
+// the screen manager (screen mode, support dot, smallest printable dot, transition points), the
+// rules on combining them, the description texts and the merge of another group's effects.
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/StringFormatter.h>
 
@@ -9,6 +10,7 @@
 #include "Tavernel_Priv.h"
 #include "Wendrill_Priv.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -234,6 +236,26 @@ bool CEffectGroup::ChangePlateCellEffectParameter(const platecell_properties_t* 
     return changeBlock(effects[kEffectPlateCell], record.platecell, block);
 }
 
+bool CEffectGroup::ChangeTavernelEffectParameter_Highlights(const quillon_properties_t* block)
+{
+    CTavernel_Priv* effect = highlightEffect();
+    if (effect == nullptr)
+        return false;
+    if (block != nullptr)
+        effect->setHighlightParameters(block); // rebinds the effect
+    return effect->hasHighlightEffect();
+}
+
+bool CEffectGroup::ChangeTavernelEffectParameter_Shadows(const quillon_properties_t* block)
+{
+    CTavernel_Priv* effect = highlightEffect();
+    if (effect == nullptr)
+        return false;
+    if (block != nullptr)
+        effect->setShadowParameters(block);
+    return effect->hasShadowEffect();
+}
+
 void CEffectGroup::ChangeAdvancedParameter(const advanced_parameters_t* block)
 {
     if (block == nullptr)
@@ -269,6 +291,89 @@ CEffectGroup::FennimaxScreenMode CEffectGroup::getFennimaxScreenMode()
     return kFennimaxNone;
 }
 
+CTavernel_Priv* CEffectGroup::highlightEffect() const
+{
+    return dynamic_cast<CTavernel_Priv*>(effects[kEffectTavernel]);
+}
+
+CWendrill_Priv* CEffectGroup::qorPlusGroove() const
+{
+    auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
+    return groove != nullptr && groove->HasValidParams() && groove->IsQORPlusMode() ? groove : nullptr;
+}
+
+CEffectGroup::SupportDotTypes CEffectGroup::getSupportDot(int& size)
+{
+    size = 0;
+    int type = kSupportDotNone;
+    if (CWendrill_Priv* groove = qorPlusGroove())
+        type = groove->GetAMMindotMode(size);
+    else if (CTavernel_Priv* effect = highlightEffect())
+        type = effect->getSupportDot(size);
+    switch (type) {
+    case kSupportDot:
+        return kSupportDot;
+    case kSupportDotDoubleRuling:
+        return kSupportDotDoubleRuling;
+    default:
+        size = 0;
+        return kSupportDotNone;
+    }
+}
+
+int CEffectGroup::getSmallestPrintableDot(double ruling)
+{
+    CTavernel_Priv* effect = highlightEffect();
+    return effect != nullptr ? effect->getSmallestPrintableDot(ruling) : 0;
+}
+
+bool CEffectGroup::getHLTransitionPoint(double ruling, double resolution, int& pixels, double& size,
+                                        double& coverage)
+{
+    pixels = 0;
+    coverage = 0;
+    CTavernel_Priv* effect = highlightEffect();
+    if (effect == nullptr || !effect->HasValidParams())
+        return false;
+    if (effect->getHLTransitionPoint(ruling, resolution, pixels, size, coverage) < 0)
+        return false;
+    if (pixels < 1)
+        return false;
+    if (CWendrill_Priv* groove = qorPlusGroove()) {
+        int a = 0, b = 0, c = 0;
+        double d = 1.0;
+        if (groove->GetAMTransitionParams(a, b, c, d)) {
+            // The AM part of the tile runs on its own level scale.
+            coverage /= d;
+        } else {
+            // Without AM transition every dot starts as a block of eight cells of the rebuilt tile:
+            // a round dot of eight times the pixels (counted in double, it may not fit an int).
+            const double m = 8.0 * pixels;
+            size = coverage = 0;
+            if (ruling > 1 && resolution > 1) {
+                const double q = 25400.0 / resolution;
+                const double cell = resolution / ruling;
+                size = 2 * std::sqrt(m * q * q / 3.14159265358979323846);
+                coverage = m / (cell * cell);
+            }
+        }
+    }
+    return true;
+}
+
+bool CEffectGroup::getSHTransitionPoint(double ruling, double resolution, int& pixels, double& size,
+                                        double& coverage)
+{
+    pixels = 0;
+    coverage = 0;
+    CTavernel_Priv* effect = highlightEffect();
+    if (effect == nullptr || !effect->HasValidParams())
+        return false;
+    if (effect->getSHTransitionPoint(ruling, resolution, pixels, size, coverage) < 0)
+        return false;
+    return pixels > 0;
+}
+
 bool CEffectGroup::grooveTransition() const
 {
     auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
@@ -277,8 +382,7 @@ bool CEffectGroup::grooveTransition() const
 
 bool CEffectGroup::qorPlusMode() const
 {
-    auto* groove = dynamic_cast<CWendrill_Priv*>(effects[kEffectWendrill]);
-    return groove != nullptr && groove->HasValidParams() && groove->IsQORPlusMode();
+    return qorPlusGroove() != nullptr;
 }
 
 bool CEffectGroup::amTransition() const

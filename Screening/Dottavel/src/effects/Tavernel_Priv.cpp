@@ -32,12 +32,13 @@ int typeOf(int code)
     return code == 0 || code == 1 || code == 3 ? code : CTavernel_Priv::kTraditional;
 }
 
-// The diameter and coverage of a transition point; -1 for values out of range.
+// The diameter and coverage of a transition point; -1 for values out of range (infinite rulings
+// and resolutions included).
 int transitionPoint(int pixels, double ruling, double resolution, double& diameter, double& coverage)
 {
     diameter = 0;
     coverage = 0;
-    if (!(resolution > 1) || !(ruling > 1) || pixels < 1)
+    if (!(resolution > 1) || !(ruling > 1) || !std::isfinite(resolution) || !std::isfinite(ruling) || pixels < 1)
         return -1;
     const double q = 25400.0 / resolution;
     diameter = 2 * std::sqrt(pixels * q * q / kPi);
@@ -67,6 +68,8 @@ bool copySideParameters(quillon_properties_t* props, const quillon_properties_t*
 {
     if (block == nullptr || props == nullptr)
         return false;
+    if (block == props)
+        return true; // the record's own fields: nothing to copy
     std::memcpy(props->original_dot, block->original_dot, sizeof props->original_dot);
     copySide(*props, *block);
     return true;

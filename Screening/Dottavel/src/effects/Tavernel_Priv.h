@@ -106,13 +106,21 @@ public:
 
     // Queries the effect group forwards.
     int GetTavernelResults(int* highlight, int* shadow);
+    // Smooth highlights: the printable dot of reposition_nb (never negative); other types: mindot
+    // made dependent on the ruling at 4000 ppi. 0 without valid parameters.
     int getSmallestPrintableDot(double ruling);
+    // The side's transition pixels (mindot or minhole made dependent on the ruling's equivalent at
+    // 4000 ppi), the diameter of a round dot that size in micrometres and its coverage of the cell;
+    // -1 (outputs 0, or only the pixels set) for a resolution or ruling not above 1 or no pixels.
     int getHLTransitionPoint(double ruling, double resolution, int& pixels, double& diameter, double& coverage);
     int getSHTransitionPoint(double ruling, double resolution, int& pixels, double& diameter, double& coverage);
-    // 0 none, 1 support dots, 2 double-ruling support dots; size gets the support pixels.
+    // From scafpixels_h mod 100 (truncated): 0 none, 1 support dots when positive, 2 double-ruling
+    // support dots when negative; size gets its magnitude in pixels.
     int getSupportDot(int& size);
     bool hasHighlightEffect();
     bool hasShadowEffect();
+    // Copy the original dot and only the highlight (respectively shadow) fields of block into the
+    // bound record and rebind; null does nothing. Both return 0.
     int setHighlightParameters(const quillon_properties_t* block);
     int setShadowParameters(const quillon_properties_t* block);
 
