@@ -38,7 +38,7 @@ QHBoxLayout* createInkSwatch(const HVN_PrintingCondition& printingCondition)
     std::string name;
     unsigned int colour = 0;
     const int index = printingCondition.indexSelectedForLinearizing;
-    if (index >= 0) {
+    if (index >= 0 && static_cast<std::size_t>(index) < printingCondition.printUnits.size()) {
         name = printingCondition.printUnits[static_cast<std::size_t>(index)].inkData.inkName;
         colour = inkColour(printingCondition, name);
     }
