@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace Sarnith {
@@ -483,8 +484,21 @@ double DGC_TCurve::GetInverseValue(double y)
 
 void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
 {
-    std::vector<IntervalPolynomial> polynomials;
-    std::vector<char> made;
+    // Kept by the thread for the next runs.
+    thread_local std::vector<IntervalPolynomial> keptPolynomials;
+    thread_local std::vector<char> keptMade;
+    std::vector<IntervalPolynomial>& polynomials = keptPolynomials;
+    std::vector<char>& made = keptMade;
+    polynomials.clear();
+    made.clear();
+    // Over outputs that do not fall at the points, the bisection below ends on the interval
+    // before the first point reaching y (the first interval, the last at most); that point never
+    // moves back as y grows, so a run of rising outputs walks the points once.
+    bool rising = NrOfPoints >= 2;
+    for (int i = 0; rising && i + 1 < NrOfPoints; ++i)
+        rising = Points[i]->Y <= Points[i + 1]->Y;
+    int reached = 0;
+    double previous = -std::numeric_limits<double>::infinity();
     for (int k = 0; k < n; ++k) {
         const double y = ys[k];
         if (y > YMax || y < YMin || NrOfPoints < 2 || std::isnan(y)) {
@@ -493,6 +507,15 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
         }
         int lo = 0;
         int hi = NrOfPoints - 1;
+        if (rising) {
+            if (y < previous)
+                reached = 0;
+            previous = y;
+            while (reached < NrOfPoints && !(Points[reached]->Y >= y))
+                ++reached;
+            lo = std::min(std::max(reached - 1, 0), NrOfPoints - 2);
+            hi = lo + 1;
+        }
         while (hi - lo > 1) {
             const int mid = (hi + lo) / 2;
             if (Points[mid]->Y >= y)
@@ -541,15 +564,26 @@ void DGC_TCurve::IntervalSegment(int i, double* record)
 
 void DGC_TCurve::GetSegments(double** array, int* count)
 {
-    const int n = std::max(NrOfPoints - 1, 0);
+    const int n = GetSegmentCount();
     *count = n;
     *array = static_cast<double*>(std::malloc(sizeof(double) * 6 * static_cast<std::size_t>(std::max(n, 1))));
     if (*array == nullptr) {
         *count = 0;
         return;
     }
+    WriteSegments(*array);
+}
+
+int DGC_TCurve::GetSegmentCount()
+{
+    return std::max(NrOfPoints - 1, 0);
+}
+
+void DGC_TCurve::WriteSegments(double* out)
+{
+    const int n = DGC_TCurve::GetSegmentCount();
     for (int i = 0; i < n; ++i)
-        IntervalSegment(i, *array + 6 * i);
+        IntervalSegment(i, out + 6 * i);
 }
 
 void DGC_TCurve::PrintPoints(const char* title)

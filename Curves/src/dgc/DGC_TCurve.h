@@ -27,6 +27,9 @@ public:
     virtual void ApplyLimits(double min, double max, double zeroRange, int keep0, int keep100);
     // One heap block (free with std::free) of count records Xb, Xe, a, b, c, d in percent.
     virtual void GetSegments(double** array, int* count);
+    // The number of records GetSegments gives, and the records written to out (6 per record).
+    virtual int GetSegmentCount();
+    virtual void WriteSegments(double* out);
     virtual double GetValue(double x);
     virtual double GetInverseValue(double y);
     virtual void PrintPoints(const char* title);
@@ -105,8 +108,6 @@ protected:
     double YMax = 1.0;
     bool LimitReached = false;
 
-private:
-    std::vector<double> FitScratch[3];
 public:
     // Storage of count points.
     struct PointChunk {

@@ -200,10 +200,11 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     const int n = NrOfPoints;
     if (n < 1)
         return;
-    // Scratch kept by the curve: refits after every added point reuse it.
-    std::vector<double>& savedX = FitScratch[0];
-    std::vector<double>& savedY = FitScratch[1];
-    std::vector<double>& u = FitScratch[2];
+    // Scratch kept by the thread: refits and the next curves reuse it.
+    thread_local std::vector<double> scratch[3];
+    std::vector<double>& savedX = scratch[0];
+    std::vector<double>& savedY = scratch[1];
+    std::vector<double>& u = scratch[2];
     if (mode != 0) {
         savedX.resize(n);
         savedY.resize(n);
@@ -219,7 +220,9 @@ void DGC_TCurve::FitNaturalSpline(int mode)
 
     // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
     // inputs after a refit) is decoupled with zero curvature.
-    u.assign(n, 0.0);
+    // Every entry the back-substitution reads is written below, except the first.
+    u.resize(n);
+    u[0] = 0.0;
     Points[0]->Y2L = 0.0;
     for (int i = 1; i <= n - 2; ++i) {
         const double xm = X(i - 1), x = X(i), xp = X(i + 1);

@@ -180,6 +180,8 @@ void DGC_TDGC::ReleaseDotGainSegments()
     FreeSegmentChain(DotGainSegments, false);
     DotGainSegments = nullptr;
     NrOfDotGainSegments = 0;
+    FreeSegmentChain(SpareDotGainNodes, false);
+    SpareDotGainNodes = nullptr;
 }
 
 _dgc_tcurve_segment* DGC_TDGC::GetCompensationCurve(double scale, const Sarnith_TContext&)

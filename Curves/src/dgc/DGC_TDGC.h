@@ -158,6 +158,14 @@ private:
     // Bisection indexes of the two chains for single values and inverses.
     SegmentChainIndex CompensationIndex;
     SegmentChainIndex DotGainIndex;
+    // During a recalculation of the optimised algorithm: the plain fit of the measured pairs
+    // made for the compensation, which is also the fit the dot gain curve is read from.
+    std::unique_ptr<DGC_TOptimizedCurve> PlainFit;
+    bool KeepPlainFit = false;
+    // The nodes of the dot gain chain a new dot gain chain replaces, refilled by it.
+    _dgc_tcurve_segment* SpareDotGainNodes = nullptr;
+    // Keeps a compensation fit as PlainFit when it is the plain fit.
+    void KeepAsPlainFit(std::unique_ptr<DGC_TOptimizedCurve> curve);
 
     _dgc_tcurve_segment* MakeCompensationSegments();
     _dgc_tcurve_segment* MakeReferencedCompensationSegments(DGC_TDGC& reference);
@@ -167,6 +175,8 @@ private:
     // The compensation chain is made as one block (SegmentsInOneBlock), the dot gain chain node by
     // node.
     _dgc_tcurve_segment* ChainOf(DGC_TCurve& curve, bool oneBlock = true);
+    // The number of segments of the chain ChainOf made last.
+    int LastChainLength = 0;
     void ReleaseSegments();
     void ReleaseDotGainSegments();
     // Sets the changed flag and recalculates; logs the failure with the text.

@@ -7,6 +7,7 @@
 
 #include <Sarnith/Resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -50,10 +51,40 @@ inline bool WalkTo(const _dgc_tcurve_segment*& at, double x, double* value)
     return true;
 }
 
+// Lets the compensation fit serve the dot gain curve for the length of one recalculation.
+class PlainFitScope {
+public:
+    PlainFitScope(bool& keep, std::unique_ptr<DGC_TOptimizedCurve>& fit, bool wanted) : mKeep(keep), mFit(fit)
+    {
+        mKeep = wanted;
+        mFit.reset();
+    }
+    ~PlainFitScope()
+    {
+        mKeep = false;
+        mFit.reset();
+    }
+    PlainFitScope(const PlainFitScope&) = delete;
+    PlainFitScope& operator=(const PlainFitScope&) = delete;
+
+private:
+    bool& mKeep;
+    std::unique_ptr<DGC_TOptimizedCurve>& mFit;
+};
+
 } // namespace
+
+void DGC_TDGC::KeepAsPlainFit(std::unique_ptr<DGC_TOptimizedCurve> curve)
+{
+    if (!KeepPlainFit || !curve || !curve->FittedAsPlain())
+        return;
+    curve->TakePlainParameters();
+    PlainFit = std::move(curve);
+}
 
 int DGC_TDGC::Recalculate()
 {
+    const PlainFitScope plainFit(KeepPlainFit, PlainFit, Optimize != 0 && NrOfDotGainValues != 0);
     try {
         if (CalculateCompensationSegments() < 0) {
             LogError("Calculation of the compensation spline curves failed");
@@ -105,7 +136,7 @@ int DGC_TDGC::CalculateCompensationSegments()
     if (Segments == nullptr)
         return -1;
     SegmentsInOneBlock = true;
-    NrOfSegments = CountSegments(Segments);
+    NrOfSegments = LastChainLength;
     return 0;
 }
 
@@ -116,12 +147,16 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
         status = -1;
         return nullptr;
     }
-    double* records = nullptr;
-    int count = 0;
-    curve.GetSegments(&records, &count);
-    _dgc_tcurve_segment* chain = oneBlock ? MakeSegmentBlock(records, count) : MakeSegmentChain(records, count);
-    std::free(records);
-    return chain;
+    // The records go through a buffer the thread keeps: a fresh block for each chain can make
+    // the heap give memory back to the system and fetch it again at every recalculation.
+    thread_local std::vector<double> keptRecords;
+    std::vector<double>& records = keptRecords;
+    const int count = curve.GetSegmentCount();
+    records.resize(6 * static_cast<std::size_t>(std::max(count, 1)));
+    curve.WriteSegments(records.data());
+    LastChainLength = count;
+    return oneBlock ? MakeSegmentBlock(records.data(), count)
+                    : RefillSegmentChain(&SpareDotGainNodes, records.data(), count);
 }
 
 _dgc_tcurve_segment* DGC_TDGC::MakeCompensationSegments()
@@ -136,11 +171,13 @@ _dgc_tcurve_segment* DGC_TDGC::MakeCompensationSegments()
         return ChainOf(curve);
     }
     LogProgress("Start calculating curve segments for optimized compensation curve (new algo)...");
-    DGC_TOptimizedCurve curve(y, x, n, SmoothingFactor, BumpLeft, LeftDerivativeValue, LeftBumpRange,
-                              MinValue, MaxValue, Keep0Range, Keep0, Keep100);
-    _dgc_tcurve_segment* chain = ChainOf(curve);
-    LeftDerivativeValue = curve.GetLeftDerivativeValue();
-    curve.CopyBumpParams(BumpParams);
+    auto curve = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor, BumpLeft, LeftDerivativeValue,
+                                                       LeftBumpRange, MinValue, MaxValue, Keep0Range, Keep0,
+                                                       Keep100);
+    _dgc_tcurve_segment* chain = ChainOf(*curve);
+    LeftDerivativeValue = curve->GetLeftDerivativeValue();
+    curve->CopyBumpParams(BumpParams);
+    KeepAsPlainFit(std::move(curve));
     return chain;
 }
 
@@ -181,7 +218,8 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
     }
 
     LogProgress("Start calculating curve segments for optimzed compensation curve (new algo)...");
-    DGC_TOptimizedCurve a(y, x, n, SmoothingFactor);
+    auto plain = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
+    DGC_TOptimizedCurve& a = *plain;
     std::unique_ptr<DGC_TOptimizedCurve> c;
     if (reference.Optimize == 0) {
         LogProgress("Start calculating curve segments for the reference curve (old algo)...");
@@ -205,6 +243,7 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
     _dgc_tcurve_segment* chain = ChainOf(*c);
     LeftDerivativeValue = c->GetLeftDerivativeValue();
     c->CopyBumpParams(BumpParams);
+    KeepAsPlainFit(std::move(plain));
     return chain;
 }
 
@@ -248,11 +287,17 @@ int DGC_TDGC::CalculateCompensationValues()
 
 int DGC_TDGC::CalculateDotGainSegments()
 {
+    // The nodes of the chain being replaced are refilled instead of freed and allocated again.
+    _dgc_tcurve_segment* released = DotGainSegments;
+    DotGainSegments = nullptr;
     ReleaseDotGainSegments();
+    SpareDotGainNodes = released;
     DotGainSegments = MakeDotGainSegments();
+    FreeSegmentChain(SpareDotGainNodes, false);
+    SpareDotGainNodes = nullptr;
     if (DotGainSegments == nullptr)
         return -1;
-    NrOfDotGainSegments = CountSegments(DotGainSegments);
+    NrOfDotGainSegments = LastChainLength;
     return 0;
 }
 
@@ -267,11 +312,15 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
         return ChainOf(curve, false);
     }
     LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
-    auto r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
+    // The compensation's plain fit of the same pairs, when this recalculation made one.
+    std::unique_ptr<DGC_TOptimizedCurve> r = std::move(PlainFit);
+    if (!r)
+        r = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
     if (r->IterationLimitReached())
         return ChainOf(*r, false);
     const ExtendedPoints e(*r);
-    DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0);
+    // Only the segments of this curve are read.
+    DGC_TOptimizedCurve curve(e.y.data(), e.x.data(), e.count(), 0.0, false);
     _dgc_tcurve_segment* chain = ChainOf(curve, false);
     // The dot gain values are read from this curve.
     if (chain != nullptr)

@@ -33,6 +33,14 @@ DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n
 }
 
 DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing,
+                                         bool extendedPoints)
+{
+    Reset(smoothing);
+    MakeExtendedPoints = extendedPoints;
+    SetPoints(x, y, n);
+}
+
+DGC_TOptimizedCurve::DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing,
                                          int bumpLeft, double leftDerivative, double leftBumpRange,
                                          double min, double max, double zeroRange, int keep0, int keep100)
 {
@@ -93,6 +101,20 @@ void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, dou
     YMin = min * 0.01;
     XMax = 1.0;
     YMax = max * 0.01;
+    // The bump is only added with BumpLeft and a positive range; the limits act through XMin,
+    // YMin and YMax alone.
+    const bool noBump = BumpLeft == 0 || !(LeftBumpRange > 0.0);
+    PlainParameters = noBump && XMin == 0.0 && !std::signbit(XMin) && YMin == 0.0 && !std::signbit(YMin) &&
+                      YMax == 1.0;
+}
+
+void DGC_TOptimizedCurve::TakePlainParameters()
+{
+    BumpLeft = 0;
+    LeftDerivativeValue = -1.0;
+    LeftBumpRange = -1.0;
+    Keep0 = 1;
+    Keep100 = 1;
 }
 
 void DGC_TOptimizedCurve::DeleteExtendedPoints()
@@ -115,6 +137,7 @@ void DGC_TOptimizedCurve::Reset(double smoothing)
     Keep100 = 1;
     for (double& v : BumpParams)
         v = 0.0;
+    PlainParameters = true;
 }
 
 void DGC_TOptimizedCurve::MakePositiveDerivative()
@@ -150,7 +173,8 @@ void DGC_TOptimizedCurve::Calculate()
     AddLeftBump();
     PrintPoints("Curve Points after adding Highlight Bump:");
     PrintSegments("Coefficients of piecewise spline interpolation:");
-    BuildExtendedPoints();
+    if (MakeExtendedPoints || IsLogWanted(4))
+        BuildExtendedPoints();
     LogMessage(4, 0, "DGC_TOptimizedCurve: calculation done.");
 }
 
@@ -238,7 +262,10 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     struct Piece {
         double x0, x1, a, b, c, d;
     };
-    std::vector<Piece> pieces;
+    // Kept by the thread for the next curves.
+    thread_local std::vector<Piece> keptPieces;
+    std::vector<Piece>& pieces = keptPieces;
+    pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
@@ -279,22 +306,21 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     }
 }
 
-void DGC_TOptimizedCurve::GetSegments(double** array, int* count)
+int DGC_TOptimizedCurve::GetSegmentCount()
+{
+    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
+    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
+    return std::max(NrOfPoints - 1, 0) + (leading ? 1 : 0) + (trailing ? 1 : 0);
+}
+
+void DGC_TOptimizedCurve::WriteSegments(double* out)
 {
     const int n = NrOfPoints;
     const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
     const bool atZero = std::fabs(XMin) <= kTiny;
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
     const int intervals = std::max(n - 1, 0);
-    const int total = intervals + (leading ? 1 : 0) + (trailing ? 1 : 0);
-    *count = total;
-    *array =
-        static_cast<double*>(std::malloc(sizeof(double) * 6 * static_cast<std::size_t>(std::max(total, 1))));
-    if (*array == nullptr) {
-        *count = 0;
-        return;
-    }
-    double* record = *array;
+    double* record = out;
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);

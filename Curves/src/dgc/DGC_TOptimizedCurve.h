@@ -12,6 +12,9 @@ class SARNITH_EXPORT DGC_TOptimizedCurve : public DGC_TCurve {
 public:
     // Points (x / 100, y / 100); no bump, minimum 0, maximum 1, zero range 0.
     DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing);
+    // The same; without extendedPoints the densified copy is left out (for a curve whose
+    // extended points nothing reads), unless the log wants level 4, where making it reports.
+    DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing, bool extendedPoints);
     // Percent arguments except leftDerivative (a slope).
     DGC_TOptimizedCurve(const double* x, const double* y, int n, double smoothing, int bumpLeft,
                         double leftDerivative, double leftBumpRange, double min, double max, double zeroRange,
@@ -26,7 +29,8 @@ public:
                         int keep100);
     ~DGC_TOptimizedCurve() override;
 
-    void GetSegments(double** array, int* count) override;
+    int GetSegmentCount() override;
+    void WriteSegments(double* out) override;
     void Reset(double smoothing) override;
     void Calculate() override;
     void MakePositiveDerivative() override;
@@ -44,6 +48,13 @@ public:
     // out[k] = 100 * BumpParams[k], k = 0..5.
     void CopyBumpParams(double* out) const;
     double GetLeftDerivativeValue() const { return LeftDerivativeValue; }
+    // True when the parameters given to the constructor changed nothing of the fit (no bump,
+    // minimum 0, maximum 1, zero range 0): the points, extended points, limits and bump values
+    // are then those of the plain constructor over the same points.
+    bool FittedAsPlain() const { return PlainParameters; }
+    // Takes the plain constructor's parameters; with FittedAsPlain the curve is then in every
+    // respect the plain curve of its points.
+    void TakePlainParameters();
 
 private:
     void SetParameters(int bumpLeft, double leftDerivative, double leftBumpRange, double min, double max,
@@ -59,6 +70,8 @@ private:
     int Keep0 = 1;
     int Keep100 = 1;
     double BumpParams[6] = {};
+    bool PlainParameters = true;
+    bool MakeExtendedPoints = true;
 };
 
 } // namespace Sarnith

@@ -27,6 +27,29 @@ _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count)
     return first;
 }
 
+_dgc_tcurve_segment* RefillSegmentChain(_dgc_tcurve_segment** spare, const double* records, int count)
+{
+    _dgc_tcurve_segment* first = nullptr;
+    _dgc_tcurve_segment** link = &first;
+    for (int i = 0; i < count; ++i) {
+        _dgc_tcurve_segment* node = *spare;
+        if (node != nullptr) {
+            *spare = node->next;
+        } else {
+            node = static_cast<_dgc_tcurve_segment*>(std::malloc(sizeof(_dgc_tcurve_segment)));
+            if (node == nullptr) {
+                FreeSegmentChain(first, false);
+                return nullptr;
+            }
+        }
+        const double* r = records + 6 * i;
+        *node = _dgc_tcurve_segment{r[0], r[1], r[2], r[3], r[4], r[5], nullptr};
+        *link = node;
+        link = &node->next;
+    }
+    return first;
+}
+
 _dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count)
 {
     if (count < 1)

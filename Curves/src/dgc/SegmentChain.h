@@ -11,6 +11,9 @@ namespace Sarnith {
 // One heap node per record (Xb, Xe, a, b, c, d), linked in array order; null when count < 1 or
 // out of memory (nothing is left allocated then).
 SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentChain(const double* records, int count);
+// MakeSegmentChain with its nodes taken first from *spare, a chain of nodes no longer in use
+// (what is left of it stays in *spare); null when count < 1 or out of memory.
+SARNITH_EXPORT _dgc_tcurve_segment* RefillSegmentChain(_dgc_tcurve_segment** spare, const double* records, int count);
 // The same chain in one heap block (released with FreeSegmentChain(chain, true)).
 SARNITH_EXPORT _dgc_tcurve_segment* MakeSegmentBlock(const double* records, int count);
 SARNITH_EXPORT int CountSegments(const _dgc_tcurve_segment* chain);

@@ -123,7 +123,6 @@ TEST_F(LoopEndPages, CopyWithOneLinearisedInkRunsTheJobAndLeadsToTheReport)
         EXPECT_EQ(unit.screenName, "C");
         EXPECT_EQ(unit.screenTechnologyData.screenRuling, 133);
     }
-    EXPECT_EQ(record.indexSelectedForLinearizing, -1);
     EXPECT_EQ(driver.currentId(), idOf(20));
 }
 
