@@ -1,6 +1,8 @@
 // The curve-set facade: every operation forwards to the implementation it owns.
 #include <Brimtal/CVCALC_CCVCurveSet.h>
 
+#include <filesystem>
+
 #include <new>
 
 #include <Brimtal/CMSWrapper.h>
@@ -57,6 +59,12 @@ int CVCALC_CCVCurveSet::LoadCurveSet(const std::string& name)
     std::string extension;
     CVCALC_CFileSpecs::GetInstance()->GetCVCurveSet_Spec(folder, extension);
     return m_impl->LoadCurveSet(name, folder, extension);
+}
+
+int CVCALC_CCVCurveSet::LoadCurveSetFile(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    return m_impl->LoadCurveSet(file.filename().u8string(), file.parent_path().u8string(), std::string());
 }
 
 CVCALC_CCurveSetInfo& CVCALC_CCVCurveSet::GetCurveSetInfo()

@@ -237,6 +237,21 @@ TEST_F(CurveSetFacade, FindingFiles)
     EXPECT_EQ(names.size(), 1u);
 }
 
+TEST_F(CurveSetFacade, LoadingAFileByItsFullPath)
+{
+    TestSupport::TempDir elsewhere;
+    saveNone("saved", "elsewhere");
+    ASSERT_TRUE(std::filesystem::exists(file("saved")));
+    std::filesystem::rename(file("saved"), elsewhere.path() / "b.v2.corvx");
+    ASSERT_EQ(curveSet.LoadCurveSetFile((elsewhere.path() / "b.v2.corvx").string()), 0) << handler.GetEventString();
+    EXPECT_EQ(curveSet.GetCurveSetInfo().mAnnotation, "elsewhere");
+    curveSet.CloseCurveSet();
+    handler.ClearEvent();
+    EXPECT_LT(curveSet.LoadCurveSetFile((elsewhere.path() / "missing.corvx").string()), 0);
+    handler.ClearEvent();
+    EXPECT_LT(curveSet.LoadCurveSetFile(elsewhere.str()), 0);
+}
+
 TEST_F(CurveSetFacade, LoadWhileDirtyIsRefused)
 {
     saveNone("kept");

@@ -51,6 +51,9 @@ public:
     virtual int GetListOfCGATSLayouts(std::vector<std::string>& names, std::string& folder,
                                       std::string& extension);
     virtual int LoadCurveSet(const std::string& name);
+    // Loads the curve-set file at a full path given by the caller (a template of the
+    // installation, say), its file name taken as it stands; the event number as LoadCurveSet.
+    int LoadCurveSetFile(const std::string& path);
     // Marks the curve set dirty: the caller may change the record.
     virtual CVCALC_CCurveSetInfo& GetCurveSetInfo();
     virtual const CVCALC_CCurveSetInfo& GetCurveSetInfo() const;

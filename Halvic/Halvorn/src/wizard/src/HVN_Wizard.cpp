@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <memory>
@@ -259,6 +260,37 @@ void HVN_Wizard::reloadMeasurementFiles()
     } catch (...) {
         Scribbon::ErrorLogger::instance()->infoStream() << "Error listing measurement files " << std::endl;
     }
+}
+
+void HVN_Wizard::measurementFolderMoved(const std::string& from, const std::string& to)
+{
+    const auto repoint = [&](std::map<int, std::vector<std::string>>& lists) {
+        for (auto& entry : lists)
+            for (std::string& path : entry.second)
+                if (path.compare(0, from.size(), from) == 0)
+                    path = to + path.substr(from.size());
+    };
+    repoint(newToneFiles);
+    repoint(newMindotFiles);
+    existingToneFiles.clear();
+    existingMindotFiles.clear();
+    reloadMeasurementFiles();
+    // A file made in this run stays new, not existing.
+    const auto dropNew = [](std::map<int, std::vector<std::string>>& existing,
+                            const std::map<int, std::vector<std::string>>& made) {
+        for (const auto& entry : made) {
+            auto found = existing.find(entry.first);
+            if (found == existing.end())
+                continue;
+            std::vector<std::string>& paths = found->second;
+            for (const std::string& path : entry.second)
+                paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+            if (paths.empty())
+                existing.erase(found);
+        }
+    };
+    dropNew(existingToneFiles, newToneFiles);
+    dropNew(existingMindotFiles, newMindotFiles);
 }
 
 }  // namespace Halvic

@@ -6,11 +6,17 @@
 #include <HalvornWizard/HVNW_CopyLinearization.h>
 #include <HalvornWizard/HVNW_CreatePlate.h>
 #include <HalvornWizard/HVNW_CreatePrint.h>
+#include <HalvornWizard/HVNW_CurvesAndTolerances.h>
+#include <HalvornWizard/HVNW_ImagerAndPlateSettings.h>
 #include <HalvornWizard/HVNW_LinearizationDone.h>
+#include <HalvornWizard/HVNW_NameAndDescription.h>
+#include <HalvornWizard/HVNW_PressAndSubstrate.h>
 #include <HalvornWizard/HVNW_Report.h>
 #include <HalvornWizard/HVNW_SaveSeparationChart.h>
 #include <HalvornWizard/HVNW_SelectInkAnilox.h>
 #include <HalvornWizard/HVNW_SelectInkData.h>
+#include <HalvornWizard/HVNW_SelectInkSet.h>
+#include <HalvornWizard/HVNW_SelectInksToLinearize.h>
 #include <HalvornWizard/HVNW_SelectMindot.h>
 #include <HalvornWizard/HVNW_SelectScreenTechnology.h>
 #include <HalvornWizard/HVNW_SelectTape.h>
@@ -22,9 +28,15 @@ WizardPageMakers landedWizardPages()
     WizardPageMakers makers;
     // One line per registry step whose page exists, in step order:
     // makers.byStep[N] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new Page(record); };
+    makers.byStep[1] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_NameAndDescription(record); };
+    makers.byStep[2] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_PressAndSubstrate(record); };
+    makers.byStep[3] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_ImagerAndPlateSettings(record); };
+    makers.byStep[4] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CurvesAndTolerances(record); };
+    makers.byStep[5] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkSet(record); };
     makers.byStep[6] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkData(record); };
     makers.byStep[7] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInkAnilox(record); };
     makers.byStep[8] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectTape(record); };
+    makers.byStep[9] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SelectInksToLinearize(record); };
     makers.byStep[10] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_SaveSeparationChart(record); };
     makers.byStep[11] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CreatePlate(record); };
     makers.byStep[12] = [](HVN_PrintingCondition* record) -> HVN_WizardStep* { return new HVNW_CreatePrint(record); };

@@ -49,6 +49,9 @@ public:
     void onCustomButtonClicked(int which);
     void onCurrentIdChanged(int id);
     void reloadMeasurementFiles();
+    // The record's measurement folder moved from one path to another (both ending with "/"):
+    // the registers of new files follow it, those of existing files are listed anew.
+    void measurementFolderMoved(const std::string& from, const std::string& to);
 
     const WizardPageRegistry& getRegistry() const { return registry; }
 

@@ -50,6 +50,15 @@ protected:
         ServerFixture::SetUp();
         serve();
         setWizardCurveSetCalls({[](HVN_PrintingCondition&) {}, [](HVN_PrintingCondition&) {}});
+        // The settings pages come first: the catalogue's defaults and the mandatory settings let
+        // the wizard pass them. No ink set is named, so no page rebuilds the print units.
+        makePrintingConditionRecordDefaults(record);
+        record.pressBrand = "Gallus";
+        record.substrateMaterial = "PE";
+        record.imagingDevice = "CDI Spark 4260";
+        record.plateType = "DPR 1.14";
+        record.inkSetName.clear();
+        record.printUnits.clear();
         const char* const names[] = {"Cyan", "Magenta", "Yellow", "Black"};
         for (int i = 0; i < 4; ++i) {
             PrintingConditionPrintUnit unit;
@@ -272,6 +281,8 @@ TEST_F(InkPages, CompletedRecordShowsThePagesReadOnlyAndComplete)
     record.printUnits[0].inkData.brand.clear();
     record.printUnits[0].aniloxData.lineScreen = 0.0f;
     record.printUnits[0].tapeData.brand.clear();
+    // The name page lets a named record on.
+    record.name = "Inks";
     WizardDriver driver = open(CompletenessData::Completed);
     for (int i = 0; i < kInkDataPage; ++i)
         driver.clickNext();

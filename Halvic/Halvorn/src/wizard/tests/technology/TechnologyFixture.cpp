@@ -75,6 +75,8 @@ void TechnologyTest::SetUp()
 void TechnologyTest::TearDown()
 {
     wizard.reset();
+    if (savedMakers)
+        wizardPageMakers() = *savedMakers;
     setWizardCurveSetCalls({});
     HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
     Installation::TearDown();
@@ -83,6 +85,13 @@ void TechnologyTest::TearDown()
 WizardDriver TechnologyTest::open(int stageStep)
 {
     setWizardCurveSetCalls({[](HVN_PrintingCondition&) {}, [](HVN_PrintingCondition&) {}});
+    // The walk passes placeholders for the settings and ink pages, whose work needs a whole
+    // record (a resolution, a curve set, a matching screen condition).
+    if (!savedMakers) {
+        savedMakers = wizardPageMakers();
+        for (int step = 1; step <= 9; ++step)
+            wizardPageMakers().byStep.erase(step);
+    }
     record.completenessData = CompletenessData(stageStep);
     wizard = std::make_unique<HVN_Wizard>(&record, kWizardExistingRecord);
     wizard->show();

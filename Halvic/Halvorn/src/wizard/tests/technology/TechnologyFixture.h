@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ protected:
     std::shared_ptr<Halvic::ScreenServerProxy> proxy;
     Halvic::HVN_PrintingCondition record;
     std::unique_ptr<Halvic::HVN_Wizard> wizard;
+    // The page table before open put placeholders in place of the settings and ink pages.
+    std::optional<Halvic::WizardPageMakers> savedMakers;
 };
 
 // Answers the next message box: checks its title, text and detail, then clicks the button.
