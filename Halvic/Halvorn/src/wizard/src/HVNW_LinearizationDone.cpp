@@ -1,7 +1,7 @@
 #include <HalvornWizard/HVNW_LinearizationDone.h>
 
 #include <HalvornWizard/HVN_CopyLinearizationJobs.h>
-#include <HalvornWizard/HVN_InksOverviewTable.h>
+#include <HalvornWizard/HVN_InksTable.h>
 #include <HalvornWizard/HVN_RunWithProgress.h>
 #include <HalvornWizard/HVN_WizardRules.h>
 
@@ -24,7 +24,7 @@ QString text(const char* key) { return QString::fromStdString(translateKey(key))
 }  // namespace
 
 HVNW_LinearizationDone::HVNW_LinearizationDone(HVN_PrintingCondition* record)
-    : HVN_WizardStep(record), table(new HVN_InksOverviewTable(record))
+    : HVN_WizardStep(record), table(new HVN_InksTable(record))
 {
     contentLayout->addWidget(new QLabel(text("hvn.linearization_done_descr")));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,6 @@
 #include <HalvornWizard/HVNW_Report.h>
 
-#include <HalvornWizard/HVN_InksOverviewTable.h>
+#include <HalvornWizard/HVN_InksTable.h>
 #include <HalvornWizard/HVN_Wizard.h>
 
 #include <HalvornCore/HVN_CurveSet.h>
@@ -28,7 +28,7 @@ void enableButton(QWizard* owner, int which, bool enabled)
 }  // namespace
 
 HVNW_Report::HVNW_Report(HVN_PrintingCondition* record)
-    : HVN_WizardStep(record), table(new HVN_InksOverviewTable(record))
+    : HVN_WizardStep(record), table(new HVN_InksTable(record))
 {
     contentLayout->addWidget(new QLabel(QString::fromStdString(translateKey("hvn.report_descr"))));
     contentLayout->addWidget(table);

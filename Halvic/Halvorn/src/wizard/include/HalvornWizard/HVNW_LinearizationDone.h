@@ -10,7 +10,7 @@ class QRadioButton;
 
 namespace Halvic {
 
-class HVN_InksOverviewTable;
+class HVN_InksTable;
 
 class HVNW_LinearizationDone : public HVN_WizardStep, public HVN_CopyChoice {
 public:
@@ -27,7 +27,7 @@ public:
     // The wizard goes on to the copy page (when some ink is still open) once copying is chosen.
     bool isCopySelected() const override { return copyChosen == 1; }
 
-    HVN_InksOverviewTable* inksTable() const { return table; }
+    HVN_InksTable* inksTable() const { return table; }
     QRadioButton* linearizeButton() const { return linearizeRadio; }
     QRadioButton* copyButton() const { return copyRadio; }
 
@@ -35,7 +35,7 @@ public:
     int copyChosen = 0;
 
 private:
-    HVN_InksOverviewTable* table;
+    HVN_InksTable* table;
     QGroupBox* choiceBox;
     QRadioButton* linearizeRadio;
     QRadioButton* copyRadio;

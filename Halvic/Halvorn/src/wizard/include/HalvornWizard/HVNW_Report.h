@@ -9,7 +9,7 @@ class QLabel;
 
 namespace Halvic {
 
-class HVN_InksOverviewTable;
+class HVN_InksTable;
 
 class HVNW_Report : public HVN_WizardStep {
 public:
@@ -23,11 +23,11 @@ public:
     // Cancel is on again; no stage step.
     bool processStep(bool resuming, bool saveAndQuit) override;
 
-    HVN_InksOverviewTable* inksTable() const { return table; }
+    HVN_InksTable* inksTable() const { return table; }
     QLabel* curveSetNameLabel() const { return curveSetName; }
 
 private:
-    HVN_InksOverviewTable* table;
+    HVN_InksTable* table;
     QGroupBox* curveSetBox;
     QLabel* curveSetName;
 };

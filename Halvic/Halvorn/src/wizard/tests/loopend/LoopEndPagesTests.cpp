@@ -10,7 +10,7 @@
 #include <HalvornWizard/HVN_CopyLinearizationJobs.h>
 #include <HalvornWizard/HVN_InksCopyFromTable.h>
 #include <HalvornWizard/HVN_InksCopyToTable.h>
-#include <HalvornWizard/HVN_InksOverviewTable.h>
+#include <HalvornWizard/HVN_InksTable.h>
 #include <HalvornWizard/HVN_Wizard.h>
 
 #include <HalvornCore/HVN_CurveSet.h>
