@@ -62,8 +62,9 @@ public:
     int MoveToTableStart(int table, bool replace) override;
     void Stop() override;
 
-    // The registration from expected and measured reference points (2 or 3 of each); false
-    // with the reason logged when the points cannot register a page.
+    // The registration from expected and measured reference points (2 or 3 of each; two are
+    // the ends of a row or of a lone column); false with the reason logged when the points
+    // cannot register a page.
     static bool Register(const Point* expected, const Point* measured, int count, bool mirrorTest,
                          Registration& registration);
     // A chart point of a registered page on the table.

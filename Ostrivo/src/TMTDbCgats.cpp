@@ -188,7 +188,10 @@ int TMTDbCgats::GetRefPlace(int table, int page, int ref, double* x, double* y)
     double py = m_eyeOneIO ? kTableOriginY : kOriginY;
     if (ref == 1 || ref == 2)
         px += direction * (nx - 1) * width;
-    if (ref == 2) {
+    if (ref == 1 && IsSingleColumn(table, page)) {
+        // A lone column has no row end: its second point is the column's last patch.
+        py += (ny - 1) * height;
+    } else if (ref == 2) {
         int rows = ny;
         int nx2 = 0, ny2 = 0;
         if (GetNrPlaces(table, page) == 2 && GetNrPatterns(table, page, 2, &nx2, &ny2) == 0)
@@ -245,11 +248,26 @@ int TMTDbCgats::GetPosition(const char* name, double* x, double* y, double* widt
     return GetPatternSize(table, 1, place, width, height);
 }
 
-int TMTDbCgats::GetRefLocationName(int, int, int ref, std::string& name)
+bool TMTDbCgats::IsSingleColumn(int table, int page)
+{
+    int nx = 0, ny = 0;
+    return GetNrPlaces(table, page) == 1 && GetNrPatterns(table, page, 1, &nx, &ny) == 0 && nx == 1 && ny > 1;
+}
+
+bool TMTDbCgats::IsSingleRow(int table, int page)
+{
+    int nx = 0, ny = 0;
+    return GetNrPlaces(table, page) == 1 && GetNrPatterns(table, page, 1, &nx, &ny) == 0 && nx >= 1 && ny == 1;
+}
+
+int TMTDbCgats::GetRefLocationName(int table, int page, int ref, std::string& name)
 {
     static const char* const oneRow[] = {"first patch", "last patch"};
     static const char* const corners[] = {"top left", "top right", "bottom right"};
-    if (m_rows == 1) {
+    // The names follow the points the table registration asks: the first and last patch of a
+    // lone column (a column-wise chart of one row) or of a one-row chart's single row; the
+    // three corners wherever three points are asked.
+    if (IsSingleColumn(table, page) || (m_rows == 1 && IsSingleRow(table, page))) {
         if (ref < 0 || ref > 1)
             return -1;
         name = oneRow[ref];

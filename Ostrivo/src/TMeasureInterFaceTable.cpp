@@ -158,7 +158,8 @@ int TMeasureInterFaceTable::IterateLocations(int table)
             int nx = 0, ny = 0;
             if (m_tables->GetNrPatterns(table, page, 1, &nx, &ny) != 0)
                 return -1;
-            if (nx >= 1 && ny == 1)
+            // One row, or one column of several patches: its first and last patch.
+            if ((nx >= 1 && ny == 1) || (nx == 1 && ny > 1))
                 points = 2;
         }
         Point expected[3], measured[3];
@@ -192,16 +193,21 @@ int TMeasureInterFaceTable::IterateLocations(int table)
 bool TMeasureInterFaceTable::Register(const Point* e, const Point* m, int count, bool mirrorTest, Registration& r)
 {
     const bool three = count == 3;
+    // Two points may also be the ends of a lone column: straight below one another.
+    const bool column = !three && e[0].x == e[1].x && e[0].y != e[1].y;
     // The first row must be horizontal with two distinct points, the third point straight
     // below the second and off the first row.
-    if (e[0].y != e[1].y || e[1].x == e[0].x || (three && (e[1].x != e[2].x || e[2].y == e[1].y))) {
+    if (!column &&
+        (e[0].y != e[1].y || e[1].x == e[0].x || (three && (e[1].x != e[2].x || e[2].y == e[1].y)))) {
         error_mess_fl(kSource, 463, "Wrong reference locations in resource file");
         return false;
     }
     const bool mirrored = three && mirrorTest &&
                           (m[2].y - m[1].y) * (m[0].x - m[1].x) - (m[0].y - m[1].y) * (m[2].x - m[1].x) < 0;
-    const double dx = m[1].x - m[0].x;
-    const double dy = m[0].y - m[1].y;
+    // The angle turns the expected direction (along the row, or down the column) onto the
+    // measured one; a column seen straight down the table is not turned.
+    const double dx = column ? m[1].y - m[0].y : m[1].x - m[0].x;
+    const double dy = column ? m[1].x - m[0].x : m[0].y - m[1].y;
     double a = 0;
     if (dx != 0) {
         a = std::atan(dy / dx) + (dx < 0 ? kPi : 0.0);
@@ -218,10 +224,16 @@ bool TMeasureInterFaceTable::Register(const Point* e, const Point* m, int count,
         rotated[i].x = m[0].x - (m[i].x - m[0].x) * c + (m[i].y - m[0].y) * s;
         rotated[i].y = m[0].y - (m[i].y - m[0].y) * c - (m[i].x - m[0].x) * s;
     }
-    const double width = std::fabs(e[1].x - e[0].x);
     r.a = a;
-    r.sx = std::fabs(rotated[1].x - rotated[0].x) / width;
-    if (three) {
+    if (column) {
+        // Only the column's length is measured: the x scale stays 1.
+        r.sx = 1;
+        r.sx2 = 1;
+        r.h = 0;
+        r.sy = std::fabs(rotated[1].y - rotated[0].y) / std::fabs(e[1].y - e[0].y);
+    } else if (three) {
+        const double width = std::fabs(e[1].x - e[0].x);
+        r.sx = std::fabs(rotated[1].x - rotated[0].x) / width;
         double height = std::fabs(e[2].y - e[1].y);
         if (mirrored)
             height = -height;
@@ -229,6 +241,7 @@ bool TMeasureInterFaceTable::Register(const Point* e, const Point* m, int count,
         r.sx2 = std::fabs(rotated[2].x - rotated[0].x) / width;
         r.h = 1.0 / std::fabs(height);
     } else {
+        r.sx = std::fabs(rotated[1].x - rotated[0].x) / std::fabs(e[1].x - e[0].x);
         r.sx2 = 1;
         r.h = 0;
         r.sy = 1;

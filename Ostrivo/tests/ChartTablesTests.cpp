@@ -129,6 +129,37 @@ TEST(OstrivoChartTables, CgatsPositionsNamesAndPageSizes)
     EXPECT_EQ(name, "last patch");
     EXPECT_EQ(oneRow.GetRefLocationName(1, 1, 2, name), -1);
 
+    // A lone column (one row numbered column by column, or one column row by row) names and
+    // places its first and last patch; one column numbered column by column is one row.
+    const struct {
+        const char* what;
+        int rows, columns, kind;
+        const char* names[2];
+        double lastX, lastY;
+    } lines[] = {
+        {"1 x 11 column by column", 1, 11, 0, {"first patch", "last patch"}, 22.4, 33.1 + 10 * 6.0},
+        {"11 x 1 row by row", 11, 1, 1, {"first patch", "last patch"}, 22.4, 33.1 + 10 * 6.0},
+        {"11 x 1 column by column", 11, 1, 0, {"top left", "top right"}, 22.4 + 10 * 7.5, 33.1},
+        {"1 x 11 row by row", 1, 11, 1, {"first patch", "last patch"}, 22.4 + 10 * 7.5, 33.1},
+    };
+    for (const auto& c : lines) {
+        TMTDbCgats db("L", chartOf(11, c.rows, c.columns, c.kind), "Gretag EyeOne");
+        ASSERT_EQ(db.GetError(), 0) << c.what;
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_EQ(db.GetRefLocationName(1, 1, r, name), 0) << c.what;
+            EXPECT_EQ(name, c.names[r]) << c.what;
+        }
+        EXPECT_EQ(db.GetRefLocationName(1, 1, 2, name) == 0, std::string(c.names[0]) == "top left") << c.what;
+        ASSERT_EQ(db.GetRefPlace(1, 1, 1, &x, &y), 0) << c.what;
+        EXPECT_DOUBLE_EQ(x, c.lastX) << c.what;
+        EXPECT_DOUBLE_EQ(y, c.lastY) << c.what;
+    }
+    // A one-row chart in two places asks three points and gets the corners' names.
+    TMTDbCgats twoPlaces("L", chartOf(11, 1, 11, 0, 4), "Gretag EyeOne");
+    ASSERT_EQ(twoPlaces.GetNrPlaces(1, 1), 2);
+    ASSERT_EQ(twoPlaces.GetRefLocationName(1, 1, 2, name), 0);
+    EXPECT_EQ(name, "bottom right");
+
     ASSERT_EQ(strip.GetPageSize(&w, &h), 0);
     EXPECT_EQ(std::make_pair(w, h), std::make_pair(310.0, 240.0));
     ASSERT_EQ(table.GetPageSize(&w, &h), 0);

@@ -430,6 +430,74 @@ TEST_F(SequencerTest, ATableWithOneRowRegistersTwoPointsAndFailsBadReferencePoin
     EXPECT_EQ(mif->GetChartTables()->GetOption(), 0);
 }
 
+TEST(TableRegistration, TheEndsOfALoneColumnRegisterByItsTurnAndLength)
+{
+    // Expected straight down, measured twice as long and running along the table's x.
+    const Point e[2] = {{0, 0}, {0, 100}};
+    const Point m[2] = {{10, 20}, {210, 20}};
+    Registration r;
+    ASSERT_TRUE(TMeasureInterFaceTable::Register(e, m, 2, true, r));
+    EXPECT_DOUBLE_EQ(r.a, M_PI / 2);
+    EXPECT_EQ(std::vector<double>({r.sx, r.sx2, r.h}), std::vector<double>({1, 1, 0}));
+    EXPECT_DOUBLE_EQ(r.sy, 2);
+    // As for rows, a chart point a fraction f down the column lands at M0 - f (M1 - M0).
+    const Point t = TMeasureInterFaceTable::Transform(r, {0, 30});
+    EXPECT_NEAR(t.x, 10 - 0.3 * 200, 1e-9);
+    EXPECT_NEAR(t.y, 20, 1e-9);
+    // Untouched outputs: no turn, no scale.
+    ASSERT_TRUE(TMeasureInterFaceTable::Register(e, e, 2, false, r));
+    EXPECT_EQ(std::vector<double>({r.a, r.sx, r.sy, r.tx, r.ty}), std::vector<double>({0, 1, 1, 0, 0}));
+}
+
+// Charts of one row or one column, numbered row by row or column by column, on a table that
+// reports no positions: every patch is reached after two reference points.
+TEST_F(SequencerTest, ChartsOfOneRowOrOneColumnRegisterOnTheTable)
+{
+    const struct {
+        const char* what;
+        int rows, columns;
+        bool rowWise;
+        bool column; // the place is one column of 11 rows
+    } cases[] = {
+        {"1 x 11 column by column", 1, 11, false, true},
+        {"11 x 1 column by column", 11, 1, false, false},
+        {"1 x 11 row by row", 1, 11, true, false},
+        {"11 x 1 row by row", 11, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = LayoutText(c.rows, c.columns, 11, false);
+        if (c.rowWise)
+            text.insert(text.find("KEYWORD"), "KEYWORD \"LAYOUT_KIND\"\nLAYOUT_KIND 1\n");
+        ASSERT_TRUE(AddLayout(c.what, text));
+        const auto meter = UseMeter(MeterClassTable);
+        MessageLog log;
+        log.Attach(*meter);
+        log.react = [](TSpectrophotometer& driver, const OstrivoTest::Emitted&) { driver.Continue(); };
+        const TMIFPtr mif = TCMS_MIFNew(c.what, false, nullptr);
+        ASSERT_TRUE(mif);
+        ASSERT_EQ(mif->SetMeasurementMode(MIFMeasurementModeScan), 0);
+        std::vector<int> moves;
+        for (int r = mif->MoveToNextSample(); r >= 0; r = mif->MoveToNextSample())
+            moves.push_back(r);
+        EXPECT_EQ(moves, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(mif->MoveToNextSample(), TMeasureInterFace::kMoveEnd);
+        // Placement, two reference points with their positioning, measuring.
+        std::vector<int> kinds;
+        for (const auto& e : log.All())
+            kinds.push_back(e.kind);
+        EXPECT_EQ(kinds, (std::vector<int>{3, 1, 4, 1, 5, 2}));
+        auto* table = dynamic_cast<TMeasureInterFaceTable*>(mif.get());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetRegistrations().size(), 1u);
+        const Registration& r = table->GetRegistrations()[0];
+        // The layout's table counts columns the other way: its rows run to the left.
+        EXPECT_DOUBLE_EQ(r.a, c.column ? 0.0 : M_PI);
+        EXPECT_EQ(std::vector<double>({r.sx2, r.h, r.sy, r.tx, r.ty}), std::vector<double>({1, 0, 1, 0, 0}));
+        EXPECT_NEAR(r.sx, 1, 1e-12);
+    }
+}
+
 TEST_F(SequencerWalkTest, AnIndependentCopyOfEachMeasurement)
 {
     TCMS_MeterSetDummy("Gretag EyeOne IO");

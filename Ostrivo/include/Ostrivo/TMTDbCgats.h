@@ -41,6 +41,9 @@ private:
     // Samples of table t (1-based); 0 outside.
     int SamplesInTable(int table) const;
     int RowLength() const;
+    // Page p of table t is one place of a single column (of more than one patch) or a single row.
+    bool IsSingleColumn(int table, int page);
+    bool IsSingleRow(int table, int page);
 
     TCgats m_chart;
     bool m_hasCorners = false;

@@ -36,9 +36,9 @@ class ToneMeasuring : public PageMeasuring {};
 
 }  // namespace
 
-// The simulated table stops one-ink charts with "Positioning error." before the first patch, so
-// the run cannot reach its end yet.
-TEST_F(ToneMeasuring, DISABLED_ARunOnTheSimulatedTableBecomesTheCurveSetsMeasurement)
+// The one-ink chart is one row numbered column by column: the simulated table positions it by
+// its first and last patch and measures it to the end.
+TEST_F(ToneMeasuring, ARunOnTheSimulatedTableBecomesTheCurveSetsMeasurement)
 {
     WizardDriver driver = open(13);
     ASSERT_NE(dynamic_cast<HVNW_AutoMeasureTone*>(page()), nullptr);
