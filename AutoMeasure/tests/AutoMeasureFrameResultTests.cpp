@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <TestSupport/LcmsIt8.h>
 #include <TestSupport/WhenShown.h>
 
 #include "FrameFixture.h"
@@ -82,6 +83,59 @@ TEST_F(UbrissetFrameResults, WithoutAListenerTheFileIsStillWritten)
     measureToTheEnd(*frame);
     EXPECT_TRUE(std::filesystem::exists(folder / "quiet.it8"));
     EXPECT_EQ(frame->mLabelText(), QString("1 Measurement completed."));
+}
+
+// A run of a chart whose patches carry names writes those names as SAMPLE_NAME, beside the
+// running SAMPLE_ID, whether the chart comes from the caller or from the layout folder.
+TEST_F(UbrissetFrameResults, ARunKeepsTheLayoutsPatchNames)
+{
+    const std::vector<std::string> labels{"Paper",      "Solid",        "Prismel_0_12_1_true", "PrismelC_1_8_1_false",
+                                          "Paper Edge", "C50",          "M99.9",               "CM_50",
+                                          "K_50",       "SolidQOR_Y50"};
+    // The small chart laid out for the table, with a SAMPLE_NAME column after SAMPLE_ID.
+    std::string text = withTableLayout(measuredText(smallChart()), 2, 5, 1);
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("NUMBER_OF_FIELDS 8", "NUMBER_OF_FIELDS 9");
+    replace("SAMPLE_ID CMYK_C", "SAMPLE_ID SAMPLE_NAME CMYK_C");
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        replace("\n" + std::to_string(i + 1) + " ", "\n" + std::to_string(i + 1) + " \"" + labels[i] + "\" ");
+    std::filesystem::create_directories(folder / "layouts");
+    const std::string layout = writeChart("layouts/named.it8", text);
+    {
+        const TestSupport::LcmsIt8 given(layout);
+        ASSERT_TRUE(given);
+        const int names = given.findDataFormat("SAMPLE_NAME");
+        ASSERT_GE(names, 0);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            ASSERT_EQ(std::string(given.dataRowCol(static_cast<int>(i), names)), labels[i]) << i;
+    }
+
+    for (const bool fromFolder : {false, true}) {
+        SCOPED_TRACE(fromFolder ? "layout folder" : "chart list");
+        std::unique_ptr<FrameProbe> frame =
+            fromFolder ? folderFrame((folder / "layouts").string()) : chartFrame({layout});
+        frame->setMeasurementsBaseFileName((folder / (fromFolder ? "F" : "C")).string());
+        ASSERT_EQ(frame->GetMeasureState(), State::ReadyToMeasure) << handler.GetEventString();
+        measureToTheEnd(*frame);
+        ASSERT_EQ(frame->mMeasurementFiles.size(), 1u);
+        const TestSupport::LcmsIt8 result(frame->mMeasurementFiles[0]);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result.propertyDbl("NUMBER_OF_SETS"), static_cast<double>(labels.size()));
+        const int ids = result.findDataFormat("SAMPLE_ID");
+        const int names = result.findDataFormat("SAMPLE_NAME");
+        ASSERT_GE(ids, 0);
+        ASSERT_GE(names, 0);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(std::string(result.dataRowCol(static_cast<int>(i), names)), labels[i]) << i;
+            EXPECT_EQ(std::string(result.dataRowCol(static_cast<int>(i), ids)), std::to_string(i + 1)) << i;
+        }
+        frame.reset();
+        handler.ClearEvent();
+    }
 }
 
 TEST_F(UbrissetFrameResults, TheLoadButtonWritesACopyAndReportsIt)

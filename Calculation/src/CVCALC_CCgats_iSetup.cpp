@@ -256,10 +256,15 @@ int CVCALC_CCgats_i::setCGATSDesiredValues(const CVCALC_CSetup* setup, const CVC
     if (count <= 0)
         return mErrorHandler->SetEvent(kSetDesired, -6, CErrorHandler::eError, "No Samples in CGATS file");
 
+    // The patch labels travel as the sample names: the layout's names (chart labels such as the
+    // min-dot strip's technology labels, which the analysis reads back), else its identifiers.
+    // The kernel numbers the new file's SAMPLE_ID itself, so preferring identifiers would leave
+    // both columns numeric and drop the labels from every measurement made against this file.
     std::vector<std::string> names;
     if (layout.hasSampleIDs() || layout.hasSampleNAMEs()) {
+        const bool byName = layout.hasSampleNAMEs();
         for (int i = 0; i < count; ++i) {
-            const char* text = layout.hasSampleIDs() ? layout.getSampleID(i) : layout.getSampleNAME(i);
+            const char* text = byName ? layout.getSampleNAME(i) : layout.getSampleID(i);
             names.emplace_back(text ? text : "");
         }
     }

@@ -220,12 +220,83 @@ TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
         // A predefined ink set of inks mapped by identity: no ink names.
         EXPECT_EQ(desired->GetInkSetNumber(), 0);
         EXPECT_FALSE(desired->ContainsCustomProcessColorDescriptions());
-        // Identifiers, else names, become the names of the desired values.
-        const char* expected = layout->hasSampleIDs() ? layout->getSampleID(3) : layout->getSampleNAME(3);
-        ASSERT_NE(expected, nullptr);
-        EXPECT_EQ(desired->GetSampleName(0, 3), expected);
+        // The layout's names, not its running numbers, become the names of the desired values.
+        ASSERT_TRUE(layout->hasSampleIDs());
+        ASSERT_TRUE(layout->hasSampleNAMEs());
+        EXPECT_EQ(desired->GetSampleName(0, 3), "P4");
     }
 
+}
+
+// The desired-value file carries the layout's patch names as SAMPLE_NAME (the identifiers only
+// where the layout has no names) beside the running SAMPLE_ID, as LittleCMS reads the saved file.
+TEST_F(BrimtalSetupCharts, DesiredValuesKeepTheLayoutsSampleNames)
+{
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
+    makeSetup(setup, kCMYK, false);
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;       // label fields before the CMYK fields
+        std::vector<std::vector<std::string>> labels; // per patch, one per label field
+        std::vector<std::string> names;        // expected SAMPLE_NAME column, empty: none
+    };
+    const Case cases[] = {
+        {"identifiers and names", {"SAMPLE_ID", "SAMPLE_NAME"}, {{"1", "Paper"}, {"2", "C_50"}, {"3", "Solid"}},
+         {"Paper", "C_50", "Solid"}},
+        {"names before identifiers", {"SAMPLE_NAME", "SAMPLE_ID"}, {{"a b", "4"}, {"x", "5"}, {"y", "6"}},
+         {"a b", "x", "y"}},
+        {"SampleName only", {"SampleName"}, {{"P"}, {"Q"}, {"R"}}, {"P", "Q", "R"}},
+        {"numeric identifiers only", {"SAMPLE_ID"}, {{"7"}, {"3"}, {"9"}}, {"7", "3", "9"}},
+        {"text identifiers only", {"SAMPLE_ID"}, {{"A1"}, {"A2"}, {"A3"}}, {"A1", "A2", "A3"}},
+        {"numeric names with identifiers", {"SAMPLE_ID", "SAMPLE_NAME"}, {{"1", "10"}, {"2", "20"}, {"3", "30"}},
+         {"1", "2", "3"}},
+        {"no labels", {}, {{}, {}, {}}, {}},
+    };
+    const Rows tints{{0, 0, 0, 0}, {50, 0, 0, 0}, {100, 0, 0, 0}};
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string format;
+        for (const std::string& f : c.fields)
+            format += f + " ";
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(c.fields.size() + 4) +
+                           "\nBEGIN_DATA_FORMAT\n" + format + "CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                           "NUMBER_OF_SETS 3\nBEGIN_DATA\n";
+        for (std::size_t i = 0; i < tints.size(); ++i) {
+            for (const std::string& l : c.labels[i])
+                text += (l.find(' ') != std::string::npos ? "\"" + l + "\"" : l) + " ";
+            text += std::to_string(static_cast<int>(tints[i][0])) + " 0 0 0\n";
+        }
+        text += "END_DATA\n";
+        const std::string layoutPath = (dir / "layout.it8").string();
+        std::ofstream(layoutPath, std::ios::binary) << text;
+        const CVCALC_TCGats layout(layoutPath.c_str(), &handler);
+        ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+        CVCALC_TCGats* made = nullptr;
+        std::vector<CVCALC_CInk> mapped;
+        ASSERT_EQ(setup.SetCGATSDesiredValues(layout, 0, &made, mapped), 0) << handler.GetEventString();
+        std::unique_ptr<CVCALC_TCGats> desired(made);
+        const std::string saved = (dir / "desired.it8").string();
+        ASSERT_EQ(desired->SaveAs(saved.c_str()), 0);
+
+        TestSupport::LcmsIt8 it8(saved);
+        ASSERT_TRUE(it8);
+        const int ids = it8.findDataFormat("SAMPLE_ID");
+        ASSERT_GE(ids, 0);
+        const int names = it8.findDataFormat("SAMPLE_NAME");
+        if (c.names.empty()) {
+            EXPECT_LT(names, 0);
+            EXPECT_FALSE(desired->hasSampleNAMEs());
+        } else {
+            ASSERT_GE(names, 0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(it8.dataRowCol(i, ids), std::to_string(i + 1).c_str()) << i;
+            if (!c.names.empty())
+                EXPECT_EQ(std::string(it8.dataRowCol(i, names)), c.names[static_cast<std::size_t>(i)]) << i;
+        }
+        handler.ClearEvent();
+    }
 }
 
 TEST_F(BrimtalSetupCharts, DesiredValuesInkSets)

@@ -142,6 +142,38 @@ TEST_F(StoredStrip, AWeakStochasticSolidIsWarnedOfAndTheWizardGoesOn)
     EXPECT_EQ(static_cast<int>(record.measurementAnalyser->analyseChart()), 2);
 }
 
+// A strip measured on the simulated table keeps the chart's technology labels as SAMPLE_NAME,
+// so the analysis reads the run's file when the page is left.
+TEST_F(MindotMeasuring, AMeasuredStripKeepsItsLabelsForTheAnalysis)
+{
+    WizardDriver driver = open(14);
+    measureToTheEnd();
+    ASSERT_EQ(frameFiles().size(), 1u);
+    const std::string file = frameFiles()[0];
+
+    const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> chart = record.makeMindotChart();
+    const TestSupport::LcmsIt8 measured(file);
+    ASSERT_TRUE(measured);
+    const int samples = chart->GetNrSamples(0);
+    ASSERT_GT(samples, 0);
+    EXPECT_EQ(measured.propertyDbl("NUMBER_OF_SETS"), static_cast<double>(samples));
+    const int names = measured.findDataFormat("SAMPLE_NAME");
+    const int ids = measured.findDataFormat("SAMPLE_ID");
+    ASSERT_GE(names, 0);
+    ASSERT_GE(ids, 0);
+    for (int i = 0; i < samples; ++i) {
+        EXPECT_EQ(std::string(measured.dataRowCol(i, names)), chart->GetSampleName(0, i)) << i;
+        EXPECT_EQ(std::string(measured.dataRowCol(i, ids)), std::to_string(i + 1)) << i;
+    }
+
+    BoxRecorder boxes;
+    driver.clickNext();
+    for (const ShownBox& b : boxes.boxes())
+        EXPECT_EQ(b.detail.toStdString().find("Unknown dot technology"), std::string::npos) << shown(boxes);
+    ASSERT_TRUE(record.measurementAnalyser) << shown(boxes);
+    EXPECT_FALSE(record.measurementAnalyser->getSelectedPatches().empty());
+}
+
 TEST_F(MindotMeasuring, ReferencePicture)
 {
     WizardDriver driver = open(14);
