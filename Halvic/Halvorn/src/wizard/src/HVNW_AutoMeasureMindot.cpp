@@ -1,5 +1,6 @@
 #include <HalvornWizard/HVNW_AutoMeasureMindot.h>
 
+#include <HalvornWizard/HVN_JobFailure.h>
 #include <HalvornWizard/HVN_RunWithProgress.h>
 #include <HalvornWizard/HVN_Wizard.h>
 
@@ -38,21 +39,16 @@ void removeAll(std::vector<std::string>& list, const std::vector<std::string>& g
 std::string completeMindotMeasurementJob(HVN_PrintingCondition& record, const std::vector<std::string>& files,
                                          std::string& detail)
 {
-    try {
-        const int index = record.indexSelectedForLinearizing;
-        if (!files.empty())
-            record.minDotMeasurementFiles[index] = files;
-        if (record.curveSet)
-            record.curveSet->CloseMeasurement(false, false);
-        record.completeStep(CompletenessData(CompletenessData::MeasureMindot));
-        return std::string();
-    } catch (const HVN_Exception& error) {
-        detail = error.getDetail();
-        return "hvn." + error.getMessage();
-    } catch (...) {
-        detail = "unknown exception";
-        return "hvn.automeasure_error";
-    }
+    return jobFailureKey(
+        [&] {
+            const int index = record.indexSelectedForLinearizing;
+            if (!files.empty())
+                record.minDotMeasurementFiles[index] = files;
+            if (record.curveSet)
+                record.curveSet->CloseMeasurement(false, false);
+            record.completeStep(CompletenessData(CompletenessData::MeasureMindot));
+        },
+        detail, "hvn.automeasure_error");
 }
 
 HVNW_AutoMeasureMindot::HVNW_AutoMeasureMindot(HVN_PrintingCondition* record)

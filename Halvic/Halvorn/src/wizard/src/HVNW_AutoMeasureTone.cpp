@@ -1,5 +1,6 @@
 #include <HalvornWizard/HVNW_AutoMeasureTone.h>
 
+#include <HalvornWizard/HVN_JobFailure.h>
 #include <HalvornWizard/HVN_RunWithProgress.h>
 #include <HalvornWizard/HVN_Wizard.h>
 
@@ -24,27 +25,22 @@ const char* const kMindotStrip = "Mindot control strip";
 std::string makeToneMeasurementJob(HVN_PrintingCondition& record, const std::vector<std::string>& files,
                                    std::string& detail)
 {
-    try {
-        const int index = record.indexSelectedForLinearizing;
-        if (!files.empty())
-            record.toneMeasurementFiles[index] = files;
-        const std::vector<std::string>& stored = record.toneMeasurementFiles[index];
-        if (!stored.empty()) {
-            if (!record.curveSet)
-                throw HVN_Exception("curveset_does_not_exist", record.curveSetName);
-            const PrintingConditionPrintUnit& unit = record.printUnits.at(static_cast<std::size_t>(index));
-            const HVN_InkLinearization& entry = record.inkLinearizations.at(static_cast<std::size_t>(index));
-            record.curveSet->makeMeasurementFromData(unit.inkData.inkName, stored,
-                                                     entry.getMatchingCondition().defaultCurve);
-        }
-        return std::string();
-    } catch (const HVN_Exception& error) {
-        detail = error.getDetail();
-        return "hvn." + error.getMessage();
-    } catch (...) {
-        detail = "unknown exception";
-        return "hvn.automeasure_error";
-    }
+    return jobFailureKey(
+        [&] {
+            const int index = record.indexSelectedForLinearizing;
+            if (!files.empty())
+                record.toneMeasurementFiles[index] = files;
+            const std::vector<std::string>& stored = record.toneMeasurementFiles[index];
+            if (!stored.empty()) {
+                if (!record.curveSet)
+                    throw HVN_Exception("curveset_does_not_exist", record.curveSetName);
+                const PrintingConditionPrintUnit& unit = record.printUnits.at(static_cast<std::size_t>(index));
+                const HVN_InkLinearization& entry = record.inkLinearizations.at(static_cast<std::size_t>(index));
+                record.curveSet->makeMeasurementFromData(unit.inkData.inkName, stored,
+                                                         entry.getMatchingCondition().defaultCurve);
+            }
+        },
+        detail, "hvn.automeasure_error");
 }
 
 HVNW_AutoMeasureTone::HVNW_AutoMeasureTone(HVN_PrintingCondition* record)

@@ -1,8 +1,8 @@
 #include <HalvornWizard/HVN_CopyLinearizationJobs.h>
 
+#include <HalvornWizard/HVN_JobFailure.h>
 #include <HalvornWizard/HVN_WizardRules.h>
 
-#include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 namespace Halvic {
@@ -17,18 +17,13 @@ HVN_StageCompletion& stageCompletion()
 
 std::string completeCopyStep(HVN_PrintingCondition& record, std::string& detail)
 {
-    try {
-        const CompletenessData step(CompletenessData::CopyLinearization);
-        const HVN_StageCompletion& completion = stageCompletion();
-        completion ? completion(record, step) : record.completeStep(step);
-        return std::string();
-    } catch (const HVN_Exception& error) {
-        detail = error.getDetail();
-        return "hvn." + error.getMessage();
-    } catch (...) {
-        detail = "unknown exception";
-        return "hvn.screen_curve_error";
-    }
+    return jobFailureKey(
+        [&] {
+            const CompletenessData step(CompletenessData::CopyLinearization);
+            const HVN_StageCompletion& completion = stageCompletion();
+            completion ? completion(record, step) : record.completeStep(step);
+        },
+        detail, "hvn.screen_curve_error");
 }
 
 }  // namespace
