@@ -12,8 +12,9 @@ namespace Tessary {
 class PELLIX_EXPORT AlignmentSelector : public QWidget {
     Q_OBJECT
 public:
-    enum VerticalPosition { Top = 0, Middle = 1, Bottom = 2 };
-    enum HorizontalPosition { Left = 0, Center = 1, Right = 2 };
+    // Fixed underlying types: a value from outside the three is defined and handled.
+    enum VerticalPosition : int { Top = 0, Middle = 1, Bottom = 2 };
+    enum HorizontalPosition : int { Left = 0, Center = 1, Right = 2 };
 
     // Which line of the object lies on which line of the reference.
     struct Alignment {

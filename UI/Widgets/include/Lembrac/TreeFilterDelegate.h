@@ -11,7 +11,8 @@ class ScopedConnection;
 
 class LEMBRAC_EXPORT TreeFilterDelegate : public FilterDelegate {
 public:
-    enum Mode { FilterAll = 0, FilterTopLevel = 1, FilterLeaves = 2, FilterLeavesAndBranches = 3 };
+    // A fixed underlying type: a value from outside the four is defined and handled.
+    enum Mode : int { FilterAll = 0, FilterTopLevel = 1, FilterLeaves = 2, FilterLeavesAndBranches = 3 };
 
     static std::shared_ptr<TreeFilterDelegate> create(std::shared_ptr<FilterDelegate> inner, Mode mode);
     // The inner filter's changes are announced as this filter's.
