@@ -345,7 +345,11 @@ TEST(DottavelSsb, NearestRingsAndRetouche)
     EXPECT_EQ(fh, 8);
     EXPECT_EQ(d, 2);
 
-    Ssb filled;
+    // A tile that can be marked filled without a fill run.
+    struct Fill : Ssb {
+        void markFilled() { status = kStatusFilled; }
+    };
+    Fill filled;
     ASSERT_EQ(filled.Init(0, 6, 0, 1, 0, 1), 0);
     EXPECT_EQ(filled.Retouche_maxlevel(10), 115);
     for (int v = 0; v < 6; ++v)
@@ -353,10 +357,7 @@ TEST(DottavelSsb, NearestRingsAndRetouche)
             filled.Pixel(v, h)->thr = v * 6 + h;
     filled.ClearErrors();
     // A filled tile: 36 thresholds 0..35, maxlevel 20 clips 16 of them.
-    struct Fill : Ssb {
-        void markFilled() { status = kStatusFilled; }
-    };
-    static_cast<Fill&>(filled).markFilled();
+    filled.markFilled();
     EXPECT_EQ(filled.Retouche_maxlevel(20), 16);
     EXPECT_EQ(filled.getMaxlevel(), 20);
     EXPECT_EQ(filled.Pixel(5, 5)->thr, 19);
