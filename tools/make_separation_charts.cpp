@@ -137,12 +137,12 @@ bool writeChart(const std::string& job, const fs::path& work, const fs::path& ou
     if (sheet->ChangeTestSheet(COutputFileSpecs::kOUTTYPE_LEN, work.string().c_str(), job.c_str(), nullptr,
                                work.string().c_str(), width, height, 2540.0, 0, 0, 0, 0, &layout) != 0 ||
         sheet->CreateScreenSample(0, bitmap.filename().string().c_str(), nullptr) != 0) {
-        std::fprintf(stderr, "%s\n", handler.GetErrorBuffer(true));
+        std::fprintf(stderr, "%s\n", handler.GetErrorBuffer(true).c_str());
         return false;
     }
     const fs::path raster = work / (job + ".LEN");
     if (sheet->GenerateOutput(nullptr, false, raster.string().c_str(), false) != 0) {
-        std::fprintf(stderr, "%s\n", handler.GetErrorBuffer(true));
+        std::fprintf(stderr, "%s\n", handler.GetErrorBuffer(true).c_str());
         return false;
     }
     std::error_code error;
