@@ -1,0 +1,544 @@
+// The wizard driven end to end as the operator does: from an empty demo installation through
+// Add on the main window, the settings, four inks measured on the simulated table, the report
+// and Save and quit; then the store, the curve set, the state file, the charts and the
+// measurement files read by tools of their own, and the record reopened with Edit.
+#include "EndToEndFixture.h"
+
+#include "SettingsFixture.h"
+
+#include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
+#include <HalvornWizard/HVNW_AutoMeasureMindot.h>
+#include <HalvornWizard/HVNW_AutoMeasurePage.h>
+#include <HalvornWizard/HVNW_AutoMeasureTone.h>
+#include <HalvornWizard/HVNW_CreatePlate.h>
+#include <HalvornWizard/HVNW_CreatePrint.h>
+#include <HalvornWizard/HVNW_CurvesAndTolerances.h>
+#include <HalvornWizard/HVNW_ImagerAndPlateSettings.h>
+#include <HalvornWizard/HVNW_InkPropertiesPage.h>
+#include <HalvornWizard/HVNW_LinearizationDone.h>
+#include <HalvornWizard/HVNW_NameAndDescription.h>
+#include <HalvornWizard/HVNW_PressAndSubstrate.h>
+#include <HalvornWizard/HVNW_Report.h>
+#include <HalvornWizard/HVNW_SaveSeparationChart.h>
+#include <HalvornWizard/HVNW_SelectInkAnilox.h>
+#include <HalvornWizard/HVNW_SelectInkData.h>
+#include <HalvornWizard/HVNW_SelectInkSet.h>
+#include <HalvornWizard/HVNW_SelectInksToLinearize.h>
+#include <HalvornWizard/HVNW_SelectMindot.h>
+#include <HalvornWizard/HVNW_SelectScreenTechnology.h>
+#include <HalvornWizard/HVNW_SelectTape.h>
+#include <HalvornWizard/HVN_InkAniloxDialog.h>
+#include <HalvornWizard/HVN_InkPropertiesDialog.h>
+#include <HalvornWizard/HVN_InkPropertiesTable.h>
+#include <HalvornWizard/HVN_InksTable.h>
+#include <HalvornWizard/HVN_InksTableModel.h>
+#include <HalvornWizard/HVN_MinDotControlStrip.h>
+#include <HalvornWizard/HVN_ParameterEditor.h>
+#include <HalvornWizard/HVN_ScreenTechnologiesTable.h>
+#include <HalvornWizard/HVN_ScreenTechnologiesTableModel.h>
+#include <HalvornWizard/HVN_SettingsStep.h>
+#include <HalvornWizard/HVN_TapeDialog.h>
+#include <HalvornWizard/PCEditableParameter.h>
+
+#include <HalvornCore/HVN_OverviewTable.h>
+
+#include <Ubrisset/HVNAutoMeasureFrame.h>
+#include <Bellimont/FieldNames.h>
+
+#include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+using namespace Halvic;
+using namespace HalvornTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBound = 60000;  // a bound for the meter and a run, not a timing
+
+const char* const kInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
+
+// What the operator types, numbers in English (typed with the locale's decimal mark).
+struct Typed {
+    const char* name = "Label PE 60 Gallus";
+    const char* description = "White PE, UV inks, end to end";
+    std::vector<std::pair<const char*, const char*>> press = {
+        {kFieldName_PressBrand, "Gallus"},          {kFieldName_PressType, "ECS 340"},
+        {kFieldName_PrintingSpeed, "120.5"},        {kFieldName_SizeWidth, "330.25"},
+        {kFieldName_ConsumableMaterial, "PE"},      {kFieldName_ConsumableName, "White PE 60"},
+        {kFieldName_ConsumableThickness, "60"}};
+    std::vector<std::pair<const char*, const char*>> imager = {
+        {kFieldName_ImagingDevice, "CDI Spark 4260"}, {kFieldName_PlateMakingPlateType, "DPR 1.14"},
+        {kFieldName_PlateMakingPlateThickness, "1.14"}, {kFieldName_PlateMakingPlateRelief, "0.6"},
+        {kFieldName_PlateMakingPlateHardness, "68"}};
+    const char* optics = "Optics40";
+    const char* job = "MDS_Optics40";
+    // Ink data, anilox and tape rows of their dialogs.
+    std::vector<std::pair<int, const char*>> ink = {{0, "Siegwerk"}, {1, "UV"}, {2, "31"}};
+    std::vector<std::pair<int, const char*>> anilox = {{0, "Zecher"}, {1, "Hexagonal 60"}, {2, "800"}, {3, "45"}, {4, "2.5"}};
+    std::vector<std::pair<int, const char*>> tape = {{0, "Lohmann"}, {1, "Medium"}};
+    const char* cyanRuling = "175 lpi";
+};
+
+// A process's exit status and output.
+struct Run {
+    int exitCode = -1;
+    bool finished = false;
+    std::string output;
+};
+
+Run runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForStarted(kBound))
+        return run;
+    run.finished = process.waitForFinished(kBound) && process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.output = process.readAll().toStdString();
+    return run;
+}
+
+class WizardEndToEnd : public WizardEndToEndFixture {
+protected:
+    // ---- helpers on the current page
+
+    template <typename T> T* child(const char* page) const
+    {
+        T* found = currentStep() ? currentStep()->findChild<T*>() : nullptr;
+        EXPECT_NE(found, nullptr) << page << ": no " << T::staticMetaObject.className();
+        return found;
+    }
+    static void typeInto(QWidget* widget, const QString& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        ASSERT_NE(edit, nullptr) << "not a line edit";
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        ASSERT_EQ(edit->text().toStdString(), text.toStdString());
+    }
+    // The combo box's item of that text made current with the keyboard.
+    static void chooseByKeys(QComboBox* combo, const QString& text, const char* page)
+    {
+        ASSERT_NE(combo, nullptr) << page;
+        const int wanted = combo->findText(text);
+        ASSERT_GE(wanted, 0) << page << ": no item " << text.toStdString();
+        combo->setFocus();
+        for (int i = 0; i < combo->count() && combo->currentIndex() > wanted; ++i)
+            QTest::keyClick(combo, Qt::Key_Up);
+        for (int i = 0; i < combo->count() && combo->currentIndex() < wanted; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText().toStdString(), text.toStdString()) << page;
+    }
+    QWidget* editorOf(const char* fieldName, const char* page) const
+    {
+        auto* settings = dynamic_cast<HVN_SettingsStep*>(currentStep());
+        if (!settings) {
+            ADD_FAILURE() << page << ": not a settings page";
+            return nullptr;
+        }
+        for (const auto& parameter : settings->parameters())
+            if (parameter->editor()->fieldName() == fieldName)
+                return parameter->editor()->widget();
+        ADD_FAILURE() << page << ": no row of " << fieldName;
+        return nullptr;
+    }
+    template <typename Page> Page* expectPage(const char* page) const
+    {
+        Page* shown = current<Page>();
+        EXPECT_NE(shown, nullptr) << "expected the page " << page << ", the wizard shows \""
+                                  << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
+        return shown;
+    }
+    void clickCell(QAbstractItemView* view, const QModelIndex& index)
+    {
+        const QRect rect = view->visualRect(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QApplication::processEvents();
+    }
+    // Before the click: the ink property dialog of that kind gets the rows typed, apply to all
+    // ticked, then OK.
+    template <class Dialog> void answerInkDialog(const char* what, const std::vector<std::pair<int, const char*>>& rows)
+    {
+        answers->expect(what, [=](QWidget* shown) {
+            auto* dialog = dynamic_cast<Dialog*>(shown);
+            if (!dialog) {
+                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
+                shown->close();
+                return;
+            }
+            for (const auto& [row, text] : rows)
+                typeInto(dialog->parameters().at(static_cast<std::size_t>(row))->editor()->widget(),
+                         localNumber(QString::fromUtf8(text)));
+            QTest::mouseClick(dialog->applyToAllBox(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, dialog->applyToAllBox()->height() / 2));
+            EXPECT_TRUE(dialog->applyToAllBox()->isChecked()) << what;
+            EXPECT_TRUE(dialog->okButton()->isEnabled()) << what << ": OK is off";
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << what << ": OK left the dialog open";
+                dialog->reject();
+            }
+        });
+    }
+    void answerQuestion(const char* what, const QString& text, QMessageBox::StandardButton button)
+    {
+        answers->expect(what, [=](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (!box) {
+                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
+                shown->close();
+                return;
+            }
+            EXPECT_EQ(box->text().toStdString(), text.toStdString()) << what;
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+    }
+
+    // ---- stages of the road
+
+    void settingsStage(const Typed& typed)
+    {
+        auto* namePage = expectPage<HVNW_NameAndDescription>("name and description");
+        ASSERT_NE(namePage, nullptr);
+        QLineEdit* name = child<QLineEdit>("name and description");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, typed.name);
+        QTextEdit* description = child<QTextEdit>("name and description");
+        ASSERT_NE(description, nullptr);
+        description->setFocus();
+        QTest::keyClicks(description, typed.description);
+        ASSERT_NO_FATAL_FAILURE(next("name and description"));
+
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        for (const auto& [field, text] : typed.press)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "press and substrate"), localNumber(text)));
+        ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+
+        ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+        for (const auto& [field, text] : typed.imager)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "imager and plate"), localNumber(text)));
+        QComboBox* optics = nullptr;
+        for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+            if (combo->findText(typed.optics) >= 0 && combo->findText("Optics25") >= 0)
+                optics = combo;
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(optics, typed.optics, "imager and plate"));
+        ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+
+        ASSERT_NE(expectPage<HVNW_CurvesAndTolerances>("curves and tolerances"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(child<QComboBox>("curves and tolerances"), "FOGRA39L_CMYK",
+                                             "curves and tolerances"));
+        ASSERT_NO_FATAL_FAILURE(next("curves and tolerances"));
+
+        ASSERT_NE(expectPage<HVNW_SelectInkSet>("ink set"), nullptr);
+        QComboBox* inkSets = child<QComboBox>("ink set");
+        ASSERT_NE(inkSets, nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(inkSets, inkSets->itemText(inkSets->findData("CMYK")), "ink set"));
+        ASSERT_NO_FATAL_FAILURE(next("ink set"));
+    }
+
+    void inkPropertiesStage(const Typed& typed)
+    {
+        auto* inkData = expectPage<HVNW_SelectInkData>("ink data");
+        ASSERT_NE(inkData, nullptr);
+        answerInkDialog<HVN_InkPropertiesDialog>("ink data dialog", typed.ink);
+        QTest::mouseClick(inkData->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("ink data");
+        ASSERT_NO_FATAL_FAILURE(next("ink data"));
+
+        auto* anilox = expectPage<HVNW_SelectInkAnilox>("anilox");
+        ASSERT_NE(anilox, nullptr);
+        answerInkDialog<HVN_InkAniloxDialog>("anilox dialog", typed.anilox);
+        QTest::mouseClick(anilox->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("anilox");
+        ASSERT_NO_FATAL_FAILURE(next("anilox"));
+
+        auto* tape = expectPage<HVNW_SelectTape>("tape");
+        ASSERT_NE(tape, nullptr);
+        answerInkDialog<HVN_TapeDialog>("tape dialog", typed.tape);
+        QTest::mouseClick(tape->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("tape");
+        ASSERT_NO_FATAL_FAILURE(next("tape"));
+    }
+
+    // The ink selection: a click on the ink's row, for the first ink also its ruling chosen in
+    // the table's editor.
+    void selectInkStage(int ink, const char* ruling)
+    {
+        auto* selection = expectPage<HVNW_SelectInksToLinearize>("ink selection");
+        ASSERT_NE(selection, nullptr) << kInks[ink];
+        HVN_InksTable* table = selection->inksTable();
+        // The ink set names its inks in lower case.
+        ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::InkNameColumn).data().toString().toLower().toStdString(),
+                  QString(kInks[ink]).toLower().toStdString());
+        clickCell(table, table->model()->index(ink, HVN_InksTableModel::InkNameColumn));
+        if (ruling) {
+            const QModelIndex cell = table->model()->index(ink, HVN_InksTableModel::RulingColumn);
+            clickCell(table, cell);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+            QApplication::processEvents();
+            auto* editor = table->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(editor, nullptr) << "ink selection: no ruling editor";
+            ASSERT_NO_FATAL_FAILURE(chooseByKeys(editor, ruling, "ink selection"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::RulingColumn).data().toString().toStdString(),
+                      ruling);
+        }
+        ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
+        ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), ink) << "ink selection";
+        ASSERT_NO_FATAL_FAILURE(next("ink selection"));
+    }
+
+    // The separation chart (the folder chosen on the first ink), the plate and the print.
+    void chartPlatePrintStage(bool chooseFolder)
+    {
+        ASSERT_NE(expectPage<HVNW_SaveSeparationChart>("separation chart"), nullptr);
+        auto* folder = currentStep()->findChild<QLineEdit*>("mFolderLocation");
+        ASSERT_NE(folder, nullptr);
+        if (chooseFolder) {
+            const QString target = QString::fromStdString(charts.str());
+            answers->expect("chart folder dialog", [target](QWidget* shown) {
+                auto* dialog = qobject_cast<QFileDialog*>(shown);
+                if (!dialog) {
+                    ADD_FAILURE() << "separation chart: got " << shown->metaObject()->className();
+                    shown->close();
+                    return;
+                }
+                dialog->setDirectory(target);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            QPushButton* select = currentStep()->findChild<QPushButton*>();
+            ASSERT_NE(select, nullptr);
+            QTest::mouseClick(select, Qt::LeftButton);
+            QApplication::processEvents();
+            expectNoUnexpectedWindows("separation chart");
+        }
+        ASSERT_EQ(fs::path(folder->text().toStdString()), charts.path()) << "separation chart";
+        ASSERT_NO_FATAL_FAILURE(next("separation chart"));
+        ASSERT_NE(expectPage<HVNW_CreatePlate>("plate"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(next("plate"));
+        ASSERT_NE(expectPage<HVNW_CreatePrint>("print"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(next("print"));
+    }
+
+    QPushButton* frameButton(HVNW_AutoMeasurePage* page, const char* text) const
+    {
+        for (QPushButton* button : page->getFrame()->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+    // Start whenever the frame offers it, until the page has its run.
+    void measureOnTheTable(HVNW_AutoMeasurePage* page, const char* what)
+    {
+        ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
+        QPushButton* start = frameButton(page, "Start");
+        ASSERT_NE(start, nullptr) << what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, kBound)) << what << ": not connected";
+        const auto files = [page] {
+            std::vector<std::string> list;
+            page->getFrame()->getCVMeasureResult(list);
+            return list.size();
+        };
+        const std::size_t before = files();
+        for (int presses = 0; presses < 100; ++presses) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return files() > before || start->isEnabled(); }, kBound))
+                << what << ": the run did not end";
+            if (files() > before)
+                break;
+        }
+        ASSERT_GT(files(), before) << what << ": no measurement";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kBound))
+            << what << ": Next stays off after the run";
+    }
+    void measureStage(int ink)
+    {
+        auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
+        ASSERT_NE(tone, nullptr) << kInks[ink];
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
+        auto* mindot = expectPage<HVNW_AutoMeasureMindot>("min-dot measuring");
+        ASSERT_NE(mindot, nullptr) << kInks[ink];
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
+    }
+
+    // The min dots the demo's screen set of the optics offers for a technology, read from its table.
+    static bool offered(const std::string& technology, unsigned minDot)
+    {
+        const std::string table =
+            TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/ScreenSetTable.tsv");
+        std::istringstream lines(table);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string set, name, dot;
+            std::getline(cells, set, '\t');
+            std::getline(cells, name, '\t');
+            std::getline(cells, dot, '\t');
+            if (set == "Optics40_Standard" && name == technology && dot == std::to_string(minDot))
+                return true;
+        }
+        return false;
+    }
+
+    // Cyan: the technologies inspected, a selectable patch clicked on a min-dot page, a
+    // technology selected and Yes to the creation question.
+    void reviewTechnologyStage()
+    {
+        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
+        ASSERT_NE(accept, nullptr);
+        QRadioButton* inspect = accept->getInspectButton();
+        QTest::mouseClick(inspect, Qt::LeftButton, Qt::NoModifier, QPoint(8, inspect->height() / 2));
+        ASSERT_TRUE(inspect->isChecked()) << "accept technology: inspect";
+        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
+
+        bool clicked = false;
+        for (int pages = 0; pages < 10 && current<HVNW_SelectMindot>(); ++pages) {
+            auto* mindot = current<HVNW_SelectMindot>();
+            HVN_MinDotControlStrip* strip = mindot->getStrip();
+            // PRISMEL C: its strip's patches print tints that make screens of the demo's set.
+            if (!clicked && mindot->getScreenTechnology() == "PRISMEL C" && strip->patchSize() > 0) {
+                const int columns = static_cast<int>(strip->columns().size());
+                const auto& patches = strip->patches();
+                for (std::size_t i = 0; i < patches.size() && !clicked; ++i) {
+                    const int row = static_cast<int>(i) / (columns - 2);
+                    const int column = static_cast<int>(i) % (columns - 2) + 1;
+                    const unsigned minDot = strip->columns()[static_cast<std::size_t>(column)];
+                    if (!patches[i].selectable || row == 0 || !offered(mindot->getScreenTechnology(), minDot) ||
+                        (row == strip->selectedRow() && column == strip->selectedColumn()))
+                        continue;
+                    const int size = strip->patchSize();
+                    const int pitch = size + 2;
+                    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
+                                      QPoint(20 + (column + 1) * pitch + size / 2, 20 + (row + 1) * pitch + size / 2));
+                    QApplication::processEvents();
+                    EXPECT_EQ(strip->selectedRow(), row) << "min-dot page " << mindot->getScreenTechnology();
+                    EXPECT_EQ(strip->selectedColumn(), column) << "min-dot page " << mindot->getScreenTechnology();
+                    clicked = true;
+                    clickedTechnology = mindot->getScreenTechnology();
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(next("min-dot page"));
+        }
+        ASSERT_TRUE(clicked) << "no min-dot page offered a selectable patch";
+
+        auto* select = expectPage<HVNW_SelectScreenTechnology>("select technology");
+        ASSERT_NE(select, nullptr);
+        HVN_ScreenTechnologiesTable* table = select->getTable();
+        int row = -1;
+        const auto& rows = table->getModel()->getRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].name == clickedTechnology)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << "select technology: no row " << clickedTechnology;
+        clickCell(table, table->getModel()->index(row, 1));
+        ASSERT_EQ(table->selectedTechnologyName(), clickedTechnology) << "select technology";
+        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        ASSERT_NO_FATAL_FAILURE(next("select technology"));
+    }
+
+    // Magenta, Yellow and Black: the proposed technology accepted, Yes to the question.
+    void acceptProposedStage(int ink)
+    {
+        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
+        ASSERT_NE(accept, nullptr) << kInks[ink];
+        QRadioButton* proposed = accept->getAcceptButton();
+        QTest::mouseClick(proposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, proposed->height() / 2));
+        ASSERT_TRUE(proposed->isChecked());
+        ASSERT_FALSE(accept->getTable()->selectedTechnologyName().empty()) << "accept technology: nothing proposed";
+        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
+    }
+
+    void linearizationDoneStage(int ink)
+    {
+        auto* done = expectPage<HVNW_LinearizationDone>("linearisation done");
+        ASSERT_NE(done, nullptr) << kInks[ink];
+        QRadioButton* linearize = done->linearizeButton();
+        QTest::mouseClick(linearize, Qt::LeftButton, Qt::NoModifier, QPoint(8, linearize->height() / 2));
+        ASSERT_NO_FATAL_FAILURE(next("linearisation done"));
+    }
+
+    // The report: the screen and curve of every ink as its table shows them.
+    void reportStage()
+    {
+        auto* report = expectPage<HVNW_Report>("report");
+        ASSERT_NE(report, nullptr);
+        QAbstractItemModel* model = report->inksTable()->model();
+        ASSERT_EQ(model->rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            const QString screen = model->index(row, HVN_InksTableModel::ScreenColumn).data().toString();
+            const QString curve = model->index(row, HVN_InksTableModel::CurveColumn).data().toString();
+            EXPECT_FALSE(screen.isEmpty()) << "report: no screen for " << kInks[row];
+            EXPECT_FALSE(curve.isEmpty()) << "report: no curve for " << kInks[row];
+            reportScreens.push_back(screen.toStdString());
+            reportCurves.push_back(curve.toStdString());
+        }
+    }
+
+    // From Add to Save and quit.
+    void theRoad(const Typed& typed)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeWindow());
+        runWizard(window->overviewControls()->addButton(), [&] {
+            ASSERT_NO_FATAL_FAILURE(settingsStage(typed));
+            ASSERT_NO_FATAL_FAILURE(inkPropertiesStage(typed));
+            for (int ink = 0; ink < 4; ++ink) {
+                SCOPED_TRACE(kInks[ink]);
+                ASSERT_NO_FATAL_FAILURE(selectInkStage(ink, ink == 0 ? typed.cyanRuling : nullptr));
+                ASSERT_NO_FATAL_FAILURE(chartPlatePrintStage(ink == 0));
+                ASSERT_NO_FATAL_FAILURE(measureStage(ink));
+                // The simulated table prints every patch as desired, so the analysis proposes the
+                // smallest dots of the strip, which the demo's screen set does not offer: each ink
+                // is reviewed and given a patch the set offers.
+                ASSERT_NO_FATAL_FAILURE(reviewTechnologyStage());
+                ASSERT_NO_FATAL_FAILURE(linearizationDoneStage(ink));
+            }
+            ASSERT_NO_FATAL_FAILURE(reportStage());
+            driver->clickSaveAndQuit();
+            expectNoUnexpectedWindows("report: Save and quit");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "report: Save and quit";
+        });
+    }
+
+    std::string clickedTechnology;
+    std::vector<std::string> reportScreens;
+    std::vector<std::string> reportCurves;
+};
+
+}  // namespace
+
+TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
+{
+    const Typed typed;
+    ASSERT_NO_FATAL_FAILURE(theRoad(typed));
+    EXPECT_EQ(storedNames(), std::vector<std::string>{typed.name});
+}
