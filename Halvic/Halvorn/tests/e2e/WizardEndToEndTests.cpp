@@ -40,10 +40,15 @@
 #include <HalvornWizard/HVN_TapeDialog.h>
 #include <HalvornWizard/PCEditableParameter.h>
 
+#include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_OverviewTable.h>
 
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 #include <Bellimont/FieldNames.h>
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_CCorvaneStrategy.h>
+#include <Brimtal/CVCALC_CInk.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -101,18 +106,18 @@ struct Typed {
 };
 
 // A process's exit status and output.
-struct Run {
+struct ToolRun {
     int exitCode = -1;
     bool finished = false;
     std::string output;
 };
 
-Run runTool(const QString& program, const QStringList& arguments)
+ToolRun runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    Run run;
+    ToolRun run;
     if (!process.waitForStarted(kBound))
         return run;
     run.finished = process.waitForFinished(kBound) && process.exitStatus() == QProcess::NormalExit;
@@ -465,19 +470,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("select technology"));
     }
 
-    // Magenta, Yellow and Black: the proposed technology accepted, Yes to the question.
-    void acceptProposedStage(int ink)
-    {
-        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
-        ASSERT_NE(accept, nullptr) << kInks[ink];
-        QRadioButton* proposed = accept->getAcceptButton();
-        QTest::mouseClick(proposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, proposed->height() / 2));
-        ASSERT_TRUE(proposed->isChecked());
-        ASSERT_FALSE(accept->getTable()->selectedTechnologyName().empty()) << "accept technology: nothing proposed";
-        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
-        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
-    }
-
     void linearizationDoneStage(int ink)
     {
         auto* done = expectPage<HVNW_LinearizationDone>("linearisation done");
@@ -529,6 +521,160 @@ protected:
         });
     }
 
+    // ---- what the road left behind
+
+    // The store read by python3's sqlite3 module: the record of that name at stage step 19 with
+    // the typed values, four print units with the screens the report showed.
+    void checkStore(const Typed& typed)
+    {
+        std::string expected = "{";
+        const auto add = [&expected](const std::string& key, const std::string& json) {
+            if (expected.size() > 1)
+                expected += ", ";
+            expected += "\"" + key + "\": " + json;
+        };
+        const auto text = [](const char* value) { return "\"" + std::string(value) + "\""; };
+        add("PrintingConditionName", text(typed.name));
+        add("PrintingConditionDescription", text(typed.description));
+        for (const auto& [field, value] : typed.press)
+            add(field, std::string(field) == kFieldName_PressBrand || std::string(field) == kFieldName_PressType ||
+                               std::string(field) == kFieldName_ConsumableMaterial ||
+                               std::string(field) == kFieldName_ConsumableName
+                           ? text(value)
+                           : std::string(value));
+        for (const auto& [field, value] : typed.imager)
+            add(field, std::string(field) == kFieldName_ImagingDevice ||
+                               std::string(field) == kFieldName_PlateMakingPlateType
+                           ? text(value)
+                           : std::string(value));
+        add("ImagingOpticsType", text(typed.optics));
+        add("InkSetName", "\"CMYK\"");
+        add("CurveSetTemplateName", "\"FOGRA39L_CMYK.corvx\"");
+        expected += "}";
+        std::string screens = "[";
+        for (const std::string& shown : reportScreens)
+            screens += (screens.size() > 1 ? ", \"" : "\"") + shown.substr(0, shown.find(" (")) + "\"";
+        screens += "]";
+        const char* const script = R"(
+import json, sqlite3, sys
+store, name, expected, screens, ruling = sys.argv[1], sys.argv[2], json.loads(sys.argv[3]), json.loads(sys.argv[4]), int(sys.argv[5])
+rows = sqlite3.connect(store).execute("SELECT body FROM records WHERE name = ?", (name,)).fetchall()
+if len(rows) != 1:
+    sys.exit("records named %r: %d" % (name, len(rows)))
+body = json.loads(rows[0][0])
+wrong = []
+def same(a, b):
+    if isinstance(a, float) or isinstance(b, float):
+        return isinstance(a, (int, float)) and isinstance(b, (int, float)) and abs(a - b) < 1e-5
+    return a == b
+for key, value in expected.items():
+    if not same(body.get(key), value):
+        wrong.append("%s: %r, expected %r" % (key, body.get(key), value))
+stage = int(body["PrintingConditionCompletenessState"].split(",")[0])
+if stage != 19:
+    wrong.append("stage step %d" % stage)
+units = body["PrintUnits"]
+if [u["InkName"].lower() for u in units] != ["cyan", "magenta", "yellow", "black"]:
+    wrong.append("inks %r" % [u["InkName"] for u in units])
+if [u["ScreenName"] for u in units] != screens:
+    wrong.append("screens %r, expected %r" % ([u["ScreenName"] for u in units], screens))
+part = {"InkBrand": "Siegwerk", "InkType": "UV", "InkViscosity": 31, "AniloxBrand": "Zecher",
+        "AniloxType": "Hexagonal 60", "AniloxLineScreen": 800.0, "AniloxAngleOfCells": 45,
+        "AniloxCellVolume": 2.5, "TapeBrand": "Lohmann", "TapeHardness": "Medium"}
+for unit in units:
+    for key, value in part.items():
+        if not same(unit.get(key), value):
+            wrong.append("%s %s: %r" % (unit["InkName"], key, unit.get(key)))
+if units and units[0]["ScreenRuling"] != ruling:
+    wrong.append("cyan ruling %r" % units[0]["ScreenRuling"])
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+)";
+        const ToolRun run = runTool("python3", {"-c", script, QString::fromStdString(storeFile().string()),
+                                            QString::fromUtf8(typed.name), QString::fromStdString(expected),
+                                            QString::fromStdString(screens),
+                                            QString(typed.cyanRuling).section(' ', 0, 0)});
+        EXPECT_TRUE(run.finished) << "python3 did not run";
+        EXPECT_EQ(run.exitCode, 0) << "store: " << run.output;
+    }
+
+    // The wizard state file beside the measurements, byte for byte.
+    void checkStateFile(const Typed& typed)
+    {
+        // The report's inks table makes the index 0 once every ink is linearised; every ink
+        // was reviewed, so the flag is still set.
+        const std::string expected = "indexSelectedForLinearizing=0\nbrowseLocation=" + charts.path().string() +
+                                     "\nreviewScreenPatches=1\nselectedScreenTechnology=\n";
+        EXPECT_EQ(TestSupport::readFile(measurementFolder(typed.name) / "tqz.state"), expected);
+    }
+
+    // The saved curve set: valid against its own document type (xmllint), and loaded through the
+    // curve-set facade it gives each ink the curve text the report showed.
+    void checkCurveSet(const Typed& typed)
+    {
+        const fs::path file = curveSetFolder() / (makeCurveSetName(typed.name) + ".corvx");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const ToolRun lint = runTool("xmllint", {"--valid", "--noout", QString::fromStdString(file.string())});
+        EXPECT_TRUE(lint.finished) << "xmllint did not run";
+        EXPECT_EQ(lint.exitCode, 0) << lint.output;
+
+        CorvaneCalculator::CErrorHandler handler(0);
+        CorvaneCalculator::CVCALC_CCVCurveSet loaded(handler);
+        ASSERT_GE(loaded.LoadCurveSetFile(file.string()), 0) << handler.GetEventString();
+        const CorvaneCalculator::CVCALC_CCorvaneStrategy strategy = loaded.GetCurveSetCVStrategy();
+        ASSERT_EQ(reportCurves.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            bool found = false;
+            for (const CorvaneCalculator::CVCALC_CInk& ink : strategy.GetInks())
+                if (QString(ink.GetInkName()).compare(kInks[i], Qt::CaseInsensitive) == 0) {
+                    found = true;
+                    EXPECT_EQ(strategy.GetCorvaneCurve(ink).toString(0), reportCurves[static_cast<std::size_t>(i)])
+                        << kInks[i];
+                }
+            EXPECT_TRUE(found) << "no ink " << kInks[i] << " in the saved curve set";
+        }
+    }
+
+    // The chart folder holds the calibration job's chart as the demo resources hold it, and every
+    // measurement file of the record reads with LittleCMS.
+    void checkChartsAndMeasurements(const Typed& typed)
+    {
+        const fs::path chart = charts.path() / (std::string(typed.job) + ".len");
+        ASSERT_TRUE(fs::exists(chart)) << chart;
+        EXPECT_EQ(TestSupport::readFile(chart),
+                  TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources" / (std::string(typed.job) + ".len")));
+        int tone = 0;
+        int mindot = 0;
+        for (int unit = 0; unit < 4; ++unit)
+            for (const char* kind : {"tone", "mindot"}) {
+                const fs::path folder = measurementFolder(typed.name) / std::to_string(unit) / kind;
+                ASSERT_TRUE(fs::is_directory(folder)) << folder;
+                for (const auto& entry : fs::directory_iterator(folder)) {
+                    const TestSupport::LcmsIt8 measured(entry.path().string());
+                    ASSERT_TRUE(measured) << "cmsIT8 cannot read " << entry.path();
+                    EXPECT_GT(measured.propertyDbl("NUMBER_OF_SETS"), 0.0) << entry.path();
+                    ASSERT_NE(measured.property("TARGET_TYPE"), nullptr) << entry.path();
+                    if (std::string(kind) == "tone") {
+                        EXPECT_STREQ(measured.property("TARGET_TYPE"), "ToneScale_11") << entry.path();
+                        ++tone;
+                    } else {
+                        EXPECT_STREQ(measured.property("TARGET_TYPE"), typed.job) << entry.path();
+                        ++mindot;
+                    }
+                }
+            }
+        EXPECT_EQ(tone, 4);
+        EXPECT_EQ(mindot, 4);
+    }
+
+    // Every progress dialog that showed stood over one running job.
+    void checkProgress()
+    {
+        EXPECT_EQ(progress->inFlightWhenFired().size(), static_cast<std::size_t>(progress->shows()));
+        for (int inFlight : progress->inFlightWhenFired())
+            EXPECT_EQ(inFlight, 1);
+    }
+
     std::string clickedTechnology;
     std::vector<std::string> reportScreens;
     std::vector<std::string> reportCurves;
@@ -541,4 +687,9 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     const Typed typed;
     ASSERT_NO_FATAL_FAILURE(theRoad(typed));
     EXPECT_EQ(storedNames(), std::vector<std::string>{typed.name});
+    checkProgress();
+    checkStore(typed);
+    checkStateFile(typed);
+    checkCurveSet(typed);
+    checkChartsAndMeasurements(typed);
 }
