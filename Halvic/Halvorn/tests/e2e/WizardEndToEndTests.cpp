@@ -675,6 +675,112 @@ sys.exit(1 if wrong else 0)
             EXPECT_EQ(inFlight, 1);
     }
 
+    // The stored body of the record, as python3's sqlite3 module reads it.
+    std::string storedBody(const Typed& typed)
+    {
+        const ToolRun run = runTool(
+            "python3", {"-c",
+                        "import sqlite3, sys\n"
+                        "rows = sqlite3.connect(sys.argv[1]).execute('SELECT key, file_name, body FROM records WHERE name = ?', (sys.argv[2],)).fetchall()\n"
+                        "print(repr(rows))\n",
+                        QString::fromStdString(storeFile().string()), QString::fromUtf8(typed.name)});
+        EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output;
+        return run.output;
+    }
+
+    static bool readOnly(QWidget* widget)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return !edit->isEnabled() || edit->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(widget))
+            return !text->isEnabled() || text->isReadOnly();
+        return !widget->isEnabled();
+    }
+    static QString shownText(QWidget* widget)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return edit->text();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            return combo->currentText();
+        return QString("<not an editor>");
+    }
+    // A settings page of the reopened record: every typed value shown, read-only.
+    void expectReadOnlyValues(const char* page, const std::vector<std::pair<const char*, const char*>>& values)
+    {
+        for (const auto& [field, value] : values) {
+            QWidget* editor = editorOf(field, page);
+            ASSERT_NE(editor, nullptr);
+            bool number = false;
+            const double typedNumber = QLocale::c().toDouble(value, &number);
+            if (number) {
+                // Numbers show in the locale's form with the field's decimals ("120,50").
+                bool shownNumber = false;
+                const double shown = QLocale().toDouble(shownText(editor), &shownNumber);
+                EXPECT_TRUE(shownNumber) << page << ": " << field << " shows " << shownText(editor).toStdString();
+                EXPECT_NEAR(shown, typedNumber, 1e-6) << page << ": " << field;
+            } else {
+                EXPECT_EQ(shownText(editor).toStdString(), value) << page << ": " << field;
+            }
+            EXPECT_TRUE(readOnly(editor)) << page << ": " << field << " can be edited";
+        }
+    }
+
+    // Edit on the completed record: the view title, the settings read-only, from the tape page to
+    // the report with the same screens and curves, then Cancel.
+    void reopenStage(const Typed& typed)
+    {
+        QPushButton* edit = window->overviewControls()->editButton();
+        ASSERT_TRUE(edit->isEnabled()) << "main window: Edit is off";
+        const std::vector<std::string> screens = reportScreens;
+        const std::vector<std::string> curves = reportCurves;
+        runWizard(edit, [&] {
+            EXPECT_EQ(driver->windowTitle(), tr("hvn.view_printing_condition") + " - " + QString::fromUtf8(typed.name));
+            ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
+            QLineEdit* name = child<QLineEdit>("name and description");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString::fromUtf8(typed.name));
+            EXPECT_TRUE(readOnly(name)) << "name and description: the name can be edited";
+            QTextEdit* description = child<QTextEdit>("name and description");
+            ASSERT_NE(description, nullptr);
+            EXPECT_EQ(description->toPlainText(), QString::fromUtf8(typed.description));
+            EXPECT_TRUE(readOnly(description)) << "name and description: the description can be edited";
+            ASSERT_NO_FATAL_FAILURE(next("name and description"));
+
+            ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(expectReadOnlyValues("press and substrate", typed.press));
+            ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+            ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(expectReadOnlyValues("imager and plate", typed.imager));
+            for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+                if (combo->findText("Optics25") >= 0) {
+                    EXPECT_EQ(combo->currentText(), QString(typed.optics)) << "imager and plate: optics";
+                    EXPECT_FALSE(combo->isEnabled()) << "imager and plate: the optics can be changed";
+                }
+            ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+            ASSERT_NE(expectPage<HVNW_CurvesAndTolerances>("curves and tolerances"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("curves and tolerances"));
+            ASSERT_NE(expectPage<HVNW_SelectInkSet>("ink set"), nullptr);
+            EXPECT_FALSE(child<QComboBox>("ink set")->isEnabled()) << "ink set: can be changed";
+            ASSERT_NO_FATAL_FAILURE(next("ink set"));
+            ASSERT_NE(expectPage<HVNW_SelectInkData>("ink data"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("ink data"));
+            ASSERT_NE(expectPage<HVNW_SelectInkAnilox>("anilox"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("anilox"));
+            ASSERT_NE(expectPage<HVNW_SelectTape>("tape"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("tape"));
+
+            reportScreens.clear();
+            reportCurves.clear();
+            ASSERT_NO_FATAL_FAILURE(reportStage());
+            EXPECT_EQ(reportScreens, screens);
+            EXPECT_EQ(reportCurves, curves);
+            EXPECT_FALSE(driver->isEnabled(WizardButton::SaveAndQuit)) << "report: Save and quit on a viewed record";
+            driver->clickCancel();
+            expectNoUnexpectedWindows("report: Cancel");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "report: Cancel";
+        });
+    }
+
     std::string clickedTechnology;
     std::vector<std::string> reportScreens;
     std::vector<std::string> reportCurves;
@@ -692,4 +798,8 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     checkStateFile(typed);
     checkCurveSet(typed);
     checkChartsAndMeasurements(typed);
+
+    const std::string before = storedBody(typed);
+    ASSERT_NO_FATAL_FAILURE(reopenStage(typed));
+    EXPECT_EQ(storedBody(typed), before);
 }
