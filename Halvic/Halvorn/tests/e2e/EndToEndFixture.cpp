@@ -220,8 +220,12 @@ QString WizardEndToEndFixture::tr(const char* key) { return QString::fromStdStri
 
 QString WizardEndToEndFixture::localNumber(const QString& english)
 {
+    // Texts that are not numbers ("DPR 1.14") stay as they are.
+    bool number = false;
+    QLocale::c().toDouble(english, &number);
     QString text = english;
-    text.replace('.', QLocale().decimalPoint());
+    if (number)
+        text.replace('.', QLocale().decimalPoint());
     return text;
 }
 

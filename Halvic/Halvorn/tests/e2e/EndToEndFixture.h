@@ -104,7 +104,8 @@ protected:
 
     // Text of a localisation key.
     static QString tr(const char* key);
-    // The locale's decimal text of an English number text ("120.5" is "120,5" in German).
+    // The locale's decimal text of an English number text ("120.5" is "120,5" in German); other
+    // texts unchanged.
     static QString localNumber(const QString& english);
 
     std::filesystem::path measurementFolder(const std::string& name) const;

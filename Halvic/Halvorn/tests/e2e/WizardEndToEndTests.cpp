@@ -70,6 +70,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -802,4 +804,28 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     const std::string before = storedBody(typed);
     ASSERT_NO_FATAL_FAILURE(reopenStage(typed));
     EXPECT_EQ(storedBody(typed), before);
+}
+
+// The same road in German: the operator types decimal commas, the store holds the same values.
+TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
+{
+    const QLocale old;
+    const std::string oldC = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const Typed typed;
+    EXPECT_EQ(localNumber("120.5"), QString("120,5"));
+    theRoad(typed);
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(storedNames(), std::vector<std::string>{typed.name});
+        checkProgress();
+        checkStore(typed);
+        checkStateFile(typed);
+        checkCurveSet(typed);
+        checkChartsAndMeasurements(typed);
+    }
+    std::setlocale(LC_ALL, oldC.c_str());
+    QLocale::setDefault(old);
+    if (!german)
+        std::printf("de_DE.UTF-8 is not installed: the C library kept its locale\n");
 }
