@@ -30,10 +30,6 @@ namespace HalvornTest {
 namespace fs = std::filesystem;
 using namespace Halvic;
 
-namespace {
-constexpr int kWizardShowBound = 60000;  // a bound for the wizard to open, not a timing
-}
-
 ModalAnswers::ModalAnswers() : m_timer(new QTimer(this))
 {
     m_timer->setInterval(5);
@@ -187,7 +183,6 @@ void WizardEndToEndFixture::runWizard(QWidget* button, const std::function<void(
     answers->clearPending();
     for (const std::string& text : answers->takeUnexpected())
         ADD_FAILURE() << "unexpected window: " << text;
-    (void)kWizardShowBound;
 }
 
 HVN_WizardStep* WizardEndToEndFixture::currentStep() const

@@ -71,8 +71,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 using namespace Halvic;
@@ -397,7 +399,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
     }
 
-    // The min dots the demo's screen set of the optics offers for a technology, read from its table.
+    // Whether the demo's screen set of Optics40 labels ("Optics40_Standard") offers the min dot for
+    // the technology, read from its table.
     static bool offered(const std::string& technology, unsigned minDot)
     {
         const std::string table =
@@ -735,6 +738,10 @@ sys.exit(1 if wrong else 0)
         ASSERT_TRUE(edit->isEnabled()) << "main window: Edit is off";
         const std::vector<std::string> screens = reportScreens;
         const std::vector<std::string> curves = reportCurves;
+        // The pictures of the reopened wizard go beside those of the first run, not over them.
+        std::optional<ScopedEnvironment> pictures;
+        if (const char* folder = std::getenv("HALVORN_WIZARD_SCREENSHOTS"); folder && *folder)
+            pictures.emplace("HALVORN_WIZARD_SCREENSHOTS", std::string(folder) + "/reopened");
         runWizard(edit, [&] {
             EXPECT_EQ(driver->windowTitle(), tr("hvn.view_printing_condition") + " - " + QString::fromUtf8(typed.name));
             ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
