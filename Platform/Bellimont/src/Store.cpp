@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace Halvic {
 
@@ -111,33 +114,53 @@ Store::Store(const std::filesystem::path& file)
                                        message);
     }
     try {
-        sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds());
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=FULL");
-        Transaction transaction(*this);
-        Statement version(*this, "PRAGMA user_version");
-        const int found = version.step() ? version.integer(0) : 0;
-        version.finish();
-        if (found > kSchemaVersion)
-            throw HVN_ServerProxyException("the printing-condition store " + file.string() +
-                                           " has schema version " + std::to_string(found) +
-                                           ", newer than this program's " + std::to_string(kSchemaVersion));
-        if (found < 1) {
-            // Version 0: a new file.
-            execute("CREATE TABLE IF NOT EXISTS records ("
-                    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-                    " key TEXT NOT NULL UNIQUE,"
-                    " name TEXT NOT NULL UNIQUE,"
-                    " file_name TEXT NOT NULL UNIQUE,"
-                    " body TEXT NOT NULL)");
-            execute("PRAGMA user_version=1");
+        const int timeout = busyTimeoutMilliseconds();
+        sqlite3_busy_timeout(m_db, timeout);
+        // Two processes opening a new store at once can meet SQLITE_BUSY where SQLite calls no
+        // busy handler (switching the new file to WAL); the set-up is tried again until the busy
+        // timeout has passed.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+        for (int attempt = 0;; ++attempt) {
+            try {
+                prepareSchema(file);
+                break;
+            } catch (const HVN_ServerProxyException&) {
+                if ((m_failedCode & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1 << std::min(attempt, 5)));
+            }
         }
-        transaction.commit();
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
         throw;
     }
+}
+
+void Store::prepareSchema(const std::filesystem::path& file)
+{
+    m_failedCode = 0;
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=FULL");
+    Transaction transaction(*this);
+    Statement version(*this, "PRAGMA user_version");
+    const int found = version.step() ? version.integer(0) : 0;
+    version.finish();
+    if (found > kSchemaVersion)
+        throw HVN_ServerProxyException("the printing-condition store " + file.string() +
+                                       " has schema version " + std::to_string(found) +
+                                       ", newer than this program's " + std::to_string(kSchemaVersion));
+    if (found < 1) {
+        // Version 0: a new file.
+        execute("CREATE TABLE IF NOT EXISTS records ("
+                " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " key TEXT NOT NULL UNIQUE,"
+                " name TEXT NOT NULL UNIQUE,"
+                " file_name TEXT NOT NULL UNIQUE,"
+                " body TEXT NOT NULL)");
+        execute("PRAGMA user_version=1");
+    }
+    transaction.commit();
 }
 
 Store::~Store()
@@ -153,6 +176,7 @@ void Store::execute(const char* sql)
 
 void Store::fail(const std::string& what)
 {
+    m_failedCode = sqlite3_extended_errcode(m_db);
     throw HVN_ServerProxyException(what + ": " + sqlite3_errmsg(m_db));
 }
 

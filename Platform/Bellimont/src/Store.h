@@ -55,8 +55,11 @@ private:
     class Transaction;
     void execute(const char* sql);
     [[noreturn]] void fail(const std::string& what);
+    void prepareSchema(const std::filesystem::path& file);
 
     sqlite3* m_db = nullptr;
+    // SQLite's result code of the last failure, kept before a rollback can overwrite it.
+    int m_failedCode = 0;
 };
 
 } // namespace Halvic

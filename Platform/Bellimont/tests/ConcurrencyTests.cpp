@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -31,10 +32,15 @@ TEST_F(ServerFixture, TwoWritingProcessesKeepEveryRecord)
 {
     auto writer = [this](const std::string& prefix) {
         return ChildProcess::fork([this, prefix](int) {
-            HVN_ServerProxy proxy("localhost");
-            for (int i = 0; i < 300; ++i)
-                proxy.addPrintingCondition(named(prefix + std::to_string(i)));
-            return 0;
+            try {
+                HVN_ServerProxy proxy("localhost");
+                for (int i = 0; i < 300; ++i)
+                    proxy.addPrintingCondition(named(prefix + std::to_string(i)));
+                return 0;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "writer %s: %s\n", prefix.c_str(), e.what());
+                return 1;
+            }
         });
     };
     auto a = writer("A ");
