@@ -71,8 +71,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -640,6 +642,62 @@ sys.exit(1 if wrong else 0)
         }
     }
 
+    static bool hasFields(const TestSupport::LcmsIt8& it8, std::initializer_list<const char*> fields)
+    {
+        for (const char* field : fields)
+            if (it8.findDataFormat(field) < 0)
+                return false;
+        return true;
+    }
+    // The Lab of the Fogra characterisation data (FOGRA39L.ti3, read by cmsIT8) of the patch whose
+    // device values are all 0 but channel (CMYK_C .. CMYK_K, or none for paper) at 100.
+    static std::vector<double> fograLab(const char* channel)
+    {
+        const TestSupport::LcmsIt8 fogra((fs::path(HALVORN_SOURCE_DIR) / "data/mondavel/FOGRA39L.txt").string());
+        if (!fogra || !hasFields(fogra, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "LAB_L", "LAB_A", "LAB_B"})) {
+            ADD_FAILURE() << "cmsIT8 cannot read the fields of FOGRA39L.txt";
+            return {0.0, 0.0, 0.0};
+        }
+        const int rows = static_cast<int>(fogra.propertyDbl("NUMBER_OF_SETS"));
+        for (int row = 0; row < rows; ++row) {
+            bool match = true;
+            for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
+                match = match && fogra.value(row, field) == (channel && std::string(channel) == field ? 100.0 : 0.0);
+            if (match)
+                return {fogra.value(row, "LAB_L"), fogra.value(row, "LAB_A"), fogra.value(row, "LAB_B")};
+        }
+        ADD_FAILURE() << "no patch of " << (channel ? channel : "paper") << " in FOGRA39L.txt";
+        return {0.0, 0.0, 0.0};
+    }
+    // The simulated table answers with the demo print process, made from the Fogra data: paper
+    // and solid of the ink's tone scale read as Fogra's paper and solid (within 2 CIELAB units).
+    static void expectProcessColours(const TestSupport::LcmsIt8& measured, int unit, const fs::path& file)
+    {
+        const char* const channels[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+        if (!hasFields(measured, {"SAMPLE_NAME", "LAB_L", "LAB_A", "LAB_B"})) {
+            ADD_FAILURE() << file << ": no name and Lab fields";
+            return;
+        }
+        const int rows = static_cast<int>(measured.propertyDbl("NUMBER_OF_SETS"));
+        int checked = 0;
+        for (int row = 0; row < rows; ++row) {
+            // The patches are named by their tint ("Tone_0" .. "Tone_100").
+            const char* name = measured.dataRowCol(row, measured.findDataFormat("SAMPLE_NAME"));
+            const std::string patch = name ? name : "";
+            if (patch != "Tone_0" && patch != "Tone_100")
+                continue;
+            const double tint = patch == "Tone_0" ? 0.0 : 100.0;
+            const std::vector<double> want = fograLab(tint == 0.0 ? nullptr : channels[unit]);
+            const double dL = measured.value(row, "LAB_L") - want[0];
+            const double da = measured.value(row, "LAB_A") - want[1];
+            const double db = measured.value(row, "LAB_B") - want[2];
+            EXPECT_LT(std::sqrt(dL * dL + da * da + db * db), 2.0)
+                << file << " at " << tint << " %: L " << measured.value(row, "LAB_L") << ", Fogra " << want[0];
+            ++checked;
+        }
+        EXPECT_EQ(checked, 2) << file;
+    }
+
     // The chart folder holds the calibration job's chart as the demo resources hold it, and every
     // measurement file of the record reads with LittleCMS.
     void checkChartsAndMeasurements(const Typed& typed)
@@ -661,6 +719,7 @@ sys.exit(1 if wrong else 0)
                     ASSERT_NE(measured.property("TARGET_TYPE"), nullptr) << entry.path();
                     if (std::string(kind) == "tone") {
                         EXPECT_STREQ(measured.property("TARGET_TYPE"), "ToneScale_11") << entry.path();
+                        expectProcessColours(measured, unit, entry.path());
                         ++tone;
                     } else {
                         EXPECT_STREQ(measured.property("TARGET_TYPE"), typed.job) << entry.path();
