@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice: once as the environment
-# gives, once under a German locale with the temporary folder eight levels deep. Ends with one
-# summary line of both runs; fails when either run fails.
+# gives, once under a German locale with the temporary folder eight levels deep; then the wizard's
+# end-to-end test once more as a real window under Xvfb (screenshots in
+# build/artifacts/wizard-e2e/). Ends with one summary line of the three; fails when any fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_BUILD_DIR:-$root/build}"
@@ -36,7 +37,13 @@ status2=0
 run_suite second LC_ALL=de_DE.UTF-8 TMPDIR="$deep" || status2=$?
 result2="$result"
 
+echo "== End to end under Xvfb: HalvornWizardEndToEndTests as a real window"
+status3=0
+HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" HalvornWizardEndToEndTests || status3=$?
+result3="passed"
+if [ "$status3" -ne 0 ]; then result3="FAILED"; fi
+
 verdict="passed"
-if [ "$status1" -ne 0 ] || [ "$status2" -ne 0 ]; then verdict="FAILED"; fi
-echo "Test summary: ${verdict}. Run 1 (environment): ${result1}. Run 2 (de_DE.UTF-8, 8-level TMPDIR): ${result2}."
+if [ "$status1" -ne 0 ] || [ "$status2" -ne 0 ] || [ "$status3" -ne 0 ]; then verdict="FAILED"; fi
+echo "Test summary: ${verdict}. Run 1 (environment): ${result1}. Run 2 (de_DE.UTF-8, 8-level TMPDIR): ${result2}. End to end under Xvfb: ${result3}."
 [ "$verdict" = "passed" ]

@@ -104,6 +104,11 @@ std::string runWithProgress(QWidget* parent, const std::string& title, const std
 
     // Second phase: the dialog is up and the GUI thread keeps painting and running timers; user
     // input waits until the job has ended. The timer checks the future at least every 100 ms.
+    // Events are processed once as soon as the dialog is up, also when the job ends at that very
+    // moment: what the dialog's showing started (its paint, a timer armed then) runs while the
+    // job still counts as in flight.
+    if (shown)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (shown && !ready()) {
         QTimer check;
         check.setInterval(kCheckInterval);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <vector>
@@ -182,6 +183,49 @@ TEST(RunWithProgress, DialogHolderKeepsTheDialog)
     EXPECT_TRUE(holder->isVisible());
     holder.reset();
     EXPECT_EQ(findDialog(), nullptr);
+}
+
+// A job that ends while its dialog is being shown: a 0 ms timer armed by the showing still fires
+// while the job counts as in flight.
+TEST(RunWithProgress, ATimerArmedAsTheDialogShowsFiresWhileTheJobIsInFlight)
+{
+    class ShowWatch : public QObject {
+    public:
+        std::function<void()> onShow;
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && dynamic_cast<ProgressDialog*>(watched) && !seen) {
+                seen = true;
+                onShow();
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QWidget parent;
+    ScriptedClock clock({0, 2000});
+    std::promise<void> shown;
+    std::promise<void> ended;
+    std::future<void> endedFuture = ended.get_future();
+    int firedWith = -1;
+    watch.onShow = [&] {
+        shown.set_value();
+        // The job ends before the showing is over.
+        EXPECT_EQ(endedFuture.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        QTimer::singleShot(0, [&firedWith] { firedWith = jobsInFlight(); });
+    };
+    std::future<void> shownFuture = shown.get_future();
+    const std::string result = runWithProgress(&parent, "Title", "Working", [&] {
+        shownFuture.wait_for(std::chrono::seconds(30));
+        ended.set_value();
+        return std::string();
+    }, nullptr, 1000);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(firedWith, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(firedWith, 1);
 }
 
 TEST(RunWithProgress, ThrowingJobRethrowsTheSameExceptionAndLeavesNoDialog)

@@ -1,0 +1,236 @@
+#include "EndToEndFixture.h"
+
+#include "SettingsFixture.h"
+
+#include <HalvornWizard/HVN_RunWithProgress.h>
+
+#include <HalvornCore/HVN_Localization.h>
+#include <HalvornCore/HVN_MeasurementFiles.h>
+#include <HalvornCore/HVN_OverviewTable.h>
+
+#include <Forvani/ProgressDialog.h>
+#include <Ivrolek/Meter.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWizard>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace HalvornTest {
+
+namespace fs = std::filesystem;
+using namespace Halvic;
+
+ModalAnswers::ModalAnswers() : m_timer(new QTimer(this))
+{
+    m_timer->setInterval(5);
+    connect(m_timer, &QTimer::timeout, this, [this] { poll(); });
+    m_timer->start();
+}
+
+ModalAnswers::~ModalAnswers() { m_timer->stop(); }
+
+void ModalAnswers::expect(const std::string& what, std::function<void(QWidget*)> action)
+{
+    m_queue.push_back({what, std::move(action)});
+}
+
+std::vector<std::string> ModalAnswers::takeUnexpected()
+{
+    std::vector<std::string> taken;
+    taken.swap(m_unexpected);
+    return taken;
+}
+
+void ModalAnswers::poll()
+{
+    // An action may itself run event loops (a box's button starts a job): no second answer
+    // from inside it.
+    if (m_busy)
+        return;
+    QWidget* window = QApplication::activePopupWidget();
+    if (!window)
+        window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == m_wizard || qobject_cast<QWizard*>(window) ||
+        dynamic_cast<ProgressDialog*>(window))
+        return;
+    m_busy = true;
+    if (!m_queue.empty()) {
+        Entry entry = std::move(m_queue.front());
+        m_queue.pop_front();
+        entry.action(window);
+    } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        m_unexpected.push_back((box->windowTitle() + ": " + box->text() + " / " + box->informativeText() + " / " +
+                                box->detailedText())
+                                   .toStdString());
+        QAbstractButton* button = box->button(QMessageBox::Ok);
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().front();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->done(0);
+    } else {
+        m_unexpected.push_back(std::string("window ") + window->metaObject()->className() + " \"" +
+                               window->windowTitle().toStdString() + "\"");
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+    m_busy = false;
+}
+
+ProgressWatch::ProgressWatch() { qApp->installEventFilter(this); }
+
+ProgressWatch::~ProgressWatch() { qApp->removeEventFilter(this); }
+
+bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && dynamic_cast<ProgressDialog*>(watched)) {
+        ++m_shows;
+        QTimer::singleShot(0, this, [this] { m_fired.push_back(jobsInFlight()); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WizardEndToEndFixture::SetUp()
+{
+    Store::SetUp();
+    // The screen server writes the screens it makes: a copy of the demo screens.
+    for (const auto& entry : fs::directory_iterator(fs::path(HALVORN_SOURCE_DIR) / "data/screens"))
+        fs::copy(entry.path(), screens.path() / entry.path().filename(), fs::copy_options::recursive);
+    screenData.emplace("XJ_DATA_SCREENS", screens.str() + "/");
+    if (!std::getenv("XJ_DATA_MONDAVEL"))
+        curveData.emplace("XJ_DATA_MONDAVEL", std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/");
+    dummyMeter.emplace("TREVALLE_AUTOMEAS_DUMMYMETER", std::string("1"));
+    // Templates from the demo's "curvesets/", curve sets into a folder of the test.
+    curveFolders = std::make_unique<CurveFolders>();
+    setWizardFactory({});
+    installProgramWizard();
+    answers = std::make_unique<ModalAnswers>();
+    progress = std::make_unique<ProgressWatch>();
+}
+
+void WizardEndToEndFixture::TearDown()
+{
+    driver.reset();
+    window.reset();
+    progress.reset();
+    answers.reset();
+    setProgramWizardFactory({});
+    Measure::Meter::instance().setDummy(Measure::NoMeter);
+    curveFolders.reset();
+    dummyMeter.reset();
+    curveData.reset();
+    screenData.reset();
+    Store::TearDown();
+}
+
+void WizardEndToEndFixture::makeWindow()
+{
+    window = std::make_unique<HVN_MainDialog>();
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void WizardEndToEndFixture::runWizard(QWidget* button, const std::function<void()>& script)
+{
+    bool ran = false;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    const QPointer<QTimer> guard(timer);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        auto* shown = dynamic_cast<HVN_Wizard*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        timer->stop();
+        wizard = shown;
+        answers->setWizard(shown);
+        driver.emplace(shown);
+        ran = true;
+        script();
+        // A script stopped by a failure leaves the wizard where it stood.
+        if (wizard && wizard->isVisible()) {
+            if (!HasFailure())
+                ADD_FAILURE() << "the script ended with the wizard open on \"" << driver->pageTitle().toStdString()
+                              << "\"";
+            answers->clearPending();
+            wizard->reject();
+        }
+    });
+    timer->start();
+    // Without the wizard (it did not open) the click returns at once.
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (guard)
+        guard->deleteLater();
+    driver.reset();
+    wizard = nullptr;
+    answers->setWizard(nullptr);
+    EXPECT_TRUE(ran) << "the wizard did not open";
+    if (answers->pending())
+        ADD_FAILURE() << "an expected window never showed: " << answers->pendingName();
+    answers->clearPending();
+    for (const std::string& text : answers->takeUnexpected())
+        ADD_FAILURE() << "unexpected window: " << text;
+}
+
+HVN_WizardStep* WizardEndToEndFixture::currentStep() const
+{
+    return wizard ? dynamic_cast<HVN_WizardStep*>(wizard->currentPage()) : nullptr;
+}
+
+void WizardEndToEndFixture::next(const char* page)
+{
+    ASSERT_TRUE(driver) << page << ": no wizard";
+    const int before = driver->currentId();
+    ASSERT_TRUE(driver->isEnabled(WizardButton::Next)) << page << ": Next is off";
+    driver->clickNext();
+    QApplication::processEvents();
+    expectNoUnexpectedWindows(page);
+    ASSERT_NE(driver->currentId(), before) << page << ": Next left the wizard on the page";
+}
+
+void WizardEndToEndFixture::expectNoUnexpectedWindows(const char* where)
+{
+    for (const std::string& text : answers->takeUnexpected())
+        ADD_FAILURE() << where << ": unexpected window: " << text;
+    if (answers->pending()) {
+        ADD_FAILURE() << where << ": the window " << answers->pendingName() << " did not show";
+        answers->clearPending();
+    }
+}
+
+QString WizardEndToEndFixture::tr(const char* key) { return QString::fromStdString(translateKey(key)); }
+
+QString WizardEndToEndFixture::localNumber(const QString& english)
+{
+    // Texts that are not numbers ("DPR 1.14") stay as they are.
+    bool number = false;
+    QLocale::c().toDouble(english, &number);
+    QString text = english;
+    if (number)
+        text.replace('.', QLocale().decimalPoint());
+    return text;
+}
+
+fs::path WizardEndToEndFixture::measurementFolder(const std::string& name) const
+{
+    return fs::path(root()) / "measurements" / sanitizeFileName(name);
+}
+
+fs::path WizardEndToEndFixture::storeFile() const { return fs::path(root()) / "halvic/printingconditions.sqlite"; }
+
+fs::path WizardEndToEndFixture::curveSetFolder() const { return curveFolders->curveSets(); }
+
+}  // namespace HalvornTest

@@ -1,0 +1,897 @@
+// The wizard driven end to end as the operator does: from an empty demo installation through
+// Add on the main window, the settings, four inks measured on the simulated table, the report
+// and Save and quit; then the store, the curve set, the state file, the charts and the
+// measurement files read by tools of their own, and the record reopened with Edit.
+#include "EndToEndFixture.h"
+
+#include "SettingsFixture.h"
+
+#include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
+#include <HalvornWizard/HVNW_AutoMeasureMindot.h>
+#include <HalvornWizard/HVNW_AutoMeasurePage.h>
+#include <HalvornWizard/HVNW_AutoMeasureTone.h>
+#include <HalvornWizard/HVNW_CreatePlate.h>
+#include <HalvornWizard/HVNW_CreatePrint.h>
+#include <HalvornWizard/HVNW_CurvesAndTolerances.h>
+#include <HalvornWizard/HVNW_ImagerAndPlateSettings.h>
+#include <HalvornWizard/HVNW_InkPropertiesPage.h>
+#include <HalvornWizard/HVNW_LinearizationDone.h>
+#include <HalvornWizard/HVNW_NameAndDescription.h>
+#include <HalvornWizard/HVNW_PressAndSubstrate.h>
+#include <HalvornWizard/HVNW_Report.h>
+#include <HalvornWizard/HVNW_SaveSeparationChart.h>
+#include <HalvornWizard/HVNW_SelectInkAnilox.h>
+#include <HalvornWizard/HVNW_SelectInkData.h>
+#include <HalvornWizard/HVNW_SelectInkSet.h>
+#include <HalvornWizard/HVNW_SelectInksToLinearize.h>
+#include <HalvornWizard/HVNW_SelectMindot.h>
+#include <HalvornWizard/HVNW_SelectScreenTechnology.h>
+#include <HalvornWizard/HVNW_SelectTape.h>
+#include <HalvornWizard/HVN_InkAniloxDialog.h>
+#include <HalvornWizard/HVN_InkPropertiesDialog.h>
+#include <HalvornWizard/HVN_InkPropertiesTable.h>
+#include <HalvornWizard/HVN_InksTable.h>
+#include <HalvornWizard/HVN_InksTableModel.h>
+#include <HalvornWizard/HVN_MinDotControlStrip.h>
+#include <HalvornWizard/HVN_ParameterEditor.h>
+#include <HalvornWizard/HVN_ScreenTechnologiesTable.h>
+#include <HalvornWizard/HVN_ScreenTechnologiesTableModel.h>
+#include <HalvornWizard/HVN_SettingsStep.h>
+#include <HalvornWizard/HVN_TapeDialog.h>
+#include <HalvornWizard/PCEditableParameter.h>
+
+#include <HalvornCore/HVN_MeasurementFiles.h>
+#include <HalvornCore/HVN_OverviewTable.h>
+
+#include <Ubrisset/HVNAutoMeasureFrame.h>
+#include <Bellimont/FieldNames.h>
+#include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Brimtal/CVCALC_CCorvaneStrategy.h>
+#include <Brimtal/CVCALC_CInk.h>
+
+#include <TestSupport/Files.h>
+#include <TestSupport/LcmsIt8.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <sstream>
+
+using namespace Halvic;
+using namespace HalvornTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBound = 60000;  // a bound for the meter and a run, not a timing
+
+const char* const kInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
+
+// What the operator types, numbers in English (typed with the locale's decimal mark).
+struct Typed {
+    const char* name = "Label PE 60 Gallus";
+    const char* description = "White PE, UV inks, end to end";
+    std::vector<std::pair<const char*, const char*>> press = {
+        {kFieldName_PressBrand, "Gallus"},          {kFieldName_PressType, "ECS 340"},
+        {kFieldName_PrintingSpeed, "120.5"},        {kFieldName_SizeWidth, "330.25"},
+        {kFieldName_ConsumableMaterial, "PE"},      {kFieldName_ConsumableName, "White PE 60"},
+        {kFieldName_ConsumableThickness, "60"}};
+    std::vector<std::pair<const char*, const char*>> imager = {
+        {kFieldName_ImagingDevice, "CDI Spark 4260"}, {kFieldName_PlateMakingPlateType, "DPR 1.14"},
+        {kFieldName_PlateMakingPlateThickness, "1.14"}, {kFieldName_PlateMakingPlateRelief, "0.6"},
+        {kFieldName_PlateMakingPlateHardness, "68"}};
+    const char* optics = "Optics40";
+    const char* job = "MDS_Optics40";
+    // Ink data, anilox and tape rows of their dialogs.
+    std::vector<std::pair<int, const char*>> ink = {{0, "Siegwerk"}, {1, "UV"}, {2, "31"}};
+    std::vector<std::pair<int, const char*>> anilox = {{0, "Zecher"}, {1, "Hexagonal 60"}, {2, "800"}, {3, "45"}, {4, "2.5"}};
+    std::vector<std::pair<int, const char*>> tape = {{0, "Lohmann"}, {1, "Medium"}};
+    const char* cyanRuling = "175 lpi";
+};
+
+// A process's exit status and output.
+struct ToolRun {
+    int exitCode = -1;
+    bool finished = false;
+    std::string output;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForStarted(kBound))
+        return run;
+    run.finished = process.waitForFinished(kBound) && process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.output = process.readAll().toStdString();
+    return run;
+}
+
+class WizardEndToEnd : public WizardEndToEndFixture {
+protected:
+    // ---- helpers on the current page
+
+    template <typename T> T* child(const char* page) const
+    {
+        T* found = currentStep() ? currentStep()->findChild<T*>() : nullptr;
+        EXPECT_NE(found, nullptr) << page << ": no " << T::staticMetaObject.className();
+        return found;
+    }
+    static void typeInto(QWidget* widget, const QString& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        ASSERT_NE(edit, nullptr) << "not a line edit";
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        ASSERT_EQ(edit->text().toStdString(), text.toStdString());
+    }
+    // The combo box's item of that text made current with the keyboard.
+    static void chooseByKeys(QComboBox* combo, const QString& text, const char* page)
+    {
+        ASSERT_NE(combo, nullptr) << page;
+        const int wanted = combo->findText(text);
+        ASSERT_GE(wanted, 0) << page << ": no item " << text.toStdString();
+        combo->setFocus();
+        for (int i = 0; i < combo->count() && combo->currentIndex() > wanted; ++i)
+            QTest::keyClick(combo, Qt::Key_Up);
+        for (int i = 0; i < combo->count() && combo->currentIndex() < wanted; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText().toStdString(), text.toStdString()) << page;
+    }
+    QWidget* editorOf(const char* fieldName, const char* page) const
+    {
+        auto* settings = dynamic_cast<HVN_SettingsStep*>(currentStep());
+        if (!settings) {
+            ADD_FAILURE() << page << ": not a settings page";
+            return nullptr;
+        }
+        for (const auto& parameter : settings->parameters())
+            if (parameter->editor()->fieldName() == fieldName)
+                return parameter->editor()->widget();
+        ADD_FAILURE() << page << ": no row of " << fieldName;
+        return nullptr;
+    }
+    template <typename Page> Page* expectPage(const char* page) const
+    {
+        Page* shown = current<Page>();
+        EXPECT_NE(shown, nullptr) << "expected the page " << page << ", the wizard shows \""
+                                  << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
+        return shown;
+    }
+    void clickCell(QAbstractItemView* view, const QModelIndex& index)
+    {
+        const QRect rect = view->visualRect(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QApplication::processEvents();
+    }
+    // Before the click: the ink property dialog of that kind gets the rows typed, apply to all
+    // ticked, then OK.
+    template <class Dialog> void answerInkDialog(const char* what, const std::vector<std::pair<int, const char*>>& rows)
+    {
+        answers->expect(what, [=](QWidget* shown) {
+            auto* dialog = dynamic_cast<Dialog*>(shown);
+            if (!dialog) {
+                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
+                shown->close();
+                return;
+            }
+            for (const auto& [row, text] : rows)
+                typeInto(dialog->parameters().at(static_cast<std::size_t>(row))->editor()->widget(),
+                         localNumber(QString::fromUtf8(text)));
+            QTest::mouseClick(dialog->applyToAllBox(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, dialog->applyToAllBox()->height() / 2));
+            EXPECT_TRUE(dialog->applyToAllBox()->isChecked()) << what;
+            EXPECT_TRUE(dialog->okButton()->isEnabled()) << what << ": OK is off";
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << what << ": OK left the dialog open";
+                dialog->reject();
+            }
+        });
+    }
+    void answerQuestion(const char* what, const QString& text, QMessageBox::StandardButton button)
+    {
+        answers->expect(what, [=](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (!box) {
+                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
+                shown->close();
+                return;
+            }
+            EXPECT_EQ(box->text().toStdString(), text.toStdString()) << what;
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+    }
+
+    // ---- stages of the road
+
+    void settingsStage(const Typed& typed)
+    {
+        auto* namePage = expectPage<HVNW_NameAndDescription>("name and description");
+        ASSERT_NE(namePage, nullptr);
+        QLineEdit* name = child<QLineEdit>("name and description");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, typed.name);
+        QTextEdit* description = child<QTextEdit>("name and description");
+        ASSERT_NE(description, nullptr);
+        description->setFocus();
+        QTest::keyClicks(description, typed.description);
+        ASSERT_NO_FATAL_FAILURE(next("name and description"));
+
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        for (const auto& [field, text] : typed.press)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "press and substrate"), localNumber(text)));
+        ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+
+        ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+        for (const auto& [field, text] : typed.imager)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "imager and plate"), localNumber(text)));
+        QComboBox* optics = nullptr;
+        for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+            if (combo->findText(typed.optics) >= 0 && combo->findText("Optics25") >= 0)
+                optics = combo;
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(optics, typed.optics, "imager and plate"));
+        ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+
+        ASSERT_NE(expectPage<HVNW_CurvesAndTolerances>("curves and tolerances"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(child<QComboBox>("curves and tolerances"), "FOGRA39L_CMYK",
+                                             "curves and tolerances"));
+        ASSERT_NO_FATAL_FAILURE(next("curves and tolerances"));
+
+        ASSERT_NE(expectPage<HVNW_SelectInkSet>("ink set"), nullptr);
+        QComboBox* inkSets = child<QComboBox>("ink set");
+        ASSERT_NE(inkSets, nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(inkSets, inkSets->itemText(inkSets->findData("CMYK")), "ink set"));
+        ASSERT_NO_FATAL_FAILURE(next("ink set"));
+    }
+
+    void inkPropertiesStage(const Typed& typed)
+    {
+        auto* inkData = expectPage<HVNW_SelectInkData>("ink data");
+        ASSERT_NE(inkData, nullptr);
+        answerInkDialog<HVN_InkPropertiesDialog>("ink data dialog", typed.ink);
+        QTest::mouseClick(inkData->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("ink data");
+        ASSERT_NO_FATAL_FAILURE(next("ink data"));
+
+        auto* anilox = expectPage<HVNW_SelectInkAnilox>("anilox");
+        ASSERT_NE(anilox, nullptr);
+        answerInkDialog<HVN_InkAniloxDialog>("anilox dialog", typed.anilox);
+        QTest::mouseClick(anilox->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("anilox");
+        ASSERT_NO_FATAL_FAILURE(next("anilox"));
+
+        auto* tape = expectPage<HVNW_SelectTape>("tape");
+        ASSERT_NE(tape, nullptr);
+        answerInkDialog<HVN_TapeDialog>("tape dialog", typed.tape);
+        QTest::mouseClick(tape->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows("tape");
+        ASSERT_NO_FATAL_FAILURE(next("tape"));
+    }
+
+    // The ink selection: a click on the ink's row, for the first ink also its ruling chosen in
+    // the table's editor.
+    void selectInkStage(int ink, const char* ruling)
+    {
+        auto* selection = expectPage<HVNW_SelectInksToLinearize>("ink selection");
+        ASSERT_NE(selection, nullptr) << kInks[ink];
+        HVN_InksTable* table = selection->inksTable();
+        // The ink set names its inks in lower case.
+        ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::InkNameColumn).data().toString().toLower().toStdString(),
+                  QString(kInks[ink]).toLower().toStdString());
+        clickCell(table, table->model()->index(ink, HVN_InksTableModel::InkNameColumn));
+        if (ruling) {
+            const QModelIndex cell = table->model()->index(ink, HVN_InksTableModel::RulingColumn);
+            clickCell(table, cell);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+            QApplication::processEvents();
+            auto* editor = table->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(editor, nullptr) << "ink selection: no ruling editor";
+            ASSERT_NO_FATAL_FAILURE(chooseByKeys(editor, ruling, "ink selection"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::RulingColumn).data().toString().toStdString(),
+                      ruling);
+        }
+        ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
+        ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), ink) << "ink selection";
+        ASSERT_NO_FATAL_FAILURE(next("ink selection"));
+    }
+
+    // The separation chart (the folder chosen on the first ink), the plate and the print.
+    void chartPlatePrintStage(bool chooseFolder)
+    {
+        ASSERT_NE(expectPage<HVNW_SaveSeparationChart>("separation chart"), nullptr);
+        auto* folder = currentStep()->findChild<QLineEdit*>("mFolderLocation");
+        ASSERT_NE(folder, nullptr);
+        if (chooseFolder) {
+            const QString target = QString::fromStdString(charts.str());
+            answers->expect("chart folder dialog", [target](QWidget* shown) {
+                auto* dialog = qobject_cast<QFileDialog*>(shown);
+                if (!dialog) {
+                    ADD_FAILURE() << "separation chart: got " << shown->metaObject()->className();
+                    shown->close();
+                    return;
+                }
+                dialog->setDirectory(target);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            QPushButton* select = currentStep()->findChild<QPushButton*>();
+            ASSERT_NE(select, nullptr);
+            QTest::mouseClick(select, Qt::LeftButton);
+            QApplication::processEvents();
+            expectNoUnexpectedWindows("separation chart");
+        }
+        ASSERT_EQ(fs::path(folder->text().toStdString()), charts.path()) << "separation chart";
+        ASSERT_NO_FATAL_FAILURE(next("separation chart"));
+        ASSERT_NE(expectPage<HVNW_CreatePlate>("plate"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(next("plate"));
+        ASSERT_NE(expectPage<HVNW_CreatePrint>("print"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(next("print"));
+    }
+
+    QPushButton* frameButton(HVNW_AutoMeasurePage* page, const char* text) const
+    {
+        for (QPushButton* button : page->getFrame()->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+    // Start whenever the frame offers it, until the page has its run.
+    void measureOnTheTable(HVNW_AutoMeasurePage* page, const char* what)
+    {
+        ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
+        QPushButton* start = frameButton(page, "Start");
+        ASSERT_NE(start, nullptr) << what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, kBound)) << what << ": not connected";
+        const auto files = [page] {
+            std::vector<std::string> list;
+            page->getFrame()->getCVMeasureResult(list);
+            return list.size();
+        };
+        const std::size_t before = files();
+        for (int presses = 0; presses < 100; ++presses) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return files() > before || start->isEnabled(); }, kBound))
+                << what << ": the run did not end";
+            if (files() > before)
+                break;
+        }
+        ASSERT_GT(files(), before) << what << ": no measurement";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kBound))
+            << what << ": Next stays off after the run";
+    }
+    void measureStage(int ink)
+    {
+        auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
+        ASSERT_NE(tone, nullptr) << kInks[ink];
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
+        auto* mindot = expectPage<HVNW_AutoMeasureMindot>("min-dot measuring");
+        ASSERT_NE(mindot, nullptr) << kInks[ink];
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
+    }
+
+    // Whether the demo's screen set of Optics40 labels ("Optics40_Standard") offers the min dot for
+    // the technology, read from its table.
+    static bool offered(const std::string& technology, unsigned minDot)
+    {
+        const std::string table =
+            TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/ScreenSetTable.tsv");
+        std::istringstream lines(table);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string set, name, dot;
+            std::getline(cells, set, '\t');
+            std::getline(cells, name, '\t');
+            std::getline(cells, dot, '\t');
+            if (set == "Optics40_Standard" && name == technology && dot == std::to_string(minDot))
+                return true;
+        }
+        return false;
+    }
+
+    // Cyan: the technologies inspected, a selectable patch clicked on a min-dot page, a
+    // technology selected and Yes to the creation question.
+    void reviewTechnologyStage()
+    {
+        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
+        ASSERT_NE(accept, nullptr);
+        QRadioButton* inspect = accept->getInspectButton();
+        QTest::mouseClick(inspect, Qt::LeftButton, Qt::NoModifier, QPoint(8, inspect->height() / 2));
+        ASSERT_TRUE(inspect->isChecked()) << "accept technology: inspect";
+        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
+
+        bool clicked = false;
+        for (int pages = 0; pages < 10 && current<HVNW_SelectMindot>(); ++pages) {
+            auto* mindot = current<HVNW_SelectMindot>();
+            HVN_MinDotControlStrip* strip = mindot->getStrip();
+            // PRISMEL C: its strip's patches print tints that make screens of the demo's set.
+            if (!clicked && mindot->getScreenTechnology() == "PRISMEL C" && strip->patchSize() > 0) {
+                const int columns = static_cast<int>(strip->columns().size());
+                const auto& patches = strip->patches();
+                for (std::size_t i = 0; i < patches.size() && !clicked; ++i) {
+                    const int row = static_cast<int>(i) / (columns - 2);
+                    const int column = static_cast<int>(i) % (columns - 2) + 1;
+                    const unsigned minDot = strip->columns()[static_cast<std::size_t>(column)];
+                    if (!patches[i].selectable || row == 0 || !offered(mindot->getScreenTechnology(), minDot) ||
+                        (row == strip->selectedRow() && column == strip->selectedColumn()))
+                        continue;
+                    const int size = strip->patchSize();
+                    const int pitch = size + 2;
+                    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
+                                      QPoint(20 + (column + 1) * pitch + size / 2, 20 + (row + 1) * pitch + size / 2));
+                    QApplication::processEvents();
+                    EXPECT_EQ(strip->selectedRow(), row) << "min-dot page " << mindot->getScreenTechnology();
+                    EXPECT_EQ(strip->selectedColumn(), column) << "min-dot page " << mindot->getScreenTechnology();
+                    clicked = true;
+                    clickedTechnology = mindot->getScreenTechnology();
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(next("min-dot page"));
+        }
+        ASSERT_TRUE(clicked) << "no min-dot page offered a selectable patch";
+
+        auto* select = expectPage<HVNW_SelectScreenTechnology>("select technology");
+        ASSERT_NE(select, nullptr);
+        HVN_ScreenTechnologiesTable* table = select->getTable();
+        int row = -1;
+        const auto& rows = table->getModel()->getRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].name == clickedTechnology)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << "select technology: no row " << clickedTechnology;
+        clickCell(table, table->getModel()->index(row, 1));
+        ASSERT_EQ(table->selectedTechnologyName(), clickedTechnology) << "select technology";
+        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        ASSERT_NO_FATAL_FAILURE(next("select technology"));
+    }
+
+    void linearizationDoneStage(int ink)
+    {
+        auto* done = expectPage<HVNW_LinearizationDone>("linearisation done");
+        ASSERT_NE(done, nullptr) << kInks[ink];
+        QRadioButton* linearize = done->linearizeButton();
+        QTest::mouseClick(linearize, Qt::LeftButton, Qt::NoModifier, QPoint(8, linearize->height() / 2));
+        ASSERT_NO_FATAL_FAILURE(next("linearisation done"));
+    }
+
+    // The report: the screen and curve of every ink as its table shows them.
+    void reportStage()
+    {
+        auto* report = expectPage<HVNW_Report>("report");
+        ASSERT_NE(report, nullptr);
+        QAbstractItemModel* model = report->inksTable()->model();
+        ASSERT_EQ(model->rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            const QString screen = model->index(row, HVN_InksTableModel::ScreenColumn).data().toString();
+            const QString curve = model->index(row, HVN_InksTableModel::CurveColumn).data().toString();
+            EXPECT_FALSE(screen.isEmpty()) << "report: no screen for " << kInks[row];
+            EXPECT_FALSE(curve.isEmpty()) << "report: no curve for " << kInks[row];
+            reportScreens.push_back(screen.toStdString());
+            reportCurves.push_back(curve.toStdString());
+        }
+    }
+
+    // From Add to Save and quit.
+    void theRoad(const Typed& typed)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeWindow());
+        runWizard(window->overviewControls()->addButton(), [&] {
+            ASSERT_NO_FATAL_FAILURE(settingsStage(typed));
+            ASSERT_NO_FATAL_FAILURE(inkPropertiesStage(typed));
+            for (int ink = 0; ink < 4; ++ink) {
+                SCOPED_TRACE(kInks[ink]);
+                ASSERT_NO_FATAL_FAILURE(selectInkStage(ink, ink == 0 ? typed.cyanRuling : nullptr));
+                ASSERT_NO_FATAL_FAILURE(chartPlatePrintStage(ink == 0));
+                ASSERT_NO_FATAL_FAILURE(measureStage(ink));
+                // The simulated table prints every patch as desired, so the analysis proposes the
+                // smallest dots of the strip, which the demo's screen set does not offer: each ink
+                // is reviewed and given a patch the set offers.
+                ASSERT_NO_FATAL_FAILURE(reviewTechnologyStage());
+                ASSERT_NO_FATAL_FAILURE(linearizationDoneStage(ink));
+            }
+            ASSERT_NO_FATAL_FAILURE(reportStage());
+            driver->clickSaveAndQuit();
+            expectNoUnexpectedWindows("report: Save and quit");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "report: Save and quit";
+        });
+    }
+
+    // ---- what the road left behind
+
+    // The store read by python3's sqlite3 module: the record of that name at stage step 19 with
+    // the typed values, four print units with the screens the report showed.
+    void checkStore(const Typed& typed)
+    {
+        std::string expected = "{";
+        const auto add = [&expected](const std::string& key, const std::string& json) {
+            if (expected.size() > 1)
+                expected += ", ";
+            expected += "\"" + key + "\": " + json;
+        };
+        const auto text = [](const char* value) { return "\"" + std::string(value) + "\""; };
+        add("PrintingConditionName", text(typed.name));
+        add("PrintingConditionDescription", text(typed.description));
+        for (const auto& [field, value] : typed.press)
+            add(field, std::string(field) == kFieldName_PressBrand || std::string(field) == kFieldName_PressType ||
+                               std::string(field) == kFieldName_ConsumableMaterial ||
+                               std::string(field) == kFieldName_ConsumableName
+                           ? text(value)
+                           : std::string(value));
+        for (const auto& [field, value] : typed.imager)
+            add(field, std::string(field) == kFieldName_ImagingDevice ||
+                               std::string(field) == kFieldName_PlateMakingPlateType
+                           ? text(value)
+                           : std::string(value));
+        add("ImagingOpticsType", text(typed.optics));
+        add("InkSetName", "\"CMYK\"");
+        add("CurveSetTemplateName", "\"FOGRA39L_CMYK.corvx\"");
+        expected += "}";
+        std::string screens = "[";
+        for (const std::string& shown : reportScreens)
+            screens += (screens.size() > 1 ? ", \"" : "\"") + shown.substr(0, shown.find(" (")) + "\"";
+        screens += "]";
+        const char* const script = R"(
+import json, sqlite3, sys
+store, name, expected, screens, ruling = sys.argv[1], sys.argv[2], json.loads(sys.argv[3]), json.loads(sys.argv[4]), int(sys.argv[5])
+rows = sqlite3.connect(store).execute("SELECT body FROM records WHERE name = ?", (name,)).fetchall()
+if len(rows) != 1:
+    sys.exit("records named %r: %d" % (name, len(rows)))
+body = json.loads(rows[0][0])
+wrong = []
+def same(a, b):
+    if isinstance(a, float) or isinstance(b, float):
+        return isinstance(a, (int, float)) and isinstance(b, (int, float)) and abs(a - b) < 1e-5
+    return a == b
+for key, value in expected.items():
+    if not same(body.get(key), value):
+        wrong.append("%s: %r, expected %r" % (key, body.get(key), value))
+stage = int(body["PrintingConditionCompletenessState"].split(",")[0])
+if stage != 19:
+    wrong.append("stage step %d" % stage)
+units = body["PrintUnits"]
+if [u["InkName"].lower() for u in units] != ["cyan", "magenta", "yellow", "black"]:
+    wrong.append("inks %r" % [u["InkName"] for u in units])
+if [u["ScreenName"] for u in units] != screens:
+    wrong.append("screens %r, expected %r" % ([u["ScreenName"] for u in units], screens))
+part = {"InkBrand": "Siegwerk", "InkType": "UV", "InkViscosity": 31, "AniloxBrand": "Zecher",
+        "AniloxType": "Hexagonal 60", "AniloxLineScreen": 800.0, "AniloxAngleOfCells": 45,
+        "AniloxCellVolume": 2.5, "TapeBrand": "Lohmann", "TapeHardness": "Medium"}
+for unit in units:
+    for key, value in part.items():
+        if not same(unit.get(key), value):
+            wrong.append("%s %s: %r" % (unit["InkName"], key, unit.get(key)))
+if units and units[0]["ScreenRuling"] != ruling:
+    wrong.append("cyan ruling %r" % units[0]["ScreenRuling"])
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+)";
+        const ToolRun run = runTool("python3", {"-c", script, QString::fromStdString(storeFile().string()),
+                                            QString::fromUtf8(typed.name), QString::fromStdString(expected),
+                                            QString::fromStdString(screens),
+                                            QString(typed.cyanRuling).section(' ', 0, 0)});
+        EXPECT_TRUE(run.finished) << "python3 did not run";
+        EXPECT_EQ(run.exitCode, 0) << "store: " << run.output;
+    }
+
+    // The wizard state file beside the measurements, byte for byte.
+    void checkStateFile(const Typed& typed)
+    {
+        // The report's inks table makes the index 0 once every ink is linearised; every ink
+        // was reviewed, so the flag is still set.
+        const std::string expected = "indexSelectedForLinearizing=0\nbrowseLocation=" + charts.path().string() +
+                                     "\nreviewScreenPatches=1\nselectedScreenTechnology=\n";
+        EXPECT_EQ(TestSupport::readFile(measurementFolder(typed.name) / "tqz.state"), expected);
+    }
+
+    // The saved curve set: valid against its own document type (xmllint), and loaded through the
+    // curve-set facade it gives each ink the curve text the report showed.
+    void checkCurveSet(const Typed& typed)
+    {
+        const fs::path file = curveSetFolder() / (makeCurveSetName(typed.name) + ".corvx");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const ToolRun lint = runTool("xmllint", {"--valid", "--noout", QString::fromStdString(file.string())});
+        EXPECT_TRUE(lint.finished) << "xmllint did not run";
+        EXPECT_EQ(lint.exitCode, 0) << lint.output;
+
+        CorvaneCalculator::CErrorHandler handler(0);
+        CorvaneCalculator::CVCALC_CCVCurveSet loaded(handler);
+        ASSERT_GE(loaded.LoadCurveSetFile(file.string()), 0) << handler.GetEventString();
+        const CorvaneCalculator::CVCALC_CCorvaneStrategy strategy = loaded.GetCurveSetCVStrategy();
+        ASSERT_EQ(reportCurves.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            bool found = false;
+            for (const CorvaneCalculator::CVCALC_CInk& ink : strategy.GetInks())
+                if (QString(ink.GetInkName()).compare(kInks[i], Qt::CaseInsensitive) == 0) {
+                    found = true;
+                    EXPECT_EQ(strategy.GetCorvaneCurve(ink).toString(0), reportCurves[static_cast<std::size_t>(i)])
+                        << kInks[i];
+                }
+            EXPECT_TRUE(found) << "no ink " << kInks[i] << " in the saved curve set";
+        }
+    }
+
+    static bool hasFields(const TestSupport::LcmsIt8& it8, std::initializer_list<const char*> fields)
+    {
+        for (const char* field : fields)
+            if (it8.findDataFormat(field) < 0)
+                return false;
+        return true;
+    }
+    // The Lab of the Fogra characterisation data (FOGRA39L.ti3, read by cmsIT8) of the patch whose
+    // device values are all 0 but channel (CMYK_C .. CMYK_K, or none for paper) at 100.
+    static std::vector<double> fograLab(const char* channel)
+    {
+        const TestSupport::LcmsIt8 fogra((fs::path(HALVORN_SOURCE_DIR) / "data/mondavel/FOGRA39L.txt").string());
+        if (!fogra || !hasFields(fogra, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "LAB_L", "LAB_A", "LAB_B"})) {
+            ADD_FAILURE() << "cmsIT8 cannot read the fields of FOGRA39L.txt";
+            return {0.0, 0.0, 0.0};
+        }
+        const int rows = static_cast<int>(fogra.propertyDbl("NUMBER_OF_SETS"));
+        for (int row = 0; row < rows; ++row) {
+            bool match = true;
+            for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
+                match = match && fogra.value(row, field) == (channel && std::string(channel) == field ? 100.0 : 0.0);
+            if (match)
+                return {fogra.value(row, "LAB_L"), fogra.value(row, "LAB_A"), fogra.value(row, "LAB_B")};
+        }
+        ADD_FAILURE() << "no patch of " << (channel ? channel : "paper") << " in FOGRA39L.txt";
+        return {0.0, 0.0, 0.0};
+    }
+    // The simulated table answers with the demo print process, made from the Fogra data: paper
+    // and solid of the ink's tone scale read as Fogra's paper and solid (within 2 CIELAB units).
+    static void expectProcessColours(const TestSupport::LcmsIt8& measured, int unit, const fs::path& file)
+    {
+        const char* const channels[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+        if (!hasFields(measured, {"SAMPLE_NAME", "LAB_L", "LAB_A", "LAB_B"})) {
+            ADD_FAILURE() << file << ": no name and Lab fields";
+            return;
+        }
+        const int rows = static_cast<int>(measured.propertyDbl("NUMBER_OF_SETS"));
+        int checked = 0;
+        for (int row = 0; row < rows; ++row) {
+            // The patches are named by their tint ("Tone_0" .. "Tone_100").
+            const char* name = measured.dataRowCol(row, measured.findDataFormat("SAMPLE_NAME"));
+            const std::string patch = name ? name : "";
+            if (patch != "Tone_0" && patch != "Tone_100")
+                continue;
+            const double tint = patch == "Tone_0" ? 0.0 : 100.0;
+            const std::vector<double> want = fograLab(tint == 0.0 ? nullptr : channels[unit]);
+            const double dL = measured.value(row, "LAB_L") - want[0];
+            const double da = measured.value(row, "LAB_A") - want[1];
+            const double db = measured.value(row, "LAB_B") - want[2];
+            EXPECT_LT(std::sqrt(dL * dL + da * da + db * db), 2.0)
+                << file << " at " << tint << " %: L " << measured.value(row, "LAB_L") << ", Fogra " << want[0];
+            ++checked;
+        }
+        EXPECT_EQ(checked, 2) << file;
+    }
+
+    // The chart folder holds the calibration job's chart as the demo resources hold it, and every
+    // measurement file of the record reads with LittleCMS.
+    void checkChartsAndMeasurements(const Typed& typed)
+    {
+        const fs::path chart = charts.path() / (std::string(typed.job) + ".len");
+        ASSERT_TRUE(fs::exists(chart)) << chart;
+        EXPECT_EQ(TestSupport::readFile(chart),
+                  TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources" / (std::string(typed.job) + ".len")));
+        int tone = 0;
+        int mindot = 0;
+        for (int unit = 0; unit < 4; ++unit)
+            for (const char* kind : {"tone", "mindot"}) {
+                const fs::path folder = measurementFolder(typed.name) / std::to_string(unit) / kind;
+                ASSERT_TRUE(fs::is_directory(folder)) << folder;
+                for (const auto& entry : fs::directory_iterator(folder)) {
+                    const TestSupport::LcmsIt8 measured(entry.path().string());
+                    ASSERT_TRUE(measured) << "cmsIT8 cannot read " << entry.path();
+                    EXPECT_GT(measured.propertyDbl("NUMBER_OF_SETS"), 0.0) << entry.path();
+                    ASSERT_NE(measured.property("TARGET_TYPE"), nullptr) << entry.path();
+                    if (std::string(kind) == "tone") {
+                        EXPECT_STREQ(measured.property("TARGET_TYPE"), "ToneScale_11") << entry.path();
+                        expectProcessColours(measured, unit, entry.path());
+                        ++tone;
+                    } else {
+                        EXPECT_STREQ(measured.property("TARGET_TYPE"), typed.job) << entry.path();
+                        ++mindot;
+                    }
+                }
+            }
+        EXPECT_EQ(tone, 4);
+        EXPECT_EQ(mindot, 4);
+    }
+
+    // Every progress dialog that showed stood over one running job.
+    void checkProgress()
+    {
+        EXPECT_EQ(progress->inFlightWhenFired().size(), static_cast<std::size_t>(progress->shows()));
+        for (int inFlight : progress->inFlightWhenFired())
+            EXPECT_EQ(inFlight, 1);
+    }
+
+    // The stored body of the record, as python3's sqlite3 module reads it.
+    std::string storedBody(const Typed& typed)
+    {
+        const ToolRun run = runTool(
+            "python3", {"-c",
+                        "import sqlite3, sys\n"
+                        "rows = sqlite3.connect(sys.argv[1]).execute('SELECT key, file_name, body FROM records WHERE name = ?', (sys.argv[2],)).fetchall()\n"
+                        "print(repr(rows))\n",
+                        QString::fromStdString(storeFile().string()), QString::fromUtf8(typed.name)});
+        EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output;
+        return run.output;
+    }
+
+    static bool readOnly(QWidget* widget)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return !edit->isEnabled() || edit->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(widget))
+            return !text->isEnabled() || text->isReadOnly();
+        return !widget->isEnabled();
+    }
+    static QString shownText(QWidget* widget)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return edit->text();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            return combo->currentText();
+        return QString("<not an editor>");
+    }
+    // A settings page of the reopened record: every typed value shown, read-only.
+    void expectReadOnlyValues(const char* page, const std::vector<std::pair<const char*, const char*>>& values)
+    {
+        for (const auto& [field, value] : values) {
+            QWidget* editor = editorOf(field, page);
+            ASSERT_NE(editor, nullptr);
+            bool number = false;
+            const double typedNumber = QLocale::c().toDouble(value, &number);
+            if (number) {
+                // Numbers show in the locale's form with the field's decimals ("120,50").
+                bool shownNumber = false;
+                const double shown = QLocale().toDouble(shownText(editor), &shownNumber);
+                EXPECT_TRUE(shownNumber) << page << ": " << field << " shows " << shownText(editor).toStdString();
+                EXPECT_NEAR(shown, typedNumber, 1e-6) << page << ": " << field;
+            } else {
+                EXPECT_EQ(shownText(editor).toStdString(), value) << page << ": " << field;
+            }
+            EXPECT_TRUE(readOnly(editor)) << page << ": " << field << " can be edited";
+        }
+    }
+
+    // Edit on the completed record: the view title, the settings read-only, from the tape page to
+    // the report with the same screens and curves, then Cancel.
+    void reopenStage(const Typed& typed)
+    {
+        QPushButton* edit = window->overviewControls()->editButton();
+        ASSERT_TRUE(edit->isEnabled()) << "main window: Edit is off";
+        const std::vector<std::string> screens = reportScreens;
+        const std::vector<std::string> curves = reportCurves;
+        // The pictures of the reopened wizard go beside those of the first run, not over them.
+        std::optional<ScopedEnvironment> pictures;
+        if (const char* folder = std::getenv("HALVORN_WIZARD_SCREENSHOTS"); folder && *folder)
+            pictures.emplace("HALVORN_WIZARD_SCREENSHOTS", std::string(folder) + "/reopened");
+        runWizard(edit, [&] {
+            EXPECT_EQ(driver->windowTitle(), tr("hvn.view_printing_condition") + " - " + QString::fromUtf8(typed.name));
+            ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
+            QLineEdit* name = child<QLineEdit>("name and description");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString::fromUtf8(typed.name));
+            EXPECT_TRUE(readOnly(name)) << "name and description: the name can be edited";
+            QTextEdit* description = child<QTextEdit>("name and description");
+            ASSERT_NE(description, nullptr);
+            EXPECT_EQ(description->toPlainText(), QString::fromUtf8(typed.description));
+            EXPECT_TRUE(readOnly(description)) << "name and description: the description can be edited";
+            ASSERT_NO_FATAL_FAILURE(next("name and description"));
+
+            ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(expectReadOnlyValues("press and substrate", typed.press));
+            ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+            ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(expectReadOnlyValues("imager and plate", typed.imager));
+            for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+                if (combo->findText("Optics25") >= 0) {
+                    EXPECT_EQ(combo->currentText(), QString(typed.optics)) << "imager and plate: optics";
+                    EXPECT_FALSE(combo->isEnabled()) << "imager and plate: the optics can be changed";
+                }
+            ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+            ASSERT_NE(expectPage<HVNW_CurvesAndTolerances>("curves and tolerances"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("curves and tolerances"));
+            ASSERT_NE(expectPage<HVNW_SelectInkSet>("ink set"), nullptr);
+            EXPECT_FALSE(child<QComboBox>("ink set")->isEnabled()) << "ink set: can be changed";
+            ASSERT_NO_FATAL_FAILURE(next("ink set"));
+            ASSERT_NE(expectPage<HVNW_SelectInkData>("ink data"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("ink data"));
+            ASSERT_NE(expectPage<HVNW_SelectInkAnilox>("anilox"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("anilox"));
+            ASSERT_NE(expectPage<HVNW_SelectTape>("tape"), nullptr);
+            ASSERT_NO_FATAL_FAILURE(next("tape"));
+
+            reportScreens.clear();
+            reportCurves.clear();
+            ASSERT_NO_FATAL_FAILURE(reportStage());
+            EXPECT_EQ(reportScreens, screens);
+            EXPECT_EQ(reportCurves, curves);
+            EXPECT_FALSE(driver->isEnabled(WizardButton::SaveAndQuit)) << "report: Save and quit on a viewed record";
+            driver->clickCancel();
+            expectNoUnexpectedWindows("report: Cancel");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "report: Cancel";
+        });
+    }
+
+    std::string clickedTechnology;
+    std::vector<std::string> reportScreens;
+    std::vector<std::string> reportCurves;
+};
+
+}  // namespace
+
+TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
+{
+    const Typed typed;
+    ASSERT_NO_FATAL_FAILURE(theRoad(typed));
+    EXPECT_EQ(storedNames(), std::vector<std::string>{typed.name});
+    checkProgress();
+    checkStore(typed);
+    checkStateFile(typed);
+    checkCurveSet(typed);
+    checkChartsAndMeasurements(typed);
+
+    const std::string before = storedBody(typed);
+    ASSERT_NO_FATAL_FAILURE(reopenStage(typed));
+    EXPECT_EQ(storedBody(typed), before);
+}
+
+// The same road in German: the operator types decimal commas, the store holds the same values.
+TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
+{
+    const QLocale old;
+    const std::string oldC = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const Typed typed;
+    EXPECT_EQ(localNumber("120.5"), QString("120,5"));
+    theRoad(typed);
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(storedNames(), std::vector<std::string>{typed.name});
+        checkProgress();
+        checkStore(typed);
+        checkStateFile(typed);
+        checkCurveSet(typed);
+        checkChartsAndMeasurements(typed);
+    }
+    std::setlocale(LC_ALL, oldC.c_str());
+    QLocale::setDefault(old);
+    if (!german)
+        std::printf("de_DE.UTF-8 is not installed: the C library kept its locale\n");
+}
