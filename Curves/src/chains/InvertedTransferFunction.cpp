@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace Calibration {
 
 InvertedTransferFunction::InvertedTransferFunction(
     std::shared_ptr<const Screening::TransferFunction> function_, double lowerBound_, double upperBound_)
-    : function(std::move(function_)), lowerBound(lowerBound_), upperBound(upperBound_), lastAnswer(answers.end())
+    : function(std::move(function_)), lowerBound(lowerBound_), upperBound(upperBound_),
+      lastAnswer(answers.end())
 {
 }
 
@@ -56,21 +58,39 @@ bool InvertedTransferFunction::Recall(double y, double* x) const
     if (answers.empty())
         return false;
     auto holds = [y](Answers::const_iterator a) { return a->first < y && y < a->second.upper; };
+    // The interval with the largest lower bound below y is the only one that can hold y; beside
+    // the last answer it is found without a search.
     Answers::const_iterator at = lastAnswer;
-    if (at != answers.end() && !holds(at)) {
-        ++at;
-        if (at != answers.end() && !holds(at))
-            at = answers.end();
-    }
     if (at == answers.end()) {
-        // The interval with the largest lower bound below y is the only one that can hold it.
         at = answers.lower_bound(y);
         if (at == answers.begin())
             return false;
         --at;
-        if (!holds(at))
+    } else if (at->first < y) {
+        // The last answer's interval, the next one or one further on.
+        for (int moves = 0;; ++moves) {
+            const auto next = std::next(at);
+            if (next == answers.end() || !(next->first < y))
+                break;
+            if (moves == 2) {
+                at = std::prev(answers.lower_bound(y));
+                break;
+            }
+            at = next;
+        }
+    } else {
+        if (at == answers.begin())
             return false;
+        --at;
+        if (!(at->first < y)) {
+            at = answers.lower_bound(y);
+            if (at == answers.begin())
+                return false;
+            --at;
+        }
     }
+    if (!holds(at))
+        return false;
     lastAnswer = at;
     *x = at->second.x;
     return true;
@@ -116,8 +136,11 @@ double InvertedTransferFunction::Resume(double y) const
             const double m = Margin(fx);
             const double l = std::max(lower, fx - tolerance + m);
             const double u = std::min(upper, fx + tolerance - m);
-            if (tracked && l < u && static_cast<int>(answers.size()) < maximumRemembered)
-                lastAnswer = answers.emplace_hint(answers.lower_bound(l), l, Answer{u, x});
+            if (tracked && l < u && static_cast<int>(answers.size()) < maximumRemembered) {
+                // A rising run adds each answer after the one before.
+                const auto hint = lastAnswer == answers.end() ? answers.end() : std::next(lastAnswer);
+                lastAnswer = answers.emplace_hint(hint, l, Answer{u, x});
+            }
             return x;
         }
         const bool more = step > minimumStep && count < maximumSteps;

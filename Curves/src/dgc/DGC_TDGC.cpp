@@ -227,7 +227,8 @@ double DGC_TDGC::GetCompensationValueInverted(double y, const Sarnith_TContext&)
         double x = 0.0;
         double atBegin, atEnd;
         CompensationIndex.EndParts(position, &atBegin, &atEnd);
-        SolveCubicFromEnds(s->a, s->b, s->c, s->d, s->Xb, s->Xe, atBegin, atEnd, y, kDgcInversionTolerance, &x);
+        SolveCubicFromEnds(s->a, s->b, s->c, s->d, s->Xb, s->Xe, atBegin, atEnd, y, kDgcInversionTolerance,
+                           &x);
         return x;
     }
     return last != nullptr ? last->Xe : 100.0;

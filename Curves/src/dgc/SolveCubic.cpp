@@ -12,8 +12,8 @@ constexpr int kMaxIterations = 1000;
 int SolveCubicInInterval(double a, double b, double c, double d, double x0, double x1, double y,
                          double tolerance, double* x)
 {
-    return SolveCubicFromEnds(a, b, c, d, x0, x1, CubicPart(a, b, c, x0), CubicPart(a, b, c, x1), y, tolerance,
-                              x);
+    return SolveCubicFromEnds(a, b, c, d, x0, x1, CubicPart(a, b, c, x0), CubicPart(a, b, c, x1), y,
+                              tolerance, x);
 }
 
 int SolveCubicFromEnds(double a, double b, double c, double d, double x0, double x1, double p0, double p1,

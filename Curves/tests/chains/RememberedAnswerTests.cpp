@@ -46,7 +46,8 @@ double PlainSearch(const std::function<double(double)>& f, double lo, double hi,
         return x;
     double best = x;
     double bestDistance = std::fabs(d);
-    for (int steps = 0; step > InvertedTransferFunction::minimumStep && steps < InvertedTransferFunction::maximumSteps;
+    for (int steps = 0;
+         step > InvertedTransferFunction::minimumStep && steps < InvertedTransferFunction::maximumSteps;
          ++steps) {
         if (d > 0.0) {
             x -= step;
@@ -86,7 +87,10 @@ std::vector<Case> Cases()
     return {
         {"power", [](double x) { return std::pow(x, 1.7); }, 0.05, 0.95},
         {"flat stretch and kink",
-         [](double x) { return x < 0.3 ? std::pow(x, 2.2) : x < 0.4 ? std::pow(0.3, 2.2) : 0.5 * x + 0.4; }, 0.0, 1.0},
+         [](double x) { return x < 0.3   ? std::pow(x, 2.2)
+                               : x < 0.4 ? std::pow(0.3, 2.2)
+                                         : 0.5 * x + 0.4; },
+         0.0, 1.0},
         {"steps", [](double x) { return std::floor(x * 37.0) / 37.0; }, 0.0, 1.0},
         {"steep", [](double x) { return 1.0 / (1.0 + std::exp(-200.0 * (x - 0.5))); }, 0.0, 1.0},
         {"not monotone", [](double x) { return x + 0.05 * std::sin(60.0 * x); }, 0.1, 0.9},
@@ -153,8 +157,8 @@ TEST(SarnithCalibrationRememberedAnswers, SameOnTheEdgesOfTheTolerance)
         for (double v : values) {
             for (double offset : {-tolerance, tolerance}) {
                 const double edge = v + offset;
-                for (double y : {std::nextafter(edge, -1.0), edge, std::nextafter(edge, 2.0), edge - 1e-9, edge + 1e-9,
-                                 edge - 3e-9, edge + 3e-9, v})
+                for (double y : {std::nextafter(edge, -1.0), edge, std::nextafter(edge, 2.0), edge - 1e-9,
+                                 edge + 1e-9, edge - 3e-9, edge + 3e-9, v})
                     ExpectSame(inverse.evaluate(y), PlainSearch(c.f, c.lo, c.hi, y), c.name, y);
             }
         }
