@@ -434,8 +434,6 @@ int DGC_TCurve::InverseInInterval(int i, int j, double y, const IntervalPolynomi
     IntervalPolynomial made;
     if (polynomial == nullptr) {
         made.falls = GetIntervalPolynomial(i, j, &made.a, &made.b, &made.c, &made.d, &made.degree);
-        made.p0 = CubicPart(made.a, made.b, made.c, p.X);
-        made.p1 = CubicPart(made.a, made.b, made.c, q.X);
         polynomial = &made;
     }
     const double a = polynomial->a, b = polynomial->b, c = polynomial->c, d = polynomial->d;
@@ -454,7 +452,7 @@ int DGC_TCurve::InverseInInterval(int i, int j, double y, const IntervalPolynomi
         return 1;
     }
     const double lo = p.X;
-    if (SolveCubicFromEnds(a, b, c, d, lo, q.X, polynomial->p0, polynomial->p1, y, 1e-6, x) == 1)
+    if (SolveCubicInInterval(a, b, c, d, lo, q.X, y, 1e-6, x) == 1)
         return 1;
     *x = lo;
     return 0;
@@ -537,8 +535,6 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
         if (!nearEnd && !made[static_cast<std::size_t>(lo)]) {
             polynomial.falls = GetIntervalPolynomial(lo, hi, &polynomial.a, &polynomial.b, &polynomial.c,
                                                      &polynomial.d, &polynomial.degree);
-            polynomial.p0 = CubicPart(polynomial.a, polynomial.b, polynomial.c, p.X);
-            polynomial.p1 = CubicPart(polynomial.a, polynomial.b, polynomial.c, q.X);
             made[static_cast<std::size_t>(lo)] = 1;
         }
         double x = 0.0;

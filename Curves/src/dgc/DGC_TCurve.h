@@ -96,8 +96,6 @@ protected:
         double a, b, c, d;
         int degree;
         bool falls;
-        // CubicPart at the interval's ends (for degree 2 and 3).
-        double p0, p1;
     };
     int InverseInInterval(int i, int j, double y, const IntervalPolynomial* polynomial, double* x);
 

@@ -220,15 +220,12 @@ double DGC_TDGC::GetCompensationValueInverted(double y, const Sarnith_TContext&)
     bool pastEnd = false;
     const _dgc_tcurve_segment* s = nullptr;
     const _dgc_tcurve_segment* last = nullptr;
-    const int position = CompensationIndex.FindInverse(Segments, NrOfSegments, y, &pastEnd, &s, &last);
+    CompensationIndex.FindInverse(Segments, NrOfSegments, y, &pastEnd, &s, &last);
     if (pastEnd)
         return Keep100 > 0 ? 100.0 : MaxValue;
     if (s != nullptr) {
         double x = 0.0;
-        double atBegin, atEnd;
-        CompensationIndex.EndParts(position, &atBegin, &atEnd);
-        SolveCubicFromEnds(s->a, s->b, s->c, s->d, s->Xb, s->Xe, atBegin, atEnd, y, kDgcInversionTolerance,
-                           &x);
+        SolveCubicInInterval(s->a, s->b, s->c, s->d, s->Xb, s->Xe, y, kDgcInversionTolerance, &x);
         return x;
     }
     return last != nullptr ? last->Xe : 100.0;

@@ -1,8 +1,6 @@
 // Chains of cubic segments: building, copying, evaluating and releasing.
 #include "dgc/SegmentChain.h"
 
-#include "dgc/SolveCubic.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -151,7 +149,6 @@ bool SegmentChainIndex::Current(const _dgc_tcurve_segment* chain, int count)
     segments.clear();
     reach.clear();
     endReach.clear();
-    parts.clear();
     pastEndAt = -1;
     double running = -std::numeric_limits<double>::infinity();
     double runningEnd = running;
@@ -166,8 +163,6 @@ bool SegmentChainIndex::Current(const _dgc_tcurve_segment* chain, int count)
         segments.push_back(*s);
         reach.push_back(running);
         endReach.push_back(runningEnd);
-        parts.push_back(CubicPart(s->a, s->b, s->c, s->Xb));
-        parts.push_back(CubicPart(s->a, s->b, s->c, s->Xe));
     }
     head = chain;
     nodes = count;

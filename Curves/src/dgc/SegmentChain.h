@@ -52,13 +52,6 @@ public:
     // until the index is next used.
     int FindInverse(const _dgc_tcurve_segment* chain, int count, double y, bool* pastEnd,
                     const _dgc_tcurve_segment** segment, const _dgc_tcurve_segment** last);
-    // CubicPart (SolveCubic.h) of segment position at its Xb and its Xe, after FindInverse
-    // handed it out.
-    void EndParts(int position, double* atBegin, double* atEnd) const
-    {
-        *atBegin = parts[2 * static_cast<std::size_t>(position)];
-        *atEnd = parts[2 * static_cast<std::size_t>(position) + 1];
-    }
     void Forget() { head = nullptr; }
 
 private:
@@ -72,7 +65,6 @@ private:
     // position with Xb >= 100.
     std::vector<double> reach;
     std::vector<double> endReach;
-    std::vector<double> parts;
     int pastEndAt = -1;
 };
 

@@ -12,16 +12,9 @@ constexpr int kMaxIterations = 1000;
 int SolveCubicInInterval(double a, double b, double c, double d, double x0, double x1, double y,
                          double tolerance, double* x)
 {
-    return SolveCubicFromEnds(a, b, c, d, x0, x1, CubicPart(a, b, c, x0), CubicPart(a, b, c, x1), y,
-                              tolerance, x);
-}
-
-int SolveCubicFromEnds(double a, double b, double c, double d, double x0, double x1, double p0, double p1,
-                       double y, double tolerance, double* x)
-{
-    auto f = [&](double t) { return CubicPart(a, b, c, t) + (d - y); };
-    double f0 = p0 + (d - y);
-    double f1 = p1 + (d - y);
+    auto f = [&](double t) { return ((a * t + b) * t + c) * t + (d - y); };
+    double f0 = f(x0);
+    double f1 = f(x1);
     if (f0 > tolerance) {
         *x = x0;
         return 1;

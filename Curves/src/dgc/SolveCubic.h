@@ -11,15 +11,4 @@ namespace Sarnith {
 SARNITH_EXPORT int SolveCubicInInterval(double a, double b, double c, double d, double x0, double x1,
                                         double y, double tolerance, double* x);
 
-// The cubic without its constant term, ((a x + b) x + c) x, as the solver evaluates it.
-inline double CubicPart(double a, double b, double c, double x)
-{
-    return ((a * x + b) * x + c) * x;
-}
-
-// SolveCubicInInterval with CubicPart at x0 and x1 given (p0, p1), for many outputs over one
-// interval: the same iteration and answer, without evaluating the ends for every output.
-SARNITH_EXPORT int SolveCubicFromEnds(double a, double b, double c, double d, double x0, double x1, double p0,
-                                      double p1, double y, double tolerance, double* x);
-
 } // namespace Sarnith
