@@ -117,7 +117,7 @@ double InvertedTransferFunction::Resume(double y) const
         way.push_back(WayState{0, 0, lo + (hi - lo) * 0.5, (hi - lo) / 10.0, steps[0].fx, 0.0,
                                fLower + tolerance + Margin(fLower), fUpper - tolerance - Margin(fUpper)});
     }
-    const WayState& from = way.back();
+    const WayState from = way.back();
     int at = from.at;
     double x = from.x;
     double step = from.step;
