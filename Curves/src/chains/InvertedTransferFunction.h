@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
     static constexpr double minimumStep = 0.000001;
     // Steps the search may take; the best input so far is the answer after that.
     static constexpr int maximumSteps = 10000;
-    // Search states remembered (Steps); a full record searches on without remembering.
+    // Search states remembered (Steps); a full record searches on without remembering. The
+    // answers remembered are bounded alike.
     static constexpr int maximumRemembered = 1 << 15;
 
 private:
@@ -50,17 +52,46 @@ private:
             size = 0;
         }
     };
+    // The outputs strictly between lower and upper (keyed by lower) all take the same way
+    // through the search and end, within the tolerance, at x. The bounds keep a margin from
+    // every comparison of the way, so that rounding cannot send an output inside elsewhere;
+    // the intervals of different ways do not overlap.
+    struct Answer {
+        double upper;
+        double x;
+    };
+    using Answers = std::map<double, Answer>;
     double Search(double y, Record* record) const;
-    // The answer from the remembered states alone; false where the search leaves them.
-    bool Replay(double y, double* x) const;
+    // Search with the record for a finite y, learning the answer's interval.
+    double Resume(double y) const;
+    // The remembered answer whose interval holds y; false when none does.
+    bool Recall(double y, double* x) const;
     int Remember(Record* record, double x) const;
 
     std::shared_ptr<const Screening::TransferFunction> function;
     double lowerBound;
     double upperBound;
-    // The ends' values and the tree, made by the first search and dropped when the wrapped
-    // function's revision changes; one search at a time uses them, others search without.
+    // The ends' values, the tree and the answers, made by the first search and dropped when the
+    // wrapped function's revision changes; one search at a time uses them, others search without.
     mutable Record steps;
+    mutable Answers answers;
+    // The answer found last: a run of rising outputs finds the next one beside it.
+    mutable Answers::const_iterator lastAnswer;
+    // A state of the search on arrival at a remembered step: the steps taken, the input, the
+    // step length before the arrival, the value there, the side the value before fell on (1
+    // above y, -1 not above it, 0 for the first state), and the outputs that take the way to it.
+    struct WayState {
+        int at;
+        int steps;
+        double x;
+        double step;
+        double fx;
+        double before;
+        double lower;
+        double upper;
+    };
+    // The states of the last search with the record, from the first on.
+    mutable std::vector<WayState> way;
     mutable double fLower = 0.0;
     mutable double fUpper = 0.0;
     mutable unsigned long stepsRevision = 0;
