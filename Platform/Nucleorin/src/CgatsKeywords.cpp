@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <NumberText/NumberText.h>
@@ -138,8 +139,51 @@ int spotChannel(std::string_view f)
 
 namespace Nucleorin {
 
+namespace {
+
+// A short plain decimal ("-12.345"): its value without a general conversion, else false. With
+// at most 2^53 as the digits' integer and at most 22 decimals both the integer and the power
+// of ten are exact doubles, so the one division rounds as a full conversion does.
+bool shortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d < 10) {
+            if (++count > 19)
+                return false;
+            digits = digits * 10 + d;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t(1) << 53) || decimals > 22)
+        return false;
+    const double v = decimals > 0 ? static_cast<double>(digits) / kPowers[decimals] : static_cast<double>(digits);
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool parseNumber(std::string_view text, double& value)
 {
+    if (!text.empty() && shortDecimal(text, value))
+        return true;
     double v;
     if (text.empty() || !NumberText::parseDouble(text, v) || !std::isfinite(v))
         return false;
