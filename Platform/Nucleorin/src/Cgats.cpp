@@ -117,7 +117,10 @@ TCgats::TCgats(const char* path) : m_data(std::make_unique<Data>())
         return;
     }
     in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size), '\0');
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    Nucleorin::adviseHugePages(text.data(), text.capacity());
+    text.resize(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(text.data(), size)) {
         SetError(kCgatsErrorOpen, (std::string("cannot read ") + path).c_str());
         return;

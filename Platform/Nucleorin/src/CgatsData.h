@@ -13,6 +13,11 @@
 
 namespace Nucleorin {
 
+// Asks for huge pages behind the whole 2 MiB pages of a large buffer that is about to be
+// filled: filling it then takes one page fault every 2 MiB instead of one every 4 KiB, which
+// is much of a large chart's load time where page faults are dear. A hint only.
+void adviseHugePages(const void* data, std::size_t bytes);
+
 // Where the colour data of a set lives (column indices, -1 when absent).
 struct CgatsColumns {
     enum Kind { None, Rgb, Cmyk, Custom };
@@ -55,7 +60,10 @@ public:
     void reserve(std::size_t values, std::size_t bytes)
     {
         reserveEnds(values);
-        m_text.reserve(bytes);
+        if (bytes > m_text.capacity()) {
+            m_text.reserve(bytes);
+            adviseHugePages(m_text.data(), m_text.capacity());
+        }
     }
     // False, adding nothing, when the buffer would outgrow kMaxBytes.
     bool push_back(std::string_view value)
@@ -92,8 +100,10 @@ public:
         m_reserved = values;
         if (m_wide) {
             m_ends.reserve(values);
+            adviseHugePages(m_ends.data(), m_ends.capacity() * sizeof(std::uint32_t));
         } else {
             m_shortEnds.reserve(values);
+            adviseHugePages(m_shortEnds.data(), m_shortEnds.capacity());
             m_bases.reserve(values / kBlock + 1);
         }
     }
