@@ -216,6 +216,42 @@ double spectralWaveLength(std::string_view field)
     return -1.0;
 }
 
+namespace {
+
+// Whether a value text is a number above 2. A short plain decimal whose whole part is not 2
+// says so by its digits (it is a finite number, and rounding cannot carry it across 2); any
+// other text is read as a number.
+bool aboveTwo(std::string_view text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const bool negative = i == 1 && text[0] == '-';
+    bool plain = text.size() <= 64;
+    bool digit = false;
+    bool point = false;
+    std::size_t wholeDigits = 0; // of the whole part, leading zeros left out
+    char leading = '0';
+    for (; i < text.size() && plain; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            if (!point && (wholeDigits > 0 || c != '0')) {
+                if (wholeDigits++ == 0)
+                    leading = c;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && digit && !(wholeDigits == 1 && leading == '2'))
+        return !negative && (wholeDigits > 1 || leading > '2');
+    double v;
+    return parseNumber(text, v) && v > 2.0;
+}
+
+} // namespace
+
 void classifyColumns(CgatsSet& set, const char* spectralNorm)
 {
     CgatsColumns c;
@@ -310,8 +346,7 @@ void classifyColumns(CgatsSet& set, const char* spectralNorm)
         const int samples = set.nrSamples();
         for (int s = 0; s < samples && !percent; ++s)
             for (int col : c.spectral) {
-                double v;
-                if (parseNumber(set.value(s, col), v) && v > 2.0) {
+                if (aboveTwo(set.value(s, col))) {
                     percent = true;
                     break;
                 }

@@ -104,4 +104,35 @@ TEST(NucleorinCgatsValues, TextsOfAnyLengthReadBackAsWritten)
     expectValues(empty);
 }
 
+// Spectral values are percent as soon as one value read as a number exceeds 2.
+TEST(NucleorinCgatsValuesLocale, PercentSpectraFromTheFirstValueAboveTwo)
+{
+    const std::vector<std::vector<std::string>> charts = {
+        {"0.5", "1.9999999999999999999", "2", "-300"},
+        {"0.25", "2.0000000000000000001", "0002.000", "-2.5"},
+        {"0.5", "2.0000000000000005", "1", "0"},
+        {"0.5", "0.7", "00003", "1"},
+        {"0.5", "1e1", "1", "+1.5"},
+        {"-0", ".5", "10.", "1"},
+        {"2.5", "0.1", "0.2", "0.3"}};
+    for (const auto& values : charts) {
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID nm400 nm410\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 " +
+                           values[0] + " " + values[1] + "\n2 " + values[2] + " " + values[3] + "\nEND_DATA\n";
+        const TCgats chart(text.data(), text.size());
+        ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+        bool percent = false;
+        for (const std::string& v : values)
+            percent = percent || cNumber(v) > 2.0;
+        const double scale = percent ? 100.0 : 1.0;
+        for (int sample = 0; sample < 2; ++sample) {
+            double spectrum[2];
+            ASSERT_EQ(chart.GetSpectrum(0, sample, spectrum), 0);
+            for (int band = 0; band < 2; ++band)
+                EXPECT_EQ(spectrum[band], cNumber(values[static_cast<std::size_t>(2 * sample + band)]) / scale)
+                    << text;
+        }
+    }
+}
+
 } // namespace
