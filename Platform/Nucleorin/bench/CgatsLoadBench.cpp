@@ -7,8 +7,8 @@
 // - cold: the first load of a fresh process, the median of three processes for each reader, one
 //   reader a process: its CPU time, its page faults, and its peak memory above that of a
 //   process that loads nothing.
-// The counters give our time per patch, the ratio of our time to theirs and of our peak memory
-// to theirs.
+// The counters give our time per patch (warm, also as a ratio to that of the 10,000-patch chart
+// loaded after each load), the ratio of our time to theirs and of our peak memory to theirs.
 #include <benchmark/benchmark.h>
 
 #include <Nucleorin/TCgats.h>
@@ -227,7 +227,12 @@ void LoadAndReadEveryValue(benchmark::State& state)
     // LittleCMS refuses more than 32,766 patches.
     const bool lcmsLoads = loadLittleCms(path) >= 0;
     const int patches = loadOurs(path);
-    std::vector<double> ours, ratios;
+    // Our time per patch against that of the 10,000-patch chart, loaded right after each load
+    // of a chart at least as large.
+    const std::string reference = generatedChart(10000);
+    const int referencePatches = loadOurs(reference);
+    const bool compare = referencePatches > 0 && patches >= referencePatches;
+    std::vector<double> ours, ratios, perPatch;
     long faults = 0;
     for (auto _ : state) {
         const long f0 = minorFaults();
@@ -238,9 +243,14 @@ void LoadAndReadEveryValue(benchmark::State& state)
         if (lcmsLoads)
             loadLittleCms(path);
         const double t2 = threadSeconds();
+        if (compare)
+            loadOurs(reference);
+        const double t3 = threadSeconds();
         ours.push_back(t1 - t0);
         if (t2 > t1)
             ratios.push_back((t1 - t0) / (t2 - t1));
+        if (compare && t3 > t2)
+            perPatch.push_back((t1 - t0) / patches / ((t3 - t2) / referencePatches));
         state.SetIterationTime(t1 - t0);
     }
     // Interleaved too: a load of nothing, of ours, of theirs, three times.
@@ -263,6 +273,8 @@ void LoadAndReadEveryValue(benchmark::State& state)
     state.counters["patches"] = patches;
     state.counters["us_per_patch"] = patches > 0 ? 1e6 * median(ours) / patches : 0;
     state.counters["ratio_to_lcms"] = lcmsLoads ? median(ratios) : 0;
+    if (compare)
+        state.counters["per_patch_vs_10k"] = median(perPatch);
     state.counters["faults_per_load"] = static_cast<double>(faults) / iterations;
     state.counters["cold_us_per_patch"] = patches > 0 ? cold[1].cpuUs / patches : 0;
     state.counters["cold_ratio_to_lcms"] = lcmsLoads && cold[2].cpuUs > 0 ? cold[1].cpuUs / cold[2].cpuUs : 0;
