@@ -1,9 +1,14 @@
 // Loading CGATS files and taking every value as a number, beside LittleCMS's IT8 reader on the
 // same files: FOGRA39L.ti3 and generated charts of 1,000 to 100,000 patches with SAMPLE_ID,
-// CMYK, Lab and 36 spectral bands. Each run of ours is followed by one of LittleCMS, so that both
-// see the same machine; the counters give the ratio of our time to theirs, the time per patch,
-// the minor page faults of our load, and the peak memory of a fresh process that loads the file once, above that of one that loads
-// nothing, again as a ratio.
+// CMYK, Lab and 36 spectral bands. Two measures, each the same work for both readers:
+// - warm: in this process, after one untimed load of each, each load of ours is followed by one
+//   of LittleCMS, so that both see the same machine; times are the thread's CPU time and the
+//   medians over the loads (the machine may be shared), page faults those of our loads;
+// - cold: the first load of a fresh process, the median of three processes for each reader, one
+//   reader a process: its CPU time, its page faults, and its peak memory above that of a
+//   process that loads nothing.
+// The counters give our time per patch (warm, also as a ratio to that of the 10,000-patch chart
+// loaded after each load), the ratio of our time to theirs and of our peak memory to theirs.
 #include <benchmark/benchmark.h>
 
 #include <Nucleorin/TCgats.h>
@@ -14,8 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,24 +129,13 @@ long peakKbSinceExec()
     return -1;
 }
 
-// A child started with HALVORN_CGATS_BENCH_LOAD=ours|lcms|none, HALVORN_CGATS_BENCH_FILE and
-// HALVORN_CGATS_BENCH_FD loads the file once before main, writes its peak memory to the descriptor
-// and exits: a fresh process image, so that its peak holds nothing of the parent's runs.
-const bool kIsChild = [] {
-    const char* what = std::getenv("HALVORN_CGATS_BENCH_LOAD");
-    const char* file = std::getenv("HALVORN_CGATS_BENCH_FILE");
-    const char* fd = std::getenv("HALVORN_CGATS_BENCH_FD");
-    if (!what || !file || !fd)
-        return false;
-    const std::string w = what;
-    if (w == "ours")
-        loadOurs(file);
-    else if (w == "lcms")
-        loadLittleCms(file);
-    const std::string peak = std::to_string(peakKbSinceExec());
-    const ssize_t written = write(std::atoi(fd), peak.data(), peak.size());
-    _exit(written == static_cast<ssize_t>(peak.size()) ? 0 : 1);
-}();
+// CPU time of this thread in seconds: user and system time, page faults included.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Minor page faults of this process so far: fresh pages that a load touches, which cost far more
 // than the parsing on some machines.
@@ -150,12 +146,44 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// Peak resident memory in kB of a fresh process that loads the file once ("none": nothing).
-long childPeakKb(const char* what, const std::string& path)
+// A child started with HALVORN_CGATS_BENCH_LOAD=ours|lcms|none, HALVORN_CGATS_BENCH_FILE and
+// HALVORN_CGATS_BENCH_FD loads the file once before main, writes its peak memory (kB), the CPU
+// time (us) and page faults of the load to the descriptor and exits: a fresh process image, so
+// that nothing of the parent's runs is in its figures.
+const bool kIsChild = [] {
+    const char* what = std::getenv("HALVORN_CGATS_BENCH_LOAD");
+    const char* file = std::getenv("HALVORN_CGATS_BENCH_FILE");
+    const char* fd = std::getenv("HALVORN_CGATS_BENCH_FD");
+    if (!what || !file || !fd)
+        return false;
+    const std::string w = what;
+    const long f0 = minorFaults();
+    const double t0 = threadSeconds();
+    if (w == "ours")
+        loadOurs(file);
+    else if (w == "lcms")
+        loadLittleCms(file);
+    const double t1 = threadSeconds();
+    const long f1 = minorFaults();
+    const std::string report = std::to_string(peakKbSinceExec()) + ' ' +
+                               std::to_string(static_cast<long>(1e6 * (t1 - t0))) + ' ' +
+                               std::to_string(f1 - f0);
+    const ssize_t written = write(std::atoi(fd), report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+}();
+
+struct ColdLoad {
+    double peakKb = -1;
+    double cpuUs = -1;
+    double faults = -1;
+};
+
+// The figures of a fresh process that loads the file once ("none": nothing).
+ColdLoad coldLoad(const char* what, const std::string& path)
 {
     int channel[2];
     if (pipe(channel) != 0)
-        return -1;
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
@@ -166,12 +194,27 @@ long childPeakKb(const char* what, const std::string& path)
         _exit(127);
     }
     close(channel[1]);
-    char buffer[32] = {};
+    char buffer[96] = {};
     const ssize_t got = read(channel[0], buffer, sizeof buffer - 1);
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::strtol(buffer, nullptr, 10) : -1;
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    char* p = buffer;
+    ColdLoad load;
+    for (double* figure : {&load.peakKb, &load.cpuUs, &load.faults})
+        *figure = static_cast<double>(std::strtol(p, &p, 10));
+    return load;
+}
+
+// The median: a shared machine's bursts of other work do not move it.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 void LoadAndReadEveryValue(benchmark::State& state)
@@ -181,38 +224,68 @@ void LoadAndReadEveryValue(benchmark::State& state)
         state.SkipWithError((path + " is missing").c_str());
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    double ours = 0;
-    double theirs = 0;
-    int patches = 0;
-    bool lcmsLoads = true;
+    // LittleCMS refuses more than 32,766 patches.
+    const bool lcmsLoads = loadLittleCms(path) >= 0;
+    const int patches = loadOurs(path);
+    // Our time per patch against that of the 10,000-patch chart, loaded right after each load
+    // of a chart at least as large.
+    const std::string reference = generatedChart(10000);
+    const int referencePatches = loadOurs(reference);
+    const bool compare = referencePatches > 0 && patches >= referencePatches;
+    std::vector<double> ours, ratios, perPatch;
     long faults = 0;
     for (auto _ : state) {
         const long f0 = minorFaults();
-        const auto t0 = Clock::now();
-        patches = loadOurs(path);
-        const auto t1 = Clock::now();
+        const double t0 = threadSeconds();
+        loadOurs(path);
+        const double t1 = threadSeconds();
         faults += minorFaults() - f0;
-        // LittleCMS refuses more than 32,766 patches.
-        lcmsLoads = loadLittleCms(path) >= 0;
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (lcmsLoads)
+            loadLittleCms(path);
+        const double t2 = threadSeconds();
+        if (compare)
+            loadOurs(reference);
+        const double t3 = threadSeconds();
+        ours.push_back(t1 - t0);
+        if (t2 > t1)
+            ratios.push_back((t1 - t0) / (t2 - t1));
+        if (compare && t3 > t2)
+            perPatch.push_back((t1 - t0) / patches / ((t3 - t2) / referencePatches));
+        state.SetIterationTime(t1 - t0);
     }
-    const double empty = static_cast<double>(childPeakKb("none", path));
-    const double oursKb = static_cast<double>(childPeakKb("ours", path)) - empty;
-    const double theirsKb = lcmsLoads ? static_cast<double>(childPeakKb("lcms", path)) - empty : 0;
+    // Interleaved too: a load of nothing, of ours, of theirs, three times.
+    std::array<ColdLoad, 3> cold; // none, ours, theirs
+    std::array<std::array<ColdLoad, 3>, 3> runs;
+    for (auto& run : runs) {
+        run[0] = coldLoad("none", path);
+        run[1] = coldLoad("ours", path);
+        run[2] = lcmsLoads ? coldLoad("lcms", path) : ColdLoad();
+    }
+    for (std::size_t who = 0; who < 3; ++who)
+        for (double ColdLoad::*figure : {&ColdLoad::peakKb, &ColdLoad::cpuUs, &ColdLoad::faults}) {
+            std::array<double, 3> v = {runs[0][who].*figure, runs[1][who].*figure, runs[2][who].*figure};
+            std::sort(v.begin(), v.end());
+            cold[who].*figure = v[1];
+        }
+    const double iterations = static_cast<double>(state.iterations());
+    const double oursKb = cold[1].peakKb - cold[0].peakKb;
+    const double theirsKb = cold[2].peakKb - cold[0].peakKb;
     state.counters["patches"] = patches;
-    state.counters["ratio_to_lcms"] = lcmsLoads && theirs > 0 ? ours / theirs : 0;
-    state.counters["us_per_patch"] = patches > 0 ? 1e6 * ours / state.iterations() / patches : 0;
-    state.counters["faults_per_load"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+    state.counters["us_per_patch"] = patches > 0 ? 1e6 * median(ours) / patches : 0;
+    state.counters["ratio_to_lcms"] = lcmsLoads ? median(ratios) : 0;
+    if (compare)
+        state.counters["per_patch_vs_10k"] = median(perPatch);
+    state.counters["faults_per_load"] = static_cast<double>(faults) / iterations;
+    state.counters["cold_us_per_patch"] = patches > 0 ? cold[1].cpuUs / patches : 0;
+    state.counters["cold_ratio_to_lcms"] = lcmsLoads && cold[2].cpuUs > 0 ? cold[1].cpuUs / cold[2].cpuUs : 0;
+    state.counters["cold_faults"] = cold[1].faults;
     state.counters["peak_kb"] = oursKb;
-    state.counters["peak_ratio_to_lcms"] = theirsKb > 0 ? oursKb / theirsKb : 0;
+    state.counters["peak_ratio_to_lcms"] = lcmsLoads && theirsKb > 0 ? oursKb / theirsKb : 0;
     if (!lcmsLoads)
         state.SetLabel("LittleCMS refuses the file");
 }
-// 0: FOGRA39L.ti3; 1 to 4: the generated charts.
-BENCHMARK(LoadAndReadEveryValue)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 0: FOGRA39L.ti3; 1 to 4: the generated charts. At least two seconds of our loads, so that a
+// large chart is timed over several loads like a small one.
+BENCHMARK(LoadAndReadEveryValue)->DenseRange(0, 4)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

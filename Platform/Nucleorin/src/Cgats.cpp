@@ -117,7 +117,10 @@ TCgats::TCgats(const char* path) : m_data(std::make_unique<Data>())
         return;
     }
     in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size), '\0');
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    Nucleorin::adviseHugePages(text.data(), text.capacity());
+    text.resize(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(text.data(), size)) {
         SetError(kCgatsErrorOpen, (std::string("cannot read ") + path).c_str());
         return;
@@ -335,17 +338,22 @@ const CgatsSet* setOf(const TCgats::Data& d, int set)
 }
 
 // Reads the numbers of the given columns of one sample, scaled by 1/divisor.
-int readColumns(const CgatsSet* s, int sample, const std::vector<int>& columns, double divisor, double* out)
+int readColumns(const CgatsSet* s, int sample, const int* columns, std::size_t count, double divisor, double* out)
 {
-    if (!s || !out || sample < 0 || sample >= s->nrSamples() || columns.empty())
+    if (!s || !out || sample < 0 || sample >= s->nrSamples() || count == 0)
         return kCgatsErrorArgument;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         double v;
         if (!Nucleorin::parseNumber(s->value(sample, columns[i]), v))
             return kCgatsErrorSyntax;
         out[i] = v / divisor;
     }
     return 0;
+}
+
+int readColumns(const CgatsSet* s, int sample, const std::vector<int>& columns, double divisor, double* out)
+{
+    return readColumns(s, sample, columns.data(), columns.size(), divisor, out);
 }
 
 } // namespace
@@ -500,7 +508,7 @@ int TCgats::SetInkSet(int inkSet)
 int TCgats::GetCoordinates(int set, int sample, double* values) const
 {
     const CgatsSet* s = setOf(*m_data, set);
-    const int r = readColumns(s, sample, s ? s->columns.process : std::vector<int>(), 1.0, values);
+    const int r = s ? readColumns(s, sample, s->columns.process, 1.0, values) : kCgatsErrorArgument;
     SetError(r);
     return r;
 }
@@ -508,7 +516,7 @@ int TCgats::GetCoordinates(int set, int sample, double* values) const
 int TCgats::GetSpotCoordinates(int set, int sample, double* values) const
 {
     const CgatsSet* s = setOf(*m_data, set);
-    const int r = readColumns(s, sample, s ? s->columns.spot : std::vector<int>(), 1.0, values);
+    const int r = s ? readColumns(s, sample, s->columns.spot, 1.0, values) : kCgatsErrorArgument;
     SetError(r);
     return r;
 }
@@ -517,7 +525,7 @@ int TCgats::GetLab(int set, int sample, double* lab) const
 {
     const CgatsSet* s = setOf(*m_data, set);
     const int r = s && s->columns.lab[0] >= 0
-                      ? readColumns(s, sample, std::vector<int>(s->columns.lab, s->columns.lab + 3), 1.0, lab)
+                      ? readColumns(s, sample, s->columns.lab, 3, 1.0, lab)
                       : kCgatsErrorMissing;
     SetError(r);
     return r;
@@ -527,7 +535,7 @@ int TCgats::GetXyz(int set, int sample, double* xyz) const
 {
     const CgatsSet* s = setOf(*m_data, set);
     const int r = s && s->columns.xyz[0] >= 0
-                      ? readColumns(s, sample, std::vector<int>(s->columns.xyz, s->columns.xyz + 3), 1.0, xyz)
+                      ? readColumns(s, sample, s->columns.xyz, 3, 1.0, xyz)
                       : kCgatsErrorMissing;
     SetError(r);
     return r;

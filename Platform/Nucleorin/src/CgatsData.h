@@ -4,6 +4,7 @@
 
 #include <Nucleorin/TCgats.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace Nucleorin {
+
+// Asks for huge pages behind the whole 2 MiB pages of a large buffer that is about to be
+// filled: filling it then takes one page fault every 2 MiB instead of one every 4 KiB, which
+// is much of a large chart's load time where page faults are dear. A hint only.
+void adviseHugePages(const void* data, std::size_t bytes);
 
 // Where the colour data of a set lives (column indices, -1 when absent).
 struct CgatsColumns {
@@ -28,23 +34,36 @@ struct CgatsColumns {
 };
 
 // The value texts of a data set, kept as written, one after another in one buffer: a large
-// chart costs its text and four bytes a value, not a string object a value.
+// chart costs its text and little more, not a string object a value. Where each text ends is
+// held in one byte a value, counted from the start of its block of 16 values (four bytes a
+// block); a set with a block of more than 255 bytes of text holds four bytes a value instead.
 class CgatsValues {
 public:
-    // The buffer's end offsets are 32-bit: a set's value texts stay below this size.
+    // The buffer's offsets are 32-bit: a set's value texts stay below this size.
     static constexpr std::size_t kMaxBytes = UINT32_MAX;
 
-    std::size_t size() const { return m_ends.size(); }
-    bool empty() const { return m_ends.empty(); }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
     std::string_view operator[](std::size_t i) const
     {
-        const std::uint32_t begin = i == 0 ? 0 : m_ends[i - 1];
-        return std::string_view(m_text.data() + begin, m_ends[i] - begin);
+        std::size_t begin, end;
+        if (m_wide) {
+            begin = i == 0 ? 0 : m_ends[i - 1];
+            end = m_ends[i];
+        } else {
+            const std::size_t base = m_bases[i / kBlock];
+            begin = i % kBlock == 0 ? base : base + m_shortEnds[i - 1];
+            end = base + m_shortEnds[i];
+        }
+        return std::string_view(m_text.data() + begin, end - begin);
     }
     void reserve(std::size_t values, std::size_t bytes)
     {
-        m_ends.reserve(values);
-        m_text.reserve(bytes);
+        reserveEnds(values);
+        if (bytes > m_text.capacity()) {
+            m_text.reserve(bytes);
+            adviseHugePages(m_text.data(), m_text.capacity());
+        }
     }
     // False, adding nothing, when the buffer would outgrow kMaxBytes.
     bool push_back(std::string_view value)
@@ -52,8 +71,7 @@ public:
         if (value.size() > kMaxBytes - m_text.size())
             return false;
         m_text.append(value);
-        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
-        return true;
+        return pushEnd(m_text.size());
     }
     // A reader that packs the value texts into a buffer of its own records where each ends
     // (false, adding nothing, beyond kMaxBytes) and hands the buffer over with adoptText once
@@ -62,10 +80,33 @@ public:
     {
         if (end > kMaxBytes)
             return false;
-        m_ends.push_back(static_cast<std::uint32_t>(end));
+        if (!m_wide) {
+            if (m_count % kBlock == 0)
+                m_bases.push_back(static_cast<std::uint32_t>(m_lastEnd));
+            const std::size_t offset = end - m_bases.back();
+            if (offset <= UINT8_MAX)
+                m_shortEnds.push_back(static_cast<std::uint8_t>(offset));
+            else
+                widen();
+        }
+        if (m_wide)
+            m_ends.push_back(static_cast<std::uint32_t>(end));
+        m_lastEnd = end;
+        ++m_count;
         return true;
     }
-    void reserveEnds(std::size_t values) { m_ends.reserve(values); }
+    void reserveEnds(std::size_t values)
+    {
+        m_reserved = values;
+        if (m_wide) {
+            m_ends.reserve(values);
+            adviseHugePages(m_ends.data(), m_ends.capacity() * sizeof(std::uint32_t));
+        } else {
+            m_shortEnds.reserve(values);
+            adviseHugePages(m_shortEnds.data(), m_shortEnds.capacity());
+            m_bases.reserve(values / kBlock + 1);
+        }
+    }
     // The texts of the recorded ends: the first `length` bytes of text. A buffer mostly of
     // other text (blanks, comments, later sets) is given back rather than held.
     void adoptText(std::string&& text, std::size_t length)
@@ -77,8 +118,27 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBlock = 16;
+
+    // Four bytes a value from here on.
+    void widen()
+    {
+        m_ends.reserve(std::max(m_reserved, m_count + 1));
+        for (std::size_t i = 0; i < m_count; ++i)
+            m_ends.push_back(m_bases[i / kBlock] + m_shortEnds[i]);
+        m_wide = true;
+        m_shortEnds = std::vector<std::uint8_t>();
+        m_bases = std::vector<std::uint32_t>();
+    }
+
     std::string m_text;
-    std::vector<std::uint32_t> m_ends;
+    std::size_t m_count = 0;
+    std::size_t m_lastEnd = 0;
+    std::size_t m_reserved = 0;
+    bool m_wide = false;
+    std::vector<std::uint8_t> m_shortEnds;
+    std::vector<std::uint32_t> m_bases; // where each block of kBlock values begins
+    std::vector<std::uint32_t> m_ends;  // when wide
 };
 
 struct CgatsSet {

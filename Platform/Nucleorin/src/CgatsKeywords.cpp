@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <NumberText/NumberText.h>
@@ -138,8 +139,51 @@ int spotChannel(std::string_view f)
 
 namespace Nucleorin {
 
+namespace {
+
+// A short plain decimal ("-12.345"): its value without a general conversion, else false. With
+// at most 2^53 as the digits' integer and at most 22 decimals both the integer and the power
+// of ten are exact doubles, so the one division rounds as a full conversion does.
+bool shortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d < 10) {
+            if (++count > 19)
+                return false;
+            digits = digits * 10 + d;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t(1) << 53) || decimals > 22)
+        return false;
+    const double v = decimals > 0 ? static_cast<double>(digits) / kPowers[decimals] : static_cast<double>(digits);
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool parseNumber(std::string_view text, double& value)
 {
+    if (!text.empty() && shortDecimal(text, value))
+        return true;
     double v;
     if (text.empty() || !NumberText::parseDouble(text, v) || !std::isfinite(v))
         return false;
@@ -171,6 +215,42 @@ double spectralWaveLength(std::string_view field)
     }
     return -1.0;
 }
+
+namespace {
+
+// Whether a value text is a number above 2. A short plain decimal whose whole part is not 2
+// says so by its digits (it is a finite number, and rounding cannot carry it across 2); any
+// other text is read as a number.
+bool aboveTwo(std::string_view text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const bool negative = i == 1 && text[0] == '-';
+    bool plain = text.size() <= 64;
+    bool digit = false;
+    bool point = false;
+    std::size_t wholeDigits = 0; // of the whole part, leading zeros left out
+    char leading = '0';
+    for (; i < text.size() && plain; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            if (!point && (wholeDigits > 0 || c != '0')) {
+                if (wholeDigits++ == 0)
+                    leading = c;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && digit && !(wholeDigits == 1 && leading == '2'))
+        return !negative && (wholeDigits > 1 || leading > '2');
+    double v;
+    return parseNumber(text, v) && v > 2.0;
+}
+
+} // namespace
 
 void classifyColumns(CgatsSet& set, const char* spectralNorm)
 {
@@ -266,8 +346,7 @@ void classifyColumns(CgatsSet& set, const char* spectralNorm)
         const int samples = set.nrSamples();
         for (int s = 0; s < samples && !percent; ++s)
             for (int col : c.spectral) {
-                double v;
-                if (parseNumber(set.value(s, col), v) && v > 2.0) {
+                if (aboveTwo(set.value(s, col))) {
                     percent = true;
                     break;
                 }

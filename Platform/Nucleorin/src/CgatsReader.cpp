@@ -1,5 +1,6 @@
 // The CGATS.17 reader: file identifier, header keywords (with KEYWORD declarations and
 // comments), data formats and data sets. Every count is checked against the text before use.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <NumberText/NumberText.h>
 
 #include "CgatsData.h"
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -439,6 +442,23 @@ bool Reader::run()
 } // namespace
 
 namespace Nucleorin {
+
+void adviseHugePages(const void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(1) << 21;
+    if (!data || bytes < kHuge)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    // Where the kernel has none to give, the buffer has small pages as before.
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 bool readCgats(const char* text, std::size_t length, TCgats::Data& data, std::string& identifier,
                int& errorCode, std::string& errorText)

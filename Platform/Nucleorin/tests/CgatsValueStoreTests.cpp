@@ -1,0 +1,138 @@
+// Value texts of a chart as numbers and as texts: every number as the C library reads its text,
+// and every text as written, whether the chart's values take one byte or four to index.
+#include <gtest/gtest.h>
+
+#include <Nucleorin/TCgats.h>
+
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <locale.h>
+
+namespace {
+
+// The text read by the C library in the "C" locale, whatever the process's locale.
+double cNumber(const std::string& text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+std::string chartText(const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text = "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+                       "SAMPLE_ID SAMPLE_NAME CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                       "NUMBER_OF_SETS " + std::to_string(rows.size()) + "\nBEGIN_DATA\n";
+    for (const auto& row : rows) {
+        for (std::size_t f = 0; f < row.size(); ++f)
+            text += (f == 1 || row[f].find(' ') != std::string::npos ? "\"" + row[f] + "\"" : row[f]) +
+                    (f + 1 < row.size() ? " " : "\n");
+    }
+    return text + "END_DATA\n";
+}
+
+// The chart read from a file and from a buffer gives every text and number as written.
+void expectValues(const std::vector<std::vector<std::string>>& rows)
+{
+    const std::string text = chartText(rows);
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "values.txt").string();
+    TestSupport::writeFile(path, text);
+    const TCgats fromFile(path.c_str());
+    const TCgats fromBuffer(text.data(), text.size());
+    for (const TCgats* chart : {&fromFile, &fromBuffer}) {
+        ASSERT_EQ(chart->GetErrorCode(), 0) << chart->GetErrorMsg();
+        ASSERT_EQ(chart->GetNrSamples(0), static_cast<int>(rows.size()));
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            const int sample = static_cast<int>(s);
+            for (int f = 0; f < 6; ++f) {
+                std::string value;
+                ASSERT_EQ(chart->GetField(0, sample, f, value), 0);
+                EXPECT_EQ(value, rows[s][static_cast<std::size_t>(f)]) << s << ' ' << f;
+            }
+            double cmyk[4];
+            ASSERT_EQ(chart->GetCoordinates(0, sample, cmyk), 0) << s;
+            for (int c = 0; c < 4; ++c) {
+                const std::string& written = rows[s][static_cast<std::size_t>(c) + 2];
+                const double expected = cNumber(written);
+                // Bit for bit: the sign of a zero too.
+                EXPECT_EQ(std::memcmp(&cmyk[c], &expected, sizeof expected), 0)
+                    << written << ": " << cmyk[c] << " for " << expected;
+            }
+        }
+    }
+}
+
+TEST(NucleorinCgatsValuesLocale, NumbersReadAsTheCLibraryReadsThem)
+{
+    // Short decimals, and those past an exact integer of digits or an exact power of ten.
+    const std::vector<std::string> numbers = {
+        "0", "-0", "+0.0", "-0.000", "1", "+1.5", ".5", "-.25", "5.", "007.250", "100", "0.1", "0.3",
+        "12.3456", "-59.99", "1.7976931348623157", "2.2250738585072014", "4.9406564584124654",
+        "9007199254740992", "9007199254740993", "-9007199254740995", "900719925474099.3",
+        "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+        "0.00000000000000000000001", "1.0000000000000000000001", "123456.7890123456789",
+        "0.1000000000000000055511151231257827", "1e3", "-2.5E-3", "0x10", "  7.5", "7.5  ", "99.99999999999999999"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        rows.push_back({std::to_string(i + 1), "n", numbers[i], numbers[(i + 7) % numbers.size()],
+                        numbers[(i + 13) % numbers.size()], numbers[(i + 21) % numbers.size()]});
+    expectValues(rows);
+}
+
+TEST(NucleorinCgatsValues, TextsOfAnyLengthReadBackAsWritten)
+{
+    // Short texts throughout, then from a later row on texts long enough that 16 values take
+    // more than 255 bytes, and long texts from the first row.
+    std::vector<std::vector<std::string>> laterLong, firstLong, empty;
+    for (int s = 0; s < 200; ++s) {
+        const std::string id = std::to_string(s + 1);
+        const std::string name = s < 150 ? "P" + id : std::string(40 + s % 300, static_cast<char>('a' + s % 26));
+        laterLong.push_back({id, name, std::to_string(s % 101), "0.5", "-1.25", id + ".75"});
+        firstLong.push_back({id, std::string(300 + s, 'x'), "1", "2", "3", "4"});
+        empty.push_back({id, "", "0", "0", "0", "0"});
+    }
+    expectValues(laterLong);
+    expectValues(firstLong);
+    expectValues(empty);
+}
+
+// Spectral values are percent as soon as one value read as a number exceeds 2.
+TEST(NucleorinCgatsValuesLocale, PercentSpectraFromTheFirstValueAboveTwo)
+{
+    const std::vector<std::vector<std::string>> charts = {
+        {"0.5", "1.9999999999999999999", "2", "-300"},
+        {"0.25", "2.0000000000000000001", "0002.000", "-2.5"},
+        {"0.5", "2.0000000000000005", "1", "0"},
+        {"0.5", "0.7", "00003", "1"},
+        {"0.5", "1e1", "1", "+1.5"},
+        {"-0", ".5", "10.", "1"},
+        {"2.5", "0.1", "0.2", "0.3"}};
+    for (const auto& values : charts) {
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID nm400 nm410\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 " +
+                           values[0] + " " + values[1] + "\n2 " + values[2] + " " + values[3] + "\nEND_DATA\n";
+        const TCgats chart(text.data(), text.size());
+        ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+        bool percent = false;
+        for (const std::string& v : values)
+            percent = percent || cNumber(v) > 2.0;
+        const double scale = percent ? 100.0 : 1.0;
+        for (int sample = 0; sample < 2; ++sample) {
+            double spectrum[2];
+            ASSERT_EQ(chart.GetSpectrum(0, sample, spectrum), 0);
+            for (int band = 0; band < 2; ++band)
+                EXPECT_EQ(spectrum[band], cNumber(values[static_cast<std::size_t>(2 * sample + band)]) / scale)
+                    << text;
+        }
+    }
+}
+
+} // namespace
