@@ -2,6 +2,7 @@
 // current sample, device values by the counter wheel, and the search by device values.
 #include <Ostrivo/TMTDb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 
@@ -306,8 +307,12 @@ int TMTDb::SearchSamples(int from, int to, const double* values, int count)
             Advance(v, place->step);
         else
             known = ValuesAt(s, v);
-        if (!known)
+        if (!known) {
+            // A place whose device values cannot be read has none for any of its patches.
+            if (place)
+                s = std::max(s, place->firstSample + place->nx * place->ny - 1);
             continue;
+        }
         double difference = 0.0;
         for (int k = 0; k < count; ++k)
             difference += std::fabs(v[static_cast<std::size_t>(k)] - values[k]);

@@ -262,6 +262,32 @@ TEST_F(OstrivoResourceChartTables, CounterWheelAndSearchInAnyLocale)
     EXPECT_EQ(sample, 4);
 }
 
+TEST_F(OstrivoResourceChartTables, SearchPassesOverAPlaceWithoutDeviceValues)
+{
+    // Place 1 (200 x 200 patches) has steps that are no numbers; place 2 follows it.
+    std::string keys = place(200, 200, "0 0", "x y");
+    keys.replace(keys.find("TAB1-PAG1-NLOC = 1"), 18, "TAB1-PAG1-NLOC = 2");
+    keys += "TAB1-PAG1-LOC2-PAT-NX = 3\nTAB1-PAG1-LOC2-PAT-NY = 1\nTAB1-PAG1-LOC2-PAT-DX = 8\n"
+            "TAB1-PAG1-LOC2-PAT-DY = 6\nTAB1-PAG1-LOC2-CMYK = \"10 0\"\nTAB1-PAG1-LOC2-DCMYK = \"0 30\"\n";
+    TMTDbRdb db(files(keys), "R", "Gretag EyeOne");
+    ASSERT_EQ(db.GetError(), 0);
+    ASSERT_EQ(db.GetNrSamples(), 40003);
+    const struct {
+        double values[2];
+        int found;
+    } searches[] = {{{10.0, 60.0}, 40002}, {{0.0, 0.0}, -1}};
+    for (const auto& s : searches) {
+        CapturedErrors errors;
+        int sample = -7;
+        EXPECT_EQ(db.FindSampleByDeviceValues(s.values, 2, &sample), s.found < 0 ? -1 : 0) << s.values[1];
+        if (s.found >= 0) {
+            EXPECT_EQ(sample, s.found);
+        }
+        // The unreadable place is reported once, not once per patch.
+        EXPECT_EQ(errors.lines.size(), 1u) << s.values[1];
+    }
+}
+
 TEST_F(OstrivoResourceChartTables, CurrentSampleAndPredicates)
 {
     TMTDbRdb db(files(place(3, 2, "0 0", "10 0")), "R", "Gretag EyeOne");

@@ -37,6 +37,7 @@ MeasurementsTable::MeasurementsTable(PatchList patches, std::vector<std::shared_
         if (!patch)
             throw LumidraException("Patch index out of range");
     determineDensityChannelIndex();
+    computeAverages();
 }
 
 MeasurementsTable::MeasurementsTable(const MeasurementsTable&) = default;
@@ -100,7 +101,53 @@ double MeasurementsTable::getToneValue(const ScreenTechnology& technology, DotPo
     return getToneValue(static_cast<std::uint32_t>(found - m_patches.begin()), formula);
 }
 
+const MeasurementsTable::Averages* MeasurementsTable::averagesOf(PatchType type, bool protection) const
+{
+    if (type < 0 || type >= kAveragedTypes)
+        return nullptr;
+    return &m_averages[type][protection ? 1 : 0];
+}
+
+void MeasurementsTable::computeAverages()
+{
+    // Paper first: the Lab averages are relative to the paper's XYZ average.
+    for (const PatchType type : {Paper, Solid, SolidQOR})
+        for (const bool protection : {false, true}) {
+            Averages& averages = m_averages[type][protection ? 1 : 0];
+            try {
+                averages.density = computeAverageDensity(type, protection);
+            } catch (const LumidraException&) {
+            }
+            try {
+                averages.xyz = computeAverageXYZ(type, protection);
+            } catch (const LumidraException&) {
+            }
+            try {
+                averages.lab = computeAverageLab(type, protection);
+            } catch (const LumidraException&) {
+            }
+        }
+}
+
 double MeasurementsTable::getAverageDensity(PatchType type, bool protection) const
+{
+    const Averages* averages = averagesOf(type, protection);
+    return averages && averages->density ? *averages->density : computeAverageDensity(type, protection);
+}
+
+XYZValue MeasurementsTable::getAverageXYZ(PatchType type, bool protection) const
+{
+    const Averages* averages = averagesOf(type, protection);
+    return averages && averages->xyz ? *averages->xyz : computeAverageXYZ(type, protection);
+}
+
+LabValue MeasurementsTable::getAverageLab(PatchType type, bool protection) const
+{
+    const Averages* averages = averagesOf(type, protection);
+    return averages && averages->lab ? *averages->lab : computeAverageLab(type, protection);
+}
+
+double MeasurementsTable::computeAverageDensity(PatchType type, bool protection) const
 {
     const auto indices = findAllPatchIndices(type, protection);
     if (indices.empty())
@@ -111,7 +158,7 @@ double MeasurementsTable::getAverageDensity(PatchType type, bool protection) con
     return sum / static_cast<double>(indices.size());
 }
 
-XYZValue MeasurementsTable::getAverageXYZ(PatchType type, bool protection) const
+XYZValue MeasurementsTable::computeAverageXYZ(PatchType type, bool protection) const
 {
     const auto indices = findAllPatchIndices(type, protection);
     if (indices.empty())
@@ -127,7 +174,7 @@ XYZValue MeasurementsTable::getAverageXYZ(PatchType type, bool protection) const
     return {sum.X / count, sum.Y / count, sum.Z / count};
 }
 
-LabValue MeasurementsTable::getAverageLab(PatchType type, bool protection) const
+LabValue MeasurementsTable::computeAverageLab(PatchType type, bool protection) const
 {
     const auto indices = findAllPatchIndices(type, protection);
     if (indices.empty())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <Colvarin/Library.h>
@@ -54,6 +55,20 @@ private:
     LabValue getLab(std::uint32_t index) const;
     double getNumberOfPixelsInScreenCell() const;
     void determineDensityChannelIndex();
+    // Averages of the paper and solid patches, which every tone value is relative to: worked out
+    // once when the table is built. An average that cannot be had is left empty and worked out
+    // (and its error thrown) when asked for.
+    struct Averages {
+        std::optional<double> density;
+        std::optional<XYZValue> xyz;
+        std::optional<LabValue> lab;
+    };
+    static constexpr int kAveragedTypes = 3; // Paper, Solid, SolidQOR
+    const Averages* averagesOf(PatchType type, bool protection) const;
+    void computeAverages();
+    double computeAverageDensity(PatchType type, bool protection) const;
+    XYZValue computeAverageXYZ(PatchType type, bool protection) const;
+    LabValue computeAverageLab(PatchType type, bool protection) const;
 
     PatchList m_patches;
     std::vector<std::shared_ptr<TOneMeasurement>> m_measurements;
@@ -62,6 +77,7 @@ private:
     std::int32_t m_screenRuling = 0;
     std::int32_t m_densityChannelIndex = -1;
     std::int32_t m_densityStandard = 0;
+    Averages m_averages[kAveragedTypes][2];
 };
 
 } // namespace Lumidra
