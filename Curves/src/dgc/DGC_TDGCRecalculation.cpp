@@ -154,6 +154,11 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
     const int count = curve.GetSegmentCount();
     records.resize(6 * static_cast<std::size_t>(std::max(count, 1)));
     curve.WriteSegments(records.data());
+    // Both file forms store no end for the last segment of the compensation chain: it ends at
+    // 100. A fit whose points stop short of 100 (pairs outside the tone range) is kept so, so that
+    // the record evaluates as the file written from it does.
+    if (oneBlock && count > 0 && !(records[6 * static_cast<std::size_t>(count - 1) + 1] >= 100.0))
+        records[6 * static_cast<std::size_t>(count - 1) + 1] = 100.0;
     LastChainLength = count;
     return oneBlock ? MakeSegmentBlock(records.data(), count)
                     : RefillSegmentChain(&SpareDotGainNodes, records.data(), count);

@@ -2,6 +2,7 @@
 #include "strategy/QRTStrategy.h"
 
 #include <new>
+#include <string>
 
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
@@ -31,6 +32,25 @@ const char kCurve[] = "Curve";
 std::string Name(const DOMElement* element)
 {
     return element ? FromXMLText(element->getTagName()) : std::string();
+}
+
+// Whether text other than blanks stands beside elements under node: a transfer curve set holds
+// elements only, and such text would not keep its place when the pretty printer lays the file
+// out again.
+bool HasTextBesideElements(const xercesc::DOMNode* node)
+{
+    bool hasElement = false, hasText = false;
+    for (const xercesc::DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+        const auto type = child->getNodeType();
+        if (type == xercesc::DOMNode::ELEMENT_NODE) {
+            hasElement = true;
+            if (HasTextBesideElements(child))
+                return true;
+        } else if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE) {
+            hasText = hasText || FromXMLText(child->getNodeValue()).find_first_not_of(" \t\r\n") != std::string::npos;
+        }
+    }
+    return hasElement && hasText;
 }
 
 TCurve* ReadQRT(const char* bytes, size_t size, const std::string&, Sarnith_TResourceMgr* manager)
@@ -68,6 +88,13 @@ DGC_TQRTStrategy::DGC_TQRTStrategy(const char* bytes, Sarnith_TResourceMgr* mana
 {
     if (status != 0 || (manager && manager->GetLastError() != 0))
         return;
+    if (rootElement && HasTextBesideElements(rootElement)) {
+        LogError("Invalid QRT format: text between the elements");
+        status = -53;
+        if (manager)
+            manager->SetLastError(-53);
+        return;
+    }
     ResetVersion();
     if (!CheckFileVersion({"transfer curve set", "transfer curve set", 2, "2.0", ""}))
         return;

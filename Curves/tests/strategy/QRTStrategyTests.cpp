@@ -1,10 +1,13 @@
 // Import of transfer curve set files.
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <Sarnith/Exception.h>
 #include <Sarnith/Resource.h>
+#include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
 
 #include "StrategyTestSupport.h"
@@ -283,6 +286,50 @@ TEST_F(SarnithStrategyQRTStrategyTest, EmptySeparationTextIsNotProperlyLoaded)
     EXPECT_EQ(strategy.GetResourceOfNode(empty, Context("x")), nullptr);
     EXPECT_TRUE(HasLine("The curve resource \"\" was not properly loaded!", SARNITH_SEVERITY_ERROR));
     EXPECT_EQ(SarnithGetLastError(lib), -52);
+}
+
+std::string WrittenQrt(DGC_TQRTStrategy& strategy)
+{
+    char* buffer = nullptr;
+    const int size = strategy.WriteByteStream(&buffer);
+    std::string bytes = buffer && size > 0 ? std::string(buffer, static_cast<size_t>(size)) : std::string();
+    std::free(buffer);
+    return bytes;
+}
+
+// Text beside the elements of a transfer curve set is no part of the format and would move on
+// every save (the pretty printer lays it out anew): such a file is refused. Blank layout between
+// the elements is kept, and that file writes what it reads back.
+TEST_F(SarnithStrategyQRTStrategyTest, TextBetweenTheElementsIsRefused)
+{
+    const std::string laidOut = "<?xml version=\"1.0\"?>\n<TransferCurveSet version=\"1.0\">\n"
+                                "  <TransferCurve Separation=\"Cyan\" Curve=\"0 0 0.5 0.7 1 1\"/>\n%s"
+                                "  <Group><TransferCurve Separation=\"Black\" Curve=\"0 0 1 1\"/>%s</Group>\n"
+                                "</TransferCurveSet>\n";
+    auto with = [&laidOut](const std::string& between, const std::string& inGroup) {
+        std::string text = laidOut;
+        text.replace(text.find("%s"), 2, between);
+        text.replace(text.find("%s"), 2, inGroup);
+        return text;
+    };
+    for (const auto& [between, inGroup] : std::vector<std::pair<std::string, std::string>>{
+             {")  ", ""}, {"", " x "}, {"<![CDATA[y]]>", ""}}) {
+        lib->ClearLastError();
+        DGC_TQRTStrategy strategy(with(between, inGroup).c_str(), lib);
+        EXPECT_EQ(strategy.GetStatus(), -53) << between << inGroup;
+        EXPECT_EQ(SarnithGetLastError(lib), -53);
+        EXPECT_TRUE(HasLine("Invalid QRT format: text between the elements", SARNITH_SEVERITY_ERROR));
+    }
+
+    lib->ClearLastError();
+    DGC_TQRTStrategy strategy(with("\n\t \n", " ").c_str(), lib);
+    ASSERT_EQ(strategy.GetStatus(), 0);
+    EXPECT_NEAR(strategy.GetCompensationValue(50, Context("Cyan")), At50(70), 1e-9);
+    const std::string first = WrittenQrt(strategy);
+    ASSERT_FALSE(first.empty());
+    DGC_TQRTStrategy again(first.c_str(), lib);
+    ASSERT_EQ(again.GetStatus(), 0);
+    EXPECT_EQ(WrittenQrt(again), first);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Processes on ICC profiles through LittleCMS: device values to Lab (absolute colorimetric, so
 // a print process gives its colours as measured) and the profile's own inverse.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -102,7 +104,21 @@ public:
             }
             cmsDoTransform(m_toLab, in.data(), lab + 3 * s, 1);
         }
-        return true;
+        // A corrupt profile (a tone curve or table that overflows) makes LittleCMS give
+        // infinities or NaN: that is no colour.
+        return std::all_of(lab, lab + 3 * count, [](double v) { return std::isfinite(v); });
+    }
+
+    // Whether the paper and the full solid of every channel convert to colours.
+    bool convertsCorners() const
+    {
+        double lab[6];
+        const std::vector<double> device = [this] {
+            std::vector<double> d(static_cast<std::size_t>(2 * m_format.channels), 1.0);
+            std::fill(d.begin() + m_format.channels, d.end(), 0.0);
+            return d;
+        }();
+        return toLab(device.data(), lab, 2);
     }
 
     bool fromLabDirect(const double* lab, double* device, int count) const override
@@ -112,6 +128,8 @@ public:
         std::vector<double> out(static_cast<std::size_t>(m_format.channels));
         for (int s = 0; s < count; ++s) {
             cmsDoTransform(m_fromLab, lab + 3 * s, out.data(), 1);
+            if (!std::all_of(out.begin(), out.end(), [](double v) { return std::isfinite(v); }))
+                return false;
             for (int c = 0; c < m_format.channels; ++c) {
                 double v = out[static_cast<std::size_t>(c)] / m_format.scale;
                 v = v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
@@ -206,7 +224,7 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
     auto process = std::make_shared<IccProcess>(std::move(description), profile, format);
     std::copy(bytes.begin(), bytes.begin() + 128, process->m_header.begin());
     process->m_bytes = std::move(bytes);
-    if (!process->usable()) {
+    if (!process->usable() || !process->convertsCorners()) {
         fail(TCMS::kErrData,
              "the ICC profile of process " + process->description().name + " converts to no colour");
         return nullptr;

@@ -463,7 +463,8 @@ int TCMS_ProcFromLAB(const TProcPtr& p, bool clip, const double* lab, double* de
             if (!(allFree && p->fromLabDirect(&target[0], out, 1)))
                 std::fill(out, out + n, 0.5);
             double reached[3];
-            p->toLab(out, reached, 1);
+            if (!p->toLab(out, reached, 1))
+                return fail(TCMS::kErrConversion, "process " + p->description().name + " cannot convert");
             double err = deltaE(target, {reached[0], reached[1], reached[2]}, 0);
             const bool tableOnly = p->forceB2A && allFree && p->gridPoints(false) > 0;
             if (!tableOnly && (!allFree || err > 0.5)) {
@@ -477,7 +478,9 @@ int TCMS_ProcFromLAB(const TProcPtr& p, bool clip, const double* lab, double* de
             if (err > 1.0 && !tableOnly)
                 outOfGamut = true;
             if (labOut) {
-                p->toLab(out, reached, 1);
+                if (!p->toLab(out, reached, 1))
+                    return fail(TCMS::kErrConversion,
+                                "process " + p->description().name + " cannot convert");
                 std::copy(reached, reached + 3, labOut + 3 * s);
             }
             if (progress && progress(s + 1, count) != 0)

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <lcms2.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -233,6 +236,64 @@ TEST(ColvarinProcesses, MalformedDescriptionsAreRefused)
         EXPECT_FALSE(TCMS_Init(root.str(), "", &error, true, false)) << text;
         EXPECT_EQ(error.code, TCMS::kErrData) << text;
     }
+}
+
+// The bytes of an RGB matrix/shaper profile (sRGB primaries, D50) with the parametric tone
+// curve of the given ICC type on every channel.
+std::vector<unsigned char> rgbProfile(int type, const std::vector<double>& parameters)
+{
+    const cmsCIExyY white{0.3457, 0.3585, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, type, parameters.data());
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    std::vector<unsigned char> bytes;
+    if (profile && cmsSaveProfileToMem(profile, nullptr, &size)) {
+        bytes.resize(size);
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+    }
+    if (profile)
+        cmsCloseProfile(profile);
+    return bytes;
+}
+
+// A corrupt sRGB profile (its tone curves' parameters damaged) on which LittleCMS gives
+// infinities and NaN for every colour: it is refused on opening, never handed out as colours.
+TEST(ColvarinProcesses, ProfileConvertingToNoColourIsRefused)
+{
+    const std::vector<unsigned char> good = rgbProfile(1, {2.2});
+    ASSERT_FALSE(good.empty());
+    const TProcPtr process = TCMS_ProcNewFromICCData(demo(), good.data(), good.size(), "gamma");
+    ASSERT_TRUE(process) << TCMS_GetLastError();
+    const double device[6] = {1.0, 1.0, 1.0, 0.25, 0.25, 0.25};
+    double lab[6];
+    ASSERT_EQ(TCMS_ProcToLAB(process, device, lab, nullptr, 2), 0);
+    // White is the profile's white; a quarter on a gamma of 2.2 is Y = 0.25^2.2 of it.
+    EXPECT_NEAR(lab[0], 100.0, 0.05);
+    EXPECT_NEAR(lab[3], 116.0 * std::cbrt(std::pow(0.25, 2.2)) - 16.0, 0.2);
+
+    const std::string corrupt = TestSupport::readFile(TestSupport::sourceDir() /
+                                                      "Platform/Colvarin/fuzz/icc-corpus/infinite-tone-curve.icc");
+    ASSERT_FALSE(corrupt.empty());
+    {
+        // The profile's own conversion in LittleCMS is no colour.
+        cmsHPROFILE profile = cmsOpenProfileFromMem(corrupt.data(), static_cast<cmsUInt32Number>(corrupt.size()));
+        ASSERT_TRUE(profile);
+        cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+        cmsHTRANSFORM t = cmsCreateTransform(profile, TYPE_RGB_DBL, labProfile, TYPE_Lab_DBL,
+                                             INTENT_ABSOLUTE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        ASSERT_TRUE(t);
+        double rgb[3] = {1.0, 1.0, 1.0}, out[3];
+        cmsDoTransform(t, rgb, out, 1);
+        EXPECT_FALSE(std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]));
+        cmsDeleteTransform(t);
+        cmsCloseProfile(labProfile);
+        cmsCloseProfile(profile);
+    }
+    EXPECT_FALSE(TCMS_ProcNewFromICCData(demo(), corrupt.data(), corrupt.size(), "corrupt"));
+    EXPECT_EQ(TCMS_GetLastErrorCode(), TCMS::kErrData);
 }
 
 } // namespace
