@@ -25,12 +25,42 @@
 #     sanitizer reports. Libraries and programs keep the build type's -g. Set it to -g to debug
 #     a test's variables.
 #
+#   - HALVORN_UNITY_BUILD (ON): each test program compiles its sources in batches of
+#     HALVORN_UNITY_BATCH_SIZE files (CMake's unity build), so that the headers a batch shares
+#     are parsed once. A file that must be compiled alone carries SKIP_UNITY_BUILD_INCLUSION
+#     in its program's CMakeLists.txt, with the reason. OFF compiles every file on its own
+#     (to check that each file includes what it uses).
+#
 #   halvorn_test_objects(<target>)
 #     Gives a target of test code the test debug-information level.
+#
+#   halvorn_unity_build(<target>)
+#     Compiles a target of two or more sources as a unity build when HALVORN_UNITY_BUILD is on
+#     (every test program; the object libraries of internal sources that tests and fuzz entries
+#     link, such as KastrelObjects, call it themselves).
 
 option(HALVORN_TEST_PCH "Precompile the headers of the test programs" OFF)
 set(HALVORN_TEST_DEBUG_INFO "-g1" CACHE STRING
   "Debug-information option of test objects in Debug and RelWithDebInfo builds (libraries keep -g)")
+
+option(HALVORN_UNITY_BUILD "Compile the test programs in batches of sources (unity build)" ON)
+set(HALVORN_UNITY_BATCH_SIZE 8 CACHE STRING "Number of sources compiled together in a unity build")
+
+function(halvorn_unity_build target)
+  # A target of one source gains nothing from a batch.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(LENGTH sources count)
+  if(HALVORN_UNITY_BUILD AND count GREATER 1)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${HALVORN_UNITY_BATCH_SIZE})
+    # GCC takes an included source for a header and warns that a test class derives from a
+    # fixture of the anonymous namespace (harmless: it is the same translation unit).
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
 
 function(halvorn_test_objects target)
   if(HALVORN_TEST_DEBUG_INFO)
@@ -63,6 +93,7 @@ function(halvorn_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} halvorn_warnings)
   halvorn_test_objects(${name})
+  halvorn_unity_build(${name})
   if(HALVORN_TEST_PCH)
     if(ARG_QT)
       target_precompile_headers(${name} REUSE_FROM HalvornQtTestPch)

@@ -26,11 +26,6 @@ using namespace BrimtalTest;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 class BrimtalCurveSetHistory : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,7 +65,7 @@ std::string cyanStrategy(const std::string& curve)
            cyan.GetInkBookName() + "\" inkName=\"" + cyan.GetInkName() + "\">" + curve + "</ink></strategy>";
 }
 
-std::string recordXml(const char* tag, const std::string& dateTime, const std::string& attrs,
+std::string historyRecordXml(const char* tag, const std::string& dateTime, const std::string& attrs,
                       const std::string& strategy = cyanStrategy("<NONE/>"),
                       const std::string& actionDate = "")
 {
@@ -83,10 +78,10 @@ std::string historyXml(const std::string& records)
     return "<history>" + records + "</history>";
 }
 
-const char* const kPlain = "type=\"CurveChanges\" graybalanceAim=\"NONE\" status=\"0\"";
-const std::string kDate1 = "2023-11-14T22:13:20+0.000001";
-const std::string kDate2 = "2023-11-14T22:13:21+0.000000";
-const std::string kDate3 = "2023-11-14T22:13:22+0.000500";
+const char* const kPlainAction = "type=\"CurveChanges\" graybalanceAim=\"NONE\" status=\"0\"";
+const std::string kHistoryDate1 = "2023-11-14T22:13:20+0.000001";
+const std::string kHistoryDate2 = "2023-11-14T22:13:21+0.000000";
+const std::string kHistoryDate3 = "2023-11-14T22:13:22+0.000500";
 
 long long idOf(const std::string& dateTime)
 {
@@ -125,7 +120,7 @@ TEST_F(BrimtalCurveSetHistory, RecordFieldsAndFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write("record", historyXml(recordXml("lastRecord", kDate1, c.attrs) + recordXml("record", kDate1, c.attrs)));
+        write("record", historyXml(historyRecordXml("lastRecord", kHistoryDate1, c.attrs) + historyRecordXml("record", kHistoryDate1, c.attrs)));
         EXPECT_EQ(load("record"), c.result) << events();
         if (c.message) {
             EXPECT_TRUE(contains(events(), c.message)) << events();
@@ -135,7 +130,7 @@ TEST_F(BrimtalCurveSetHistory, RecordFieldsAndFailures)
         }
         ASSERT_EQ(history().GetNumRecords(), 1u);
         const CVCALC_CHistory_element* record = history().GetRecord(0u);
-        EXPECT_EQ(record->GetID().count(), idOf(kDate1));
+        EXPECT_EQ(record->GetID().count(), idOf(kHistoryDate1));
         EXPECT_EQ(record->GetActionType(), 2);
         EXPECT_TRUE(record->IsCompleted());
         EXPECT_EQ(record->GetSetupID().count(), -7);
@@ -151,10 +146,10 @@ TEST_F(BrimtalCurveSetHistory, RecordFieldsAndFailures)
 
 TEST_F(BrimtalCurveSetHistory, MissingDateTimes)
 {
-    write("dates", historyXml("<record><action " + std::string(kPlain) + " dateTime=\"" + kDate1 + "\"/></record>"));
+    write("dates", historyXml("<record><action " + std::string(kPlainAction) + " dateTime=\"" + kHistoryDate1 + "\"/></record>"));
     EXPECT_EQ(load("dates"), -516);
     EXPECT_TRUE(contains(events(), "required attribute 'datTime' not available")) << events();
-    write("dates", historyXml("<record dateTime=\"" + kDate1 + "\"><action " + kPlain + "/></record>"));
+    write("dates", historyXml("<record dateTime=\"" + kHistoryDate1 + "\"><action " + kPlainAction + "/></record>"));
     EXPECT_EQ(load("dates"), -516);
     EXPECT_TRUE(contains(events(), "required attribute 'dateTime' not available")) << events();
 }
@@ -169,21 +164,21 @@ TEST_F(BrimtalCurveSetHistory, IdentifiersAndActiveRecord)
         bool invalidActiveLine;
     };
     const Case cases[] = {
-        {"the action's date wins", recordXml("lastRecord", kDate1, kPlain, "", kDate2) +
-                                       recordXml("record", kDate1, kPlain, "", kDate2),
-         {idOf(kDate2)}, idOf(kDate2), false},
-        {"duplicates renumbered", recordXml("lastRecord", kDate1, kPlain) + recordXml("record", kDate1, kPlain) +
-                                      recordXml("record", kDate1, kPlain) + recordXml("record", kDate2, kPlain),
-         {idOf(kDate1), idOf(kDate1) + 1, idOf(kDate2)}, idOf(kDate1) + 1, false},
-        {"last record of unknown identifier", recordXml("lastRecord", kDate3, kPlain) +
-                                                  recordXml("record", kDate2, kPlain) + recordXml("record", kDate1, kPlain),
-         {idOf(kDate1), idOf(kDate2)}, idOf(kDate1), true},
-        {"no last record", recordXml("record", kDate1, kPlain) + recordXml("record", kDate2, kPlain),
-         {idOf(kDate1), idOf(kDate2)}, idOf(kDate2), true},
-        {"the last of two lastRecords wins", recordXml("lastRecord", kDate2, kPlain) +
-                                                 recordXml("lastRecord", kDate1, kPlain) +
-                                                 recordXml("record", kDate1, kPlain) + recordXml("record", kDate2, kPlain),
-         {idOf(kDate1), idOf(kDate2)}, idOf(kDate1), false},
+        {"the action's date wins", historyRecordXml("lastRecord", kHistoryDate1, kPlainAction, "", kHistoryDate2) +
+                                       historyRecordXml("record", kHistoryDate1, kPlainAction, "", kHistoryDate2),
+         {idOf(kHistoryDate2)}, idOf(kHistoryDate2), false},
+        {"duplicates renumbered", historyRecordXml("lastRecord", kHistoryDate1, kPlainAction) + historyRecordXml("record", kHistoryDate1, kPlainAction) +
+                                      historyRecordXml("record", kHistoryDate1, kPlainAction) + historyRecordXml("record", kHistoryDate2, kPlainAction),
+         {idOf(kHistoryDate1), idOf(kHistoryDate1) + 1, idOf(kHistoryDate2)}, idOf(kHistoryDate1) + 1, false},
+        {"last record of unknown identifier", historyRecordXml("lastRecord", kHistoryDate3, kPlainAction) +
+                                                  historyRecordXml("record", kHistoryDate2, kPlainAction) + historyRecordXml("record", kHistoryDate1, kPlainAction),
+         {idOf(kHistoryDate1), idOf(kHistoryDate2)}, idOf(kHistoryDate1), true},
+        {"no last record", historyRecordXml("record", kHistoryDate1, kPlainAction) + historyRecordXml("record", kHistoryDate2, kPlainAction),
+         {idOf(kHistoryDate1), idOf(kHistoryDate2)}, idOf(kHistoryDate2), true},
+        {"the last of two lastRecords wins", historyRecordXml("lastRecord", kHistoryDate2, kPlainAction) +
+                                                 historyRecordXml("lastRecord", kHistoryDate1, kPlainAction) +
+                                                 historyRecordXml("record", kHistoryDate1, kPlainAction) + historyRecordXml("record", kHistoryDate2, kPlainAction),
+         {idOf(kHistoryDate1), idOf(kHistoryDate2)}, idOf(kHistoryDate1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,10 +193,10 @@ TEST_F(BrimtalCurveSetHistory, IdentifiersAndActiveRecord)
                   c.invalidActiveLine)
             << printed;
     }
-    write("ids", historyXml(recordXml("lastRecord", kDate1, kPlain) + recordXml("record", kDate1, kPlain) +
-                         recordXml("record", kDate1, kPlain)));
+    write("ids", historyXml(historyRecordXml("lastRecord", kHistoryDate1, kPlainAction) + historyRecordXml("record", kHistoryDate1, kPlainAction) +
+                         historyRecordXml("record", kHistoryDate1, kPlainAction)));
     load("ids");
-    EXPECT_TRUE(contains(printed, "Curveset contains none-unique history record ID's" + kDate1 + "\n")) << printed;
+    EXPECT_TRUE(contains(printed, "Curveset contains none-unique history record ID's" + kHistoryDate1 + "\n")) << printed;
 }
 
 TEST_F(BrimtalCurveSetHistory, NoHistory)
@@ -251,8 +246,8 @@ TEST_F(BrimtalCurveSetHistory, StrategyElements)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write("strategy", historyXml(recordXml("lastRecord", kDate1, kPlain, c.strategy) +
-                                  recordXml("record", kDate1, kPlain, c.strategy)));
+        write("strategy", historyXml(historyRecordXml("lastRecord", kHistoryDate1, kPlainAction, c.strategy) +
+                                  historyRecordXml("record", kHistoryDate1, kPlainAction, c.strategy)));
         EXPECT_EQ(load("strategy"), c.result) << events();
         if (c.message) {
             EXPECT_TRUE(contains(events(), c.message)) << events();
@@ -283,7 +278,7 @@ TEST_F(BrimtalCurveSetHistory, StrategyElements)
 TEST_F(BrimtalCurveSetHistory, NoneStrategyGetsTheCurveSetInks)
 {
     const std::string none = "<strategy><NONE/></strategy>";
-    write("none", historyXml(recordXml("lastRecord", kDate1, kPlain, none) + recordXml("record", kDate1, kPlain, none)));
+    write("none", historyXml(historyRecordXml("lastRecord", kHistoryDate1, kPlainAction, none) + historyRecordXml("record", kHistoryDate1, kPlainAction, none)));
     EXPECT_EQ(load("none"), 7) << events();
     EXPECT_TRUE(contains(events(), "WARING! found a Corvane strategy with no ink nodes.")) << events();
     EXPECT_TRUE(loaded->curveSet.IsDirty()); // a load with warnings stays modified

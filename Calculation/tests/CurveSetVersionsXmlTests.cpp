@@ -38,11 +38,6 @@ using namespace BrimtalTest;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 const std::vector<CVCALC_CInk>& cmy()
 {
     static const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),

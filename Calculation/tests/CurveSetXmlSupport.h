@@ -66,6 +66,12 @@ std::string withTail(const std::string& savedText, const std::string& body);
 // The text without its modificationDate element's content.
 std::string withoutModificationDate(const std::string& text);
 
+// Whether text holds part.
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 // xmllint validates the file against the document type it carries, without network.
 bool xmllintValid(const std::filesystem::path& file, std::string* output = nullptr);
 

@@ -19,11 +19,6 @@ using namespace BrimtalTest;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // A curve set saved once without history, the base of the hand-made documents.
 class BrimtalCurveSetDocument : public ::testing::Test {
 protected:

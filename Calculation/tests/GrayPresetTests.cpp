@@ -17,7 +17,7 @@ using namespace CorvaneCalculator;
 
 namespace {
 
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kPresetCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
 
 // A preset of three inks with the solids and m patch lines (tones 0, 0.5, 1, ...), lines joined
 // with end; the patch count line says count.
@@ -49,7 +49,7 @@ protected:
     {
         write("test.preset", text);
         handler.ClearEvent();
-        return target.SetGrayProfileFromPRESET("test.preset", kCMY);
+        return target.SetGrayProfileFromPRESET("test.preset", kPresetCMY);
     }
     std::string event() const { return handler.GetEventString(); }
 
@@ -69,7 +69,7 @@ TEST_F(BrimtalGrayPreset, ValidPresetWithEitherLineEnd)
         int kind = -1;
         std::string source, condition, standard, paper;
         target.GetGrayTargetInfo(inks, kind, source, condition, standard, paper);
-        EXPECT_EQ(inks, kCMY);
+        EXPECT_EQ(inks, kPresetCMY);
         EXPECT_EQ(standard, "My standard");
         EXPECT_EQ(paper, "My paper");
         EXPECT_EQ(condition, "CIELAB");
@@ -92,21 +92,21 @@ TEST_F(BrimtalGrayPreset, LookupByNamePart)
     write("Found.preset", preset("\n"));
     for (const char* name : {"Found.preset", "Found", "/elsewhere/Found.preset", "../Found.txt", "found.PRESET"}) {
         handler.ClearEvent();
-        EXPECT_EQ(target.SetGrayProfileFromPRESET(name, kCMY), 0) << name << ": " << event();
+        EXPECT_EQ(target.SetGrayProfileFromPRESET(name, kPresetCMY), 0) << name << ": " << event();
         EXPECT_EQ(target.GetSourceName(), name);
     }
     handler.ClearEvent();
-    EXPECT_EQ(target.SetGrayProfileFromPRESET("", kCMY), -105);
+    EXPECT_EQ(target.SetGrayProfileFromPRESET("", kPresetCMY), -105);
     EXPECT_EQ(event(), "No GrayTarget File\n");
     for (const char* name : {"Missing.preset", "*", "F*", "dir/"}) {
         handler.ClearEvent();
-        EXPECT_EQ(target.SetGrayProfileFromPRESET(name, kCMY), -110) << name;
+        EXPECT_EQ(target.SetGrayProfileFromPRESET(name, kPresetCMY), -110) << name;
         EXPECT_EQ(event(), "Could not find Gray Target Preset File " + std::string(name) + " at " + folder.str() + "\n");
     }
     // A folder of a preset's name is found but cannot be read as one.
     std::filesystem::create_directory(folder / "Folder.preset");
     handler.ClearEvent();
-    EXPECT_EQ(target.SetGrayProfileFromPRESET("Folder", kCMY), -110);
+    EXPECT_EQ(target.SetGrayProfileFromPRESET("Folder", kPresetCMY), -110);
     EXPECT_EQ(event(), "Could not open Gray Target Preset File Folder\n");
     EXPECT_EQ(target.GetGrayTargetType(), 0);
 }
@@ -191,7 +191,7 @@ TEST(BrimtalGrayPresetDemo, FograGrayPresetLoads)
     CVCALC_CFileSpecs::GetInstance()->SetGrayTarget_Path((TestSupport::dataDir() / "mondavel").string() + "/");
     CErrorHandler handler;
     CVCALC_CGrayTarget_i target(&handler);
-    ASSERT_EQ(target.SetGrayProfileFromPRESET("FOGRA39L_gray.preset", kCMY), 0) << handler.GetEventString();
+    ASSERT_EQ(target.SetGrayProfileFromPRESET("FOGRA39L_gray.preset", kPresetCMY), 0) << handler.GetEventString();
     EXPECT_EQ(target.GetGrayCompositions().size(), 11u);
     CVCALC_CColorSample paper, solid;
     ASSERT_TRUE(target.GetPaperSample(paper));

@@ -19,9 +19,9 @@ using namespace CorvaneCalculator;
 
 namespace {
 
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kGraySetupCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
 
-CVCALC_CColorSample labSample(double L, double a, double b)
+CVCALC_CColorSample graySetupSample(double L, double a, double b)
 {
     CVCALC_CColorSample s;
     const CVCALC_CLab lab(L, a, b);
@@ -92,7 +92,7 @@ TEST_F(BrimtalGraySetup, FreshSetupAndThinSlots)
 TEST_F(BrimtalGraySetup, DefaultSetupHasTheG7Aim)
 {
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0) << handler.GetEventString();
-    EXPECT_EQ(setup.GetGrayInks(), kCMY);
+    EXPECT_EQ(setup.GetGrayInks(), kGraySetupCMY);
     EXPECT_EQ(setup.GetGrayTargetType(), 2);
     EXPECT_EQ(tonesOf(setup, eMeasurementTestChart), (std::vector<double>{0.25, 0.5}));
     EXPECT_EQ(tonesOf(setup, eMeasurementControlStrip), (std::vector<double>{0.25, 0.5, 0.75}));
@@ -136,10 +136,10 @@ TEST_F(BrimtalGraySetup, EvenlySpacedTones)
     const std::pair<int, std::vector<double>> cases[] = {
         {3, {0.25, 0.5, 0.75}}, {1, {0.5}}, {2, {0.25, 0.5}}, {0, {}}};
     for (const auto& c : cases) {
-        ASSERT_EQ(setup.InitGraySetupToGracolDefaults(&kCMY, c.first, c.first), 0);
+        ASSERT_EQ(setup.InitGraySetupToGracolDefaults(&kGraySetupCMY, c.first, c.first), 0);
         EXPECT_EQ(tonesOf(setup, eMeasurementTestChart), c.second) << c.first;
     }
-    ASSERT_EQ(setup.InitGraySetupToGracolDefaults(&kCMY, 4, 2), 0);
+    ASSERT_EQ(setup.InitGraySetupToGracolDefaults(&kGraySetupCMY, 4, 2), 0);
     EXPECT_EQ(tonesOf(setup, eMeasurementTestChart), (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
     EXPECT_EQ(tonesOf(setup, eMeasurementControlStrip), (std::vector<double>{1.0 / 3.0, 2.0 / 3.0}));
 }
@@ -148,7 +148,7 @@ TEST_F(BrimtalGraySetup, UserKindFindsStoredTonesOnly)
 {
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
     int kind = 0;
-    ASSERT_EQ(setup.ChangeGrayTarget(kCMY, kind, "", "cond", "std", "paper"), 0) << handler.GetEventString();
+    ASSERT_EQ(setup.ChangeGrayTarget(kGraySetupCMY, kind, "", "cond", "std", "paper"), 0) << handler.GetEventString();
     EXPECT_EQ(setup.GetGrayTargetType(), 0);
     CVCALC_CGray_element element;
     CVCALC_CColorSample sample;
@@ -159,8 +159,8 @@ TEST_F(BrimtalGraySetup, UserKindFindsStoredTonesOnly)
     EXPECT_STREQ(handler.GetEventString(), "Gray Tint 40.0% not found/setup\n");
 
     // The user's values are the target's gray patches; a measured paper and solid carry them.
-    const CVCALC_CColorSample paper = labSample(93.0, 0.0, -1.0);
-    const CVCALC_CColorSample solid = labSample(25.0, 0.0, 0.0);
+    const CVCALC_CColorSample paper = graySetupSample(93.0, 0.0, -1.0);
+    const CVCALC_CColorSample solid = graySetupSample(25.0, 0.0, 0.0);
     handler.ClearEvent();
     ASSERT_EQ(setup.GetGrayDesiredValue(1.0, 0.75, &paper, &solid, element, sample), 0);
     // 0.75: aim 39.401 on the line 95 to 23, carried to the line 93 to 25.
@@ -170,18 +170,18 @@ TEST_F(BrimtalGraySetup, UserKindFindsStoredTonesOnly)
 TEST_F(BrimtalGraySetup, SolidsPaperAndSolid)
 {
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
-    const std::vector<CVCALC_CColorSample> solids{labSample(50, -30, -40), labSample(45, 70, 0), labSample(88, 0, 90)};
+    const std::vector<CVCALC_CColorSample> solids{graySetupSample(50, -30, -40), graySetupSample(45, 70, 0), graySetupSample(88, 0, 90)};
     EXPECT_EQ(setup.SetSolidsGreyInks(solids), -907);
     EXPECT_STREQ(handler.GetEventString(), "Cannot change ink solids for gray target type.\n");
     handler.ClearEvent();
     // Kind 2: paper and solid change nothing.
-    EXPECT_EQ(setup.SetPaperSolid(1.0, labSample(90, 0, 0), labSample(30, 0, 0)), 0);
+    EXPECT_EQ(setup.SetPaperSolid(1.0, graySetupSample(90, 0, 0), graySetupSample(30, 0, 0)), 0);
     CVCALC_CColorSample paper, solid;
     ASSERT_EQ(setup.GetPaperSolid(paper, solid), 0);
     EXPECT_DOUBLE_EQ(paper.getLab().L, 95.0);
 
     int kind = 1;
-    ASSERT_EQ(setup.ChangeGrayTarget(kCMY, kind, "", "", "", "linear paper"), 0) << handler.GetEventString();
+    ASSERT_EQ(setup.ChangeGrayTarget(kGraySetupCMY, kind, "", "", "", "linear paper"), 0) << handler.GetEventString();
     EXPECT_EQ(setup.GetGrayTargetType(), 1);
     EXPECT_EQ(setup.SetSolidsGreyInks({solids[0], solids[1]}), -907);
     EXPECT_STREQ(handler.GetEventString(), "Inavlid argument: Not enough solid Lab values given.\n");
@@ -194,8 +194,8 @@ TEST_F(BrimtalGraySetup, SolidsPaperAndSolid)
     EXPECT_DOUBLE_EQ(found[2].getLab().b, 90.0);
 
     // Linear: a new paper and solid move the desired values to the neutral gray between them.
-    const CVCALC_CColorSample newPaper = labSample(92.0, 1.0, -3.0);
-    const CVCALC_CColorSample newSolid = labSample(28.0, 0.0, 0.0);
+    const CVCALC_CColorSample newPaper = graySetupSample(92.0, 1.0, -3.0);
+    const CVCALC_CColorSample newSolid = graySetupSample(28.0, 0.0, 0.0);
     ASSERT_EQ(setup.SetPaperSolid(1.0, newPaper, newSolid), 0) << handler.GetEventString();
     ASSERT_EQ(setup.GetPaperSolid(paper, solid), 0);
     EXPECT_DOUBLE_EQ(paper.getLab().L, 92.0);
@@ -211,8 +211,8 @@ TEST_F(BrimtalGraySetup, DesiredValuesOfTheG7KindFollowTheTarget)
 {
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
     const CVCALC_GrayDesiredValues given{
-        {CVCALC_CGray_element(0.4, CVCALC_CColorComposition(std::string("0.4 0.1 0.1"))), labSample(10, 20, 30)},
-        {CVCALC_CGray_element(0.6, CVCALC_CColorComposition(3)), labSample(10, 20, 30)}};
+        {CVCALC_CGray_element(0.4, CVCALC_CColorComposition(std::string("0.4 0.1 0.1"))), graySetupSample(10, 20, 30)},
+        {CVCALC_CGray_element(0.6, CVCALC_CColorComposition(3)), graySetupSample(10, 20, 30)}};
     ASSERT_EQ(setup.SetGrayDesiredValues(eMeasurementControlStrip, given), 0);
     EXPECT_EQ(tonesOf(setup, eMeasurementControlStrip), (std::vector<double>{0.4, 0.6}));
     for (const auto& entry : *setup.GetDesiredValues(eMeasurementControlStrip)) {
@@ -229,7 +229,7 @@ TEST_F(BrimtalGraySetup, TargetKindsAndFailures)
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
     const CVCALC_CColorSample none;
     int kind = 7;
-    EXPECT_EQ(setup.SetGrayTarget(kCMY, kind, "", none, none, {}, {}, "", "", ""), -111);
+    EXPECT_EQ(setup.SetGrayTarget(kGraySetupCMY, kind, "", none, none, {}, {}, "", "", ""), -111);
     EXPECT_STREQ(handler.GetEventString(), "Invalid gray targey type (7)\n");
     EXPECT_EQ(setup.GetGrayTargetType(), 0);
     EXPECT_TRUE(setup.mGrayTarget.GetGrayCompositions().empty());
@@ -239,17 +239,17 @@ TEST_F(BrimtalGraySetup, TargetKindsAndFailures)
     handler.ClearEvent();
     handler.SetDetailLevel(1); // appended lines are kept
     kind = 4;
-    EXPECT_EQ(setup.SetGrayTarget(kCMY, kind, "", none, none, {}, {}, "", "", ""), -105);
+    EXPECT_EQ(setup.SetGrayTarget(kGraySetupCMY, kind, "", none, none, {}, {}, "", "", ""), -105);
     EXPECT_EQ(std::string(handler.GetEventString()).rfind("No GrayTarget File\n", 0), 0u);
     EXPECT_NE(std::string(handler.GetEventString()).find("Error in mGrayTarget.SetGrayProfileFromPRESET()"),
               std::string::npos);
     handler.ClearEvent();
     kind = 3;
-    ASSERT_EQ(setup.SetGrayTarget(kCMY, kind, "FOGRA39L coated", none, none, {}, {}, "", "", ""), 0)
+    ASSERT_EQ(setup.SetGrayTarget(kGraySetupCMY, kind, "FOGRA39L coated", none, none, {}, {}, "", "", ""), 0)
         << handler.GetEventString();
     EXPECT_EQ(setup.GetGrayTargetType(), 3);
     kind = -1;
-    EXPECT_EQ(setup.ChangeGrayTarget(kCMY, kind, "", "", "", ""), -111);
+    EXPECT_EQ(setup.ChangeGrayTarget(kGraySetupCMY, kind, "", "", "", ""), -111);
     EXPECT_EQ(setup.GetGrayTargetType(), 0);
 }
 
@@ -258,7 +258,7 @@ TEST_F(BrimtalGraySetup, ChangeToPresetKeepsTestChartTones)
     CVCALC_CFileSpecs::GetInstance()->SetGrayTarget_Path((TestSupport::dataDir() / "mondavel").string() + "/");
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
     int kind = 4;
-    ASSERT_EQ(setup.ChangeGrayTarget(kCMY, kind, "FOGRA39L_gray", "", "", ""), 0) << handler.GetEventString();
+    ASSERT_EQ(setup.ChangeGrayTarget(kGraySetupCMY, kind, "FOGRA39L_gray", "", "", ""), 0) << handler.GetEventString();
     EXPECT_EQ(setup.GetGrayTargetType(), 4);
     EXPECT_EQ(tonesOf(setup, eMeasurementTestChart), (std::vector<double>{0.25, 0.5}));
     const std::vector<double> inner{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
@@ -278,7 +278,7 @@ TEST_F(BrimtalGraySetup, CopyKeepsEverything)
 {
     ASSERT_EQ(setup.InitGraySetupToGracolDefaults(nullptr, 3, 1), 0);
     CVCALC_CGraySetup_i copy(setup);
-    EXPECT_EQ(copy.GetGrayInks(), kCMY);
+    EXPECT_EQ(copy.GetGrayInks(), kGraySetupCMY);
     EXPECT_EQ(tonesOf(copy, eMeasurementTestChart), (std::vector<double>{0.25, 0.5, 0.75}));
     EXPECT_EQ(copy.GetGrayTargetType(), 2);
     CVCALC_CGraySetup_i assigned(&handler, {});

@@ -20,7 +20,7 @@ using namespace BrimtalTest;
 
 namespace {
 
-const std::vector<CVCALC_CInk> kCMYK{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+const std::vector<CVCALC_CInk> kSamplesCMYK{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
                                      CVCALC_CInk::BlackInk()};
 
 CVCALC_CColorSample makeSample(double L, double a, double b)
@@ -43,7 +43,7 @@ void userProfile(CVCALC_CProfile_i& profile)
             compositions.emplace_back(4, i, t);
             samples.push_back(makeSample(95.0 - 60.0 * t * t, 10.0 * t * (i + 1), -2.0 + 30.0 * t));
         }
-    ASSERT_EQ(profile.ChangeProfilePatches(kCMYK, compositions, samples), 0);
+    ASSERT_EQ(profile.ChangeProfilePatches(kSamplesCMYK, compositions, samples), 0);
 }
 
 class BrimtalProfileSamples : public ::testing::Test {
@@ -140,7 +140,7 @@ TEST_F(BrimtalProfileSamples, ElementsConversionAndChanges)
          -108, "No solid patch for ink magenta (process) in user defined profile."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(profile.ChangeProfilePatches(kCMYK, c.compositions, c.samples), c.expected) << c.what;
+        EXPECT_EQ(profile.ChangeProfilePatches(kSamplesCMYK, c.compositions, c.samples), c.expected) << c.what;
         EXPECT_EQ(std::string(handler.GetEventString()), std::string(c.text) + "\n") << c.what;
         handler.ClearEvent();
     }
@@ -169,13 +169,13 @@ TEST_F(BrimtalProfileSamples, ExternalProfileRefusesChanges)
     std::vector<CVCALC_CColorSample> solids;
     std::vector<CVCALC_ToneRamp> ramps;
     CVCALC_ProfilePatches grays;
-    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kSamplesCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
                                   nullptr),
               0)
         << handler.GetEventString();
     const std::vector<CVCALC_CColorComposition> c{CVCALC_CColorComposition(4)};
     const std::vector<CVCALC_CColorSample> s{paper};
-    EXPECT_EQ(profile.ChangeProfilePatches(kCMYK, c, s), -1);
+    EXPECT_EQ(profile.ChangeProfilePatches(kSamplesCMYK, c, s), -1);
     EXPECT_STREQ(handler.GetEventString(), "ChangeProfilePatches() cannot be used for external target profiles\n");
     handler.ClearEvent();
     EXPECT_EQ(profile.ChangeProfilePatchValues(c, s), -1);
@@ -200,7 +200,7 @@ TEST_F(BrimtalProfileSamples, ExternalProfileOutlivesLibraryReopens)
     std::vector<CVCALC_CColorSample> solids;
     std::vector<CVCALC_ToneRamp> ramps;
     CVCALC_ProfilePatches grays;
-    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kSamplesCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
                                   nullptr),
               0)
         << handler.GetEventString();
@@ -351,7 +351,7 @@ TEST(BrimtalProfileLibrary, SamplesAfterTheWrapperReopensItsLibrary)
     std::vector<CVCALC_CColorSample> solids;
     std::vector<CVCALC_ToneRamp> ramps;
     CVCALC_ProfilePatches grays;
-    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
+    ASSERT_EQ(profile.LoadProfile("FOGRA39L coated", kSamplesCMYK, 1, paper, solids, ramps, cmy, grays, nullptr, nullptr,
                                   nullptr),
               0)
         << handler.GetEventString();

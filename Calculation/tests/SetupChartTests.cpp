@@ -19,10 +19,10 @@ using namespace CorvaneCalculator;
 
 namespace {
 
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
-const std::vector<CVCALC_CInk> kCMYK{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+const std::vector<CVCALC_CInk> kChartCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kChartCMYK{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
                                      CVCALC_CInk::BlackInk()};
-const CVCALC_CInk kSpot("PANTONE+ Solid Coated", "PANTONE 185 C", "PANTONE 185 C");
+const CVCALC_CInk kChartSpot("PANTONE+ Solid Coated", "PANTONE 185 C", "PANTONE 185 C");
 const char* const kFogra = "/usr/share/color/icc/FOGRA39L.ti3";
 
 using Rows = std::vector<std::vector<double>>;
@@ -58,7 +58,7 @@ protected:
     void makeSetup(CVCALC_CSetup_i& setup, const std::vector<CVCALC_CInk>& inks, bool gray)
     {
         for (const CVCALC_CInk& ink : inks) {
-            ASSERT_EQ(setup.InitToneSetupChannel(ink.GetID(), kCMY), 0);
+            ASSERT_EQ(setup.InitToneSetupChannel(ink.GetID(), kChartCMY), 0);
             CVCALC_CToneSetupChannel_i& channel = *setup.GetToneSetupChannel_i(ink.GetID());
             channel.InitDefaultPatches(3, 3);
             channel.SetPaperAndSolidValues(0.0, 1.5);
@@ -85,8 +85,8 @@ protected:
 
 TEST_F(BrimtalSetupCharts, LayoutOfProcessChannels)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    makeSetup(setup, kCMYK, false);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    makeSetup(setup, kChartCMYK, false);
     CVCALC_TCGats* made = nullptr;
     ASSERT_EQ(setup.CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
     std::unique_ptr<CVCALC_TCGats> layout(made);
@@ -130,9 +130,9 @@ TEST_F(BrimtalSetupCharts, LayoutOfProcessChannels)
 
 TEST_F(BrimtalSetupCharts, LayoutWithGrayAndSpotPatches)
 {
-    CVCALC_CSetup_i setup(&handler, eLogic3C_K, 1, kCMY);
-    ASSERT_EQ(setup.InitToneSetupChannel(kComposedChannelCMY, kCMY), 0);
-    makeSetup(setup, {CVCALC_CInk::BlackInk(), kSpot}, true);
+    CVCALC_CSetup_i setup(&handler, eLogic3C_K, 1, kChartCMY);
+    ASSERT_EQ(setup.InitToneSetupChannel(kComposedChannelCMY, kChartCMY), 0);
+    makeSetup(setup, {CVCALC_CInk::BlackInk(), kChartSpot}, true);
     CVCALC_CToneSetupChannel_i& composed = *setup.GetToneSetupChannel_i(kComposedChannelCMY);
     composed.InitDefaultPatches(3, 3);
     composed.SetTonePatches(eMeasurementControlStrip, {{0.1, 0}, {0.3, 0}, {0.5, 0}, {0.7, 0}, {0.9, 0}});
@@ -161,8 +161,8 @@ TEST_F(BrimtalSetupCharts, LayoutWithGrayAndSpotPatches)
 
 TEST_F(BrimtalSetupCharts, LayoutFailures)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    ASSERT_EQ(setup.InitToneSetupChannel(CVCALC_CInk::CyanInk().GetID(), kCMY), 0);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    ASSERT_EQ(setup.InitToneSetupChannel(CVCALC_CInk::CyanInk().GetID(), kChartCMY), 0);
     setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->InitDefaultPatches(3, 3);
     CVCALC_TCGats* made = reinterpret_cast<CVCALC_TCGats*>(&handler);
     // A channel without valid paper and solid ends the layout with its event.
@@ -172,7 +172,7 @@ TEST_F(BrimtalSetupCharts, LayoutFailures)
 
 TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
     makeSetup(setup, {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()}, true);
     const CVCALC_CColorComposition cmy = setup.GetGraySetup().GetGrayComposition(0.5);
     const Rows patches{{0, 0, 0, 0},
@@ -232,8 +232,8 @@ TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
 // where the layout has no names) beside the running SAMPLE_ID, as LittleCMS reads the saved file.
 TEST_F(BrimtalSetupCharts, DesiredValuesKeepTheLayoutsSampleNames)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    makeSetup(setup, kCMYK, false);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    makeSetup(setup, kChartCMYK, false);
     struct Case {
         const char* what;
         std::vector<std::string> fields;       // label fields before the CMYK fields
@@ -301,7 +301,7 @@ TEST_F(BrimtalSetupCharts, DesiredValuesKeepTheLayoutsSampleNames)
 
 TEST_F(BrimtalSetupCharts, DesiredValuesInkSets)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
     makeSetup(setup, {CVCALC_CInk::CyanInk(), CVCALC_CInk::BlueInk()}, false);
     // Ink set 5 is cyan, magenta, yellow, black and blue.
     {
@@ -392,8 +392,8 @@ private:
 
 TEST_F(BrimtalSetupCharts, DesiredValuesNeedTheLibrarysSetup)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    makeSetup(setup, kCMYK, false);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    makeSetup(setup, kChartCMYK, false);
     const ForeignSetup foreign(setup);
     const std::unique_ptr<CVCALC_TCGats> layout = layoutOf({{0, 0, 0, 0}, {50, 0, 0, 0}}, 5);
     CVCALC_CCgats_i worker(&handler);
@@ -414,8 +414,8 @@ TEST_F(BrimtalSetupCharts, DesiredValuesNeedTheLibrarysSetup)
 
 TEST_F(BrimtalSetupCharts, OwnLayoutsKeepTheirLayoutInformation)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    makeSetup(setup, kCMYK, false);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    makeSetup(setup, kChartCMYK, false);
     CVCALC_TCGats* made = nullptr;
     ASSERT_EQ(setup.CreateCGATSLayout(0, &made), 0);
     std::unique_ptr<CVCALC_TCGats> own(made);
@@ -445,8 +445,8 @@ TEST_F(BrimtalSetupCharts, MeasuredFograChart)
 {
     if (!std::ifstream(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kCMY);
-    makeSetup(setup, kCMYK, true);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, 1, kChartCMY);
+    makeSetup(setup, kChartCMYK, true);
     CVCALC_TCGats* desired = nullptr;
     CVCALC_TCGats* layout = nullptr;
     std::vector<CVCALC_CInk> mapped;

@@ -21,7 +21,7 @@ namespace {
 
 const CVCALC_CInk kSpotA("PANTONE+ Solid Coated", "PANTONE 185 C", "PANTONE 185 C");
 const CVCALC_CInk kSpotB("PANTONE+ Solid Coated", "PANTONE 072 C", "PANTONE 072 C");
-const std::vector<CVCALC_CInk> kCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
+const std::vector<CVCALC_CInk> kSetupCMY{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()};
 const std::vector<CVCALC_CInk> kCMYKO{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
                                       CVCALC_CInk::BlackInk(), CVCALC_CInk::OrangeInk()};
 const long long kID = 1700000000123456LL;
@@ -133,16 +133,16 @@ protected:
 
 TEST_F(BrimtalSetup, Inks)
 {
-    CVCALC_CSetup_i empty(&handler, kCMY);
+    CVCALC_CSetup_i empty(&handler, kSetupCMY);
     const std::vector<std::string> cmyk = idsOf({CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
                                                  CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()});
     EXPECT_EQ(idsOf(empty.GetInks(false)), cmyk);
     EXPECT_EQ(idsOf(empty.GetInks(true)), cmyk);
 
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kSetupCMY);
     for (const CVCALC_CInk& ink : {CVCALC_CInk::BlackInk(), CVCALC_CInk::OrangeInk(), CVCALC_CInk::CyanInk(),
                                    CVCALC_CInk::OtherInks()})
-        ASSERT_EQ(setup.InitToneSetupChannel(ink.GetID(), kCMY), 0);
+        ASSERT_EQ(setup.InitToneSetupChannel(ink.GetID(), kSetupCMY), 0);
     std::vector<std::string> expected = cmyk;
     expected.push_back(CVCALC_CInk::OrangeInk().GetID());
     EXPECT_EQ(idsOf(setup.GetInks(false)), expected);
@@ -161,7 +161,7 @@ TEST_F(BrimtalSetup, DefaultSetups)
         {eLogicCMYK, idsOf(kCMYKO)},
     };
     for (const Case& c : cases) {
-        CVCALC_CSetup_i setup(&handler, kCMY);
+        CVCALC_CSetup_i setup(&handler, kSetupCMY);
         setup.SetUserInfo("someone", "something");
         ASSERT_EQ(setup.CreateDefaultSetup(c.logic, kCMYKO, nullptr), 0);
         EXPECT_EQ(setup.GetLogic(), c.logic);
@@ -178,7 +178,7 @@ TEST_F(BrimtalSetup, DefaultSetups)
             }
         }
         if (c.logic == eLogic3C_K) {
-            EXPECT_EQ(idsOf(setup.GetToneSetupChannel(kComposedChannelCMY)->GetInks()), idsOf(kCMY));
+            EXPECT_EQ(idsOf(setup.GetToneSetupChannel(kComposedChannelCMY)->GetInks()), idsOf(kSetupCMY));
         }
         // The default profile is loaded while the name stays empty.
         EXPECT_TRUE(setup.IsTargetProfileNameEmpty());
@@ -193,7 +193,7 @@ TEST_F(BrimtalSetup, DefaultSetups)
         EXPECT_TRUE(user.empty() && info.empty());
     }
 
-    CVCALC_CSetup_i none(&handler, kCMY);
+    CVCALC_CSetup_i none(&handler, kSetupCMY);
     EXPECT_EQ(none.CreateDefaultSetup(eLogicNone, kCMYKO, nullptr), 0);
     EXPECT_TRUE(none.GetToneSetupChannelIDs().empty());
     EXPECT_TRUE(none.GetTargetProfile().mProfileName.empty());
@@ -201,7 +201,7 @@ TEST_F(BrimtalSetup, DefaultSetups)
 
 TEST_F(BrimtalSetup, ChannelsAndTheirTemplates)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kSetupCMY);
     // A profile name that fails at once keeps the reloads after every change short.
     setup.InitSetup(eLogicCMYK, kID, "no such process");
     ASSERT_EQ(setup.AddToneSetupChannel(CVCALC_CInk::CyanInk()), 0);
@@ -231,16 +231,16 @@ TEST_F(BrimtalSetup, ChannelsAndTheirTemplates)
 
 TEST_F(BrimtalSetup, ChannelsFromTheDocument)
 {
-    CVCALC_CSetup_i cmyk(&handler, eLogicCMYK, kID, kCMY);
-    EXPECT_EQ(cmyk.InitToneSetupChannel(kComposedChannelCMY, kCMY), -611);
-    EXPECT_EQ(cmyk.InitToneSetupChannel("not an ink", kCMY), -609);
+    CVCALC_CSetup_i cmyk(&handler, eLogicCMYK, kID, kSetupCMY);
+    EXPECT_EQ(cmyk.InitToneSetupChannel(kComposedChannelCMY, kSetupCMY), -611);
+    EXPECT_EQ(cmyk.InitToneSetupChannel("not an ink", kSetupCMY), -609);
     EXPECT_TRUE(cmyk.GetToneSetupChannelIDs().empty());
     EXPECT_FALSE(handler.hasEvent());
 
-    CVCALC_CSetup_i gray(&handler, eLogic3C_K, kID, kCMY);
+    CVCALC_CSetup_i gray(&handler, eLogic3C_K, kID, kSetupCMY);
     for (const std::string& id : {kSpotB.GetID(), CVCALC_CInk::BlackInk().GetID(), kSpotA.GetID(),
                                   std::string(kComposedChannelCMY)})
-        ASSERT_EQ(gray.InitToneSetupChannel(id, kCMY), 0) << id;
+        ASSERT_EQ(gray.InitToneSetupChannel(id, kSetupCMY), 0) << id;
     std::vector<std::string> spots{kSpotA.GetID(), kSpotB.GetID()};
     std::sort(spots.begin(), spots.end());
     EXPECT_EQ(gray.GetToneSetupChannelIDs(),
@@ -248,7 +248,7 @@ TEST_F(BrimtalSetup, ChannelsFromTheDocument)
     EXPECT_TRUE(gray.GetToneSetupChannel(kComposedChannelCMY)->IsComposedChannel());
     // An identifier already present keeps its channel.
     gray.GetToneSetupChannel_i(kSpotA.GetID())->SetMetric(eMetricSCTV);
-    EXPECT_EQ(gray.InitToneSetupChannel(kSpotA.GetID(), kCMY), 0);
+    EXPECT_EQ(gray.InitToneSetupChannel(kSpotA.GetID(), kSetupCMY), 0);
     EXPECT_EQ(gray.GetToneSetupChannel(kSpotA.GetID())->GetMetric(), eMetricSCTV);
 
     EXPECT_EQ(gray.InitSetup(eLogicCMYK, 42, "FOGRA39L.txt"), 0);
@@ -259,7 +259,7 @@ TEST_F(BrimtalSetup, ChannelsFromTheDocument)
 
 TEST_F(BrimtalSetup, TargetProfileLoadFailureLeavesNoEvent)
 {
-    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogicCMYK, kID, kSetupCMY);
     EXPECT_LT(setup.SetTargetProfileName("no such process"), 0);
     EXPECT_FALSE(handler.hasEvent());
     EXPECT_STREQ(setup.GetTargetProfileName(), "no such process");
@@ -274,7 +274,7 @@ TEST_F(BrimtalSetup, TargetProfileList)
 {
     CVCALC_CFileSpecs::GetInstance()->SetCharsetTarget_Path(std::string(HALVORN_TEST_SOURCE_DIR) +
                                                              "/../../data/mondavel/");
-    CVCALC_CSetup_i setup(&handler, kCMY);
+    CVCALC_CSetup_i setup(&handler, kSetupCMY);
     std::vector<std::string> names;
     std::string folder = "x";
     std::string extension = "y";
@@ -292,7 +292,7 @@ TEST_F(BrimtalSetup, TargetProfileList)
 
 TEST_F(BrimtalSetup, CopiesShareNothing)
 {
-    CVCALC_CSetup_i source(&handler, kCMY);
+    CVCALC_CSetup_i source(&handler, kSetupCMY);
     source.CreateDefaultSetup(eLogic3C_K, kCMYKO, nullptr);
     source.SetUserInfo("Ann", "first");
     source.SetUserFlag(true);
@@ -314,7 +314,7 @@ TEST_F(BrimtalSetup, CopiesShareNothing)
     EXPECT_TRUE(other.hasError());
     EXPECT_FALSE(handler.hasError());
 
-    CVCALC_CSetup_i assigned(&other, kCMY);
+    CVCALC_CSetup_i assigned(&other, kSetupCMY);
     assigned = source;
     EXPECT_EQ(assigned.GetErrorHandler(), &handler);
     EXPECT_EQ(assigned.GetToneSetupChannelIDs(), source.GetToneSetupChannelIDs());
@@ -322,7 +322,7 @@ TEST_F(BrimtalSetup, CopiesShareNothing)
 
 TEST_F(BrimtalSetup, Texts)
 {
-    CVCALC_CSetup_i setup(&handler, eLogic3C_K, kID, kCMY);
+    CVCALC_CSetup_i setup(&handler, eLogic3C_K, kID, kSetupCMY);
     setup.CreateDefaultSetup(eLogic3C_K, kCMYKO, nullptr);
     setup.SetUserInfo("Ann", "Press 4, coated");
     EXPECT_EQ(setup.toString(0, nullptr), "");

@@ -14,7 +14,7 @@ const char kHistoryMarker[] = "@ENDHISTORYFIELD";
 const char kItemField[] = "historyitem";
 constexpr int kNewestVersion = 3;
 
-bool ValidAction(int action) { return action >= 0 && action < kActionCount; }
+bool ValidHistoryAction(int action) { return action >= 0 && action < kActionCount; }
 
 // The item kind of an action index, read from the archive.
 THistoryItem* ReadItemOfAction(int action, int sessionKey, TReader& reader)
@@ -134,11 +134,11 @@ void TDeviceHistory::ReadItems(TReader& reader)
         }
         if (!std::strcmp(name, "type")) {
             int value = -1;
-            if (reader.ReadInt(&value) == 0 && ValidAction(value)) action = value;
+            if (reader.ReadInt(&value) == 0 && ValidHistoryAction(value)) action = value;
         } else if (!std::strcmp(name, "version")) {
             reader.ReadInt(&version);
         } else if (!std::strcmp(name, kItemField)) {
-            if (!ValidAction(action) || version > kNewestVersion || version < 1) {
+            if (!ValidHistoryAction(action) || version > kNewestVersion || version < 1) {
                 reader.SkipField();
             } else {
                 std::unique_ptr<THistoryItem> item(ReadItemOfAction(action, m_sessionKey, reader));
@@ -195,13 +195,13 @@ int TDeviceHistory::MergeItems(TReader& reader, TWriter& writer, bool exporting)
             if (!std::strcmp(name, "type")) {
                 int value = -1;
                 if (reader.ReadInt(&value) != 0) return -1;
-                if (ValidAction(value)) action = value;
+                if (ValidHistoryAction(value)) action = value;
                 writer.WriteInt("type", value);
             } else if (!std::strcmp(name, "version")) {
                 if (reader.ReadInt(&version) != 0) return -1;
                 writer.WriteInt("version", version);
             } else if (!std::strcmp(name, kItemField)) {
-                const bool known = ValidAction(action) && version >= 1 && version <= kNewestVersion;
+                const bool known = ValidHistoryAction(action) && version >= 1 && version <= kNewestVersion;
                 if (!known) {
                     if (exporting) {
                         ErrorLine(m_sessionKey,

@@ -16,11 +16,11 @@ namespace Kastrel {
 
 namespace {
 
-bool ValidMode(int ioMode) { return ioMode == 0 || ioMode == 1; }
+bool ValidStationMode(int ioMode) { return ioMode == 0 || ioMode == 1; }
 const char* StationsExtension(int ioMode) { return ioMode == 1 ? "xml" : "dat"; }
 bool Empty(const char* text) { return !text || !*text; }
 
-struct ReaderCloser {
+struct StationReaderCloser {
     void operator()(TReader* reader) const { DeleteReader(reader); }
 };
 
@@ -29,7 +29,7 @@ struct ReaderCloser {
 TDeviceManager::TDeviceManager(const TCMSLibraryPtr& library, int sessionKey, int ioMode)
     : m_library(library), m_sessionKey(sessionKey), m_ioMode(ioMode)
 {
-    if (!ValidMode(ioMode) || !library) {
+    if (!ValidStationMode(ioMode) || !library) {
         m_error = 1;
         return;
     }
@@ -52,7 +52,7 @@ bool TDeviceManager::Error(int value, const char* message)
 
 bool TDeviceManager::StationsPath(int ioMode, const char* ext, std::string& path) const
 {
-    if (!ValidMode(ioMode)) return false;
+    if (!ValidStationMode(ioMode)) return false;
     char buffer[512];
     if (TCMS_GetPath(m_library, buffer, sizeof buffer, TreeName(ioMode), "stations", ext, "w", false,
                      kIllegalCharacters) != 0)
@@ -63,7 +63,7 @@ bool TDeviceManager::StationsPath(int ioMode, const char* ext, std::string& path
 
 int TDeviceManager::EnsureTreeFolder(int ioMode) const
 {
-    if (!ValidMode(ioMode)) return -1;
+    if (!ValidStationMode(ioMode)) return -1;
     char buffer[512];
     if (TCMS_GetPath(m_library, buffer, sizeof buffer, TreeName(ioMode), "", "", "w", false, kIllegalCharacters) != 0)
         return -1;
@@ -146,7 +146,7 @@ int TDeviceManager::ReadStationsFile(int ioMode, std::vector<Station>& list)
 {
     std::string path;
     if (!StationsPath(ioMode, StationsExtension(ioMode), path)) return 1;
-    std::unique_ptr<TReader, ReaderCloser> reader(OpenReader(path.c_str(), ioMode));
+    std::unique_ptr<TReader, StationReaderCloser> reader(OpenReader(path.c_str(), ioMode));
     if (!reader || reader->IsBad()) return 0; // no stations file yet
     return ReadStations(*reader, list);
 }
@@ -513,7 +513,7 @@ int TDeviceManager::Save(int ioMode)
 {
     LogLine(m_sessionKey, "Saving device manager...");
     const bool exporting = ioMode != m_ioMode;
-    if (!ValidMode(ioMode)) {
+    if (!ValidStationMode(ioMode)) {
         ErrorLine(m_sessionKey, "Couldn't save device manager: error retrieving folder name.");
         return -1;
     }

@@ -25,7 +25,7 @@ struct Instance {
     int sessionKey = -1;
 };
 
-std::map<int, Instance>& Table()
+std::map<int, Instance>& Instances()
 {
     static std::map<int, Instance> table;
     return table;
@@ -55,8 +55,8 @@ Instance* Find(void* handle)
 {
     const std::intptr_t value = reinterpret_cast<std::intptr_t>(handle);
     if (value <= 0 || value > INT32_MAX) return nullptr;
-    auto it = Table().find(static_cast<int>(value));
-    return it == Table().end() ? nullptr : &it->second;
+    auto it = Instances().find(static_cast<int>(value));
+    return it == Instances().end() ? nullptr : &it->second;
 }
 
 std::string RootOf(const TCMSLibraryPtr& library)
@@ -83,7 +83,7 @@ const std::string& ComputerName() { return ComputerNameText(); }
 
 void* OpenInstance(const TCMSLibraryPtr& library, int ioMode)
 {
-    if (Table().empty()) {
+    if (Instances().empty()) {
         InitializeXmlLibrary();
         ReadComputerName();
     }
@@ -91,7 +91,7 @@ void* OpenInstance(const TCMSLibraryPtr& library, int ioMode)
     // The device-manager files lie in the writable area: two libraries share an instance only
     // when both their roots are the same.
     const std::string identity = root + '\n' + WritableRootOf(library);
-    for (auto& [key, instance] : Table()) {
+    for (auto& [key, instance] : Instances()) {
         const TCMSLibraryPtr& other = instance.manager->Library();
         if (instance.manager->IOMode() == ioMode && identity == RootOf(other) + '\n' + WritableRootOf(other)) {
             ++instance.referenceCount;
@@ -100,7 +100,7 @@ void* OpenInstance(const TCMSLibraryPtr& library, int ioMode)
         }
     }
     int key = 0;
-    while (key < 1 || Table().count(key)) key = std::rand();
+    while (key < 1 || Instances().count(key)) key = std::rand();
     // The session log lies in the tree folder, which a new database does not have yet.
     char folder[512];
     if (library)
@@ -114,7 +114,7 @@ void* OpenInstance(const TCMSLibraryPtr& library, int ioMode)
         CloseSession(session);
         return nullptr;
     }
-    Instance& instance = Table()[key];
+    Instance& instance = Instances()[key];
     instance.manager = std::move(manager);
     instance.referenceCount = 1;
     instance.sessionKey = session;
@@ -127,7 +127,7 @@ void CloseInstance(void* handle)
     if (!instance || --instance->referenceCount > 0) return;
     LogLine(instance->sessionKey, "TDM_End(%d)", KeyOf(handle));
     CloseSession(instance->sessionKey);
-    Table().erase(KeyOf(handle));
+    Instances().erase(KeyOf(handle));
 }
 
 TDeviceManager* CheckHandle(void* handle)

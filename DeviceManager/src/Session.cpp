@@ -18,7 +18,7 @@ std::string ReadSwitch(const char* name)
     return lognam(name, buffer) ? std::string(buffer) : std::string();
 }
 
-SessionLog::TSessionLog& Table()
+SessionLog::TSessionLog& SessionTable()
 {
     static SessionLog::TSessionLog table([] {
         SessionLog::TSessionLogConfig config;
@@ -36,22 +36,22 @@ const char* TreeName(int ioMode) { return ioMode == 1 ? "devicemanagerxml" : "de
 
 int OpenSession(const TCMSLibraryPtr& library, int ioMode)
 {
-    Table().DebugLevel();
+    SessionTable().DebugLevel();
     if ((ioMode != 0 && ioMode != 1) || !library) return -1;
     char path[512];
     if (TCMS_GetPath(library, path, sizeof path, TreeName(ioMode), "devicemanager", "log", "w", false,
                      kIllegalCharacters) != 0)
         return -1;
-    return Table().OpenSession(path);
+    return SessionTable().OpenSession(path);
 }
 
-void CloseSession(int key) { Table().CloseSession(key); }
+void CloseSession(int key) { SessionTable().CloseSession(key); }
 
 void LogLine(int key, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Table().LogLineV(key, 0, nullptr, format, args);
+    SessionTable().LogLineV(key, 0, nullptr, format, args);
     va_end(args);
 }
 
@@ -59,7 +59,7 @@ void ErrorLine(int key, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Table().ErrorLineV(key, nullptr, format, args);
+    SessionTable().ErrorLineV(key, nullptr, format, args);
     va_end(args);
 }
 

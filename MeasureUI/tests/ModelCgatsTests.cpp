@@ -33,11 +33,11 @@ std::shared_ptr<TOneMeasurement> spectrum(double level, int count = 36, double s
     return std::make_shared<TReflectionSpectrum>(TSpectrum(wavelengths, values), nullptr);
 }
 
-Measurement reading(double level)
+Measurement cgatsReading(double level)
 {
     return Measurement(spectrum(level), "");
 }
-Measurement labOnly(double L, double a, double b)
+Measurement cgatsLabOnly(double L, double a, double b)
 {
     return Measurement(RGBValue(), LabValue(L, a, b));
 }
@@ -60,7 +60,7 @@ protected:
     static void measureAll(Model& model, double level = 0.2)
     {
         for (unsigned int s = 0; s < model.nrSamples(); ++s)
-            ASSERT_EQ(model.addMeasurement(s, Measure::Measured, reading(level + 0.001 * s), false, ""), 0);
+            ASSERT_EQ(model.addMeasurement(s, Measure::Measured, cgatsReading(level + 0.001 * s), false, ""), 0);
     }
     IvrolekTest::Installation installation;
 };
@@ -75,7 +75,7 @@ TEST(IvrolekModelCgatsPage, PageExports)
     ASSERT_EQ(model->nrSamples(), 10u);
     ASSERT_EQ(model->nrColumns(Measure::DefaultLayout, 0), 4u);
     for (unsigned int s : {0u, 1u, 3u})
-        model->addMeasurement(s, Measure::Measured, reading(0.3), false, "");
+        model->addMeasurement(s, Measure::Measured, cgatsReading(0.3), false, "");
 
     const std::shared_ptr<TCgats> coordinates = model->saveDeviceCoordinatesToCgats(0, {});
     EXPECT_EQ(coordinates->GetNrSamples(0), 10);
@@ -162,9 +162,9 @@ TEST_F(IvrolekModelCgats, MergingDuplicates)
     ASSERT_TRUE(IvrolekTest::addChart("duplicates", text));
     const std::shared_ptr<Model> model = Model::newFromLayout("duplicates", "");
     ASSERT_EQ(model->error(), Model::NoError);
-    ASSERT_EQ(model->addMeasurement(0, Measure::Measured, labOnly(50, 0, 0), false, ""), 0);
-    ASSERT_EQ(model->addMeasurement(1, Measure::Measured, labOnly(70, 5, 5), false, ""), 0);
-    ASSERT_EQ(model->addMeasurement(2, Measure::Measured, labOnly(52, 2, 0), false, ""), 0);
+    ASSERT_EQ(model->addMeasurement(0, Measure::Measured, cgatsLabOnly(50, 0, 0), false, ""), 0);
+    ASSERT_EQ(model->addMeasurement(1, Measure::Measured, cgatsLabOnly(70, 5, 5), false, ""), 0);
+    ASSERT_EQ(model->addMeasurement(2, Measure::Measured, cgatsLabOnly(52, 2, 0), false, ""), 0);
     const std::shared_ptr<TCgats> merged =
         model->saveMeasurementsToCgats(-1, Measure::Measured, true, {}, true);
     ASSERT_TRUE(merged);
@@ -177,7 +177,7 @@ TEST_F(IvrolekModelCgats, MergingDuplicates)
 
     // With spectra: the mean spectrum and its CIELAB.
     for (unsigned int s = 0; s < 3; ++s)
-        model->addMeasurement(s, Measure::Measured, reading(0.1 * (s + 1)), false, "");
+        model->addMeasurement(s, Measure::Measured, cgatsReading(0.1 * (s + 1)), false, "");
     const std::shared_ptr<TCgats> spectral =
         model->saveMeasurementsToCgats(-1, Measure::Measured, false, {}, true);
     ASSERT_TRUE(spectral);

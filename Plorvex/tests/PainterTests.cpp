@@ -20,7 +20,7 @@ using PlorvexTest::GrayImage;
 
 namespace {
 
-struct TestParameters : ClientParameterExtractor {
+struct PainterParameters : ClientParameterExtractor {
     std::string path;
     std::uint32_t sheets = 1;
     int compression = 0;
@@ -30,7 +30,7 @@ struct TestParameters : ClientParameterExtractor {
 void applyParameters(Processor& processor, ClientParameterExtractor& extractor)
 {
     auto& painter = dynamic_cast<CIP3Painter&>(processor);
-    auto& parameters = dynamic_cast<TestParameters&>(extractor);
+    auto& parameters = dynamic_cast<PainterParameters&>(extractor);
     painter.SetOutputPath(Fylgrin::toUtf16(parameters.path));
     painter.SetSheetCount(parameters.sheets);
     painter.SetCompression(parameters.compression);
@@ -39,12 +39,12 @@ void applyParameters(Processor& processor, ClientParameterExtractor& extractor)
 
 class Painter : public ::testing::Test {
 protected:
-    void SetUp() override { GetParameterDispatcher().Add<CIP3Painter, TestParameters>(applyParameters); }
-    void TearDown() override { GetParameterDispatcher().Remove<CIP3Painter, TestParameters>(); }
+    void SetUp() override { GetParameterDispatcher().Add<CIP3Painter, PainterParameters>(applyParameters); }
+    void TearDown() override { GetParameterDispatcher().Remove<CIP3Painter, PainterParameters>(); }
 
     void start(CIP3Painter& painter, std::uint32_t sheets, int compression = 0, int encoding = 0)
     {
-        TestParameters parameters;
+        PainterParameters parameters;
         parameters.path = target.string();
         parameters.sheets = sheets;
         parameters.compression = compression;

@@ -14,7 +14,7 @@
 namespace {
 
 // "<none>" stands for the linear record (as a name it does not parse).
-CorvaneCurveParameters named(const char* name)
+CorvaneCurveParameters namedForMatch(const char* name)
 {
     CorvaneCurveParameters p;
     if (std::string(name) != "<none>") {
@@ -26,7 +26,7 @@ CorvaneCurveParameters named(const char* name)
 std::vector<CorvaneXYPoint> sampled(const char* name, int intervals)
 {
     CCorvaneCurve curve;
-    EXPECT_EQ(curve.ConstructCurve(named(name)), 0);
+    EXPECT_EQ(curve.ConstructCurve(namedForMatch(name)), 0);
     std::vector<CorvaneXYPoint> points;
     for (int i = 1; i < intervals; ++i) {
         const double x = static_cast<double>(i) / intervals;
@@ -75,10 +75,10 @@ TEST_P(PressCurvesMatchRoundTrip, SampledCurveIsFoundAgain)
     const std::vector<CorvaneXYPoint> points = sampled(c.curve, c.intervals);
     CorvaneCurveParameters result;
     double deviation = -1.0;
-    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), named(c.start),
+    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), namedForMatch(c.start),
                                    c.powerMode, &deviation, result),
               0);
-    EXPECT_EQ(result.GetShortName(), named(c.curve).GetShortName());
+    EXPECT_EQ(result.GetShortName(), namedForMatch(c.curve).GetShortName());
     EXPECT_GE(deviation, 0.0);
     EXPECT_LT(deviation, 1e-3);
 }
@@ -113,7 +113,7 @@ TEST(PressCurvesMatch, TiesKeepTheFirstCandidate)
         const CorvaneXYPoint point{0.5, c.y, 0.0};
         CorvaneCurveParameters result;
         double deviation = -1.0;
-        ASSERT_EQ(FindBestCorvaneCurve(1, &point, named(c.start), 2.0, &deviation, result), 0) << c.y;
+        ASSERT_EQ(FindBestCorvaneCurve(1, &point, namedForMatch(c.start), 2.0, &deviation, result), 0) << c.y;
         EXPECT_EQ(result.GetShortName(), c.expected) << c.y;
     }
 }
@@ -126,7 +126,7 @@ TEST(PressCurvesMatch, PointsOutsideTheRangeAreIgnored)
     points.push_back({1.005, 0.1, 0.0});  // beyond 1
     CorvaneCurveParameters result;
     double deviation = -1.0;
-    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), named("<E50>"), 2.0,
+    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), namedForMatch("<E50>"), 2.0,
                                    &deviation, result),
               0);
     EXPECT_EQ(result.GetShortName(), "<C45>");
@@ -134,7 +134,7 @@ TEST(PressCurvesMatch, PointsOutsideTheRangeAreIgnored)
 
     // A narrower range drops the distorted shadow points.
     points.push_back({0.9, 0.2, 0.0});
-    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), named("<E50>"), 2.0, 0.0,
+    ASSERT_EQ(FindBestCorvaneCurve(static_cast<int>(points.size()), points.data(), namedForMatch("<E50>"), 2.0, 0.0,
                                    0.85, &deviation, result),
               0);
     EXPECT_EQ(result.GetShortName(), "<C45>");
@@ -163,9 +163,9 @@ TEST(PressCurvesMatch, DegenerateInputFails)
         {good, -2, -0.01, 1.01, -1},
     };
     for (const auto& c : cases) {
-        CorvaneCurveParameters result = named("<A20>");
+        CorvaneCurveParameters result = namedForMatch("<A20>");
         double deviation = 42.0;
-        EXPECT_EQ(FindBestCorvaneCurve(static_cast<int>(c.points.size()), c.points.data(), named("<E50>"),
+        EXPECT_EQ(FindBestCorvaneCurve(static_cast<int>(c.points.size()), c.points.data(), namedForMatch("<E50>"),
                                        c.powerMode, c.xLow, c.xHigh, &deviation, result),
                   c.code);
         // A failure leaves the outputs alone.
@@ -174,8 +174,8 @@ TEST(PressCurvesMatch, DegenerateInputFails)
     }
     CorvaneCurveParameters result;
     double deviation = 0.0;
-    EXPECT_EQ(FindBestCorvaneCurve(0, good.data(), named("<E50>"), 2.0, &deviation, result), -1);
-    EXPECT_EQ(FindBestCorvaneCurve(3, nullptr, named("<E50>"), 2.0, &deviation, result), -2);
+    EXPECT_EQ(FindBestCorvaneCurve(0, good.data(), namedForMatch("<E50>"), 2.0, &deviation, result), -1);
+    EXPECT_EQ(FindBestCorvaneCurve(3, nullptr, namedForMatch("<E50>"), 2.0, &deviation, result), -2);
 }
 
 TEST(PressCurvesMatch, ConstantAndRepeatedPointsStillEnd)
@@ -191,7 +191,7 @@ TEST(PressCurvesMatch, ConstantAndRepeatedPointsStillEnd)
         for (double mode : {2.0, 22.0}) {
             CorvaneCurveParameters result;
             double deviation = -1.0;
-            EXPECT_EQ(FindBestCorvaneCurve(static_cast<int>(points->size()), points->data(), named("<E50>"),
+            EXPECT_EQ(FindBestCorvaneCurve(static_cast<int>(points->size()), points->data(), namedForMatch("<E50>"),
                                            mode, &deviation, result),
                       0);
             EXPECT_TRUE(std::isfinite(deviation));
@@ -216,7 +216,7 @@ TEST(PressCurvesMatch, InvalidStartFallsBackToE50)
 TEST(PressCurvesMatch, RefinementWidthAndItsCap)
 {
     const std::vector<CorvaneXYPoint> points = sampled("<C40>0.03|0.97|0|99|1|99", 20);
-    const CorvaneCurveParameters start = named("<E50>0.03|0.97");
+    const CorvaneCurveParameters start = namedForMatch("<E50>0.03|0.97");
     auto match = [&](double mode) {
         CorvaneCurveParameters result;
         double deviation = -1.0;

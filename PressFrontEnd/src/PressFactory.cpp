@@ -9,12 +9,6 @@
 
 namespace Quentic {
 
-namespace {
-
-const char kCategory[] = "PressFactory";
-
-} // namespace
-
 PressFactory::PressFactory(Library library, int sessionKey, TDM::IOMode ioMode, PressIOTiming timing)
     : m_database(PressIO::Create(TCMS_GetRoot(library), sessionKey)),
       m_library(std::move(library)),
@@ -24,13 +18,13 @@ PressFactory::PressFactory(Library library, int sessionKey, TDM::IOMode ioMode, 
     m_deviceManager = TDM_Init(m_library, m_ioMode);
     if (!m_database || m_database->Status() != 0) {
         m_errorState = 1;
-        ErrorLine(m_sessionKey, kCategory, "Error creating press factory - error creating PressIO object");
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating press factory - error creating PressIO object");
         return;
     }
     m_database->SetTiming(std::move(timing));
     if (ReadFromFile() != 0) {
         m_errorState = 1;
-        ErrorLine(m_sessionKey, kCategory, "Error creating press factory - error reading from file");
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating press factory - error reading from file");
     }
 }
 
@@ -46,7 +40,7 @@ const char* PressFactory::Root() const { return TCMS_GetRoot(m_library); }
 int PressFactory::ReadFromFile()
 {
     if (m_database->Read() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error reading press factory from file for CMS database %s", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error reading press factory from file for CMS database %s", Root());
         return -1;
     }
     m_unsaved = false;
@@ -61,13 +55,13 @@ int PressFactory::ReadPresses(PressIO& database, PressMap& presses) const
             continue;
         const PressIO::Item id = database.FindItem("pressId", item);
         if (!id) {
-            ErrorLine(m_sessionKey, kCategory, "Error retrieving press ID for CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error retrieving press ID for CMS database %s", Root());
             return -1;
         }
         const std::string pressId = database.ReadItem(id).value;
         const PressIO::Item version = database.FindItem("version", item);
         if (!version) {
-            ErrorLine(m_sessionKey, kCategory, "Error version number for CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error version number for CMS database %s", Root());
             return -1;
         }
         const double number = database.ReadItem(version).doubleValue;
@@ -75,7 +69,7 @@ int PressFactory::ReadPresses(PressIO& database, PressMap& presses) const
             continue; // a later format (or no number): left in the file, not loaded
         auto press = std::make_unique<Press>(m_library, database, item, m_sessionKey);
         if (press->ErrorState() != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error reading press from file for CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error reading press from file for CMS database %s", Root());
             return -1;
         }
         presses[pressId] = std::move(press); // the last group of a press ID wins
@@ -88,7 +82,7 @@ int PressFactory::Synchronize()
     if (m_database->IsLocked() || !m_database->NeedsSync())
         return 0;
     if (ReadFromFile() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error synchronizing for CMS database %s", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error synchronizing for CMS database %s", Root());
         return -1;
     }
     return 0;
@@ -98,7 +92,7 @@ int PressFactory::LockForWriting()
 {
     const int locked = m_database->LockForWriting();
     if (locked < 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error creating lock CMS database %s - already locked", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - already locked", Root());
         return -1;
     }
     if (locked > 0) {
@@ -106,7 +100,7 @@ int PressFactory::LockForWriting()
         m_unsaved = false;
         ClearPresses();
         if (ReadPresses(*m_database, m_presses) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error creating lock CMS database %s - synchronize error", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - synchronize error", Root());
             return -1;
         }
     }
@@ -120,7 +114,7 @@ int PressFactory::Save()
     if (!m_database->IsLocked()) {
         const int locked = m_database->LockForWriting();
         if (locked < 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error creating lock CMS database %s - already locked", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - already locked", Root());
             return -1;
         }
         if (locked > 0) {
@@ -128,21 +122,21 @@ int PressFactory::Save()
                 // The lock was lost with changes unsaved and another process saved meanwhile:
                 // writing now would silently drop one side. The changes stay in memory, the
                 // lock goes so that other instances are not held up.
-                ErrorLine(m_sessionKey, kCategory,
+                ErrorLine(m_sessionKey, kFactoryCategory,
                           "Save() on CMS database %s failed: the file changed while changes were unsaved", Root());
                 m_database->EmergencyCleanup();
                 return -1;
             }
             ClearPresses();
             if (ReadPresses(*m_database, m_presses) != 0) {
-                ErrorLine(m_sessionKey, kCategory, "Error creating lock CMS database %s - synchronize error", Root());
+                ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - synchronize error", Root());
                 return -1;
             }
         }
     }
     for (const auto& [pressId, press] : m_presses) {
         if (WritePress(*m_database, pressId, *press, nullptr) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error adding press %s to CMS database %s", pressId.c_str(), Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error adding press %s to CMS database %s", pressId.c_str(), Root());
             return -1;
         }
     }
@@ -154,7 +148,7 @@ int PressFactory::Save()
 
 void PressFactory::EmergencyCleanup()
 {
-    ErrorLine(m_sessionKey, kCategory, "Emergency cleanup on CMS database %s", Root());
+    ErrorLine(m_sessionKey, kFactoryCategory, "Emergency cleanup on CMS database %s", Root());
     if (m_database)
         m_database->EmergencyCleanup();
 }
@@ -192,20 +186,20 @@ int PressFactory::WritePress(PressIO& database, const std::string& pressId, cons
     if (!group) {
         group = database.AddContainer("press", database.Root());
         if (!group) {
-            ErrorLine(m_sessionKey, kCategory, "Error adding press group to CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error adding press group to CMS database %s", Root());
             return -1;
         }
         if (database.AddString("pressId", pressId, group, false) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error adding press ID to CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error adding press ID to CMS database %s", Root());
             return -1;
         }
         if (database.AddDouble("version", 1.0, group) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error adding version number to CMS database %s", Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error adding version number to CMS database %s", Root());
             return -1;
         }
     }
     if (press.WriteToFile(database, group, cmsId) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error adding press to CMS database %s", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error adding press to CMS database %s", Root());
         return -1;
     }
     return 0;
@@ -218,7 +212,7 @@ Press* PressFactory::Synced(const std::string& pressId, const char* message, Arg
 {
     if (Synchronize() != 0) {
         if (message)
-            ErrorLine(m_sessionKey, kCategory, message, args...);
+            ErrorLine(m_sessionKey, kFactoryCategory, message, args...);
         return nullptr;
     }
     return FindPress(pressId);
@@ -252,7 +246,7 @@ int PressFactory::GetCurrentCMSID(const std::string& pressId)
 std::string PressFactory::GetPressId(const std::string& pressName, const std::string& dfeName)
 {
     if (Synchronize() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "GetPressId(%s) synchronize CMS database %s", pressName.c_str(), Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetPressId(%s) synchronize CMS database %s", pressName.c_str(), Root());
         return std::string();
     }
     for (const auto& [id, press] : m_presses) {
@@ -333,7 +327,7 @@ std::vector<std::string> PressFactory::GetListOfFullPressNames(bool includeDisco
 {
     std::vector<std::string> names;
     if (Synchronize() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "GetListOfFullPressNames() couldn't synchronize CMS database %s", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetListOfFullPressNames() couldn't synchronize CMS database %s", Root());
         return names;
     }
     for (const auto& entry : m_presses) {
@@ -354,7 +348,7 @@ std::string PressFactory::GetFullPressName(const std::string& pressId, int cmsId
 int PressFactory::GetPressIdAndCMSID(const std::string& fullPressName, std::string* pressId, int* cmsId)
 {
     if (Synchronize() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "GetPressIdAndCMSID(%s) couldn't synchronize CMS database %s",
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetPressIdAndCMSID(%s) couldn't synchronize CMS database %s",
                   fullPressName.c_str(), Root());
         return -1;
     }
@@ -380,7 +374,7 @@ Press* PressFactory::Locked(const std::string& pressId, const char* message, boo
     lockFailed = LockForWriting() != 0;
     if (lockFailed) {
         if (message)
-            ErrorLine(m_sessionKey, kCategory, message, pressId.c_str(), Root());
+            ErrorLine(m_sessionKey, kFactoryCategory, message, pressId.c_str(), Root());
         return nullptr;
     }
     return FindPress(pressId);
@@ -461,7 +455,7 @@ int PressFactory::SetPress(const std::string& pressId, QNBPressInfo info)
         return -1;
     if (Press* press = FindPress(pressId)) {
         if (press->SetPressInfo(info) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error setting press for press %s info in CMS database %s",
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error setting press for press %s info in CMS database %s",
                       pressId.c_str(), Root());
             return -1;
         }
@@ -470,7 +464,7 @@ int PressFactory::SetPress(const std::string& pressId, QNBPressInfo info)
     }
     auto press = std::make_unique<Press>(m_library, info, m_sessionKey);
     if (press->ErrorState() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error setting press %s in CMS database %s - synchronize error",
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error setting press %s in CMS database %s - synchronize error",
                   pressId.c_str(), Root());
         return -1;
     }
@@ -482,7 +476,7 @@ int PressFactory::SetPress(const std::string& pressId, QNBPressInfo info)
 int PressFactory::RemovePress(const std::string& pressId)
 {
     if (LockForWriting() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "RemovePress(%s) couldn't take lock on CMS database %s", pressId.c_str(),
+        ErrorLine(m_sessionKey, kFactoryCategory, "RemovePress(%s) couldn't take lock on CMS database %s", pressId.c_str(),
                   Root());
         return -1;
     }

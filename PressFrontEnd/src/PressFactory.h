@@ -17,6 +17,9 @@
 
 namespace Quentic {
 
+// The log category of the PressFactory sources.
+inline constexpr char kFactoryCategory[] = "PressFactory";
+
 class PressFactory {
 public:
     using Library = std::shared_ptr<TCMSLibrary>;

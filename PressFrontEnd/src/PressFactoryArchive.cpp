@@ -11,7 +11,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressFactory";
 
 bool SameSpec(const QNBConfigSpec& a, const QNBConfigSpec& b)
 {
@@ -28,12 +27,12 @@ int PressFactory::Export(const std::string& pressId, int cmsId, const std::strin
         return -1;
     const Press* press = FindPress(pressId);
     if (!press) {
-        ErrorLine(m_sessionKey, kCategory, "Press %s not found for export", pressId.c_str());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Press %s not found for export", pressId.c_str());
         return -1;
     }
     // An archive without a CMS ID could never be imported.
     if (!press->HasCMSID(cmsId)) {
-        ErrorLine(m_sessionKey, kCategory, "Press %s has no CMS ID %d for export", pressId.c_str(), cmsId);
+        ErrorLine(m_sessionKey, kFactoryCategory, "Press %s has no CMS ID %d for export", pressId.c_str(), cmsId);
         return -1;
     }
     if (WritePress(*archive, pressId, *press, &cmsId) != 0)
@@ -50,7 +49,7 @@ int PressFactory::GetImportInfo(const std::string& archivePath, ImportInfo* info
     if (ReadPresses(*archive, presses) != 0)
         return -1;
     if (presses.empty() || presses.begin()->second->GetListOfCMSIDs().empty()) {
-        ErrorLine(m_sessionKey, kCategory, "Archive %s holds no press with a CMS ID", archivePath.c_str());
+        ErrorLine(m_sessionKey, kFactoryCategory, "Archive %s holds no press with a CMS ID", archivePath.c_str());
         return -1;
     }
     const auto& [pressId, press] = *presses.begin();
@@ -72,16 +71,16 @@ int PressFactory::Import(const std::string& archivePath, std::string* pressIdOut
     const char* path = archivePath.c_str();
     ImportInfo info;
     if (GetImportInfo(archivePath, &info) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error getting import info while importing %s", path);
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error getting import info while importing %s", path);
         return -1;
     }
     if (SetPress(info.pressId, info.pressInfo) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "Error adding or updating press info while importing %s", path);
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error adding or updating press info while importing %s", path);
         return -1;
     }
     Press* press = FindPress(info.pressId);
     if (!press) {
-        ErrorLine(m_sessionKey, kCategory, "Error finding added press while importing %s", path);
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error finding added press while importing %s", path);
         return -1;
     }
     int used = -1;
@@ -98,7 +97,7 @@ int PressFactory::Import(const std::string& archivePath, std::string* pressIdOut
             TDM_ReloadFromFile(m_deviceManager);
         const int station = GetStationID();
         if (station < 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error finding added press while importing %s", path);
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error finding added press while importing %s", path);
             return -1;
         }
         const auto taken = [&](int cmsId) {
@@ -114,13 +113,13 @@ int PressFactory::Import(const std::string& archivePath, std::string* pressIdOut
         if (used < 0 || taken(used))
             used = TDM_GetUniqueDeviceID(m_deviceManager, station);
         if (used < 0 || taken(used) || press->AddCMSInfo(used, info.configSpec) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "Error finding added press while importing %s", path);
+            ErrorLine(m_sessionKey, kFactoryCategory, "Error finding added press while importing %s", path);
             return -1;
         }
         press->SetInkLimit(used, info.inkLimitName);
         press->SetProfile(used, info.profileName);
         if (const char* failure = RegisterDevice(station, used, *press)) {
-            ErrorLine(m_sessionKey, kCategory, failure, info.pressId.c_str(), used);
+            ErrorLine(m_sessionKey, kFactoryCategory, failure, info.pressId.c_str(), used);
             press->RemoveCMSInfo(used, *m_database, nullptr);
             TDM_ReloadFromFile(m_deviceManager);
             return -1;

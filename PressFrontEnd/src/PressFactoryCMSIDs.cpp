@@ -13,7 +13,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressFactory";
 const char kStation[] = "<GENERICDFE>";
 
 const char* ActionName(int action)
@@ -28,17 +27,17 @@ const char* ActionName(int action)
 int PressFactory::GetStationID()
 {
     if (!m_deviceManager) {
-        ErrorLine(m_sessionKey, kCategory, "GetStationID() on CMS database %s failed: no device manager available",
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetStationID() on CMS database %s failed: no device manager available",
                   Root());
         return -1;
     }
     if (TDM_GetStationID(m_deviceManager, kStation) < 0 && TDM_AddStation(m_deviceManager, kStation) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "GetStationID() on CMS database %s failed: could add station ID", Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetStationID() on CMS database %s failed: could add station ID", Root());
         return -1;
     }
     const int station = TDM_GetStationID(m_deviceManager, kStation);
     if (station < 0) {
-        ErrorLine(m_sessionKey, kCategory, "GetStationID() on CMS database %s failed: could not obtain station ID",
+        ErrorLine(m_sessionKey, kFactoryCategory, "GetStationID() on CMS database %s failed: could not obtain station ID",
                   Root());
         return -1;
     }
@@ -70,7 +69,7 @@ int PressFactory::AddPressCMSID(const std::string& pressId, const QNBConfigSpec&
 {
     const char* id = pressId.c_str();
     if (LockForWriting() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "AddPressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "AddPressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
         return -1;
     }
     // Under the lock no other instance issues a CMS ID; the files show every one issued so far.
@@ -78,27 +77,27 @@ int PressFactory::AddPressCMSID(const std::string& pressId, const QNBConfigSpec&
         TDM_ReloadFromFile(m_deviceManager);
     const int station = GetStationID();
     if (station < 0) {
-        ErrorLine(m_sessionKey, kCategory, "AddPressCMSID(%s) on CMS database %s failed: could not obtain station ID",
+        ErrorLine(m_sessionKey, kFactoryCategory, "AddPressCMSID(%s) on CMS database %s failed: could not obtain station ID",
                   id, Root());
         return -1;
     }
     const int cmsId = TDM_GetUniqueDeviceID(m_deviceManager, station);
     if (cmsId < 0) {
-        ErrorLine(m_sessionKey, kCategory, "AddPressCMSID(%s) on CMS database %s failed: could not obtain CMS ID", id,
+        ErrorLine(m_sessionKey, kFactoryCategory, "AddPressCMSID(%s) on CMS database %s failed: could not obtain CMS ID", id,
                   Root());
         return -1;
     }
     Press* press = FindPress(pressId);
     if (!press) {
-        ErrorLine(m_sessionKey, kCategory, "AddPressCMSID(%s) couldn't find press", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "AddPressCMSID(%s) couldn't find press", id);
         return -1;
     }
     if (press->AddCMSInfo(cmsId, spec) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "AddPressCMSID(%s) couldn't add CMS ID %d to press", id, cmsId);
+        ErrorLine(m_sessionKey, kFactoryCategory, "AddPressCMSID(%s) couldn't add CMS ID %d to press", id, cmsId);
         return -1;
     }
     if (const char* failure = RegisterDevice(station, cmsId, *press)) {
-        ErrorLine(m_sessionKey, kCategory, failure, id, cmsId);
+        ErrorLine(m_sessionKey, kFactoryCategory, failure, id, cmsId);
         // No CMS ID without its device: the record loses the entry, the device manager goes
         // back to its files (which the failed save did not give the device).
         press->RemoveCMSInfo(cmsId, *m_database, nullptr);
@@ -113,7 +112,7 @@ int PressFactory::ChangePressCMSID(const std::string& pressId, int oldCmsId, int
 {
     const char* id = pressId.c_str();
     if (LockForWriting() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
         return -1;
     }
     if (m_deviceManager)
@@ -121,23 +120,23 @@ int PressFactory::ChangePressCMSID(const std::string& pressId, int oldCmsId, int
     const int station = GetStationID();
     if (station < 0 || !TDM_DevicePresent(m_deviceManager, station, oldCmsId) ||
         TDM_DevicePresent(m_deviceManager, station, newCmsId)) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) on CMS database %s failed: could not obtain station ID",
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) on CMS database %s failed: could not obtain station ID",
                   id, Root());
         return -1;
     }
     Press* press = FindPress(pressId);
     if (!press) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) couldn'tfind press", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) couldn'tfind press", id);
         return -1;
     }
     const PressIO::Item group = FindPressGroup(*m_database, pressId);
     if (!group) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) couldn't find press in IO object", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) couldn't find press in IO object", id);
         return -1;
     }
     // A CMS ID that was never saved has no group; moving it would change the record only.
     if (press->HasCMSID(newCmsId) || !press->HasCMSID(oldCmsId) || !Press::FindCMSInfoGroup(*m_database, group, oldCmsId)) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) couldn't change CMS ID", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) couldn't change CMS ID", id);
         return -1;
     }
     // The device manager first: until its save nothing of the press has changed, and a failure
@@ -151,12 +150,12 @@ int PressFactory::ChangePressCMSID(const std::string& pressId, int oldCmsId, int
     else if (TDM_Save(m_deviceManager, m_ioMode) != 0)
         failure = "ChangePressCMSID(%s) couldn't save device manager";
     if (failure) {
-        ErrorLine(m_sessionKey, kCategory, failure, id, oldCmsId);
+        ErrorLine(m_sessionKey, kFactoryCategory, failure, id, oldCmsId);
         TDM_ReloadFromFile(m_deviceManager);
         return -1;
     }
     if (press->ChangeCMSInfo(oldCmsId, newCmsId, *m_database, group) != 0) {
-        ErrorLine(m_sessionKey, kCategory, "ChangePressCMSID(%s) couldn't change CMS ID", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "ChangePressCMSID(%s) couldn't change CMS ID", id);
         return -1;
     }
     m_unsaved = true;
@@ -167,17 +166,17 @@ int PressFactory::RemovePressCMSID(const std::string& pressId, int cmsId)
 {
     const char* id = pressId.c_str();
     if (LockForWriting() != 0) {
-        ErrorLine(m_sessionKey, kCategory, "RemovePressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
+        ErrorLine(m_sessionKey, kFactoryCategory, "RemovePressCMSID(%s) couldn't take lock on CMS database %s", id, Root());
         return -1;
     }
     Press* press = FindPress(pressId);
     if (!press) {
-        ErrorLine(m_sessionKey, kCategory, "RemovePressCMSID(%s) couldn'tfind press", id);
+        ErrorLine(m_sessionKey, kFactoryCategory, "RemovePressCMSID(%s) couldn'tfind press", id);
         return -1;
     }
     PressIO::Item group = FindPressGroup(*m_database, pressId);
     if (!group)
-        LogLine(m_sessionKey, 1, kCategory, "RemovePressCMSID(%s) couldn't find press in IO object - not saved yet", id);
+        LogLine(m_sessionKey, 1, kFactoryCategory, "RemovePressCMSID(%s) couldn't find press in IO object - not saved yet", id);
     // A CMS ID added since the last save has no group yet: only the record holds it.
     if (group && press->HasCMSID(cmsId) && !Press::FindCMSInfoGroup(*m_database, group, cmsId))
         group = nullptr;
@@ -189,19 +188,19 @@ int PressFactory::RemovePressCMSID(const std::string& pressId, int cmsId)
         TDM_ReloadFromFile(m_deviceManager);
     const int station = GetStationID();
     if (station < 0) {
-        ErrorLine(m_sessionKey, kCategory,
+        ErrorLine(m_sessionKey, kFactoryCategory,
                   "RemovePressCMSID(%s) failed to log removal of device %d from %s: could not obtain station ID", id,
                   cmsId, Root());
         return result;
     }
     if (TDM_DevicePresent(m_deviceManager, station, cmsId)) {
         if (TDM_RemoveDevice(m_deviceManager, station, cmsId) != 0) {
-            ErrorLine(m_sessionKey, kCategory, "RemovePressCMSID(%s) failed to log removal of device %d from %s", id,
+            ErrorLine(m_sessionKey, kFactoryCategory, "RemovePressCMSID(%s) failed to log removal of device %d from %s", id,
                       cmsId, Root());
             return result;
         }
         if (TDM_Save(m_deviceManager, m_ioMode) != 0)
-            ErrorLine(m_sessionKey, kCategory,
+            ErrorLine(m_sessionKey, kFactoryCategory,
                       "RemovePressCMSID(%s) failed to log removal of device %d from %s: save failed", id, cmsId,
                       Root());
     }

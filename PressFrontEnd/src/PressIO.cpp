@@ -28,7 +28,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressIO";
 const XMLCh kRootName[] = u"Quentic-Archive";
 
 bool IsItem(const xercesc::DOMNode* node)
@@ -92,20 +91,20 @@ PressIO::PressIO(const std::string& folder, int logHandle, PressIOTiming timing)
     m_xmlUser = XmlPlatformUsers::Acquire(logHandle) == 0;
     if (EnsureFolder(folder) != 0) {
         m_status = 1;
-        ErrorLine(m_logHandle, kCategory, "Unable to create subfolder.");
+        ErrorLine(m_logHandle, kPressIOCategory, "Unable to create subfolder.");
         return;
     }
     m_databasePath = DatabaseFilePath(folder);
     m_lockPath = JoinPath(folder, std::string("pressinfo") + "." + "lock");
     if (!m_xmlUser || SetUpImplementation() != 0 || !m_implementation) {
         m_status = 1;
-        ErrorLine(m_logHandle, kCategory, "Error creating DOM implementation.");
+        ErrorLine(m_logHandle, kPressIOCategory, "Error creating DOM implementation.");
     }
 }
 
 PressIO::~PressIO()
 {
-    LogLine(m_logHandle, 0, kCategory, "Closing database file %s", m_databasePath.c_str());
+    LogLine(m_logHandle, 0, kPressIOCategory, "Closing database file %s", m_databasePath.c_str());
     DropDocument();
     ReleaseLock();
     m_changed = false;
@@ -116,7 +115,7 @@ PressIO::~PressIO()
 int PressIO::SetUpImplementation()
 {
     if (m_implementation) {
-        ErrorLine(m_logHandle, kCategory, "Implementation already set up");
+        ErrorLine(m_logHandle, kPressIOCategory, "Implementation already set up");
         return -1;
     }
     m_implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS");
@@ -155,7 +154,7 @@ std::optional<PressIO::FileStamp> PressIO::StampOf(const std::string& path)
 
 int PressIO::Read()
 {
-    LogLine(m_logHandle, 0, kCategory, "Reading database file %s", m_databasePath.c_str());
+    LogLine(m_logHandle, 0, kPressIOCategory, "Reading database file %s", m_databasePath.c_str());
     DropDocument();
     ReleaseLock();
     m_changed = false;
@@ -172,7 +171,7 @@ int PressIO::ReadFile()
     if (!file) {
         if (errno != ENOENT) {
             m_stamp.reset();
-            ErrorLine(m_logHandle, kCategory, "Couldn't read database file %s: %s", m_databasePath.c_str(),
+            ErrorLine(m_logHandle, kPressIOCategory, "Couldn't read database file %s: %s", m_databasePath.c_str(),
                       std::strerror(errno));
             return -1;
         }
@@ -200,19 +199,19 @@ int PressIO::ReadFile()
     std::fclose(file);
     if (!ok) {
         m_stamp.reset();
-        ErrorLine(m_logHandle, kCategory, "Couldn't read database file %s: %s", m_databasePath.c_str(),
+        ErrorLine(m_logHandle, kPressIOCategory, "Couldn't read database file %s: %s", m_databasePath.c_str(),
                   std::strerror(readErrno));
         return -1;
     }
     if (bytes.empty()) {
         m_stamp.reset();
-        ErrorLine(m_logHandle, kCategory, "File size invalid");
+        ErrorLine(m_logHandle, kPressIOCategory, "File size invalid");
         return -1;
     }
     auto parser = std::make_unique<Marbolin::SafeDOMParser>();
     if (!parser->parse(bytes) || !parser->document() || !parser->document()->getDocumentElement()) {
         m_stamp.reset();
-        ErrorLine(m_logHandle, kCategory, "Unhandled exception parsing database file");
+        ErrorLine(m_logHandle, kPressIOCategory, "Unhandled exception parsing database file");
         return -1;
     }
     // The stamp of the bytes just read, not of whatever the path names by now.
@@ -249,22 +248,22 @@ std::string PressIO::Serialize() const
 
 int PressIO::Save()
 {
-    LogLine(m_logHandle, 0, kCategory, "Saving database file %s", m_databasePath.c_str());
+    LogLine(m_logHandle, 0, kPressIOCategory, "Saving database file %s", m_databasePath.c_str());
     if (LockForWriting() < 0) {
-        ErrorLine(m_logHandle, kCategory, "Couldn't lock database file for writing");
+        ErrorLine(m_logHandle, kPressIOCategory, "Couldn't lock database file for writing");
         return -1;
     }
     if (!Root()) {
-        ErrorLine(m_logHandle, kCategory, "Couldn't get document element");
+        ErrorLine(m_logHandle, kPressIOCategory, "Couldn't get document element");
         return -1;
     }
     const std::string text = Serialize();
     const int written = write_file_atomic_utf8(m_databasePath.c_str(), text.data(), text.size());
     if (written != 0) {
         if (written == -1)
-            ErrorLine(m_logHandle, kCategory, "Couldn't open file stream");
+            ErrorLine(m_logHandle, kPressIOCategory, "Couldn't open file stream");
         else
-            ErrorLine(m_logHandle, kCategory, "Couldn't write database file %s: %s", m_databasePath.c_str(),
+            ErrorLine(m_logHandle, kPressIOCategory, "Couldn't write database file %s: %s", m_databasePath.c_str(),
                       std::strerror(errno));
         return -1;
     }

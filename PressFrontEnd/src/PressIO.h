@@ -23,6 +23,9 @@ class SafeDOMParser;
 
 namespace Quentic {
 
+// The log category of the PressIO sources.
+inline constexpr char kPressIOCategory[] = "PressIO";
+
 class PressIO {
 public:
     // An item of the current document; null is none.

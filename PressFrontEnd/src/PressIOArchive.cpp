@@ -15,7 +15,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressIO";
 
 // A new folder of its own in folder ("" when it cannot be made), so that exports and imports of
 // several processes never share files.
@@ -44,7 +43,7 @@ std::shared_ptr<PressIO> PressIO::CreateForExport(const std::string& root, int l
     const std::string folder = WorkFolder(root);
     const std::string exportFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "export") : std::string();
     if (exportFolder.empty()) {
-        LogLine(logHandle, 0, kCategory, "Error creating IO object for export in folder %s", root.c_str());
+        LogLine(logHandle, 0, kPressIOCategory, "Error creating IO object for export in folder %s", root.c_str());
         return nullptr;
     }
     std::shared_ptr<PressIO> io = MakeTemporary(exportFolder, logHandle);
@@ -60,11 +59,11 @@ int PressIO::SaveToArchive(const std::string& archivePath)
     FilePacker packer(archivePath.c_str(), FilePacker::ModeCreate, kArchiveIdentification);
     char reason[FilePacker::kNameBufferSize] = {};
     if (packer.GetError(reason) != 0) {
-        ErrorLine(m_logHandle, kCategory, "Error opening file %s for export: %s", archivePath.c_str(), reason);
+        ErrorLine(m_logHandle, kPressIOCategory, "Error opening file %s for export: %s", archivePath.c_str(), reason);
         return -1;
     }
     if (packer.AddFile(m_databasePath.c_str(), DatabaseFileName().c_str()) != 0) {
-        ErrorLine(m_logHandle, kCategory, "Error adding file %s to archive %s", m_databasePath.c_str(),
+        ErrorLine(m_logHandle, kPressIOCategory, "Error adding file %s to archive %s", m_databasePath.c_str(),
                   archivePath.c_str());
         packer.Abandon();
         return -1;
@@ -72,7 +71,7 @@ int PressIO::SaveToArchive(const std::string& archivePath)
     // The archive takes the place of the target only when it is complete.
     if (packer.Close() != 0) {
         packer.GetError(reason);
-        ErrorLine(m_logHandle, kCategory, "Error writing archive %s: %s", archivePath.c_str(), reason);
+        ErrorLine(m_logHandle, kPressIOCategory, "Error writing archive %s: %s", archivePath.c_str(), reason);
         return -1;
     }
     return 0;
@@ -84,26 +83,26 @@ std::shared_ptr<PressIO> PressIO::CreateForImport(const std::string& archivePath
     FilePacker packer(archivePath.c_str(), FilePacker::ModeRead, kArchiveIdentification);
     char reason[FilePacker::kNameBufferSize] = {};
     if (packer.GetError(reason) != 0) {
-        ErrorLine(logHandle, kCategory, "Error opening file %s for import: %s", archivePath.c_str(), reason);
+        ErrorLine(logHandle, kPressIOCategory, "Error opening file %s for import: %s", archivePath.c_str(), reason);
         return nullptr;
     }
     // A press archive holds the database file and nothing else.
     if (packer.MemberNames() != std::vector<std::string>{DatabaseFileName()}) {
-        ErrorLine(logHandle, kCategory, "Error opening file %s for import: %s", archivePath.c_str(),
+        ErrorLine(logHandle, kPressIOCategory, "Error opening file %s for import: %s", archivePath.c_str(),
                   ("the archive does not hold just the file " + DatabaseFileName()).c_str());
         return nullptr;
     }
     const std::string folder = WorkFolder(root);
     const std::string importFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "import") : std::string();
     if (importFolder.empty()) {
-        LogLine(logHandle, 0, kCategory, "Error creating IO object for import in folder %s", root.c_str());
+        LogLine(logHandle, 0, kPressIOCategory, "Error creating IO object for import in folder %s", root.c_str());
         return nullptr;
     }
     std::shared_ptr<PressIO> io = MakeTemporary(importFolder, logHandle);
     // A database that did not unpack whole is no import: nothing of it is used.
     if (packer.UnpackFile(importFolder.c_str(), reason) != 0) {
-        LogLine(logHandle, 0, kCategory, "Error unpacking file %s", archivePath.c_str());
-        ErrorLine(logHandle, kCategory, "Error unpacking file %s: %s", archivePath.c_str(), reason);
+        LogLine(logHandle, 0, kPressIOCategory, "Error unpacking file %s", archivePath.c_str());
+        ErrorLine(logHandle, kPressIOCategory, "Error unpacking file %s: %s", archivePath.c_str(), reason);
         return nullptr;
     }
     if (io->Status() != 0 || io->Read() != 0)

@@ -7,7 +7,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressIO";
 constexpr int kLockAttempts = 10;
 constexpr std::chrono::milliseconds kLockWait(200);
 constexpr std::chrono::seconds kCheckInterval(5);
@@ -61,19 +60,19 @@ int PressIO::LockForWriting()
         m_timing.wait(kLockWait);
     }
     if (!handle) {
-        ErrorLine(m_logHandle, kCategory, "LockForWriting() failed - lock already present on file %s",
+        ErrorLine(m_logHandle, kPressIOCategory, "LockForWriting() failed - lock already present on file %s",
                   m_databasePath.c_str());
         return -1;
     }
     m_lock = handle;
     if (attempts > 1)
-        LogLine(m_logHandle, 0, kCategory, "LockForWriting() required %d attempts to lock the database", attempts);
+        LogLine(m_logHandle, 0, kPressIOCategory, "LockForWriting() required %d attempts to lock the database", attempts);
     // A document that failed to read is never the base of a change.
     if (!FileChanged(true) && m_document)
         return 0;
     m_changed = false;
     if (ReadFile() != 0) {
-        ErrorLine(m_logHandle, kCategory, "LockForWriting() failed - couldn't sync with file %s",
+        ErrorLine(m_logHandle, kPressIOCategory, "LockForWriting() failed - couldn't sync with file %s",
                   m_databasePath.c_str());
         ReleaseLock();
         return -1;
@@ -94,7 +93,7 @@ bool PressIO::IsLockedByOther() const
 
 void PressIO::EmergencyCleanup()
 {
-    ErrorLine(m_logHandle, kCategory, "Emergency cleanup on file %s", m_databasePath.c_str());
+    ErrorLine(m_logHandle, kPressIOCategory, "Emergency cleanup on file %s", m_databasePath.c_str());
     ReleaseLock();
     m_changed = false;
 }

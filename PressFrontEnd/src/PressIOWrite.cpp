@@ -14,7 +14,6 @@ namespace Quentic {
 
 namespace {
 
-const char kCategory[] = "PressIO";
 
 // Text that an XML 1.0 attribute can carry and read back: valid UTF-8 without control
 // characters other than tab, line feed and carriage return, and without U+FFFE and U+FFFF.
@@ -43,12 +42,12 @@ bool PressIO::LockForChange(const char* operation)
 {
     const int locked = LockForWriting();
     if (locked < 0) {
-        ErrorLine(m_logHandle, kCategory, "%s() failed - couldn't lock file %s", operation, m_databasePath.c_str());
+        ErrorLine(m_logHandle, kPressIOCategory, "%s() failed - couldn't lock file %s", operation, m_databasePath.c_str());
         return false;
     }
     if (locked == 1) {
         // The file was re-read: every item the caller holds belonged to the replaced document.
-        ErrorLine(m_logHandle, kCategory, "%s() failed - file %s was re-read, the item is out of date", operation,
+        ErrorLine(m_logHandle, kPressIOCategory, "%s() failed - file %s was re-read, the item is out of date", operation,
                   m_databasePath.c_str());
         return false;
     }
@@ -58,7 +57,7 @@ bool PressIO::LockForChange(const char* operation)
 int PressIO::SetChanged()
 {
     if (!m_lock) {
-        ErrorLine(m_logHandle, kCategory, "Setting 'changed' on unlocked file %s", m_databasePath.c_str());
+        ErrorLine(m_logHandle, kPressIOCategory, "Setting 'changed' on unlocked file %s", m_databasePath.c_str());
         return -1;
     }
     m_changed = true;
@@ -112,7 +111,7 @@ int PressIO::SetItemValue(const std::string& value, Item item)
     // Bytes that the file could not carry would make it unreadable: they are refused.
     XmlText text(value);
     if (!text.text || !IsXmlText(value)) {
-        ErrorLine(m_logHandle, kCategory, "SetItemValue() failed - the value is not UTF-8 text of XML");
+        ErrorLine(m_logHandle, kPressIOCategory, "SetItemValue() failed - the value is not UTF-8 text of XML");
         return -1;
     }
     item->setAttribute(u"value", text.text);
@@ -127,7 +126,7 @@ int PressIO::AddString(const std::string& name, const std::string& text, Item pa
     Item item = AddItem(name, parent);
     if (!item || SetItemType(String, item) != 0 ||
         SetItemValue(escape ? Nucleorin::EncodeIllegalCharacters(text, kIllegalCharacters) : text, item) != 0) {
-        ErrorLine(m_logHandle, kCategory, "AddString() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "AddString() failed");
         return -1;
     }
     SetChanged();
@@ -143,7 +142,7 @@ int PressIO::SetString(const std::string& name, const std::string& text, Item pa
         item = AddItem(name, parent);
     if (!item || SetItemType(String, item) != 0 ||
         SetItemValue(escape ? Nucleorin::EncodeIllegalCharacters(text, kIllegalCharacters) : text, item) != 0) {
-        ErrorLine(m_logHandle, kCategory, "SetString() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "SetString() failed");
         return -1;
     }
     SetChanged();
@@ -158,7 +157,7 @@ int PressIO::SetInteger(const std::string& name, int value, Item parent)
     if (!item)
         item = AddItem(name, parent);
     if (!item || SetItemType(Int, item) != 0 || SetItemValue(NumberText::format("%d", value), item) != 0) {
-        ErrorLine(m_logHandle, kCategory, "SetInteger() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "SetInteger() failed");
         return -1;
     }
     SetChanged();
@@ -171,7 +170,7 @@ int PressIO::AddDouble(const std::string& name, double value, Item parent)
         return -1;
     Item item = AddItem(name, parent);
     if (!item || SetItemType(Double, item) != 0 || SetItemValue(NumberText::format("%f", value), item) != 0) {
-        ErrorLine(m_logHandle, kCategory, "AddDouble() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "AddDouble() failed");
         return -1;
     }
     SetChanged();
@@ -186,12 +185,12 @@ int PressIO::SetDouble(const std::string& name, double value, Item parent)
     if (!item)
         item = AddItem(name, parent);
     if (!item) {
-        ErrorLine(m_logHandle, kCategory, "SetDouble() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "SetDouble() failed");
         return -1;
     }
     item->setAttribute(u"type", u"double");
     if (SetItemValue(NumberText::format("%f", value), item) != 0) {
-        ErrorLine(m_logHandle, kCategory, "SetDouble() failed");
+        ErrorLine(m_logHandle, kPressIOCategory, "SetDouble() failed");
         return -1;
     }
     SetChanged();

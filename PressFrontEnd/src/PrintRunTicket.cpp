@@ -19,7 +19,7 @@ namespace Quentic {
 
 namespace {
 
-const char* Flag(bool value) { return value ? "true" : "false"; }
+const char* TicketFlag(bool value) { return value ? "true" : "false"; }
 
 struct TicketInkSet {
     const char* name;
@@ -65,11 +65,11 @@ int WriteTicket(const QNBPressInfo& press, const TicketItems& ticket)
         set("file_type", ticket.fileType == 0 ? "Pantone" : ticket.fileType == 1 ? "Substrate" : "");
     }
     if (press.magenta1)
-        set("generateExtraMagenta", Flag(ticket.extraMagenta));
+        set("generateExtraMagenta", TicketFlag(ticket.extraMagenta));
     if (press.mirroring)
-        set("mirror", Flag(ticket.mirror));
+        set("mirror", TicketFlag(ticket.mirror));
     if (press.white)
-        set("whiteLayerForColorCharts", Flag(ticket.whiteLayer));
+        set("whiteLayerForColorCharts", TicketFlag(ticket.whiteLayer));
     if (press.rotate) {
         if (ticket.stepAndRepeat)
             set("repeatCellOrientation", NumberText::format("%d", ticket.rotation * 90));

@@ -17,18 +17,18 @@ struct Component {
 };
 
 std::string le16(uint32_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string finalLe32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
 // Little-endian file of chained directories; loopTo >= 0 points the last directory back to
 // directory loopTo.
 std::string chain(const std::vector<Component>& components, int loopTo = -1)
 {
-    std::string file = "II" + le16(42) + le32(0);
+    std::string file = "II" + le16(42) + finalLe32(0);
     std::vector<size_t> offsets, nextPointers;
     for (const Component& c : components) {
         // Values placed before each directory: rationals and the description.
         const uint32_t values = static_cast<uint32_t>(file.size());
-        file += le32(100) + le32(1) + le32(50) + le32(1) + le32(1) + le32(1) + le32(2) + le32(1);
+        file += finalLe32(100) + finalLe32(1) + finalLe32(50) + finalLe32(1) + finalLe32(1) + finalLe32(1) + finalLe32(2) + finalLe32(1);
         const uint32_t text = static_cast<uint32_t>(file.size());
         file += c.description + std::string(1, '\0');
         if (file.size() % 2)
@@ -44,15 +44,15 @@ std::string chain(const std::vector<Component>& components, int loopTo = -1)
         offsets.push_back(file.size());
         file += le16(static_cast<uint32_t>(entries.size()));
         for (const E& e : entries)
-            file += le16(e.tag) + le16(e.type) + le32(e.count) + (e.type == 3 ? le16(e.value) + le16(0) : le32(e.value));
+            file += le16(e.tag) + le16(e.type) + finalLe32(e.count) + (e.type == 3 ? le16(e.value) + le16(0) : finalLe32(e.value));
         nextPointers.push_back(file.size());
-        file += le32(0);
+        file += finalLe32(0);
     }
-    file.replace(4, 4, le32(static_cast<uint32_t>(offsets[0])));
+    file.replace(4, 4, finalLe32(static_cast<uint32_t>(offsets[0])));
     for (size_t i = 0; i + 1 < offsets.size(); ++i)
-        file.replace(nextPointers[i], 4, le32(static_cast<uint32_t>(offsets[i + 1])));
+        file.replace(nextPointers[i], 4, finalLe32(static_cast<uint32_t>(offsets[i + 1])));
     if (loopTo >= 0)
-        file.replace(nextPointers.back(), 4, le32(static_cast<uint32_t>(offsets[static_cast<size_t>(loopTo)])));
+        file.replace(nextPointers.back(), 4, finalLe32(static_cast<uint32_t>(offsets[static_cast<size_t>(loopTo)])));
     return file;
 }
 

@@ -44,20 +44,20 @@ const HeaderCase kCases[] = {
     {"long creator", 1, 1, 300, 1, 300, 1, 2, 1, k70.c_str(), "x", 0, 0, 300000, 5000, nullptr},
 };
 
-constexpr uint32_t kWidth = 7, kLength = 5;
+constexpr uint32_t kHeaderWidth = 7, kHeaderLength = 5;
 
 std::string file(const HeaderCase& c)
 {
     TiffBuilder b;
-    b.data(std::string(kWidth * kLength * c.samples, '\x11'));
-    b.shortTag(256, kWidth).shortTag(257, kLength).entry(258, 3, c.samples, std::vector<uint32_t>(c.samples, 8));
+    b.data(std::string(kHeaderWidth * kHeaderLength * c.samples, '\x11'));
+    b.shortTag(256, kHeaderWidth).shortTag(257, kHeaderLength).entry(258, 3, c.samples, std::vector<uint32_t>(c.samples, 8));
     b.shortTag(259, 1).shortTag(262, c.photometric);
     if (c.documentName)
         b.ascii(269, c.documentName);
     if (c.description)
         b.ascii(270, c.description);
     b.longTag(273, TiffBuilder::dataOffset()).shortTag(274, c.orientation).shortTag(277, c.samples);
-    b.shortTag(278, kLength).longTag(279, kWidth * kLength * c.samples);
+    b.shortTag(278, kHeaderLength).longTag(279, kHeaderWidth * kHeaderLength * c.samples);
     b.rationalTag(282, c.xNum, c.xDen).rationalTag(283, c.yNum, c.yDen).shortTag(296, c.unit);
     return b.build();
 }
@@ -86,13 +86,13 @@ TEST(ContoneHeader, ExactBytesForModelsUnitsRoundingOrientationsAndCreator)
         put(expected, 4, c.model, 2);
         put(expected, 8, c.flags, 2);
         put(expected, 16, c.resolution, 4);
-        uint32_t height = c.height, width = kWidth * 1000;
+        uint32_t height = c.height, width = kHeaderWidth * 1000;
         if (c.flags & 0x1000)
             std::swap(height, width);
         put(expected, 24, height, 4);
         put(expected, 28, width, 4);
-        put(expected, 32, kLength, 4);
-        put(expected, 36, kWidth, 4);
+        put(expected, 32, kHeaderLength, 4);
+        put(expected, 36, kHeaderWidth, 4);
         const std::string creator = c.creator ? c.creator : ("RASTOVIN 9.5 - " + k70).substr(0, 63);
         expected.replace(192, creator.size(), creator);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.bytes), 512), expected);

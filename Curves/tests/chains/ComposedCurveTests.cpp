@@ -19,7 +19,7 @@ using ChainTest::TestRoot;
 
 namespace {
 
-const Sarnith_TContext kDefault;
+const Sarnith_TContext kComposedDefault;
 const Sarnith_TContext kCyan("Cyan", "book", "round", 150, 45, SARNITH_CT, "Cyan");
 const Sarnith_TContext kMagentaLW("Magenta", "book", "round", 150, 15, SARNITH_LW, "Magenta");
 
@@ -90,7 +90,7 @@ TEST(SarnithChainsComposedCurve, EmptyAndIdentityNamedSequencesAreTheIdentity)
     for (const char* name : {"", "Identity", "<none>", "None", "none", "<NONE>", "NONE"}) {
         TCurveSequence sequence;
         sequence.setCurve(S(0), eSingleCurve, name);
-        TComposedCurve composed(sequence, kDefault, root.lib());
+        TComposedCurve composed(sequence, kComposedDefault, root.lib());
         EXPECT_TRUE(composed.isIdentity()) << name;
         EXPECT_DOUBLE_EQ(composed.evaluate(0.3), 0.3);
         EXPECT_DOUBLE_EQ(composed.evaluateInverse(0.3), 0.3);
@@ -98,7 +98,7 @@ TEST(SarnithChainsComposedCurve, EmptyAndIdentityNamedSequencesAreTheIdentity)
         EXPECT_TRUE(composed.isValid());
         EXPECT_TRUE(composed.isToneRangeCorrectionValid());
     }
-    TComposedCurve empty(TCurveSequence(), kDefault, root.lib());
+    TComposedCurve empty(TCurveSequence(), kComposedDefault, root.lib());
     EXPECT_TRUE(empty.isIdentity());
     EXPECT_EQ(empty.getComposedCurveValues(3), (std::vector<double>{0.0, 0.5, 1.0}));
 }
@@ -110,7 +110,7 @@ TEST(SarnithChainsComposedCurve, ChainsInMapOrder)
     sequence.setCurve(S(1), eCorrectionCurve, "c.dgc");
     sequence.setCurve(S(0), eCorrectionCurve, "a.dgc");
     sequence.setCurve(S(1), eSingleCurve, "b.dgc");
-    TComposedCurve composed(sequence, kDefault, root.lib());
+    TComposedCurve composed(sequence, kComposedDefault, root.lib());
     EXPECT_FALSE(composed.isIdentity());
     // a, then b, then c: ((x^2)^0.5)^3.
     EXPECT_NEAR(composed.evaluate(0.6), std::pow(0.6, 3.0), 1e-12);
@@ -137,14 +137,14 @@ TEST(SarnithChainsComposedCurve, ChainsDgcCurvesReadFromFiles)
         sequence.setCurve(S(0), eSingleCurve, "g.dgc");
         sequence.setCurve(S(0), eCorrectionCurve, "a.dgc");
         sequence.setCurve(S(1), eSingleCurve, "h.dgc");
-        TComposedCurve composed(sequence, kDefault, root.lib());
+        TComposedCurve composed(sequence, kComposedDefault, root.lib());
         EXPECT_FALSE(composed.isIdentity());
         EXPECT_TRUE(composed.isValid());
         for (int i = 0; i <= 20; ++i) {
             double x = i / 20.0;
             // g, then a (x^2), then h.
             double expected =
-                h.GetCompensationValue(Pow2(g.GetCompensationValue(100.0 * x, kDefault)), kDefault) / 100.0;
+                h.GetCompensationValue(Pow2(g.GetCompensationValue(100.0 * x, kComposedDefault)), kComposedDefault) / 100.0;
             EXPECT_NEAR(composed.evaluate(x), expected, 1e-12) << n << " " << x;
             // Two DGC inverses, each to its 0.0001 % search tolerance, and the square's slope.
             EXPECT_NEAR(composed.evaluate(composed.evaluateInverse(x)), x, 1e-4) << n << " " << x;
@@ -152,7 +152,7 @@ TEST(SarnithChainsComposedCurve, ChainsDgcCurvesReadFromFiles)
         std::vector<double> single = composed.getSingleCurveValues(S(1), 5);
         ASSERT_EQ(single.size(), 5u);
         for (unsigned i = 0; i < 5; ++i)
-            EXPECT_NEAR(single[i], 1.0 - h.GetCompensationValue(100.0 * (1.0 - i / 4.0), kDefault) / 100.0,
+            EXPECT_NEAR(single[i], 1.0 - h.GetCompensationValue(100.0 * (1.0 - i / 4.0), kComposedDefault) / 100.0,
                         1e-12);
     }
 }
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     SarnithChains, ComposedContexts,
     ::testing::Values(ContextCase{"Cyan", kCyan, "a.dgc", 0.5, SARNITH_CT},
                       ContextCase{"MagentaIsIdentity", kMagentaLW, "<none>", std::sqrt(0.5), SARNITH_LW},
-                      ContextCase{"OtherInks", kDefault, "c.dgc", std::pow(0.5, 1.5), SARNITH_CT}),
+                      ContextCase{"OtherInks", kComposedDefault, "c.dgc", std::pow(0.5, 1.5), SARNITH_CT}),
     ChainTest::CaseName());
 
 TEST(SarnithChainsComposedCurve, PartValuesAreSeenFromTheOtherEnd)
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SarnithChainsComposedCurve, NoLibraryIsCodeSix)
 {
     std::string message;
-    EXPECT_EQ(ExpectThrows(TCurveSequence(), kDefault, nullptr, message), 6);
+    EXPECT_EQ(ExpectThrows(TCurveSequence(), kComposedDefault, nullptr, message), 6);
     EXPECT_EQ(message, "Null Sarnith lib handle provided");
 }
 
@@ -261,7 +261,7 @@ TEST(SarnithChainsComposedCurve, NoCurveIsLeftOpenAfterUse)
         TCurveSequence sequence;
         sequence.setCurve(S(0), eSingleCurve, "a.dgc");
         sequence.setCurve(S(1), eSingleCurve, "inks.velmora");
-        TComposedCurve composed(sequence, kDefault, root.lib());
+        TComposedCurve composed(sequence, kComposedDefault, root.lib());
         composed.getSingleCurveValues(S(0), 3);
         composed.getSingleCurveValues(S(5), 3);
         // The combiner holds its own two copies of each curve.
@@ -287,7 +287,7 @@ TEST_P(ComposedCorrection, IsAppliedWhenItCanBe)
     TCurveSequence sequence;
     sequence.setCurve(S(0), eSingleCurve, "Identity");
     sequence.toneRangeCorrection = GetParam().record;
-    TComposedCurve composed(sequence, kDefault, root.lib());
+    TComposedCurve composed(sequence, kComposedDefault, root.lib());
     EXPECT_EQ(composed.isToneRangeCorrectionValid(), GetParam().applies);
     EXPECT_EQ(composed.isValid(), GetParam().applies);
     int type = GetParam().record.toneRangeCorrectionType;

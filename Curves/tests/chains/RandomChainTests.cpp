@@ -18,7 +18,7 @@ using ChainTest::TestRoot;
 
 namespace {
 
-const Sarnith_TContext kDefault;
+const Sarnith_TContext kRandomDefault;
 
 // Chains without DGC curves compose to the identity up to rounding.
 constexpr double kExactTolerance = 1e-6;
@@ -64,7 +64,7 @@ std::vector<double> Path(const Chain& chain, double x)
 {
     std::vector<double> path{x};
     for (const auto& curve : chain.curves)
-        path.push_back(curve->GetCompensationValue(100.0 * path.back(), kDefault) / 100.0);
+        path.push_back(curve->GetCompensationValue(100.0 * path.back(), kRandomDefault) / 100.0);
     return path;
 }
 
@@ -126,10 +126,10 @@ TEST_P(RandomChains, ForwardAndInverseComposeToTheIdentity)
                 double tolerance = BackTolerance(chain, x);
                 ++checked;
                 tight += tolerance <= kDgcTolerance ? 1 : 0;
-                EXPECT_NEAR(combiner.EvaluateInverse(combiner.Evaluate(x, kDefault), kDefault), x, tolerance)
+                EXPECT_NEAR(combiner.EvaluateInverse(combiner.Evaluate(x, kRandomDefault), kRandomDefault), x, tolerance)
                     << "seed " << GetParam() << " chain " << n << " x " << x;
             }
-            EXPECT_NEAR(combiner.Evaluate(combiner.EvaluateInverse(x, kDefault), kDefault), x,
+            EXPECT_NEAR(combiner.Evaluate(combiner.EvaluateInverse(x, kRandomDefault), kRandomDefault), x,
                         chain.holdsDgc ? kDgcTolerance : kExactTolerance)
                 << "seed " << GetParam() << " chain " << n << " x " << x;
         }

@@ -22,7 +22,7 @@ using ChainTest::TestRoot;
 
 namespace {
 
-const Sarnith_TContext kDefault;
+const Sarnith_TContext kReferenceDefault;
 
 // flag 1 opens from refdgc/.
 std::unique_ptr<Sarnith_TResource> Open(const TestRoot& root, const char* name, int flag = 0)
@@ -82,21 +82,21 @@ TEST(SarnithChainsReferenceCurve, StraightStartThenTheBaseCurve)
     auto reference = Reference(root.lib(), "", 10, 12);
     ASSERT_TRUE(Usable(reference));
     EXPECT_EQ(SarnithResourceGetType(root.lib(), reference.get()), SARNITH_TYPE_REFDGC);
-    EXPECT_NEAR(reference->GetDotGainValue(5, kDefault), 6.0, 1e-12);
-    EXPECT_NEAR(reference->GetDotGainValue(10, kDefault), 12.0, 1e-12);
-    EXPECT_NEAR(reference->GetDotGainValue(10.001, kDefault), 12.0, 0.01);
+    EXPECT_NEAR(reference->GetDotGainValue(5, kReferenceDefault), 6.0, 1e-12);
+    EXPECT_NEAR(reference->GetDotGainValue(10, kReferenceDefault), 12.0, 1e-12);
+    EXPECT_NEAR(reference->GetDotGainValue(10.001, kReferenceDefault), 12.0, 0.01);
     // The transition rises to the identity base and meets it near 39 %.
-    EXPECT_GT(reference->GetDotGainValue(20, kDefault), 20.0);
-    EXPECT_LT(reference->GetDotGainValue(20, kDefault), reference->GetDotGainValue(25, kDefault));
-    EXPECT_NEAR(reference->GetDotGainValue(60, kDefault), 60.0, 1e-9);
+    EXPECT_GT(reference->GetDotGainValue(20, kReferenceDefault), 20.0);
+    EXPECT_LT(reference->GetDotGainValue(20, kReferenceDefault), reference->GetDotGainValue(25, kReferenceDefault));
+    EXPECT_NEAR(reference->GetDotGainValue(60, kReferenceDefault), 60.0, 1e-9);
     std::vector<double> table(11, -1.0);
-    ASSERT_EQ(reference->GetDotGainTable(11, table.data(), kDefault), 0);
+    ASSERT_EQ(reference->GetDotGainTable(11, table.data(), kReferenceDefault), 0);
     EXPECT_NEAR(table[0], 0.0, 1e-12);
     EXPECT_NEAR(table[1], 12.0, 1e-12);
     EXPECT_NEAR(table[10], 100.0, 1e-9);
     double in[] = {5.0, 60.0};
     double out[2] = {0, 0};
-    ASSERT_EQ(reference->GetDotGainTableAdvanced(2, in, out, kDefault), 0);
+    ASSERT_EQ(reference->GetDotGainTableAdvanced(2, in, out, kReferenceDefault), 0);
     EXPECT_NEAR(out[0], 6.0, 1e-12);
     EXPECT_NEAR(out[1], 60.0, 1e-9);
 }
@@ -109,9 +109,9 @@ TEST(SarnithChainsReferenceCurve, TransitionJoinsACurvedBase)
     ASSERT_TRUE(Usable(reference));
     // The base's dot gain is 100 sqrt(x/100); its compensation inverts it, so the transition
     // starts at exactly y and continues without a step.
-    EXPECT_NEAR(reference->GetDotGainValue(10, kDefault), 12.0, 1e-12);
-    EXPECT_NEAR(reference->GetDotGainValue(10.0001, kDefault), 12.0, 1e-3);
-    EXPECT_NEAR(reference->GetDotGainValue(90, kDefault), 100.0 * std::sqrt(0.9), 1e-9);
+    EXPECT_NEAR(reference->GetDotGainValue(10, kReferenceDefault), 12.0, 1e-12);
+    EXPECT_NEAR(reference->GetDotGainValue(10.0001, kReferenceDefault), 12.0, 1e-3);
+    EXPECT_NEAR(reference->GetDotGainValue(90, kReferenceDefault), 100.0 * std::sqrt(0.9), 1e-9);
 }
 
 TEST(SarnithChainsReferenceCurve, TransitionJoinsADgcBase)
@@ -122,20 +122,20 @@ TEST(SarnithChainsReferenceCurve, TransitionJoinsADgcBase)
         auto base = root.Dgc("base.dgc", random);
         auto reference = Reference(*base, 10, 12);
         ASSERT_TRUE(Usable(reference));
-        EXPECT_NEAR(reference->GetDotGainValue(5, kDefault), 6.0, 1e-12);
-        EXPECT_NEAR(reference->GetDotGainValue(10, kDefault), 12.0, 1e-12);
+        EXPECT_NEAR(reference->GetDotGainValue(5, kReferenceDefault), 6.0, 1e-12);
+        EXPECT_NEAR(reference->GetDotGainValue(10, kReferenceDefault), 12.0, 1e-12);
         // The transition starts at the base's dot gain of its compensation of 12 %: a DGC curve's
         // compensation and dot gain are separate fits of the pairs, so that is near 12 % only.
-        double start = base->GetDotGainValue(base->GetCompensationValue(12.0, kDefault), kDefault);
+        double start = base->GetDotGainValue(base->GetCompensationValue(12.0, kReferenceDefault), kReferenceDefault);
         EXPECT_NEAR(start, 12.0, 0.5) << n;
-        EXPECT_NEAR(reference->GetDotGainValue(10.0001, kDefault), start, 1e-3) << n;
+        EXPECT_NEAR(reference->GetDotGainValue(10.0001, kReferenceDefault), start, 1e-3) << n;
         // Far above the transition the reference is the DGC curve's dot gain.
         for (double v : {80.0, 95.0, 100.0})
-            EXPECT_NEAR(reference->GetDotGainValue(v, kDefault), base->GetDotGainValue(v, kDefault), 1e-9)
+            EXPECT_NEAR(reference->GetDotGainValue(v, kReferenceDefault), base->GetDotGainValue(v, kReferenceDefault), 1e-9)
                 << n << " " << v;
         double previous = 0.0;
         for (int v = 0; v <= 100; ++v) {
-            double value = reference->GetDotGainValue(v, kDefault);
+            double value = reference->GetDotGainValue(v, kReferenceDefault);
             EXPECT_GE(value, previous - 1e-9) << n << " " << v;
             previous = value;
         }
@@ -149,7 +149,7 @@ TEST(SarnithChainsReferenceCurve, ZeroTransitionIsTheBaseCurve)
     auto reference = Reference(root.lib(), "base.dgc", 0, 0);
     ASSERT_TRUE(Usable(reference));
     for (double x : {0.0, 1.0, 25.0, 64.0, 100.0})
-        EXPECT_NEAR(reference->GetDotGainValue(x, kDefault), 100.0 * std::sqrt(x / 100.0), 1e-9) << x;
+        EXPECT_NEAR(reference->GetDotGainValue(x, kReferenceDefault), 100.0 * std::sqrt(x / 100.0), 1e-9) << x;
 }
 
 // The file text for (base, x, y) as written.
@@ -186,7 +186,7 @@ TEST_P(ReferenceFileLocale, WritesFourLinesAndReadsThemBack)
     ASSERT_TRUE(read);
     EXPECT_EQ(Bytes(*read), expected);
     for (double v : {1.0, 9.0, 20.0, 50.0, 99.0})
-        EXPECT_NEAR(read->GetDotGainValue(v, kDefault), reference->GetDotGainValue(v, kDefault), 1e-4) << v;
+        EXPECT_NEAR(read->GetDotGainValue(v, kReferenceDefault), reference->GetDotGainValue(v, kReferenceDefault), 1e-4) << v;
 }
 
 INSTANTIATE_TEST_SUITE_P(SarnithChains, ReferenceFileLocale,
@@ -206,7 +206,7 @@ TEST(SarnithChainsReferenceCurve, NamesWithQuotesReadBack)
     EXPECT_EQ(root.Read("refdgc/odd.dgcref"), File("odd \\\"name\\\".dgc", "10", "12"));
     auto read = Open(root, "odd.dgcref", 1);
     ASSERT_TRUE(read);
-    EXPECT_NEAR(read->GetDotGainValue(90, kDefault), 100.0 * std::sqrt(0.9), 1e-9);
+    EXPECT_NEAR(read->GetDotGainValue(90, kReferenceDefault), 100.0 * std::sqrt(0.9), 1e-9);
 }
 
 TEST(SarnithChainsReferenceCurve, ReadsHandWrittenFilesWithCarriageReturns)
@@ -216,7 +216,7 @@ TEST(SarnithChainsReferenceCurve, ReadsHandWrittenFilesWithCarriageReturns)
                "[ReferenceCurve]\r\nBaseCurve=\"\"\r\nTransitionStartX=10\r\nTransitionStartY=12\r\n");
     auto read = Open(root, "hand.dgcref");
     ASSERT_TRUE(read);
-    EXPECT_NEAR(read->GetDotGainValue(5, kDefault), 6.0, 1e-12);
+    EXPECT_NEAR(read->GetDotGainValue(5, kReferenceDefault), 6.0, 1e-12);
     EXPECT_EQ(Bytes(*read), File("", "10", "12"));
 }
 
@@ -298,7 +298,7 @@ TEST_P(ReferenceResourceFailures, KeepTheCurveWithItsStatus)
     ASSERT_TRUE(reference->GetCurve());
     EXPECT_EQ(reference->GetCurve()->GetStatus(), -1);
     EXPECT_EQ(reference->GetCurve()->GetCurveType(), SARNITH_TYPE_REFDGC);
-    EXPECT_EQ(reference->GetDotGainValue(50, kDefault), -1.0);
+    EXPECT_EQ(reference->GetDotGainValue(50, kReferenceDefault), -1.0);
     EXPECT_TRUE(log.Contains(c.line)) << c.line;
     EXPECT_TRUE(log.Contains("Construction of advanced reference curve failed"));
     // A curve with a failure status is not saved: the status is the result.
@@ -354,7 +354,7 @@ TEST(SarnithChainsReferenceCurve, FromABaseResourceKeepsItsName)
     auto unnamed = root.Power("", 2.0);
     auto anonymous = Reference(*unnamed, 10, 12);
     ASSERT_TRUE(Usable(anonymous));
-    EXPECT_NEAR(anonymous->GetDotGainValue(90, kDefault), 100.0 * std::sqrt(0.9), 1e-9);
+    EXPECT_NEAR(anonymous->GetDotGainValue(90, kReferenceDefault), 100.0 * std::sqrt(0.9), 1e-9);
     LogLines log;
     EXPECT_EQ(Bytes(*anonymous), "");
     EXPECT_EQ(SarnithResourceSaveAs(root.lib(), anonymous.get(), "anonymous"), -1);
@@ -381,7 +381,7 @@ TEST(SarnithChainsReferenceCurve, CompensationQueriesFailCleanly)
               nullptr);
     EXPECT_TRUE(log.Contains(text));
     try {
-        reference->GetCompensationValueInverted(50, kDefault);
+        reference->GetCompensationValueInverted(50, kReferenceDefault);
         FAIL() << "no exception";
     } catch (const Exception& exception) {
         EXPECT_EQ(exception.message, text);
@@ -415,6 +415,6 @@ TEST(SarnithChainsReferenceCurve, CopiesAnswerAlike)
     Sarnith_TResource copy(*reference);
     ASSERT_TRUE(copy.GetCurve());
     for (double v : {3.0, 10.0, 30.0, 80.0})
-        EXPECT_DOUBLE_EQ(copy.GetDotGainValue(v, kDefault), reference->GetDotGainValue(v, kDefault));
+        EXPECT_DOUBLE_EQ(copy.GetDotGainValue(v, kReferenceDefault), reference->GetDotGainValue(v, kReferenceDefault));
     EXPECT_EQ(Bytes(copy), Bytes(*reference));
 }

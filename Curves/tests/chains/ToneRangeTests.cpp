@@ -19,7 +19,7 @@ using ChainTest::TestRoot;
 
 namespace {
 
-const Sarnith_TContext kDefault;
+const Sarnith_TContext kToneRangeDefault;
 
 using Params = Sarnith_TToneRangeCorrectionParameters;
 
@@ -42,9 +42,9 @@ Params Both(double minDot, double minTone, double maxDot, double maxTone)
 }
 
 // A combiner over curves of the given exponents (none: the empty chain, an exact identity).
-class Chain {
+class ToneChain {
 public:
-    explicit Chain(std::vector<double> gammas = {})
+    explicit ToneChain(std::vector<double> gammas = {})
     {
         std::vector<std::unique_ptr<Sarnith_TResource>> owned;
         std::vector<const Sarnith_TResource*> resources;
@@ -67,7 +67,7 @@ private:
 double FirstMeeting(Sarnith_TCombiner& chain, double from, double to)
 {
     for (double x = from; x <= to; x += 0.0005)
-        if (std::fabs(chain.Evaluate(x, kDefault) - x) < 2e-5)
+        if (std::fabs(chain.Evaluate(x, kToneRangeDefault) - x) < 2e-5)
             return x;
     return -1.0;
 }
@@ -85,10 +85,10 @@ class ToneRangeForward : public ::testing::TestWithParam<ForwardCase> {};
 
 TEST_P(ToneRangeForward, ReshapesTheEnds)
 {
-    Chain chain;
+    ToneChain chain;
     ASSERT_EQ(chain->UseToneRangeCorrection(GetParam().parameters), 0);
     for (const auto& value : GetParam().values)
-        EXPECT_NEAR(chain->Evaluate(value.first, kDefault), value.second, 1e-5) << "x = " << value.first;
+        EXPECT_NEAR(chain->Evaluate(value.first, kToneRangeDefault), value.second, 1e-5) << "x = " << value.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,60 +111,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SarnithChainsToneRange, LowTransitionMeetsThePlainChainWithEqualSlope)
 {
-    Chain chain;
+    ToneChain chain;
     chain->UseToneRangeCorrection(Low(5, 10, 1));
     // The fit of (0.05, 0.10) touches the identity at 0.405770.
     const double stitch = 0.405770;
     EXPECT_NEAR(FirstMeeting(*chain, 0.06, 0.6), stitch, 0.01);
-    EXPECT_NEAR(chain->Evaluate(stitch - 1e-7, kDefault), chain->Evaluate(stitch + 1e-7, kDefault), 1e-5);
+    EXPECT_NEAR(chain->Evaluate(stitch - 1e-7, kToneRangeDefault), chain->Evaluate(stitch + 1e-7, kToneRangeDefault), 1e-5);
     // Slopes on either side, each measured within one piece.
     const double h = 1e-3;
     for (double x : {stitch - 2 * h, stitch + 2 * h}) {
-        double slope = (chain->Evaluate(x + h, kDefault) - chain->Evaluate(x - h, kDefault)) / (2 * h);
+        double slope = (chain->Evaluate(x + h, kToneRangeDefault) - chain->Evaluate(x - h, kToneRangeDefault)) / (2 * h);
         EXPECT_NEAR(slope, 1.0, 0.005) << x;
     }
     // Below the stitch point the transition lies above the plain chain and rises.
-    EXPECT_GT(chain->Evaluate(0.2, kDefault), 0.2);
-    EXPECT_LT(chain->Evaluate(0.1, kDefault), chain->Evaluate(0.2, kDefault));
+    EXPECT_GT(chain->Evaluate(0.2, kToneRangeDefault), 0.2);
+    EXPECT_LT(chain->Evaluate(0.1, kToneRangeDefault), chain->Evaluate(0.2, kToneRangeDefault));
 }
 
 TEST(SarnithChainsToneRange, CutOnACurvedChainGivesTheMinimumTone)
 {
-    Chain chain({2.0, 0.8});
+    ToneChain chain({2.0, 0.8});
     chain->UseToneRangeCorrection(Low(5, 10, 1));
-    EXPECT_NEAR(chain->Evaluate(0.05, kDefault), 0.10, 1e-6);
-    EXPECT_EQ(chain->Evaluate(0.04, kDefault), 0.0);
+    EXPECT_NEAR(chain->Evaluate(0.05, kToneRangeDefault), 0.10, 1e-6);
+    EXPECT_EQ(chain->Evaluate(0.04, kToneRangeDefault), 0.0);
     // Far from the ends the chain is untouched: (x^2)^0.8.
-    EXPECT_NEAR(chain->Evaluate(0.7, kDefault), std::pow(0.7, 1.6), 1e-9);
+    EXPECT_NEAR(chain->Evaluate(0.7, kToneRangeDefault), std::pow(0.7, 1.6), 1e-9);
 }
 
 TEST(SarnithChainsToneRange, CorrectedInverseUndoesTheCorrectedForward)
 {
-    Chain chain({1.3});
+    ToneChain chain({1.3});
     chain->UseToneRangeCorrection(Both(5, 10, 95, 90));
     for (double x = 0.06; x < 0.94; x += 0.04) {
-        double y = chain->Evaluate(x, kDefault);
-        EXPECT_NEAR(chain->Evaluate(chain->EvaluateInverse(y, kDefault), kDefault), y, 2e-4) << x;
+        double y = chain->Evaluate(x, kToneRangeDefault);
+        EXPECT_NEAR(chain->Evaluate(chain->EvaluateInverse(y, kToneRangeDefault), kToneRangeDefault), y, 2e-4) << x;
     }
     // Outputs the cut never produces map to the minimum dot; above the solid point to the maximum dot.
-    EXPECT_NEAR(chain->EvaluateInverse(0.05, kDefault), 0.05, 1e-9);
-    EXPECT_NEAR(chain->EvaluateInverse(1.0, kDefault), 0.95, 1e-6);
+    EXPECT_NEAR(chain->EvaluateInverse(0.05, kToneRangeDefault), 0.05, 1e-9);
+    EXPECT_NEAR(chain->EvaluateInverse(1.0, kToneRangeDefault), 0.95, 1e-6);
 }
 
 TEST(SarnithChainsToneRange, TypeZeroSwitchesOffAndUnknownTypeKeepsTheSettings)
 {
-    Chain chain;
+    ToneChain chain;
     chain->UseToneRangeCorrection(Low(5, 10, 1));
-    EXPECT_EQ(chain->Evaluate(0.01, kDefault), 0.0);
+    EXPECT_EQ(chain->Evaluate(0.01, kToneRangeDefault), 0.0);
     Params unknown = Low(20, 30, 0);
     unknown.SetParameters(static_cast<EToneRangeCorrectionType>(4), 30, 20, eToneRangeMinimumHold, 100, 100,
                           eToneRangeMaximumSolid);
     chain->UseToneRangeCorrection(unknown);
-    EXPECT_EQ(chain->Evaluate(0.01, kDefault), 0.0);
-    EXPECT_NEAR(chain->Evaluate(0.05, kDefault), 0.10, 1e-6);
+    EXPECT_EQ(chain->Evaluate(0.01, kToneRangeDefault), 0.0);
+    EXPECT_NEAR(chain->Evaluate(0.05, kToneRangeDefault), 0.10, 1e-6);
     EXPECT_FALSE(chain->IsIdentity());
     chain->UseToneRangeCorrection(Params());
-    EXPECT_DOUBLE_EQ(chain->Evaluate(0.01, kDefault), 0.01);
+    EXPECT_DOUBLE_EQ(chain->Evaluate(0.01, kToneRangeDefault), 0.01);
     EXPECT_TRUE(chain->IsIdentity());
 }
 
@@ -186,14 +186,14 @@ TEST(SarnithChainsToneRange, SettingNullParametersThroughTheExportSwitchesOff)
 
 TEST(SarnithChainsToneRange, AFitThatCannotBeMadeLeavesThatEndUncorrected)
 {
-    Chain chain;
+    ToneChain chain;
     LogLines log;
     // A minimum tone above 100 % has no touching power curve: the exponent search runs out.
     chain->UseToneRangeCorrection(Both(5, 150, 95, 90));
-    EXPECT_NEAR(chain->Evaluate(0.01, kDefault), 0.01, 1e-12);
-    EXPECT_NEAR(chain->Evaluate(0.97, kDefault), 1.0, 1e-12);
+    EXPECT_NEAR(chain->Evaluate(0.01, kToneRangeDefault), 0.01, 1e-12);
+    EXPECT_NEAR(chain->Evaluate(0.97, kToneRangeDefault), 1.0, 1e-12);
     EXPECT_TRUE(log.Contains("no power curve fits the low end"));
-    EXPECT_NEAR(chain->EvaluateInverse(0.01, kDefault), 0.01, 1e-12);
+    EXPECT_NEAR(chain->EvaluateInverse(0.01, kToneRangeDefault), 0.01, 1e-12);
 }
 
 // Applicability on the exact identity: (parameters, strict, expected).
@@ -208,11 +208,11 @@ class ToneRangeCanApply : public ::testing::TestWithParam<ApplyCase> {};
 
 TEST_P(ToneRangeCanApply, FollowsTheRangesAndStitchPoints)
 {
-    Chain chain;
-    EXPECT_EQ(chain->CanApplyToneRangeCorrection(kDefault, GetParam().parameters, GetParam().strict),
+    ToneChain chain;
+    EXPECT_EQ(chain->CanApplyToneRangeCorrection(kToneRangeDefault, GetParam().parameters, GetParam().strict),
               GetParam().expected);
     // The combiner's own settings stay: no correction.
-    EXPECT_DOUBLE_EQ(chain->Evaluate(0.01, kDefault), 0.01);
+    EXPECT_DOUBLE_EQ(chain->Evaluate(0.01, kToneRangeDefault), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,13 +274,13 @@ TEST(SarnithChainsToneRange, CorrectionFollowsTheContext)
     EXPECT_NEAR(chain.Evaluate(0.05, cyan), 0.10, 1e-6);
     EXPECT_NEAR(chain.Evaluate(0.8, cyan), 0.64, 1e-9);
     double cyanValue = chain.Evaluate(0.2, cyan);
-    double defaultValue = fresh.Evaluate(0.2, kDefault);
+    double defaultValue = fresh.Evaluate(0.2, kToneRangeDefault);
     ASSERT_GT(std::fabs(cyanValue - defaultValue), 1e-3);
     // Copies share the chains: one that moves them to another context leaves no stale
     // corrected functions in the other.
     Sarnith_TCombiner copy(chain);
-    EXPECT_NEAR(copy.Evaluate(0.2, kDefault), defaultValue, 1e-12);
-    EXPECT_NEAR(chain.Evaluate(0.2, kDefault), defaultValue, 1e-12);
+    EXPECT_NEAR(copy.Evaluate(0.2, kToneRangeDefault), defaultValue, 1e-12);
+    EXPECT_NEAR(chain.Evaluate(0.2, kToneRangeDefault), defaultValue, 1e-12);
     EXPECT_TRUE(chain.CanApplyToneRangeCorrection(cyan, Low(5, 10, 1), false));
     EXPECT_NEAR(copy.Evaluate(0.2, cyan), cyanValue, 1e-12);
     EXPECT_NEAR(chain.Evaluate(0.2, cyan), cyanValue, 1e-12);

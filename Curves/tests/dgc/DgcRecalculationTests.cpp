@@ -18,7 +18,7 @@ using Sarnith::DGC_TDGC;
 
 namespace {
 
-const Sarnith::Sarnith_TContext kContext;
+const Sarnith::Sarnith_TContext kRecalculationContext;
 
 // Random strictly rising measurements: nominal inputs at least 2 % apart, outputs above them
 // (dot gain) and rising.
@@ -49,7 +49,7 @@ Measurement RandomMeasurement(std::mt19937& random)
     return m;
 }
 
-std::unique_ptr<DGC_TDGC> CurveOf(const Measurement& m, int optimize, double smoothing)
+std::unique_ptr<DGC_TDGC> RecalculatedCurveOf(const Measurement& m, int optimize, double smoothing)
 {
     auto curve = std::make_unique<DGC_TDGC>();
     EXPECT_EQ(curve->SetSmoothingFactor(smoothing), 0);
@@ -73,7 +73,7 @@ void UseReference(DGC_TDGC& curve, const Measurement& m, int optimize)
 void ExpectMonotoneFromZeroToHundred(DGC_TDGC& curve, const char* what)
 {
     std::vector<double> table(257);
-    ASSERT_EQ(curve.GetCompensationTable(257, table.data(), kContext), 0) << what;
+    ASSERT_EQ(curve.GetCompensationTable(257, table.data(), kRecalculationContext), 0) << what;
     EXPECT_NEAR(table.front(), 0.0, 1e-9) << what;
     EXPECT_EQ(table.back(), 100.0) << what;
     for (std::size_t i = 1; i < table.size(); ++i)
@@ -89,7 +89,7 @@ TEST(SarnithDgcRecalculation, PropertiesOfRandomMeasurements)
         const Measurement m = RandomMeasurement(random);
         for (int optimize : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "round " << round << " optimize " << optimize);
-            auto curve = CurveOf(m, optimize, 0.0);
+            auto curve = RecalculatedCurveOf(m, optimize, 0.0);
             ExpectMonotoneFromZeroToHundred(*curve, "unsmoothed");
             // Without smoothing the compensation passes through every measured pair.
             for (std::size_t i = 0; i < m.x.size(); ++i)
@@ -97,12 +97,12 @@ TEST(SarnithDgcRecalculation, PropertiesOfRandomMeasurements)
             // The inverted value gives the input back within the inversion tolerance.
             for (double x : {7.0, 23.0, 50.0, 81.0}) {
                 const double y = curve->CompensationValueAt(x);
-                EXPECT_NEAR(curve->CompensationValueAt(curve->GetCompensationValueInverted(y, kContext)), y,
+                EXPECT_NEAR(curve->CompensationValueAt(curve->GetCompensationValueInverted(y, kRecalculationContext)), y,
                             1e-4);
             }
 
             // With the default smoothing the pairs move at most by the smoothing amount.
-            auto smoothed = CurveOf(m, optimize, 0.03);
+            auto smoothed = RecalculatedCurveOf(m, optimize, 0.03);
             ExpectMonotoneFromZeroToHundred(*smoothed, "smoothed");
             for (std::size_t i = 0; i < m.x.size(); ++i)
                 EXPECT_NEAR(smoothed->CompensationValueAt(m.y[i]), m.x[i], 3.0) << i;
@@ -134,10 +134,10 @@ TEST(SarnithDgcRecalculation, ReferenceCombinations)
     for (int optimize : {0, 1}) {
         for (int referenceOptimize : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "optimize " << optimize << " reference " << referenceOptimize);
-            auto alone = CurveOf(own, optimize, 0.03);
+            auto alone = RecalculatedCurveOf(own, optimize, 0.03);
 
             // A reference on the diagonal changes next to nothing.
-            auto neutral = CurveOf(own, optimize, 0.03);
+            auto neutral = RecalculatedCurveOf(own, optimize, 0.03);
             UseReference(*neutral, diagonal, referenceOptimize);
             ASSERT_EQ(neutral->Recalculate(), 0);
             ExpectMonotoneFromZeroToHundred(*neutral, "diagonal reference");
@@ -145,13 +145,13 @@ TEST(SarnithDgcRecalculation, ReferenceCombinations)
                 EXPECT_NEAR(neutral->CompensationValueAt(x), alone->CompensationValueAt(x), 1.0) << x;
 
             // A reference with dot gain: the result follows the compensation after the reference.
-            auto combined = CurveOf(own, optimize, 0.03);
+            auto combined = RecalculatedCurveOf(own, optimize, 0.03);
             UseReference(*combined, gain, referenceOptimize);
             ASSERT_EQ(combined->Recalculate(), 0);
             ExpectMonotoneFromZeroToHundred(*combined, "gain reference");
-            auto referenceCurve = CurveOf(gain, 0, 0.03);
+            auto referenceCurve = RecalculatedCurveOf(gain, 0, 0.03);
             for (double u : {20.0, 40.0, 60.0, 80.0}) {
-                const double printed = referenceCurve->GetDotGainValue(u, kContext);
+                const double printed = referenceCurve->GetDotGainValue(u, kRecalculationContext);
                 EXPECT_NEAR(combined->CompensationValueAt(u), alone->CompensationValueAt(printed), 2.0) << u;
             }
         }
@@ -181,7 +181,7 @@ TEST(SarnithDgcRecalculation, MissingReferenceFailsEveryRecalculation)
 TEST(SarnithDgcRecalculation, OptimizedLeftSlopeIsWrittenBack)
 {
     const Measurement m{{3, 6, 20, 50, 80}, {8, 14, 33, 64, 88}};
-    auto curve = CurveOf(m, 1, 0.0);
+    auto curve = RecalculatedCurveOf(m, 1, 0.0);
     ASSERT_EQ(curve->SetLeftBumpRange(10.0), 0);
     ASSERT_EQ(curve->SetLeftDerivativeValue(40.0), 0);
     ASSERT_EQ(curve->SetBumpLeft(1), 0);
@@ -202,7 +202,7 @@ TEST(SarnithDgcRecalculation, CompensationTableSpacing)
     DGC_TDGC curve;
     curve.AddMeasuredValue(40.0, 55.0, 0, 1);
     std::vector<double> table(201);
-    ASSERT_EQ(curve.GetCompensationTable(201, table.data(), kContext), 0);
+    ASSERT_EQ(curve.GetCompensationTable(201, table.data(), kRecalculationContext), 0);
     const struct {
         int index;
         double input;
@@ -221,13 +221,13 @@ TEST(SarnithDgcRecalculation, ExtremeParametersGiveDefinedCurves)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "optimize " << optimize << " zero range " << c.zeroRange
                                             << " min " << c.min << " max " << c.max);
-            auto curve = CurveOf(m, optimize, 0.03);
+            auto curve = RecalculatedCurveOf(m, optimize, 0.03);
             DgcTest::LogCapture log;
             ASSERT_EQ(curve->SetKeep0Range(c.zeroRange), 0);
             ASSERT_EQ(curve->SetMinValue(c.min), 0);
             ASSERT_EQ(curve->SetMaxValue(c.max), 0);
             std::vector<double> table(101);
-            ASSERT_EQ(curve->GetCompensationTable(101, table.data(), kContext), 0);
+            ASSERT_EQ(curve->GetCompensationTable(101, table.data(), kRecalculationContext), 0);
             for (double v : table) {
                 EXPECT_TRUE(std::isfinite(v));
                 EXPECT_GE(v, -1e-9);
@@ -241,7 +241,7 @@ TEST(SarnithDgcRecalculation, IterationBoundReportsFailure)
 {
     // A smoothing factor asking for millions of smoothing passes is refused, not run.
     const Measurement m{{10, 50, 90}, {18, 66, 95}};
-    auto curve = CurveOf(m, 1, 0.03);
+    auto curve = RecalculatedCurveOf(m, 1, 0.03);
     DgcTest::LogCapture log;
     EXPECT_EQ(curve->SetSmoothingFactor(1e6), -1);
     EXPECT_EQ(curve->GetStatus(), -1);

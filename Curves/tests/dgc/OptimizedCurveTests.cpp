@@ -14,10 +14,10 @@ namespace {
 
 constexpr double kEps = 1.1920928955078125e-07;
 
-struct Segments {
+struct OptimizedSegments {
     double* data = nullptr;
     int count = 0;
-    ~Segments() { std::free(data); }
+    ~OptimizedSegments() { std::free(data); }
     const double* operator[](int i) const { return data + 6 * i; }
 };
 
@@ -81,7 +81,7 @@ TEST(SarnithDgcOptimized, PinningPiecesAtBothEnds)
     };
     for (const auto& c : cases) {
         DGC_TOptimizedCurve curve(kY, kX, 7, 0.03, 0, 1.0, 10.0, c.min, c.max, c.zeroRange, 1, 1);
-        Segments s;
+        OptimizedSegments s;
         curve.GetSegments(&s.data, &s.count);
         ASSERT_GT(s.count, 2);
         int first = 0;
@@ -122,7 +122,7 @@ TEST(SarnithDgcOptimized, MinimumAboveMaximumGivesTheMinimumThroughout)
             EXPECT_NEAR(old.GetValue(x), c.min / 100.0, 1e-12) << c.min << " " << x;
             EXPECT_NEAR(curve.GetValue(x), c.min / 100.0, 1e-9) << c.min << " " << c.max << " " << x;
         }
-        Segments s;
+        OptimizedSegments s;
         curve.GetSegments(&s.data, &s.count);
         ASSERT_GT(s.count, 0);
         for (int i = 0; i < s.count; ++i) {

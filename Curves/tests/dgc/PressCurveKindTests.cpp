@@ -9,7 +9,7 @@
 using Sarnith::DGC_TCVDGC;
 
 namespace {
-const Sarnith::Sarnith_TContext kContext;
+const Sarnith::Sarnith_TContext kKindContext;
 }
 
 TEST(SarnithDgcPressCurve, LetterZIsTheNoPressCurveRecord)
@@ -17,8 +17,8 @@ TEST(SarnithDgcPressCurve, LetterZIsTheNoPressCurveRecord)
     for (int number : {0, 50, 999}) {
         DGC_TCVDGC curve('z', number, 0.0, 1.0);
         EXPECT_EQ(curve.GetStatus(), 0);
-        EXPECT_DOUBLE_EQ(curve.GetCompensationValue(40.0, kContext), 40.0);
-        EXPECT_DOUBLE_EQ(curve.GetCompensationValueInverted(40.0, kContext), 40.0);
+        EXPECT_DOUBLE_EQ(curve.GetCompensationValue(40.0, kKindContext), 40.0);
+        EXPECT_DOUBLE_EQ(curve.GetCompensationValueInverted(40.0, kKindContext), 40.0);
     }
 }
 
@@ -40,7 +40,7 @@ TEST(SarnithDgcPressCurve, CopyEvaluatesLikeTheSource)
     DGC_TCVDGC copy(curve);
     EXPECT_EQ(copy.GetStatus(), 0);
     for (double x : {0.0, 12.0, 50.0, 77.0, 100.0})
-        EXPECT_EQ(copy.GetCompensationValue(x, kContext), curve.GetCompensationValue(x, kContext)) << x;
+        EXPECT_EQ(copy.GetCompensationValue(x, kKindContext), curve.GetCompensationValue(x, kKindContext)) << x;
     char letter = 0;
     int number = 0;
     double minimum = -1, maximum = -1;
@@ -58,20 +58,20 @@ TEST(SarnithDgcPressCurve, TablesOfAnyLength)
     } cases[] = {{256, 256}, {1, 1}, {0, 0}, {-4, 0}};
     for (const auto& c : cases) {
         std::vector<double> out(300, -9.0);
-        ASSERT_EQ(curve.GetCompensationTable(c.n, out.data(), kContext), 0) << c.n;
+        ASSERT_EQ(curve.GetCompensationTable(c.n, out.data(), kKindContext), 0) << c.n;
         for (int i = 0; i < 300; ++i) {
             const bool written = out[i] != -9.0;
             EXPECT_EQ(written, i < c.written) << c.n << " " << i;
         }
         if (c.written > 1) {
-            EXPECT_DOUBLE_EQ(out[0], curve.GetCompensationValue(0.0, kContext));
-            EXPECT_DOUBLE_EQ(out[c.written - 1], curve.GetCompensationValue(100.0, kContext));
+            EXPECT_DOUBLE_EQ(out[0], curve.GetCompensationValue(0.0, kKindContext));
+            EXPECT_DOUBLE_EQ(out[c.written - 1], curve.GetCompensationValue(100.0, kKindContext));
         }
         if (c.written == 1) {
-            EXPECT_DOUBLE_EQ(out[0], curve.GetCompensationValue(0.0, kContext));
+            EXPECT_DOUBLE_EQ(out[0], curve.GetCompensationValue(0.0, kKindContext));
         }
     }
-    EXPECT_NEAR(curve.GetCompensationValue(50.0, kContext), 50.0, 1e-6);
+    EXPECT_NEAR(curve.GetCompensationValue(50.0, kKindContext), 50.0, 1e-6);
 }
 
 TEST(SarnithDgcPressCurve, FixedAnswers)
@@ -86,17 +86,17 @@ TEST(SarnithDgcPressCurve, FixedAnswers)
     curve.GetVersion(&major, &minor);
     EXPECT_EQ(major, 0);
     EXPECT_EQ(minor, 3);
-    EXPECT_EQ(curve.GetDotGainValue(20.0, kContext), -1.0);
-    EXPECT_EQ(curve.GetDotGainTable(2, out, kContext), -100);
-    EXPECT_EQ(curve.GetDotGainTableAdvanced(2, out, out, kContext), -100);
+    EXPECT_EQ(curve.GetDotGainValue(20.0, kKindContext), -1.0);
+    EXPECT_EQ(curve.GetDotGainTable(2, out, kKindContext), -100);
+    EXPECT_EQ(curve.GetDotGainTableAdvanced(2, out, out, kKindContext), -100);
     EXPECT_EQ(curve.WriteByteStream(&buffer), -100);
     EXPECT_EQ(buffer, nullptr);
-    EXPECT_EQ(curve.GetCompensationCurve(100.0, kContext), nullptr);
+    EXPECT_EQ(curve.GetCompensationCurve(100.0, kKindContext), nullptr);
     std::vector<std::string> list;
     EXPECT_EQ(curve.GetDependentResources(list), 0);
     EXPECT_TRUE(list.empty());
     const double in[] = {0.0, 50.0, 100.0};
     double values[3];
-    EXPECT_EQ(curve.GetCompensationTableAdvanced(3, in, values, kContext), 0);
-    EXPECT_EQ(values[2], curve.GetCompensationValue(100.0, kContext));
+    EXPECT_EQ(curve.GetCompensationTableAdvanced(3, in, values, kKindContext), 0);
+    EXPECT_EQ(values[2], curve.GetCompensationValue(100.0, kKindContext));
 }

@@ -21,7 +21,7 @@ namespace {
 using RecordedBlocks::Hash;
 using RecordedBlocks::Recorder;
 
-const Sarnith::Sarnith_TContext kContext;
+const Sarnith::Sarnith_TContext kTablesContext;
 constexpr int kCombinerEntries = 4096;
 
 std::uint64_t ChainHash(const _dgc_tcurve_segment* chain)
@@ -67,13 +67,13 @@ void RecordCurve(const std::string& prefix, Sarnith::DGC_TDGC& curve, Recorder& 
     out.Exact(prefix + " state", state);
 
     std::vector<double> table(256);
-    curve.GetCompensationTable(256, table.data(), kContext);
+    curve.GetCompensationTable(256, table.data(), kTablesContext);
     out.Values(prefix + " compensation", table);
-    curve.GetDotGainTable(256, table.data(), kContext);
+    curve.GetDotGainTable(256, table.data(), kTablesContext);
     out.Values(prefix + " dotgain", table);
     std::vector<double> inverse;
     for (int i = 0; i <= 128; ++i)
-        inverse.push_back(curve.GetCompensationValueInverted(100.0 * i / 128, kContext));
+        inverse.push_back(curve.GetCompensationValueInverted(100.0 * i / 128, kTablesContext));
     out.Values(prefix + " inverse", inverse);
     // The files are written last: the table requests above leave the record as a caller has it.
     out.Exact(prefix + " written", WrittenHashes(curve));
@@ -108,17 +108,17 @@ void RecordCombiner(Recorder& out)
         combiner.UseToneRangeCorrection(correction.parameters);
         const std::string prefix = std::string("combiner ") + correction.name;
         std::vector<double> table(kCombinerEntries);
-        combiner.GetCompensationTable(kCombinerEntries, table.data(), kContext);
+        combiner.GetCompensationTable(kCombinerEntries, table.data(), kTablesContext);
         out.Values(prefix + " forward", table);
         for (int i = 0; i < kCombinerEntries; ++i)
-            table[i] = combiner.GetCompensationValueInverted(100.0 * i / (kCombinerEntries - 1), kContext);
+            table[i] = combiner.GetCompensationValueInverted(100.0 * i / (kCombinerEntries - 1), kTablesContext);
         out.Values(prefix + " inverse", table);
         // Inputs out of order and out of range.
         std::vector<double> in;
         for (int i = 0; i < 64; ++i)
             in.push_back(static_cast<double>((i * 37) % 113) - 6.5);
         std::vector<double> advanced(in.size());
-        combiner.GetCompensationTableAdvanced(static_cast<int>(in.size()), in.data(), advanced.data(), kContext);
+        combiner.GetCompensationTableAdvanced(static_cast<int>(in.size()), in.data(), advanced.data(), kTablesContext);
         out.Values(prefix + " advanced", advanced);
     }
 }

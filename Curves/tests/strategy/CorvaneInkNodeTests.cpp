@@ -38,7 +38,7 @@ std::string Curve(const char* series, const char* midpoint)
            "\" minimum=\"0.0000000\" maximum=\"1.0000000\"/>";
 }
 
-std::string Written(DGC_TCorvaneStrategy& strategy)
+std::string WrittenInkNodes(DGC_TCorvaneStrategy& strategy)
 {
     char* buffer = nullptr;
     int length = strategy.WriteByteStream(&buffer);
@@ -120,16 +120,16 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, DefineOnANoneCurveChangesNothing)
 {
     std::string bytes = CorvaneDocument(Ink("process", "Cyan", "<NONE/>"));
     DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
-    std::string before = Written(strategy);
+    std::string before = WrittenInkNodes(strategy);
     EXPECT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'D', 50, 0.05, 0.95), 0);
-    EXPECT_EQ(Written(strategy), before);
+    EXPECT_EQ(WrittenInkNodes(strategy), before);
 }
 
 TEST_F(SarnithStrategyCorvaneInkNodeTest, DefineWritesAndReplacesParametersLocaleIndependently)
 {
     DGC_TCorvaneStrategy strategy(lib);
     ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'd', 25, 0.05, 0.95), 0);
-    std::string text = Written(strategy);
+    std::string text = WrittenInkNodes(strategy);
     EXPECT_NE(text.find("series=\"d\""), std::string::npos);
     EXPECT_NE(text.find("midpoint=\"25\""), std::string::npos);
     EXPECT_NE(text.find("minimum=\"0.0500000\""), std::string::npos);
@@ -146,7 +146,7 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, FlexibleParametersOnAPlainCurveKeepItP
     DGC_TCorvaneStrategy strategy(lib);
     ASSERT_EQ(strategy.DefineInkNode("process", "Cyan", "Cyan", 'D', 50, 0.05, 0.95), 0);
     ASSERT_EQ(strategy.DefineInkNodeAdv("process", "Cyan", "Cyan", 'A', 30, 0.0, 1.0, 0.01, 5, 1.0, 0), 0);
-    std::string text = Written(strategy);
+    std::string text = WrittenInkNodes(strategy);
     // The element stays a CVCurve with its base parameters and gets the four flexible ones.
     EXPECT_EQ(text.find("<CVCurveAdv "), std::string::npos);
     EXPECT_NE(text.find("<CVCurve keep0=\"0.0100000\" keep100=\"1.0000000\" maximum=\"0.9500000\" midpoint=\"50\" "
@@ -164,7 +164,7 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, FlexibleParametersOnAPlainCurveKeepItP
     Sarnith_TContext magenta("Magenta", "process", "", 0, 0, SARNITH_CT, "Magenta");
     strategy.GetCompensationName(name, magenta);
     EXPECT_STREQ(name, "<B40>0.0000000|1.0000000|0.0200000|3|1.0000000|1");
-    Write("flex.corvx", Written(strategy));
+    Write("flex.corvx", WrittenInkNodes(strategy));
     std::string lint;
     EXPECT_TRUE(XmlLintValid({Path("flex.corvx")}, &lint)) << lint;
     // And the saved file opens again.
@@ -189,7 +189,7 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, RefusedParametersAreNotDefined)
         {'I', 50, 0.0, 1.0, 0.0}, {'D', 71, 0.0, 1.0, 0.0}, {'D', 50, nan, 1.0, 0.0}, {'D', 50, 0.0, 1.0, nan}};
     std::string bytes = CorvaneDocument(Ink("process", "Cyan", Curve("A", "50").c_str()));
     DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
-    const std::string before = Written(strategy);
+    const std::string before = WrittenInkNodes(strategy);
     for (const RefusedDefinition& c : cases) {
         for (const char* ink : {"Cyan", "Magenta"}) {
             if (c.keep0 == c.keep0) {
@@ -200,7 +200,7 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, RefusedParametersAreNotDefined)
                                                 c.keep0, 0, 1.0, 0),
                       0)
                 << c.letter << c.number << ink;
-            EXPECT_EQ(Written(strategy), before) << c.letter << c.number << ink;
+            EXPECT_EQ(WrittenInkNodes(strategy), before) << c.letter << c.number << ink;
         }
     }
     EXPECT_TRUE(HasLine("Invalid Corvane parameters for ink \"Magenta\": the ink node is not changed",
@@ -255,9 +255,9 @@ TEST_F(SarnithStrategyCorvaneInkNodeTest, DeleteInkNode)
     std::string bytes =
         CorvaneDocument(Ink("process", "Cyan", "<NONE/>") + Ink("process", "Black", "<NONE/>"));
     DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
-    std::string before = Written(strategy);
+    std::string before = WrittenInkNodes(strategy);
     EXPECT_EQ(strategy.DeleteInkNode("process", "Red", "Red"), -1);
-    EXPECT_EQ(Written(strategy), before);
+    EXPECT_EQ(WrittenInkNodes(strategy), before);
     EXPECT_EQ(strategy.DeleteInkNode("PROCESS", "black", "BLACK"), 0);
     EXPECT_EQ(StrategyTest::ChildElementCount(strategy.GetStrategyElement()), 1);
 }

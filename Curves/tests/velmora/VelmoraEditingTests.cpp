@@ -12,11 +12,6 @@ using Sarnith::DGC_TVelmoraStrategy;
 
 namespace {
 
-std::string Ink(const std::string& book, const std::string& name)
-{
-    return "<I\v" + book + "\v" + name + ">";
-}
-
 // A root with the inks Cyan and "Other Inks"; below Cyan the dot shapes round and
 // "Other Dotshapes"; below round the rulings 100 and 150.
 struct SarnithVelmoraEdit : ::testing::Test {

@@ -20,11 +20,6 @@ using namespace VelmoraTest;
 
 namespace {
 
-std::string Ink(const std::string& book, const std::string& name)
-{
-    return "<I\v" + book + "\v" + name + ">";
-}
-
 TEST(SarnithVelmoraExports, NullAndWrongKind)
 {
     CurveRoot root;

@@ -41,7 +41,7 @@ const std::string Tree =
          Node("ct_lw", "value=\"CT\"", Leaf("ct")) + Node("ct_lw", "value=\"LW\"", "<NONE/>")) +
     Node("ink", "inkBookName=\"\" inkName=\"Other Inks\"", Leaf("otherink")) + "</colDgc>";
 
-std::string Document(const std::string& tree)
+std::string SelectionDocument(const std::string& tree)
 {
     return "<?xml version=\"1.0\"?>\n" + Sarnith::VelmoraReadingDTD() + "<colDgc_xml version=\"1.0\"><administration><creationDate/>"
            "<modificationDate/><annotation/></administration>" +
@@ -61,7 +61,7 @@ struct SelectCase {
 TEST(SarnithVelmoraSelection, WalksToTheLeaf)
 {
     CurveRoot root;
-    const std::string text = Document(Tree);
+    const std::string text = SelectionDocument(Tree);
     DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     ASSERT_NE(-1, s.GetStatus());
     const SelectCase cases[] = {
@@ -93,7 +93,7 @@ TEST(SarnithVelmoraSelection, WalksToTheLeaf)
 TEST(SarnithVelmoraSelection, InvalidContextsRaiseTheirCodes)
 {
     CurveRoot root;
-    const std::string text = Document(Tree);
+    const std::string text = SelectionDocument(Tree);
     DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     const SelectCase cases[] = {
         {"", "", "round", 100, 0, 1, "3"},
@@ -113,7 +113,7 @@ TEST(SarnithVelmoraSelection, InvalidContextsRaiseTheirCodes)
         EXPECT_EQ(std::stoi(c.expected), code) << c.ink;
     }
     // A root holding a leaf selects it for any context.
-    const std::string leafOnly = Document("<colDgc isExpanded=\"true\"><NONE/></colDgc>");
+    const std::string leafOnly = SelectionDocument("<colDgc isExpanded=\"true\"><NONE/></colDgc>");
     DGC_TVelmoraStrategy plain(leafOnly.c_str(), root.Lib());
     EXPECT_NE(nullptr, plain.SearchForContext(Sarnith::Sarnith_TContext()));
 }
@@ -122,7 +122,7 @@ TEST(SarnithVelmoraSelection, ResourcesOfLeaves)
 {
     CurveRoot root;
     root.WriteDgc("plain.dgc", 30);
-    const std::string text = Document(Tree);
+    const std::string text = SelectionDocument(Tree);
     DGC_TVelmoraStrategy s(text.c_str(), root.Lib());
     EXPECT_EQ(-52, s.GetStatus());
     Sarnith::Sarnith_TResource* plain = s.SearchForContext(Context("Plain", "", "", 0, 0, 0));

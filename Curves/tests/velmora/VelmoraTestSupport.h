@@ -55,6 +55,12 @@ public:
 Sarnith::Sarnith_TContext Context(const std::string& ink, const std::string& book, const std::string& dot,
                                   double lpi, double angle, int type);
 
+// The path key of an ink node: "<I", book and name separated by vertical tabs, ">".
+inline std::string Ink(const std::string& book, const std::string& name)
+{
+    return "<I\v" + book + "\v" + name + ">";
+}
+
 // Runs "xmllint --valid --noout --nonet" on the file; true when it passes.
 bool PassesXmllint(const std::filesystem::path& file);
 

@@ -15,11 +15,6 @@ using Element = xercesc::DOMElement;
 
 namespace {
 
-std::string Ink(const std::string& book, const std::string& name)
-{
-    return "<I\v" + book + "\v" + name + ">";
-}
-
 // The key texts of the root's children in document order ("book/name" for inks).
 std::vector<std::string> Keys(const Element* parent)
 {

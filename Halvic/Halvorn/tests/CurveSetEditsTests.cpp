@@ -24,7 +24,7 @@ using CorvaneCalculator::CVCALC_CScreenInfo;
 namespace {
 
 template <typename F>
-HVN_Exception raised(F&& f)
+HVN_Exception raisedByEdit(F&& f)
 {
     try {
         f();
@@ -210,17 +210,17 @@ TEST_F(CurveSetEdits, ANewDefaultCurveInkResetsThePreviousOne)
 
 TEST_F(CurveSetEdits, DefaultCurveFailures)
 {
-    const HVN_Exception e = raised([&] { curveSet->setDefaultCurve("Violet", "<D50>"); });
+    const HVN_Exception e = raisedByEdit([&] { curveSet->setDefaultCurve("Violet", "<D50>"); });
     EXPECT_EQ(e.getMessage(), "selected_ink_not_available");
     EXPECT_EQ(e.getDetail(), "Selected Ink: Violet");
 
-    const HVN_Exception empty = raised([&] { curveSet->strategyWithCurve(CVCALC_CInk(), "<D50>"); });
+    const HVN_Exception empty = raisedByEdit([&] { curveSet->strategyWithCurve(CVCALC_CInk(), "<D50>"); });
     EXPECT_EQ(empty.getMessage(), "failed_to_set_default_curve");
     EXPECT_EQ(empty.getDetail(), "Selected Ink: " + CVCALC_CInk().toString());
 
     // A curve text the curve does not accept changes nothing.
     const unsigned int records = curveSet->GetHistory().GetNumRecords();
-    const HVN_Exception badCurve = raised([&] { curveSet->setDefaultCurve("Cyan", "no curve"); });
+    const HVN_Exception badCurve = raisedByEdit([&] { curveSet->setDefaultCurve("Cyan", "no curve"); });
     EXPECT_EQ(badCurve.getMessage(), "failed_to_set_default_curve");
     EXPECT_EQ(badCurve.getDetail(), "Curve: no curve");
     EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), records);
@@ -257,7 +257,7 @@ TEST(CurveSetMeasurementHistory, WithoutANewMeasurementRaises)
 {
     CErrorHandler handler(0);
     HVN_CurveSet empty("TQZ_Empty", &handler);
-    const HVN_Exception e = raised([&] { empty.addMeasurementHistory("Cyan"); });
+    const HVN_Exception e = raisedByEdit([&] { empty.addMeasurementHistory("Cyan"); });
     EXPECT_EQ(e.getMessage(), "failed_to_start_measurement");
     EXPECT_FALSE(e.getDetail().empty());
 }
@@ -349,12 +349,12 @@ TEST_F(ModifiedTargetEdits, MeasurementFromDataThenSetupKeepFilesUserAndBaseName
 
 TEST_F(ModifiedTargetEdits, Failures)
 {
-    const HVN_Exception unknown = raised([&] { curveSet->makeMeasurementFromData("Violet", {chart}, ""); });
+    const HVN_Exception unknown = raisedByEdit([&] { curveSet->makeMeasurementFromData("Violet", {chart}, ""); });
     EXPECT_EQ(unknown.getMessage(), "failed_to_set_default_curve");
     EXPECT_EQ(unknown.getDetail(), "Selected Ink: " + CVCALC_CInk().toString());
 
     const HVN_Exception missing =
-        raised([&] { curveSet->makeMeasurementFromData("Cyan", {folder() + "none.it8"}, ""); });
+        raisedByEdit([&] { curveSet->makeMeasurementFromData("Cyan", {folder() + "none.it8"}, ""); });
     EXPECT_EQ(missing.getMessage(), "failed_to_make_measurement_from_data");
     EXPECT_FALSE(missing.getDetail().empty());
     EXPECT_STREQ(missing.getDetail().c_str(), handler.GetEventString());
@@ -363,7 +363,7 @@ TEST_F(ModifiedTargetEdits, Failures)
     handler.ClearEvent();
     ASSERT_GE(silent.CreateCurveSet(kTemplateName, nullptr), 0);
     const HVN_Exception setup =
-        raised([&] { silent.createSetup("Cyan", CVCALC_CScreenInfo(), 1.0, 0.0, ""); });
+        raisedByEdit([&] { silent.createSetup("Cyan", CVCALC_CScreenInfo(), 1.0, 0.0, ""); });
     EXPECT_EQ(setup.getMessage(), "failed_to_create_setup");
     EXPECT_EQ(setup.getDetail(), "error -4");
 }
@@ -443,7 +443,7 @@ TEST_F(CurveSetEdits, AFailedCopyOfACurveGoesToTheProcessLog)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Failed to copy curves in curvesetrefused change\n");
 
-    const HVN_Exception e = raised([&] { refusing.setDefaultCurve("Cyan", "<D50>"); });
+    const HVN_Exception e = raisedByEdit([&] { refusing.setDefaultCurve("Cyan", "<D50>"); });
     EXPECT_EQ(e.getMessage(), "failed_to_change_CorvaneCurves_in_curveset");
     EXPECT_EQ(e.getDetail(), "refused change\n");
 }

@@ -35,7 +35,7 @@ bool holds(const Inks& inks, const CVCALC_CInk& ink) { return std::find(inks.beg
 
 // Runs f and gives the HVN_Exception it raised; fails the test when it raised none.
 template <typename F>
-HVN_Exception raised(F&& f)
+HVN_Exception raisedByCurveSet(F&& f)
 {
     try {
         f();
@@ -112,7 +112,7 @@ TEST_F(CurveSet, TemplateNameWithItsExtensionAndAMissingTemplate)
         HVN_CurveSet::create("TQZ_A", std::string(kTemplateName) + ".corvx", &handler));
     EXPECT_EQ(strategyInks(*withExtension).size(), strategyInks(*createFromTemplate("TQZ_B")).size());
 
-    const HVN_Exception e = raised([&] { HVN_CurveSet::create("TQZ_C", "NoSuchTemplate", &handler); });
+    const HVN_Exception e = raisedByCurveSet([&] { HVN_CurveSet::create("TQZ_C", "NoSuchTemplate", &handler); });
     EXPECT_EQ(e.getMessage(), "failed_to_create_curveset");
     EXPECT_FALSE(e.getDetail().empty());
 }
@@ -143,12 +143,12 @@ TEST_F(CurveSet, InksOfAnInkSet)
 TEST_F(CurveSet, LoadFailures)
 {
     {
-        const HVN_Exception e = raised([] { HVN_CurveSet::load("TQZ_Missing", nullptr); });
+        const HVN_Exception e = raisedByCurveSet([] { HVN_CurveSet::load("TQZ_Missing", nullptr); });
         EXPECT_EQ(e.getMessage(), "curveset_does_not_exist");
         EXPECT_EQ(e.getDetail(), "Curveset: " + file("TQZ_Missing"));
     }
     TestSupport::writeFile(file("TQZ_Broken"), "<?xml version=\"1.0\"?><notACurveSet>");
-    const HVN_Exception e = raised([&] { HVN_CurveSet::load("TQZ_Broken", &handler); });
+    const HVN_Exception e = raisedByCurveSet([&] { HVN_CurveSet::load("TQZ_Broken", &handler); });
     EXPECT_EQ(e.getMessage(), "failed_to_load_curveset");
     const std::string head = "Curveset: " + file("TQZ_Broken") + "(";
     ASSERT_EQ(e.getDetail().compare(0, head.size(), head), 0) << e.getDetail();
@@ -192,7 +192,7 @@ TEST_F(CurveSet, ToneValueFormulaFollowsTheChannelMetric)
         EXPECT_EQ(curveSet->getToneValueFormula("Magenta"), c.formula);
     }
 
-    const HVN_Exception e = raised([&] { curveSet->getToneValueFormula("Orange"); });
+    const HVN_Exception e = raisedByCurveSet([&] { curveSet->getToneValueFormula("Orange"); });
     EXPECT_EQ(e.getMessage(), "failed_to_copy_curveset");
     EXPECT_NE(e.getDetail().find("Channel does not exist"), std::string::npos) << e.getDetail();
 }
@@ -208,14 +208,14 @@ TEST_F(CurveSet, SaveAcceptsAWarningAndRefusesAnyFailure)
     EXPECT_TRUE(HVN_CurveSet::exists("TQZ_Warned"));
 
     SilentFailingSave silent("TQZ_Silent", &handler);
-    const HVN_Exception e = raised([&] { silent.save(); });
+    const HVN_Exception e = raisedByCurveSet([&] { silent.save(); });
     EXPECT_EQ(e.getMessage(), "failed_to_save_curveset_file");
     EXPECT_EQ(e.getDetail(), "error -9");
 
     // An invalid name: the facade's own error.
     HVN_CurveSet badName("../outside", &handler);
     ASSERT_GE(badName.CreateCurveSet(kTemplateName, nullptr), 0);
-    const HVN_Exception refused = raised([&] { badName.save(); });
+    const HVN_Exception refused = raisedByCurveSet([&] { badName.save(); });
     EXPECT_EQ(refused.getMessage(), "failed_to_save_curveset_file");
     EXPECT_STREQ(refused.getDetail().c_str(), handler.GetEventString());
     EXPECT_FALSE(std::filesystem::exists(m_root.path().parent_path() / "outside.corvx"));

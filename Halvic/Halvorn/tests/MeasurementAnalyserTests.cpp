@@ -28,7 +28,7 @@ const ScreenTechnology kPrismelCS7R3{Lumidra::PrismelC, 7, 3};
 const ScreenTechnology kPrismelS9R1{Lumidra::Prismel, 9, 1};
 
 template <typename F>
-HVN_Exception raised(F&& f)
+HVN_Exception raisedByAnalyser(F&& f)
 {
     try {
         f();
@@ -193,15 +193,15 @@ TEST_F(MeasurementAnalyser, MissingPatches)
         EXPECT_EQ(e.getMessage(), "missing patch");
         EXPECT_EQ(e.getDetail(), "");
     };
-    expectMissing(raised([&] { analyser.getPatchValue(absent, 5, Lumidra::Population100); }));
-    expectMissing(raised([&] { analyser.selectPatch(absent, 5, Lumidra::Population100); }));
-    expectMissing(raised([&] { analyser.rejectTechnology(absent); }));
-    expectMissing(raised([&] { analyser.clearTechnologyRejection(absent); }));
-    expectMissing(raised([&] { analyser.getSelectedPatch(absent); }));
-    expectMissing(raised([&] { analyser.isPatchRejected(kPrismel, 21, Lumidra::Population100); }));
-    expectMissing(raised([&] { analyser.isRecommendedPatch(kPrismelCS7R3, 0, Lumidra::Population50); }));
-    expectMissing(raised([&] { analyser.isPatchSelectable(kPrismel, 0, Lumidra::Population25); }));
-    expectMissing(raised([&] { analyser.getPatchRejectReason(kPrismel, 99, Lumidra::Population25); }));
+    expectMissing(raisedByAnalyser([&] { analyser.getPatchValue(absent, 5, Lumidra::Population100); }));
+    expectMissing(raisedByAnalyser([&] { analyser.selectPatch(absent, 5, Lumidra::Population100); }));
+    expectMissing(raisedByAnalyser([&] { analyser.rejectTechnology(absent); }));
+    expectMissing(raisedByAnalyser([&] { analyser.clearTechnologyRejection(absent); }));
+    expectMissing(raisedByAnalyser([&] { analyser.getSelectedPatch(absent); }));
+    expectMissing(raisedByAnalyser([&] { analyser.isPatchRejected(kPrismel, 21, Lumidra::Population100); }));
+    expectMissing(raisedByAnalyser([&] { analyser.isRecommendedPatch(kPrismelCS7R3, 0, Lumidra::Population50); }));
+    expectMissing(raisedByAnalyser([&] { analyser.isPatchSelectable(kPrismel, 0, Lumidra::Population25); }));
+    expectMissing(raisedByAnalyser([&] { analyser.getPatchRejectReason(kPrismel, 99, Lumidra::Population25); }));
 }
 
 TEST_F(MeasurementAnalyser, TechnologiesWithSZeroShareAnEntryWhateverTheirR)

@@ -58,7 +58,7 @@ std::vector<PrintingConditionRecord> allRecords(HVN_ServerProxy& proxy)
     return records;
 }
 
-void rawExecute(const std::filesystem::path& file, const std::string& sql)
+void rawMaintenanceExecute(const std::filesystem::path& file, const std::string& sql)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -172,7 +172,7 @@ TEST_F(ServerFixture, CheckNamesEachFault)
     for (const auto& damage : damages) {
         std::string sql = damage.sql;
         sql.replace(sql.find('%'), 1, key);
-        rawExecute(storeFile(), "BEGIN; " + sql + "; COMMIT");
+        rawMaintenanceExecute(storeFile(), "BEGIN; " + sql + "; COMMIT");
         HVN_ServerProxy proxy("localhost");
         const auto faults = proxy.checkPrintingConditions();
         std::string all;

@@ -55,7 +55,7 @@ struct DensityCase {
 //   945.69 weight lies below 380 nm, so -log10((57.85 * 0.1 + 887.84 * 0.5) / 945.69) = 0.322821;
 //   a density taken on the 380 to 730 nm grid alone would give -log10(0.5) = 0.30103.
 // - Status I green: half at 530 nm, half at 540 nm; 20 % and 40 %: -log10(0.3) = 0.522879.
-const DensityCase kCases[] = {
+const DensityCase kDensityCases[] = {
     {"FlatStatusT", step(0.1, 0.1, 550), kDensityStatusT, {1.0, 1.0, 1.0, 1.0}, 3},
     {"FlatStatusA", step(0.1, 0.1, 550), kDensityStatusA, {1.0, 1.0, 1.0, 1.0}, 3},
     {"StepStatusT", step(0.5, 0.05, 550), kDensityStatusT, {1.30103, 0.361951, 0.30103, 0.687122}, 0},
@@ -79,7 +79,7 @@ TEST_P(NucleorinDensityTest, MatchesHandComputation)
     EXPECT_EQ(channel, c.channel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Iso53, NucleorinDensityTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Iso53, NucleorinDensityTest, ::testing::ValuesIn(kDensityCases),
                          [](const ::testing::TestParamInfo<DensityCase>& p) {
                              return std::string(p.param.name);
                          });

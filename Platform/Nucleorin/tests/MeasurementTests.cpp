@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<double> grid()
+std::vector<double> measurementGrid()
 {
     std::vector<double> g;
     for (int i = 0; i < 36; ++i)
@@ -22,7 +22,7 @@ TEST(NucleorinMeasurement, FromChartKinds)
     std::vector<double> ramp;
     for (int i = 0; i < 36; ++i)
         ramp.push_back(0.05 + 0.02 * i);
-    const TCgats spectral(100, 0, {{10, 20, 30, 40}}, {}, {}, {ramp}, grid(), {}, {}, 0, 0, 0, false);
+    const TCgats spectral(100, 0, {{10, 20, 30, 40}}, {}, {}, {ramp}, measurementGrid(), {}, {}, 0, 0, 0, false);
     const TCgats lab(100, 0, {{10, 20, 30, 40}}, {{50, 10, -20}}, {}, {}, {}, {}, {}, 0, 0, 0, false);
     const TCgats xyz(100, 0, {{10, 20, 30, 40}}, {}, {{20, 21, 22}}, {}, {}, {}, {}, 0, 0, 0, false);
     const TIlluminant d50(kIlluminantD50);
@@ -68,7 +68,7 @@ TEST(NucleorinMeasurement, FromChartKinds)
 TEST(NucleorinMeasurement, SpectralUpgradeKeepsColour)
 {
     std::vector<double> paper(36, 0.85);
-    const TReflectionSpectrum reference(TSpectrum(grid(), paper), nullptr);
+    const TReflectionSpectrum reference(TSpectrum(measurementGrid(), paper), nullptr);
     const TLABMeasurement lab(60, 25, -30, nullptr, nullptr, nullptr, nullptr);
     const std::unique_ptr<TOneMeasurement> spectral(lab.CreateSpectralMeasurement(&reference));
     ASSERT_TRUE(spectral);
@@ -83,7 +83,7 @@ TEST(NucleorinMeasurement, SpectralUpgradeKeepsColour)
 
 TEST(NucleorinMeasurement, EmissionIsAbsolute)
 {
-    const TEmissionSpectrum light(TSpectrum(grid(), std::vector<double>(36, 0.01)), nullptr);
+    const TEmissionSpectrum light(TSpectrum(measurementGrid(), std::vector<double>(36, 0.01)), nullptr);
     double xyz[3], lab[3];
     ASSERT_EQ(light.GetXYZ(nullptr, nullptr, xyz), 0);
     EXPECT_GT(xyz[1], 1.0);

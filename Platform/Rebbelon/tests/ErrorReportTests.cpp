@@ -56,7 +56,7 @@ TEST_F(RebbelonErrorReport, MacroPassesThisFileAndLine)
     EXPECT_EQ(reports[0].line, line);
 }
 
-void collectLine(const char* text, void* context)
+void collectDebugLine(const char* text, void* context)
 {
     static_cast<std::vector<std::string>*>(context)->push_back(text);
 }
@@ -64,7 +64,7 @@ void collectLine(const char* text, void* context)
 TEST_F(RebbelonErrorReport, DefaultHandlerWritesOneLineToDebugOutput)
 {
     std::vector<std::string> lines;
-    dbg_set_sink(&collectLine, &lines);
+    dbg_set_sink(&collectDebugLine, &lines);
     error_mess_fl("profile", 42, "text with its own line end\n");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "profile(42): text with its own line end");
@@ -77,7 +77,7 @@ TEST_F(RebbelonErrorReport, SetHandlerReturnsPreviousAndNullRestoresDefault)
     EXPECT_EQ(error_set_handler(nullptr, nullptr), &collect);
 
     std::vector<std::string> lines;
-    dbg_set_sink(&collectLine, &lines);
+    dbg_set_sink(&collectDebugLine, &lines);
     error_mess_fl("f", 1, "m");
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(lines.size(), 1u);

@@ -20,9 +20,9 @@
 
 namespace {
 
-struct EnvScope {
-    EnvScope(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
-    ~EnvScope() { unsetenv(name); }
+struct EffectEnvScope {
+    EffectEnvScope(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
+    ~EffectEnvScope() { unsetenv(name); }
     const char* name;
 };
 
@@ -168,11 +168,11 @@ TEST(DottavelConcentric, LevelCountAndOrthogonalAngles)
     EXPECT_EQ(CConcentric_Priv::CurveLevelCount(255), 255);
     EXPECT_EQ(CConcentric_Priv::CurveLevelCount(65535), 4095);
     {
-        EnvScope env("CONCENTRIC_MAX_NUMLEVELS", "5000");
+        EffectEnvScope env("CONCENTRIC_MAX_NUMLEVELS", "5000");
         EXPECT_EQ(CConcentric_Priv::CurveLevelCount(255), 4095);
     }
     {
-        EnvScope env("CONCENTRIC_MAX_NUMLEVELS", "1000");
+        EffectEnvScope env("CONCENTRIC_MAX_NUMLEVELS", "1000");
         EXPECT_EQ(CConcentric_Priv::CurveLevelCount(255), 1000);
     }
     const struct {
@@ -185,7 +185,7 @@ TEST(DottavelConcentric, LevelCountAndOrthogonalAngles)
 
 TEST(DottavelConcentric, RingZeroOnlyChangesTheLevelCount)
 {
-    EnvScope env("CONCENTRIC_MAX_NUMLEVELS", "1000");
+    EffectEnvScope env("CONCENTRIC_MAX_NUMLEVELS", "1000");
     scrparams r = record(0.0, 1.8);
     CConcentric_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);

@@ -44,7 +44,7 @@ bool prints(const std::vector<int>& flips, int L)
     return n % 2 == 1;
 }
 
-scrparams cellCenterRecord()
+scrparams applyCellCenterRecord()
 {
     scrparams r = EmptyRecord();
     r.cellcenter = CCellCenter_Priv::Defaults();
@@ -280,7 +280,7 @@ TEST(DottavelEffectApply, CustomizedCsbEqualsTheAppliedTile)
     std::vector<unsigned char> data(static_cast<size_t>(header.dataLength));
     ASSERT_EQ(source->MakeCsbData(data.data(), &header, header.dataLength), 0);
 
-    scrparams r = cellCenterRecord();
+    scrparams r = applyCellCenterRecord();
     CEffectGroup group(&r, nullptr);
     Vindral custom;
     csbheader out{};

@@ -14,7 +14,7 @@
 
 namespace {
 
-scrparams cellCenterRecord()
+scrparams groupCellCenterRecord()
 {
     scrparams r = EffectSupport::EmptyRecord();
     r.cellcenter = CCellCenter_Priv::Defaults();
@@ -118,7 +118,7 @@ TEST(DottavelEffectGroup, CurveNameCountsAsAnEffect)
         CEffectGroup group(&r, nullptr);
         EXPECT_EQ(group.HasAnEffect(), c.effect) << c.curve;
     }
-    scrparams r = cellCenterRecord();
+    scrparams r = groupCellCenterRecord();
     CEffectGroup group(&r, nullptr);
     EXPECT_TRUE(group.HasAnEffect());
     EXPECT_TRUE(group.hasSurfaceEffect());
@@ -130,7 +130,7 @@ TEST(DottavelEffectGroup, CurveNameCountsAsAnEffect)
 
 TEST(DottavelEffectGroup, ConstraintsOfConcentricWithCellCenter)
 {
-    scrparams r = cellCenterRecord();
+    scrparams r = groupCellCenterRecord();
     CEffectGroup group(&r, nullptr);
     std::vector<std::string> log;
     auto fakes = EffectSupport::Install(group, log, {kEffectConcentric});
@@ -159,7 +159,7 @@ TEST(DottavelEffectGroup, ConstraintsOfGrooveWithPlateCell)
 
 TEST(DottavelEffectGroup, MergeOfAGrooveOnly)
 {
-    scrparams mine = cellCenterRecord();
+    scrparams mine = groupCellCenterRecord();
     mine.wendrill.pattern_shape = 7;
     CEffectGroup group(&mine, nullptr);
     // A group without effects changes nothing.
@@ -211,7 +211,7 @@ TEST(DottavelEffectGroup, AdvancedParametersInfo)
 
 TEST(DottavelEffectGroup, ChangeAdvancedParameterNullRestoresDefaults)
 {
-    scrparams r = cellCenterRecord();
+    scrparams r = groupCellCenterRecord();
     r.advanced.max_super_size_cell_pix = 77;
     CEffectGroup group(&r, nullptr);
     auto tile = EffectSupport::ClassicTile(0, 16, 0, 2, 255);

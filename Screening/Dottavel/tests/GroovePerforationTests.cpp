@@ -17,7 +17,7 @@ using List = std::vector<int>;
 
 namespace {
 
-constexpr int ML = 256;
+constexpr int kGrooveML = 256;
 
 // A 0/16 tile of four dots (64 pixels per dot) with thresholds spread over the levels.
 void screenTile(Ssb& tile, int maxlevel)
@@ -69,16 +69,16 @@ private:
 TEST(DottavelGroove, DecodingTable)
 {
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb pattern;
-    screenTile(pattern, ML);
+    screenTile(pattern, kGrooveML);
     CMultithresholdSsb::GrooveSettings s;
 
     wendrill_properties_t p = record(0.25, 2, 0.1);
     ASSERT_EQ(screen.DecodeGroove(pattern, &p, s), 0);
     EXPECT_EQ(s.mode, 1);
-    EXPECT_EQ(s.startLevel, static_cast<int>((ML - 1) * 0.25 + 0.5));
-    EXPECT_EQ(s.solidLevel, static_cast<int>(ML * 0.1 + 0.5));
+    EXPECT_EQ(s.startLevel, static_cast<int>((kGrooveML - 1) * 0.25 + 0.5));
+    EXPECT_EQ(s.solidLevel, static_cast<int>(kGrooveML * 0.1 + 0.5));
     EXPECT_TRUE(s.openByPattern);
     EXPECT_EQ(s.protShrink, 0);
 
@@ -86,7 +86,7 @@ TEST(DottavelGroove, DecodingTable)
     ASSERT_EQ(screen.DecodeGroove(pattern, &p, s), 0);
     EXPECT_EQ(s.mode, 1);
     EXPECT_FALSE(s.openByPattern);
-    EXPECT_EQ(s.holeLevel, ML);
+    EXPECT_EQ(s.holeLevel, kGrooveML);
     EXPECT_DOUBLE_EQ(s.startPct, 0.2520 - 20 / 10000.0);
     p = record(0.2520, 0, 0.1);
     ASSERT_EQ(screen.DecodeGroove(pattern, &p, s), 0);
@@ -107,10 +107,10 @@ TEST(DottavelGroove, DecodingTable)
     EXPECT_EQ(s.k, 5);
     EXPECT_EQ(s.mode, 11);
     EXPECT_DOUBLE_EQ(s.belowScale, 0.2);
-    EXPECT_EQ(s.startLevel, static_cast<int>((ML - 1) * 0.25 + 0.5));
+    EXPECT_EQ(s.startLevel, static_cast<int>((kGrooveML - 1) * 0.25 + 0.5));
     // The density bound (1 - 2 * 1.6^2 pi / 64) lies above 0.12, so the range runs to 12 %.
-    EXPECT_EQ(s.clusterRange, static_cast<int>(std::round(ML * 0.12)) - s.startLevel);
-    EXPECT_EQ(s.closeLevel, static_cast<int>(std::round(ML * (1 - 2 * 1.6 * 1.6 * M_PI / 64))));
+    EXPECT_EQ(s.clusterRange, static_cast<int>(std::round(kGrooveML * 0.12)) - s.startLevel);
+    EXPECT_EQ(s.closeLevel, static_cast<int>(std::round(kGrooveML * (1 - 2 * 1.6 * 1.6 * M_PI / 64))));
 
     p = record(0.25, 2, 0.1);
     p.perfoshift = 1.253; // sync, density fraction 0.25, exponent 0.3
@@ -137,15 +137,15 @@ TEST(DottavelGroove, DecodingTable)
 TEST(DottavelGroove, ModeOneHoles)
 {
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb pattern;
-    screenTile(pattern, ML);
+    screenTile(pattern, kGrooveML);
     for (int v = 0; v < 16; ++v)
         for (int h = 0; h < 16; ++h)
             pattern.Pixel(v, h)->thr = (v + h) % 2 == 0 ? 0 : 200; // holes on the even squares
     wendrill_properties_t p = record(0.25, 2, 0.1);
     ASSERT_EQ(screen.PerfoFlips_new(pattern, &p), 0) << screen.GetErrorBuffer();
-    const int start = static_cast<int>((ML - 1) * 0.25 + 0.5);
+    const int start = static_cast<int>((kGrooveML - 1) * 0.25 + 0.5);
     int holes = 0;
     for (int v = 0; v < 16; ++v)
         for (int h = 0; h < 16; ++h) {
@@ -157,14 +157,14 @@ TEST(DottavelGroove, ModeOneHoles)
             }
             // A hole opens at the start level at the earliest and never before the pixel prints.
             if (l.size() == 1) {
-                EXPECT_EQ(l[0], ML);
+                EXPECT_EQ(l[0], kGrooveML);
                 continue;
             }
             ASSERT_EQ(l.size(), 3u);
             EXPECT_EQ(l[0], t);
             EXPECT_GE(l[1], start);
             EXPECT_GT(l[1], t);
-            EXPECT_EQ(l[2], ML);
+            EXPECT_EQ(l[2], kGrooveML);
             ++holes;
         }
     EXPECT_GT(holes, 0);
@@ -173,9 +173,9 @@ TEST(DottavelGroove, ModeOneHoles)
 TEST(DottavelGroove, PatternGeometry)
 {
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb other;
-    ASSERT_EQ(other.Init(3, 4, 0, 1, ML, 1), 0);
+    ASSERT_EQ(other.Init(3, 4, 0, 1, kGrooveML, 1), 0);
     wendrill_properties_t p = record(0.25, 2, 0.1);
     EXPECT_EQ(screen.PerfoFlips_new(other, &p), -1);
     EXPECT_NE(screen.GetErrorBuffer(true).find("Difference in getA() values for perforation"), std::string::npos);
@@ -188,7 +188,7 @@ TEST(DottavelGroove, PatternGeometry)
 TEST(DottavelGroove, SolidOnly)
 {
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb pattern;
     ASSERT_EQ(pattern.Init(0, 16, 0, 2, 128, 1), 0); // 64 pixels per dot: 2 levels per pixel
     ASSERT_DOUBLE_EQ(pattern.getLevelsPerPixel(), 2.0);
@@ -200,12 +200,12 @@ TEST(DottavelGroove, SolidOnly)
     wendrill_properties_t p = record(0.25, 2, -0.05);
     p.hastransition = 0; // only the solid is patterned
     ASSERT_EQ(screen.PerfoFlips_new(pattern, &p), 0);
-    EXPECT_EQ(Get(screen, 2, 2), (List{120, ML - 1, ML}));
+    EXPECT_EQ(Get(screen, 2, 2), (List{120, kGrooveML - 1, kGrooveML}));
     EXPECT_EQ(Get(screen, 2, 3), List{screen.Pixel(2, 3)->thr});
-    Set(screen, 2, 3, {10, ML});
+    Set(screen, 2, 3, {10, kGrooveML});
     ASSERT_EQ(screen.PerforateSolid(-0.05, 0, &pattern), 0);
-    EXPECT_EQ(Get(screen, 2, 3), (List{10, ML - 1})); // no hole: prints from ML - 1
-    EXPECT_EQ(Get(screen, 2, 2), (List{120, ML - 1, ML}));
+    EXPECT_EQ(Get(screen, 2, 3), (List{10, kGrooveML - 1})); // no hole: prints from ML - 1
+    EXPECT_EQ(Get(screen, 2, 2), (List{120, kGrooveML - 1, kGrooveML}));
 }
 
 TEST(DottavelGroove, UpdateFlipsPerforateSolid)
@@ -226,14 +226,14 @@ TEST(DottavelGroove, UpdateFlipsPerforateSolid)
     };
     for (const Case& c : cases) {
         CMultithresholdSsb tile;
-        ASSERT_EQ(tile.Init(0, 1, 0, 1, ML, 1), 0);
+        ASSERT_EQ(tile.Init(0, 1, 0, 1, kGrooveML, 1), 0);
         ASSERT_EQ(tile.AllocateFlips(), 0);
         Set(tile, 0, 0, c.in);
         ASSERT_EQ(tile.UpdateFlips_PerforateSolid(0, 0, c.on, c.level), 0);
         EXPECT_EQ(Get(tile, 0, 0), c.out);
     }
     CMultithresholdSsb tile;
-    ASSERT_EQ(tile.Init(0, 1, 0, 1, ML, 1), 0);
+    ASSERT_EQ(tile.Init(0, 1, 0, 1, kGrooveML, 1), 0);
     ASSERT_EQ(tile.AllocateFlips(), 0);
     Set(tile, 0, 0, {10, 20});
     EXPECT_EQ(tile.UpdateFlips_PerforateSolid(0, 0, 1, 256), -1);
@@ -243,7 +243,7 @@ TEST(DottavelGroove, UpdateFlipsPerforateSolid)
 TEST(DottavelGroove, PerforationRange)
 {
     CMultithresholdSsb tile;
-    screenTile(tile, ML);
+    screenTile(tile, kGrooveML);
     struct Case {
         double start;
         double prot;
@@ -252,13 +252,13 @@ TEST(DottavelGroove, PerforationRange)
     const double hp = tile.getHalfPeriod();
     const double lpp = tile.getLevelsPerPixel();
     const Case cases[] = {
-        {0.4, 0, static_cast<int>(255 * 0.4 + 0.5), ML + 10, 0},
+        {0.4, 0, static_cast<int>(255 * 0.4 + 0.5), kGrooveML + 10, 0},
         // 0.8530 * 100 is 85.29999...: the second pair of places reads 29.
         {-0.8530, 2, -1, static_cast<int>(std::round(255 * 29 / 100.0)), static_cast<int>(std::round(255 * 85 / 100.0))},
-        {-0.3070, 2, -1, static_cast<int>(std::round(255 * 69 / 100.0)), ML + 1}, // 30.7: 69
-        {-0.99995, 2, -1, ML + 10, 0},
-        {-0.0050, 2, -1, static_cast<int>(std::round((hp - 0.5 * 2) * (hp - 0.5 * 2) * M_PI * lpp)), ML + 1},
-        {-0.0100, 2, -1, ML + 10, 0},
+        {-0.3070, 2, -1, static_cast<int>(std::round(255 * 69 / 100.0)), kGrooveML + 1}, // 30.7: 69
+        {-0.99995, 2, -1, kGrooveML + 10, 0},
+        {-0.0050, 2, -1, static_cast<int>(std::round((hp - 0.5 * 2) * (hp - 0.5 * 2) * M_PI * lpp)), kGrooveML + 1},
+        {-0.0100, 2, -1, kGrooveML + 10, 0},
     };
     for (const Case& c : cases) {
         wendrill_properties_t p = record(c.start, c.prot, 0.1);
@@ -273,11 +273,11 @@ TEST(DottavelGroove, PerforationRange)
 TEST(DottavelQor, Settings)
 {
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb mid;
-    screenTile(mid, ML);
+    screenTile(mid, kGrooveML);
     Ssb shadow;
-    screenTile(shadow, ML);
+    screenTile(shadow, kGrooveML);
     CMultithresholdSsb::QorSettings s;
 
     wendrill_properties_t p = record(0.6, 0, 0.1);
@@ -295,7 +295,7 @@ TEST(DottavelQor, Settings)
     screen.DecodeQor(&mid, nullptr, &p, s);
     EXPECT_TRUE(s.midtones);
     EXPECT_EQ(s.syncM, 3);
-    EXPECT_EQ(s.startM, static_cast<int>(0.3 * (ML - 1) + 0.5));
+    EXPECT_EQ(s.startM, static_cast<int>(0.3 * (kGrooveML - 1) + 0.5));
 
     p = record(0.45, 0, 0.1);
     p.stop_original_screen = 0.4; // the shadows would start before the midtones
@@ -323,7 +323,7 @@ TEST(DottavelQor, Flips)
 {
     // No patterns: every pixel keeps its own threshold.
     CMultithresholdSsb plain;
-    screenTile(plain, ML);
+    screenTile(plain, kGrooveML);
     wendrill_properties_t p = record(0.2, 0, 0.1);
     double scale = 0;
     ASSERT_EQ(plain.PerfoFlips_QOR(nullptr, nullptr, &p, scale), 0);
@@ -336,20 +336,20 @@ TEST(DottavelQor, Flips)
     // it the threshold is scaled by 2 (0.3 / 0.15) and the pixel closes at the start.
     p = record(0.3, 0, 0.15);
     CMultithresholdSsb screen;
-    screenTile(screen, ML);
+    screenTile(screen, kGrooveML);
     Ssb mid;
-    screenTile(mid, ML);
+    screenTile(mid, kGrooveML);
     for (int v = 0; v < 16; ++v)
         for (int h = 0; h < 16; ++h)
             mid.Pixel(v, h)->thr = 1;
     screen.Pixel(2, 3)->thr = 30;
     ASSERT_EQ(screen.PerfoFlips_QOR(&mid, nullptr, &p, scale), 0);
     EXPECT_DOUBLE_EQ(scale, 2.0);
-    const int startM = static_cast<int>(0.3 * (ML - 1) + 0.5);
-    EXPECT_EQ(Get(screen, 2, 3), (List{60, startM, ML}));
+    const int startM = static_cast<int>(0.3 * (kGrooveML - 1) + 0.5);
+    EXPECT_EQ(Get(screen, 2, 3), (List{60, startM, kGrooveML}));
     for (int v = 0; v < 16; ++v)
         for (int h = 0; h < 16; ++h)
             if (screen.Pixel(v, h)->thr >= startM) {
-                EXPECT_EQ(Get(screen, v, h), List{ML}) << v << "," << h;
+                EXPECT_EQ(Get(screen, v, h), List{kGrooveML}) << v << "," << h;
             }
 }

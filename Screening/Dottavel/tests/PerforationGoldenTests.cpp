@@ -31,7 +31,7 @@ unsigned checksum(const CMultithresholdSsb& tile)
     return TileSupport::TileChecksum(tile, &flips);
 }
 
-wendrill_properties_t record(double startPct, double protDist, double solidPct, double perfoExc, int hasTrans)
+wendrill_properties_t goldenRecord(double startPct, double protDist, double solidPct, double perfoExc, int hasTrans)
 {
     wendrill_properties_t p{};
     p.stop_original_screen = 0.95;
@@ -81,42 +81,42 @@ TEST(DottavelPerforationGolden, Table)
         {"perfo2_sync", [](CMultithresholdSsb& s, Ssb& p) { return s.PerfoFlips2(p, 2.0, 0.2, -1, 1, 1.0); }},
         {"inverse", [](CMultithresholdSsb& s, Ssb& p) { return s.InversePerfoFlips(p, 1.5, 0.2, 0.1); }},
         {"groove_mode1", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.25, 2, 0.1, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.25, 2, 0.1, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_c2_20", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.2520, 2, 0.1, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.2520, 2, 0.1, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_c2_31", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.2531, 0, 0.1, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.2531, 0, 0.1, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_mode3", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.25, 1202, 0.1, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.25, 1202, 0.1, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_mode10", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.25303, 1202, -0.05, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.25303, 1202, -0.05, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_mode11", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.25125, 1203, 0.1, 0, 1);
+             wendrill_properties_t r = goldenRecord(0.25125, 1203, 0.1, 0, 1);
              return s.PerfoFlips_new(p, &r);
          }},
         {"groove_solid", [](CMultithresholdSsb& s, Ssb& p) {
-             wendrill_properties_t r = record(0.25, 2, 0.2, 0, 0);
+             wendrill_properties_t r = goldenRecord(0.25, 2, 0.2, 0, 0);
              return s.PerfoFlips_new(p, &r);
          }},
         {"qor_mid", [](CMultithresholdSsb& s, Ssb& p) {
              qorPattern(p);
-             wendrill_properties_t r = record(0.3, 0, 0.15, 0.121, 1);
+             wendrill_properties_t r = goldenRecord(0.3, 0, 0.15, 0.121, 1);
              double scale = 0;
              return s.PerfoFlips_QOR(&p, nullptr, &r, scale);
          }},
         {"qor_shadow", [](CMultithresholdSsb& s, Ssb& p) {
              qorPattern(p);
-             wendrill_properties_t r = record(0.6, 210, 0.15, 0.12, 1);
+             wendrill_properties_t r = goldenRecord(0.6, 210, 0.15, 0.12, 1);
              r.stop_original_screen = 0.7;
              double scale = 0;
              return s.PerfoFlips_QOR(nullptr, &p, &r, scale);

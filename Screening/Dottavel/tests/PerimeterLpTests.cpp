@@ -19,7 +19,7 @@
 
 namespace {
 
-bool fillClassic(Ssb& tile, int A, int B, int M, int N, int maxlevel)
+bool perimeterFillClassic(Ssb& tile, int A, int B, int M, int N, int maxlevel)
 {
     return tile.Init(A, B, M, N, 0, 1) == 0 && tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, maxlevel) == 0;
 }
@@ -140,7 +140,7 @@ TEST(DottavelPerimeter, WrittenTableIsFrozenAndLoadsBack)
 {
     TestSupport::TempDir dir;
     Ssb tile;
-    ASSERT_TRUE(fillClassic(tile, 3, 4, 1, 2, 254));
+    ASSERT_TRUE(perimeterFillClassic(tile, 3, 4, 1, 2, 254));
     const std::string file = (dir / "p.csb").string();
     ASSERT_EQ(tile.OutCsb(file.c_str(), "p", -1, 1), 0);
     EXPECT_TRUE(tile.PeriTable().empty()); // freed after writing
@@ -213,7 +213,7 @@ TEST(DottavelLpRaster, GeometryAndHeaderBytes)
 {
     TestSupport::TempDir dir;
     Ssb tile;
-    ASSERT_TRUE(fillClassic(tile, 0, 10, 0, 2, 255));
+    ASSERT_TRUE(perimeterFillClassic(tile, 0, 10, 0, 2, 255));
     const std::string file = (dir / "a.lp").string();
     struct Case {
         int steps;
@@ -248,7 +248,7 @@ TEST(DottavelLpRaster, GeometryAndHeaderBytes)
 
     // Levels -1 on a tile of maxlevel 4095 work with 2000 levels.
     Ssb fine;
-    ASSERT_TRUE(fillClassic(fine, 0, 10, 0, 2, 4095));
+    ASSERT_TRUE(perimeterFillClassic(fine, 0, 10, 0, 2, 4095));
     ASSERT_EQ(fine.OutLp(file.c_str(), -1), 0);
     EXPECT_EQ(readLp(file).rows, 125u * 10u);
     EXPECT_NE(tile.OutLp((dir / "no" / "dir.lp").string().c_str(), 16), 0);
@@ -259,7 +259,7 @@ TEST(DottavelLpRaster, DecodedRowsPrintWhatTheTileAndFlipsPrint)
 {
     TestSupport::TempDir dir;
     Ssb tile;
-    ASSERT_TRUE(fillClassic(tile, 3, 4, 1, 2, 255));
+    ASSERT_TRUE(perimeterFillClassic(tile, 3, 4, 1, 2, 255));
     const int S = 7;
     const std::string file = (dir / "s.lp").string();
     ASSERT_EQ(tile.OutLp(file.c_str(), 20), 0);
@@ -290,8 +290,8 @@ TEST(DottavelLpRaster, DecodedRowsPrintWhatTheTileAndFlipsPrint)
     // Flips: a pixel prints where an odd number of its flips are at most the level.
     CMultithresholdSsb flips;
     Ssb pattern;
-    ASSERT_TRUE(fillClassic(flips, 3, 4, 1, 2, 255));
-    ASSERT_TRUE(fillClassic(pattern, 3, 4, 1, 2, 255));
+    ASSERT_TRUE(perimeterFillClassic(flips, 3, 4, 1, 2, 255));
+    ASSERT_TRUE(perimeterFillClassic(pattern, 3, 4, 1, 2, 255));
     ASSERT_EQ(flips.PerfoFlips2(pattern, 1.5, 0.3, 0.5, 0, 0.9), 0);
     ASSERT_EQ(flips.OutLp(file.c_str(), 32), 0) << flips.GetErrorBuffer();
     const auto flipRows = decode(file, 2 * S, 16 * S);

@@ -34,7 +34,7 @@ void writePattern(const std::filesystem::path& folder, const char* name, int A, 
     ASSERT_EQ(tile.OutCsb((folder / name).string().c_str(), "pattern", -1, 0), 0) << tile.GetErrorBuffer();
 }
 
-scrparams record(const char* pattern, double threshold, int shift)
+scrparams plateCellRecord(const char* pattern, double threshold, int shift)
 {
     scrparams r = EffectSupport::EmptyRecord();
     std::strcpy(r.platecell.pattern, pattern);
@@ -93,7 +93,7 @@ TEST(DottavelPlateCellFolder, EmptyFolderAndDoubledSeparator)
 
 TEST_F(PlateCellEffect, PatternInformationAndSafeNames)
 {
-    scrparams r = record("PlateCell_0_8_s4.csb", 0.5, 0);
+    scrparams r = plateCellRecord("PlateCell_0_8_s4.csb", 0.5, 0);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     ASSERT_TRUE(effect.HasValidParams());
@@ -117,7 +117,7 @@ TEST_F(PlateCellEffect, PatternInformationAndSafeNames)
     EXPECT_EQ(effect.patternN(), 4);
 
     for (const char* bad : {"../x", "../PlateCell_0_7.csb", "sub/PlateCell_0_7.csb", "sub\\PlateCell_0_7.csb"}) {
-        scrparams b = record(bad, 0.5, 0);
+        scrparams b = plateCellRecord(bad, 0.5, 0);
         CPlateCell_Priv refused;
         refused.Init(&b);
         EXPECT_FALSE(refused.HasValidParams()) << bad;
@@ -145,7 +145,7 @@ TEST_F(PlateCellEffect, PatternModeTileMultipliers)
         {0, 12, "PlateCell_0_8_s4.csb", 2, 3},
     };
     for (const auto& c : cases) {
-        scrparams r = record(c.pattern, 0.5, 0);
+        scrparams r = plateCellRecord(c.pattern, 0.5, 0);
         CPlateCell_Priv effect;
         ASSERT_EQ(effect.Init(&r), 0);
         effect.SetDebugLevel(2, 3);
@@ -164,7 +164,7 @@ TEST_F(PlateCellEffect, PatternModeTileMultipliers)
         EXPECT_DOUBLE_EQ(effect.effectiveThreshold(), 0.5);
     }
     // No screen.
-    scrparams r = record("PlateCell_0_7.csb", 0.5, 0);
+    scrparams r = plateCellRecord("PlateCell_0_7.csb", 0.5, 0);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     int m = 0, l = 0;
@@ -176,7 +176,7 @@ TEST_F(PlateCellEffect, ReplacementThresholdAndRulingHalving)
 {
     // S = 4 cells: S - 2 sqrt(S) is 0, so the threshold is shared by the pixels of a cell.
     for (const auto& [pattern, S] : {std::pair{"PlateCell_0_8_s4.csb", 4.0}, std::pair{"PlateCell_0_7.csb", 49.0}}) {
-        scrparams r = record(pattern, 0.6, 2);
+        scrparams r = plateCellRecord(pattern, 0.6, 2);
         CPlateCell_Priv effect;
         ASSERT_EQ(effect.Init(&r), 0);
         auto tile = EffectSupport::ClassicTile(0, 40, 0, 2, 255, 2540);
@@ -188,7 +188,7 @@ TEST_F(PlateCellEffect, ReplacementThresholdAndRulingHalving)
     }
     // The 2000 lpi pattern is more than five times the 127 lpi screen: the search runs on the
     // halved tile (M 0, N 1) and the found M and N come back doubled.
-    scrparams r = record("PlateCell_0_8_s4.csb", 0.6, 2);
+    scrparams r = plateCellRecord("PlateCell_0_8_s4.csb", 0.6, 2);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     effect.SetDebugLevel(1, 3);
@@ -209,7 +209,7 @@ TEST_F(PlateCellEffect, ReplacementCostTieTakesTheSmallerK)
     // 14000 ppi: the candidates (M, N) = (1, 0) from k 0, l 1 and (0, 1) from k 1, l 0 lie 45
     // degrees off at the same ruling (700, on target) and cost the same; every other candidate
     // costs more (the 45 degree one misses the ruling by 290 lpi).
-    scrparams r = record("PlateCell_45.csb", 0.5, 2);
+    scrparams r = plateCellRecord("PlateCell_45.csb", 0.5, 2);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     auto tile = EffectSupport::ClassicTile(0, 20, 0, 1, 255, 4000);
@@ -223,7 +223,7 @@ TEST_F(PlateCellEffect, ApplyingBothModes)
 {
     for (int shift : {0, 1, 2}) {
         SCOPED_TRACE(shift);
-        scrparams r = record("PlateCell_0_7.csb", 0.5, shift);
+        scrparams r = plateCellRecord("PlateCell_0_7.csb", 0.5, shift);
         CEffectGroup group(&r, nullptr);
         auto tile = EffectSupport::ClassicTile(0, 20, 0, 2, 255, 2540);
         int m = 1, l = 0;
@@ -263,7 +263,7 @@ TEST_F(PlateCellEffect, ApplyingBothModes)
 
 TEST_F(PlateCellEffect, NotSeamlessWarnsAndStillPerforates)
 {
-    scrparams r = record("PlateCell_0_8_s4.csb", 0.5, 0);
+    scrparams r = plateCellRecord("PlateCell_0_8_s4.csb", 0.5, 0);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     auto tile = EffectSupport::ClassicTile(0, 2, 0, 1, 255, 2540);
@@ -285,7 +285,7 @@ TEST_F(PlateCellEffect, NotSeamlessWarnsAndStillPerforates)
 
 TEST_F(PlateCellEffect, TextsAndTopic)
 {
-    scrparams r = record("PlateCell_0_7.csb", 0.25, 2);
+    scrparams r = plateCellRecord("PlateCell_0_7.csb", 0.25, 2);
     CPlateCell_Priv effect;
     ASSERT_EQ(effect.Init(&r), 0);
     std::string text;
@@ -332,7 +332,7 @@ TEST_F(PlateCellEffect, TextsAndTopic)
 TEST(DottavelRingPlateTopics, WriteThenReadThroughTheDotFile)
 {
     TestSupport::TempDir dir;
-    scrparams r = record("PlateCell_0_7.csb", 0.35, 1);
+    scrparams r = plateCellRecord("PlateCell_0_7.csb", 0.35, 1);
     r.concentric = CConcentric_Priv::Defaults();
     r.concentric.ring_thickness_pix = 2.5;
     r.concentric.grade = 40;

@@ -21,7 +21,7 @@ namespace {
 
 using FormatSupport::Text;
 
-void writeText(const std::string& file, const std::string& text)
+void pscWriteText(const std::string& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary) << text;
 }
@@ -94,7 +94,7 @@ TEST(DottavelPscFormat, TextHeaderCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeText(file, smallFile(c.parameters));
+        pscWriteText(file, smallFile(c.parameters));
         Ssb tile;
         csbheader h;
         const int rc = tile.ConvertPSTirranoHeaderToCSBHeader(file.c_str(), h);

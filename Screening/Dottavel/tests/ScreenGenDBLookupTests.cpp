@@ -11,7 +11,7 @@
 namespace {
 
 template <size_t N>
-void setText(char (&field)[N], const std::string& text)
+void lookupSetText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::strncpy(field, text.c_str(), N - 1);
@@ -29,9 +29,9 @@ protected:
         for (int i = 0; i < 5; ++i) {
             screengendatakey k;
             k.keyIdent = i + 1;
-            setText(k.application, apps[i]);
-            setText(k.plate, plates[i]);
-            setText(k.plateInfo, std::string("Info ") + plates[i]);
+            lookupSetText(k.application, apps[i]);
+            lookupSetText(k.plate, plates[i]);
+            lookupSetText(k.plateInfo, std::string("Info ") + plates[i]);
             p.keys[k.keyIdent] = k;
         }
         add(1, "round 150", "qv1234", "C", 5001, 11);
@@ -52,11 +52,11 @@ protected:
         r.keyIdent = key;
         r.recordIdent = ident;
         r.versionStamp = stamp;
-        setText(r.longName, name);
-        setText(r.shortName, name.substr(0, 5));
-        setText(r.screenCode, code);
-        setText(r.basicDotCode, dot);
-        setText(r.basicDotName, "Dot " + dot);
+        lookupSetText(r.longName, name);
+        lookupSetText(r.shortName, name.substr(0, 5));
+        lookupSetText(r.screenCode, code);
+        lookupSetText(r.basicDotCode, dot);
+        lookupSetText(r.basicDotName, "Dot " + dot);
         db.Priv().records[r.longName] = r;
         db.Priv().basicDots[r.basicDotCode] = r.basicDotName;
     }

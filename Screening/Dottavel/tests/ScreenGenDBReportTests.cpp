@@ -13,7 +13,7 @@
 
 namespace {
 
-template <size_t N> void setText(char (&field)[N], const std::string& text)
+template <size_t N> void reportSetText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::strncpy(field, text.c_str(), N - 1);
@@ -24,10 +24,10 @@ void addKey(CScreenGenDB& db, int64_t id, const std::string& application, const 
 {
     screengendatakey k;
     k.keyIdent = id;
-    setText(k.application, application);
-    setText(k.plate, plate);
-    setText(k.plateInfo, plate + " full");
-    setText(k.targetTemplate, target);
+    reportSetText(k.application, application);
+    reportSetText(k.plate, plate);
+    reportSetText(k.plateInfo, plate + " full");
+    reportSetText(k.targetTemplate, target);
     k.dbVersion = 5012;
     db.Priv().keys[id] = k;
 }
@@ -40,11 +40,11 @@ screengendatarecord& addRecord(CScreenGenDB& db, int64_t key, const std::string&
     r.versionStamp = 5012;
     r.parameters[0] = 2;
     r.parameters[1] = 25;
-    setText(r.longName, longName);
-    setText(r.shortName, longName.substr(0, 6));
-    setText(r.screenCode, "QVNONE");
-    setText(r.basicDotCode, dot);
-    setText(r.basicDotName, "Dot " + dot);
+    reportSetText(r.longName, longName);
+    reportSetText(r.shortName, longName.substr(0, 6));
+    reportSetText(r.screenCode, "QVNONE");
+    reportSetText(r.basicDotCode, dot);
+    reportSetText(r.basicDotName, "Dot " + dot);
     return db.Priv().records[r.longName] = r;
 }
 
@@ -146,7 +146,7 @@ TEST_F(ScreenGenDBReport, ChangedScreensAndKeys)
     newer.Priv().records.erase("Round 150");
     addRecord(newer, 1, "ROUND 150");
     newer.Priv().records.at("Ellipse 120").parameters[4] = 1.0;
-    setText(newer.Priv().keys.at(2).targetTemplate, "Other");
+    reportSetText(newer.Priv().keys.at(2).targetTemplate, "Other");
     const std::string report = compare();
     EXPECT_EQ(
         report,
@@ -180,7 +180,7 @@ TEST_F(ScreenGenDBReport, ChangedScreensAndKeys)
     std::string pair;
     screengendatarecord a = active.Priv().records.at("Ellipse 120");
     screengendatarecord b = newer.Priv().records.at("Ellipse 120");
-    setText(b.info, "x");
+    reportSetText(b.info, "x");
     setenv("MERROWIN_SHOWPARAMS", "1", 1);
     EXPECT_EQ(CScreenGenDB_Priv::CompareRecordPair(a, b, pair), 2);
     unsetenv("MERROWIN_SHOWPARAMS");
@@ -190,8 +190,8 @@ TEST_F(ScreenGenDBReport, ChangedScreensAndKeys)
                     "   <DIFFVAL name=\"Old\" value=\"(QT) TP=25, EP=0, SD=0, Bump=0.0&#10;\"></DIFFVAL>\n"
                     "   <DIFFVAL name=\"New\" value=\"(QT) TP=25, EP=0, SD=0, Bump=100.0&#10;\"></DIFFVAL>\n"
                     "  </DIFFSCREEN>\n");
-    setText(b.longName, "ELLIPSE 120");
-    setText(b.info, "");
+    reportSetText(b.longName, "ELLIPSE 120");
+    reportSetText(b.info, "");
     b.parameters[4] = 0;
     EXPECT_EQ(CScreenGenDB_Priv::CompareRecordPair(a, b, pair), 0); // texts compared without regard to case
 }
@@ -237,7 +237,7 @@ TEST_F(ScreenGenDBReport, DumpListsTheBasicDotCOfEveryScreen)
     for (const char* name : {"VELBRANT_ALLOWOFFSETANGLES", "VELBRANT_ALLOWFLEXOANGLES", "VELBRANT_MINRULING",
                              "VELBRANT_MAXRULING"})
         unsetenv(name);
-    setText(active.Priv().keys.at(1).targetTemplate,
+    reportSetText(active.Priv().keys.at(1).targetTemplate,
             "Bench | AM_BUMP_150LPI_4.5 | Img.ct | LPISTART_100_END_200");
     screengendatarecord& r = active.Priv().records.at("Round 150");
     const double values[] = {4, 2, 1, 0.5, 0.9, 3, 150, 45, 1, 12, 1, 0, 110, 190};

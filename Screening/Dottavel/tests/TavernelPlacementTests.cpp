@@ -18,7 +18,7 @@ using TavernelSupport::Params;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kPlacementPi = 3.14159265358979323846;
 
 int roundAway(double x)
 {
@@ -201,9 +201,9 @@ TEST(DottavelTavernelPlacement, RepositioningCodes)
         const CTavernel_Priv::Side& s = b.effect.side(0);
         EXPECT_DOUBLE_EQ(s.offset, k.offset) << k.dist;
         EXPECT_NEAR(s.repositioning, k.repositioning, 1e-12) << k.dist;
-        const double Rr = std::min(std::sqrt(25 / kPi) + k.repositioning, 10.0);
+        const double Rr = std::min(std::sqrt(25 / kPlacementPi) + k.repositioning, 10.0);
         EXPECT_NEAR(s.reposRadius, Rr, 1e-12);
-        EXPECT_EQ(s.danceRange, std::min(std::max(int(std::ceil(Rr * Rr * kPi * 10)), 250), 2000));
+        EXPECT_EQ(s.danceRange, std::min(std::max(int(std::ceil(Rr * Rr * kPlacementPi * 10)), 250), 2000));
     }
     // A direct effect on a tile that carries flips neither moves nor repositions.
     auto tile = TavernelSupport::Tile(0, 120, 0, 6, 4000);

@@ -22,7 +22,7 @@ using TavernelSupport::Params;
 
 namespace {
 
-int roundAway(double x)
+int supportRoundAway(double x)
 {
     return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
 }
@@ -94,9 +94,9 @@ TEST(DottavelTavernelSupport, DoubleRulingSupportPixelsByTwoDrawsPerCoordinate)
         for (int slot : b.effect.clusterOrder()) {
             const auto& c = b.effect.clusters()[slot];
             rnd(&seed);
-            const int x = roundAway(c.centreV + 10 + rnd(&seed));
+            const int x = supportRoundAway(c.centreV + 10 + rnd(&seed));
             rnd(&seed);
-            const int y = roundAway(c.centreH + 10 + rnd(&seed));
+            const int y = supportRoundAway(c.centreH + 10 + rnd(&seed));
             EXPECT_TRUE(x == c.centreV + 10 || x == c.centreV + 11);
             if (code == 1) {
                 expected.insert(wrapped(*tile, x, y));
@@ -176,13 +176,13 @@ TEST(DottavelTavernelSupport, MicrolightDotShapes)
         ASSERT_EQ(b.effect.SetMicroLightDot(c, c.cv, c.ch, 0.0, 6.0, 1), 0) << b.effect.GetErrorBuffer();
         std::set<std::pair<int, int>> expected;
         for (auto [dv, dh] : k.offsets)
-            expected.insert(wrapped(*tile, roundAway(c.cv) + dv, roundAway(c.ch) + dh));
+            expected.insert(wrapped(*tile, supportRoundAway(c.cv) + dv, supportRoundAway(c.ch) + dh));
         if (k.size == 5) {
             // Five pixels: a rectangle across the displacement, of length ceil(sqrt 5) = 3 and
             // width 5 / 3 = 1.
             expected.clear();
             for (int dv : {-1, 0, 1})
-                expected.insert(wrapped(*tile, roundAway(c.cv) + dv, roundAway(c.ch) + 6));
+                expected.insert(wrapped(*tile, supportRoundAway(c.cv) + dv, supportRoundAway(c.ch) + 6));
         }
         EXPECT_EQ(changed(*tile, before), expected) << "size " << k.size;
         for (auto [v, h] : expected)

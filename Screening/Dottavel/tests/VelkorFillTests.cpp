@@ -83,7 +83,7 @@ TEST(DottavelVelkor, FilterTypesWeighTheirOffsets)
 
 namespace {
 
-std::map<int, int> histogram(const Ssb& tile)
+std::map<int, int> velkorHistogram(const Ssb& tile)
 {
     std::map<int, int> out;
     const int side = tile.getA() + tile.getB();
@@ -102,7 +102,7 @@ TEST(DottavelVelkor, SingleDotsSkipTheMultiplication)
     EXPECT_EQ(tile.getB(), 21);
     EXPECT_EQ(tile.getMaxlevel(), 441);
     EXPECT_EQ(tile.getStatus(), 140);
-    const auto h = histogram(tile);
+    const auto h = velkorHistogram(tile);
     ASSERT_EQ(h.size(), 441u);
     EXPECT_EQ(h.begin()->first, 0);
     EXPECT_EQ(h.rbegin()->first, 440);
@@ -118,7 +118,7 @@ TEST(DottavelVelkor, MultiplyAloneKeepsTheNewMaxlevel)
     EXPECT_EQ(tile.getM(), 2);
     EXPECT_EQ(tile.getN(), 3);
     EXPECT_EQ(tile.getMaxlevel(), 900);
-    const auto h = histogram(tile);
+    const auto h = velkorHistogram(tile);
     for (int level = 0; level < 25; ++level)
         EXPECT_EQ(h.at(level), 36) << level;
 }

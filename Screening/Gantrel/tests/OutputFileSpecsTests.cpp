@@ -14,7 +14,7 @@ namespace {
 
 using Db = std::unique_ptr<rdb_db, void (*)(rdb_db*)>;
 
-Db Database(const std::string& text)
+Db SpecsDatabase(const std::string& text)
 {
     Db db(rdb_open(), rdb_close);
     rdb_push_rdata(db.get(), text.c_str());
@@ -130,7 +130,7 @@ TEST(GantrelOutputSpecs, TiffItemsRead)
         CQN_ErrorHandler handler("GANTREL");
         CTIFFOutputFileSpecs_Priv tiff(&handler);
         tiff.SetDefaults();
-        Db db = Database(std::string(kGeneral) + c.extra);
+        Db db = SpecsDatabase(std::string(kGeneral) + c.extra);
         EXPECT_EQ(tiff.TSDRead_OutputInfo(db.get(), "general", nullptr), 0);
         EXPECT_EQ(tiff.GetCompression(), c.compression) << c.extra;
         EXPECT_EQ(tiff.GetPaddingType(), c.padding) << c.extra;
@@ -150,7 +150,7 @@ TEST(GantrelOutputSpecs, LenItemsRead)
         CQN_ErrorHandler handler("GANTREL");
         CLENOutputFileSpecs_Priv len(&handler);
         len.SetDefaults();
-        Db db = Database(std::string(kGeneral) + c.extra);
+        Db db = SpecsDatabase(std::string(kGeneral) + c.extra);
         EXPECT_EQ(len.TSDRead_OutputInfo(db.get(), "general", nullptr), 0);
         EXPECT_EQ(len.GetCompression(), c.compression) << c.extra;
         EXPECT_EQ(len.GetDestination(), c.destination) << c.extra;
@@ -170,7 +170,7 @@ TEST(GantrelOutputSpecs, RequiredItems)
         CQN_ErrorHandler handler("GANTREL");
         handler.SetErrorMessageDetail(1);
         CTIFFOutputFileSpecs_Priv tiff(&handler);
-        Db db = Database(c.text);
+        Db db = SpecsDatabase(c.text);
         EXPECT_NE(tiff.TSDRead_OutputInfo(db.get(), "general", nullptr), 0);
         const std::string errors = handler.GetErrorBuffer(true);
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;

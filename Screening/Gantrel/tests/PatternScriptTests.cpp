@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kRes = 254.0; // 10 pixels per millimetre
+constexpr double kScriptRes = 254.0; // 10 pixels per millimetre
 
 // A pattern-script image whose canvas paint step is given by the test.
 class Block : public CQN_MetaFileImage {
@@ -33,7 +33,7 @@ protected:
     {
         GantrelTest::WriteBytes(dir / "chart.met", text);
         auto s = std::make_unique<CSampleContents_Priv>(&handler, "v");
-        s->LoadImageInfo(dir.str().c_str(), "chart.met", false, kRes, -1);
+        s->LoadImageInfo(dir.str().c_str(), "chart.met", false, kScriptRes, -1);
         s->SetImageBound_mm(0.0, widthMm, 0.0, heightMm);
         s->SetBoundType(0);
         return s;
@@ -42,10 +42,10 @@ protected:
     std::vector<unsigned char> DrawBlock(double a, double intensity, double* usedAngle, int accuracy = 0)
     {
         auto s = Script("[general]\nversion = 2\n");
-        Block image(&handler, s.get(), kRes);
+        Block image(&handler, s.get(), kScriptRes);
         image.paint = [&](Block& b, int, int) {
             b.SetBlock(40, 40);
-            b.SetCurrent(a, kRes / 10.0, intensity);
+            b.SetCurrent(a, kScriptRes / 10.0, intensity);
             b.SetClipRect(5, 5, 45, 45);
             double ur = 0, ui = 0;
             return b.CreateLineFilledRectangle(5, 5, 0, 0, accuracy, usedAngle, &ur, &ui);
@@ -70,13 +70,13 @@ TEST_F(PatternScripts, VersionsAndTheOldBlackBackground)
     };
     for (const auto& c : refused) {
         auto s = Script(c.text);
-        CQN_MetaFileImage image(&handler, s.get(), kRes);
+        CQN_MetaFileImage image(&handler, s.get(), kScriptRes);
         EXPECT_NE(image.CreateBMPData(), 0) << c.text;
         const std::string text = handler.GetErrorBuffer(true);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
     auto s = Script("[general]\nversion = 1\naccuracy_intensity = -2\nShowHeader = 0\nShowLabels = 0\n");
-    CQN_MetaFileImage image(&handler, s.get(), kRes);
+    CQN_MetaFileImage image(&handler, s.get(), kScriptRes);
     ASSERT_EQ(image.SetupImgBoundary(0, 0, false), 0);
     ASSERT_EQ(image.CreateBMPData(), 0) << handler.GetErrorBuffer(false);
     EXPECT_EQ(image.Script().backgroundBlack, 1);
@@ -85,7 +85,7 @@ TEST_F(PatternScripts, VersionsAndTheOldBlackBackground)
     // Blocks of no pixels (the space takes them all) are skipped.
     auto empty = Script("[general]\nversion = 2\nShowHeader = 0\nShowLabels = 0\n"
                         "[horizontal_variations]\nnum_Repetitions = 2\nspace_pix = 1000\n");
-    CQN_MetaFileImage none(&handler, empty.get(), kRes);
+    CQN_MetaFileImage none(&handler, empty.get(), kScriptRes);
     ASSERT_EQ(none.SetupImgBoundary(0, 0, false), 0);
     ASSERT_EQ(none.CreateBMPData(), 0) << handler.GetErrorBuffer(false);
     EXPECT_LE(none.BlockWidth(), 0);
@@ -145,7 +145,7 @@ TEST_F(PatternScripts, ChartsWithHeaderAndBlackRowAreAlikeOnEveryRun)
     auto s = Script(text, 16.0, 12.0);
     std::vector<std::vector<unsigned char>> runs;
     for (int run = 0; run < 2; ++run) {
-        CQN_MetaFileImage image(&handler, s.get(), kRes);
+        CQN_MetaFileImage image(&handler, s.get(), kScriptRes);
         ASSERT_EQ(image.SetupImgBoundary(0, 0, false), 0);
         ASSERT_EQ(image.CreateBMPData(), 0) << handler.GetErrorBuffer(false);
         const int W = image.CanvasWidth();

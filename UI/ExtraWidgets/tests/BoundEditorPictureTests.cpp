@@ -18,7 +18,7 @@ using namespace Tessary;
 
 namespace {
 
-class TextMapper : public ComboBox::SelectionMapper {
+class PictureTextMapper : public ComboBox::SelectionMapper {
 public:
     void ApplySelection(Model& ioModel, const QString& inSelection) override
     {
@@ -48,7 +48,7 @@ TEST(BoundEditorPicture, ComboCheckAndSpinBoxesLookAsTheReferences)
                             static_cast<QWidget*>(spin)})
         layout->addWidget(widget);
     combo->addItems({"Cyan", "Magenta"});
-    combo->SetSelectionMapper(std::make_unique<TextMapper>());
+    combo->SetSelectionMapper(std::make_unique<PictureTextMapper>());
     combo->SetModel(std::make_shared<PersistentStringModel>("Magenta"));
     check->SetTristateConverter(std::make_unique<PartialConverter>());
     check->SetModel(std::make_shared<PersistentIntegerModel>(0));

@@ -26,7 +26,7 @@ using namespace Tessary;
 
 namespace {
 
-QIcon Square(QColor inColour)
+QIcon compositeSquare(QColor inColour)
 {
     QPixmap picture(16, 16);
     picture.fill(inColour);
@@ -62,9 +62,9 @@ QPixmap Strip(const Gradient& inGradient, QSize inSize)
 TEST(CompositePictures, SegmentedButtons)
 {
     SegmentedButton segments(SegmentedButton::Exclusive);
-    segments.AddButton(Square(QColor(200, 40, 40)), 1);
-    segments.AddButton(Square(QColor(40, 160, 40)), 2);
-    segments.AddButton(Square(QColor(40, 40, 200)), 3);
+    segments.AddButton(compositeSquare(QColor(200, 40, 40)), 1);
+    segments.AddButton(compositeSquare(QColor(40, 160, 40)), 2);
+    segments.AddButton(compositeSquare(QColor(40, 40, 200)), 3);
     segments.ClickButton(2);
     TestSupport::expectMatchesReference(Shown(segments), "SegmentedButton_exclusive");
 }

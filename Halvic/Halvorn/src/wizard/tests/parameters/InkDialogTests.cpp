@@ -25,7 +25,7 @@ using namespace HalvornTest;
 namespace {
 
 // The demo's catalogue, with the tape hardness as a fixed list.
-const char* const kCatalogue = R"(
+const char* const kInkDialogCatalogue = R"(
   "InkBrand": {"Type": "String", "Mandatory": true},
   "InkType": {"Type": "String"},
   "InkViscosity": {"Type": "Integer"},
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        serve(kCatalogue);
+        serve(kInkDialogCatalogue);
     }
 
     template <class Dialog> static QLineEdit* edit(const Dialog& dialog, int row)

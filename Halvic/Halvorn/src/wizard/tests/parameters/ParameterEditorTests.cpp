@@ -27,7 +27,7 @@ using namespace HalvornTest;
 
 namespace {
 
-const char* const kCatalogue = R"(
+const char* const kEditorCatalogue = R"(
   "InkBrand": {"Type": "String", "Mandatory": true},
   "InkType": {"Type": "String"},
   "AniloxLineScreen": {"Type": "Float", "Fixed": true, "Values": ["0.5", "2"]},
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        serve(kCatalogue);
+        serve(kEditorCatalogue);
         form = new QFormLayout(&widget);
     }
 
