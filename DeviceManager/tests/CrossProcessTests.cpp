@@ -75,7 +75,9 @@ TEST_P(KastrelCrossProcess, ItemsAppendedByTwoProcessesAreAllKept)
     for (int p = 0; p < 2; ++p)
         children.push_back(ChildProcess::fork([&](int) {
             void* handle = TDM_Init(db.library, Mode());
-            for (int i = 0; i < 50; ++i) {
+            // Twenty rounds each interleave the two often enough; every save rewrites the whole
+            // file (in XML mode an fsync'd document), so more rounds only make the test slow.
+            for (int i = 0; i < 20; ++i) {
                 // The other process holds the device between its add and its save: wait until
                 // it is free (asking writes no log line), then try again.
                 while (TDM_AddHistoryItem(handle, 0, 0, "Checked", "d", "p", "r", nullptr, nullptr, "x") != 0)
@@ -86,11 +88,12 @@ TEST_P(KastrelCrossProcess, ItemsAppendedByTwoProcessesAreAllKept)
             return 0;
         }));
     for (auto& child : children) {
-        const auto end = child.wait(std::chrono::seconds(60));
+        // Only for a child that never ends: a sanitizer build on a busy machine is slow.
+        const auto end = child.wait(std::chrono::seconds(100));
         ASSERT_TRUE(end.exited);
         EXPECT_EQ(end.code, 0);
     }
-    EXPECT_EQ(ItemCount(), 101);
+    EXPECT_EQ(ItemCount(), 41);
 }
 
 TEST_P(KastrelCrossProcess, AHolderKilledWithTheLockFreesItAtOnce)

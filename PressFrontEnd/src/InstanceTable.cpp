@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Quentic {
 
@@ -36,9 +37,11 @@ public:
     {
         EmergencyCleanupAll();
         // The factories are left undestroyed: the device manager that ending them would call may
-        // already be gone at process end, and nothing of theirs is to be saved.
+        // already be gone at process end, and nothing of theirs is to be saved. They stay held
+        // for the rest of the process (reachable, so the leak check at exit does not report them).
+        static auto* const unended = new std::vector<std::unique_ptr<PressFactory>>();
         for (auto& entry : instances)
-            entry.second.factory.release();
+            unended->push_back(std::move(entry.second.factory));
         instances.clear();
     }
     std::map<int, Instance> instances;

@@ -9,6 +9,7 @@
 #include <Zentrofar/ScreenServerProxy.h>
 
 #include <cstdio>
+#include <set>
 
 namespace Halvic {
 
@@ -40,6 +41,14 @@ std::string mnemonicName(int counter)
     return text;
 }
 
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace
 
 std::string HVN_PrintingCondition::createScreen(const ScreenTechnologyData& /*screenTechnology*/,
@@ -62,10 +71,15 @@ std::string HVN_PrintingCondition::createScreen(const ScreenTechnologyData& /*sc
     ScreenServerProxy& server = screenServer();
     if (server.isDotShapeAvailable(params.longName, false))
         return server.getMnemonicNameForLongName(params.longName);
+    // The taken mnemonics from one listing, compared without regard to case as the server does:
+    // a lookup per candidate would scan the folder once for each of up to 999 counters.
+    std::set<std::string> taken;
+    for (const std::string& name : server.getMnemonicNames())
+        taken.insert(lowerAscii(name));
     std::string mnemonic;
     for (int counter = 1; counter <= kLastMnemonicCounter && mnemonic.empty(); ++counter) {
         const std::string candidate = mnemonicName(counter);
-        if (!server.isDotShapeAvailable(candidate, true))
+        if (taken.count(lowerAscii(candidate)) == 0)
             mnemonic = candidate;
     }
     if (mnemonic.empty())

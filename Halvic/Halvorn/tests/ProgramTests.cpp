@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -99,11 +100,15 @@ TEST(Program, RunsOnTheDemoInstallationAndEndsOnTheDeleteMessage)
     ASSERT_TRUE(server.readLine(number)) << "Xvfb did not start";
     const std::string displayName = ":" + number;
     setVariable("DISPLAY", displayName);
-    Display* display = XOpenDisplay(displayName.c_str());
+    // Closed before the server ends, also when an assertion ends the test early.
+    std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(displayName.c_str()), XCloseDisplay);
+    Display* display = connection.get();
     ASSERT_NE(display, nullptr);
 
     TestSupport::ChildProcess program = TestSupport::ChildProcess::exec({HALVORN_PROGRAM});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // A deadline only for a program that never shows it: a sanitizer build on a busy machine
+    // takes tens of seconds to start.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     Window window = 0;
     QImage picture;
     const fs::path reference = fs::path(HALVORN_TEST_SOURCE_DIR) / "reference/program-demo.png";
@@ -134,8 +139,8 @@ TEST(Program, RunsOnTheDemoInstallationAndEndsOnTheDeleteMessage)
     message.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &message);
     XFlush(display);
-    const TestSupport::ChildExit end = program.wait(std::chrono::seconds(20));
-    XCloseDisplay(display);
+    const TestSupport::ChildExit end = program.wait(std::chrono::seconds(30));
+    connection.reset();
     server.kill(SIGTERM);
     server.wait();
     EXPECT_TRUE(end.exited);

@@ -159,6 +159,16 @@ bool ScreenServerProxy::isDotShapeAvailable(const std::string& name, bool isMnem
     return isMnemonic ? m_impl->exists(name) : !m_impl->mnemonicOf(name).empty();
 }
 
+std::vector<std::string> ScreenServerProxy::getMnemonicNames()
+{
+    const std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->lastError.clear();
+    std::vector<std::string> names;
+    for (const _scrinfo_list& dot : m_impl->dots())
+        names.emplace_back(dot.name);
+    return names;
+}
+
 XJ_TDict ScreenServerProxy::getEffectInfo(const std::string& name, bool isMnemonic, int resolution, double ruling)
 {
     const std::lock_guard<std::mutex> lock(m_impl->mutex);

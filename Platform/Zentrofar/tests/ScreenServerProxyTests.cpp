@@ -115,6 +115,30 @@ TEST(ScreenServerProxy, NamesBothWaysOnTheDemoScreens)
     }
 }
 
+TEST(ScreenServerProxy, MnemonicNamesAreTheDotFilesInCodeOrder)
+{
+    {
+        const ScreensVariable screens(demoScreens());
+        EXPECT_EQ(ScreenServerProxy("localhost").getMnemonicNames(), (std::vector<std::string>{"c", "cgr"}));
+    }
+    // Byte order of the file names (capitals first), an empty dot file included; other files,
+    // folders and a missing dot file are none.
+    const TestSupport::TempDir dir;
+    const std::string dot = TestSupport::readFile(demoScreens() / "scrinfo_c.dat");
+    TestSupport::writeFile(dir / "scrinfo_crs02.dat", dot);
+    TestSupport::writeFile(dir / "scrinfo_CRS07.dat", "");
+    TestSupport::writeFile(dir / "scrinfo_c.dat", dot);
+    TestSupport::writeFile(dir / "scrinfo_x.txt", dot);
+    TestSupport::writeFile(dir / "other.dat", dot);
+    std::filesystem::create_directories(dir / "scrinfo_sub.dat");
+    const ScreensVariable screens(dir.path());
+    ScreenServerProxy proxy("localhost");
+    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "c", "crs02"}));
+    EXPECT_TRUE(proxy.getLastError().empty());
+    std::filesystem::remove(dir / "scrinfo_crs02.dat");
+    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "c"}));
+}
+
 TEST(ScreenServerProxy, EffectKeysWithTheirClasses)
 {
     // The demo dots and two dots with effects: a highlight effect whose transition dot of 25

@@ -3,7 +3,9 @@
 
 namespace Quentic {
 
-enum ReplyType {
+// A fixed underlying type: a value from outside the four is defined (a writer gives a reply
+// without a status).
+enum ReplyType : int {
     Success = 0,   // "success"
     Cancelled = 1, // "cancelled"
     Failed = 2,    // "failed"

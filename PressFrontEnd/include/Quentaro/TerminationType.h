@@ -3,7 +3,8 @@
 
 namespace Quentic {
 
-enum TerminationType {
+// A fixed underlying type: a value from outside the two is defined and handled.
+enum TerminationType : int {
     Cancel = 0, // command "CancelMeasurement"
     Error = 1   // command "Error", with the error code when one is given
 };

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const TestSupport::FuzzInputFile file("tile.csb");
     const std::string path = file.write(data, size).string();
+    // The header is read from the input's first bytes, zeros where the input is shorter.
     unsigned char bytes[CSB_HEADER_SIZE] = {0};
-    std::memcpy(bytes, data, size < CSB_HEADER_SIZE ? size : CSB_HEADER_SIZE);
+    if (size)
+        std::memcpy(bytes, data, size < CSB_HEADER_SIZE ? size : CSB_HEADER_SIZE);
     csbheader header;
     csbheader_decode(bytes, &header);
     Ssb tile;

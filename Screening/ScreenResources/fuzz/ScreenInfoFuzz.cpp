@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::remove_all(folder, ignored);
     fs::create_directories(folder, ignored);
     const char* bytes = reinterpret_cast<const char*>(data);
-    const char* split = static_cast<const char*>(std::memchr(bytes, 0, size));
+    const char* split = size != 0 ? static_cast<const char*>(std::memchr(bytes, 0, size)) : nullptr;
     const size_t infoSize = split != nullptr ? static_cast<size_t>(split - bytes) : size;
     const char* table = split != nullptr ? split + 1 : bytes + size;
     const size_t tableSize = static_cast<size_t>(bytes + size - table);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <Kindovar/TypedValues.h>
 #include <Zentrofar/Zentrofar_export.h>
@@ -36,6 +37,9 @@ public:
     // Whether the server has a dot shape of that mnemonic (isMnemonic true: the mnemonic is
     // taken) or of that long name (false).
     bool isDotShapeAvailable(const std::string& name, bool isMnemonic);
+    // The mnemonics of every dot shape of the server, in dot-code order: one listing of the
+    // folder, for a caller that looks for a free mnemonic among many.
+    std::vector<std::string> getMnemonicNames();
     // The effect values of a dot shape (named by its mnemonic, or by its long name when
     // isMnemonic is false) for a plate resolution (ppi) and ruling (lpi):
     //   "FMDotPixels" (XJ_TInt32) and "FMTransitionGrayLevel" (XJ_TDouble, the fraction of the

@@ -287,7 +287,8 @@ TEST_F(TechnologiesTable, ViewSelectionAndSelectability)
 
     table.refresh();
     const HVN_ScreenTechnologiesTableModel& model = *table.getModel();
-    const HVN_ScreenTechnologyRow& current = model.getRows()[static_cast<std::size_t>(model.getCurrentRow())];
+    // A copy: changing the selectability rebuilds the model's rows.
+    const HVN_ScreenTechnologyRow current = model.getRows()[static_cast<std::size_t>(model.getCurrentRow())];
     EXPECT_EQ(table.selectedTechnologyName(), current.name);
     EXPECT_EQ(table.selectedMinDot(), current.minDot);
     EXPECT_EQ(table.selectedToneValue(), current.toneValue);
