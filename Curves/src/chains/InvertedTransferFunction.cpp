@@ -24,6 +24,25 @@ inline double Margin(double v)
     return 1e-9 * (1.0 + std::fabs(v));
 }
 
+// One step of the search: down while the value lies above the output, up while below; at an
+// end of the range the search stops there and halves its step.
+inline void StepToward(double d, double lo, double hi, double& x, double& step)
+{
+    if (d > 0.0) {
+        x -= step;
+        if (x <= lo) {
+            x = lo;
+            step *= 0.5;
+        }
+    } else {
+        x += step;
+        if (x >= hi) {
+            x = hi;
+            step *= 0.5;
+        }
+    }
+}
+
 } // namespace
 
 double InvertedTransferFunction::evaluate(double y) const
@@ -155,19 +174,7 @@ double InvertedTransferFunction::Resume(double y) const
             upper = std::min(upper, fx - tolerance - Margin(fx));
         else
             lower = std::max(lower, fx + tolerance + Margin(fx));
-        if (d > 0.0) {
-            x -= step;
-            if (x <= lo) {
-                x = lo;
-                step *= 0.5;
-            }
-        } else {
-            x += step;
-            if (x >= hi) {
-                x = hi;
-                step *= 0.5;
-            }
-        }
+        StepToward(d, lo, hi, x, step);
         if (at >= 0) {
             int next = steps[at].next[side];
             if (next < 0) {
@@ -234,19 +241,7 @@ double InvertedTransferFunction::Search(double y, Record* record) const
         if (!more)
             break;
         const int side = d > 0.0 ? 0 : 1;
-        if (d > 0.0) {
-            x -= step;
-            if (x <= lo) {
-                x = lo;
-                step *= 0.5;
-            }
-        } else {
-            x += step;
-            if (x >= hi) {
-                x = hi;
-                step *= 0.5;
-            }
-        }
+        StepToward(d, lo, hi, x, step);
         double fx;
         if (at >= 0) {
             int next = (*record)[at].next[side];

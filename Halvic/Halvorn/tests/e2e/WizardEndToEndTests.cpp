@@ -273,28 +273,26 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("ink set"));
     }
 
+    // One ink property page: its dialog opened with the edit button, filled, applied to all.
+    template <class Page, class Dialog>
+    void inkPropertyPage(const char* page, const char* dialog, const std::vector<std::pair<int, const char*>>& rows)
+    {
+        auto* shown = expectPage<Page>(page);
+        ASSERT_NE(shown, nullptr);
+        answerInkDialog<Dialog>(dialog, rows);
+        QTest::mouseClick(shown->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows(page);
+        ASSERT_NO_FATAL_FAILURE(next(page));
+    }
+
     void inkPropertiesStage(const Typed& typed)
     {
-        auto* inkData = expectPage<HVNW_SelectInkData>("ink data");
-        ASSERT_NE(inkData, nullptr);
-        answerInkDialog<HVN_InkPropertiesDialog>("ink data dialog", typed.ink);
-        QTest::mouseClick(inkData->editButton(), Qt::LeftButton);
-        expectNoUnexpectedWindows("ink data");
-        ASSERT_NO_FATAL_FAILURE(next("ink data"));
-
-        auto* anilox = expectPage<HVNW_SelectInkAnilox>("anilox");
-        ASSERT_NE(anilox, nullptr);
-        answerInkDialog<HVN_InkAniloxDialog>("anilox dialog", typed.anilox);
-        QTest::mouseClick(anilox->editButton(), Qt::LeftButton);
-        expectNoUnexpectedWindows("anilox");
-        ASSERT_NO_FATAL_FAILURE(next("anilox"));
-
-        auto* tape = expectPage<HVNW_SelectTape>("tape");
-        ASSERT_NE(tape, nullptr);
-        answerInkDialog<HVN_TapeDialog>("tape dialog", typed.tape);
-        QTest::mouseClick(tape->editButton(), Qt::LeftButton);
-        expectNoUnexpectedWindows("tape");
-        ASSERT_NO_FATAL_FAILURE(next("tape"));
+        ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkData, HVN_InkPropertiesDialog>(
+            "ink data", "ink data dialog", typed.ink)));
+        ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkAnilox, HVN_InkAniloxDialog>(
+            "anilox", "anilox dialog", typed.anilox)));
+        ASSERT_NO_FATAL_FAILURE(
+            (inkPropertyPage<HVNW_SelectTape, HVN_TapeDialog>("tape", "tape dialog", typed.tape)));
     }
 
     // The ink selection: a click on the ink's row, for the first ink also its ruling chosen in
