@@ -83,6 +83,14 @@ function(halvorn_pch_user target)
     "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
+# A test's time limit. Under the sanitizers allocation-heavy tests run five to ten times slower
+# (full unwinding on every allocation), so the limit grows with them.
+if(HALVORN_SANITIZE)
+  set(HALVORN_TEST_TIMEOUT 900)
+else()
+  set(HALVORN_TEST_TIMEOUT 120)
+endif()
+
 function(halvorn_add_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -111,13 +119,13 @@ function(halvorn_add_test name)
     "env;${HALVORN_DEFAULT_TEST_ENV};${ARG_ENVIRONMENT}")
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 120
+    PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     TEST_FILTER "*Locale*"
     TEST_SUFFIX ".de_DE"
-    PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" TIMEOUT 120
+    PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" TIMEOUT ${HALVORN_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
