@@ -35,14 +35,6 @@ protected:
         record.inkSetName = "CMYK";
         record.makePrintUnitsFromInkSet();
     }
-    // Opens a continued record at the stage step; the wizard walks to its page.
-    WizardDriver openAt(int stageStep)
-    {
-        record.completenessData = CompletenessData(stageStep);
-        WizardDriver driver = open(kWizardExistingRecord);
-        EXPECT_EQ(driver.currentId(), stageStep);
-        return driver;
-    }
     void clickRow(int row)
     {
         HVN_InksTable* table = child<HVN_InksTable>();

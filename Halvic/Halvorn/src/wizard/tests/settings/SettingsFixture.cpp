@@ -83,6 +83,14 @@ WizardDriver SettingsWizard::open(int mode)
     return WizardDriver(wizard.get());
 }
 
+WizardDriver SettingsWizard::openAt(int stageStep)
+{
+    record.completenessData = CompletenessData(stageStep);
+    WizardDriver driver = open(kWizardExistingRecord);
+    EXPECT_EQ(driver.currentId(), stageStep);
+    return driver;
+}
+
 void SettingsWizard::firstPageIs(WizardPageMakers::Maker maker)
 {
     if (!savedMakers)

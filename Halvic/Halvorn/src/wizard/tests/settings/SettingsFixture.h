@@ -54,6 +54,8 @@ protected:
 
     // Opens the wizard (shown, not modal) over the record.
     WizardDriver open(int mode = Halvic::kWizardNewRecord);
+    // Opens the record, continued at the stage step; the wizard walks to its page.
+    WizardDriver openAt(int stageStep);
     Halvic::HVN_WizardStep* page() const;
     // The one child of that type on the current page (a test failure when there is none).
     template <typename T>

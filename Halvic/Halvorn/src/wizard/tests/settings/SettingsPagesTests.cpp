@@ -38,13 +38,6 @@ protected:
         // The inks table of the ink selection page makes them when the wizard opens otherwise.
         record.makePrintUnitsFromInkSet();
     }
-    WizardDriver openAt(int stageStep)
-    {
-        record.completenessData = CompletenessData(stageStep);
-        WizardDriver driver = open(kWizardExistingRecord);
-        EXPECT_EQ(driver.currentId(), stageStep);
-        return driver;
-    }
     HVN_SettingsStep* settings() const { return dynamic_cast<HVN_SettingsStep*>(page()); }
     // The editor widget of a record field on the current page.
     QWidget* editorOf(const char* fieldName) const
