@@ -11,7 +11,8 @@ inlined away count too).
 
 UNITY_BUILD is a configured build folder with unity builds on (its Unity/unity_*.cxx files give
 the batches); FILE_BY_FILE_BUILD a built folder of the same sources configured with
--DHALVORN_UNITY_BUILD=OFF. FOLDERs (relative to the source root) limit the report. Needs
+-DHALVORN_UNITY_BUILD=OFF -DHALVORN_DEBUG_INFO=-g (full debug information describes the
+helpers that were inlined). FOLDERs (relative to the source root) limit the report. Needs
 llvm-dwarfdump. Exits 1 when a pair is found.
 """
 import json
