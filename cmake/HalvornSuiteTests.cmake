@@ -51,6 +51,9 @@ set(content "# Written by HalvornSuiteTests.cmake from ${TEST_PROGRAM} --gtest_l
 
 # Appends one CTest test running the given GoogleTest filter.
 macro(halvorn_emit name filter count extra_env)
+  if(NOT "${name}" MATCHES "\\.de_DE$")
+    math(EXPR emitted "${emitted} + ${count}")
+  endif()
   if(${count} LESS 4)
     math(EXPR limit "${TEST_TIMEOUT} * ${count}")
   else()
@@ -104,6 +107,9 @@ string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
 set(suite_tests "")
+set(listed 0)
+set(emitted 0)
+set(registered 0)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "  #.*$" "" line "${line}")
   if(line MATCHES "^  ([^ ]+)")
@@ -111,12 +117,25 @@ foreach(line IN LISTS lines)
     # Disabled tests are not run: a suite of disabled tests only is no test.
     if(NOT test MATCHES "^DISABLED_" AND NOT suite MATCHES "(^|/)DISABLED_")
       list(APPEND suite_tests "${test}")
+      math(EXPR registered "${registered} + 1")
     endif()
+    math(EXPR listed "${listed} + 1")
   elseif(line MATCHES "^([^ ]+)\\.$")
+    # Taken before the flush, whose own matching resets CMAKE_MATCH_1.
+    set(next_suite "${CMAKE_MATCH_1}")
     halvorn_flush_suite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next_suite}")
   endif()
 endforeach()
 halvorn_flush_suite()
+
+# Every listed test that is not disabled runs in exactly one CTest test.
+string(REGEX MATCHALL "\n  [^ \n]+" indented "\n${listing}")
+list(LENGTH indented indented_count)
+if(NOT listed EQUAL indented_count OR NOT emitted EQUAL registered)
+  file(REMOVE "${TEST_OUTPUT}")
+  message(FATAL_ERROR "${TEST_PROGRAM}: ${indented_count} tests listed, ${listed} read, "
+    "${registered} to run, ${emitted} registered")
+endif()
 
 file(WRITE "${TEST_OUTPUT}" "${content}")

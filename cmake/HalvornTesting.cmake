@@ -70,6 +70,8 @@ function(halvorn_suite_tests name each_alone)
     "set(TEST_TIMEOUT ${HALVORN_TEST_TIMEOUT})\n"
     "set(TEST_EACH_ALONE ${each_alone})\n"
     "set(TEST_OUTPUT [==[${tests_file}]==])\n")
+  # A change of the script lists the tests again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/HalvornSuiteTests.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "TEST_PROGRAM=$<TARGET_FILE:${name}>" -D "TEST_SETTINGS=${settings_file}"
       -P "${CMAKE_SOURCE_DIR}/cmake/HalvornSuiteTests.cmake"

@@ -3,6 +3,7 @@
 // files it refers to; saving and handing over to the generator.
 #include "TestSheet_Priv.h"
 
+#include "FolderText.h"
 #include "SampleContents_Priv.h"
 #include "TestSheetText.h"
 #include "TsdItems.h"
@@ -35,14 +36,6 @@ void CopyText(char* out, std::size_t size, const std::string& text)
 {
     std::strncpy(out, text.c_str(), size - 1);
     out[size - 1] = '\0';
-}
-
-std::string TrimFolder(const char* folder)
-{
-    std::string f = folder != nullptr ? folder : "";
-    while (!f.empty() && (f.back() == ' ' || f.back() == '/' || f.back() == '\\'))
-        f.pop_back();
-    return f;
 }
 
 // The same folder, also when written another way or reached through a link.
@@ -614,7 +607,7 @@ int CTestSheet_Priv::CopyImageFile(const char* source, const char* destination)
 int CTestSheet_Priv::CopyAllReferences(const char* folder)
 {
     const char* where = "CTestSheet_Priv::CopyAllReferences";
-    const std::string target = TrimFolder(folder);
+    const std::string target = TrimmedFolder(folder);
     if (SameFolder(target, m_data.GetDataInPath()))
         return 0;
     std::string report = "Could not copy image references:\n";
