@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kLayout = "layout";
 
-void CopyText(char* out, std::size_t size, const std::string& text)
+void CopyStringInto(char* out, std::size_t size, const std::string& text)
 {
     std::strncpy(out, text.c_str(), size - 1);
     out[size - 1] = '\0';
@@ -372,8 +372,8 @@ int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
 {
     CLayoutProperties& p = m_layout;
     std::string text;
-    CopyText(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");
-    CopyText(p.rulingUnits, sizeof p.rulingUnits, FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
+    CopyStringInto(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");
+    CopyStringInto(p.rulingUnits, sizeof p.rulingUnits, FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
     auto integer = [&](const char* key, int fallback) {
         int v = fallback;
         return FindInt(db, kLayout, key, v) ? v : fallback;
@@ -417,7 +417,7 @@ int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
     p.titleLogo[0] = '\0';
     p.titleLogoAlignment = 0;
     if (FindItem(db, kLayout, "TitleLogo", text)) {
-        CopyText(p.titleLogo, 256, text);
+        CopyStringInto(p.titleLogo, 256, text);
         p.titleLogoAlignment = integer("TitleLogoAlign", 0);
     }
     m_positions = p.nRows * p.nCols;
