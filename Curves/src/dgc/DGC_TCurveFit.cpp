@@ -3,6 +3,7 @@
 #include "dgc/SlopeRotation.h"
 
 #include "Log.h"
+#include "dgc/DgcConstants.h"
 
 #include <NumberText/NumberText.h>
 
@@ -14,7 +15,6 @@ namespace Sarnith {
 
 namespace {
 
-constexpr double kTiny = 1e-7;
 constexpr double kClusterSpacing = 1e-4;
 constexpr int kRepairSteps = 10;
 
@@ -47,7 +47,7 @@ void DGC_TCurve::Prescan(int densify)
         AddPoint(0.0, 0.0);
     if (X(NrOfPoints - 1) < 1.0)
         AddPoint(1.0, 1.0);
-    if (NrOfPoints == 2 && X(0) < kTiny && X(1) > 0.9999999 && Y(0) > Y(1))
+    if (NrOfPoints == 2 && X(0) < kDgcSplineTolerance && X(1) > 0.9999999 && Y(0) > Y(1))
         AddPoint(1.0, 1.0);
 
     // 5: nothing outside the unit square.
@@ -163,7 +163,7 @@ void DGC_TCurve::Prescan(int densify)
 
 void DGC_TCurve::Smooth(double amount)
 {
-    if (std::fabs(amount) < kTiny || NrOfPoints < 3)
+    if (std::fabs(amount) < kDgcSplineTolerance || NrOfPoints < 3)
         return;
     double prev = Y(0);
     for (int i = 1; i <= NrOfPoints - 2; ++i) {
