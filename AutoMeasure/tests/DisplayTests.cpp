@@ -344,7 +344,7 @@ TEST_F(UbrissetSmallChart, InkChannelCaptions)
         std::unique_ptr<QWidget> w(probe->CreateInkChannelWidget(channel, shownInk));
         const QList<QLabel*> labels = w->findChildren<QLabel*>();
         EXPECT_EQ(labels.size(), 2);
-        EXPECT_EQ(labels[0]->pixmap()->size(), QSize(16, 16));
+        EXPECT_EQ(labels[0]->pixmap(Qt::ReturnByValue).size(), QSize(16, 16));
         return labels[1]->text().toStdString();
     };
     const std::string spotName = Measure::Panel::inkDisplayName(spot);
