@@ -365,6 +365,24 @@ bool readContoneIntoBuffer(TIFFRD_Reader& r)
 
 }  // namespace Reader
 
+namespace {
+
+// A strip image of contone or IT8 HC data; anything else is reported.
+bool readableAsCt(TIFFRD_Reader& r)
+{
+    if (isTiled(r)) {
+        reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");
+        return false;
+    }
+    if (r.imageType != TIFFRD_TYPE_CONTONE && r.imageType != TIFFRD_TYPE_HC) {
+        reportError(r, __LINE__, "CT asked but no CT format");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, int step, int channels,
@@ -374,14 +392,8 @@ int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, 
         return -1;
     TIFFRD_Reader& r = *reader;
     try {
-        if (isTiled(r)) {
-            reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");
+        if (!readableAsCt(r))
             return -1;
-        }
-        if (r.imageType != TIFFRD_TYPE_CONTONE && r.imageType != TIFFRD_TYPE_HC) {
-            reportError(r, __LINE__, "CT asked but no CT format");
-            return -1;
-        }
         if (r.line >= r.imageLength)
             return -1;
         if (!planes || step < 1 || channels < 0) {
@@ -448,15 +460,7 @@ int TIFFRD_check_ct_data(TIFFRD_Reader* reader)
     if (!enterCall(reader, __LINE__))
         return -1;
     TIFFRD_Reader& r = *reader;
-    if (isTiled(r)) {
-        reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");
-        return -1;
-    }
-    if (r.imageType != TIFFRD_TYPE_CONTONE && r.imageType != TIFFRD_TYPE_HC) {
-        reportError(r, __LINE__, "CT asked but no CT format");
-        return -1;
-    }
-    return stripsHoldLines(r) ? 0 : -1;
+    return readableAsCt(r) && stripsHoldLines(r) ? 0 : -1;
 }
 
 }  // extern "C"
