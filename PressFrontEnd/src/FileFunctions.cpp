@@ -46,7 +46,11 @@ int EnsureFolder(const std::string& path)
     struct stat status {};
     if (stat64i32_utf8(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return 0;
-    return mkdir_utf8(path.c_str()) == 0 ? 0 : -1;
+    if (mkdir_utf8(path.c_str()) == 0)
+        return 0;
+    // Another process (a second writer delivering to the same hot folder) may have made it
+    // since the look above.
+    return errno == EEXIST && stat64i32_utf8(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 0 : -1;
 }
 
 std::string UniqueFileName(const std::string& folder, const std::string& name, const std::string& extension)

@@ -1,13 +1,17 @@
 // Work folder, folders, free file names and moves.
 #include "FileFunctions.h"
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,36 @@ TEST(QuentaroFileFunctions, EnsureFolder)
     EXPECT_EQ(EnsureFolder((dir / "plain").string()), -1);
     EXPECT_EQ(EnsureFolder(""), -1);
     EXPECT_EQ(EnsureFolder(WorkFolder("")), -1);
+}
+
+TEST(QuentaroFileFunctions, TwoProcessesMakingOneFolderBothSucceed)
+{
+    // Two writers delivering into one hot folder make its "cold" folder at the same moment:
+    // the one whose mkdir finds the other's folder has it too.
+    TestSupport::TempDir dir;
+    for (int round = 0; round < 60; ++round) {
+        const std::string folder = (dir.path() / ("round-" + std::to_string(round))).string();
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        const auto make = [&](int) {
+            close(start[1]);
+            char go = 0;
+            if (read(start[0], &go, 1) != 1)
+                return 2;
+            return EnsureFolder(folder) == 0 ? 0 : 1;
+        };
+        auto first = TestSupport::ChildProcess::fork(make);
+        auto second = TestSupport::ChildProcess::fork(make);
+        close(start[0]);
+        ASSERT_EQ(write(start[1], "go", 2), 2);
+        close(start[1]);
+        const auto firstEnd = first.wait(std::chrono::seconds(30));
+        const auto secondEnd = second.wait(std::chrono::seconds(30));
+        ASSERT_TRUE(firstEnd.exited && secondEnd.exited) << round;
+        ASSERT_EQ(firstEnd.code, 0) << round;
+        ASSERT_EQ(secondEnd.code, 0) << round;
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
 }
 
 TEST(QuentaroFileFunctions, UniqueFileNameSkipsTakenFiles)
