@@ -19,14 +19,13 @@
 #   halvorn_add_benchmark(<name> SOURCES ... [LINKS ...])
 #     A Google Benchmark program, built with optimisation, never part of the test run.
 
-#   Build cost of test code: three quarters of a cold build is test files, most of it parsing
-#   GoogleTest, the standard library and Qt, and writing full debug information.
+#   Build cost of test code: most of a test file's compile time is parsing GoogleTest, the
+#   standard library and Qt. Test programs are unity builds as libraries are
+#   (halvorn_unity_build, HalvornCompiler.cmake).
 #   - HALVORN_TEST_PCH (OFF): the headers every test program includes are precompiled once per
 #     header set (TestSupport's HalvornTestPch and HalvornQtTestPch) and reused by every test
 #     program. Off by default: on a loaded machine it saved little CPU and doubled system time
 #     (each file maps a header of 88 to 164 MB); to be measured again on a quiet one.
-#
-#   - Test programs are unity builds as libraries are (halvorn_unity_build, HalvornCompiler.cmake).
 
 option(HALVORN_TEST_PCH "Precompile the headers of the test programs" OFF)
 
