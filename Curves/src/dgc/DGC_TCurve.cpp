@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/SolveCubic.h"
+#include "dgc/SplineInterval.h"
 
 #include <NumberText/NumberText.h>
 
@@ -253,8 +254,7 @@ void DGC_TCurve::FirstDerivativesFromSecond()
     }
 }
 
-// Hermite relations for one interval; a zero-width interval carries no curvature.
-static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+void DGC_TCurve::HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
 {
     const double h = q.X - p.X;
     if (std::fabs(h) < 1e-12) {
@@ -361,56 +361,14 @@ double DGC_TCurve::GetSecondDerivative(double x)
 
 bool DGC_TCurve::GetIntervalPolynomial(int i, int j, double* a, double* b, double* c, double* d, int* degree)
 {
-    const DGC_TCurvePoint& p = *Points[i];
-    const DGC_TCurvePoint& q = *Points[j];
-    const double x0 = p.X, y0 = p.Y, x1 = q.X, y1 = q.Y;
-    const double h = x1 - x0;
-    const double dy = y1 - y0;
-    const double m0 = p.Y2R;
-    const double m1 = q.Y2L;
-    const double dm = m1 - m0;
-    if (std::fabs(dy) < 1e-4 || std::fabs(h) < 1e-12) {
-        // Flat, or without width (a refit of coincident inputs): nothing to fall.
-        *a = *b = *c = 0.0;
-        *d = y0;
-        *degree = 0;
-        return false;
-    }
-    if (std::fabs(dm) < 1e-4) {
-        if (std::fabs(m0) >= 1e-4) {
-            *a = 0.0;
-            *b = m0 / 2.0;
-            *c = (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + dy / h;
-            *d = (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
-            *degree = 2;
-        } else {
-            *a = *b = 0.0;
-            *c = dy / h;
-            *d = (y0 * x1 - y1 * x0) / h;
-            *degree = 1;
-        }
-        return false;
-    }
-    *a = dm / (6.0 * h);
-    *b = (m1 * x0 - m0 * x1) / (-2.0 * h);
-    *c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + dy / h - dm * h / 6.0;
-    *d = ((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0 / (6.0 * h) + (y0 * x1 - y1 * x0) / h;
-    *degree = 3;
-    if (dy < 0.0)
-        return true;
-    const double disc = 4.0 * *b * *b - 12.0 * *a * *c;
-    if (disc <= 1e-7)
-        return false;
-    const double m = *b / (-3.0 * *a);
-    const double r = std::sqrt(disc) / (6.0 * *a);
-    const double lo = std::min(m - r, m + r);
-    const double hi = std::max(m - r, m + r);
-    const double s = 3.0 * *a * m * m + 2.0 * *b * m + *c;
-    if (hi <= x0 + kTiny || lo >= x1 - kTiny)
-        return s > 0.0;
-    if (lo <= x0 + kTiny && hi >= x1 - kTiny)
-        return s < 0.0;
-    return true;
+    const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[j]);
+    const IntervalShape shape = ShapeOf(in);
+    *a = shape.a;
+    *b = shape.b;
+    *c = shape.c;
+    *d = ConstantOf(in, shape.degree);
+    *degree = shape.degree;
+    return shape.falls;
 }
 
 int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
@@ -543,16 +501,19 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
     }
 }
 
-void DGC_TCurve::IntervalSegment(int i, double* record)
+void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& shapes)
 {
-    double a, b, c, d;
-    int degree;
-    if (GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree)) {
+    const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[i + 1]);
+    const IntervalShape shape = shapes.Find(this, in);
+    double a = shape.a, b = shape.b, c = shape.c, d;
+    if (shape.falls) {
         LogMessage(4, 2,
                    NumberText::format("Interval [%.1f%%,%.1f%%] contains points with negative slopes\n",
                                       100.0 * X(i), 100.0 * X(i + 1)));
         a = b = c = 0.0;
         d = (Y(i) + Y(i + 1)) / 2.0;
+    } else {
+        d = ConstantOf(in, shape.degree);
     }
     record[0] = 100.0 * X(i);
     record[1] = 100.0 * X(i + 1);
@@ -582,8 +543,9 @@ int DGC_TCurve::GetSegmentCount()
 void DGC_TCurve::WriteSegments(double* out)
 {
     const int n = DGC_TCurve::GetSegmentCount();
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
     for (int i = 0; i < n; ++i)
-        IntervalSegment(i, out + 6 * i);
+        IntervalSegment(i, out + 6 * i, shapes);
 }
 
 void DGC_TCurve::PrintPoints(const char* title)

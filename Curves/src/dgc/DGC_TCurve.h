@@ -12,6 +12,8 @@
 
 namespace Sarnith {
 
+class IntervalShapeMemory;
+
 constexpr int MaxNrOfPoints = 1024;
 
 class SARNITH_EXPORT DGC_TCurve {
@@ -79,8 +81,12 @@ public:
     bool IterationLimitReached() const { return LimitReached; }
 
 protected:
+    // Second derivatives at either end of the interval p..q from the slopes there (Hermite
+    // relations); a zero-width interval carries no curvature.
+    static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
-    void IntervalSegment(int i, double* record);
+    // The piece's shape is mostly the one the fit made, found in shapes.
+    void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);
     // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
     // and go back to them; they live as long as the curve.
     DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,

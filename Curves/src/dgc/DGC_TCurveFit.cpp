@@ -1,6 +1,7 @@
 // Spline curve fitting pipeline: point clean-up, smoothing, natural spline and slope repair.
 #include "dgc/DGC_TCurve.h"
 #include "dgc/SlopeRotation.h"
+#include "dgc/SplineInterval.h"
 
 #include "Log.h"
 
@@ -195,67 +196,110 @@ void DGC_TCurve::Smooth(double amount)
     }
 }
 
+namespace {
+
+// The natural spline's second derivatives over the inputs x and outputs y (arrays of n), left
+// in m; u is scratch. A row whose input is not strictly between its neighbours' (coincident
+// inputs after a refit) is decoupled with zero curvature.
+void NaturalSplineSweep(int n, const double* x, const double* y, double* m, double* u)
+{
+    // Every entry the back-substitution reads is written below, except the first.
+    u[0] = 0.0;
+    m[0] = 0.0;
+    for (int i = 1; i <= n - 2; ++i) {
+        const double xm = x[i - 1], xi = x[i], xp = x[i + 1];
+        if (xm < xi && xi < xp) {
+            const double sig = (xi - xm) / (xp - xm);
+            const double p = sig * m[i - 1] + 2.0;
+            m[i] = (sig - 1.0) / p;
+            u[i] = (6.0 * ((y[i + 1] - y[i]) / (xp - xi) - (y[i] - y[i - 1]) / (xi - xm)) / (xp - xm) -
+                    sig * u[i - 1]) /
+                   p;
+        } else {
+            m[i] = 0.0;
+            u[i] = 0.0;
+        }
+    }
+    m[n - 1] = 0.0;
+    for (int k = n - 2; k >= 0; --k)
+        m[k] = m[k + 1] * m[k] + u[k];
+}
+
+// The slope at the left end of the interval x0..x1 of the spline with second derivatives m0,
+// m1 there, and (in *right) the slope at its right end: FirstDerivativesFromSecond's formulas.
+double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double* right)
+{
+    const double h = x1 - x0;
+    if (std::fabs(h) >= kTiny) {
+        const double s = (y1 - y0) / h;
+        *right = s + (2.0 * m1 + m0) * h / 6.0;
+        return s - (2.0 * m0 + m1) * h / 6.0;
+    }
+    const double v = y1 - y0 > 0.0 ? 1000.0 : -1000.0;
+    *right = v;
+    return v;
+}
+
+} // namespace
+
 void DGC_TCurve::FitNaturalSpline(int mode)
 {
     const int n = NrOfPoints;
     if (n < 1)
         return;
-    // Scratch kept by the thread: refits and the next curves reuse it.
-    thread_local std::vector<double> scratch[3];
-    std::vector<double>& savedX = scratch[0];
-    std::vector<double>& savedY = scratch[1];
-    std::vector<double>& u = scratch[2];
-    if (mode != 0) {
-        savedX.resize(n);
-        savedY.resize(n);
-        for (int i = 0; i < n; ++i) {
-            savedX[i] = X(i);
-            savedY[i] = Y(i);
-            const double x = X(i);
-            const double y = Y(i);
-            Points[i]->X = x + y;
-            Points[i]->Y = y - x;
-        }
-    }
-
-    // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
-    // inputs after a refit) is decoupled with zero curvature.
-    // Every entry the back-substitution reads is written below, except the first.
+    // Scratch kept by the thread: refits and the next curves reuse it. The fit runs on plain
+    // arrays of the (rotated) coordinates rather than on the point objects: the sweep and the
+    // slopes read neighbours' values, and contiguous doubles keep those reads cheap.
+    thread_local std::vector<double> scratch[4];
+    std::vector<double>& x = scratch[0];
+    std::vector<double>& y = scratch[1];
+    std::vector<double>& m = scratch[2];
+    std::vector<double>& u = scratch[3];
+    x.resize(n);
+    y.resize(n);
+    m.resize(n);
     u.resize(n);
-    u[0] = 0.0;
-    Points[0]->Y2L = 0.0;
-    for (int i = 1; i <= n - 2; ++i) {
-        const double xm = X(i - 1), x = X(i), xp = X(i + 1);
-        if (xm < x && x < xp) {
-            const double sig = (x - xm) / (xp - xm);
-            const double p = sig * Points[i - 1]->Y2L + 2.0;
-            Points[i]->Y2L = (sig - 1.0) / p;
-            u[i] = (6.0 * ((Y(i + 1) - Y(i)) / (xp - x) - (Y(i) - Y(i - 1)) / (x - xm)) / (xp - xm) -
-                    sig * u[i - 1]) /
-                   p;
-        } else {
-            Points[i]->Y2L = 0.0;
-            u[i] = 0.0;
-        }
+    for (int i = 0; i < n; ++i) {
+        const double xi = X(i);
+        const double yi = Y(i);
+        x[i] = mode != 0 ? xi + yi : xi;
+        y[i] = mode != 0 ? yi - xi : yi;
     }
-    Points[n - 1]->Y2L = 0.0;
-    Points[n - 1]->Y2R = 0.0;
-    for (int k = n - 2; k >= 0; --k) {
-        Points[k]->Y2L = Points[k + 1]->Y2L * Points[k]->Y2L + u[k];
-        Points[k]->Y2R = Points[k]->Y2L;
-    }
-    FirstDerivativesFromSecond();
-
-    if (mode != 0) {
+    NaturalSplineSweep(n, x.data(), y.data(), m.data(), u.data());
+    if (mode == 0) {
         for (int i = 0; i < n; ++i) {
-            Points[i]->X = savedX[i];
-            Points[i]->Y = savedY[i];
-            const double s = UnrotateSlope(Points[i]->Y1L, mode);
-            Points[i]->Y1L = s;
-            Points[i]->Y1R = s;
+            Points[i]->Y2L = m[i];
+            Points[i]->Y2R = m[i];
         }
-        SecondDerivativesFromFirst();
+        FirstDerivativesFromSecond();
+        return;
     }
+    // Of the slopes in the rotated frame only the left one of every point is turned back (the
+    // right one of the first point stands in for its left one); they go to u, no longer needed.
+    double* slope = u.data();
+    if (n == 1)
+        slope[0] = Points[0]->Y1R;
+    for (int k = n - 2; k >= 0; --k) {
+        double right;
+        const double left = IntervalStartSlope(x[k], y[k], x[k + 1], y[k + 1], m[k], m[k + 1], &right);
+        slope[k + 1] = right;
+        if (k == 0)
+            slope[0] = left;
+    }
+    for (int i = 0; i < n; ++i) {
+        const double s = UnrotateSlope(slope[i], mode);
+        Points[i]->Y1L = s;
+        Points[i]->Y1R = s;
+        if (i > 0)
+            HermiteSecondDerivatives(*Points[i - 1], *Points[i]);
+    }
+    if (n == 1) {
+        Points[0]->Y2L = 0.0;
+        Points[0]->Y2R = 0.0;
+        return;
+    }
+    Points[0]->Y2L = Points[0]->Y2R;
+    Points[n - 1]->Y2R = Points[n - 1]->Y2L;
 }
 
 void DGC_TCurve::MakePositiveDerivative()
@@ -281,18 +325,28 @@ void DGC_TCurve::MakePositiveDerivative()
     // the number of interval visits is bounded.
     const long maxVisits = 1000L + 100L * n;
     long visits = 0;
-    double a, b, c, d;
-    int degree;
+    // The walk asks only whether a piece falls and, to repair it, the shape of the piece; the
+    // last shape made of every piece is the final one, and writing the segments reads it again.
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    shapes.Begin(this, n - 1);
+    auto shapeOf = [&](int piece) {
+        const IntervalInputs in = IntervalInputs::Of(*Points[piece], *Points[piece + 1]);
+        const IntervalShape shape = ShapeOf(in);
+        shapes.Keep(piece, in, shape);
+        return shape;
+    };
     for (int i = 0; i < n - 1;) {
         if (++visits > maxVisits) {
             LimitReached = true;
             MakePositiveDerivativeSimple();
             return;
         }
-        if (!GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree)) {
+        IntervalShape shape = shapeOf(i);
+        if (!shape.falls) {
             ++i;
             continue;
         }
+        double a = shape.a, b = shape.b;
         DGC_TCurvePoint& p = *Points[i];
         DGC_TCurvePoint& q = *Points[i + 1];
         const double h = q.X - p.X;
@@ -330,7 +384,10 @@ void DGC_TCurve::MakePositiveDerivative()
                 q.Y1L = std::max(0.0, e1 * f + s);
             }
             UpdateIntervalSecondDerivatives(i);
-            falls = GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree);
+            shape = shapeOf(i);
+            falls = shape.falls;
+            a = shape.a;
+            b = shape.b;
         }
         if (falls) {
             MakePositiveDerivativeSimple();

@@ -2,6 +2,7 @@
 #include "dgc/DGC_TOptimizedCurve.h"
 
 #include "Log.h"
+#include "dgc/SplineInterval.h"
 
 #include <NumberText/NumberText.h>
 
@@ -268,10 +269,15 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);
+    // The shapes made here are read again when the segments are written.
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    shapes.Begin(this, NrOfPoints - 1);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        Piece piece{X(i), X(i + 1), 0.0, 0.0, 0.0, 0.0};
-        int degree;
-        if (GetIntervalPolynomial(i, i + 1, &piece.a, &piece.b, &piece.c, &piece.d, &degree)) {
+        const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[i + 1]);
+        const IntervalShape shape = ShapeOf(in);
+        shapes.Keep(i, in, shape);
+        Piece piece{X(i), X(i + 1), shape.a, shape.b, shape.c, ConstantOf(in, shape.degree)};
+        if (shape.falls) {
             LogMessage(4, 2,
                        NumberText::format("Interval [%.1f%%,%.1f%%] contains points with negative slopes\n",
                                           100.0 * X(i), 100.0 * X(i + 1)));
@@ -321,6 +327,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
     const int intervals = std::max(n - 1, 0);
     double* record = out;
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);
@@ -328,7 +335,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
         record += 6;
     }
     for (int i = 0; i < intervals; ++i, record += 6) {
-        IntervalSegment(i, record);
+        IntervalSegment(i, record, shapes);
         if (i == 0 && leading && atZero)
             record[0] = kPinWidth;
         if (i == intervals - 1 && trailing)
