@@ -254,19 +254,6 @@ void DGC_TCurve::FirstDerivativesFromSecond()
     }
 }
 
-void DGC_TCurve::HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
-{
-    const double h = q.X - p.X;
-    if (std::fabs(h) < 1e-12) {
-        p.Y2R = 0.0;
-        q.Y2L = 0.0;
-        return;
-    }
-    const double t = 3.0 * (q.Y - p.Y) / h;
-    p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
-    q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
-}
-
 void DGC_TCurve::SecondDerivativesFromFirst()
 {
     for (int i = 0; i + 1 < NrOfPoints; ++i)
@@ -361,7 +348,8 @@ double DGC_TCurve::GetSecondDerivative(double x)
 
 bool DGC_TCurve::GetIntervalPolynomial(int i, int j, double* a, double* b, double* c, double* d, int* degree)
 {
-    const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[j]);
+    IntervalInputs in;
+    in.Set(*Points[i], *Points[j]);
     const IntervalShape shape = ShapeOf(in);
     *a = shape.a;
     *b = shape.b;
@@ -503,8 +491,9 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
 
 void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& shapes)
 {
-    const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[i + 1]);
-    const IntervalShape shape = shapes.Find(this, in);
+    IntervalInputs in;
+    in.Set(*Points[i], *Points[i + 1]);
+    const IntervalShape& shape = shapes.Find(this, in);
     double a = shape.a, b = shape.b, c = shape.c, d;
     if (shape.falls) {
         LogMessage(4, 2,
@@ -513,7 +502,7 @@ void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& sha
         a = b = c = 0.0;
         d = (Y(i) + Y(i + 1)) / 2.0;
     } else {
-        d = ConstantOf(in, shape.degree);
+        d = shape.withConstant ? shape.d : ConstantOf(in, shape.degree);
     }
     record[0] = 100.0 * X(i);
     record[1] = 100.0 * X(i + 1);

@@ -6,6 +6,7 @@
 
 #include <Sarnith/Sarnith_export.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,22 @@ public:
 protected:
     // Second derivatives at either end of the interval p..q from the slopes there (Hermite
     // relations); a zero-width interval carries no curvature.
-    static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
+    static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+    {
+        const double h = q.X - p.X;
+        if (std::fabs(h) < 1e-12) {
+            p.Y2R = 0.0;
+            q.Y2L = 0.0;
+            return;
+        }
+        const double t = 3.0 * (q.Y - p.Y) / h;
+        p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
+        q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
+    }
+    // FirstDerivativesFromSecond with every point whose left slope falls below 0 made flat on
+    // both sides; secants[i] receives the secant of interval i where the slopes were made from
+    // it, NaN elsewhere.
+    void NonFallingFirstDerivatives(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
     // The piece's shape is mostly the one the fit made, found in shapes.
     void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);

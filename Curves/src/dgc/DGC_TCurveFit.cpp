@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Sarnith {
@@ -302,18 +303,54 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     Points[n - 1]->Y2R = Points[n - 1]->Y2L;
 }
 
+void DGC_TCurve::NonFallingFirstDerivatives(std::vector<double>& secants)
+{
+    // One pass: a point's slopes are final once the intervals on both sides are done.
+    const int n = NrOfPoints;
+    secants.resize(static_cast<std::size_t>(std::max(n - 1, 0)));
+    auto keepRising = [](DGC_TCurvePoint& p) {
+        if (p.Y1L < 0.0) {
+            p.Y1L = 0.0;
+            p.Y1R = 0.0;
+        }
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        DGC_TCurvePoint& p = *Points[i];
+        DGC_TCurvePoint& q = *Points[i + 1];
+        const double h = q.X - p.X;
+        if (std::fabs(h) >= kTiny) {
+            const double s = (q.Y - p.Y) / h;
+            p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
+            q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+            secants[static_cast<std::size_t>(i)] = s;
+        } else {
+            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+            p.Y1R = v;
+            q.Y1L = v;
+            secants[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (i == 0)
+            p.Y1L = p.Y1R;
+        keepRising(p);
+    }
+    if (n > 0) {
+        DGC_TCurvePoint& last = *Points[n - 1];
+        if (n == 1)
+            last.Y1L = last.Y1R;
+        last.Y1R = last.Y1L;
+        keepRising(last);
+    }
+}
+
 void DGC_TCurve::MakePositiveDerivative()
 {
     const int n = NrOfPoints;
     if (n < 2)
         return;
-    FirstDerivativesFromSecond();
-    for (int i = 0; i < n; ++i) {
-        if (Points[i]->Y1L < 0.0) {
-            Points[i]->Y1L = 0.0;
-            Points[i]->Y1R = 0.0;
-        }
-    }
+    // Kept by the thread for the next curves.
+    thread_local std::vector<double> keptSecants;
+    std::vector<double>& secants = keptSecants;
+    NonFallingFirstDerivatives(secants);
     Points[0]->Y1R = std::max(0.0, 1.5 * Secant(*Points[0], *Points[1]) - 0.5 * Points[1]->Y1L);
     Points[n - 1]->Y1L =
         std::max(0.0, 1.5 * Secant(*Points[n - 2], *Points[n - 1]) - 0.5 * Points[n - 2]->Y1R);
@@ -329,11 +366,13 @@ void DGC_TCurve::MakePositiveDerivative()
     // last shape made of every piece is the final one, and writing the segments reads it again.
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
     shapes.Begin(this, n - 1);
-    auto shapeOf = [&](int piece) {
-        const IntervalInputs in = IntervalInputs::Of(*Points[piece], *Points[piece + 1]);
-        const IntervalShape shape = ShapeOf(in);
-        shapes.Keep(piece, in, shape);
-        return shape;
+    // The points do not move meanwhile: the secants of the slopes serve every shape.
+    auto shapeOf = [&](int piece) -> const IntervalShape& {
+        IntervalShapeMemory::Entry& entry = *shapes.Make(piece);
+        entry.in.Set(*Points[piece], *Points[piece + 1]);
+        const double* secant = &secants[static_cast<std::size_t>(piece)];
+        MakeShape(entry.in, std::isnan(*secant) ? nullptr : secant, entry.shape);
+        return entry.shape;
     };
     for (int i = 0; i < n - 1;) {
         if (++visits > maxVisits) {
@@ -341,12 +380,12 @@ void DGC_TCurve::MakePositiveDerivative()
             MakePositiveDerivativeSimple();
             return;
         }
-        IntervalShape shape = shapeOf(i);
-        if (!shape.falls) {
+        const IntervalShape* shape = &shapeOf(i);
+        if (!shape->falls) {
             ++i;
             continue;
         }
-        double a = shape.a, b = shape.b;
+        double a = shape->a, b = shape->b;
         DGC_TCurvePoint& p = *Points[i];
         DGC_TCurvePoint& q = *Points[i + 1];
         const double h = q.X - p.X;
@@ -384,10 +423,10 @@ void DGC_TCurve::MakePositiveDerivative()
                 q.Y1L = std::max(0.0, e1 * f + s);
             }
             UpdateIntervalSecondDerivatives(i);
-            shape = shapeOf(i);
-            falls = shape.falls;
-            a = shape.a;
-            b = shape.b;
+            shape = &shapeOf(i);
+            falls = shape->falls;
+            a = shape->a;
+            b = shape->b;
         }
         if (falls) {
             MakePositiveDerivativeSimple();

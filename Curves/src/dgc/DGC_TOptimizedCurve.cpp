@@ -273,10 +273,13 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
     shapes.Begin(this, NrOfPoints - 1);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        const IntervalInputs in = IntervalInputs::Of(*Points[i], *Points[i + 1]);
-        const IntervalShape shape = ShapeOf(in);
-        shapes.Keep(i, in, shape);
-        Piece piece{X(i), X(i + 1), shape.a, shape.b, shape.c, ConstantOf(in, shape.degree)};
+        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
+        entry.in.Set(*Points[i], *Points[i + 1]);
+        IntervalShape& shape = entry.shape;
+        MakeShape(entry.in, nullptr, shape);
+        shape.d = ConstantOf(entry.in, shape.degree);
+        shape.withConstant = true;
+        Piece piece{X(i), X(i + 1), shape.a, shape.b, shape.c, shape.d};
         if (shape.falls) {
             LogMessage(4, 2,
                        NumberText::format("Interval [%.1f%%,%.1f%%] contains points with negative slopes\n",

@@ -10,34 +10,48 @@ namespace {
 constexpr double kTiny = 1e-7;
 } // namespace
 
-IntervalShape ShapeOf(const IntervalInputs& in)
+void MakeShape(const IntervalInputs& in, const double* secant, IntervalShape& shape)
 {
     const double x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1, m0 = in.m0, m1 = in.m1;
     const double h = x1 - x0;
     const double dy = y1 - y0;
     const double dm = m1 - m0;
+    shape.withConstant = false;
+    shape.falls = false;
     if (std::fabs(dy) < 1e-4 || std::fabs(h) < 1e-12) {
         // Flat, or without width (a refit of coincident inputs): nothing to fall.
-        return {0.0, 0.0, 0.0, 0, false};
+        shape.a = shape.b = shape.c = 0.0;
+        shape.degree = 0;
+        return;
     }
+    const double slope = secant != nullptr ? *secant : dy / h;
     if (std::fabs(dm) < 1e-4) {
-        if (std::fabs(m0) >= 1e-4)
-            return {0.0, m0 / 2.0, (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + dy / h, 2, false};
-        return {0.0, 0.0, dy / h, 1, false};
+        shape.a = 0.0;
+        if (std::fabs(m0) >= 1e-4) {
+            shape.b = m0 / 2.0;
+            shape.c = (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + slope;
+            shape.degree = 2;
+        } else {
+            shape.b = 0.0;
+            shape.c = slope;
+            shape.degree = 1;
+        }
+        return;
     }
-    IntervalShape shape;
-    shape.a = dm / (6.0 * h);
-    shape.b = (m1 * x0 - m0 * x1) / (-2.0 * h);
-    shape.c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + dy / h - dm * h / 6.0;
+    const double a = dm / (6.0 * h);
+    const double b = (m1 * x0 - m0 * x1) / (-2.0 * h);
+    const double c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + slope - dm * h / 6.0;
+    shape.a = a;
+    shape.b = b;
+    shape.c = c;
     shape.degree = 3;
     shape.falls = true;
     if (dy < 0.0)
-        return shape;
-    const double a = shape.a, b = shape.b, c = shape.c;
+        return;
     const double disc = 4.0 * b * b - 12.0 * a * c;
     if (disc <= 1e-7) {
         shape.falls = false;
-        return shape;
+        return;
     }
     const double m = b / (-3.0 * a);
     const double r = std::sqrt(disc) / (6.0 * a);
@@ -48,7 +62,6 @@ IntervalShape ShapeOf(const IntervalInputs& in)
         shape.falls = s > 0.0;
     else if (lo <= x0 + kTiny && hi >= x1 - kTiny)
         shape.falls = s < 0.0;
-    return shape;
 }
 
 double ConstantOf(const IntervalInputs& in, int degree)
@@ -76,9 +89,13 @@ IntervalShapeMemory& IntervalShapeMemory::OfThread()
 void IntervalShapeMemory::Begin(const void* curve, int count)
 {
     owner = curve;
-    entries.resize(static_cast<std::size_t>(std::max(count, 0)));
-    for (Entry& entry : entries)
-        entry.known = false;
+    // A new generation makes every entry unknown without visiting it.
+    if (++generation == 0) {
+        for (Entry& entry : entries)
+            entry.stamp = 0;
+        generation = 1;
+    }
+    entries.resize(static_cast<std::size_t>(std::max(count, 0)), Entry{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {}, 0});
     cursor = 0;
 }
 
@@ -95,17 +112,18 @@ std::size_t IntervalShapeMemory::FirstAtLeast(double x) const
     return lo;
 }
 
-IntervalShape IntervalShapeMemory::Search(const void* curve, const IntervalInputs& in)
+const IntervalShape& IntervalShapeMemory::Search(const void* curve, const IntervalInputs& in)
 {
-    if (curve != owner || std::isnan(in.x0))
-        return ShapeOf(in);
-    // A piece inserted or dropped since the fit moves the others.
-    const std::size_t at = FirstAtLeast(in.x0);
-    if (at < entries.size() && entries[at].known && entries[at].in.Same(in)) {
-        cursor = at + 1;
-        return entries[at].shape;
+    if (curve == owner && !std::isnan(in.x0)) {
+        // A piece inserted or dropped since the fit moves the others.
+        const std::size_t at = FirstAtLeast(in.x0);
+        if (at < entries.size() && entries[at].stamp == generation && entries[at].in.Same(in)) {
+            cursor = at + 1;
+            return entries[at].shape;
+        }
     }
-    return ShapeOf(in);
+    MakeShape(in, nullptr, made);
+    return made;
 }
 
 } // namespace Sarnith

@@ -5,72 +5,111 @@
 #include "dgc/DGC_TCurvePoint.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace Sarnith {
 
 // What a piece's polynomial depends on: its end points and the second derivatives there.
+// Filled and compared value by value: these are written and read in the same widths, which
+// keeps the processor from waiting on a wide read of values just written one by one.
 struct IntervalInputs {
     double x0, y0, x1, y1, m0, m1;
 
-    static IntervalInputs Of(const DGC_TCurvePoint& p, const DGC_TCurvePoint& q)
+    void Set(const DGC_TCurvePoint& p, const DGC_TCurvePoint& q)
     {
-        return {p.X, p.Y, q.X, q.Y, p.Y2R, q.Y2L};
+        x0 = p.X;
+        y0 = p.Y;
+        x1 = q.X;
+        y1 = q.Y;
+        m0 = p.Y2R;
+        m1 = q.Y2L;
     }
     // The same values to the bit (a signed zero or a NaN is a value like any other).
-    bool Same(const IntervalInputs& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+    bool Same(const IntervalInputs& other) const
+    {
+        return Bits(x0) == Bits(other.x0) && Bits(y0) == Bits(other.y0) && Bits(x1) == Bits(other.x1) &&
+               Bits(y1) == Bits(other.y1) && Bits(m0) == Bits(other.m0) && Bits(m1) == Bits(other.m1);
+    }
+
+private:
+    static std::uint64_t Bits(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
 };
 
-// The polynomial a x^3 + b x^2 + c x (+ d) of a piece, without the constant term, which the
-// check for a falling piece does not need; falls tells whether the curve falls in the piece.
+// The polynomial a x^3 + b x^2 + c x + d of a piece; falls tells whether the curve falls in
+// the piece. The check for a falling piece does not need the constant term: MakeShape leaves
+// it out (withConstant false).
 struct IntervalShape {
-    double a, b, c;
-    int degree;
-    bool falls;
+    double a = 0.0, b = 0.0, c = 0.0;
+    int degree = 0;
+    bool falls = false;
+    double d = 0.0;
+    bool withConstant = false;
 };
 
-IntervalShape ShapeOf(const IntervalInputs& in);
+// The shape of the piece; secant, when given, is the piece's (y1 - y0) / (x1 - x0).
+void MakeShape(const IntervalInputs& in, const double* secant, IntervalShape& shape);
+inline IntervalShape ShapeOf(const IntervalInputs& in)
+{
+    IntervalShape shape;
+    MakeShape(in, nullptr, shape);
+    return shape;
+}
 // The constant term d of the piece's polynomial of the given degree.
 double ConstantOf(const IntervalInputs& in, int degree);
 
 // The shapes of the pieces of the curve fitted last, each with the inputs it was made from.
 // A piece is taken from here only when its inputs are the same to the bit, so whatever changed
-// the curve since, the answer is the one ShapeOf gives. Kept by the thread: the pieces are made
-// while fitting and read again when the segments are written; the curve that made them is
-// noted only so that other curves do not search here in vain.
+// the curve since, the answer is the one MakeShape gives. Kept by the thread: the pieces are
+// made while fitting and read again when the segments are written; the curve that made them
+// is noted only so that other curves do not search here in vain.
 class IntervalShapeMemory {
 public:
+    struct Entry {
+        IntervalInputs in;
+        IntervalShape shape;
+        unsigned stamp; // known when it is the generation of the current curve
+    };
+
     static IntervalShapeMemory& OfThread();
     // Room for the pieces 0..count-1 of the curve, none of them known.
     void Begin(const void* curve, int count);
-    void Keep(int piece, const IntervalInputs& in, const IntervalShape& shape)
+    // The entry of a piece whose inputs and shape are made now, in place; null for a piece
+    // beyond the count given to Begin.
+    Entry* Make(int piece)
     {
-        if (piece >= 0 && static_cast<std::size_t>(piece) < entries.size())
-            entries[static_cast<std::size_t>(piece)] = {in, shape, true};
+        if (piece < 0 || static_cast<std::size_t>(piece) >= entries.size())
+            return nullptr;
+        Entry& entry = entries[static_cast<std::size_t>(piece)];
+        entry.stamp = generation;
+        return &entry;
     }
-    // ShapeOf(in), taken from here when the curve's piece with these inputs is known. Pieces
-    // asked in the order of their inputs are found without a search.
-    IntervalShape Find(const void* curve, const IntervalInputs& in)
+    // The shape of the curve's piece with these inputs, made when unknown (valid until the
+    // memory is next used). Pieces asked in the order of their inputs are found without a
+    // search.
+    const IntervalShape& Find(const void* curve, const IntervalInputs& in)
     {
-        // Mostly the piece after the last one found.
-        if (curve == owner && cursor < entries.size() && entries[cursor].known && entries[cursor].in.Same(in))
+        if (curve == owner && cursor < entries.size() && entries[cursor].stamp == generation &&
+            entries[cursor].in.Same(in))
             return entries[cursor++].shape;
         return Search(curve, in);
     }
 
 private:
-    IntervalShape Search(const void* curve, const IntervalInputs& in);
-    struct Entry {
-        IntervalInputs in;
-        IntervalShape shape;
-        bool known;
-    };
+    const IntervalShape& Search(const void* curve, const IntervalInputs& in);
     // The first entry whose x0 is not below x (by bisection; a NaN is found nowhere).
     std::size_t FirstAtLeast(double x) const;
     const void* owner = nullptr;
     std::vector<Entry> entries;
     std::size_t cursor = 0;
+    unsigned generation = 0;
+    IntervalShape made;
 };
 
 } // namespace Sarnith
