@@ -200,9 +200,10 @@ void DGC_TCurve::Smooth(double amount)
 namespace {
 
 // The natural spline's second derivatives over the inputs x and outputs y (arrays of n), left
-// in m; u is scratch. A row whose input is not strictly between its neighbours' (coincident
-// inputs after a refit) is decoupled with zero curvature.
-void NaturalSplineSweep(int n, const double* x, const double* y, double* m, double* u)
+// in m; secant[i] is (y[i + 1] - y[i]) / (x[i + 1] - x[i]), made once for both rows that read it;
+// u is scratch. A row whose input is not strictly between its neighbours' (coincident inputs
+// after a refit) is decoupled with zero curvature.
+void NaturalSplineSweep(int n, const double* x, const double* secant, double* m, double* u)
 {
     // Every entry the back-substitution reads is written below, except the first.
     u[0] = 0.0;
@@ -213,9 +214,7 @@ void NaturalSplineSweep(int n, const double* x, const double* y, double* m, doub
             const double sig = (xi - xm) / (xp - xm);
             const double p = sig * m[i - 1] + 2.0;
             m[i] = (sig - 1.0) / p;
-            u[i] = (6.0 * ((y[i + 1] - y[i]) / (xp - xi) - (y[i] - y[i - 1]) / (xi - xm)) / (xp - xm) -
-                    sig * u[i - 1]) /
-                   p;
+            u[i] = (6.0 * (secant[i] - secant[i - 1]) / (xp - xm) - sig * u[i - 1]) / p;
         } else {
             m[i] = 0.0;
             u[i] = 0.0;
@@ -226,19 +225,23 @@ void NaturalSplineSweep(int n, const double* x, const double* y, double* m, doub
         m[k] = m[k + 1] * m[k] + u[k];
 }
 
-// The slope at the left end of the interval x0..x1 of the spline with second derivatives m0,
-// m1 there, and (in *right) the slope at its right end: FirstDerivativesFromSecond's formulas.
-double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double* right)
+// FirstDerivativesFromSecond's slope at the right end of the interval x0..x1 of the spline
+// with second derivatives m0, m1 at its ends; secant is the interval's.
+double IntervalEndSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
 {
     const double h = x1 - x0;
-    if (std::fabs(h) >= kTiny) {
-        const double s = (y1 - y0) / h;
-        *right = s + (2.0 * m1 + m0) * h / 6.0;
-        return s - (2.0 * m0 + m1) * h / 6.0;
-    }
-    const double v = y1 - y0 > 0.0 ? 1000.0 : -1000.0;
-    *right = v;
-    return v;
+    if (std::fabs(h) >= kTiny)
+        return secant + (2.0 * m1 + m0) * h / 6.0;
+    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
+}
+
+// The same at the left end.
+double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
+{
+    const double h = x1 - x0;
+    if (std::fabs(h) >= kTiny)
+        return secant - (2.0 * m0 + m1) * h / 6.0;
+    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
 }
 
 } // namespace
@@ -251,22 +254,26 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     // Scratch kept by the thread: refits and the next curves reuse it. The fit runs on plain
     // arrays of the (rotated) coordinates rather than on the point objects: the sweep and the
     // slopes read neighbours' values, and contiguous doubles keep those reads cheap.
-    thread_local std::vector<double> scratch[4];
+    thread_local std::vector<double> scratch[5];
     std::vector<double>& x = scratch[0];
     std::vector<double>& y = scratch[1];
     std::vector<double>& m = scratch[2];
     std::vector<double>& u = scratch[3];
+    std::vector<double>& secant = scratch[4];
     x.resize(n);
     y.resize(n);
     m.resize(n);
     u.resize(n);
+    secant.resize(n);
     for (int i = 0; i < n; ++i) {
         const double xi = X(i);
         const double yi = Y(i);
         x[i] = mode != 0 ? xi + yi : xi;
         y[i] = mode != 0 ? yi - xi : yi;
+        if (i > 0)
+            secant[i - 1] = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
     }
-    NaturalSplineSweep(n, x.data(), y.data(), m.data(), u.data());
+    NaturalSplineSweep(n, x.data(), secant.data(), m.data(), u.data());
     if (mode == 0) {
         for (int i = 0; i < n; ++i) {
             Points[i]->Y2L = m[i];
@@ -280,13 +287,10 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     double* slope = u.data();
     if (n == 1)
         slope[0] = Points[0]->Y1R;
-    for (int k = n - 2; k >= 0; --k) {
-        double right;
-        const double left = IntervalStartSlope(x[k], y[k], x[k + 1], y[k + 1], m[k], m[k + 1], &right);
-        slope[k + 1] = right;
-        if (k == 0)
-            slope[0] = left;
-    }
+    for (int k = n - 2; k >= 0; --k)
+        slope[k + 1] = IntervalEndSlope(x[k], y[k], x[k + 1], y[k + 1], m[k], m[k + 1], secant[k]);
+    if (n >= 2)
+        slope[0] = IntervalStartSlope(x[0], y[0], x[1], y[1], m[0], m[1], secant[0]);
     for (int i = 0; i < n; ++i) {
         const double s = UnrotateSlope(slope[i], mode);
         Points[i]->Y1L = s;
