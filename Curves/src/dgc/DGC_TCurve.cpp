@@ -70,7 +70,8 @@ DGC_TCurve::PointChunk TakeChunk(int count)
 
 DGC_TCurve::~DGC_TCurve()
 {
-    DeleteAllPoints();
+    // The points are plain values in the chunks; nothing is handed back point by point.
+    NrOfPoints = 0;
     if (keptChunksGone)
         return;
     try {
@@ -93,10 +94,11 @@ void DGC_TCurve::ReservePoints(int count)
     PointChunks.push_back(TakeChunk(missing));
     const int made = PointChunks.back().count;
     auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().bytes.get());
-    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(made));
     // Handed out from the chunk's start, in order.
-    for (int i = made - 1; i >= 0; --i)
-        FreePoints.push_back(first + i);
+    const std::size_t base = FreePoints.size();
+    FreePoints.resize(base + static_cast<std::size_t>(made));
+    for (int i = 0; i < made; ++i)
+        FreePoints[base + static_cast<std::size_t>(i)] = first + (made - 1 - i);
     ChunkedPoints += made;
 }
 
@@ -207,10 +209,9 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
 
 void DGC_TCurve::DeleteAllPoints()
 {
-    for (int i = 0; i < NrOfPoints; ++i) {
-        DropPoint(Points[i]);
-        Points[i] = nullptr;
-    }
+    // As DropPoint point by point, in one insertion.
+    FreePoints.insert(FreePoints.end(), Points, Points + NrOfPoints);
+    std::fill(Points, Points + NrOfPoints, nullptr);
     NrOfPoints = 0;
 }
 
@@ -493,7 +494,8 @@ void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& sha
 {
     IntervalInputs in;
     in.Set(*Points[i], *Points[i + 1]);
-    const IntervalShape& shape = shapes.Find(this, in);
+    const IntervalShape* known = shapes.Known(this, in);
+    const IntervalShape shape = known != nullptr ? *known : ShapeOf(in);
     double a = shape.a, b = shape.b, c = shape.c, d;
     if (shape.falls) {
         LogMessage(4, 2,
@@ -510,6 +512,18 @@ void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& sha
     record[3] = b * 0.01;
     record[4] = c;
     record[5] = d * 100.0;
+}
+
+void DGC_TCurve::KeepShapes(IntervalShapeMemory& shapes)
+{
+    if (shapes.Holds(this))
+        return;
+    shapes.Begin(this, NrOfPoints - 1);
+    for (int i = 0; i + 1 < NrOfPoints; ++i) {
+        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
+        entry.in.Set(*Points[i], *Points[i + 1]);
+        MakeShape(entry.in, nullptr, entry.shape);
+    }
 }
 
 void DGC_TCurve::GetSegments(double** array, int* count)
@@ -533,6 +547,7 @@ void DGC_TCurve::WriteSegments(double* out)
 {
     const int n = DGC_TCurve::GetSegmentCount();
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    KeepShapes(shapes);
     for (int i = 0; i < n; ++i)
         IntervalSegment(i, out + 6 * i, shapes);
 }

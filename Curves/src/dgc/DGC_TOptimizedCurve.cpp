@@ -85,10 +85,8 @@ DGC_TOptimizedCurve::DGC_TOptimizedCurve(DGC_TOptimizedCurve& a, DGC_TOptimizedC
     SetPoints(xs, ys);
 }
 
-DGC_TOptimizedCurve::~DGC_TOptimizedCurve()
-{
-    DeleteExtendedPoints();
-}
+// The extended points live in the chunks the base releases.
+DGC_TOptimizedCurve::~DGC_TOptimizedCurve() = default;
 
 void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, double leftBumpRange, double min,
                                         double max, double zeroRange, int keep0, int keep100)
@@ -120,10 +118,9 @@ void DGC_TOptimizedCurve::TakePlainParameters()
 
 void DGC_TOptimizedCurve::DeleteExtendedPoints()
 {
-    for (int i = 0; i < NrOfExtendedPoints; ++i) {
+    for (int i = 0; i < NrOfExtendedPoints; ++i)
         DropPoint(ExtendedPoints[i]);
-        ExtendedPoints[i] = nullptr;
-    }
+    std::fill(ExtendedPoints, ExtendedPoints + NrOfExtendedPoints, nullptr);
     NrOfExtendedPoints = 0;
 }
 
@@ -331,6 +328,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
     const int intervals = std::max(n - 1, 0);
     double* record = out;
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    KeepShapes(shapes);
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);

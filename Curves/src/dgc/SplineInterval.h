@@ -4,6 +4,8 @@
 
 #include "dgc/DGC_TCurvePoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +55,63 @@ struct IntervalShape {
     bool withConstant = false;
 };
 
-// The shape of the piece; secant, when given, is the piece's (y1 - y0) / (x1 - x0).
-void MakeShape(const IntervalInputs& in, const double* secant, IntervalShape& shape);
+// The shape of the piece; secant, when given, is the piece's (y1 - y0) / (x1 - x0). Inline:
+// where the shape is used at once, it stays in registers.
+inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalShape& shape)
+{
+    constexpr double kTiny = 1e-7;
+    const double x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1, m0 = in.m0, m1 = in.m1;
+    const double h = x1 - x0;
+    const double dy = y1 - y0;
+    const double dm = m1 - m0;
+    shape.withConstant = false;
+    shape.falls = false;
+    if (std::fabs(dy) < 1e-4 || std::fabs(h) < 1e-12) {
+        // Flat, or without width (a refit of coincident inputs): nothing to fall.
+        shape.a = shape.b = shape.c = 0.0;
+        shape.degree = 0;
+        return;
+    }
+    const double slope = secant != nullptr ? *secant : dy / h;
+    if (std::fabs(dm) < 1e-4) {
+        shape.a = 0.0;
+        if (std::fabs(m0) >= 1e-4) {
+            shape.b = m0 / 2.0;
+            shape.c = (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + slope;
+            shape.degree = 2;
+        } else {
+            shape.b = 0.0;
+            shape.c = slope;
+            shape.degree = 1;
+        }
+        return;
+    }
+    const double a = dm / (6.0 * h);
+    const double b = (m1 * x0 - m0 * x1) / (-2.0 * h);
+    const double c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + slope - dm * h / 6.0;
+    shape.a = a;
+    shape.b = b;
+    shape.c = c;
+    shape.degree = 3;
+    shape.falls = true;
+    if (dy < 0.0)
+        return;
+    const double disc = 4.0 * b * b - 12.0 * a * c;
+    if (disc <= 1e-7) {
+        shape.falls = false;
+        return;
+    }
+    const double m = b / (-3.0 * a);
+    const double r = std::sqrt(disc) / (6.0 * a);
+    const double lo = std::min(m - r, m + r);
+    const double hi = std::max(m - r, m + r);
+    const double s = 3.0 * a * m * m + 2.0 * b * m + c;
+    if (hi <= x0 + kTiny || lo >= x1 - kTiny)
+        shape.falls = s > 0.0;
+    else if (lo <= x0 + kTiny && hi >= x1 - kTiny)
+        shape.falls = s < 0.0;
+}
+
 inline IntervalShape ShapeOf(const IntervalInputs& in)
 {
     IntervalShape shape;
@@ -90,26 +147,27 @@ public:
         entry.stamp = generation;
         return &entry;
     }
-    // The shape of the curve's piece with these inputs, made when unknown (valid until the
-    // memory is next used). Pieces asked in the order of their inputs are found without a
+    // True when the pieces kept are the curve's (as far as they are still its own).
+    bool Holds(const void* curve) const { return curve == owner; }
+    // The shape of the curve's piece with these inputs when known (valid until the memory is
+    // next used), else null. Pieces asked in the order of their inputs are found without a
     // search.
-    const IntervalShape& Find(const void* curve, const IntervalInputs& in)
+    const IntervalShape* Known(const void* curve, const IntervalInputs& in)
     {
         if (curve == owner && cursor < entries.size() && entries[cursor].stamp == generation &&
             entries[cursor].in.Same(in))
-            return entries[cursor++].shape;
+            return &entries[cursor++].shape;
         return Search(curve, in);
     }
 
 private:
-    const IntervalShape& Search(const void* curve, const IntervalInputs& in);
+    const IntervalShape* Search(const void* curve, const IntervalInputs& in);
     // The first entry whose x0 is not below x (by bisection; a NaN is found nowhere).
     std::size_t FirstAtLeast(double x) const;
     const void* owner = nullptr;
     std::vector<Entry> entries;
     std::size_t cursor = 0;
     unsigned generation = 0;
-    IntervalShape made;
 };
 
 } // namespace Sarnith
