@@ -233,22 +233,24 @@ void DGC_TCurve::SortPoints()
     SortPointList(Points, NrOfPoints);
 }
 
+void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+{
+    const double h = q.X - p.X;
+    if (std::fabs(h) >= kTiny) {
+        const double s = (q.Y - p.Y) / h;
+        p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
+        q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+    } else {
+        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+        p.Y1R = v;
+        q.Y1L = v;
+    }
+}
+
 void DGC_TCurve::FirstDerivativesFromSecond()
 {
-    for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        DGC_TCurvePoint& p = *Points[i];
-        DGC_TCurvePoint& q = *Points[i + 1];
-        const double h = q.X - p.X;
-        if (std::fabs(h) >= kTiny) {
-            const double s = (q.Y - p.Y) / h;
-            p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
-            q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
-        } else {
-            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-            p.Y1R = v;
-            q.Y1L = v;
-        }
-    }
+    for (int i = 0; i + 1 < NrOfPoints; ++i)
+        IntervalFirstDerivatives(*Points[i], *Points[i + 1]);
     if (NrOfPoints > 0) {
         Points[0]->Y1L = Points[0]->Y1R;
         Points[NrOfPoints - 1]->Y1R = Points[NrOfPoints - 1]->Y1L;

@@ -96,6 +96,8 @@ protected:
         p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
         q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
     }
+    // The slopes at either end of the interval p..q from the second derivatives there.
+    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
     // FirstDerivativesFromSecond with every point whose left slope falls below 0 made flat on
     // both sides; secants[i] receives the secant of interval i where the slopes were made from
     // it, NaN elsewhere.

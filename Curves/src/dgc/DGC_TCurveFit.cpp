@@ -467,8 +467,17 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     const int n = NrOfPoints;
     if (n < 2)
         return;
-    FirstDerivativesFromSecond();
+    // FirstDerivativesFromSecond interval by interval, each just before the loop below reaches
+    // it (one pass over the points): the loop changes only slopes of intervals already made.
     DGC_TCurvePoint& first = *Points[0];
+    DGC_TCurvePoint& last = *Points[n - 1];
+    auto slopesOf = [&](int i) {
+        IntervalFirstDerivatives(*Points[i], *Points[i + 1]);
+        if (i + 2 == n)
+            last.Y1R = last.Y1L;
+    };
+    slopesOf(0);
+    first.Y1L = first.Y1R;
     first.Y1R = 1.5 * Secant(first, *Points[1]) - 0.5 * Points[1]->Y1L;
     if (first.Y1R < 0.0) {
         first.Y1L = 0.0;
@@ -477,6 +486,8 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     if (first.Y1L < 0.0)
         first.Y1L = 0.0;
     for (int i = 1; i < n; ++i) {
+        if (i + 1 < n)
+            slopesOf(i);
         DGC_TCurvePoint& p = *Points[i - 1];
         DGC_TCurvePoint& q = *Points[i];
         const double h = q.X - p.X;
@@ -509,7 +520,6 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
             q.Y1R = 0.0;
         }
     }
-    DGC_TCurvePoint& last = *Points[n - 1];
     last.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], last) - 0.5 * Points[n - 2]->Y1R);
     if (last.Y1R < 0.0)
         last.Y1R = 0.0;
