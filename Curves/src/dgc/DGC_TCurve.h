@@ -98,10 +98,12 @@ protected:
     }
     // The slopes at either end of the interval p..q from the second derivatives there.
     static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
-    // FirstDerivativesFromSecond with every point whose left slope falls below 0 made flat on
-    // both sides; secants[i] receives the secant of interval i where the slopes were made from
-    // it, NaN elsewhere.
-    void NonFallingFirstDerivatives(std::vector<double>& secants);
+    // What MakePositiveDerivative starts its repairs from (at least two points): the slopes from
+    // the second derivatives, every point whose left slope falls below 0 made flat on both sides,
+    // the end points' outer slopes from their secants, and the second derivatives from these
+    // slopes. secants[i] receives the secant of interval i where the slopes were made from it,
+    // NaN elsewhere.
+    void RisingSlopes(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
     // The piece's shape is mostly the one the fit made, found in shapes.
     void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);

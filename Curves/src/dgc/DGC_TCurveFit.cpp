@@ -307,11 +307,13 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     Points[n - 1]->Y2R = Points[n - 1]->Y2L;
 }
 
-void DGC_TCurve::NonFallingFirstDerivatives(std::vector<double>& secants)
+void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
 {
-    // One pass: a point's slopes are final once the intervals on both sides are done.
+    // One pass: a point's slopes are final once the intervals on both sides are done, and an
+    // interval's second derivatives once the slopes at both its ends are; the first and the
+    // last interval wait for the end points, whose slopes depend on their neighbours'.
     const int n = NrOfPoints;
-    secants.resize(static_cast<std::size_t>(std::max(n - 1, 0)));
+    secants.resize(static_cast<std::size_t>(n - 1));
     auto keepRising = [](DGC_TCurvePoint& p) {
         if (p.Y1L < 0.0) {
             p.Y1L = 0.0;
@@ -336,14 +338,20 @@ void DGC_TCurve::NonFallingFirstDerivatives(std::vector<double>& secants)
         if (i == 0)
             p.Y1L = p.Y1R;
         keepRising(p);
+        if (i >= 2)
+            HermiteSecondDerivatives(*Points[i - 1], p);
     }
-    if (n > 0) {
-        DGC_TCurvePoint& last = *Points[n - 1];
-        if (n == 1)
-            last.Y1L = last.Y1R;
-        last.Y1R = last.Y1L;
-        keepRising(last);
-    }
+    DGC_TCurvePoint& first = *Points[0];
+    DGC_TCurvePoint& last = *Points[n - 1];
+    last.Y1R = last.Y1L;
+    keepRising(last);
+    first.Y1R = std::max(0.0, 1.5 * Secant(first, *Points[1]) - 0.5 * Points[1]->Y1L);
+    last.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], last) - 0.5 * Points[n - 2]->Y1R);
+    HermiteSecondDerivatives(first, *Points[1]);
+    if (n >= 3)
+        HermiteSecondDerivatives(*Points[n - 2], last);
+    first.Y2L = first.Y2R;
+    last.Y2R = last.Y2L;
 }
 
 void DGC_TCurve::MakePositiveDerivative()
@@ -354,11 +362,7 @@ void DGC_TCurve::MakePositiveDerivative()
     // Kept by the thread for the next curves.
     thread_local std::vector<double> keptSecants;
     std::vector<double>& secants = keptSecants;
-    NonFallingFirstDerivatives(secants);
-    Points[0]->Y1R = std::max(0.0, 1.5 * Secant(*Points[0], *Points[1]) - 0.5 * Points[1]->Y1L);
-    Points[n - 1]->Y1L =
-        std::max(0.0, 1.5 * Secant(*Points[n - 2], *Points[n - 1]) - 0.5 * Points[n - 2]->Y1R);
-    SecondDerivativesFromFirst();
+    RisingSlopes(secants);
     if (n <= 2)
         return;
 

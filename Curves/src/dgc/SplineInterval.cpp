@@ -6,22 +6,6 @@
 
 namespace Sarnith {
 
-double ConstantOf(const IntervalInputs& in, int degree)
-{
-    const double x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1, m0 = in.m0, m1 = in.m1;
-    const double h = x1 - x0;
-    switch (degree) {
-    case 0:
-        return y0;
-    case 1:
-        return (y0 * x1 - y1 * x0) / h;
-    case 2:
-        return (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
-    default:
-        return ((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0 / (6.0 * h) + (y0 * x1 - y1 * x0) / h;
-    }
-}
-
 IntervalShapeMemory& IntervalShapeMemory::OfThread()
 {
     thread_local IntervalShapeMemory memory;

@@ -119,7 +119,21 @@ inline IntervalShape ShapeOf(const IntervalInputs& in)
     return shape;
 }
 // The constant term d of the piece's polynomial of the given degree.
-double ConstantOf(const IntervalInputs& in, int degree);
+inline double ConstantOf(const IntervalInputs& in, int degree)
+{
+    const double x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1, m0 = in.m0, m1 = in.m1;
+    const double h = x1 - x0;
+    switch (degree) {
+    case 0:
+        return y0;
+    case 1:
+        return (y0 * x1 - y1 * x0) / h;
+    case 2:
+        return (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
+    default:
+        return ((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0 / (6.0 * h) + (y0 * x1 - y1 * x0) / h;
+    }
+}
 
 // The shapes of the pieces of the curve fitted last, each with the inputs it was made from.
 // A piece is taken from here only when its inputs are the same to the bit, so whatever changed
