@@ -41,3 +41,48 @@ endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT HALVORN_SANITIZE AND NOT HALVORN_FUZZ_INSTRUMENTED)
   set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 endif()
+
+# Debug information of every object in builds that have it: line tables (-g1) keep file:line in
+# backtraces, sanitizer reports and profiles at a fraction of the cost of full information.
+# -DHALVORN_DEBUG_INFO=-g to inspect variables in a debugger.
+set(HALVORN_DEBUG_INFO "-g1" CACHE STRING "Debug-information option in Debug and RelWithDebInfo builds")
+if(HALVORN_DEBUG_INFO)
+  add_compile_options("$<$<CONFIG:Debug,RelWithDebInfo>:${HALVORN_DEBUG_INFO}>")
+endif()
+
+# lld links the large test programs about three times faster than ld.bfd.
+option(HALVORN_USE_LLD "Link with lld where it is installed" ON)
+if(HALVORN_USE_LLD)
+  find_program(HALVORN_LLD ld.lld)
+  if(HALVORN_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Unity builds: a target compiles its sources in batches of HALVORN_UNITY_BATCH_SIZE files, so
+# that the headers a batch shares are parsed once. Every library (halvorn_add_library) and test
+# program (halvorn_add_test) is one; a target that must not be sets UNITY_BUILD OFF after it is
+# declared, with the reason, and a file that must be compiled alone carries
+# SKIP_UNITY_BUILD_INCLUSION. In a batch, file-local names of its files meet: give file-local
+# helpers names of their own or put them in one private header, and check with
+# scripts/unity-collisions.py (same-named file-local functions of a batch, which may overload
+# silently). HALVORN_UNITY_BUILD=OFF compiles every file on its own (to check that each file
+# includes what it uses).
+option(HALVORN_UNITY_BUILD "Compile targets in batches of sources (unity build)" ON)
+set(HALVORN_UNITY_BATCH_SIZE 8 CACHE STRING "Number of sources compiled together in a unity build")
+
+function(halvorn_unity_build target)
+  # A target of one source gains nothing from a batch.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc|c)$")
+  list(LENGTH sources count)
+  if(HALVORN_UNITY_BUILD AND count GREATER 1)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${HALVORN_UNITY_BATCH_SIZE})
+    # GCC takes an included source for a header and warns that a class derives from a class of
+    # the anonymous namespace (harmless: it is the same translation unit).
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()

@@ -68,6 +68,7 @@ function(halvorn_add_library target)
     if(ARG_QT)
       set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
     endif()
+    halvorn_unity_build(${target})
   endif()
 
   if(BUILD_TESTING AND EXISTS "${dir}/tests/CMakeLists.txt")

@@ -1,9 +1,14 @@
 # Test, fuzz and benchmark helpers.
 #
-#   halvorn_add_test(<name> SOURCES ... [LINKS ...] [QT] [ENVIRONMENT VAR=value ...])
-#     A GoogleTest program discovered by CTest. QT uses the Qt test main (a QApplication
-#     on the offscreen platform). Every test whose full name contains "Locale" runs a
-#     second time under LC_ALL=de_DE.UTF-8 (suffix ".de_DE"): name the suite or test so.
+#   halvorn_add_test(<name> SOURCES ... [LINKS ...] [QT] [EACH_TEST_ALONE] [ENVIRONMENT VAR=value ...])
+#     A GoogleTest program. Each of its suites is one CTest test named after the suite, written
+#     after each link from the program's test list (HalvornSuiteTests.cmake): run one with
+#     `ctest -R '^Suite$'`, one GoogleTest test with `<program> --gtest_filter=Suite.Test`.
+#     Suite names are unique over all programs (scripts/test.sh checks). EACH_TEST_ALONE makes
+#     one CTest test per GoogleTest test instead, for a program whose tests need a fresh
+#     process each. QT uses the Qt test main (a QApplication on the offscreen platform).
+#     Every test whose full name contains "Locale" runs a second time under
+#     LC_ALL=de_DE.UTF-8 (suffix ".de_DE"): name the suite or test so.
 #
 #   halvorn_add_fuzzer(<name> SOURCES ... [LINKS ...] CORPUS <dir> [DICT <file>])
 #     A fuzz entry point (LLVMFuzzerTestOneInput). With BUILD_TESTING a replay test over its
@@ -20,53 +25,10 @@
 #     header set (TestSupport's HalvornTestPch and HalvornQtTestPch) and reused by every test
 #     program. Off by default: on a loaded machine it saved little CPU and doubled system time
 #     (each file maps a header of 88 to 164 MB); to be measured again on a quiet one.
-#   - HALVORN_TEST_DEBUG_INFO (-g1): the debug-information level of test and test-support
-#     objects in builds with debug information; line tables keep file:line in backtraces and
-#     sanitizer reports. Libraries and programs keep the build type's -g. Set it to -g to debug
-#     a test's variables.
 #
-#   - HALVORN_UNITY_BUILD (ON): each test program compiles its sources in batches of
-#     HALVORN_UNITY_BATCH_SIZE files (CMake's unity build), so that the headers a batch shares
-#     are parsed once. A file that must be compiled alone carries SKIP_UNITY_BUILD_INCLUSION
-#     in its program's CMakeLists.txt, with the reason. OFF compiles every file on its own
-#     (to check that each file includes what it uses).
-#
-#   halvorn_test_objects(<target>)
-#     Gives a target of test code the test debug-information level.
-#
-#   halvorn_unity_build(<target>)
-#     Compiles a target of two or more sources as a unity build when HALVORN_UNITY_BUILD is on
-#     (every test program; the object libraries of internal sources that tests and fuzz entries
-#     link, such as KastrelObjects, call it themselves).
+#   - Test programs are unity builds as libraries are (halvorn_unity_build, HalvornCompiler.cmake).
 
 option(HALVORN_TEST_PCH "Precompile the headers of the test programs" OFF)
-set(HALVORN_TEST_DEBUG_INFO "-g1" CACHE STRING
-  "Debug-information option of test objects in Debug and RelWithDebInfo builds (libraries keep -g)")
-
-option(HALVORN_UNITY_BUILD "Compile the test programs in batches of sources (unity build)" ON)
-set(HALVORN_UNITY_BATCH_SIZE 8 CACHE STRING "Number of sources compiled together in a unity build")
-
-function(halvorn_unity_build target)
-  # A target of one source gains nothing from a batch.
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
-  list(LENGTH sources count)
-  if(HALVORN_UNITY_BUILD AND count GREATER 1)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON
-      UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${HALVORN_UNITY_BATCH_SIZE})
-    # GCC takes an included source for a header and warns that a test class derives from a
-    # fixture of the anonymous namespace (harmless: it is the same translation unit).
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
-  endif()
-endfunction()
-
-function(halvorn_test_objects target)
-  if(HALVORN_TEST_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE "$<$<CONFIG:Debug,RelWithDebInfo>:${HALVORN_TEST_DEBUG_INFO}>")
-  endif()
-endfunction()
 
 set(HALVORN_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/data")
 set(HALVORN_DEFAULT_TEST_ENV
@@ -91,8 +53,42 @@ else()
   set(HALVORN_TEST_TIMEOUT 120)
 endif()
 
+# Registers the CTest tests of test program <name>: after each link the program lists its tests
+# and HalvornSuiteTests.cmake writes them to a file that CTest includes. Until the program is
+# built, a placeholder test fails and says so.
+function(halvorn_suite_tests name each_alone)
+  # The settings go through a file: a list does not survive a custom command's arguments.
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(settings_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_settings.cmake")
+  set(settings "")
+  foreach(item IN LISTS ARGN)
+    string(APPEND settings " [==[${item}]==]")
+  endforeach()
+  file(WRITE "${settings_file}"
+    "set(TEST_ENV${settings})\n"
+    "set(TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(TEST_TIMEOUT ${HALVORN_TEST_TIMEOUT})\n"
+    "set(TEST_EACH_ALONE ${each_alone})\n"
+    "set(TEST_OUTPUT [==[${tests_file}]==])\n")
+  # A change of the script lists the tests again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/HalvornSuiteTests.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_PROGRAM=$<TARGET_FILE:${name}>" -D "TEST_SETTINGS=${settings_file}"
+      -P "${CMAKE_SOURCE_DIR}/cmake/HalvornSuiteTests.cmake"
+    BYPRODUCTS "${tests_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS [==[${tests_file}]==])\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 function(halvorn_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT;EACH_TEST_ALONE" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE HalvornQtTestMain)
@@ -100,7 +96,6 @@ function(halvorn_add_test name)
     target_link_libraries(${name} PRIVATE HalvornTestMain)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} halvorn_warnings)
-  halvorn_test_objects(${name})
   halvorn_unity_build(${name})
   if(HALVORN_TEST_PCH)
     if(ARG_QT)
@@ -113,20 +108,7 @@ function(halvorn_add_test name)
   target_compile_definitions(${name} PRIVATE
     HALVORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     HALVORN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  # The test environment goes through env(1) as the launcher: the discovery script does
-  # not keep list-valued test properties intact.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;${HALVORN_DEFAULT_TEST_ENV};${ARG_ENVIRONMENT}")
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    TEST_FILTER "*Locale*"
-    TEST_SUFFIX ".de_DE"
-    PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" TIMEOUT ${HALVORN_TEST_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
+  halvorn_suite_tests(${name} ${ARG_EACH_TEST_ALONE} ${HALVORN_DEFAULT_TEST_ENV} ${ARG_ENVIRONMENT})
 endfunction()
 
 set(HALVORN_FUZZ_DIR "${CMAKE_BINARY_DIR}/fuzzers")
@@ -146,7 +128,6 @@ function(halvorn_add_fuzzer name)
   if(TARGET HalvornFuzzReplayMain)
     add_executable(${name}_replay ${ARG_SOURCES})
     target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
-    halvorn_test_objects(${name}_replay)
     add_test(NAME ${name}.replay COMMAND env ${HALVORN_DEFAULT_TEST_ENV} $<TARGET_FILE:${name}_replay> "${ARG_CORPUS}")
     set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
   endif()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libboost-all-dev
   libxerces-c-dev
@@ -25,6 +25,11 @@ packages=(
   ghostscript python3-pil
   python3 python3-colormath python3-numpy
 )
+
+# --fuzz: also the compiler of the fuzz build (clang with libFuzzer and the sanitizer runtimes).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,14 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" -DBUILD_TESTING=ON
 cd "$build"
 
+# Each suite is one CTest test named after it: a suite name that two programs use would run
+# only once.
+duplicates="$(ctest -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort | uniq -d)"
+if [ -n "$duplicates" ]; then
+  echo "test.sh: test names used by more than one program (rename the suites): $duplicates" >&2
+  exit 1
+fi
+
 # The deep folder lives under the caller's temporary folder and is removed at the end.
 base="$(mktemp -d "${TMPDIR:-/tmp}/halvorn-deep-XXXXXX")"
 trap 'rm -rf "$base"' EXIT

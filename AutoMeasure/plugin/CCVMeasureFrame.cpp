@@ -37,8 +37,9 @@
 
 namespace Measure {
 
-static_assert(CCVMeasureFrame::MeasureError == Panel::StateMeasureError &&
-                  CCVMeasureFrame::MeasurementLoaded == Panel::StateMeasurementLoaded,
+static_assert(static_cast<int>(CCVMeasureFrame::MeasureError) == static_cast<int>(Panel::StateMeasureError) &&
+                  static_cast<int>(CCVMeasureFrame::MeasurementLoaded) ==
+                      static_cast<int>(Panel::StateMeasurementLoaded),
               "the window's states are the shared run's");
 
 namespace {

@@ -27,8 +27,9 @@
 
 namespace Measure {
 
-static_assert(HVNAutoMeasureFrame::Measuring == Panel::StateMeasuring &&
-                  HVNAutoMeasureFrame::ExistingMeasurementLoaded == Panel::StateExistingMeasurementLoaded,
+static_assert(static_cast<int>(HVNAutoMeasureFrame::Measuring) == static_cast<int>(Panel::StateMeasuring) &&
+                  static_cast<int>(HVNAutoMeasureFrame::ExistingMeasurementLoaded) ==
+                      static_cast<int>(Panel::StateExistingMeasurementLoaded),
               "the frame's states are the shared run's");
 
 const char* const HVNAutoMeasureFrame::kLayoutFromSetup = "From Setup";

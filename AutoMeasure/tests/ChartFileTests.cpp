@@ -91,7 +91,7 @@ TEST_F(UbrissetCharts, LoadRegistersTheLayoutNamedAfterTheFile)
 {
     std::unique_ptr<Probe> probe = panel();
     const std::string path = writeChart("run 1.it8", measuredText(smallChart()));
-    load(*probe, path);
+    ASSERT_NO_FATAL_FAILURE(load(*probe, path));
     EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 1);
     EXPECT_EQ(probe->mLayoutName, "run 1.meas");
     EXPECT_EQ(probe->mFileName, path);
@@ -102,7 +102,7 @@ TEST_F(UbrissetCharts, LoadRegistersTheLayoutNamedAfterTheFile)
     EXPECT_EQ(probe->mShownInks.size(), 4u);
     EXPECT_EQ(probe->mChannelInks.size(), 4u);
     // Loading again replaces the panel's own layout under the same name.
-    load(*probe, path);
+    ASSERT_NO_FATAL_FAILURE(load(*probe, path));
     EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 1);
     EXPECT_EQ(probe->mLayoutName, "run 1.meas");
 
@@ -178,7 +178,7 @@ TEST(UbrissetInksChanged, CountAndOrder)
 TEST_F(UbrissetCharts, SavedFileHoldsTheModelsValuesLocale)
 {
     std::unique_ptr<Probe> probe = panel();
-    load(*probe, writeChart("measured.it8", measuredText(smallChart())));
+    ASSERT_NO_FATAL_FAILURE(load(*probe, writeChart("measured.it8", measuredText(smallChart()))));
     const std::string out = (folder / "saved.it8").string();
     bool changed = true;
     std::vector<CVCALC_CInk> inks;
@@ -213,7 +213,7 @@ TEST_F(UbrissetCharts, SavedFileHoldsTheModelsValuesLocale)
 TEST_F(UbrissetCharts, ClearingKeepsTheDesiredValues)
 {
     std::unique_ptr<Probe> probe = panel();
-    load(*probe, writeChart("measured.it8", measuredText(smallChart())));
+    ASSERT_NO_FATAL_FAILURE(load(*probe, writeChart("measured.it8", measuredText(smallChart()))));
     const Measure::Model& model = *probe->mModel;
     std::vector<std::string> desiredBefore;
     for (unsigned int n = 0; n < model.nrSamples(); ++n) {

@@ -143,7 +143,7 @@ TEST_F(UbrissetPanels, FograPatchesChosenByClicks)
     if (!std::ifstream(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     std::unique_ptr<Probe> probe = panel();
-    load(*probe, kFogra);
+    ASSERT_NO_FATAL_FAILURE(load(*probe, kFogra));
     const Measure::Model& model = *probe->mModel;
     ASSERT_EQ(model.nrSamples(), 1617u);
     ASSERT_EQ(probe->mChannelInks.size(), 4u);
@@ -234,7 +234,8 @@ protected:
     void SetUp() override
     {
         probe = panel();
-        load(*probe, writeChart("small.it8", measuredText(smallChart())));
+        ASSERT_NO_FATAL_FAILURE(load(*probe, writeChart("small.it8", measuredText(smallChart()))));
+        ASSERT_NE(probe->mModel, nullptr);
         ASSERT_EQ(probe->mModel->nrSamples(), 10u);
     }
     std::unique_ptr<Probe> probe;
@@ -343,7 +344,7 @@ TEST_F(UbrissetSmallChart, InkChannelCaptions)
         std::unique_ptr<QWidget> w(probe->CreateInkChannelWidget(channel, shownInk));
         const QList<QLabel*> labels = w->findChildren<QLabel*>();
         EXPECT_EQ(labels.size(), 2);
-        EXPECT_EQ(labels[0]->pixmap()->size(), QSize(16, 16));
+        EXPECT_EQ(labels[0]->pixmap(Qt::ReturnByValue).size(), QSize(16, 16));
         return labels[1]->text().toStdString();
     };
     const std::string spotName = Measure::Panel::inkDisplayName(spot);

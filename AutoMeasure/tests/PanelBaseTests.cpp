@@ -115,7 +115,7 @@ TEST_F(UbrissetPanels, FailedViewAnswersErrorAndRefusesModels)
 
     // A working panel whose view falls into error keeps its model.
     std::unique_ptr<Probe> probe = panel();
-    load(*probe, writeChart("small.it8", measuredText(smallChart())));
+    ASSERT_NO_FATAL_FAILURE(load(*probe, writeChart("small.it8", measuredText(smallChart()))));
     const std::shared_ptr<Measure::Model> kept = probe->mModel;
     EXPECT_EQ(probe->setModel(std::shared_ptr<Measure::Model>()), -100);
     EXPECT_STREQ(handler.GetEventString(), "Error 2 in View->setModel()\n");
@@ -131,7 +131,7 @@ TEST_F(UbrissetPanels, DestroyingRemovesOnlyTheLayoutItAdded)
     const std::string path = writeChart("own chart.it8", measuredText(smallChart()));
     const std::string other = writeChart("other chart.it8", measuredText(smallChart()));
     std::unique_ptr<Probe> keeper = panel();
-    load(*keeper, other);
+    ASSERT_NO_FATAL_FAILURE(load(*keeper, other));
     ASSERT_EQ(TCMS_LayoutExists("other chart.meas"), 1);
     QPointer<QLabel> sampleId, deltaE;
     {
@@ -146,7 +146,7 @@ TEST_F(UbrissetPanels, DestroyingRemovesOnlyTheLayoutItAdded)
     EXPECT_EQ(TCMS_LayoutExists("other chart.meas"), 1);
     {
         std::unique_ptr<Probe> loading = panel();
-        load(*loading, path);
+        ASSERT_NO_FATAL_FAILURE(load(*loading, path));
         EXPECT_EQ(TCMS_LayoutExists("own chart.meas"), 1);
     }
     EXPECT_EQ(TCMS_LayoutExists("own chart.meas"), 0);

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < n && i < 64; ++i) {
         if (const char* id = chart.getSampleID(i))
             chart.getSampleIDIndex(id);
-        if (const char* name = chart.getSampleNAME(i))
-            chart.getSampleNAMEIndex(name);
+        if (const char* sampleName = chart.getSampleNAME(i))
+            chart.getSampleNAMEIndex(sampleName);
         CVCALC_CColorComposition composition;
         chart.getSampleCoordinates(i, composition);
         CVCALC_CColorSample sample;

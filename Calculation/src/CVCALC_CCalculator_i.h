@@ -24,6 +24,12 @@ class CVCALC_CMeasurement_i;
 class CVCALC_CSetup_i;
 class CVCALC_CToneSetupChannel_i;
 
+// The calculator's event source names: "CorvaneCalculator::CVCALC_CCalculator_i::<operation>".
+inline std::string calculatorFunction(const char* operation)
+{
+    return std::string("CorvaneCalculator::CVCALC_CCalculator_i::") + operation;
+}
+
 using CVCALC_PointLists = std::vector<std::vector<SarnithPoint>>;
 using CVCALC_CalcResultsMap = std::map<CVCALC_CInk, CVCALC_CCVCalcResults>;
 

@@ -11,28 +11,11 @@
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
 #include "CVCALC_CTargetCurve.h"
+#include "MetricValues.h"
 
 namespace CorvaneCalculator {
 
 namespace {
-
-const char* const kClass = "CorvaneCalculator::CVCALC_CCalculator_i::";
-
-std::string fn(const char* operation)
-{
-    return std::string(kClass) + operation;
-}
-
-bool isAbsolute(int metric)
-{
-    return metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV;
-}
-
-// A tone-curve value the curve library could not give.
-bool unusable(double value)
-{
-    return !std::isfinite(value) || value == -1.0;
-}
 
 const char* metricName(int metric)
 {
@@ -46,7 +29,7 @@ int CVCALC_CCalculator_i::CalcCompensationCurve(double P, double S, double Vmax,
                                                 const CVCALC_PointSet& measured, CVCALC_CDGCCurve& reference,
                                                 CVCALC_CDGCCurve& dotGain)
 {
-    const std::string function = fn("CalcCompensationCurve");
+    const std::string function = calculatorFunction("CalcCompensationCurve");
     if (!(S - P > 0.01))
         return mErrorHandler->SetFormattedEvent(function.c_str(), -1, CErrorHandler::eError,
                                                 "Invalid measured paper (%.1f) and solid (%.1f)", P, S);
@@ -61,7 +44,7 @@ int CVCALC_CCalculator_i::CalcCompensationCurve(double P, double S, double Vmax,
     for (const SarnithPoint& point : measured) {
         const double v = point.y;
         double value = v;
-        if (!isAbsolute(metric)) {
+        if (!isAbsoluteMetric(metric)) {
             if (Smax > S) {
                 if (density) {
                     const double A = P - std::log10(1.0 - (1.0 - std::pow(10.0, P - S)) * v);
@@ -109,7 +92,7 @@ int CVCALC_CCalculator_i::CalcCompensationCurve(double P, double S, double Vmax,
             double value = d;
             if (metric == eMetricDensity)
                 value = (1.0 - std::pow(10.0, P - d)) / (1.0 - std::pow(10.0, P - Smax));
-            else if (isAbsolute(metric))
+            else if (isAbsoluteMetric(metric))
                 value = (d - P) / (Smax - P);
             desired.insert(SarnithPoint(point.x, value, 0.0));
         }
@@ -134,7 +117,7 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
                                                                 std::vector<SarnithPoint>& points)
 {
     const char* const operation = "CalcCompensationPoints_Tone_SingleInk";
-    const std::string function = fn(operation);
+    const std::string function = calculatorFunction(operation);
     points.clear();
     CVCALC_CSetup_i* setup = setupImpl();
     const CVCALC_CToneSetupChannel_i* channel = setup->GetToneSetupChannel_i(channelID);
@@ -162,7 +145,7 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
     values.metricName = metricName(metric);
     const double transitionRel = M.GetValue(values.transitionPoint[1]);
     const double minimumRel = M.GetValue(values.minimumDot[1]);
-    if (unusable(transitionRel) || unusable(minimumRel))
+    if (isUnusableValue(transitionRel) || isUnusableValue(minimumRel))
         return invalidValue(operation, channelID, ink, "the measured tone curve");
     values.transitionPoint[2] = transitionRel;
     values.minimumDot[2] = minimumRel;
@@ -172,7 +155,7 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
     values.maximumDot[2] = 1.0;
     values.transitionPoint[3] = transitionRel;
     values.minimumDot[3] = minimumRel;
-    if (isAbsolute(metric)) {
+    if (isAbsoluteMetric(metric)) {
         values.transitionPoint[3] = ConvertToAbsoluteMetricValue(metric + 1, transitionRel, P, Vmax);
         values.minimumDot[3] = ConvertToAbsoluteMetricValue(metric + 1, minimumRel, P, Vmax);
     }
@@ -188,8 +171,8 @@ int CVCALC_CCalculator_i::CalcCompensationPoints_Tone_SingleInk(const std::strin
             continue;
         const double Dx = D.GetValue(x);
         const double Mx = M.GetValue(x);
-        const double t = unusable(Dx) ? -1.0 : M.GetInverseValue(Dx);
-        if (unusable(Dx) || unusable(Mx) || unusable(t)) {
+        const double t = isUnusableValue(Dx) ? -1.0 : M.GetInverseValue(Dx);
+        if (isUnusableValue(Dx) || isUnusableValue(Mx) || isUnusableValue(t)) {
             points.clear();
             return invalidValue(operation, channelID, ink, "a value of the desired or measured tone curve");
         }
@@ -232,7 +215,7 @@ int CVCALC_CCalculator_i::ControlStrip_GetToneCurves_SingleInk(const std::string
                                                                CVCALC_CDGCCurve& reference,
                                                                CVCALC_CDGCCurve& dotGain)
 {
-    const std::string function = fn("ControlStrip_GetToneCurves_SingleInk");
+    const std::string function = calculatorFunction("ControlStrip_GetToneCurves_SingleInk");
     const CVCALC_CToneSetupChannel_i* channel = setupImpl()->GetToneSetupChannel_i(channelID);
     const CVCALC_CInk& ink = channel->GetInk(0);
     if (!mMeasurement->GetUsedCorvaneStrategy().HasInk(ink))
@@ -251,7 +234,7 @@ int CVCALC_CCalculator_i::ControlStrip_ComposedInk_GetToneCurves(const std::stri
                                                                  CVCALC_CDGCCurve& reference,
                                                                  CVCALC_CDGCCurve& dotGain)
 {
-    const std::string function = fn("ControlStrip_ComposedInk_GetToneCurves");
+    const std::string function = calculatorFunction("ControlStrip_ComposedInk_GetToneCurves");
     const CVCALC_CToneSetupChannel_i* channel = setupImpl()->GetToneSetupChannel_i(channelID);
     double P = 0.0, S = 0.0, Vmax = 0.0, Tmax = 0.0;
     CVCALC_ToneRecords records;
@@ -265,7 +248,7 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_Control
     const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
     const char* const operation = "CalculateCompensationPoints_SingleInkedChannel_ControlStrip";
-    const std::string function = fn(operation);
+    const std::string function = calculatorFunction(operation);
     CVCALC_CDGCCurve reference;
     CVCALC_CDGCCurve dotGain;
     int r = ControlStrip_GetToneCurves_SingleInk(channelID, reference, dotGain);
@@ -311,7 +294,7 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_Control
 int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_ControlStrip(
     const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
-    const std::string function = fn("CalculateCompensationPoints_ComposedChannel_ControlStrip");
+    const std::string function = calculatorFunction("CalculateCompensationPoints_ComposedChannel_ControlStrip");
     CVCALC_CDGCCurve reference;
     CVCALC_CDGCCurve dotGain;
     if (ControlStrip_ComposedInk_GetToneCurves(channelID, reference, dotGain) != 0)
@@ -351,7 +334,7 @@ int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& chann
                                                         CVCALC_PointLists& out)
 {
     const char* const operation = "ControlStrip_Tone_ComposedInk";
-    const std::string function = fn(operation);
+    const std::string function = calculatorFunction(operation);
     out.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
     const CVCALC_CToneSetupChannel_i* channel = setup->GetToneSetupChannel_i(channelID);
@@ -385,8 +368,8 @@ int CVCALC_CCalculator_i::ControlStrip_Tone_ComposedInk(const std::string& chann
                 continue;
             const double d = D.GetValue(x);
             const double r = R.GetValue(x);
-            const double xPrinted = unusable(r) ? -1.0 : D.GetInverseValue(r);
-            if (unusable(d) || unusable(r) || unusable(xPrinted))
+            const double xPrinted = isUnusableValue(r) ? -1.0 : D.GetInverseValue(r);
+            if (isUnusableValue(d) || isUnusableValue(r) || isUnusableValue(xPrinted))
                 return invalidValue(operation, channelID, ink,
                                     "a value of the reference or measured tone curve");
             const CVCALC_CColorComposition atX = graySetup.GetGrayComposition(x);

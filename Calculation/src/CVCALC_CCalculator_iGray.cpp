@@ -17,31 +17,15 @@
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
 #include "CVCALC_CTargetCurve.h"
+#include "MetricValues.h"
 
 namespace CorvaneCalculator {
 
 namespace {
 
-const char* const kClass = "CorvaneCalculator::CVCALC_CCalculator_i::";
-
-std::string fn(const char* operation)
-{
-    return std::string(kClass) + operation;
-}
-
-bool unusable(double value)
-{
-    return !std::isfinite(value) || value == -1.0;
-}
-
 double clamp01(double v)
 {
     return std::min(1.0, std::max(0.0, v));
-}
-
-bool isAbsolute(int metric)
-{
-    return metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV;
 }
 
 // The weight of the gray correction at tone x over the feather window [lo, hi].
@@ -81,7 +65,7 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
                                                                        std::vector<SarnithPoint>& grayOut,
                                                                        std::vector<SarnithPoint>& merged)
 {
-    const std::string function = fn("MergeToneAndGrayCompensationPoints_SingleInk");
+    const std::string function = calculatorFunction("MergeToneAndGrayCompensationPoints_SingleInk");
     grayOut.clear();
     merged.clear();
     int minPoints = 0;
@@ -142,7 +126,7 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
         double v = 0.0;
         if (channel->GetToneDesiredValue(x, paper, solid, v) != 0)
             return;
-        if (isAbsolute(channel->GetMetric()))
+        if (isAbsoluteMetric(channel->GetMetric()))
             v = ConvertToRelativeMetricValue(channel->GetMetric(), v, paper, solid);
         desiredC.insert(SarnithPoint(mergedY, v, 0.0));
         desiredR.insert(SarnithPoint(x, v, 0.0));
@@ -151,7 +135,7 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     CVCALC_PointSet M;
     for (const SarnithPoint& p : T) {
         const double g = grayCurve.GetValue(p.x);
-        if (unusable(g))
+        if (isUnusableValue(g))
             return invalidValue("MergeToneAndGrayCompensationPoints_SingleInk", ink.GetID(), ink,
                                 "the gray curve");
         double delta = feather.weight(p.x) * (g - p.y);
@@ -164,7 +148,7 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_SingleInk(const CVC
     if (std::getenv(kEnv_CVCALC_GRAYTARGET_USETONEANDGRAY)) {
         for (const SarnithPoint& p : G) {
             const double t = toneCurve.GetValue(p.x);
-            if (unusable(t))
+            if (isUnusableValue(t))
                 return invalidValue("MergeToneAndGrayCompensationPoints_SingleInk", ink.GetID(), ink,
                                     "the tone curve");
             double delta = feather.weight(p.x) * (p.y - t);
@@ -216,7 +200,7 @@ int CVCALC_CCalculator_i::MergeToneAndGrayCompensationPoints_ComposedInk(std::ve
                                                                          CVCALC_PointLists& merged)
 {
     const char* const operation = "MergeToneAndGrayCompensationPoints_ComposedInk";
-    const std::string function = fn(operation);
+    const std::string function = calculatorFunction(operation);
     grayOut.clear();
     merged.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
@@ -356,7 +340,7 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk_FromLinearModel(bool useLi
                                                                       std::vector<SarnithPoint>& points)
 {
     const char* const operation = "ControlStrip_Gray_SingleInk_FromLinearModel";
-    const std::string function = fn(operation);
+    const std::string function = calculatorFunction(operation);
     if (checkGrayInks(operation, g) != 0)
         return mErrorHandler->GetEventNr();
     const CVCALC_CSetup_i* setup = setupImpl();
@@ -412,8 +396,8 @@ int CVCALC_CCalculator_i::ControlStrip_Gray_SingleInk_FromLinearModel(bool useLi
     for (const auto& [t, entry] : grays) {
         const double c = target.GetGrayComposition(t)[k];
         const double r = R.GetValue(composedLogic ? t : c);
-        const double inverse = unusable(r) ? -1.0 : D.GetInverseValue(r);
-        if (unusable(r) || unusable(inverse))
+        const double inverse = isUnusableValue(r) ? -1.0 : D.GetInverseValue(r);
+        if (isUnusableValue(r) || isUnusableValue(inverse))
             return invalidValue(operation, kComposedChannelCMY, ink,
                                 "a value of the reference or measured tone curve");
         const double cPrinted = composedLogic ? target.GetGrayComposition(inverse)[k] : inverse;

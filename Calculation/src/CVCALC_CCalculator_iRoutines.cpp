@@ -10,17 +10,6 @@
 
 namespace CorvaneCalculator {
 
-namespace {
-
-const char* const kClass = "CorvaneCalculator::CVCALC_CCalculator_i::";
-
-std::string fn(const char* operation)
-{
-    return std::string(kClass) + operation;
-}
-
-} // namespace
-
 CVCALC_CMeasurement_i* CVCALC_CCalculator_i::measurementImpl() const
 {
     return dynamic_cast<CVCALC_CMeasurement_i*>(mMeasurement);
@@ -34,7 +23,7 @@ CVCALC_CSetup_i* CVCALC_CCalculator_i::setupImpl() const
 int CVCALC_CCalculator_i::invalidValue(const char* function, const std::string& channelID,
                                        const CVCALC_CInk& ink, const char* what) const
 {
-    return mErrorHandler->SetFormattedEvent(fn(function).c_str(), CErrorHandler::kUnknownErrorNumber,
+    return mErrorHandler->SetFormattedEvent(calculatorFunction(function).c_str(), CErrorHandler::kUnknownErrorNumber,
                                             CErrorHandler::eError, "For Channel %s - Ink %s, %s is not valid",
                                             channelID.c_str(), ink.toString().c_str(), what);
 }
@@ -45,7 +34,7 @@ int CVCALC_CCalculator_i::checkGrayInks(const char* function, int g) const
     const std::size_t count = setup ? setup->GetGraySetup_i().GetGrayInks().size() : 0;
     if (count != 3 || g < 0 || g >= 3)
         return mErrorHandler->SetFormattedEvent(
-            fn(function).c_str(), CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
+            calculatorFunction(function).c_str(), CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
             "Gray balance needs three gray inks (the setup has %d, gray ink %d)", static_cast<int>(count), g);
     return 0;
 }
@@ -61,7 +50,7 @@ CVCALC_CCVCalcResults& CVCALC_CCalculator_i::resultOf(const CVCALC_CInk& ink)
 int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestChart(
     const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
-    const std::string function = fn("CalculateCompensationPoints_SingleInkedChannel_TestChart");
+    const std::string function = calculatorFunction("CalculateCompensationPoints_SingleInkedChannel_TestChart");
     std::vector<SarnithPoint> points;
     if (TestChart_Tone_SingleInk(channelID, points) != 0)
         return mErrorHandler->AppendEvent(function.c_str(), 0, CErrorHandler::eInfo, false,
@@ -97,7 +86,7 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_TestChart(
                                                                                 CVCALC_PointLists& gray,
                                                                                 CVCALC_PointLists& fit)
 {
-    const std::string function = fn("CalculateCompensationPoints_ComposedChannel_TestChart");
+    const std::string function = calculatorFunction("CalculateCompensationPoints_ComposedChannel_TestChart");
     std::vector<SarnithPoint> measured;
     if (TestChart_Tone_ComposedInk(channelID, tone, measured) != 0)
         return mErrorHandler->AppendEvent(function.c_str(), 0, CErrorHandler::eInfo, false,
@@ -121,7 +110,7 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_TestChart(
 int CVCALC_CCalculator_i::TestChart_Tone_SingleInk(const std::string& channelID,
                                                    std::vector<SarnithPoint>& points)
 {
-    const std::string function = fn("TestChart_Tone_SingleInk");
+    const std::string function = calculatorFunction("TestChart_Tone_SingleInk");
     points.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
     if (!setup)
@@ -153,7 +142,7 @@ int CVCALC_CCalculator_i::TestChart_Tone_SingleInk(const std::string& channelID,
 int CVCALC_CCalculator_i::TestChart_Tone_ComposedInk(const std::string& channelID, CVCALC_PointLists& points,
                                                      std::vector<SarnithPoint>& measured)
 {
-    const std::string function = fn("TestChart_Tone_ComposedInk");
+    const std::string function = calculatorFunction("TestChart_Tone_ComposedInk");
     points.clear();
     measured.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
@@ -202,7 +191,7 @@ int CVCALC_CCalculator_i::TestChart_Tone_ComposedInk(const std::string& channelI
 
 int CVCALC_CCalculator_i::TestChart_Gray(int /*unused*/, CVCALC_PointLists& points)
 {
-    const std::string function = fn("TestChart_Gray");
+    const std::string function = calculatorFunction("TestChart_Gray");
     points.clear();
     const CVCALC_CSetup_i* setup = setupImpl();
     if (!setup)

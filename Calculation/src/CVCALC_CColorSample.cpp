@@ -5,14 +5,11 @@
 
 #include <Brimtal/CMSWrapper.h>
 
+#include "MetricValues.h"
+
 namespace CorvaneCalculator {
 
 namespace {
-
-bool isKnown(double value)
-{
-    return value > -1.0;
-}
 
 double weighted(double v, double w, int n, int m)
 {
@@ -170,7 +167,7 @@ int CVCALC_CColorSample::calculateRelativeToPaperAndSolid(const CVCALC_CInk& ink
             const double dt = getDensity(i);
             const double ds = solid->getDensity(i);
             // Unknown densities (-1) give no dot area rather than a number made of markers.
-            if (isKnown(dp) && isKnown(dt) && isKnown(ds) && ds > dp) {
+            if (isKnownValue(dp) && isKnownValue(dt) && isKnownValue(ds) && ds > dp) {
                 const double area = (1.0 - std::pow(10.0, dp - dt)) / (1.0 - std::pow(10.0, dp - ds));
                 if (std::isfinite(area))
                     dotArea = area;

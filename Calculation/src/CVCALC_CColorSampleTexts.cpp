@@ -5,6 +5,8 @@
 
 #include <Brimtal/CMSWrapper.h>
 
+#include "MetricValues.h"
+
 namespace CorvaneCalculator {
 
 namespace {
@@ -17,20 +19,15 @@ template <std::size_t size, typename... Args> std::string limited(const char* fo
     return buffer;
 }
 
-bool isKnown(double value)
-{
-    return value > -1.0;
-}
-
 std::string percentCell(double value)
 {
-    return isKnown(value) ? NumberText::format("<td>%5.1f%%</td>", value * 100.0)
+    return isKnownValue(value) ? NumberText::format("<td>%5.1f%%</td>", value * 100.0)
                           : std::string("<td>--</td>");
 }
 
 std::string valueCell(double value)
 {
-    return isKnown(value) ? NumberText::format("<td>%5.2f</td>", value) : std::string("<td>--</td>");
+    return isKnownValue(value) ? NumberText::format("<td>%5.2f</td>", value) : std::string("<td>--</td>");
 }
 
 bool hasChannel(int index)
@@ -127,24 +124,24 @@ std::string CVCALC_CColorSample::toStringLabel(unsigned int mask) const
                                         ? NumberText::format("Density:%s", getDensityString(1).c_str())
                                         : std::string();
         const std::string deltaE =
-            isKnown(deltaE_P) ? NumberText::format("__DeltaChar__E_P:%5.1f", deltaE_P) : std::string();
-        const std::string ctv = isKnown(CTV_P) ? NumberText::format("CTV:%5.1f", CTV_P) : std::string();
+            isKnownValue(deltaE_P) ? NumberText::format("__DeltaChar__E_P:%5.1f", deltaE_P) : std::string();
+        const std::string ctv = isKnownValue(CTV_P) ? NumberText::format("CTV:%5.1f", CTV_P) : std::string();
         text += NumberText::format("Lab:(%s) XYZ:(%5.2f,%5.2f,%5.2f) %s %s %s", lab.toString().c_str(),
                                    xyz[0], xyz[1], xyz[2], density.c_str(), deltaE.c_str(), ctv.c_str());
     }
     if (mask & kFormatMaskRelative) {
         std::string area;
-        if (isKnown(dotArea)) {
+        if (isKnownValue(dotArea)) {
             const char letter = hasChannel(densityFilterIndex) ? "RGBK"[densityFilterIndex] : '-';
             const std::string source =
                 spectralData ? CMSWrapper::getCMSWrapper()->getDensityFilterStandardName() : "XYZ";
             area = NumberText::format("%%DotArea(%s):%5.1f%% [%c]", source.c_str(), dotArea * 100.0, letter);
         }
-        const std::string deltaE = isKnown(deltaE_PS)
+        const std::string deltaE = isKnownValue(deltaE_PS)
                                        ? NumberText::format("%%__DeltaChar__E_PS:%5.1f%%", deltaE_PS * 100.0)
                                        : std::string();
         const std::string ctv =
-            isKnown(CTV_PS) ? NumberText::format("SCTV:%5.1f%%", CTV_PS * 100.0) : std::string();
+            isKnownValue(CTV_PS) ? NumberText::format("SCTV:%5.1f%%", CTV_PS * 100.0) : std::string();
         text += NumberText::format(" %s %s %s", area.c_str(), deltaE.c_str(), ctv.c_str());
     }
     if (numMeasurements > 1)

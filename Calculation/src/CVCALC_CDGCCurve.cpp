@@ -17,7 +17,7 @@ namespace {
 
 const char* const kPointsCurveName = "tempTargetCurve_XYPoints.dgc";
 const char* const kLinearCurveName = "tempTargetCurve_Lin.dgc";
-const unsigned int kRootBuffer = 512;
+const unsigned int kDgcRootBuffer = 512;
 
 // A curve file is named by its name alone: a folder part or ".." would leave the curve folder.
 bool isPlainFileName(const std::string& name)
@@ -238,8 +238,8 @@ std::string CVCALC_CDGCCurve::GetRootDir() const
 {
     if (!mLibrary)
         return std::string();
-    char buffer[kRootBuffer] = {0};
-    if (SarnithGetRootDir(mLibrary, buffer, kRootBuffer) != 0)
+    char buffer[kDgcRootBuffer] = {0};
+    if (SarnithGetRootDir(mLibrary, buffer, kDgcRootBuffer) != 0)
         return std::string();
     return buffer;
 }

@@ -15,6 +15,7 @@
 #include "CVCALC_CCgats_i.h"
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
+#include "MetricValues.h"
 
 namespace CorvaneCalculator {
 
@@ -28,11 +29,6 @@ const int kPatchSetGrayOrEitherSet = 4;
 bool measured(const CVCALC_CColorSample& sample)
 {
     return sample.getNumMeasurements() > 0;
-}
-
-bool isAbsolute(int metric)
-{
-    return metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV;
 }
 
 // A callee that failed. When it recorded an Error, the line joins it; when it only printed a
@@ -186,7 +182,7 @@ private:
         const int metric = channel->GetMetric();
         std::vector<SarnithPoint> records;
         auto add = [&](double tint, double absolute, double relative) {
-            records.emplace_back(tint, isAbsolute(metric) ? absolute : relative, 0.0);
+            records.emplace_back(tint, isAbsoluteMetric(metric) ? absolute : relative, 0.0);
         };
         if (metric == eMetricDensity || metric == eMetricDotArea) {
             const double dP = paper.getDensity(3);

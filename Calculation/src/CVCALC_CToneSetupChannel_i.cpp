@@ -13,6 +13,7 @@
 #include <Brimtal/CVCALC_Utilities.h>
 
 #include "CVCALC_CProfile_i.h"
+#include "MetricValues.h"
 
 namespace CorvaneCalculator {
 
@@ -28,11 +29,6 @@ const char* const kChangeMetric = "CorvaneCalculator::CVCALC_CToneSetupChannel_i
 const char* const kGetPaperAndSolid = "CorvaneCalculator::CVCALC_CToneSetupChannel_i::GetPaperAndSolidValues";
 const char* const kFamilyMismatch = "Metric used for measurements and metric of target curve not the  same type";
 const char* const kCIELab = "CIE 1976 (L*,a*,b*) color space (CIELAB)";
-
-bool isAbsoluteMetric(int metric)
-{
-    return metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV;
-}
 
 bool isDensityFamily(int metric)
 {

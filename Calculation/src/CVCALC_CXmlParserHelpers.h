@@ -19,6 +19,9 @@
 namespace CorvaneCalculator {
 namespace XmlParserHelpers {
 
+// The reader's code for an attribute that is present but not a value of its kind.
+const int kBadAttribute = CVCALC_CXmlParser::kErrorBadAttribute;
+
 inline const XMLCh* X(const std::u16string& text)
 {
     return reinterpret_cast<const XMLCh*>(text.c_str());

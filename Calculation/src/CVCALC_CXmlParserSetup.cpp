@@ -36,11 +36,9 @@ const char* const kSetupWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_St
 const char* const kSetupVector = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoSetupVector";
 const char* const kSetup = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoSetup";
 const char* const kSetupAttributes = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_GetSetupAttributes";
-const char* const kToneChannel =
+const char* const kToneSetupChannel =
     "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel";
 const char* const kGraySetup = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceSetup";
-
-const int kBadAttribute = CVCALC_CXmlParser::kErrorBadAttribute;
 
 bool HasAttributes(const xercesc::DOMElement* element)
 {
@@ -379,7 +377,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
     bool found = false;
     channelID = ChannelNameFromXml(GetAttributeText(element, kXML_name, found));
     if (!found)
-        return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+        return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
                                        "required attribute 'name' not available");
     EMetric metric = eMetricDotArea;
     std::string condition;
@@ -392,9 +390,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
 
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, const char* message,
                               double& value) {
-        const int r = ReadRealAttribute(kToneChannel, e, attribute, value);
+        const int r = ReadRealAttribute(kToneSetupChannel, e, attribute, value);
         if (r > 0)
-            return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError, message);
+            return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError, message);
         return r;
     };
 
@@ -404,19 +402,19 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
         if (name == kXML_toneMeasurementType) {
             const std::string metricText = GetAttributeText(child, kXML_name, found);
             if (!found)
-                return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+                return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
                                                "required attribute 'metric' not available");
             int index = -1;
             for (int i = 0; i < eMetricCount; ++i)
                 if (metricText == kToneMetricKeys[i])
                     index = i;
             if (index < 0)
-                return mErrorHandler->SetFormattedEvent(kToneChannel, -605, CErrorHandler::eError, "Invalid metric %s",
+                return mErrorHandler->SetFormattedEvent(kToneSetupChannel, -605, CErrorHandler::eError, "Invalid metric %s",
                                                         metricText.c_str());
             metric = static_cast<EMetric>(index);
             condition = GetAttributeText(child, kXML_measurementCondition, found);
             if (!found)
-                return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+                return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
                                                "required attribute 'measurementCondition' not available");
         } else if (name == kXML_refCurve) {
             if (HasAttributes(child)) {
@@ -424,12 +422,12 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                                                                       {kXML_transitionX, &settings.transitionX},
                                                                       {kXML_transitionY, &settings.transitionY}};
                 for (const auto& parameter : parameters)
-                    if (ReadRealAttribute(kToneChannel, child, parameter.first, *parameter.second) < 0)
+                    if (ReadRealAttribute(kToneSetupChannel, child, parameter.first, *parameter.second) < 0)
                         return EventNumber();
             }
             const xercesc::DOMElement* kind = GetFirstElementChild(child);
             if (!kind)
-                return mErrorHandler->SetEvent(kToneChannel, -519, CErrorHandler::eError, "No childe nodes");
+                return mErrorHandler->SetEvent(kToneSetupChannel, -519, CErrorHandler::eError, "No childe nodes");
             const std::string kindName = GetNodeName(kind);
             if (kindName == "_LINEAR_") {
                 targetType = CVCALC_CTargetCurve::eLinear;
@@ -452,10 +450,10 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                 targetType = CVCALC_CTargetCurve::eDGCFile;
                 targetName = GetAttributeText(kind, kXML_fileName, found);
                 if (!found)
-                    return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+                    return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
                                                    "required attribute 'filename' not available");
             } else {
-                return mErrorHandler->SetFormattedEvent(kToneChannel, -1, CErrorHandler::eError,
+                return mErrorHandler->SetFormattedEvent(kToneSetupChannel, -1, CErrorHandler::eError,
                                                         "Invalid node type in %s", kXML_refCurve);
             }
         } else if (name == kXML_screenInfo) {
@@ -463,10 +461,10 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                 const std::string screenName = GetAttributeText(child, kXML_screenName, found);
                 if (found)
                     screen.screenName = screenName;
-                if (ReadRealAttribute(kToneChannel, child, kXML_angle, screen.angle) < 0 ||
-                    ReadRealAttribute(kToneChannel, child, kXML_ruling, screen.ruling) < 0 ||
-                    ReadIntAttribute(kToneChannel, child, kXML_FMDotPixels, screen.FMDotPixels) < 0 ||
-                    ReadRealAttribute(kToneChannel, child, kXML_FMTransitionGrayLevel, screen.FMTransitionGrayLevel) <
+                if (ReadRealAttribute(kToneSetupChannel, child, kXML_angle, screen.angle) < 0 ||
+                    ReadRealAttribute(kToneSetupChannel, child, kXML_ruling, screen.ruling) < 0 ||
+                    ReadIntAttribute(kToneSetupChannel, child, kXML_FMDotPixels, screen.FMDotPixels) < 0 ||
+                    ReadRealAttribute(kToneSetupChannel, child, kXML_FMTransitionGrayLevel, screen.FMTransitionGrayLevel) <
                         0)
                     return EventNumber();
                 const std::string surface = GetAttributeText(child, kXML_usesSurfaceScreening, found);
@@ -482,7 +480,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
             for (const xercesc::DOMElement* patch = GetFirstElementChild(child); patch;
                  patch = GetNextElementSibling(patch)) {
                 if (GetNodeName(patch) != kXML_tonePatch)
-                    return mErrorHandler->SetFormattedEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+                    return mErrorHandler->SetFormattedEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
                                                             "No %s in patch", kXML_tonePatch);
                 double tone = 0.0, value = 0.0;
                 if (required(patch, kXML_targetDotArea,
@@ -497,16 +495,16 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
     }
 
     if (setup.InitToneSetupChannel(channelID, mInkList) < 0)
-        return AppendContext(kToneChannel, "Error in inoutSetup.InitToneSetupChannel()");
+        return AppendContext(kToneSetupChannel, "Error in inoutSetup.InitToneSetupChannel()");
     CVCALC_CToneSetupChannel_i* channel = setup.GetToneSetupChannel_i(channelID);
     if (!channel)
-        return mErrorHandler->SetFormattedEvent(kToneChannel, -609, CErrorHandler::eError,
+        return mErrorHandler->SetFormattedEvent(kToneSetupChannel, -609, CErrorHandler::eError,
                                                 "No tone channel %s in the setup", channelID.c_str());
     if (channel->InitPatches(metric, condition, paper, solid, eMeasurementTestChart, patches[0]) < 0)
-        return AppendContext(kToneChannel, "Error in theChannel.InitPatches(TESTCHART)");
+        return AppendContext(kToneSetupChannel, "Error in theChannel.InitPatches(TESTCHART)");
     const int r = channel->InitPatches(metric, condition, paper, solid, eMeasurementControlStrip, patches[1]);
     if (r < 0)
-        return AppendContext(kToneChannel, "Error in theChannel.InitPatches(CONTROLSTRIP)");
+        return AppendContext(kToneSetupChannel, "Error in theChannel.InitPatches(CONTROLSTRIP)");
     return r;
 }
 

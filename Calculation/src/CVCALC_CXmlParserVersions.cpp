@@ -32,12 +32,10 @@ namespace {
 const char* const kMeasVector = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeasVector";
 const char* const kMeas = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeas";
 const char* const kMeasAttributes = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_GetMeasAttributes";
-const char* const kToneChannel = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel";
+const char* const kToneMeasurementChannel = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel";
 const char* const kGrayBalance = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceMeasurement";
 const char* const kInkSolids = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoInkSolidsMeasurement";
 const char* const kMeasWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML";
-
-const int kBadAttribute = CVCALC_CXmlParser::kErrorBadAttribute;
 
 CVCALC_CColorSample LabOnly(const CVCALC_CLab& lab)
 {
@@ -325,16 +323,16 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
     bool found = false;
     const std::string channelID = ChannelNameFromXml(GetAttributeText(element, kXML_name, found));
     if (!found)
-        return mErrorHandler->SetEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+        return mErrorHandler->SetEvent(kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
                                        "required attribute 'name' not available");
     double paper = -1.0, solid = -1.0, maximum = -1.0, maximumTone = -1.0;
     std::vector<SarnithPoint> patches;
     const EMeasurementType type = measurement.GetMeasurementType();
 
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, double& value) {
-        const int r = ReadRealAttribute(kToneChannel, e, attribute, value);
+        const int r = ReadRealAttribute(kToneMeasurementChannel, e, attribute, value);
         if (r > 0)
-            return mErrorHandler->SetFormattedEvent(kToneChannel, kBadAttribute, CErrorHandler::eError,
+            return mErrorHandler->SetFormattedEvent(kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
                                                     "required attribute '%s' not available", attribute);
         return r;
     };
@@ -345,8 +343,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
         if (name == kXML_measuredPaperSolid) {
             double p = -1.0, s = -1.0, m = -1.0, t = -1.0;
             if (required(child, kXML_paper, p) < 0 || required(child, kXML_solid, s) < 0 ||
-                ReadRealAttribute(kToneChannel, child, kXML_maxvalue, m) < 0 ||
-                ReadRealAttribute(kToneChannel, child, kXML_maxtone, t) < 0)
+                ReadRealAttribute(kToneMeasurementChannel, child, kXML_maxvalue, m) < 0 ||
+                ReadRealAttribute(kToneMeasurementChannel, child, kXML_maxtone, t) < 0)
                 return EventNumber();
             paper = p;
             solid = s;
@@ -356,7 +354,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
             const bool testChart = name == kXML_tonePatch_testChartMeasurement;
             if (testChart != (type == eMeasurementTestChart))
                 return mErrorHandler->SetFormattedEvent(
-                    kToneChannel, -705, CErrorHandler::eError,
+                    kToneMeasurementChannel, -705, CErrorHandler::eError,
                     "Measurement type node (%s) does not correspond with measurement attribute", name.c_str());
             double tone = 0.0, value = 0.0;
             if (required(child, kXML_targetDotArea, tone) < 0 ||
@@ -366,9 +364,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
         }
     }
     if (measurement.SetToneMeasuredPaperAndSolidValue(channelID, paper, solid, maximum, maximumTone) < 0)
-        return AppendContext(kToneChannel, "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()");
+        return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()");
     if (measurement.SetToneMeasuredValues(channelID, patches) < 0)
-        return AppendContext(kToneChannel, "Error in inoutMeasurement.SetToneMeasuredValues()");
+        return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredValues()");
     return EventNumber();
 }
 

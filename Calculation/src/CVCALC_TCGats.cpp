@@ -333,10 +333,15 @@ int CVCALC_TCGats::GetRowsCols(int& rows, int& cols) const
     } else if (k > 0) {
         // Each page of a chart holds rows times columns samples: the columns grow only when all
         // pages together cannot hold n (a three-page chart kept its pages' layout).
+        // A product past the range of long long holds any n.
         const long long pages = std::max<long long>(1, GetNrOfPages());
-        const __int128 capacity = static_cast<__int128>(r) * k * pages;
-        if (capacity < n) {
-            const long long perColumn = static_cast<long long>(std::min<__int128>(static_cast<__int128>(r) * pages, n));
+        long long capacity = 0;
+        const bool holdsAll = __builtin_mul_overflow(r, k, &capacity) ||
+                              __builtin_mul_overflow(capacity, pages, &capacity) || capacity >= n;
+        if (!holdsAll) {
+            long long perColumn = 0; // what one column holds over all pages, at most n
+            if (__builtin_mul_overflow(r, pages, &perColumn) || perColumn > n)
+                perColumn = n;
             k = (n + perColumn - 1) / perColumn; // the first column count for which all pages hold n
         }
     } else {

@@ -392,10 +392,12 @@ int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*
     const char* layout = nullptr;
     int byPosition = 1;
     int mapInks = 0;
-    if (nameHas(mCgatsFileName, {"Omyk", "Rmyk", "cGyk", "cmBk", "cmVk"})) {
+    // The chart kind is in the file's own name; the folders above it say nothing of it.
+    const std::string ownName = std::filesystem::path(mCgatsFileName).filename().string();
+    if (nameHas(ownName, {"Omyk", "Rmyk", "cGyk", "cmBk", "cmVk"})) {
         layout = bySize;
         mapInks = 1;
-    } else if (nameHas(mCgatsFileName, {"OGB", "RGB", "OGV", "RGV"})) {
+    } else if (nameHas(ownName, {"OGB", "RGB", "OGV", "RGV"})) {
         layout = "SolvaneChart_OGB";
         byPosition = 0;
         mapInks = 1;

@@ -5,13 +5,15 @@
 
 #include <Brimtal/CErrorHandler.h>
 
+#include "MetricValues.h"
+
 namespace CorvaneCalculator {
 
 namespace {
 
 const char* const kDotGainFunction = "CorvaneCalculator::CMSWrapper::CreateDotGainCurve";
 
-bool isKnown(double value)
+bool isKnownFinite(double value)
 {
     return value > -1.0 && std::isfinite(value);
 }
@@ -19,11 +21,6 @@ bool isKnown(double value)
 bool isDensityMetric(EMetric metric)
 {
     return metric == eMetricDensity || metric == eMetricDotArea;
-}
-
-bool isAbsoluteMetric(EMetric metric)
-{
-    return metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV;
 }
 
 double sampleValue(EMetric metric, int channel, const CVCALC_CColorSample& sample)
@@ -48,7 +45,7 @@ double finiteOrUnknown(double value)
 // The relative value of v against the maximum M above the paper P.
 double relativeToMaximum(EMetric metric, double v, double P, double M)
 {
-    if (!isKnown(v))
+    if (!isKnownFinite(v))
         return -1.0;
     if (metric == eMetricDotArea) {
         if (!(M > P))
@@ -91,7 +88,7 @@ int CMSWrapper::CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSa
         if (!(tint > 0.0 && tint < 1.0))
             continue;
         const double v = sampleValue(metric, channel, sample);
-        if (isKnown(v) && v > M) {
+        if (isKnownFinite(v) && v > M) {
             M = v;
             maxTint = tint;
         }
@@ -109,7 +106,7 @@ int CMSWrapper::CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSa
         double y = -1.0;
         if (isAbsoluteMetric(metric)) {
             // An unknown value stays unknown instead of becoming a distance from the paper.
-            y = isKnown(v) && isKnown(P) ? v - P : -1.0;
+            y = isKnownFinite(v) && isKnownFinite(P) ? v - P : -1.0;
         } else if (maximumBelowSolid) {
             y = relativeToMaximum(metric, v, P, M);
         } else if (metric == eMetricDotArea) {
@@ -123,7 +120,7 @@ int CMSWrapper::CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSa
     }
     double last = 1.0;
     if (isAbsoluteMetric(metric))
-        last = isKnown(S) && isKnown(P) ? S - P : -1.0;
+        last = isKnownFinite(S) && isKnownFinite(P) ? S - P : -1.0;
     else if (maximumBelowSolid)
         last = relativeToMaximum(metric, S, P, M);
     points.emplace_back(1.0, last, 0.0);

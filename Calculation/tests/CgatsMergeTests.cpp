@@ -547,6 +547,31 @@ TEST_F(BrimtalCgatsMapped, OgbOntoTheSolvaneChartByIdentifier)
     expectRoundTrip(*merged, dir.path());
 }
 
+TEST_F(BrimtalCgatsMapped, OnlyTheFilesOwnNameChoosesTheMapping)
+{
+    // Folder names (a temporary folder's random letters, a customer's "RGB proofs") must not
+    // turn a plain chart into an extended-gamut one.
+    TestSupport::TempDir dir;
+    std::vector<int> ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.push_back(i);
+    for (const char* folder : {"RGB proofs", "x_cmVk", "OGV"}) {
+        const std::filesystem::path inside = dir.path() / folder;
+        std::filesystem::create_directories(inside);
+        const std::string path = writeChart(inside, "press.it8", measuredText(ids));
+        CErrorHandler handler;
+        const CVCALC_TCGats measured(path.c_str(), &handler);
+        CVCALC_TCGats* out = nullptr;
+        ASSERT_EQ(measured.CreateCMYKMappedCgats({}, &out), 0) << folder << ": " << handler.GetEventString();
+        ASSERT_NE(out, nullptr) << folder;
+        std::unique_ptr<CVCALC_TCGats> merged(out);
+        // The plain P2P25 layout by position, with the chart's four inks.
+        EXPECT_EQ(merged->getInfoTags().targetType, "P2P25") << folder;
+        EXPECT_EQ(merged->getNrInkChannels(), 4) << folder;
+        EXPECT_DOUBLE_EQ(labL(*merged, 299), 300.0) << folder;
+    }
+}
+
 TEST_F(BrimtalCgatsMapped, LayoutChoiceAndFailures)
 {
     TestSupport::TempDir dir;

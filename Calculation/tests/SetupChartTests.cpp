@@ -63,8 +63,9 @@ protected:
             channel.InitDefaultPatches(3, 3);
             channel.SetPaperAndSolidValues(0.0, 1.5);
         }
-        if (gray)
+        if (gray) {
             ASSERT_EQ(setup.GetGraySetup_i().InitGraySetupToGracolDefaults(nullptr, 2, 3), 0);
+        }
         ASSERT_EQ(setup.SetTargetProfileName(""), 0);
     }
     // A CMYK layout of the given patches (percent) with sample identifiers 1..n.
@@ -215,8 +216,9 @@ TEST_F(BrimtalSetupCharts, DesiredValuesByFlags)
         setup.GetTargetProfile().GetSample(CVCALC_CColorComposition(std::vector<double>{0.5, 0, 0, 0}), profileSample);
         CVCALC_CColorSample half;
         desired->getSample(1, half);
-        if (c.flags == 1)
+        if (c.flags == 1) {
             EXPECT_EQ(half.getLab(), profileSample.getLab());
+        }
         // A predefined ink set of inks mapped by identity: no ink names.
         EXPECT_EQ(desired->GetInkSetNumber(), 0);
         EXPECT_FALSE(desired->ContainsCustomProcessColorDescriptions());
@@ -292,8 +294,9 @@ TEST_F(BrimtalSetupCharts, DesiredValuesKeepTheLayoutsSampleNames)
         }
         for (int i = 0; i < 3; ++i) {
             EXPECT_STREQ(it8.dataRowCol(i, ids), std::to_string(i + 1).c_str()) << i;
-            if (!c.names.empty())
+            if (!c.names.empty()) {
                 EXPECT_EQ(std::string(it8.dataRowCol(i, names)), c.names[static_cast<std::size_t>(i)]) << i;
+            }
         }
         handler.ClearEvent();
     }

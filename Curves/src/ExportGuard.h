@@ -12,6 +12,12 @@
 
 namespace Sarnith {
 
+// A C string argument of an export as a string; null is the empty string.
+inline std::string ExportText(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
 // Logging here must not throw either (a string that cannot be built, a throwing client callback).
 inline void LogAtBoundary(const std::string& text) noexcept
 {

@@ -22,16 +22,11 @@ using Sarnith::Sarnith_TResourceMgr;
 
 namespace {
 
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
-
 // The ink name serves as the general ink name too.
 Sarnith_TContext MakeContext(const char* ink, const char* inkBook, const char* dot, double lpi, double angle,
                              int graphicDataType)
 {
-    return Sarnith_TContext(Text(ink), Text(inkBook), Text(dot), lpi, angle, graphicDataType, Text(ink));
+    return Sarnith_TContext(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot), lpi, angle, graphicDataType, Sarnith::ExportText(ink));
 }
 
 void Clear(Sarnith_TResourceMgr* lib)
@@ -77,7 +72,7 @@ Sarnith_TResource* SarnithResourceOpenOld(Sarnith_TResourceMgr* lib, const char*
 {
     return Guarded(
         "SarnithResourceOpenOld", lib, static_cast<Sarnith_TResource*>(nullptr), [&]() -> Sarnith_TResource* {
-            std::string text = Text(name);
+            std::string text = Sarnith::ExportText(name);
             if (!lib) {
                 LogError("Could not initialize curve resource \"" + text + "\"");
                 LogError("Curve library was not properly initialized");
@@ -119,7 +114,7 @@ Sarnith_TResource* SarnithResourceOpen(Sarnith_TResourceMgr* lib, const char* na
                        std::unique_ptr<Sarnith_TResource> resource(SarnithResourceOpenOld(lib, name, flag));
                        // Kinds without an upgrade (identity, combiner) open as they are.
                        if (resource && HasUpgrade(*resource) && resource->Upgrade() < 0) {
-                           LogError("Could not Upgrade curve resource \"" + Text(name) + "\"");
+                           LogError("Could not Upgrade curve resource \"" + Sarnith::ExportText(name) + "\"");
                            return nullptr;
                        }
                        return resource.release();
@@ -354,7 +349,7 @@ int SarnithResourceSaveAs(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, con
             LogError("Could not save: resourceHandle was not properly initialized ");
             return -1;
         }
-        return res->SaveAs(Text(name));
+        return res->SaveAs(Sarnith::ExportText(name));
     });
 }
 

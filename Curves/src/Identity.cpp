@@ -40,7 +40,7 @@ TCurve* CopyIdentity(const TCurve& source)
     return new (std::nothrow) Sarnith_TIdentity(static_cast<const Sarnith_TIdentity&>(source));
 }
 
-const CurveKindRegistrar registrar(SARNITH_TYPE_IDENTITY, &ReadIdentity, &CopyIdentity);
+const CurveKindRegistrar identityKind(SARNITH_TYPE_IDENTITY, &ReadIdentity, &CopyIdentity);
 
 } // namespace
 

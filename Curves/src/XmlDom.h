@@ -34,6 +34,12 @@ bool HasAttribute(const xercesc::DOMElement* element, const char* name);
 std::string GetElementText(const xercesc::DOMNode* node);
 
 // The same helpers under the names the curve file readers use.
+// An element's tag name; empty for none.
+inline std::string TagName(const xercesc::DOMElement* element)
+{
+    return element ? FromXMLText(element->getTagName()) : std::string();
+}
+
 inline xercesc::DOMElement* FindElement(const xercesc::DOMElement* element, const char* tagName)
 {
     return GetElementByTagName(element, tagName);

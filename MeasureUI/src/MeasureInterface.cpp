@@ -23,13 +23,13 @@ namespace Measure {
 namespace {
 
 // What the operator decided while the loop waits.
-enum class Decision { None, Resume, Cancel };
+enum class MeasuringDecision { None, Resume, Cancel };
 
 constexpr int kNoMove = -1;
 
 void silentDisplayCallback(const char*, int) {}
 
-std::string errorText(int* number)
+std::string meterErrorAndNumber(int* number)
 {
     int n = 0;
     std::string text = TCMS_MeterGetError(&n);
@@ -52,7 +52,7 @@ struct MeasureInterface::State {
     unsigned int page = 0;
     std::mutex mutex;
     std::condition_variable wake;
-    Decision decision = Decision::None;
+    MeasuringDecision decision = MeasuringDecision::None;
     std::atomic<int> pendingMove{kNoMove};
     boost::thread thread;
     std::shared_ptr<Model> model;
@@ -127,7 +127,7 @@ void MeasureInterface::start()
             std::lock_guard<std::mutex> lock(s.mutex);
             s.running = true;
             s.paused = false;
-            s.decision = Decision::Resume;
+            s.decision = MeasuringDecision::Resume;
         }
         s.wake.notify_all();
         TCMS_MIFContinue(s.sequencer);
@@ -152,7 +152,7 @@ void MeasureInterface::cancel()
         std::lock_guard<std::mutex> lock(s.mutex);
         s.running = false;
         s.paused = false;
-        s.decision = Decision::Cancel;
+        s.decision = MeasuringDecision::Cancel;
     }
     s.wake.notify_all();
     TCMS_MIFCancel(s.sequencer);
@@ -257,9 +257,9 @@ void MeasureInterface::run()
         endPatchSwitch();
         if (!s.running && !s.paused)
             return;
-        s.decision = Decision::None;
+        s.decision = MeasuringDecision::None;
         end(MessagePaused, text);
-        s.wake.wait(lock, [&s] { return s.decision != Decision::None; });
+        s.wake.wait(lock, [&s] { return s.decision != MeasuringDecision::None; });
     };
 
     emit threadSignalMeasureStart();
@@ -287,7 +287,7 @@ void MeasureInterface::run()
         if (r == TMeasureInterFace::kMoveCalibrationFailed || r == TMeasureInterFace::kMoveFailed) {
             // An instrument without an error of its own still has a text ("No error").
             int number = 0;
-            const std::string text = errorText(&number);
+            const std::string text = meterErrorAndNumber(&number);
             return end(MessageError, number == 0 || text.empty() ? std::string("Positioning error.") : text);
         }
         if (r < 0)
@@ -317,7 +317,7 @@ void MeasureInterface::run()
                 return end(MessageCanceled, std::string());
             }
             int number = 0;
-            const std::string instrumentText = errorText(&number);
+            const std::string instrumentText = meterErrorAndNumber(&number);
             if (!s.paused && !patchSwitch && table && number == 134) {
                 TCMS_MIFMeterSetMeasurementMode(mif, Ostrivo::MIFMeasurementModePatch);
                 notice(MessageInformation, "Error measuring row, switching to patch mode");

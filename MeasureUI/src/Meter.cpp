@@ -18,7 +18,7 @@ namespace Measure {
 namespace {
 
 // What the operator decided while a manual calibration waits.
-enum class Decision { None, Continue, Cancel };
+enum class CalibrationDecision { None, Continue, Cancel };
 
 struct MeterState {
     Meter* instance = nullptr;
@@ -26,7 +26,7 @@ struct MeterState {
     bool threadSignalsConnected = false;
     std::mutex calibrationMutex;
     std::condition_variable calibrationWake;
-    Decision decision = Decision::None;
+    CalibrationDecision decision = CalibrationDecision::None;
     boost::thread connectionJob;
     boost::thread calibrationJob;
     boost::thread listeningJob;
@@ -62,7 +62,7 @@ void joinIfRunning(boost::thread& job)
         job.join();
 }
 
-std::string errorText()
+std::string meterErrorText()
 {
     int number = 0;
     return TCMS_MeterGetError(&number);
@@ -151,7 +151,7 @@ MeterType Meter::meterType() const { return meterType(meterName()); }
 std::string Meter::meterName() const { return text(TCMS_MeterGetName()); }
 MeterClass Meter::meterClass() const { return TCMS_MeterGetClass(); }
 std::string Meter::geometryName() const { return TCMS_MeterGetCurrGeometryName(); }
-std::string Meter::meterError() const { return errorText(); }
+std::string Meter::meterError() const { return meterErrorText(); }
 bool Meter::getRequiresDualMeasurement() const { return TCMS_MeterGetRequiresDualMeasurement(); }
 bool Meter::getCanReadSinglePatch() const { return TCMS_MeterCanReadSinglePatch(); }
 
@@ -219,7 +219,7 @@ void Meter::calibrate(bool withPaper)
     {
         // Cleared before the job starts, so a cancel that comes before its wait is kept.
         std::lock_guard<std::mutex> lock(s.calibrationMutex);
-        s.decision = Decision::None;
+        s.decision = CalibrationDecision::None;
     }
     s.calibrationReported = false;
     s.calibrationJob = boost::thread([this, withPaper] { doCalibrate(withPaper); });
@@ -236,7 +236,7 @@ void Meter::continueCalibration()
     MeterState& s = meterState();
     {
         std::lock_guard<std::mutex> lock(s.calibrationMutex);
-        s.decision = Decision::Continue;
+        s.decision = CalibrationDecision::Continue;
     }
     s.calibrationWake.notify_all();
 }
@@ -246,7 +246,7 @@ void Meter::cancelCalibration()
     MeterState& s = meterState();
     {
         std::lock_guard<std::mutex> lock(s.calibrationMutex);
-        s.decision = Decision::Cancel;
+        s.decision = CalibrationDecision::Cancel;
     }
     s.calibrationWake.notify_all();
     TCMS_MeterCancelMeasurement();
@@ -349,7 +349,7 @@ void Meter::doConnect()
     if (!connected()) {
         result = TCMS_MeterDetect();
         if (result < 0)
-            error = errorText();
+            error = meterErrorText();
     }
     meterState().connectionReported = true;
     emit threadSignalConnectionComplete(result >= 0, error);
@@ -369,7 +369,7 @@ void Meter::doCalibrate(bool withPaper)
     if (TCMS_MeterCanDoAutomaticCalibration()) {
         result = TCMS_MeterCalibrate();
         if (result != 0)
-            error = errorText();
+            error = meterErrorText();
         complete(result == 0, error);
         return;
     }
@@ -377,8 +377,8 @@ void Meter::doCalibrate(bool withPaper)
         // Only a decision ends the wait: a spurious wake-up neither continues nor cancels.
         std::unique_lock<std::mutex> lock(s.calibrationMutex);
         emit threadSignalCalibrationWaiting(error);
-        s.calibrationWake.wait(lock, [&s] { return s.decision != Decision::None; });
-        if (s.decision == Decision::Cancel) {
+        s.calibrationWake.wait(lock, [&s] { return s.decision != CalibrationDecision::None; });
+        if (s.decision == CalibrationDecision::Cancel) {
             lock.unlock();
             complete(false, "Calibration canceled.");
             return;
@@ -387,14 +387,14 @@ void Meter::doCalibrate(bool withPaper)
     result = TCMS_MeterCalibrate();
     if (result != 0) {
         // A failed calibration is reported at once; the paper step needs a calibrated instrument.
-        complete(false, errorText());
+        complete(false, meterErrorText());
         return;
     }
     if (TCMS_MeterNeedsPaperCalibration() && withPaper) {
         emit threadSignalPaperCalibrationWaiting();
         result = TCMS_MeterCalibratePaper();
         if (result != 0)
-            error = errorText();
+            error = meterErrorText();
     }
     complete(result == 0, error);
 }
@@ -414,7 +414,7 @@ void Meter::doListenForMeasurement()
         if (m)
             measurement.setMeasurement(m, std::string());
         else
-            error = errorText();
+            error = meterErrorText();
         emit threadSignalMeasurement(measurement, error);
         boost::this_thread::restore_interruption enabled(disabled);
         try {

@@ -7,12 +7,11 @@
 #include <Colvarin/Paths.h>
 #include <Rodaven/Rodaven.h>
 
+#include "FileNameRules.h"
 #include "LayoutState.h"
 
 namespace {
 
-// The characters a preset name may not carry into a file name.
-const char* const kForbidden = "$% ./\\*[]@?:|#<>\";";
 const char* const kPresetFolder = "reference\\presets";
 constexpr std::size_t kPathSize = 4096;
 
@@ -40,7 +39,7 @@ int OpenPreset(const std::string& name, int* status, PresetFile* file)
         return -1;
     char path[kPathSize] = {};
     if (TCMS_SearchFile(library, path, kPathSize, kPresetFolder, name.c_str(), "txt", false,
-                        kForbidden) != 0)
+                        Ostrivo::kFileNameForbidden) != 0)
         return -1;
     file->db = rdb_open_push(path, status);
     return file->db ? 0 : -1;
@@ -75,9 +74,9 @@ void ListFolder(const TCMSLibraryPtr& library, const char* mode, std::vector<std
     char folder[kPathSize] = {};
     char pattern[kPathSize] = {};
     if (TCMS_GetPath(library, folder, kPathSize, kPresetFolder, "", "", mode, false,
-                     kForbidden) != 0 ||
+                     Ostrivo::kFileNameForbidden) != 0 ||
         TCMS_GetPath(library, pattern, kPathSize, kPresetFolder, "*", "txt", mode, false,
-                     kForbidden) != 0)
+                     Ostrivo::kFileNameForbidden) != 0)
         return;
     cdl_search* search = fsinit(0, pattern, "");
     if (!search)

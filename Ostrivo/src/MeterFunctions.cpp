@@ -17,6 +17,7 @@
 #include <Rebbelon/Rebbelon.h>
 
 #include "CurrentMeter.h"
+#include "FileNameRules.h"
 #include "LayoutState.h"
 
 using namespace Ostrivo;
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kSource = "Ostrivo/Private/Source/tcms_spectrophotometer";
 constexpr int kBufferSize = 256;
-constexpr const char* kForbidden = "$% ./\\*[]@?:|#<>\";";
 using Meter = std::shared_ptr<TSpectrophotometer>;
 
 std::mutex gLock;        // guards the pointer and the preferences, held only to copy them
@@ -353,7 +353,7 @@ std::vector<std::string> TCMS_GetListOfMeters()
     std::vector<std::string> names;
     char path[200];
     if (TCMS_SearchFile(LayoutStateLibrary(), path, sizeof path, "cmn", "spectros", "res", false,
-                        kForbidden) != 0)
+                        Ostrivo::kFileNameForbidden) != 0)
         return names;
     TCacheFile* file = TCMS_CacheFileNew(path, 0);
     if (!file)
@@ -386,7 +386,7 @@ Meter SettingsTopic(std::string& topic)
 bool SettingsPath(char (&path)[500], bool create)
 {
     return TCMS_GetPath(LayoutStateLibrary(), path, sizeof path, "cmn", "spectrophotometer", "res", "w", create,
-                        kForbidden) == 0;
+                        Ostrivo::kFileNameForbidden) == 0;
 }
 
 bool IsDefault(const char* which) { return which && strcasecmp(which, "default") == 0; }

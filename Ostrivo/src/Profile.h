@@ -83,7 +83,7 @@ private:
     bool current() const { return inGrid() || (hasExtras() && extraIndex < extraCount); }
 
     SFM_PROC_ID record{};
-    fdbtyp* descriptor = nullptr;
+    sfm_file* descriptor = nullptr;
     int steps[4] = {1, 1, 1, 1};
     int nInks = 0;
     int gridCount = 0;

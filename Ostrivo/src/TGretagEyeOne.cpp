@@ -15,7 +15,7 @@ using namespace Ostrivo;
 namespace {
 
 constexpr const char* kSdkName = "i1Pro.dll";
-constexpr const char* kTableSdkName = "i1iO.dll";
+constexpr const char* kEyeOneTableSdkName = "i1iO.dll";
 constexpr const char* kRowPrompt = "Put the meter on the highlighted row and hold the button to measure.";
 constexpr int kPatchCapacity = 33;
 // The most samples one measurement may report; larger counts are a faulty answer.
@@ -121,7 +121,7 @@ bool TGretagEyeOne::IsPresent(bool onTable)
         dbg("Problem loading i1Pro.dll");
         return false;
     }
-    if (!table.Open(SdkFileName(kTableSdkName).c_str())) {
+    if (!table.Open(SdkFileName(kEyeOneTableSdkName).c_str())) {
         dbg("Problem loading i1iO.dll");
         return false;
     }
@@ -139,7 +139,7 @@ bool TGretagEyeOne::IsPresent(bool onTable)
         missing = "I1_SetGlobalOption";
     else if (!table.Resolve(registerTable, "I1_RegisterTableExtensions")) {
         missing = "I1_RegisterTableExtensions";
-        library = kTableSdkName;
+        library = kEyeOneTableSdkName;
     }
     if (missing) {
         dbg("Problem getting address of function %s in %s", missing, library);

@@ -16,7 +16,7 @@ using namespace Ostrivo;
 
 namespace {
 
-constexpr const char* kTableSdkName = "i1IO.dll";
+constexpr const char* kIoTableSdkName = "i1IO.dll";
 constexpr const char* kLogName = "gretagio.log";
 constexpr int kTraceSize = 1024;
 constexpr double kMinX = -170.0, kMaxX = 170.0, kMinY = 100.0, kMaxY = 357.0;
@@ -119,7 +119,7 @@ int TGretagIO::LoadSdk()
     const int result = TGretagEyeOne::LoadSdk();
     if (result != 0)
         return result;
-    if (!m_tableModule.Open(SdkFileName(kTableSdkName).c_str()))
+    if (!m_tableModule.Open(SdkFileName(kIoTableSdkName).c_str()))
         return SetError(98, "Problem loading i1iO.dll");
     struct Entry {
         const char* name;

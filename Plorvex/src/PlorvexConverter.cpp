@@ -317,7 +317,8 @@ void PlorvexConverter::Impl::writeSeparation(RasterOutput::CIP3Painter& painter,
     own.yResolution = separation.resolution();
     painter.SetFormat(own);
     painter.BeginSeparation();
-    std::vector<unsigned char> buffer(separation.width());
+    // An image without lines needs no line buffer, however wide it says it is.
+    std::vector<unsigned char> buffer(separation.lines() > 0 ? separation.width() : 0);
     RasterOutput::ScanLineRef line;
     line.SetFormat(1, 1, 8, static_cast<std::int32_t>(separation.width()));
     line.Reset(static_cast<std::uint32_t>(buffer.size()), 0);

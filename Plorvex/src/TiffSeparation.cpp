@@ -131,6 +131,9 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
         ThrowCIP3("Problems reading TIFF input header", line);
     const double inches = static_cast<double>(widthThousandths) / static_cast<double>(resolutionThousandths);
     m_resolution = m_width / inches;
+    // Strips that cannot hold the lines the size declares make a corrupt file: refused here,
+    // before a line buffer of the declared width is made or any line is read.
+    check(TIFFRD_check_ct_data(m_reader.get()), "TIFF input data shorter than its image size", line);
 }
 
 void TiffSeparation::check(int result, const char* message, int line)

@@ -11,7 +11,8 @@ namespace Plorvex {
 
 class TiffSeparation {
 public:
-    // Opens the file and reads its contone header; throws XJ_ECIP3Exception on failure.
+    // Opens the file, reads its contone header and checks that its strips hold the lines the
+    // header declares; throws XJ_ECIP3Exception on failure.
     explicit TiffSeparation(const std::string& utf8Path, int line);
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -330,6 +331,84 @@ TEST_F(Converter, FailedRunsKeepTheOldTarget)
         EXPECT_EQ(messageOf([&] { create(); }), c.message) << c.name;
         EXPECT_EQ(ppf(), "old") << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << c.name;
+    }
+}
+
+namespace {
+
+// An 8-bit gray TIFF in one strip: the image's own pixels coded by libtiff, or, when raw is
+// given, those bytes as the whole strip whatever size the image declares.
+void writeOneStrip(const std::filesystem::path& path, const GrayImage& image, std::uint16_t compression,
+                   const std::string* raw = nullptr)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    if (raw) {
+        EXPECT_EQ(TIFFWriteRawStrip(t, 0, const_cast<char*>(raw->data()), static_cast<tmsize_t>(raw->size())),
+                  static_cast<tmsize_t>(raw->size()));
+    } else {
+        std::vector<unsigned char> pixels = image.pixels;
+        EXPECT_GE(TIFFWriteEncodedStrip(t, 0, pixels.data(), static_cast<tmsize_t>(pixels.size())), 0);
+    }
+    TIFFClose(t);
+}
+
+} // namespace
+
+TEST_F(Converter, SeparationsWithoutTheDataTheirSizeDeclaresAreRefusedAtOnce)
+{
+    GrayImage huge;
+    struct Case {
+        std::string name;
+        int width, height;
+        std::uint16_t compression;
+        std::string strip;
+    };
+    // Each strip holds a handful of bytes; its image declares hundreds of megabytes.
+    const Case cases[] = {
+        {"uncompressed, wide", 0x30000000, 1, COMPRESSION_NONE, std::string(60, 'x')},
+        {"uncompressed, long", 64, 4000000, COMPRESSION_NONE, std::string(64, 'x')},
+        {"PackBits", 30000, 30000, COMPRESSION_PACKBITS, std::string("\x81\x00", 2)},
+        {"LZW", 30000, 30000, COMPRESSION_LZW, std::string("\x80\x00\x00\x40\x10", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        huge.width = c.width;
+        huge.height = c.height;
+        const std::string corrupt = (dir / "corrupt.tif").string();
+        writeOneStrip(corrupt, huge, c.compression, &c.strip);
+        ASSERT_LT(std::filesystem::file_size(corrupt), 1000u);
+        TestSupport::writeFile(target, "old");
+        renew();
+        converter().AddSheet(texts({"Black"}), urls({corrupt}), {}, {});
+        converter().SetRequiredParameters(0, required("J", ""));
+        // Refused before any line is read or any line buffer made: no time or memory grows
+        // with the declared size (zero-filling the PackBits one took tens of seconds).
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(messageOf([&] { create(); }), "Problem converting TIFF files to CIP3");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        // Compared as a truth value: a file converted from the declared size would be huge.
+        EXPECT_TRUE(ppf() == "old") << "the target was replaced";
+
+        // The same kind of file holding the data its size declares converts.
+        const std::string valid = (dir / "valid.tif").string();
+        writeOneStrip(valid, PlorvexTest::patternImage(64, 48, 9), c.compression);
+        renew();
+        converter().AddSheet(texts({"Black"}), urls({valid}), {}, {});
+        converter().SetRequiredParameters(0, required("J", ""));
+        create();
+        EXPECT_EQ(PlorvexTest::checkPpf(target, {valid}), "");
     }
 }
 

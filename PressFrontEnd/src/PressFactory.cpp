@@ -211,8 +211,13 @@ template <typename... Args>
 Press* PressFactory::Synced(const std::string& pressId, const char* message, Args... args)
 {
     if (Synchronize() != 0) {
-        if (message)
+        // A message without arguments is printed as it is, never read as a format.
+        if constexpr (sizeof...(Args) == 0) {
+            if (message)
+                ErrorLine(m_sessionKey, kFactoryCategory, "%s", message);
+        } else if (message) {
             ErrorLine(m_sessionKey, kFactoryCategory, message, args...);
+        }
         return nullptr;
     }
     return FindPress(pressId);

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             volatile unsigned sum = 0;
             const size_t bytes = static_cast<size_t>(count) * (transparency ? static_cast<size_t>(std::max(inks, 1)) : 4);
             for (size_t i = 0; i < bytes; ++i)
-                sum += colours[i];
+                sum += colours[i]; // every byte of the table is read (the sanitizers check each)
+            (void)sum;
         }
     }
     TIFFRD_end(reader);

@@ -1,5 +1,5 @@
-// Arbitrary bytes as a TIFF file through opening, the contone header, every line and raw tag
-// access: no crash, no overrun, no unbounded allocation.
+// Arbitrary bytes as a TIFF file through opening, the contone header, the strip data check,
+// every line and raw tag access: no crash, no overrun, no unbounded allocation.
 #include "MemoryFile.h"
 
 #include <Rastovin/TiffRead.h>
@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t width = header.bytes[36] | (header.bytes[37] << 8) | (header.bytes[38] << 16)
                            | (static_cast<uint32_t>(header.bytes[39]) << 24);
     constexpr int kChannels = 64;
+    // Inputs of odd length have their strips checked before the lines (a refusal stops them);
+    // even ones reach the lines unchecked.
+    if (size % 2)
+        TIFFRD_check_ct_data(reader);
     if (width > 0 && width <= 1 << 14) {
         std::vector<unsigned char> line(static_cast<size_t>(width) * kChannels);
         unsigned char* planes[kChannels];

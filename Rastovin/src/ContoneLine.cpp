@@ -6,6 +6,7 @@
 #include "TiffColour.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 using namespace Reader;
@@ -14,16 +15,25 @@ namespace {
 
 enum : uint32_t { kPixelInterleaved = 1, kPlanes = 2, kLineInterleaved = 32768 };
 
-bool startContone(TIFFRD_Reader& r)
+// The rows of a strip; a missing or zero RowsPerStrip makes the image one strip.
+uint32_t rowsPerStrip(const TIFFRD_Reader& r)
 {
-    rgbCheck(r);
-    cmykCheck(r);
-    if (r.inverted)
-        std::swap(r.dotLow, r.dotHigh);
-    rebuildSampleTable(r);
-    if (r.rowsPerStrip < 1)
-        r.rowsPerStrip = r.imageLength > 0 ? r.imageLength : 1;
+    if (r.rowsPerStrip >= 1)
+        return r.rowsPerStrip;
+    return r.imageLength > 0 ? r.imageLength : 1;
+}
 
+// How a contone line lies in the file: its layout, padding, length and sample steps.
+struct LineLayout {
+    uint32_t layout = kPixelInterleaved;
+    uint32_t pad = 0;
+    uint64_t length = 0, sampleStep = 1, channelStep = 1;
+};
+
+// The line layout of the image; false (reported) for a planar configuration or raster padding
+// the reader does not take.
+bool lineLayout(TIFFRD_Reader& r, LineLayout& line)
+{
     const uint64_t width = r.imageWidth;
     const uint64_t spp = r.samplesPerPixel;
     uint32_t layout = r.planar;
@@ -39,20 +49,72 @@ bool startContone(TIFFRD_Reader& r)
     }
     const uint64_t unit = 1ull << r.rasterPadding;
     const uint64_t padded = layout == kPixelInterleaved ? width * spp : width;
-    r.pad = static_cast<uint32_t>((unit - padded % unit) % unit);
-    r.layout = layout;
+    line.pad = static_cast<uint32_t>((unit - padded % unit) % unit);
+    line.layout = layout;
     switch (layout) {
     case kPixelInterleaved:
-        r.lineLength = width * spp + r.pad, r.sampleStep = spp, r.channelStep = 1;
+        line.length = width * spp + line.pad, line.sampleStep = spp, line.channelStep = 1;
         break;
     case kPlanes:
-        r.lineLength = width + r.pad, r.sampleStep = 1, r.channelStep = 0;
-        r.stripsPerPlane = r.stripOffsets.size() / spp;
+        line.length = width + line.pad, line.sampleStep = 1, line.channelStep = 0;
         break;
     default:
-        r.lineLength = spp * (width + r.pad), r.sampleStep = 1, r.channelStep = width + r.pad;
+        line.length = spp * (width + line.pad), line.sampleStep = 1, line.channelStep = width + line.pad;
         break;
     }
+    return true;
+}
+
+// False (reported) for a compression the contone lines of this layout cannot be expanded from.
+bool decodableCompression(TIFFRD_Reader& r, uint32_t layout)
+{
+    switch (r.compression) {
+    case 1:
+        return true;
+    case 5:
+    case TIFFXPD_LZW_DIFFERENCING:
+        if (layout == kPlanes) {
+            reportError(r, __LINE__, "LZW compression not supported on plane interleaved CT");
+            return false;
+        }
+        return true;
+    case 32773:
+        if (layout == kPlanes) {
+            reportError(r, __LINE__, "Packbits compression not supported on plane interleaved CT");
+            return false;
+        }
+        return true;
+    case 32897:
+        if (layout == kPlanes || layout == kLineInterleaved) {
+            reportError(r, __LINE__, "IT8 RLE compression not allowed on line or plane interleaved CT");
+            return false;
+        }
+        return true;
+    default:
+        reportError(r, __LINE__, "This compression not supported on CT");
+        return false;
+    }
+}
+
+bool startContone(TIFFRD_Reader& r)
+{
+    rgbCheck(r);
+    cmykCheck(r);
+    if (r.inverted)
+        std::swap(r.dotLow, r.dotHigh);
+    rebuildSampleTable(r);
+    r.rowsPerStrip = rowsPerStrip(r);
+
+    LineLayout line;
+    if (!lineLayout(r, line))
+        return false;
+    const uint64_t width = r.imageWidth;
+    const uint64_t spp = r.samplesPerPixel;
+    r.pad = line.pad;
+    r.layout = line.layout;
+    r.lineLength = line.length, r.sampleStep = line.sampleStep, r.channelStep = line.channelStep;
+    if (line.layout == kPlanes)
+        r.stripsPerPlane = r.stripOffsets.size() / spp;
     try {
         r.lineBuffer.assign(static_cast<size_t>(std::max<uint64_t>(r.lineLength, width * spp)), 0);
     } catch (const std::bad_alloc&) {
@@ -60,32 +122,8 @@ bool startContone(TIFFRD_Reader& r)
         return false;
     }
 
-    switch (r.compression) {
-    case 1:
-        break;
-    case 5:
-    case TIFFXPD_LZW_DIFFERENCING:
-        if (layout == kPlanes) {
-            reportError(r, __LINE__, "LZW compression not supported on plane interleaved CT");
-            return false;
-        }
-        break;
-    case 32773:
-        if (layout == kPlanes) {
-            reportError(r, __LINE__, "Packbits compression not supported on plane interleaved CT");
-            return false;
-        }
-        break;
-    case 32897:
-        if (layout == kPlanes || layout == kLineInterleaved) {
-            reportError(r, __LINE__, "IT8 RLE compression not allowed on line or plane interleaved CT");
-            return false;
-        }
-        break;
-    default:
-        reportError(r, __LINE__, "This compression not supported on CT");
+    if (!decodableCompression(r, line.layout))
         return false;
-    }
     if (r.compression != 1) {
         try {
             r.columns.resize(1);
@@ -224,6 +262,96 @@ int readPlanes(TIFFRD_Reader& r, unsigned char** planes, int step, int channels)
     return 0;
 }
 
+// The most bytes one byte of a compressed strip expands to: a PackBits repeat run gives 128
+// bytes from 2, an LZW code (9 bits or more) at most the 4096 bytes of a table entry, an IT8 HC
+// run (3 bytes or more) at most 65535 pixels of its samples.
+uint64_t expansionLimit(uint32_t compression)
+{
+    switch (compression) {
+    case 32773:
+        return 64;
+    case 5:
+    case TIFFXPD_LZW_DIFFERENCING:
+        return 4096;
+    case 32897:
+        return 65535;
+    default:
+        return 1;
+    }
+}
+
+// True when a * b is larger than limit.
+bool exceeds(uint64_t a, uint64_t b, uint64_t limit)
+{
+    return b != 0 && a > limit / b;
+}
+
+// Positions the file callbacks can reach end here.
+constexpr uint64_t kReachableEnd = static_cast<uint64_t>(INT_MAX) + 1;
+
+// Whether the strips the contone lines are read from hold the data the image size declares;
+// false (reported) when not, or when the lines could not be read at all.
+bool stripsHoldLines(TIFFRD_Reader& r)
+{
+    LineLayout line;
+    if (!lineLayout(r, line) || !decodableCompression(r, line.layout))
+        return false;
+    const uint64_t lines = r.imageLength;
+    const uint64_t rows = rowsPerStrip(r);
+    const uint64_t strips = (lines + rows - 1) / rows;
+    if (strips == 0)
+        return true;
+    // Separate planes are read from the strips of every sample, plane after plane.
+    const uint64_t spp = r.samplesPerPixel;
+    const bool planes = line.layout == kPlanes;
+    const uint64_t perPlane = planes && spp > 0 ? r.stripOffsets.size() / spp : 0;
+    const uint64_t planeCount = planes ? spp : 1;
+    const uint64_t listed = std::min(r.stripOffsets.size(), r.stripByteCounts.size());
+    if ((planes && perPlane == 0) || (planeCount - 1) * perPlane + strips > listed) {
+        reportError(r, __LINE__, "Missing data");
+        return false;
+    }
+    // Uncompressed lines are read whole from the strip's offset; compressed ones are expanded
+    // from the strip's byte count.
+    const bool compressed = r.compression != 1;
+    const uint64_t lineBytes = compressed ? static_cast<uint64_t>(r.imageWidth) * spp : line.length;
+    const uint64_t limit = expansionLimit(r.compression);
+    uint64_t end = 0;
+    for (uint64_t plane = 0; plane < planeCount; ++plane) {
+        for (uint64_t k = 0; k < strips; ++k) {
+            const size_t index = static_cast<size_t>(plane * perPlane + k);
+            const uint64_t stripRows = std::min(rows, lines - k * rows);
+            uint64_t taken = 0;  // the bytes of the file the strip's lines are read from
+            if (compressed) {
+                taken = r.stripByteCounts[index];
+                if (exceeds(stripRows, lineBytes, taken * limit)) {
+                    reportError(r, __LINE__, "Strip %llu holds less data than its %llu lines need",
+                                static_cast<unsigned long long>(index), static_cast<unsigned long long>(stripRows));
+                    return false;
+                }
+            } else {
+                // Lines beyond every reachable position count as reaching just past them.
+                taken = exceeds(stripRows, lineBytes, kReachableEnd) ? kReachableEnd + 1 : stripRows * lineBytes;
+            }
+            if (taken > 0)
+                end = std::max(end, r.stripOffsets[index] + taken);
+        }
+    }
+    if (end == 0)
+        return true;
+    // The furthest byte any strip needs must be in the file; the position is kept for the lines.
+    const int before = r.seekFile ? r.seekFile(r.handle, 0, 1) : -1;
+    unsigned char last = 0;
+    const bool inFile = end <= kReachableEnd && seekTo(r, end - 1) && readExact(r, &last, 1);
+    if (before >= 0)
+        seekTo(r, static_cast<uint64_t>(before));
+    if (!inFile) {
+        reportError(r, __LINE__, "Image data beyond the end of the file");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace Reader {
@@ -237,6 +365,24 @@ bool readContoneIntoBuffer(TIFFRD_Reader& r)
 
 }  // namespace Reader
 
+namespace {
+
+// A strip image of contone or IT8 HC data; anything else is reported.
+bool readableAsCt(TIFFRD_Reader& r)
+{
+    if (isTiled(r)) {
+        reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");
+        return false;
+    }
+    if (r.imageType != TIFFRD_TYPE_CONTONE && r.imageType != TIFFRD_TYPE_HC) {
+        reportError(r, __LINE__, "CT asked but no CT format");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, int step, int channels,
@@ -246,14 +392,8 @@ int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, 
         return -1;
     TIFFRD_Reader& r = *reader;
     try {
-        if (isTiled(r)) {
-            reportError(r, __LINE__, "Conversion of tiled image to CT is not supported yet");
+        if (!readableAsCt(r))
             return -1;
-        }
-        if (r.imageType != TIFFRD_TYPE_CONTONE && r.imageType != TIFFRD_TYPE_HC) {
-            reportError(r, __LINE__, "CT asked but no CT format");
-            return -1;
-        }
         if (r.line >= r.imageLength)
             return -1;
         if (!planes || step < 1 || channels < 0) {
@@ -313,6 +453,14 @@ int TIFFRD_ct_line_or_tile(TIFFRD_Reader* reader, unsigned char** planes, int st
         return -1;
     // A colour-converted image has four output channels.
     return TIFFRD_ct_line_or_tile_extra(reader, planes, step, reader->colorOn ? 4 : reader->inkCount, 1);
+}
+
+int TIFFRD_check_ct_data(TIFFRD_Reader* reader)
+{
+    if (!enterCall(reader, __LINE__))
+        return -1;
+    TIFFRD_Reader& r = *reader;
+    return readableAsCt(r) && stripsHoldLines(r) ? 0 : -1;
 }
 
 }  // extern "C"

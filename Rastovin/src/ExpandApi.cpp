@@ -143,7 +143,7 @@ void reportError(TIFFXPD_State& s, int line, const char* format, ...)
     va_end(args);
     s.error = true;
     if (s.errorCallback)
-        s.errorCallback(s.userData, const_cast<char*>(""), kModule, line, text);
+        s.errorCallback(s.userData, const_cast<char*>(""), kExpandModule, line, text);
 }
 
 int closeTransitions(int* transitions, int count, int width, int capacity)
@@ -172,7 +172,7 @@ TIFFXPD_State* TIFFXPD_init(int compression, int width, int padBytes, int sample
     TIFFXPD_State* s = new (std::nothrow) TIFFXPD_State();
     if (!s) {
         if (errorCallback)
-            errorCallback(userData, const_cast<char*>(""), kModule, __LINE__,
+            errorCallback(userData, const_cast<char*>(""), kExpandModule, __LINE__,
                           "no memory for expand library");
         return nullptr;
     }

@@ -57,7 +57,7 @@ struct TIFFXPD_State {
 
 namespace Expand {
 
-constexpr const char* kModule = "tiffexpd";
+constexpr const char* kExpandModule = "tiffexpd";
 
 inline int nextByte(TIFFXPD_State& s)
 {

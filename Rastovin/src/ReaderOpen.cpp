@@ -108,7 +108,7 @@ TIFFRD_Reader* open(TIFFRD_InitParams* params, int colorOption, const char* name
     TIFFRD_Reader* r = new (std::nothrow) TIFFRD_Reader();
     if (!r) {
         if (params->errorCallback)
-            params->errorCallback(params->userData, params, kModule, __LINE__, "no memory for tiffrd");
+            params->errorCallback(params->userData, params, kReaderModule, __LINE__, "no memory for tiffrd");
         return nullptr;
     }
     currentReader() = r;

@@ -27,7 +27,7 @@ void reportError(TIFFRD_Reader& r, int line, const char* format, ...)
     va_end(args);
     r.error = true;
     if (r.errorCallback)
-        r.errorCallback(r.userData, &r, kModule, line, text);
+        r.errorCallback(r.userData, &r, kReaderModule, line, text);
 }
 
 void reportMessage(TIFFRD_Reader& r, const char* format, ...)

@@ -16,7 +16,7 @@ struct tifcol;
 
 namespace Reader {
 
-constexpr const char* kModule = "tiffread";
+constexpr const char* kReaderModule = "tiffread";
 constexpr int kMaxInks = 64;
 constexpr int kMaxInkNameLength = 79;
 constexpr int kMaxTileColumns = 1024;

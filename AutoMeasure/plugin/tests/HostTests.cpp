@@ -167,8 +167,9 @@ TEST_F(YarnovalHost, StartShowsTheWindowAndTheHostKeepsItRunning)
     const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     EXPECT_EQ(plugin.start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
         << handler.GetEventString();
-    if (german)
+    if (german) {
         EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    }
     std::setlocale(LC_NUMERIC, numericBefore.c_str());
 
     // Another thread than the application's is refused.

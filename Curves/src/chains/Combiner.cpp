@@ -20,7 +20,7 @@ TCurve* CopyCombiner(const TCurve& source)
 }
 
 // A combiner is made in memory only: no reader.
-const CurveKindRegistrar registrar(SARNITH_TYPE_COMBINER, nullptr, &CopyCombiner);
+const CurveKindRegistrar combinerKind(SARNITH_TYPE_COMBINER, nullptr, &CopyCombiner);
 
 [[noreturn]] void Refuse(const std::string& what)
 {

@@ -25,11 +25,6 @@ namespace {
 const char* const kNotInitialized = "Curve library was not properly initialized";
 const char* const kCannotMake = "Could not make a new sarnith combiner";
 
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
-
 // A resource with an empty name on a copy of the combiner that make builds; null when the
 // combiner refuses a curve (its reason logged) or the resource cannot be made.
 template <class Make> Sarnith_TResource* NewCombinerResource(Sarnith_TResourceMgr* lib, Make&& make)
@@ -113,7 +108,7 @@ int SarnithCombinerAdd(Sarnith_TResourceMgr* lib, Sarnith_TResource* combiner, c
 {
     return Guarded("SarnithCombinerAdd", lib, -1, [&] {
         Sarnith_TCombiner* target = CombinerOf(lib, combiner, "add extra resource to the combiner object");
-        return target ? target->Add(Text(name), *lib) : -1;
+        return target ? target->Add(Sarnith::ExportText(name), *lib) : -1;
     });
 }
 
@@ -122,7 +117,7 @@ int SarnithCombinerAddAdvanced(Sarnith_TResourceMgr* lib, Sarnith_TResource* com
 {
     return Guarded("SarnithCombinerAddAdvanced", lib, -1, [&] {
         Sarnith_TCombiner* target = CombinerOf(lib, combiner, "add extra resource to the combiner object");
-        return target ? target->Add(Text(name), flag, *lib) : -1;
+        return target ? target->Add(Sarnith::ExportText(name), flag, *lib) : -1;
     });
 }
 
@@ -168,7 +163,7 @@ bool SarnithCombinerCanApplyToneRangeCorrection(Sarnith_TResourceMgr* lib, Sarni
             return false;
         if (!parameters)
             return true;
-        Sarnith_TContext context(Text(ink), Text(inkBook), Text(dot), lpi, angle, graphicDataType, Text(ink));
+        Sarnith_TContext context(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot), lpi, angle, graphicDataType, Sarnith::ExportText(ink));
         return static_cast<const Sarnith_TCombiner*>(combiner->GetCurve())
             ->CanApplyToneRangeCorrection(context, *parameters, strict);
     } catch (...) {

@@ -29,7 +29,7 @@ TCurve* CopyReference(const TCurve& source)
     return new (std::nothrow) Sarnith_TReference(static_cast<const Sarnith_TReference&>(source));
 }
 
-const CurveKindRegistrar registrar(SARNITH_TYPE_REFDGC, &ReadReference, &CopyReference);
+const CurveKindRegistrar referenceKind(SARNITH_TYPE_REFDGC, &ReadReference, &CopyReference);
 
 [[noreturn]] void RefuseCompensation()
 {

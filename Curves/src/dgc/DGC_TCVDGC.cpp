@@ -34,7 +34,7 @@ TCurve* CopyPressCurve(const TCurve& source)
     return new (std::nothrow) DGC_TCVDGC(static_cast<const DGC_TCVDGC&>(source));
 }
 
-const CurveKindRegistrar registrar(SARNITH_TYPE_CVDGC, &ReadPressCurve, &CopyPressCurve);
+const CurveKindRegistrar pressCurveKind(SARNITH_TYPE_CVDGC, &ReadPressCurve, &CopyPressCurve);
 
 } // namespace
 

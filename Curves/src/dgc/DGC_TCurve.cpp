@@ -2,6 +2,7 @@
 #include "dgc/DGC_TCurve.h"
 
 #include "Log.h"
+#include "dgc/DgcConstants.h"
 #include "dgc/SolveCubic.h"
 #include "dgc/SplineInterval.h"
 
@@ -14,10 +15,6 @@
 #include <new>
 
 namespace Sarnith {
-
-namespace {
-constexpr double kTiny = 1e-7;
-} // namespace
 
 DGC_TCurve::DGC_TCurve() = default;
 
@@ -197,7 +194,7 @@ void DGC_TCurve::AddPointAndRefit(double x, double y)
 void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double y1r, double y2l, double y2r)
 {
     for (int i = NrOfPoints - 1; i >= 0; --i) {
-        if (std::fabs(Points[i]->X - x) < kTiny && std::fabs(Points[i]->Y - y) < kTiny)
+        if (std::fabs(Points[i]->X - x) < kDgcSplineTolerance && std::fabs(Points[i]->Y - y) < kDgcSplineTolerance)
             DeletePoint(i);
     }
     if (NrOfPoints >= MaxNrOfPoints)
@@ -236,7 +233,7 @@ void DGC_TCurve::SortPoints()
 void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
 {
     const double h = q.X - p.X;
-    if (std::fabs(h) >= kTiny) {
+    if (std::fabs(h) >= kDgcSplineTolerance) {
         const double s = (q.Y - p.Y) / h;
         p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
         q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
@@ -372,11 +369,11 @@ int DGC_TCurve::InverseInInterval(int i, int j, double y, const IntervalPolynomi
     *x = 0.0;
     const DGC_TCurvePoint& p = *Points[i];
     const DGC_TCurvePoint& q = *Points[j];
-    if (y <= p.Y + kTiny) {
+    if (y <= p.Y + kDgcSplineTolerance) {
         *x = p.X;
         return 1;
     }
-    if (y >= q.Y - kTiny) {
+    if (y >= q.Y - kDgcSplineTolerance) {
         *x = q.X;
         return 1;
     }
@@ -480,7 +477,7 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
         IntervalPolynomial& polynomial = polynomials[static_cast<std::size_t>(lo)];
         const DGC_TCurvePoint& p = *Points[lo];
         const DGC_TCurvePoint& q = *Points[hi];
-        const bool nearEnd = y <= p.Y + kTiny || y >= q.Y - kTiny;
+        const bool nearEnd = y <= p.Y + kDgcSplineTolerance || y >= q.Y - kDgcSplineTolerance;
         if (!nearEnd && !made[static_cast<std::size_t>(lo)]) {
             polynomial.falls = GetIntervalPolynomial(lo, hi, &polynomial.a, &polynomial.b, &polynomial.c,
                                                      &polynomial.d, &polynomial.degree);

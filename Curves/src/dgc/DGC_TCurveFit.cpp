@@ -4,6 +4,7 @@
 #include "dgc/SplineInterval.h"
 
 #include "Log.h"
+#include "dgc/DgcConstants.h"
 
 #include <NumberText/NumberText.h>
 
@@ -16,7 +17,6 @@ namespace Sarnith {
 
 namespace {
 
-constexpr double kTiny = 1e-7;
 constexpr double kClusterSpacing = 1e-4;
 constexpr int kRepairSteps = 10;
 
@@ -49,7 +49,7 @@ void DGC_TCurve::Prescan(int densify)
         AddPoint(0.0, 0.0);
     if (X(NrOfPoints - 1) < 1.0)
         AddPoint(1.0, 1.0);
-    if (NrOfPoints == 2 && X(0) < kTiny && X(1) > 0.9999999 && Y(0) > Y(1))
+    if (NrOfPoints == 2 && X(0) < kDgcSplineTolerance && X(1) > 0.9999999 && Y(0) > Y(1))
         AddPoint(1.0, 1.0);
 
     // 5: nothing outside the unit square.
@@ -165,7 +165,7 @@ void DGC_TCurve::Prescan(int densify)
 
 void DGC_TCurve::Smooth(double amount)
 {
-    if (std::fabs(amount) < kTiny || NrOfPoints < 3)
+    if (std::fabs(amount) < kDgcSplineTolerance || NrOfPoints < 3)
         return;
     double prev = Y(0);
     for (int i = 1; i <= NrOfPoints - 2; ++i) {
@@ -230,7 +230,7 @@ void NaturalSplineSweep(int n, const double* x, const double* secant, double* m,
 double IntervalEndSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
 {
     const double h = x1 - x0;
-    if (std::fabs(h) >= kTiny)
+    if (std::fabs(h) >= kDgcSplineTolerance)
         return secant + (2.0 * m1 + m0) * h / 6.0;
     return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
 }
@@ -239,7 +239,7 @@ double IntervalEndSlope(double x0, double y0, double x1, double y1, double m0, d
 double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
 {
     const double h = x1 - x0;
-    if (std::fabs(h) >= kTiny)
+    if (std::fabs(h) >= kDgcSplineTolerance)
         return secant - (2.0 * m0 + m1) * h / 6.0;
     return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
 }
@@ -324,7 +324,7 @@ void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
         DGC_TCurvePoint& p = *Points[i];
         DGC_TCurvePoint& q = *Points[i + 1];
         const double h = q.X - p.X;
-        if (std::fabs(h) >= kTiny) {
+        if (std::fabs(h) >= kDgcSplineTolerance) {
             const double s = (q.Y - p.Y) / h;
             p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
             q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;

@@ -17,7 +17,7 @@ namespace Sarnith {
 
 namespace {
 
-void LogProgress(const char* text)
+void LogRecalculationStep(const char* text)
 {
     LogMessage(LOG_DEBUG, SARNITH_SEVERITY_INFO, text);
 }
@@ -170,12 +170,12 @@ _dgc_tcurve_segment* DGC_TDGC::MakeCompensationSegments()
     const double* y = MeasuredY.data();
     const int n = NrOfMeasuredValues;
     if (Optimize == 0) {
-        LogProgress("Start calculating curve segments for compensation curve (old algo)...");
+        LogRecalculationStep("Start calculating curve segments for compensation curve (old algo)...");
         DGC_TCurve curve(y, x, n, SmoothingFactor);
         curve.ApplyLimits(MinValue, MaxValue, Keep0Range, Keep0, Keep100);
         return ChainOf(curve);
     }
-    LogProgress("Start calculating curve segments for optimized compensation curve (new algo)...");
+    LogRecalculationStep("Start calculating curve segments for optimized compensation curve (new algo)...");
     auto curve = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor, BumpLeft, LeftDerivativeValue,
                                                        LeftBumpRange, MinValue, MaxValue, Keep0Range, Keep0,
                                                        Keep100);
@@ -197,22 +197,22 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
     const double rs = reference.SmoothingFactor;
 
     if (Optimize == 0) {
-        LogProgress("Start calculating curve segments for compensation curve (old algo)...");
+        LogRecalculationStep("Start calculating curve segments for compensation curve (old algo)...");
         DGC_TCurve a(y, x, n, SmoothingFactor);
         std::unique_ptr<DGC_TCurve> b;
         if (reference.Optimize == 0) {
-            LogProgress("Start calculating curve segments for the reference curve (old algo)...");
+            LogRecalculationStep("Start calculating curve segments for the reference curve (old algo)...");
             b = std::make_unique<DGC_TCurve>(rx, ry, rn, rs);
         } else {
             // The run of blanks is part of the message as the log readers know it.
-            LogProgress("Start calculating curve segments for the reference curve (old algo),"
+            LogRecalculationStep("Start calculating curve segments for the reference curve (old algo),"
                         "                                    "
                         "using extended points of new algo...");
             DGC_TOptimizedCurve r(ry, rx, rn, rs);
             const ExtendedPoints e(r);
             b = std::make_unique<DGC_TCurve>(e.y.data(), e.x.data(), e.count(), 0.0);
         }
-        LogProgress("Combine reference and compensation curve (old algo)... ");
+        LogRecalculationStep("Combine reference and compensation curve (old algo)... ");
         std::unique_ptr<DGC_TCurve> c(ComposeCurves(a, *b));
         if (!c)
             return nullptr;
@@ -222,22 +222,22 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
         return ChainOf(*c);
     }
 
-    LogProgress("Start calculating curve segments for optimzed compensation curve (new algo)...");
+    LogRecalculationStep("Start calculating curve segments for optimzed compensation curve (new algo)...");
     auto plain = std::make_unique<DGC_TOptimizedCurve>(y, x, n, SmoothingFactor);
     DGC_TOptimizedCurve& a = *plain;
     std::unique_ptr<DGC_TOptimizedCurve> c;
     if (reference.Optimize == 0) {
-        LogProgress("Start calculating curve segments for the reference curve (old algo)...");
+        LogRecalculationStep("Start calculating curve segments for the reference curve (old algo)...");
         DGC_TCurve b(rx, ry, rn, rs);
-        LogProgress("Combine reference (old algo) and optimized compensation curve (new algo)...");
+        LogRecalculationStep("Combine reference (old algo) and optimized compensation curve (new algo)...");
         c = std::make_unique<DGC_TOptimizedCurve>(a, b, BumpLeft, LeftDerivativeValue, LeftBumpRange,
                                                   MinValue, MaxValue, Keep0Range, Keep0, Keep100);
         if (b.IterationLimitReached())
             return ChainOf(b);
     } else {
-        LogProgress("Start calculating curve segments for the optimized reference curve (new algo)...");
+        LogRecalculationStep("Start calculating curve segments for the optimized reference curve (new algo)...");
         DGC_TOptimizedCurve b(ry, rx, rn, rs);
-        LogProgress("Combine optimized reference (new algo) and optimized compensation curve (new algo)...");
+        LogRecalculationStep("Combine optimized reference (new algo) and optimized compensation curve (new algo)...");
         c = std::make_unique<DGC_TOptimizedCurve>(a, b, BumpLeft, LeftDerivativeValue, LeftBumpRange,
                                                   MinValue, MaxValue, Keep0Range, Keep0, Keep100);
         if (b.IterationLimitReached())
@@ -312,11 +312,11 @@ _dgc_tcurve_segment* DGC_TDGC::MakeDotGainSegments()
     const double* y = MeasuredY.data();
     const int n = NrOfMeasuredValues;
     if (Optimize == 0) {
-        LogProgress("Start calculating curve segments for the DOT GAIN curve (old algo)...");
+        LogRecalculationStep("Start calculating curve segments for the DOT GAIN curve (old algo)...");
         DGC_TCurve curve(x, y, n, SmoothingFactor);
         return ChainOf(curve, false);
     }
-    LogProgress("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
+    LogRecalculationStep("Start calculating curve segments for the optimized DOT GAIN curve (new algo)...");
     // The compensation's plain fit of the same pairs, when this recalculation made one.
     std::unique_ptr<DGC_TOptimizedCurve> r = std::move(PlainFit);
     if (!r)

@@ -2,6 +2,7 @@
 #include "dgc/DGC_TOptimizedCurve.h"
 
 #include "Log.h"
+#include "dgc/DgcConstants.h"
 #include "dgc/SplineInterval.h"
 
 #include <NumberText/NumberText.h>
@@ -14,7 +15,6 @@
 namespace Sarnith {
 
 namespace {
-constexpr double kTiny = 1e-7;
 constexpr double kSmoothStep = 0.05;
 // More smoothing passes than this mean a nonsensical factor; the calculation then fails.
 constexpr int kMaxSmoothPasses = 1000;
@@ -23,7 +23,7 @@ constexpr double kPinWidth = 1.1920928955078125e-07;
 
 bool Near(const DGC_TCurvePoint& p, double x, double y)
 {
-    return std::fabs(p.X - x) < kTiny && std::fabs(p.Y - y) < kTiny;
+    return std::fabs(p.X - x) < kDgcSplineTolerance && std::fabs(p.Y - y) < kDgcSplineTolerance;
 }
 } // namespace
 
@@ -190,19 +190,19 @@ void DGC_TOptimizedCurve::PrescanOptimized()
 void DGC_TOptimizedCurve::ApplyLeftLimits()
 {
     const double z = XMin;
-    if (NrOfPoints > 0 && std::fabs(X(0)) < kTiny) {
+    if (NrOfPoints > 0 && std::fabs(X(0)) < kDgcSplineTolerance) {
         int last = 0;
-        while (last + 1 < NrOfPoints && std::fabs(X(last + 1)) < kTiny)
+        while (last + 1 < NrOfPoints && std::fabs(X(last + 1)) < kDgcSplineTolerance)
             ++last;
         if (Y(last) > YMin)
             YMin = Y(last);
     }
-    if (std::fabs(z) >= kTiny) {
+    if (std::fabs(z) >= kDgcSplineTolerance) {
         while (NrOfPoints > 0 && X(0) < z)
             DeletePoint(0);
     }
-    const double start = std::fabs(z) >= kTiny ? z : 0.0;
-    if (std::fabs(YMin) >= kTiny) {
+    const double start = std::fabs(z) >= kDgcSplineTolerance ? z : 0.0;
+    if (std::fabs(YMin) >= kDgcSplineTolerance) {
         while (NrOfPoints > 0 && Y(0) < YMin)
             DeletePoint(0);
         if (NrOfPoints == 0 || !Near(*Points[0], start, YMin))
@@ -214,9 +214,9 @@ void DGC_TOptimizedCurve::ApplyLeftLimits()
 
 void DGC_TOptimizedCurve::ApplyRightLimits()
 {
-    if (NrOfPoints > 0 && std::fabs(X(NrOfPoints - 1) - 1.0) < kTiny) {
+    if (NrOfPoints > 0 && std::fabs(X(NrOfPoints - 1) - 1.0) < kDgcSplineTolerance) {
         int first = NrOfPoints - 1;
-        while (first - 1 >= 0 && std::fabs(X(first - 1) - 1.0) < kTiny)
+        while (first - 1 >= 0 && std::fabs(X(first - 1) - 1.0) < kDgcSplineTolerance)
             --first;
         if (Y(first) < YMax)
             YMax = Y(first);
@@ -314,17 +314,17 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
 
 int DGC_TOptimizedCurve::GetSegmentCount()
 {
-    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
-    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
+    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
+    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     return std::max(NrOfPoints - 1, 0) + (leading ? 1 : 0) + (trailing ? 1 : 0);
 }
 
 void DGC_TOptimizedCurve::WriteSegments(double* out)
 {
     const int n = NrOfPoints;
-    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kTiny && std::fabs(YMin) <= kTiny);
-    const bool atZero = std::fabs(XMin) <= kTiny;
-    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kTiny;
+    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
+    const bool atZero = std::fabs(XMin) <= kDgcSplineTolerance;
+    const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     const int intervals = std::max(n - 1, 0);
     double* record = out;
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();

@@ -1,8 +1,10 @@
 // One piece of a spline curve as a polynomial in the global input, and a memory of the pieces
-// made last, so that writing the segments does not make them a second time.
+// made last, so that writing the segments does not make them a second time. All inline: the
+// fit's inner loops use these.
 #pragma once
 
 #include "dgc/DGC_TCurvePoint.h"
+#include "dgc/DgcConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,6 @@ struct IntervalShape {
 // where the shape is used at once, it stays in registers.
 inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalShape& shape)
 {
-    constexpr double kTiny = 1e-7;
     const double x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1, m0 = in.m0, m1 = in.m1;
     const double h = x1 - x0;
     const double dy = y1 - y0;
@@ -106,9 +107,9 @@ inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalSh
     const double lo = std::min(m - r, m + r);
     const double hi = std::max(m - r, m + r);
     const double s = 3.0 * a * m * m + 2.0 * b * m + c;
-    if (hi <= x0 + kTiny || lo >= x1 - kTiny)
+    if (hi <= x0 + kDgcSplineTolerance || lo >= x1 - kDgcSplineTolerance)
         shape.falls = s > 0.0;
-    else if (lo <= x0 + kTiny && hi >= x1 - kTiny)
+    else if (lo <= x0 + kDgcSplineTolerance && hi >= x1 - kDgcSplineTolerance)
         shape.falls = s < 0.0;
 }
 
@@ -148,9 +149,24 @@ public:
         unsigned stamp; // known when it is the generation of the current curve
     };
 
-    static IntervalShapeMemory& OfThread();
+    static IntervalShapeMemory& OfThread()
+    {
+        thread_local IntervalShapeMemory memory;
+        return memory;
+    }
     // Room for the pieces 0..count-1 of the curve, none of them known.
-    void Begin(const void* curve, int count);
+    void Begin(const void* curve, int count)
+    {
+        owner = curve;
+        // A new generation makes every entry unknown without visiting it.
+        if (++generation == 0) {
+            for (Entry& entry : entries)
+                entry.stamp = 0;
+            generation = 1;
+        }
+        entries.resize(static_cast<std::size_t>(std::max(count, 0)), Entry{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {}, 0});
+        cursor = 0;
+    }
     // The entry of a piece whose inputs and shape are made now, in place; null for a piece
     // beyond the count given to Begin.
     Entry* Make(int piece)
@@ -175,9 +191,31 @@ public:
     }
 
 private:
-    const IntervalShape* Search(const void* curve, const IntervalInputs& in);
+    const IntervalShape* Search(const void* curve, const IntervalInputs& in)
+    {
+        if (curve != owner || std::isnan(in.x0))
+            return nullptr;
+        // A piece inserted or dropped since the fit moves the others.
+        const std::size_t at = FirstAtLeast(in.x0);
+        if (at < entries.size() && entries[at].stamp == generation && entries[at].in.Same(in)) {
+            cursor = at + 1;
+            return &entries[at].shape;
+        }
+        return nullptr;
+    }
     // The first entry whose x0 is not below x (by bisection; a NaN is found nowhere).
-    std::size_t FirstAtLeast(double x) const;
+    std::size_t FirstAtLeast(double x) const
+    {
+        std::size_t lo = 0, hi = entries.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (entries[mid].in.x0 < x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
     const void* owner = nullptr;
     std::vector<Entry> entries;
     std::size_t cursor = 0;

@@ -21,7 +21,7 @@ namespace {
 constexpr int kInputResolution = 200;
 constexpr int kValueResolution = 255;
 
-void LogProgress(const std::string& text)
+void LogOldFormatProgress(const std::string& text)
 {
     LogMessage(LOG_PROGRESS, SARNITH_SEVERITY_INFO, text);
 }
@@ -97,7 +97,7 @@ DGC_TDGCV0::DGC_TDGCV0(const char* bytes, size_t size, Sarnith_TResourceMgr* man
     MeasuredByteCount = static_cast<int>(count);
 
     if (FormByte == 1) {
-        LogProgress("Vepra V9 DGC file format");
+        LogOldFormatProgress("Vepra V9 DGC file format");
         return;
     }
     if (FormByte != 0) {
@@ -105,8 +105,8 @@ DGC_TDGCV0::DGC_TDGCV0(const char* bytes, size_t size, Sarnith_TResourceMgr* man
         return;
     }
     if (MeasuredByteCount > 3) {
-        LogProgress("Vepra V8 DGC file format");
-        LogProgress("Upgrading to Rurare V9 DGC file format...");
+        LogOldFormatProgress("Vepra V8 DGC file format");
+        LogOldFormatProgress("Upgrading to Rurare V9 DGC file format...");
         MeasuredByteCount -= 3;
         const int k = MeasuredByteCount;
         // The V8 form keeps minimum and maximum in percent behind the pairs.
@@ -130,8 +130,8 @@ DGC_TDGCV0::DGC_TDGCV0(const char* bytes, size_t size, Sarnith_TResourceMgr* man
             Keep0RangeByte = static_cast<uint8_t>(std::max(last, 0));
         }
     } else {
-        LogProgress("Vepra V8 DGC file format without measured values (written by Quillabor)");
-        LogProgress("Upgrading from Vepra V8 to V9 DGC file format...");
+        LogOldFormatProgress("Vepra V8 DGC file format without measured values (written by Quillabor)");
+        LogOldFormatProgress("Upgrading from Vepra V8 to V9 DGC file format...");
         MinValueByte = 0;
         MaxValueByte = 200;
         ReferenceFlag = 0;

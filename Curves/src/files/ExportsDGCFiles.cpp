@@ -8,22 +8,13 @@
 
 using namespace Sarnith;
 
-namespace {
-
-std::string Text(const char* text)
-{
-    return text ? text : "";
-}
-
-} // namespace
-
 extern "C" {
 
 Sarnith_TResource* SarnithDGCNew(Sarnith_TResourceMgr* lib, const char* name)
 {
     return Guarded(
         "SarnithDGCNew", lib, static_cast<Sarnith_TResource*>(nullptr), [&]() -> Sarnith_TResource* {
-            const std::string text = Text(name);
+            const std::string text = Sarnith::ExportText(name);
             if (text == "<none>")
                 return SarnithIdentityNew(lib);
             if (!lib) {
@@ -50,7 +41,7 @@ Sarnith_TResource* SarnithDGCNewFromASCIIFile(Sarnith_TResourceMgr* lib, const c
                    [&]() -> Sarnith_TResource* {
                        const std::string failure =
                            "Could not make a dgc resource out of the ASCII file with name \"" +
-                           Text(fileName) + "\"";
+                           Sarnith::ExportText(fileName) + "\"";
                        if (!lib) {
                            LogError(failure);
                            LogError("Curve library was not properly initialized");
@@ -58,7 +49,7 @@ Sarnith_TResource* SarnithDGCNewFromASCIIFile(Sarnith_TResourceMgr* lib, const c
                        }
                        lib->ClearLastError();
                        std::unique_ptr<Sarnith_TResource> resource(
-                           MakeDGCResourceFromASCIIFile(lib, Text(fileName), unused, separator));
+                           MakeDGCResourceFromASCIIFile(lib, Sarnith::ExportText(fileName), unused, separator));
                        if (!resource || resource->GetError() < 0 || !resource->GetCurve() ||
                            resource->GetCurve()->GetStatus() < 0) {
                            LogError(failure);
@@ -78,7 +69,7 @@ Sarnith_TResource* SarnithDGCOpen(Sarnith_TResourceMgr* lib, const char* name, i
             if (!resource)
                 return nullptr;
             if (resource->Upgrade() < 0) {
-                LogError("Could not Upgrade curve resource \"" + Text(name) + "\"");
+                LogError("Could not Upgrade curve resource \"" + Sarnith::ExportText(name) + "\"");
                 return nullptr;
             }
             return resource.release();
@@ -102,7 +93,7 @@ int SarnithDGCSaveAsRef(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const
                                    "Could not save as ref: wrong curve type"};
         if (!CheckedDGC(lib, res, messages))
             return -1;
-        return res->SaveAsRef(Text(name));
+        return res->SaveAsRef(Sarnith::ExportText(name));
     });
 }
 
@@ -116,7 +107,7 @@ int SarnithDGCSaveAsASCII(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, con
             "Could not save in ASCII format: only supported for MV DGC curve type"};
         if (!CheckedDGC(lib, res, messages))
             return -1;
-        return SaveAsASCII(*res, Text(fileName), decimalComma);
+        return SaveAsASCII(*res, Sarnith::ExportText(fileName), decimalComma);
     });
 }
 

@@ -13,11 +13,6 @@ using namespace Sarnith;
 
 namespace {
 
-std::string Text(const char* text)
-{
-    return text ? text : "";
-}
-
 // A NULL-terminated C-heap list of C-heap copies; null for an empty list or when out of memory.
 template <class Names> char** NameList(const Names& names)
 {
@@ -55,7 +50,7 @@ Sarnith_TPacker* SarnithFilePackerNew(Sarnith_TResourceMgr* lib, const char* con
 {
     return Guarded("SarnithFilePackerNew", lib, static_cast<Sarnith_TPacker*>(nullptr), [&] {
         Clear(lib);
-        return new Sarnith_TPacker(lib, resourceNames, Text(archivePath));
+        return new Sarnith_TPacker(lib, resourceNames, Sarnith::ExportText(archivePath));
     });
 }
 
@@ -64,7 +59,7 @@ Sarnith_TPacker* SarnithFilePackerOpen(Sarnith_TResourceMgr* lib, const char* ar
 {
     return Guarded("SarnithFilePackerOpen", lib, static_cast<Sarnith_TPacker*>(nullptr), [&] {
         Clear(lib);
-        return new Sarnith_TPacker(lib, Text(archivePath), Text(unpackDir));
+        return new Sarnith_TPacker(lib, Sarnith::ExportText(archivePath), Sarnith::ExportText(unpackDir));
     });
 }
 

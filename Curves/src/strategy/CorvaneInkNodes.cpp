@@ -21,11 +21,6 @@ using xercesc::DOMNode;
 
 namespace {
 
-std::string Name(const DOMElement* element)
-{
-    return element ? FromXMLText(element->getTagName()) : std::string();
-}
-
 bool IsCurveElement(const std::string& name)
 {
     return name == kCurve || name == kCurveAdv || name == kNone || name == kDgc;
@@ -120,7 +115,7 @@ DOMElement* DGC_TCorvaneStrategy::FindInkNodeForContext(DOMElement* parent, cons
 DOMElement* DGC_TCorvaneStrategy::SearchNodeForContext(DOMElement* parent, const Sarnith_TContext& context)
 {
     DOMElement* first = GetFirstChildElement(parent);
-    std::string name = Name(first);
+    std::string name = TagName(first);
     if (name == kInk) {
         DOMElement* inkNode = FindInkNodeForContext(parent, context);
         return inkNode ? SearchNodeForContext(inkNode, context) : nullptr;
@@ -132,7 +127,7 @@ int DGC_TCorvaneStrategy::GetCompensationName(char* buffer, const Sarnith_TConte
 {
     std::string name = kNoneName;
     DOMElement* curve = SearchNodeForContext(strategyElement, context);
-    if (curve && Name(curve) != kNone)
+    if (curve && TagName(curve) != kNone)
         name = CanonicalNameOf(curve);
     if (!buffer || name.size() + 1 > SARNITH_NAME_MAX)
         return -1;
@@ -143,7 +138,7 @@ int DGC_TCorvaneStrategy::GetCompensationName(char* buffer, const Sarnith_TConte
 void DGC_TCorvaneStrategy::ClearDirectCurve()
 {
     DOMElement* first = GetFirstChildElement(strategyElement);
-    while (first && Name(first) != kInk) {
+    while (first && TagName(first) != kInk) {
         DOMElement* next = GetNextSiblingElement(first);
         strategyElement->removeChild(first)->release();
         first = next;
@@ -208,7 +203,7 @@ int DGC_TCorvaneStrategy::DefineInkNodeAdv(const std::string& inkBook, const std
         // The element keeps its kind and its base parameters: a plain curve gets the flexible
         // attributes but stays selected as the plain curve, a NONE curve stays NONE.
         DOMElement* curve = GetFirstChildElement(node);
-        const std::string kind = Name(curve);
+        const std::string kind = TagName(curve);
         if (kind == kCurve || kind == kCurveAdv)
             SetFlexibleParameters(curve, keep0, highlightShape, keep100, shadowShape,
                                   !HasAttribute(curve, kKeep0));

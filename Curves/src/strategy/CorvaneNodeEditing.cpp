@@ -17,14 +17,9 @@ using xercesc::DOMNode;
 
 namespace {
 
-std::string Name(const DOMElement* element)
-{
-    return element ? FromXMLText(element->getTagName()) : std::string();
-}
-
 bool IsInk(const DOMElement* element)
 {
-    return Name(element) == kInk;
+    return TagName(element) == kInk;
 }
 
 bool IsPlainCurve(const std::string& name)
@@ -153,7 +148,7 @@ int DGC_TCorvaneStrategy::InsertNode(const std::string& parentPath, const std::s
     SetAttribute(node, kInkBookName, book);
     // The first ink takes over the curve the strategy held directly, or gets none.
     DOMElement* held = GetFirstChildElement(strategyElement);
-    if (held && IsPlainCurve(Name(held)))
+    if (held && IsPlainCurve(TagName(held)))
         node->appendChild(strategyElement->removeChild(held));
     else
         node->appendChild(NewElement(kNone));
@@ -177,7 +172,7 @@ int DGC_TCorvaneStrategy::InsertNode(const std::string& parentPath, const std::s
 
 DOMElement* DGC_TCorvaneStrategy::EnsureCurveElement(DOMElement* owner, DOMElement* curve, const char* name)
 {
-    if (curve && Name(curve) == name)
+    if (curve && TagName(curve) == name)
         return curve;
     if (curve)
         owner->removeChild(curve)->release();
@@ -229,7 +224,7 @@ int DGC_TCorvaneStrategy::ChangeValuesOfNode(const std::string& path, const std:
             LogError("Corrupt strategy tree structure");
             return -1;
         }
-        if (!IsPlainCurve(Name(first)))
+        if (!IsPlainCurve(TagName(first)))
             return 0;
         // The strategy element may hold no correction only; curves belong to ink nodes.
         if (!IsNoCurveName(value4)) {
@@ -240,7 +235,7 @@ int DGC_TCorvaneStrategy::ChangeValuesOfNode(const std::string& path, const std:
         return RebuildCurveMap();
     }
     if (!IsInk(node)) {
-        LogError("A node of element type: \"" + Name(node) + "\" not supported for Corvane curves");
+        LogError("A node of element type: \"" + TagName(node) + "\" not supported for Corvane curves");
         return -1;
     }
     auto* parent = static_cast<DOMElement*>(node->getParentNode());
@@ -273,7 +268,7 @@ int DGC_TCorvaneStrategy::ChangeValuesOfNode(const std::string& path, const std:
         return -1;
     }
     int result = 0;
-    if (IsPlainCurve(Name(curve))) {
+    if (IsPlainCurve(TagName(curve))) {
         int code = SetCurveFromName(node, curve, value4);
         if (code < 0)
             return code;
@@ -301,7 +296,7 @@ int DGC_TCorvaneStrategy::RemoveNode(const std::string& path)
         // element hold no correction only, so a press curve cannot move up: rather than lose it,
         // the removal is refused and nothing changes.
         DOMElement* curve = GetFirstChildElement(node);
-        if (curve && Name(curve) != kNone) {
+        if (curve && TagName(curve) != kNone) {
             LogError("The last ink node holds a press curve that the strategy cannot hold without it: "
                      "the node is not removed");
             return -1;

@@ -19,11 +19,6 @@ using xercesc::DOMNode;
 
 namespace {
 
-std::string Name(const DOMElement* element)
-{
-    return element ? FromXMLText(element->getTagName()) : std::string();
-}
-
 bool Expanded(const DOMElement* element)
 {
     return !HasAttribute(element, kIsExpanded) || GetAttribute(element, kIsExpanded) != "false";
@@ -77,7 +72,7 @@ int DGC_TCorvaneStrategy::FillTexts(DOMElement* node, CorvaneNodeTexts& texts)
     texts = CorvaneNodeTexts();
     texts.expanded = Expanded(node);
     if (node != strategyElement) {
-        if (Name(node) != kInk || !node->hasAttributes())
+        if (TagName(node) != kInk || !node->hasAttributes())
             return -1;
         texts.elementType = 'I';
         texts.inkBook = GetAttribute(node, kInkBookName);
@@ -86,7 +81,7 @@ int DGC_TCorvaneStrategy::FillTexts(DOMElement* node, CorvaneNodeTexts& texts)
         texts.path = MakeInkPathId(texts.inkBook, texts.ink, texts.genericName);
     }
     DOMElement* first = GetFirstChildElement(node);
-    std::string kind = Name(first);
+    std::string kind = TagName(first);
     if (kind == kNone || kind == kCurve || kind == kCurveAdv || kind == kDgc) {
         texts.curveName = CanonicalNameOf(first);
         texts.curveLoaded = !texts.curveName.empty() && IsCurveLoaded(texts.curveName);

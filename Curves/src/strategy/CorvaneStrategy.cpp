@@ -23,15 +23,6 @@ namespace Sarnith {
 using namespace corvane;
 using xercesc::DOMElement;
 
-namespace {
-
-std::string Name(const DOMElement* element)
-{
-    return element ? FromXMLText(element->getTagName()) : std::string();
-}
-
-} // namespace
-
 DGC_TCorvaneStrategy::DGC_TCorvaneStrategy(Sarnith_TResourceMgr* manager) : TXMLStrategyBase(manager, kRoot)
 {
     if (manager && manager->GetLastError() != 0) {
@@ -144,7 +135,7 @@ void DGC_TCorvaneStrategy::UpgradeOldForm()
         }
         void Walk(DOMElement* element, bool inStrategy)
         {
-            std::string name = Name(element);
+            std::string name = TagName(element);
             if (name == kOldRoot) {
                 element = Rename(element, kRoot);
             } else if (name == kOldStrategy) {
@@ -165,7 +156,7 @@ void DGC_TCorvaneStrategy::UpgradeOldForm()
 
 std::string DGC_TCorvaneStrategy::CanonicalNameOf(const DOMElement* curve) const
 {
-    std::string name = Name(curve);
+    std::string name = TagName(curve);
     if (name == kNone)
         return kNoneName;
     std::string series = GetAttribute(curve, kSeries);
@@ -186,7 +177,7 @@ std::string DGC_TCorvaneStrategy::CanonicalNameOf(const DOMElement* curve) const
 
 std::unique_ptr<Sarnith_TResource> DGC_TCorvaneStrategy::MakeResource(const DOMElement* curve) const
 {
-    std::string name = Name(curve);
+    std::string name = TagName(curve);
     if (name == kNone)
         return defaultResource ? std::make_unique<Sarnith_TResource>(*defaultResource) : nullptr;
     std::string series = GetAttribute(curve, kSeries);
@@ -206,7 +197,7 @@ std::unique_ptr<Sarnith_TResource> DGC_TCorvaneStrategy::MakeResource(const DOME
 void DGC_TCorvaneStrategy::RegisterCurves(DOMElement* node)
 {
     for (DOMElement* child = GetFirstChildElement(node); child; child = GetNextSiblingElement(child)) {
-        std::string name = Name(child);
+        std::string name = TagName(child);
         if (name != kCurve && name != kCurveAdv && name != kNone) {
             RegisterCurves(child);
             continue;
@@ -261,7 +252,7 @@ Sarnith_TResource* DGC_TCorvaneStrategy::GetResourceOfNode(DOMElement* node, con
 {
     if (!node)
         return defaultResource.get();
-    std::string name = Name(node);
+    std::string name = TagName(node);
     if (name == kNone)
         return defaultResource.get();
     if (name != kCurve && name != kCurveAdv && name != kDgc)

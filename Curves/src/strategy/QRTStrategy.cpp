@@ -29,11 +29,6 @@ const char kCurveElement[] = "TransferCurve";
 const char kSeparation[] = "Separation";
 const char kCurve[] = "Curve";
 
-std::string Name(const DOMElement* element)
-{
-    return element ? FromXMLText(element->getTagName()) : std::string();
-}
-
 // Whether text other than blanks stands beside elements under node: a transfer curve set holds
 // elements only, and such text would not keep its place when the pretty printer lays the file
 // out again.
@@ -164,7 +159,7 @@ std::string DGC_TQRTStrategy::GetCurveText(const DOMElement* element)
 void DGC_TQRTStrategy::BuildFromNode(DOMElement* node)
 {
     for (DOMElement* child = GetFirstChildElement(node); child; child = GetNextSiblingElement(child)) {
-        if (Name(child) != kCurveElement) {
+        if (TagName(child) != kCurveElement) {
             BuildFromNode(child);
             continue;
         }
@@ -253,7 +248,7 @@ DOMElement* DGC_TQRTStrategy::SearchNodeForContext(DOMElement* parent, const Sar
 
 Sarnith_TResource* DGC_TQRTStrategy::GetResourceOfNode(DOMElement* node, const Sarnith_TContext&)
 {
-    if (!node || Name(node) != kCurveElement)
+    if (!node || TagName(node) != kCurveElement)
         return defaultResource.get();
     std::string separation = GetSeparationName(node);
     if (separation.empty()) {

@@ -28,11 +28,6 @@ const char* const InsertFirst =
     "Could retrieve the insertion types for the node: resourceHandle was not properly "
     "initialized ";
 
-std::string Text(const char* text)
-{
-    return text ? text : "";
-}
-
 // The common protocol: clear the last error, check the resource, its curve and its kind.
 template <class Body>
 int WithStrategy(const char* exportName, Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* first,
@@ -84,7 +79,7 @@ int ChangeNode(const char* exportName, Sarnith_TResourceMgr* lib, Sarnith_TResou
     return WithStrategy(exportName, lib, res, ChangeFirst, ChangeSecond, [&](DGC_TVelmoraStrategy& s) {
         std::string out;
         const int status =
-            s.ChangeValuesOfNode(Text(pathID), Text(value1), Text(value2), "", curveName, values, out, lib);
+            s.ChangeValuesOfNode(Sarnith::ExportText(pathID), Sarnith::ExportText(value1), Sarnith::ExportText(value2), "", curveName, values, out, lib);
         return CopyOut(outPathID, out, status);
     });
 }
@@ -100,7 +95,7 @@ extern "C" {
 
 Sarnith_TResource* SarnithStrategyNew(Sarnith_TResourceMgr* lib, const char* name)
 {
-    const std::string text = Text(name);
+    const std::string text = Sarnith::ExportText(name);
     const std::string failure = "Could not make a new dgc strategy resource with name \"" + text + "\"";
     if (!lib) {
         Sarnith::LogAtBoundary(failure);
@@ -143,15 +138,15 @@ Sarnith_TResource* SarnithStrategyNewColorBased(Sarnith_TResourceMgr* lib, const
                 return static_cast<Sarnith_TResource*>(nullptr);
             }
             for (int i = 0; i < count; ++i) {
-                const std::string book = Text(inkBookNames[i]);
-                const std::string ink = Text(inkNames[i]);
+                const std::string book = Sarnith::ExportText(inkBookNames[i]);
+                const std::string ink = Sarnith::ExportText(inkNames[i]);
                 std::string out;
                 if (s->InsertNode("", 'I', book, ink, "", out, lib) < 0) {
                     Sarnith::LogError("Error adding ink nodes");
                     return static_cast<Sarnith_TResource*>(nullptr);
                 }
                 const std::string path = "<I\v" + book + "\v" + ink + ">";
-                if (s->SetDGCNode(path, book, ink, "", Text(dgcNames[i]), out, lib) < 0) {
+                if (s->SetDGCNode(path, book, ink, "", Sarnith::ExportText(dgcNames[i]), out, lib) < 0) {
                     Sarnith::LogError("Error while setting dgc name for ink nodes");
                     return static_cast<Sarnith_TResource*>(nullptr);
                 }
@@ -176,7 +171,7 @@ int SarnithStrategySaveAs(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, con
             Sarnith::LogError("Could not save the resource: resourceHandle was not properly initialized ");
             return -1;
         }
-        return res->SaveAs(Text(fileName));
+        return res->SaveAs(Sarnith::ExportText(fileName));
     });
 }
 
@@ -208,7 +203,7 @@ int SarnithStrategySetDGCNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
                               char* outPathID)
 {
     return ChangeNode("SarnithStrategySetDGCNode", lib, res, pathID, value1, value2, "dgc",
-                      {Text(dgcFileName)}, outPathID);
+                      {Sarnith::ExportText(dgcFileName)}, outPathID);
 }
 
 int SarnithStrategyChangeValuesOfNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID,
@@ -216,7 +211,7 @@ int SarnithStrategyChangeValuesOfNode(Sarnith_TResourceMgr* lib, Sarnith_TResour
                                       char* outPathID)
 {
     return ChangeNode("SarnithStrategyChangeValuesOfNode", lib, res, pathID, value1, value2, "dgc",
-                      {Text(dgcFileName)}, outPathID);
+                      {Sarnith::ExportText(dgcFileName)}, outPathID);
 }
 
 int SarnithStrategySetCVCurveSetNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID,
@@ -224,7 +219,7 @@ int SarnithStrategySetCVCurveSetNode(Sarnith_TResourceMgr* lib, Sarnith_TResourc
                                      char* outPathID)
 {
     return ChangeNode("SarnithStrategySetCVCurveSetNode", lib, res, pathID, value1, value2, "CVCurveSet",
-                      {Text(curveSetFileName)}, outPathID);
+                      {Sarnith::ExportText(curveSetFileName)}, outPathID);
 }
 
 int SarnithStrategySetCVCurveNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID,
@@ -250,7 +245,7 @@ int SarnithStrategyRemoveNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
 {
     return WithStrategy("SarnithStrategyRemoveNode", lib, res, ChangeFirst,
                         "Impossible to remove a node for a non-dgcstrategy resourceHandle",
-                        [&](DGC_TVelmoraStrategy& s) { return s.RemoveNode(Text(pathID), lib); });
+                        [&](DGC_TVelmoraStrategy& s) { return s.RemoveNode(Sarnith::ExportText(pathID), lib); });
 }
 
 int SarnithStrategyInsertNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID,
@@ -260,8 +255,8 @@ int SarnithStrategyInsertNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
                         "Impossible to insert a node for a non-dgcstrategy resourceHandle",
                         [&](DGC_TVelmoraStrategy& s) {
                             std::string out;
-                            const int status = s.InsertNode(Text(pathID), elementType, Text(value1),
-                                                            Text(value2), "", out, lib);
+                            const int status = s.InsertNode(Sarnith::ExportText(pathID), elementType, Sarnith::ExportText(value1),
+                                                            Sarnith::ExportText(value2), "", out, lib);
                             return CopyOut(outPathID, out, status);
                         });
 }
@@ -286,7 +281,7 @@ int SarnithStrategyGetInfoOfChild(Sarnith_TResourceMgr* lib, Sarnith_TResource* 
         "Could not retrieve the child node info: resourceHandle was not properly initialized ",
         "Impossible to retrieve info about a child node for a non-dgcstrategy resourceHandle",
         [&](DGC_TVelmoraStrategy& s) {
-            s.GetInfoOfChild(Text(parentPathID), index, info);
+            s.GetInfoOfChild(Sarnith::ExportText(parentPathID), index, info);
             return 0;
         });
 }
@@ -298,7 +293,7 @@ int SarnithStrategySetExpandedStateOfNode(Sarnith_TResourceMgr* lib, Sarnith_TRe
         "SarnithStrategySetExpandedStateOfNode", lib, res,
         "Could not set the expanded state of the node: resourceHandle was not properly initialized ",
         "Impossible to set the expanded state of a node for a non-dgcstrategy resourceHandle",
-        [&](DGC_TVelmoraStrategy& s) { return s.SetExpandedStateOfNode(Text(pathID), expanded); });
+        [&](DGC_TVelmoraStrategy& s) { return s.SetExpandedStateOfNode(Sarnith::ExportText(pathID), expanded); });
 }
 
 int SarnithStrategyGetAllowedElementTypesForInsertion(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
@@ -315,9 +310,9 @@ int SarnithStrategyGetAllowedElementTypesForInsertion(Sarnith_TResourceMgr* lib,
         if (!curve)
             return -1;
         if (auto* velmora = dynamic_cast<DGC_TVelmoraStrategy*>(curve))
-            return CopyOut(outTypes, velmora->GetAllowedElementTypesForInsertion(Text(pathID)), 0, 6);
+            return CopyOut(outTypes, velmora->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)), 0, 6);
         if (auto* corvane = dynamic_cast<Sarnith::DGC_TCorvaneStrategy*>(curve))
-            return CopyOut(outTypes, corvane->GetAllowedElementTypesForInsertion(Text(pathID)), 0, 6);
+            return CopyOut(outTypes, corvane->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)), 0, 6);
         Sarnith::LogError("Impossible to remove a node for a non-strategy resourceHandle");
         return -1;
     });
@@ -339,7 +334,7 @@ int SarnithStrategyGetCurveNodeType(Sarnith_TResource* res, const char* pathID)
             Sarnith::LogError(ChangeSecond);
             return 0;
         }
-        return s->GetCurveNodeType(Text(pathID));
+        return s->GetCurveNodeType(Sarnith::ExportText(pathID));
     });
 }
 

@@ -326,7 +326,7 @@ TCurve* CopyScrDGC(const TCurve& source)
     return new (std::nothrow) DGC_TScrDGC(static_cast<const DGC_TScrDGC&>(source));
 }
 
-const CurveKindRegistrar registrar(SARNITH_TYPE_SCRDGC, &ReadScrDGC, &CopyScrDGC);
+const CurveKindRegistrar screenDgcKind(SARNITH_TYPE_SCRDGC, &ReadScrDGC, &CopyScrDGC);
 
 } // namespace
 

@@ -84,7 +84,7 @@ TCurve* ConvertQRT(const TCurve& source, Sarnith_TResourceMgr* manager, const st
     return strategy;
 }
 
-const CurveConversionRegistrar conversion(SARNITH_TYPE_QRT, SARNITH_TYPE_VELMORA, &ConvertQRT);
+const CurveConversionRegistrar qrtToVelmora(SARNITH_TYPE_QRT, SARNITH_TYPE_VELMORA, &ConvertQRT);
 
 } // namespace
 

@@ -284,8 +284,8 @@ TCurve* ConvertScreenDGC(const TCurve& source, Sarnith_TResourceMgr* manager, co
     return new (std::nothrow) DGC_TVelmoraStrategy(static_cast<const DGC_TScrDGC&>(source), manager);
 }
 
-const CurveKindRegistrar registrar(SARNITH_TYPE_VELMORA, &ReadVelmora, &CopyVelmora);
-const CurveConversionRegistrar conversion(SARNITH_TYPE_SCRDGC, SARNITH_TYPE_VELMORA, &ConvertScreenDGC);
+const CurveKindRegistrar velmoraKind(SARNITH_TYPE_VELMORA, &ReadVelmora, &CopyVelmora);
+const CurveConversionRegistrar screenDgcToVelmora(SARNITH_TYPE_SCRDGC, SARNITH_TYPE_VELMORA, &ConvertScreenDGC);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_Localization.h>
+#include <HalvornCore/HVN_MeasurementFiles.h>
 
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Brimtal/CVCALC_Utilities.h>
@@ -165,7 +166,7 @@ std::shared_ptr<CVCALC_TCGats> HVN_PrintingCondition::makeMindotChart()
     auto made = std::make_shared<CVCALC_TCGats>(&chart, "mindotLayout", &openedCurveSet().GetErrorHandler());
     CVCALC_TCGats::TInfoTags tags = made->getInfoTags();
     tags.originator = "Zandor";
-    tags.fileDescriptor = "Mindot control strip";
+    tags.fileDescriptor = kMindotStripDescriptor;
     tags.targetType = job;
     tags.version = "v1.0";
     tags.created = CorvaneCalculator::GetCurrentDateTime_ISO80601Format();

@@ -120,8 +120,9 @@ TEST_F(DemoCurveSet, TheCompletedRecordOpensItsCurveSet)
             PrintingConditionRecord read;
             proxy.getPrintingCondition(row.key, read);
             // Every stored curve-set name is the one opening forms from the record's name.
-            if (!read.curveSetName.empty())
+            if (!read.curveSetName.empty()) {
                 EXPECT_EQ(read.curveSetName, makeCurveSetName(read.name));
+            }
             if (read.name == kCompletedRecord)
                 static_cast<PrintingConditionRecord&>(record) = read;
         }

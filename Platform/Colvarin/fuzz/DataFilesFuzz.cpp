@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 TCMS_ProcFileDataGetSeriesEnd(d, s);
             }
         }
-        fdbtyp* file = nullptr;
+        sfm_file* file = nullptr;
         SFM_PROC_ID record{};
         double xyz[3], values[8];
         int count = 0;

@@ -117,7 +117,7 @@ sfm_file* open(const char* path, SFM_PROC_ID& record)
 
 } // namespace
 
-int sfm_read_from_raw_data_file(fdbtyp** descriptor, const char* path, SFM_PROC_ID* record, int index, double* xyz)
+int sfm_read_from_raw_data_file(sfm_file** descriptor, const char* path, SFM_PROC_ID* record, int index, double* xyz)
 {
     return guarded("sfm_read_from_raw_data_file", static_cast<int>(TCMS::kErrInternal), [&]() -> int {
         if (!descriptor || !record)
@@ -174,7 +174,7 @@ int sfm_det_dev_coord(int index, const SFM_PROC_ID* record, double* values, int*
     return TCMS::kOk;
 }
 
-int sfm_close_file(fdbtyp* descriptor)
+int sfm_close_file(sfm_file* descriptor)
 {
     delete descriptor;
     return 0;

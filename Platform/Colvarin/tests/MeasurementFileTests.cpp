@@ -49,7 +49,7 @@ void collect(const char* text, int percent)
 TEST(ColvarinMeasurementFiles, DemoGrid)
 {
     const std::string path = (demoRoot() / "cmn" / "FOGRA39L_grid.meas").string();
-    fdbtyp* file = nullptr;
+    sfm_file* file = nullptr;
     SFM_PROC_ID record{};
     double first[3];
     g_lines.clear();
@@ -99,7 +99,7 @@ TEST(ColvarinMeasurementFilesLocale, ExtraSamplesAndDeviceRanges)
     TestSupport::writeFile(dir / "one.meas", measFile(1, 1, 3, 100, 0, 0, 26));
     TestSupport::writeFile(dir / "short.meas", measFile(1, 1, 3, 100, 0, 0, 25));
     TestSupport::writeFile(dir / "huge.meas", measFile(4, 1, 256, 100, 0, 0, 1));
-    fdbtyp* file = nullptr;
+    sfm_file* file = nullptr;
     SFM_PROC_ID record{};
     double xyz[3];
     ASSERT_EQ(sfm_read_from_raw_data_file(&file, (dir / "one.meas").string().c_str(), &record, 25, xyz), 0);
@@ -107,7 +107,7 @@ TEST(ColvarinMeasurementFilesLocale, ExtraSamplesAndDeviceRanges)
     EXPECT_EQ(record.nSamples, 26);
     sfm_close_file(file);
     for (const char* name : {"short.meas", "huge.meas", "none.meas"}) {
-        fdbtyp* f = nullptr;
+        sfm_file* f = nullptr;
         EXPECT_NE(sfm_read_from_raw_data_file(&f, (dir / name).string().c_str(), &record, 0, xyz), 0) << name;
         EXPECT_EQ(f, nullptr) << name;
     }

@@ -44,14 +44,14 @@ const char* standardText(int code)
 
 constexpr std::size_t kMaxFileSize = std::size_t(1) << 30;
 
-std::string numberText(double v)
+} // namespace
+
+std::string Nucleorin::cgatsNumberText(double v)
 {
     if (v == 0.0)
         return "0";
     return NumberText::toString(v);
 }
-
-} // namespace
 
 // ---- Keyword list
 
@@ -269,7 +269,7 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
             set.fields.push_back(f);
     if (!spectra.empty())
         for (double w : waveLengths)
-            set.fields.push_back("nm" + numberText(w));
+            set.fields.push_back("nm" + Nucleorin::cgatsNumberText(w));
     set.values.reserve(set.fields.size() * n, set.fields.size() * n * 8);
     const double range = scale - offset;
     for (std::size_t i = 0; i < n; ++i) {
@@ -278,16 +278,16 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
             set.values.push_back(sampleNames[i]);
         if (channels)
             for (double v : coordinates[i])
-                set.values.push_back(numberText((v - offset) * 100.0 / range));
+                set.values.push_back(Nucleorin::cgatsNumberText((v - offset) * 100.0 / range));
         if (!lab.empty())
             for (double v : lab[i])
-                set.values.push_back(numberText(v));
+                set.values.push_back(Nucleorin::cgatsNumberText(v));
         if (!xyz.empty())
             for (double v : xyz[i])
-                set.values.push_back(numberText(v));
+                set.values.push_back(Nucleorin::cgatsNumberText(v));
         if (!spectra.empty())
             for (double v : spectra[i])
-                set.values.push_back(numberText(v));
+                set.values.push_back(Nucleorin::cgatsNumberText(v));
     }
     for (std::size_t i = 0; i < set.values.size(); ++i) {
         const std::string_view v = set.values[i];
@@ -886,7 +886,7 @@ int TCgats::AddLab(int set, const Rows& lab)
                           : f == static_cast<std::size_t>(cols[2]) ? 2
                                                                    : -1;
             if (k >= 0)
-                values.push_back(numberText(lab[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]));
+                values.push_back(Nucleorin::cgatsNumberText(lab[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]));
             else
                 values.push_back(s.values[row + f]);
         }

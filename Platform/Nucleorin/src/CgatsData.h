@@ -13,6 +13,10 @@
 
 namespace Nucleorin {
 
+// A number as the written files give it: "0" for zero (either sign), else the shortest text
+// that reads back the same value.
+std::string cgatsNumberText(double v);
+
 // Asks for huge pages behind the whole 2 MiB pages of a large buffer that is about to be
 // filled: filling it then takes one page fault every 2 MiB instead of one every 4 KiB, which
 // is much of a large chart's load time where page faults are dear. A hint only.

@@ -89,7 +89,7 @@ const char* const kStandard[] = {"NUMBER_OF_FIELDS",
                                  "TABLE_DESCRIPTOR",
                                  "KEYWORD"};
 
-bool startsWithNoCase(std::string_view text, const char* prefix, std::size_t& length)
+bool isKeywordWithPrefix(std::string_view text, const char* prefix, std::size_t& length)
 {
     length = std::strlen(prefix);
     if (text.size() <= length)
@@ -204,7 +204,7 @@ double spectralWaveLength(std::string_view field)
     static const char* const prefixes[] = {"SPECTRAL_NM_", "SPECTRAL_NM", "SPECTRAL_", "SPEC_", "NM_", "NM"};
     for (const char* prefix : prefixes) {
         std::size_t n;
-        if (!startsWithNoCase(field, prefix, n))
+        if (!isKeywordWithPrefix(field, prefix, n))
             continue;
         const std::string_view rest = field.substr(n);
         if (!std::isdigit(static_cast<unsigned char>(rest[0])))

@@ -27,11 +27,6 @@ double doubleKeyword(const TCgats::Data& d, const char* name, double fallback)
     return v;
 }
 
-std::string numberText(double v)
-{
-    return v == 0.0 ? std::string("0") : NumberText::toString(v);
-}
-
 } // namespace
 
 TCMS::TLayoutInfo::TLayoutInfo(int rows_, int columns_, int pages_, int layoutKind_, double patchHeight_,
@@ -128,10 +123,10 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int layoutKind, doub
     d.set("NUMBER_OF_COLUMNS", std::to_string(columns));
     d.set("NUMBER_OF_PAGES", std::to_string(pages));
     d.set("LAYOUT_KIND", std::to_string(layoutKind));
-    d.set("PATCH_HEIGHT", numberText(patchHeight));
-    d.set("PATCH_WIDTH", numberText(patchWidth));
-    d.set("GAP_HEIGHT", numberText(gapHeight));
-    d.set("GAP_WIDTH", numberText(gapWidth));
+    d.set("PATCH_HEIGHT", Nucleorin::cgatsNumberText(patchHeight));
+    d.set("PATCH_WIDTH", Nucleorin::cgatsNumberText(patchWidth));
+    d.set("GAP_HEIGHT", Nucleorin::cgatsNumberText(gapHeight));
+    d.set("GAP_WIDTH", Nucleorin::cgatsNumberText(gapWidth));
     d.set("LAYOUT_OPTION_1", std::to_string(option1));
     d.set("LAYOUT_OPTION_2", std::to_string(option2));
     d.set("MIRRORED_X", std::to_string(mirroredX));

@@ -66,8 +66,9 @@ TEST(WabbrelLen, RowsFlagsCompressionsByteOrders)
                     for (int x = 0; x < width; ++x)
                         ASSERT_EQ(image.rows[r][x], Pixel(rows[r], mirror ? width - 1 - x : x) ^ reverse)
                             << "row " << r << " x " << x;
-                if (compression == LEN_COMPRESS_MASK && !reverse)
+                if (compression == LEN_COMPRESS_MASK && !reverse) {
                     EXPECT_EQ(image.storedLengths[2], 0u);
+                }
                 ASSERT_EQ(image.tags.size(), 1u);
                 EXPECT_EQ(image.tags[0].first, "NAME");
                 EXPECT_EQ(image.tags[0].second, std::string("abc", 4));

@@ -72,7 +72,7 @@ TEST_F(CreateScreen, RefusesTakenAndUnsafeMnemonicsWithoutTouchingTheFolder)
 {
     ScreenServerProxy proxy("localhost");
     const std::size_t before = entries();
-    for (const std::string mnemonic :
+    for (const std::string& mnemonic :
          {std::string("C"), std::string("c"), std::string(""), std::string("../x"), std::string("a b"),
           std::string("CRS.1"), std::string("Ä"), std::string(87, 'A')}) {
         EXPECT_FALSE(create(proxy, mnemonic)) << mnemonic;

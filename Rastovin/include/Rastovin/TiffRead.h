@@ -86,6 +86,12 @@ RASTOVIN_EXPORT int TIFFRD_get_cthdr(TIFFRD_Reader* reader, CTFileHeader* header
 RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile(TIFFRD_Reader* reader, unsigned char** planes, int step);
 RASTOVIN_EXPORT int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes,
                                                  int step, int channels, int mapExtra);
+/* Checks, before contone lines are read, that the strips they come from hold the data the
+ * image size declares: every strip is listed and lies inside the file, an uncompressed one holds
+ * its lines, a compressed one no fewer bytes than its lines can be expanded from. 0, or -1 with
+ * the error reported (also for an image whose contone lines cannot be read at all). The file
+ * position is kept. */
+RASTOVIN_EXPORT int TIFFRD_check_ct_data(TIFFRD_Reader* reader);
 RASTOVIN_EXPORT int TIFFRD_end(TIFFRD_Reader* reader);
 
 /* Line art, HC images and palette images delivered as colour runs. */

@@ -155,8 +155,9 @@ TEST(DottavelStochasticPlacement, PoissonDiscWithoutPassCountStopsAtTheFirstQuie
     EXPECT_NE(out.str().find("Repos: dist 1, repelsize 4"), std::string::npos);
     EXPECT_GT(passes, 1);
     EXPECT_LE(passes, 100);
-    if (passes < 100)
+    if (passes < 100) {
         EXPECT_NE(last.find("Ch 0"), std::string::npos) << last;
+    }
 }
 
 TEST(DottavelStochasticPlacement, FMClasCentersFailuresAndDistanceFloor)

@@ -2,6 +2,7 @@
 // the sheet's own topics and the sample topics, and the safe save through a temporary file.
 #include "FileBasedTestSheetData.h"
 
+#include "FolderText.h"
 #include "OutputFileSpecs_Priv.h"
 #include "SampleContents_Priv.h"
 #include "TsdItems.h"
@@ -24,14 +25,6 @@ namespace {
 
 constexpr const char* kGeneral = "general";
 constexpr const char* kNoName = "*** No Name ***";
-
-std::string TrimFolder(const char* folder)
-{
-    std::string f = folder != nullptr ? folder : "";
-    while (!f.empty() && (f.back() == ' ' || f.back() == '/' || f.back() == '\\'))
-        f.pop_back();
-    return f;
-}
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
@@ -63,7 +56,7 @@ int CFileBased_TestSheetData::SetTSDFile(const char* dataInFolder, const char* t
     m_fileName.clear();
     m_dataInFolder.clear();
     m_fullPath.clear();
-    m_dataInFolder = TrimFolder(dataInFolder);
+    m_dataInFolder = TrimmedFolder(dataInFolder);
     if (tsdName != nullptr) {
         std::string name = tsdName;
         const std::size_t dot = name.find('.');

@@ -2,6 +2,7 @@
 // screen resource manager, descriptions, information texts and the automatic caption.
 #include "SampleContents_Priv.h"
 
+#include "FolderText.h"
 #include "ImageHeaders.h"
 #include "TsdItems.h"
 
@@ -35,14 +36,6 @@ double MaxContoneResolution()
     const double v = NumberText::atof(text);
     // A value that is no positive number would refuse every contone image.
     return std::isfinite(v) && v > 0.0 ? v : kDefaultMaxContoneResolution;
-}
-
-std::string TrimFolder(const char* folder)
-{
-    std::string f = folder != nullptr ? folder : "";
-    while (!f.empty() && (f.back() == ' ' || f.back() == '/' || f.back() == '\\'))
-        f.pop_back();
-    return f;
 }
 
 // The stored name as a relative path with "/" separators; false for an absolute name or one
@@ -145,7 +138,7 @@ int CSampleContents_Priv::LoadImageInfo(const char* folder, const char* name, bo
         m_includeABSInfo = includeABSInfo;
     if (name != nullptr && *name != '\0')
         m_imageName = name;
-    m_imageFolder = TrimFolder(folder);
+    m_imageFolder = TrimmedFolder(folder);
     std::string relative;
     const bool inside = RelativeName(m_imageName, relative);
     m_imagePath = m_imageFolder.empty() ? relative : m_imageFolder + "/" + relative;

@@ -3,6 +3,7 @@
 // files it refers to; saving and handing over to the generator.
 #include "TestSheet_Priv.h"
 
+#include "FolderText.h"
 #include "SampleContents_Priv.h"
 #include "TestSheetText.h"
 #include "TsdItems.h"
@@ -31,18 +32,10 @@ namespace {
 
 constexpr const char* kLayout = "layout";
 
-void CopyText(char* out, std::size_t size, const std::string& text)
+void CopyStringInto(char* out, std::size_t size, const std::string& text)
 {
     std::strncpy(out, text.c_str(), size - 1);
     out[size - 1] = '\0';
-}
-
-std::string TrimFolder(const char* folder)
-{
-    std::string f = folder != nullptr ? folder : "";
-    while (!f.empty() && (f.back() == ' ' || f.back() == '/' || f.back() == '\\'))
-        f.pop_back();
-    return f;
 }
 
 // The same folder, also when written another way or reached through a link.
@@ -379,8 +372,8 @@ int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
 {
     CLayoutProperties& p = m_layout;
     std::string text;
-    CopyText(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");
-    CopyText(p.rulingUnits, sizeof p.rulingUnits, FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
+    CopyStringInto(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");
+    CopyStringInto(p.rulingUnits, sizeof p.rulingUnits, FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
     auto integer = [&](const char* key, int fallback) {
         int v = fallback;
         return FindInt(db, kLayout, key, v) ? v : fallback;
@@ -424,7 +417,7 @@ int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
     p.titleLogo[0] = '\0';
     p.titleLogoAlignment = 0;
     if (FindItem(db, kLayout, "TitleLogo", text)) {
-        CopyText(p.titleLogo, 256, text);
+        CopyStringInto(p.titleLogo, 256, text);
         p.titleLogoAlignment = integer("TitleLogoAlign", 0);
     }
     m_positions = p.nRows * p.nCols;
@@ -614,7 +607,7 @@ int CTestSheet_Priv::CopyImageFile(const char* source, const char* destination)
 int CTestSheet_Priv::CopyAllReferences(const char* folder)
 {
     const char* where = "CTestSheet_Priv::CopyAllReferences";
-    const std::string target = TrimFolder(folder);
+    const std::string target = TrimmedFolder(folder);
     if (SameFolder(target, m_data.GetDataInPath()))
         return 0;
     std::string report = "Could not copy image references:\n";

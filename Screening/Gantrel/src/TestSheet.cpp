@@ -24,7 +24,7 @@ const char* const CTestSheet::kTESTSHEET_MARGIN_IMAGE = "TestSheetMargin.ct";
 
 namespace {
 
-void CopyText(char* out, std::size_t size, const char* text)
+void CopyCStringInto(char* out, std::size_t size, const char* text)
 {
     std::strncpy(out, text != nullptr ? text : "", size - 1);
     out[size - 1] = '\0';
@@ -89,7 +89,7 @@ CTestSheet_Priv::CTestSheet_Priv(CQN_ErrorHandler* handler, const char* versionT
       m_measurer(&DefaultLayoutMeasurer())
 {
     m_layout.Reset();
-    CopyText(m_layout.rulingUnits, sizeof m_layout.rulingUnits, "lpi");
+    CopyCStringInto(m_layout.rulingUnits, sizeof m_layout.rulingUnits, "lpi");
     TestSheet_SetDefaults();
 }
 
@@ -118,8 +118,8 @@ int CTestSheet_Priv::TestSheet_SetDefaults()
     CLayoutProperties& p = m_layout;
     p.titleLogo[0] = '\0';
     p.titleLogoAlignment = 0;
-    CopyText(p.sizeUnits, sizeof p.sizeUnits, "mm");
-    CopyText(p.rulingUnits, sizeof p.rulingUnits, "lpi");
+    CopyCStringInto(p.sizeUnits, sizeof p.sizeUnits, "mm");
+    CopyCStringInto(p.rulingUnits, sizeof p.rulingUnits, "lpi");
     p.nRows = p.nCols = 1;
     p.headerHeight_mm = 20.0;
     p.footerHeight_mm = p.marginWidth_mm = p.grabHeight_mm = p.cornerImageSize_mm = 0.0;
@@ -226,7 +226,7 @@ int CTestSheet_Priv::GetNumberOfScreenSamples()
 
 void CTestSheet_Priv::SetRulingUnits(const char* units)
 {
-    CopyText(m_layout.rulingUnits, sizeof m_layout.rulingUnits, units);
+    CopyCStringInto(m_layout.rulingUnits, sizeof m_layout.rulingUnits, units);
 }
 
 const char* CTestSheet_Priv::GetRulingUnits()

@@ -6,13 +6,8 @@
 
 namespace {
 
+using GantrelTest::Put32;
 using GantrelTest::SheetTest;
-
-void Put32(std::string& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<char>(v >> (8 * i));
-}
 
 // A 1-bit BMP whose top-row-first pixel (x, y) is ink(x, y).
 template <class Ink> void WritePatternBmp(const std::filesystem::path& path, int width, int height, Ink ink)

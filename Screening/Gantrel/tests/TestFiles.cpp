@@ -20,13 +20,13 @@ void Put16(std::string& b, std::size_t at, std::uint32_t v)
     b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
+} // namespace
+
 void Put32(std::string& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-
-} // namespace
 
 void WriteContone(const std::filesystem::path& path, int dpi, int columns, int rows, int level)
 {

@@ -4,6 +4,8 @@
 #include "OutputFileSpecs_Priv.h"
 #include "TsdSheet.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +17,8 @@ namespace GantrelTest {
 
 // A level-0 contone file of rows x columns whose resolution is dpi.
 void WriteContone(const std::filesystem::path& path, int dpi, int columns = 8, int rows = 4, int level = 0);
+// v as four little-endian bytes at b[at].
+void Put32(std::string& b, std::size_t at, std::uint32_t v);
 // A BMP file of the given bit depth.
 void WriteBmp(const std::filesystem::path& path, int width, int height, int bitCount = 1);
 std::string ReadBytes(const std::filesystem::path& path);

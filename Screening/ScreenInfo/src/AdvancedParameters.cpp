@@ -10,7 +10,7 @@ namespace {
 
 using namespace Nestovar;
 
-constexpr const char* kTopic = "AdvancedParameters";
+constexpr const char* kAdvancedTopic = "AdvancedParameters";
 
 void writeDefaults(advanced_parameters_t* record)
 {
@@ -41,20 +41,20 @@ int scrinfo_get_advanced_parameters(scrinfo_handle* handle, const char* dot, adv
     return guarded(0, [&] {
         return readDotRecord(handle, dot, record, [](rdb_db* db, advanced_parameters_t& r) {
             writeDefaults(&r);
-            readInt(db, kTopic, "PreventCloseto45", r.prevent_close_to_45);
-            readDouble(db, kTopic, "DistanceFrom45_deg", r.distance_from_45_deg);
-            readInt(db, kTopic, "FollowChain", r.follow_chain);
-            readInt(db, kTopic, "CopyComplAnglesApprox", r.copy_compl_angles_approx);
-            readInt(db, kTopic, "CopyComplAnglesExact", r.copy_compl_angles_exact);
-            readInt(db, kTopic, "ScreenEndsAtPatternStart", r.screen_ends_at_pattern_start);
-            readInt(db, kTopic, "MinSuperSizeCell_pix", r.min_super_size_cell_pix);
-            readInt(db, kTopic, "MaxSuperSizeCell_pix", r.max_super_size_cell_pix);
-            readInt(db, kTopic, "MinSuperSizeCell_dot", r.min_super_size_cell_dot);
-            readInt(db, kTopic, "MaxSuperSizeCell_dot", r.max_super_size_cell_dot);
-            readDouble(db, kTopic, "MaxAngleFault_deg", r.max_angle_fault_deg);
-            readDouble(db, kTopic, "MaxRulingFault_lpi", r.max_ruling_fault_lpi);
-            readInt(db, kTopic, "OutputMaxLevel", r.output_max_level);
-            readInto(db, kTopic, "Curve", r.curve, kRecordTextMax + 1);
+            readInt(db, kAdvancedTopic, "PreventCloseto45", r.prevent_close_to_45);
+            readDouble(db, kAdvancedTopic, "DistanceFrom45_deg", r.distance_from_45_deg);
+            readInt(db, kAdvancedTopic, "FollowChain", r.follow_chain);
+            readInt(db, kAdvancedTopic, "CopyComplAnglesApprox", r.copy_compl_angles_approx);
+            readInt(db, kAdvancedTopic, "CopyComplAnglesExact", r.copy_compl_angles_exact);
+            readInt(db, kAdvancedTopic, "ScreenEndsAtPatternStart", r.screen_ends_at_pattern_start);
+            readInt(db, kAdvancedTopic, "MinSuperSizeCell_pix", r.min_super_size_cell_pix);
+            readInt(db, kAdvancedTopic, "MaxSuperSizeCell_pix", r.max_super_size_cell_pix);
+            readInt(db, kAdvancedTopic, "MinSuperSizeCell_dot", r.min_super_size_cell_dot);
+            readInt(db, kAdvancedTopic, "MaxSuperSizeCell_dot", r.max_super_size_cell_dot);
+            readDouble(db, kAdvancedTopic, "MaxAngleFault_deg", r.max_angle_fault_deg);
+            readDouble(db, kAdvancedTopic, "MaxRulingFault_lpi", r.max_ruling_fault_lpi);
+            readInt(db, kAdvancedTopic, "OutputMaxLevel", r.output_max_level);
+            readInto(db, kAdvancedTopic, "Curve", r.curve, kRecordTextMax + 1);
             return 1;
         });
     });

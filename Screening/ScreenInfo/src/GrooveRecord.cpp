@@ -11,8 +11,8 @@ namespace {
 
 using namespace Nestovar;
 
-constexpr const char* kTopic = "WendrillScreen";
-constexpr int kMissing = 15;
+constexpr const char* kGrooveTopic = "WendrillScreen";
+constexpr int kGrooveMissing = 15;
 
 void writeEmpty(wendrill_properties_t* record)
 {
@@ -25,27 +25,27 @@ void writeEmpty(wendrill_properties_t* record)
     record->resolution = 2540.0;
 }
 
-int readRecord(rdb_db* db, const char* dot, wendrill_properties_t* record)
+int readGrooveRecord(rdb_db* db, const char* dot, wendrill_properties_t* record)
 {
     copyText(record->dot, sizeof record->dot, dot != nullptr ? dot : "");
-    if (!readInto(db, kTopic, "original dot", record->original_dot, kRecordTextMax + 1) ||
-        !readInt(db, kTopic, "pattern shape", record->pattern_shape))
-        return kMissing;
-    readDouble(db, kTopic, "perfoexc", record->perfoexc);
-    readDouble(db, kTopic, "perfoshift", record->perfoshift);
-    readDouble(db, kTopic, "approximate ruling", record->approximate_ruling);
-    readDouble(db, kTopic, "approximate angle", record->approximate_angle);
-    readDouble(db, kTopic, "resolution", record->resolution);
-    readDouble(db, kTopic, "stop original screen", record->stop_original_screen);
-    if (!readInt(db, kTopic, "pattern scheme", record->pattern_scheme) ||
-        !readDouble(db, kTopic, "start percentage", record->start_percentage) ||
-        !readDouble(db, kTopic, "solid pattern percentage", record->solid_pattern_percentage) ||
-        !readDouble(db, kTopic, "protection distance", record->protection_distance))
-        return kMissing;
+    if (!readInto(db, kGrooveTopic, "original dot", record->original_dot, kRecordTextMax + 1) ||
+        !readInt(db, kGrooveTopic, "pattern shape", record->pattern_shape))
+        return kGrooveMissing;
+    readDouble(db, kGrooveTopic, "perfoexc", record->perfoexc);
+    readDouble(db, kGrooveTopic, "perfoshift", record->perfoshift);
+    readDouble(db, kGrooveTopic, "approximate ruling", record->approximate_ruling);
+    readDouble(db, kGrooveTopic, "approximate angle", record->approximate_angle);
+    readDouble(db, kGrooveTopic, "resolution", record->resolution);
+    readDouble(db, kGrooveTopic, "stop original screen", record->stop_original_screen);
+    if (!readInt(db, kGrooveTopic, "pattern scheme", record->pattern_scheme) ||
+        !readDouble(db, kGrooveTopic, "start percentage", record->start_percentage) ||
+        !readDouble(db, kGrooveTopic, "solid pattern percentage", record->solid_pattern_percentage) ||
+        !readDouble(db, kGrooveTopic, "protection distance", record->protection_distance))
+        return kGrooveMissing;
     // A groove that starts with the original screen fully stopped has no transition.
     record->hastransition =
         record->stop_original_screen > 0.99999 && record->start_percentage > 0.99999 ? 0 : 1;
-    readInt(db, kTopic, "hastransition", record->hastransition);
+    readInt(db, kGrooveTopic, "hastransition", record->hastransition);
     return 1;
 }
 
@@ -64,7 +64,8 @@ extern "C" {
 int scrinfo_get_wendrill_properties(scrinfo_handle* handle, const char* dot, wendrill_properties_t* record)
 {
     return guarded(0, [&] {
-        return readDotRecord(handle, dot, record, [&](rdb_db* db, auto& r) { return readRecord(db, dot, &r); });
+        return readDotRecord(handle, dot, record,
+                             [&](rdb_db* db, auto& r) { return readGrooveRecord(db, dot, &r); });
     });
 }
 

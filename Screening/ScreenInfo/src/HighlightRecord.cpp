@@ -11,23 +11,23 @@ namespace {
 
 using namespace Nestovar;
 
-constexpr int kMissing = 16;
+constexpr int kHighlightMissing = 16;
 
-int readRecord(rdb_db* db, const char* dot, quillon_properties_t* record)
+int readHighlightRecord(rdb_db* db, const char* dot, quillon_properties_t* record)
 {
     copyText(record->dot, sizeof record->dot, dot != nullptr ? dot : "");
     const char* topic = "Tavernel";
     if (!readInto(db, topic, "origdot", record->original_dot, kRecordTextMax + 1)) {
         topic = "QuillonFlex";
         if (!readInto(db, topic, "origdot", record->original_dot, kRecordTextMax + 1))
-            return kMissing;
+            return kHighlightMissing;
     }
     if (!readInt(db, topic, "mindot", record->mindot))
         record->mindot = 0;
     if (!readInt(db, topic, "minhole", record->minhole))
         record->minhole = 0;
     if (record->mindot == 0 && record->minhole == 0)
-        return kMissing;
+        return kHighlightMissing;
     readInt(db, topic, "rulingdep", record->rulingdep);
     readInt(db, topic, "rulingdep_s", record->rulingdep_s);
     readInt(db, topic, "minval", record->minval);
@@ -52,7 +52,8 @@ extern "C" {
 int scrinfo_get_quillon_properties(scrinfo_handle* handle, const char* dot, quillon_properties_t* record)
 {
     return guarded(0, [&] {
-        return readDotRecord(handle, dot, record, [&](rdb_db* db, auto& r) { return readRecord(db, dot, &r); });
+        return readDotRecord(handle, dot, record,
+                             [&](rdb_db* db, auto& r) { return readHighlightRecord(db, dot, &r); });
     });
 }
 

@@ -7,6 +7,7 @@
 // them in place.
 #include "ScrResMgr_Priv.h"
 
+#include "OperationSupport.h"
 #include "Optics.h"
 #include "Paths.h"
 
@@ -30,13 +31,6 @@ namespace fs = std::filesystem;
 using namespace Kovaterm;
 
 namespace {
-
-struct InfoCloser {
-    void operator()(scrinfo_handle* handle) const { scrinfo_close(handle); }
-};
-using InfoHandle = std::unique_ptr<scrinfo_handle, InfoCloser>;
-
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 // The information folder of an original dot: the given one, or the templates folder for the
 // "con" and "cw" dots.

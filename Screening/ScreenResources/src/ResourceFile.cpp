@@ -2,6 +2,7 @@
 // screen, the writer and the deleting operations.
 #include "ScrResMgr_Priv.h"
 
+#include "OperationSupport.h"
 #include "Paths.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -26,16 +27,6 @@ namespace {
 
 constexpr int kMaxRowFields = 29;
 constexpr int kMaxNameLength = 79;
-
-// A message raised inside one operation and caught at its end.
-struct Stop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct RdbCloser {
-    void operator()(rdb_db* db) const { rdb_close(db); }
-};
-using RdbHandle = std::unique_ptr<rdb_db, RdbCloser>;
 
 void CopyText(char* target, const std::string& text)
 {

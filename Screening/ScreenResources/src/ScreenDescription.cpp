@@ -160,3 +160,5 @@ int ScrResMgr::getBasicScreenInfo(const std::string& dotCode, const std::string&
     }
     return 1;
 }
+
+#undef KOVATERM_DEGREE

@@ -2,6 +2,7 @@
 // preparing the manager from a template or from an installed customised screen.
 #include "ScrResMgr_Priv.h"
 
+#include "OperationSupport.h"
 #include "Optics.h"
 #include "Paths.h"
 
@@ -21,27 +22,12 @@ using namespace Kovaterm;
 
 namespace {
 
-struct Stop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct RdbCloser {
-    void operator()(rdb_db* db) const { rdb_close(db); }
-};
-
-struct InfoCloser {
-    void operator()(scrinfo_handle* handle) const { scrinfo_close(handle); }
-};
-using InfoHandle = std::unique_ptr<scrinfo_handle, InfoCloser>;
-
 // The end-of-topic entry: no key, no value, a blank comment.
 void EndOfTopic(rdb_db* db, const char* topic)
 {
     if (!rdb_add_item(db, topic, nullptr, nullptr, " "))
         throw Stop(NumberText::format("Error %d in end of topic %s", rdb_err, topic));
 }
-
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 } // namespace
 
@@ -59,7 +45,7 @@ int ScrResMgr::Write_DatFile(const char* name, const char* dot, const char* orig
         return m_errorHandler.SetError(where, -1, "Invalid dot code [%s]", code.c_str());
     const std::string path = out + "scrinfo_" + LowerCase(code) + ".dat";
     int file = 0;
-    std::unique_ptr<rdb_db, RdbCloser> db(rdb_open_create(path.c_str(), &file));
+    RdbHandle db(rdb_open_create(path.c_str(), &file));
     if (!db || rdb_err != 0)
         return m_errorHandler.SetError(where, -1, "Error %d in rdb_open_create(%s)", rdb_err, path.c_str());
     try {

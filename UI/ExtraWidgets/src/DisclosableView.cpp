@@ -16,9 +16,9 @@ namespace Tessary {
 namespace {
 
 // The disclosure triangle: only its picture, closed or disclosed.
-class IconButton : public QPushButton {
+class DisclosureButton : public QPushButton {
 public:
-    explicit IconButton(QWidget* inParent) : QPushButton(inParent)
+    explicit DisclosureButton(QWidget* inParent) : QPushButton(inParent)
     {
         m_icon.addPixmap(QPixmap(QStringLiteral(":/Tessary/DisclosureButton_Closed.png")), QIcon::Normal, QIcon::Off);
         m_icon.addPixmap(QPixmap(QStringLiteral(":/Tessary/DisclosureButton_Disclosed.png")), QIcon::Normal, QIcon::On);
@@ -53,7 +53,7 @@ private:
 DisclosableView::DisclosableView(QWidget* inParent) : QWidget(inParent)
 {
     setContentsMargins(0, 0, 0, 0);
-    m_button = new IconButton(this);
+    m_button = new DisclosureButton(this);
     m_title = new Label(this);
     m_busy = new BusyIndicator(this);
     m_busy->hide();

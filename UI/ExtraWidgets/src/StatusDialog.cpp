@@ -4,6 +4,7 @@
 
 #include "LibraryConstants.h"
 
+#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -111,7 +112,7 @@ void StatusDialog::CloseAnimated()
 {
     StopTimers();
     m_fade = new QTimeLine(kFadeOutTime);
-    m_fade->setCurveShape(QTimeLine::LinearCurve);
+    m_fade->setEasingCurve(QEasingCurve::Linear);
     m_fade->setFrameRange(m_opacity, 0);
     connect(m_fade, &QTimeLine::frameChanged, this, &StatusDialog::SetOpacity);
     connect(m_fade, &QTimeLine::finished, this, [this] { close(); });
@@ -156,7 +157,7 @@ void StatusDialog::ShowAnimated()
     SetOpacity(0);
     show();
     m_fade = new QTimeLine(kFadeInTime);
-    m_fade->setCurveShape(QTimeLine::LinearCurve);
+    m_fade->setEasingCurve(QEasingCurve::Linear);
     m_fade->setFrameRange(0, 100);
     connect(m_fade, &QTimeLine::frameChanged, this, &StatusDialog::SetOpacity);
     m_fade->start();

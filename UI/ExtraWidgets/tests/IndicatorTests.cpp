@@ -106,9 +106,9 @@ TEST(BusyIndicator, FramesAdvanceWrapAndResumeAfterStop)
     const QImage frame7 = QPixmap(":/Tessary/Busy_7.png").toImage();
     const QImage frame0 = QPixmap(":/Tessary/Busy_0.png").toImage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wheel.GetFrameIndex() == 7; }, 2000));
-    EXPECT_EQ(picture->pixmap()->toImage(), frame7);
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), frame7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wheel.GetFrameIndex() == 0; }, 500));
-    EXPECT_EQ(picture->pixmap()->toImage(), frame0);
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), frame0);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return wheel.GetFrameIndex() == 2; }, 500));
     wheel.Stop();

@@ -86,7 +86,7 @@ TEST_F(PreferencesWindowTest, EscapeReturnEnterAndCloseHideIt)
     std::vector<Press> presses = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
                                   {Qt::Key_Enter, Qt::KeypadModifier}};
     if (!close.isEmpty())
-        presses.push_back({close[0] & ~Qt::KeyboardModifierMask,
+        presses.push_back({static_cast<int>(close[0] & ~Qt::KeyboardModifierMask),
                            Qt::KeyboardModifiers(close[0] & Qt::KeyboardModifierMask)});
     for (const Press& press : presses) {
         reveal();

@@ -85,7 +85,7 @@ public:
 
 }  // namespace
 
-TEST(SegmentedButton, ExclusiveRecheckStaysCheckedAndEmits)
+TEST(PellixSegmentedButton, ExclusiveRecheckStaysCheckedAndEmits)
 {
     Row row(SegmentedButton::Exclusive);
     EXPECT_EQ(row.button.GetBehavior(), SegmentedButton::Exclusive);
@@ -105,7 +105,7 @@ TEST(SegmentedButton, ExclusiveRecheckStaysCheckedAndEmits)
     EXPECT_FALSE(row.button.IsButtonEnabled(99));
 }
 
-TEST(SegmentedButton, ToggleSetCheckedEmitsNothing)
+TEST(PellixSegmentedButton, ToggleSetCheckedEmitsNothing)
 {
     Row row(SegmentedButton::Toggle);
     row.button.SetButtonChecked(10, true);
@@ -118,7 +118,7 @@ TEST(SegmentedButton, ToggleSetCheckedEmitsNothing)
     EXPECT_EQ(row.clicks, std::vector<int>{10});
 }
 
-TEST(SegmentedButton, PushClicksAndDisabledSegments)
+TEST(PellixSegmentedButton, PushClicksAndDisabledSegments)
 {
     Row row(SegmentedButton::Push);
     row.button.ClickButton(30);
@@ -131,7 +131,7 @@ TEST(SegmentedButton, PushClicksAndDisabledSegments)
     EXPECT_FALSE(row.button.IsButtonChecked(30));
 }
 
-TEST(SegmentedButton, ClickAndHoldQuickClickEmitsOnceWithoutMenu)
+TEST(PellixSegmentedButton, ClickAndHoldQuickClickEmitsOnceWithoutMenu)
 {
     Row row(SegmentedButton::ClickAndHold);
     row.FillMenus();
@@ -143,7 +143,7 @@ TEST(SegmentedButton, ClickAndHoldQuickClickEmitsOnceWithoutMenu)
     EXPECT_TRUE(row.populated.empty());
 }
 
-TEST(SegmentedButton, ClickAndHoldHeldPressShowsTheMenu)
+TEST(PellixSegmentedButton, ClickAndHoldHeldPressShowsTheMenu)
 {
     Row row(SegmentedButton::ClickAndHold);
     row.FillMenus();
@@ -160,7 +160,7 @@ TEST(SegmentedButton, ClickAndHoldHeldPressShowsTheMenu)
     EXPECT_FALSE(row.Segment(2)->isDown());
 }
 
-TEST(SegmentedButton, MenuOnPressNeverClicksNorShowsAnEmptyMenu)
+TEST(PellixSegmentedButton, MenuOnPressNeverClicksNorShowsAnEmptyMenu)
 {
     Row row(SegmentedButton::MenuOnPress);
     std::vector<int> asked;
@@ -177,7 +177,7 @@ TEST(SegmentedButton, MenuOnPressNeverClicksNorShowsAnEmptyMenu)
     EXPECT_TRUE(row.clicks.empty());
 }
 
-TEST(SegmentedButton, ModelDrivesTheDownSegments)
+TEST(PellixSegmentedButton, ModelDrivesTheDownSegments)
 {
     Row row(SegmentedButton::Toggle);
     auto model = std::make_shared<DownModel>();

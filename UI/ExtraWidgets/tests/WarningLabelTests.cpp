@@ -35,7 +35,7 @@ TEST(WarningLabel, LevelsChooseTheIconAndTheTextState)
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(icon->size(), QSize(15, 15));
-    EXPECT_EQ(icon->pixmap()->toImage(), QPixmap(":/Tessary/WarningIcon.png").toImage());
+    EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(), QPixmap(":/Tessary/WarningIcon.png").toImage());
 
     struct Case { WarningLabel::Level level; const char* picture; bool textEnabled; };
     const Case cases[] = {
@@ -49,9 +49,9 @@ TEST(WarningLabel, LevelsChooseTheIconAndTheTextState)
     for (const Case& c : cases) {
         label.SetLevel(c.level);
         if (c.picture)
-            EXPECT_EQ(icon->pixmap()->toImage(), QPixmap(c.picture).toImage()) << c.level;
+            EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(), QPixmap(c.picture).toImage()) << c.level;
         else
-            EXPECT_TRUE(!icon->pixmap() || icon->pixmap()->isNull()) << c.level;
+            EXPECT_TRUE(icon->pixmap(Qt::ReturnByValue).isNull()) << c.level;
         EXPECT_EQ(text->isEnabled(), c.textEnabled) << c.level;
     }
     // Grey text for Disabled: the disabled text colour of the palette.

@@ -19,7 +19,7 @@ private:
 };
 }  // namespace
 
-TEST(ForvaniPostToGuiThread, WithoutApplicationNothingRuns)
+TEST(ForvaniPostWithoutApplication, NothingRuns)
 {
     std::vector<std::string> errors;
     Scribbon::ErrorLogger::install(new CountingLogger(errors));

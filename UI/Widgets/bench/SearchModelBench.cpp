@@ -28,7 +28,7 @@ QApplication& application()
 constexpr int kRows = 100000;
 
 // One column of the row as the text to match.
-class ColumnText : public MatchAgainstTextItem {
+class ColumnText final : public MatchAgainstTextItem {
 public:
     ColumnText(int column, QAction* action) : MatchAgainstTextItem(action), column(column) {}
     std::vector<QString> getTexts(const QModelIndex& index) const override

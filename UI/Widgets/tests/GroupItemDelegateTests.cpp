@@ -59,7 +59,7 @@ bool whiteBetween(const QImage& image, int fromX, int toX)
 
 }  // namespace
 
-TEST(GroupColumnDelegate, MakesAGroupItemDelegateAndComparesWithoutCase)
+TEST(GroupColumnDelegateItems, MakesAGroupItemDelegateAndComparesWithoutCase)
 {
     GroupColumnDelegate group;
     QTableView view;

@@ -360,8 +360,9 @@ TEST(IconListView, EditsEndWithAWriteOrACancelSignal)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(w.editor(), nullptr);
         EXPECT_EQ(static_cast<int>(written.size()), c.writes);
-        if (c.writes == 1)
+        if (c.writes == 1) {
             EXPECT_EQ(written.front(), "Item 1=Black");
+        }
         EXPECT_EQ(cancelled, std::vector<int>(static_cast<size_t>(c.cancels), 1));
     }
 }

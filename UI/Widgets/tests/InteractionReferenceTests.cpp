@@ -46,12 +46,12 @@ protected:
     }
 };
 
-class NameSearch : public MatchAgainstTextItem {
+class NameSearch final : public MatchAgainstTextItem {
 public:
     std::vector<QString> getTexts(const QModelIndex& index) const override { return {index.data().toString()}; }
 };
 
-class AnyColour : public FilterByItem {
+class AnyColour final : public FilterByItem {
 public:
     AnyColour(FilterBySection* section, QAction* action) : FilterByItem(section, action) {}
     bool acceptsIndex(const QModelIndex&) const override { return true; }

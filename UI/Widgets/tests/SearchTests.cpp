@@ -27,13 +27,13 @@
 namespace {
 
 // The row's display text, and its text reversed.
-class TextItem : public MatchAgainstTextItem {
+class TextItem final : public MatchAgainstTextItem {
 public:
     explicit TextItem(QAction* action = nullptr) : MatchAgainstTextItem(action) {}
     std::vector<QString> getTexts(const QModelIndex& index) const override { return {index.data().toString()}; }
 };
 
-class PredicateItem : public FilterByItem {
+class PredicateItem final : public FilterByItem {
 public:
     PredicateItem(FilterBySection* section, QAction* action, std::function<bool(const QString&)> accepts)
         : FilterByItem(section, action), accepts(std::move(accepts))

@@ -39,7 +39,7 @@ std::vector<QToolButton*> segmentsOf(SegmentedButton& button)
 
 }  // namespace
 
-TEST(SegmentedButton, FirstSegmentIsCheckedAtOnceAndHeard)
+TEST(LembracSegmentedButton, FirstSegmentIsCheckedAtOnceAndHeard)
 {
     SegmentedButton button;
     std::vector<int> heard;
@@ -54,7 +54,7 @@ TEST(SegmentedButton, FirstSegmentIsCheckedAtOnceAndHeard)
     EXPECT_TRUE(segmentsOf(button)[0]->isChecked());
 }
 
-TEST(SegmentedButton, CheckingInCodeIsSilentAndClickingIsHeard)
+TEST(LembracSegmentedButton, CheckingInCodeIsSilentAndClickingIsHeard)
 {
     SegmentedButton button;
     for (int i = 0; i < 3; ++i)
@@ -80,7 +80,7 @@ TEST(SegmentedButton, CheckingInCodeIsSilentAndClickingIsHeard)
     EXPECT_EQ(segmentsOf(button)[1]->toolTip(), "Mirror");
 }
 
-TEST(SegmentedButton, CaptionTakesRoomOnlyOnceSet)
+TEST(LembracSegmentedButton, CaptionTakesRoomOnlyOnceSet)
 {
     SegmentedButton button;
     button.addSegment(squarePixmap(16));
@@ -92,7 +92,7 @@ TEST(SegmentedButton, CaptionTakesRoomOnlyOnceSet)
     EXPECT_EQ(button.sizeHint().height(), bare + 3 + captionOf(&button)->sizeHint().height());
 }
 
-TEST(SegmentedButton, OddFirstPixmapPadsOnTheRight)
+TEST(LembracSegmentedButton, OddFirstPixmapPadsOnTheRight)
 {
     const struct {
         int width;
@@ -108,7 +108,7 @@ TEST(SegmentedButton, OddFirstPixmapPadsOnTheRight)
     }
 }
 
-TEST(PseudoSegmentedButton, CheckableSetChecksFirstWhenSecondArrives)
+TEST(LembracPseudoSegmentedButton, CheckableSetChecksFirstWhenSecondArrives)
 {
     PseudoSegmentedButton button(nullptr, Qt::AlignHCenter);
     button.setCheckable(true);
@@ -125,7 +125,7 @@ TEST(PseudoSegmentedButton, CheckableSetChecksFirstWhenSecondArrives)
     EXPECT_TRUE(button.getSegmentRect(2).isNull());
 }
 
-TEST(PseudoSegmentedButton, SegmentsShareTheirBorderColumn)
+TEST(LembracPseudoSegmentedButton, SegmentsShareTheirBorderColumn)
 {
     PseudoSegmentedButton button(nullptr, Qt::AlignHCenter);
     button.addSegment(squarePixmap(12));
@@ -140,7 +140,7 @@ TEST(PseudoSegmentedButton, SegmentsShareTheirBorderColumn)
     EXPECT_EQ(button.getSegmentRect(2), QRect(58, 0, 26, 22));  // moved, not resized
 }
 
-TEST(PseudoSegmentedButton, ClickOnPlainSetIsHeardAndChecksNothing)
+TEST(LembracPseudoSegmentedButton, ClickOnPlainSetIsHeardAndChecksNothing)
 {
     PseudoSegmentedButton button(nullptr, Qt::AlignHCenter);
     for (int i = 0; i < 3; ++i)
@@ -154,7 +154,7 @@ TEST(PseudoSegmentedButton, ClickOnPlainSetIsHeardAndChecksNothing)
     EXPECT_EQ(button.getCheckedSegment(), -1);
 }
 
-TEST(PseudoSegmentedButton, CaptionSitsThreePixelsBelowUnlessAlignedLeft)
+TEST(LembracPseudoSegmentedButton, CaptionSitsThreePixelsBelowUnlessAlignedLeft)
 {
     for (const Qt::Alignment alignment : {Qt::Alignment(Qt::AlignHCenter), Qt::Alignment(Qt::AlignLeft)}) {
         PseudoSegmentedButton button(nullptr, alignment);

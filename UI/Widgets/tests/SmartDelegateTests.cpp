@@ -268,6 +268,12 @@ QDoubleSpinBox* boxWithMinimumWidth(QWidget* parent, const QModelIndex&)
     return box;
 }
 
+// A factory that makes no box, so that the delegate falls back to the library's own.
+QDoubleSpinBox* noBox(QWidget*, const QModelIndex&)
+{
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(DoubleSpinBoxItemDelegate, ArrowRoomShortensTheValueAndTheEditorFillsTheCell)
@@ -344,7 +350,7 @@ TEST(DoubleSpinBoxItemDelegate, CommitOnValueChangeWritesEveryArrowClick)
 
 TEST(DoubleSpinBoxItemDelegate, FactoryWithoutABoxAndTextThatIsNoNumber)
 {
-    SpinWindow w([](NumberColumn& c) { c.factory = [](QWidget*, const QModelIndex&) { return nullptr; }; });
+    SpinWindow w([](NumberColumn& c) { c.factory = noBox; });
     QDoubleSpinBox* box = w.open(1);
     ASSERT_NE(box, nullptr);
     EXPECT_NE(dynamic_cast<DoubleSpinBox*>(box), nullptr);

@@ -7,6 +7,9 @@
 
 namespace Halvic {
 
+// The descriptor of a minimum-dot control strip chart, as written and as measured files carry it.
+constexpr const char* kMindotStripDescriptor = "Mindot control strip";
+
 // A copy with each of the characters " \ / blank * : > < ? | replaced by "_".
 std::string sanitizeFileName(const std::string& text);
 

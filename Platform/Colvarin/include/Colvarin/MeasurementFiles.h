@@ -25,21 +25,21 @@ struct SFM_PROC_ID {
     int nSamples;       // samples in the file
 };
 
-struct sfm_file;
-typedef struct sfm_file fdbtyp;
+// An open measurement file. (Not the file layer's fdbtyp: both headers may be included together.)
+typedef struct sfm_file sfm_file;
 typedef struct SFM_PROC_ID SFM_PROC_ID;
 
 // With *descriptor null: opens the file at path, fills the record and sets *descriptor. Then
 // (and on later calls with the open descriptor, path unused) writes the XYZ of sample index.
 // 0 on success; non-zero when the file cannot be opened or is malformed (nothing is opened),
 // or the index lies outside the samples (the file stays open).
-COLVARIN_EXPORT int sfm_read_from_raw_data_file(fdbtyp** descriptor, const char* path, SFM_PROC_ID* record,
+COLVARIN_EXPORT int sfm_read_from_raw_data_file(sfm_file** descriptor, const char* path, SFM_PROC_ID* record,
                                                 int index, double* xyz);
 // The device values of sample index of a file with this record; count receives their number.
 // 0 on success, non-zero for an index outside the samples or a bad record.
 COLVARIN_EXPORT int sfm_det_dev_coord(int index, const SFM_PROC_ID* record, double* values, int* count);
 // Closes an open file; null is accepted. 0.
-COLVARIN_EXPORT int sfm_close_file(fdbtyp* descriptor);
+COLVARIN_EXPORT int sfm_close_file(sfm_file* descriptor);
 
 // Receives a line of text and a percentage while files are read (opening: 0, read: 100).
 typedef void (*sfm_display_callback)(const char* text, int percent);

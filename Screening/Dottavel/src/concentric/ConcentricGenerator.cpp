@@ -1,7 +1,8 @@
 // The concentric ring generator: ring-level table, dot growth order, pixel lists.
 #include "ConcentricGenerator.h"
-#include "ConcentricGeometry.h"
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
+#include "ConcentricGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int32_t kLevels = 4096;
-
-int32_t roundAway(double x)
-{
-    return static_cast<int32_t>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
 
 // The large work arrays of a build honour the tiles' allocation failure switch.
 void claimMemory()
@@ -346,8 +341,8 @@ bool ConcentricScreenGenerator::classify(const ConcentricTileRequest&)
             const int32_t H = std::min(std::max(m_spot.Height(p, q), 0), m_maximumLevel);
             heights[at] = H;
             const int cls = threshold >= H ? -1 : 1;
-            int64_t i = cls < 0 ? roundAway(su + 0.5 + 1e-10) : roundAway(su + 1e-10);
-            int64_t j = cls < 0 ? roundAway(sv + 0.5 + 1e-10) : roundAway(sv + 1e-10);
+            int64_t i = cls < 0 ? roundAwayToInt(su + 0.5 + 1e-10) : roundAwayToInt(su + 1e-10);
+            int64_t j = cls < 0 ? roundAwayToInt(sv + 0.5 + 1e-10) : roundAwayToInt(sv + 1e-10);
             const int64_t t1 = i * b - j * a;
             const int64_t t2 = j * m_L - i * m_K;
             if (t1 + D < 1) {

@@ -2,6 +2,7 @@
 // concentric rings of fixed pixel widths cut into it, blended above the mid tones over to the
 // white holes between touching dots.
 #include "RingCurves.h"
+#include "../utilities/Rounding.h"
 
 #include <NumberText/NumberText.h>
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxRings = 10;
 
 // The area fraction of a disc of radius rad, none for a negative radius.

@@ -1,6 +1,7 @@
 // CCellCenter_Priv: parameters, texts, topic and sample keys, and the perforation of the cell
 // centres; CCellCenter::GetCellSurface for the screen manager.
 #include "CellCenter_Priv.h"
+#include "../utilities/Rounding.h"
 #include "EffectCommon.h"
 
 #include <Dottavel/CellCenter.h>
@@ -18,11 +19,6 @@
 using Screening::CStringFormatter;
 
 namespace {
-
-int roundAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
 
 bool inUnit(double v)
 {
@@ -159,10 +155,10 @@ int CCellCenter_Priv::WriteSpecificEffectParams(rdb_db* handle, int parent)
 
 namespace {
 
-const char* const kSampleKeys[7] = {"perfo_cellcenter_rulingmul", "perfo_cellcenter_startpoint",
-                                    "perfo_cellcenter_startsize", "perfo_cellcenter_endpoint",
-                                    "perfo_cellcenter_endsize",   "perfo_cellcenter_quantaend",
-                                    "perfo_perforate_solid"};
+const char* const kCellCenterSampleKeys[7] = {"perfo_cellcenter_rulingmul", "perfo_cellcenter_startpoint",
+                                              "perfo_cellcenter_startsize", "perfo_cellcenter_endpoint",
+                                              "perfo_cellcenter_endsize",   "perfo_cellcenter_quantaend",
+                                              "perfo_perforate_solid"};
 
 } // namespace
 
@@ -173,13 +169,13 @@ int CCellCenter_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const 
         return 0;
     cellcenter_properties_t& p = *m_props;
     using namespace EffectCommon;
-    ReadSampleInt(handle, topic, kSampleKeys[0], p.ruling_multi);
-    ReadSampleReal(handle, topic, kSampleKeys[1], p.start_point);
-    ReadSampleReal(handle, topic, kSampleKeys[2], p.start_size);
-    ReadSampleReal(handle, topic, kSampleKeys[3], p.end_point);
-    ReadSampleReal(handle, topic, kSampleKeys[4], p.end_size);
-    ReadSampleReal(handle, topic, kSampleKeys[5], p.quanta_end);
-    ReadSampleInt(handle, topic, kSampleKeys[6], p.perforate_solid);
+    ReadSampleInt(handle, topic, kCellCenterSampleKeys[0], p.ruling_multi);
+    ReadSampleReal(handle, topic, kCellCenterSampleKeys[1], p.start_point);
+    ReadSampleReal(handle, topic, kCellCenterSampleKeys[2], p.start_size);
+    ReadSampleReal(handle, topic, kCellCenterSampleKeys[3], p.end_point);
+    ReadSampleReal(handle, topic, kCellCenterSampleKeys[4], p.end_size);
+    ReadSampleReal(handle, topic, kCellCenterSampleKeys[5], p.quanta_end);
+    ReadSampleInt(handle, topic, kCellCenterSampleKeys[6], p.perforate_solid);
     return 0;
 }
 
@@ -194,7 +190,7 @@ int CCellCenter_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const
                                    Real(p.end_size),    Real(p.quanta_end),  Int(p.perforate_solid)};
     std::vector<Item> items;
     for (int i = 0; i < 7; ++i)
-        items.push_back({kSampleKeys[i], values[i]});
+        items.push_back({kCellCenterSampleKeys[i], values[i]});
     return WriteSampleKeys(*this, "CCellCenter_Priv::WriteSpecificEffectParams_FromSample", handle, topic, items);
 }
 
@@ -296,10 +292,10 @@ int CCellCenter_Priv::Perforate_CellCenters(Ssb& s)
         z1 *= k2;
         f = 1 - m_props->end_size;
     }
-    const int T0 = roundAway(L * p0);
-    const int T1 = roundAway(L * f);
-    const int S0 = roundAway(Ls * z0);
-    const int S1 = roundAway(Ls * z1);
+    const int T0 = roundAwayToInt(L * p0);
+    const int T1 = roundAwayToInt(L * f);
+    const int S0 = roundAwayToInt(Ls * z0);
+    const int S1 = roundAwayToInt(Ls * z1);
     const int e = m_props->perforate_solid ? L : L - 1;
     const int side = o.getA() + o.getB();
     auto update = [&](int r, int c, int level, int val, const char* message) {
@@ -318,14 +314,14 @@ int CCellCenter_Priv::Perforate_CellCenters(Ssb& s)
             if (t < T1) {
                 b = t;
                 if (t >= T0)
-                    b = roundAway((t - T0) * (p1 - p0) / (f - p0)) + T0;
+                    b = roundAwayToInt((t - T0) * (p1 - p0) / (f - p0)) + T0;
             }
             const int sv = s.Pixel(r, c)->thr;
             int w = L + 1;
             if (sv < S0)
                 w = T0;
             else if (sv < S1)
-                w = roundAway((sv - S0) * (p1 - p0) / (z1 - z0)) + T0;
+                w = roundAwayToInt((sv - S0) * (p1 - p0) / (z1 - z0)) + T0;
             if (b < L && b <= w) {
                 if (!update(r, c, b, 1, "Error in UpdateFlips(blackstuffe)"))
                     return GetErrorNr();

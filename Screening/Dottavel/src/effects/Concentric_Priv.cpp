@@ -7,6 +7,7 @@
 #include "../concentric/ConcentricGenerator.h"
 #include "../concentric/RingCurves.h"
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/Lattice.h>
@@ -27,11 +28,6 @@ using Screening::CStringFormatter;
 namespace {
 
 constexpr int kGeneratorLevels = 4095;
-
-int roundAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
 
 // An environment variable as an integer; false when unset.
 bool envInt(const char* name, long& value)
@@ -57,9 +53,9 @@ bool setFlips(flippix& cell, const int* levels, int n)
     return true;
 }
 
-const char* const kSampleKeys[5] = {"perfo_concentric_RingThickness_pix", "perfo_concentric_SpaceThickness_pix",
-                                    "perfo_concentric_Grade", "perfo_concentric_PixelAreaLin",
-                                    "perfo_concentric_Rulingdep"};
+const char* const kConcentricSampleKeys[5] = {"perfo_concentric_RingThickness_pix",
+                                              "perfo_concentric_SpaceThickness_pix", "perfo_concentric_Grade",
+                                              "perfo_concentric_PixelAreaLin", "perfo_concentric_Rulingdep"};
 
 } // namespace
 
@@ -208,11 +204,11 @@ int CConcentric_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const 
         return 0;
     concentric_properties_t& p = *m_props;
     using namespace EffectCommon;
-    ReadSampleReal(handle, topic, kSampleKeys[0], p.ring_thickness_pix);
-    ReadSampleReal(handle, topic, kSampleKeys[1], p.space_thickness_pix);
-    ReadSampleInt(handle, topic, kSampleKeys[2], p.grade);
-    ReadSampleInt(handle, topic, kSampleKeys[3], p.pixel_area_lin);
-    ReadSampleInt(handle, topic, kSampleKeys[4], p.rulingdep);
+    ReadSampleReal(handle, topic, kConcentricSampleKeys[0], p.ring_thickness_pix);
+    ReadSampleReal(handle, topic, kConcentricSampleKeys[1], p.space_thickness_pix);
+    ReadSampleInt(handle, topic, kConcentricSampleKeys[2], p.grade);
+    ReadSampleInt(handle, topic, kConcentricSampleKeys[3], p.pixel_area_lin);
+    ReadSampleInt(handle, topic, kConcentricSampleKeys[4], p.rulingdep);
     return 0;
 }
 
@@ -229,7 +225,7 @@ int CConcentric_Priv::WriteSpecificEffectParams_FromSample(rdb_db* handle, const
     const std::string values[5] = {ring, space, Int(p.grade), Int(p.pixel_area_lin), Int(p.rulingdep)};
     std::vector<Item> items;
     for (int i = 0; i < 5; ++i)
-        items.push_back({kSampleKeys[i], values[i]});
+        items.push_back({kConcentricSampleKeys[i], values[i]});
     // These sample keys report a failure in the topic's form.
     return AddItems(*this, kWhere, handle, topic, items, ItemMessage::Named);
 }
@@ -317,8 +313,8 @@ int CConcentric_Priv::applyGenerator(double ring, double space)
     int ox = 0, oy = 0;
     long centred = 0;
     if (!envInt("KLD_TILFILES_DOTCENTERED", centred) || centred == 0) {
-        ox = roundAway(o.getHalfdiaV());
-        oy = roundAway(o.getHalfdiaH());
+        ox = roundAwayToInt(o.getHalfdiaV());
+        oy = roundAwayToInt(o.getHalfdiaH());
     }
     try {
         const int64_t area = o.getTileArea();
@@ -369,10 +365,10 @@ std::vector<std::vector<int>> CConcentric_Priv::StepFlipLists(int L, const RingC
         const double x = static_cast<double>(c + 1) / L;
         int initial = c + 1;
         if (pixelAreaLin > 0 && area != nullptr)
-            initial = roundAway(L * area->evaluate(x));
+            initial = roundAwayToInt(L * area->evaluate(x));
         const double xc = pixelAreaLin > 0 && area != nullptr ? area->evaluate(x) : x;
         for (size_t k = 0; k < set.curves.size(); ++k)
-            rows[k] = clampRows(roundAway(L * set.curves[k].first->evaluate(xc)));
+            rows[k] = clampRows(roundAwayToInt(L * set.curves[k].first->evaluate(xc)));
         int covered = 0;
         for (size_t k = set.curves.size(); k-- > 0;) {
             const unsigned char bit = static_cast<unsigned char>(k % 2);

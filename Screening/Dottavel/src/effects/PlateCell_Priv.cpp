@@ -1,6 +1,7 @@
 // CPlateCell_Priv: pattern information, required tile changes, the replacement screen search,
 // applying the solid perforation, texts and parameter input and output.
 #include "PlateCell_Priv.h"
+#include "../utilities/Rounding.h"
 #include "EffectCommon.h"
 
 #include <Dottavel/CsbHeader.h>
@@ -22,8 +23,6 @@
 using Screening::CStringFormatter;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void copyPattern(platecell_properties_t& p, const char* text)
 {

@@ -2,6 +2,8 @@
 // levels, the repositioned (eccentric) dots, and the Quillon, Traditional and Smooth fills.
 #include "Tavernel_Priv.h"
 
+#include "../utilities/Rounding.h"
+
 #include <Dottavel/Vindral.h>
 #include <NumberText/NumberText.h>
 
@@ -13,13 +15,6 @@
 #include <new>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-int roundAway(double x)
-{
-    return tavernelRound(x);
-}
 
 int clampInt(int64_t v)
 {
@@ -147,14 +142,14 @@ int CTavernel_Priv::SetupClusterDatabase(int s)
             Cluster& c = m_clusters[idx];
             const double g = double(c.rank) / double(dots);
             c.f = quadratic ? (2 - g) * g : g;
-            c.printDotLevel = roundAway((d.value - d.endValue) * c.f + d.endValue);
-            c.printDotStuffe = roundAway(c.printDotLevel * c.f);
+            c.printDotLevel = tavernelRound((d.value - d.endValue) * c.f + d.endValue);
+            c.printDotStuffe = tavernelRound(c.printDotLevel * c.f);
             c.endValue = d.endValue;
-            c.endValueF = roundAway(d.endValue * c.f);
+            c.endValueF = tavernelRound(d.endValue * c.f);
             c.printValue = d.printValue;
-            c.printValueF = c.printValueF2 = roundAway(d.printValue * c.f);
+            c.printValueF = c.printValueF2 = tavernelRound(d.printValue * c.f);
             if (correction) {
-                const int raise = roundAway((d.endValue - d.printValue) * (1 - (2 - g) * g));
+                const int raise = tavernelRound((d.endValue - d.printValue) * (1 - (2 - g) * g));
                 if (raise > 0)
                     c.printValue += raise;
             }
@@ -190,7 +185,8 @@ void CTavernel_Priv::findNeighbours(Cluster& c)
         e.dj = kSteps[n][1];
         e.diagonal = (n % 2) == 1;
         e.weight = e.diagonal ? std::sqrt(2.0) / 2 : 1.0;
-        const Cluster* other = clusterAt(roundAway(c.cv + offsets[n][0]), roundAway(c.ch + offsets[n][1]));
+        const Cluster* other =
+            clusterAt(tavernelRound(c.cv + offsets[n][0]), tavernelRound(c.ch + offsets[n][1]));
         if (other == nullptr)
             continue;
         e.cluster = other->slot;
@@ -227,8 +223,8 @@ int CTavernel_Priv::AssignClusterPixels(int s)
     for (int idx : m_order) {
         Cluster& c = m_clusters[idx];
         o.GetClusterCenter(c.i, c.j, s, &c.cv, &c.ch);
-        c.centreV = roundAway(c.cv);
-        c.centreH = roundAway(c.ch);
+        c.centreV = tavernelRound(c.cv);
+        c.centreH = tavernelRound(c.ch);
         c.mv = c.cv;
         c.mh = c.ch;
         c.sv = c.sh = c.shiftLength = 0;
@@ -619,7 +615,7 @@ int CTavernel_Priv::refill_cluster_ecc(int s, Cluster& c)
 {
     const Side& d = m_side[s];
     Vindral& o = *original;
-    double sx = roundAway(c.sv), sy = roundAway(c.sh);
+    double sx = tavernelRound(c.sv), sy = tavernelRound(c.sh);
     if (d.symmetricValue >= 8) {
         const double u = o.rnd_glob();
         sx += sx > 0 ? -u / 2 : u / 2;
@@ -702,7 +698,7 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
             dist = d.reposRadius;
             value = d.danceRange;
         } else {
-            value = q.minval <= 0 ? roundAway(2 * lambda * d.pixels) : d.value;
+            value = q.minval <= 0 ? tavernelRound(2 * lambda * d.pixels) : d.value;
             if (o.HasFlips()) {
                 dist = 1e-5;
             } else if (q.dist_h > 0) {
@@ -731,7 +727,7 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
         dist = 1.2 * d.repositioning;
         value = d.danceRange;
     } else {
-        value = q.minvalholes <= 0 ? roundAway(2 * lambda * d.pixels) : d.value;
+        value = q.minvalholes <= 0 ? tavernelRound(2 * lambda * d.pixels) : d.value;
         if (q.dist_s > 0) {
             dist = q.dist_s;
         } else {
@@ -892,10 +888,10 @@ int CTavernel_Priv::smoothLevels(int s, int k, int* histogram, int top)
                 if (m_printableValue >= 1)
                     result = c.printValueF2;
                 else
-                    result = value < c.printDotLevel ? roundAway(c.f * value) : value;
+                    result = value < c.printDotLevel ? tavernelRound(c.f * value) : value;
                 start = c.printValueF;
             } else {
-                result = value < c.printDotLevel ? roundAway(c.f * value) : value;
+                result = value < c.printDotLevel ? tavernelRound(c.f * value) : value;
                 start = result;
             }
             if (histogram != nullptr)

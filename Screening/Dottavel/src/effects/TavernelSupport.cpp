@@ -2,6 +2,8 @@
 // apart and adds microlight dots, and the relaxation of stochastic dot centres.
 #include "Tavernel_Priv.h"
 
+#include "../utilities/Rounding.h"
+
 #include <Dottavel/Vindral.h>
 #include <NumberText/NumberText.h>
 
@@ -12,17 +14,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-int roundAway(double x)
-{
-    return tavernelRound(x);
-}
-
-} // namespace
 
 // ---- Support pixels -----------------------------------------------------------------------
 
@@ -94,8 +85,8 @@ int CTavernel_Priv::supportPixels(int s, int mode, int level, const char* where)
     const bool search = mode == 1;
     int sx = 0, sy = 0;
     if (mode == 2) {
-        sx = roundAway(o.getHalfdiaV());
-        sy = roundAway(o.getHalfdiaH());
+        sx = tavernelRound(o.getHalfdiaV());
+        sy = tavernelRound(o.getHalfdiaH());
         if (flipsFromThresholds(where) != 0)
             return GetErrorNr();
     }
@@ -196,7 +187,7 @@ int CTavernel_Priv::DecreaseDotSizeForIncreasingTone(int d, int value, int, int 
     Vindral& o = *original;
     const int E = m_side[0].endValue, P = m_side[0].printValue;
     const int maxlevel = o.getMaxlevel();
-    const int B = roundAway(std::max(m_props->sclevel / 1000.0, 0.0) * maxlevel);
+    const int B = tavernelRound(std::max(m_props->sclevel / 1000.0, 0.0) * maxlevel);
     const int lim = B < P ? B : P - 1;
     double g = 1.0;
     if (d > 1) {
@@ -218,7 +209,7 @@ int CTavernel_Priv::DecreaseDotSizeForIncreasingTone(int d, int value, int, int 
         double t = 1 - (c != nullptr && dots > 0 ? double(c->rank) / double(dots) : 0.0);
         return t > 0 ? t : 0.0001;
     };
-    auto upperBound = [&](int q) { return lim < q ? E - roundAway((q - lim) * g) : E; };
+    auto upperBound = [&](int q) { return lim < q ? E - tavernelRound((q - lim) * g) : E; };
     if (g == 0) {
         // A zero power leaves no room between the print value and the end value: refuse a tile
         // that would need it before anything changes.
@@ -229,7 +220,7 @@ int CTavernel_Priv::DecreaseDotSizeForIncreasingTone(int d, int value, int, int 
                 const int fv = firstLevel(v, h);
                 if (fv > value || fv <= P)
                     continue;
-                if (fv <= upperBound(roundAway(P * rankFraction(v, h))))
+                if (fv <= upperBound(tavernelRound(P * rankFraction(v, h))))
                     return SetError(kWhere, -1, "Dot size power is 0 between print value %d and end value %d", P, E);
             }
     }
@@ -253,12 +244,12 @@ int CTavernel_Priv::DecreaseDotSizeForIncreasingTone(int d, int value, int, int 
                 count(fv, top);
                 continue;
             }
-            const int q = roundAway(P * rankFraction(v, h));
+            const int q = tavernelRound(P * rankFraction(v, h));
             const int Ec = upperBound(q);
             if (fv <= P) {
                 f->flips[0] = fv < 1 ? 0 : q;
             } else if (fv <= Ec) {
-                const int r = P - roundAway((fv - P) / g);
+                const int r = P - tavernelRound((fv - P) / g);
                 if (r > q) {
                     f->flips[0] = q;
                     if (o.UpdateFlips(v, h, r, -1) != 0 || o.UpdateFlips(v, h, fv, 1) != 0) {
@@ -283,7 +274,7 @@ int CTavernel_Priv::inv_move_cell(int level, Cluster& c, double ov, double oh, i
 {
     static const char* const kWhere = "CTavernel_Priv::inv_move_cell";
     Vindral& o = *original;
-    const int rv = roundAway(ov), rh = roundAway(oh);
+    const int rv = tavernelRound(ov), rh = tavernelRound(oh);
     for (int dv = c.box[0]; dv <= c.box[1]; ++dv)
         for (int dh = c.box[2]; dh <= c.box[3]; ++dh) {
             int v = 0, h = 0;
@@ -343,9 +334,9 @@ int CTavernel_Priv::SetMicroLightDot(Cluster& c, double bv, double bh, double dv
     };
     const double len = std::sqrt(dv * dv + dh * dh);
     if (m == 1)
-        return set(roundAway(Pv), roundAway(Ph));
+        return set(tavernelRound(Pv), tavernelRound(Ph));
     if (m == 4) {
-        const int v0 = roundAway(Pv - 0.5), h0 = roundAway(Ph - 0.5);
+        const int v0 = tavernelRound(Pv - 0.5), h0 = tavernelRound(Ph - 0.5);
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b)
                 if (set(v0 + a, h0 + b) != 0)
@@ -361,10 +352,10 @@ int CTavernel_Priv::SetMicroLightDot(Cluster& c, double bv, double bh, double dv
             ev = -eh;
             eh = t;
         }
-        const int q1v = roundAway(Pv - ev / 2), q1h = roundAway(Ph - eh / 2);
+        const int q1v = tavernelRound(Pv - ev / 2), q1h = tavernelRound(Ph - eh / 2);
         if (set(q1v, q1h) != 0)
             return GetErrorNr();
-        return set(q1v + roundAway(ev), q1h + roundAway(eh));
+        return set(q1v + tavernelRound(ev), q1h + tavernelRound(eh));
     }
     if (m < 1)
         return 0;
@@ -382,7 +373,7 @@ int CTavernel_Priv::SetMicroLightDot(Cluster& c, double bv, double bh, double dv
     for (int i = 0; i < length; ++i)
         for (int j = 0; j < width; ++j) {
             const double a = i - (length - 1) / 2.0, b = j - (width - 1) / 2.0;
-            if (set(roundAway(Pv + a * ev + b * fv), roundAway(Ph + a * eh + b * fh)) != 0)
+            if (set(tavernelRound(Pv + a * ev + b * fv), tavernelRound(Ph + a * eh + b * fh)) != 0)
                 return GetErrorNr();
         }
     return 0;

@@ -2,6 +2,7 @@
 // derived from the original screen, the queries of the group, the description texts and the
 // application; CTavernel::CalculateTransitionPoint for the screen manager.
 #include "Tavernel_Priv.h"
+#include "../utilities/Rounding.h"
 #include "EffectCommon.h"
 
 #include <Dottavel/StringFormatter.h>
@@ -19,13 +20,6 @@
 using Screening::CStringFormatter;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-int roundAway(double x)
-{
-    return tavernelRound(x);
-}
 
 int typeOf(int code)
 {
@@ -75,7 +69,7 @@ bool copySideParameters(quillon_properties_t* props, const quillon_properties_t*
     return true;
 }
 
-double sampleReal(const char* text, double keep)
+double sampleRealOrKept(const char* text, double keep)
 {
     char* end = nullptr;
     const double d = NumberText::strtod(text, &end);
@@ -371,7 +365,7 @@ int CTavernel_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const ch
         } else {
             double old = 0;
             std::memcpy(&old, field, sizeof old);
-            const double d = sampleReal(value, old);
+            const double d = sampleRealOrKept(value, old);
             std::memcpy(field, &d, sizeof d);
         }
     }
@@ -480,7 +474,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
     d.pixels = p;
     d.supportCode = s == 0 ? q.scafpixels_h : q.scafpixels_s;
     const int minval = s == 0 ? q.minval : q.minvalholes;
-    d.value = minval > 0 ? minval : roundAway(lambda * p);
+    d.value = minval > 0 ? minval : tavernelRound(lambda * p);
     d.radius = std::sqrt(p / kPi);
     if (std::getenv("KOVATERM_NOLIMITS") == nullptr && 1.5 * d.radius >= R) {
         const int w = SetWarning(kWhere, 13004, "Transition point too large for screen ruling. TP:%dpix, "
@@ -503,7 +497,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
     // Support dot.
     int k = tavernelMagnitude(d.supportCode) % 100;
     if (k > 0) {
-        d.supportValue = std::max(roundAway(lambda * k), 1);
+        d.supportValue = std::max(tavernelRound(lambda * k), 1);
         d.supportRadius = std::sqrt(k / kPi);
         if (d.radius > 0 && d.supportRadius >= d.radius) {
             SetWarning(kWhere, 13004, "Support dot (%d pix) too large for mindot (radius mindot=%.3f supportdot=%.3f)",
@@ -520,14 +514,14 @@ int CTavernel_Priv::InitSpecificVars(int s)
     d.endValue = d.value;
     if (!smooth) {
         d.printPixels = p;
-        d.printValue = roundAway(lambda * p);
+        d.printValue = tavernelRound(lambda * p);
         if (s == 0) {
             const int m = q.reposition_nb % 100;
             d.mlCount = m > 0 ? m : 0;
             if (q.microlight_size != 0) {
                 d.mlNeighbourhood = q.microlight_size > 0 ? 8 : 4;
                 d.mlPixels = tavernelMagnitude(q.microlight_size);
-                d.mlValue = roundAway(lambda * d.mlPixels);
+                d.mlValue = tavernelRound(lambda * d.mlPixels);
                 const int dc = q.microlight_distance % 100;
                 d.mlDistance = dc > 0 ? 0.5 * dc + 1.0 : 2.5;
                 if (d.mlPixels == 1 || d.mlPixels == 3)
@@ -563,7 +557,7 @@ int CTavernel_Priv::InitSpecificVars(int s)
                 e = std::max(e, k);
             d.endPixels = e;
         }
-        d.endValue = roundAway(lambda * d.endPixels);
+        d.endValue = tavernelRound(lambda * d.endPixels);
         int print = k;
         if (s == 0 && q.reposition_nb != 0) {
             int a = tavernelMagnitude(q.reposition_nb);
@@ -575,9 +569,9 @@ int CTavernel_Priv::InitSpecificVars(int s)
             print = k > 0 ? std::max(a, k) : a;
         }
         d.printPixels = std::max(print, 0);
-        d.printValue = roundAway(lambda * d.printPixels);
+        d.printValue = tavernelRound(lambda * d.printPixels);
         if (s == 0)
-            m_printableValue = roundAway(lambda * m_printablePixels);
+            m_printableValue = tavernelRound(lambda * m_printablePixels);
     }
 
     CalcRepositioningValues(s);
@@ -612,7 +606,7 @@ int CTavernel_Priv::CalcRepositioningValues(int s)
         d.baseRadius = p > k ? std::sqrt(p / kPi) : d.supportRadius;
         const double m = d.symmetric ? std::floor(R - d.baseRadius - 1.0) : std::floor(2 * R / 3 - d.baseRadius);
         const double mp = std::max(m, 0.0);
-        double P = dist < 0 ? mp * (dist + 7) / 6 : roundAway(dist);
+        double P = dist < 0 ? mp * (dist + 7) / 6 : tavernelRound(dist);
         d.repositioning = std::min(std::max(P, 0.0), mp);
     } else {
         d.baseRadius = d.radius;

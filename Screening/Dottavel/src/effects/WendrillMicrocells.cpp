@@ -2,6 +2,8 @@
 // own or microcells from a pattern file; the solid gets microcells from a small pattern tile.
 #include "Wendrill_Priv.h"
 
+#include "../utilities/Rounding.h"
+
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/HeightFunction.h>
 #include <Dottavel/Lattice.h>
@@ -19,11 +21,6 @@
 using Screening::CStringFormatter;
 
 namespace {
-
-long roundAway(double x)
-{
-    return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 bool plainName(const std::string& name)
 {
@@ -139,7 +136,7 @@ int CWendrill_Priv::ApplySpecificEffect()
     } else if (h == 0) {
         exact(666.0);
     } else if (h == 1) {
-        const long k = ruling4000 > 0 ? roundAway(666 / ruling4000) : 0;
+        const long k = ruling4000 > 0 ? roundAwayToLong(666 / ruling4000) : 0;
         m = static_cast<int>(k * original->getM());
         n = static_cast<int>(k * original->getN());
     } else if (h == 2) {
@@ -243,7 +240,7 @@ int CWendrill_Priv::ApplyUniformMicrocells_InShadows()
                      std::trunc(std::fabs(100 * p.solid_pattern_percentage))) /
                     -100;
     }
-    const int parity = static_cast<int>(roundAway(m_angle)) / 90;
+    const int parity = static_cast<int>(roundAwayToLong(m_angle)) / 90;
     if (parity != ((rotation != 0) != (mirror != 0) ? 1 : 0)) {
         if (RotatePattern90(pattern) != 0) {
             SetError(kWhere, -1, "RotatePattern90 failed");
@@ -254,7 +251,7 @@ int CWendrill_Priv::ApplyUniformMicrocells_InShadows()
     const double t = std::fmod(exc, 5.0);
     if (t == 0) {
         const int c = static_cast<int>(p.protection_distance) / 100;
-        const long d = (roundAway(p.start_percentage * 100000) % 1000) % 10;
+        const long d = (roundAwayToLong(p.start_percentage * 100000) % 1000) % 10;
         if (c >= 10 && (d == 3 || d >= 6)) {
             perfo.FillWithCell_KeepingThresholds(&pattern);
             if (perfo.InError())

@@ -3,6 +3,8 @@
 // to a transition level, and every dot may print a minimum dot of 1 to 4 cells from the start.
 #include "Wendrill_Priv.h"
 
+#include "../utilities/Rounding.h"
+
 #include <Dottavel/Vindral.h>
 
 #include <algorithm>
@@ -13,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-long roundAway(double x)
-{
-    return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 // Replaces the flip list of a cell (at most four levels).
 void setFlips(flippix* cell, std::initializer_list<int> levels)
@@ -201,7 +196,7 @@ int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N,
             rec.ch = y;
             rec.hv = x + tmp.getHalfdiaV();
             rec.hh = y + tmp.getHalfdiaH();
-            int cv = static_cast<int>(roundAway(x)), ch = static_cast<int>(roundAway(y));
+            int cv = static_cast<int>(roundAwayToLong(x)), ch = static_cast<int>(roundAwayToLong(y));
             tmp.Normalise(cv, ch);
             rec.threshold = old[cv][ch].thr;
             rec.dot = old[cv][ch].clus;
@@ -211,7 +206,8 @@ int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N,
                 int lowest = -1;
                 double sv = 0, sh = 0;
                 int found = 0;
-                const int rv = static_cast<int>(roundAway(x)), rh = static_cast<int>(roundAway(y));
+                const int rv = static_cast<int>(roundAwayToLong(x)),
+                          rh = static_cast<int>(roundAwayToLong(y));
                 for (int dv = -reach; dv <= reach; ++dv)
                     for (int dh = -reach; dh <= reach; ++dh) {
                         int v = rv + dv, h = rh + dh;
@@ -248,7 +244,8 @@ int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N,
                 rec.gv = mv;
                 rec.gh = mh;
             }
-            int nv = static_cast<int>(roundAway(rec.cv)), nh = static_cast<int>(roundAway(rec.ch));
+            int nv = static_cast<int>(roundAwayToLong(rec.cv)),
+                nh = static_cast<int>(roundAwayToLong(rec.ch));
             o.Normalise(nv, nh);
             rec.dot = o.Pixel(nv, nh)->clus;
             records[count++] = rec;
@@ -257,7 +254,8 @@ int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N,
     const int radius = o.getCellSpan();
     for (int k = 0; k < count; ++k) {
         const QorDot& rec = records[k];
-        const int gv = static_cast<int>(roundAway(rec.gv)), gh = static_cast<int>(roundAway(rec.gh));
+        const int gv = static_cast<int>(roundAwayToLong(rec.gv)),
+                  gh = static_cast<int>(roundAwayToLong(rec.gh));
         forDotCells(o, rec.dot, gv, gh, radius, [&](int dv, int dh, int, int, Ssb::pixel& p) {
             const double ev = gv + dv - rec.gv, eh = gh + dh - rec.gh;
             p.height = static_cast<float>(ev * ev + eh * eh);
@@ -285,7 +283,8 @@ int CWendrill_Priv::ApplyQORQUELMEffect_NoAMTransition(int count, QorDot* record
     for (int k = 0; k < count; ++k) {
         const QorDot& rec = records[k];
         const int q = rec.order % 4;
-        const int gv = static_cast<int>(roundAway(rec.gv)), gh = static_cast<int>(roundAway(rec.gh));
+        const int gv = static_cast<int>(roundAwayToLong(rec.gv)),
+                  gh = static_cast<int>(roundAwayToLong(rec.gh));
         forDotCells(o, rec.dot, gv, gh, radius, [&](int dv, int dh, int v, int h, Ssb::pixel& p) {
             if (!IsMindotCell(p.height, dv, dh, n, q))
                 return;
@@ -324,7 +323,8 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
         rec.assigned = rec.marked = 0;
         rec.minv = rec.minh = 1 << 30;
         rec.maxv = rec.maxh = -(1 << 30);
-        const int gv = static_cast<int>(roundAway(rec.gv)), gh = static_cast<int>(roundAway(rec.gh));
+        const int gv = static_cast<int>(roundAwayToLong(rec.gv)),
+                  gh = static_cast<int>(roundAwayToLong(rec.gh));
         forDotCells(o, rec.dot, gv, gh, R1, [&](int dv, int dh, int, int, Ssb::pixel& p) {
             p.thr = S;
             if (p.height <= rho) {
@@ -362,7 +362,7 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
                 rec.assigned = rec.marked;
                 continue;
             }
-            int level = static_cast<int>(roundAway(assignedTotal * step));
+            int level = static_cast<int>(roundAwayToLong(assignedTotal * step));
             if (rec.assigned < m) {
                 lambda = std::max(lambda, level);
                 level = 0;
@@ -380,21 +380,22 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
         return GetErrorNr();
     }
     const double lpp = o.getLevelsPerPixel();
-    const long lo = roundAway(b * lpp * 8);
-    const long hi = roundAway(a * lpp * 8);
+    const long lo = roundAwayToLong(b * lpp * 8);
+    const long hi = roundAwayToLong(a * lpp * 8);
     const double dots = o.getNclus() > 0 ? o.getNclus() : 1;
     const int radius = o.getCellSpan();
     for (int k = 0; k < count; ++k) {
         const QorDot& rec = records[k];
         const double f = rec.order / dots;
-        const int T = static_cast<int>(roundAway((1 - f) * (hi - lo) + lo));
+        const int T = static_cast<int>(roundAwayToLong((1 - f) * (hi - lo) + lo));
         const int q = rec.order % 4;
-        const int F = static_cast<int>(roundAway(f * lambda / d));
-        const int gv = static_cast<int>(roundAway(rec.gv)), gh = static_cast<int>(roundAway(rec.gh));
+        const int F = static_cast<int>(roundAwayToLong(f * lambda / d));
+        const int gv = static_cast<int>(roundAwayToLong(rec.gv)),
+                  gh = static_cast<int>(roundAwayToLong(rec.gh));
         forDotCells(o, rec.dot, gv, gh, radius, [&](int dv, int dh, int v, int h, Ssb::pixel& p) {
             flippix* cell = o.Flips(v, h);
             const int t = p.thr;
-            const int w = static_cast<int>(roundAway(t / d));
+            const int w = static_cast<int>(roundAwayToLong(t / d));
             const int orig = p.secondary;
             if (mode != 0 && IsMindotCell(p.height, dv, dh, n, q)) {
                 if (orig >= 0)
@@ -432,9 +433,10 @@ int CWendrill_Priv::ApplyAMMindotDots(int L, int count, QorDot* records)
     const double dots = o.getNclus() > 0 ? o.getNclus() : 1;
     for (int k = 0; k < count; ++k) {
         const QorDot& rec = records[k];
-        const int level = static_cast<int>(roundAway(rec.order / dots * g * S)) + L;
+        const int level = static_cast<int>(roundAwayToLong(rec.order / dots * g * S)) + L;
         const int q = rec.order % 4;
-        const int cv = static_cast<int>(roundAway(rec.hv)), ch = static_cast<int>(roundAway(rec.hh));
+        const int cv = static_cast<int>(roundAwayToLong(rec.hv)),
+                  ch = static_cast<int>(roundAwayToLong(rec.hh));
         for (int dv = -1; dv <= 1; ++dv)
             for (int dh = -1; dh <= 1; ++dh) {
                 if (!IsMindotCell(0.0, dv, dh, n, q))
@@ -490,16 +492,16 @@ int CWendrill_Priv::ApplyQORQUELMEffect()
         const int mindot = highlightMindot();
         long L = 0;
         if (hasAM) {
-            const long L1 = roundAway(mindot * lpp / d);
-            const long L2 = roundAway(b * lpp * 8);
+            const long L1 = roundAwayToLong(mindot * lpp / d);
+            const long L2 = roundAwayToLong(b * lpp * 8);
             L = L1 < L2 ? L1 : L2 - 1;
         } else {
-            L = roundAway(mindot * lpp * 8);
+            L = roundAwayToLong(mindot * lpp * 8);
         }
         // A level count of 0 keeps its value: the strip rescaling divides by it.
         const double strip = getMinDotStrip();
         if (strip > 0.01 && L != 0)
-            L = roundAway(std::trunc(strip * 255) / 255 * o.getMaxlevel() / L * L);
+            L = roundAwayToLong(std::trunc(strip * 255) / 255 * o.getMaxlevel() / L * L);
         rc = ApplyAMMindotDots(static_cast<int>(L), count, records.data());
     }
     freeOldMatrix();

@@ -4,6 +4,8 @@
 #include "Wendrill_Priv.h"
 #include "EffectCommon.h"
 
+#include "../utilities/Rounding.h"
+
 #include <Dottavel/Lattice.h>
 #include <Dottavel/Vindral.h>
 #include <NumberText/NumberText.h>
@@ -15,14 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// Half away from zero.
-long roundAway(double x)
-{
-    return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 double angleError(double a, double b)
 {
@@ -79,7 +73,7 @@ int CWendrill_Priv::GetWendrillParams_approx_AngleRuling()
         // A multiple beyond any tile would overflow the lattice.
         if (!(std::fabs(f) * (std::abs(M0) + std::abs(N0)) < 1e6))
             return SetError(kWhere, -1, "%s: Illegal ruling (%.1f)", kWhere, p.approximate_ruling);
-        k = static_cast<int>(roundAway(f));
+        k = static_cast<int>(roundAwayToLong(f));
         multiple = true;
     } else if (m_kind == 2) {
         angle = 45.0;
@@ -218,8 +212,8 @@ int CWendrill_Priv::GetWendrillParams_calc_exact_AngleRuling(double angle, doubl
         // A lattice beyond any tile: the ruling cannot be met.
         if (!(std::fabs(x / R) < 1e8))
             return SetError(kWhere, -1, "%s: Illegal ruling (%.1f)", kWhere, ruling);
-        m = static_cast<double>(roundAway(x * std::sin(phi) / R));
-        k = static_cast<double>(roundAway(x * std::cos(phi) / R));
+        m = static_cast<double>(roundAwayToLong(x * std::sin(phi) / R));
+        k = static_cast<double>(roundAwayToLong(x * std::cos(phi) / R));
         r = std::sqrt(m * m + k * k) * R / (n * L);
         a = (theta0 - std::atan2(m, k)) * 180 / kPi;
         const double e = angleError(a, tileAngle - 180);
@@ -275,7 +269,7 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
         if (rotation != 0)
             m_copyComplement = 1;
     }
-    const int q = static_cast<int>(roundAway(tileAngle / 45));
+    const int q = static_cast<int>(roundAwayToLong(tileAngle / 45));
     const double rest = std::fmod(tileAngle, 45.0);
     const double D = adv.distance_from_45_deg;
     if (D <= rest && rest <= 45 - D)
@@ -332,16 +326,16 @@ int CWendrill_Priv::GetWendrillParams_SolidLines(int& multiplier)
     const double sideLimit = std::sqrt(limit / area);
     for (int k = 1;; ++k) {
         // Past this k no duplicate stays within the limit: every later k either skips or ends.
-        if (roundAway(sideLimit / (static_cast<double>(k) / g)) <= 0 && k > g)
+        if (roundAwayToLong(sideLimit / (static_cast<double>(k) / g)) <= 0 && k > g)
             break;
         const int M = k * dy, N = k * dx;
         const int c = gcd_m(g, k);
-        long d = roundAway(f * P * c / g);
+        long d = roundAwayToLong(f * P * c / g);
         long duplicate = d * (k / c);
         if (duplicate < 1)
             continue;
         if (static_cast<double>(duplicate) * duplicate * area > limit) {
-            d = roundAway(sideLimit / (k / c));
+            d = roundAwayToLong(sideLimit / (k / c));
             if (d <= 0)
                 break;
             duplicate = d * (k / c);
@@ -382,5 +376,5 @@ int CWendrill_Priv::calculateRequiredTileMultiplierForSeamless()
     // No tile repeats more than a million times.
     if (!(std::fabs(k) < 1e6))
         return 1000000;
-    return static_cast<int>(roundAway(k));
+    return static_cast<int>(roundAwayToLong(k));
 }

@@ -18,7 +18,7 @@ using Screening::CStringFormatter;
 
 namespace {
 
-double sampleReal(const char* text)
+double sampleRealOrZero(const char* text)
 {
     char* end = nullptr;
     const double d = NumberText::strtod(text, &end);
@@ -296,12 +296,12 @@ int CWendrill_Priv::LoadSpecificEffectParams_FromSample(rdb_db* handle, const ch
                              {"perfo_wendrill_perfoexc", &p.perfoexc}};
     for (const RealKey& k : reals)
         if ((t = find(k.key)) != nullptr)
-            *k.field = sampleReal(t);
+            *k.field = sampleRealOrZero(t);
     p.resolution = res;
     if ((t = find("perfo_wendrill_approx_ruling")) != nullptr)
-        p.approximate_ruling = sampleReal(t);
+        p.approximate_ruling = sampleRealOrZero(t);
     if ((t = find("perfo_wendrill_approx_angle")) != nullptr)
-        p.approximate_angle = sampleReal(t);
+        p.approximate_angle = sampleRealOrZero(t);
     if ((t = find("perfo_wendrill_hastransition")) != nullptr)
         p.hastransition = EffectCommon::SampleInt(t);
     else

@@ -3,6 +3,8 @@
 // header.
 #pragma once
 
+#include "../utilities/OwnedFile.h"
+
 #include <Dottavel/Ssb.h>
 
 #include <Cadrillo/Cadrillo.h>
@@ -20,9 +22,6 @@ namespace LpRaster {
 constexpr int kHeaderSize = 512;
 constexpr int kMaxLevels = 2000;
 
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
 struct WriterCloser {
     void operator()(lp_writer* w) const { lp_free(w, nullptr); }
 };
@@ -49,7 +48,7 @@ int Ssb::WriteLpRaster(const char* where, const char* name, int steps, On on)
     if (side < 1 || width > INT32_MAX || rows > INT32_MAX)
         return AppendError(where, 0, "cannot write LP file");
 
-    std::unique_ptr<fdbtyp, FileCloser> file(fdbset(0, "s"));
+    OwnedFile file(fdbset(0, "s"));
     if (file)
         fopenw(file.get(), name, ".lp", 0);
     if (!file || cdl_error != CDL_OK)

@@ -3,6 +3,7 @@
 #include <Dottavel/Ssb.h>
 #include <Dottavel/ThresholdScaler.h>
 
+#include "../utilities/OwnedFile.h"
 #include "CsbWalk.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -14,11 +15,6 @@
 #include <new>
 
 namespace {
-
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
-using File = std::unique_ptr<fdbtyp, FileCloser>;
 
 const char* const kInconsistent = "Inconsistant CSB file";
 
@@ -69,7 +65,7 @@ int Ssb::LoadCsbHeader(const char* name, csbheader& header, fdbtyp** handle)
 {
     const char* where = "Ssb::LoadCsbHeader";
     char text[512];
-    File file(handle != nullptr ? *handle : nullptr);
+    OwnedFile file(handle != nullptr ? *handle : nullptr);
     if (handle != nullptr)
         *handle = nullptr;
     auto fail = [&](int code, const char* message) { return AppendError(where, code, message); };
@@ -131,7 +127,7 @@ int Ssb::ReadCsbBlock(const char* where, const char* name, csbheader& header, co
     fdbtyp* handle = nullptr;
     if (LoadCsbHeader(name, header, name != nullptr ? &handle : nullptr) != 0)
         return AppendError(where, 0, "Error in LoadCsbHeader()");
-    File file(handle);
+    OwnedFile file(handle);
     block.length = header.dataLength;
     block.bytesPerSample = csbheader_bytes_per_sample(&header);
     if (!file) {

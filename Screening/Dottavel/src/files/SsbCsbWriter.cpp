@@ -3,6 +3,8 @@
 #include <Dottavel/Ssb.h>
 #include <Dottavel/ThresholdScaler.h>
 
+#include "../utilities/OwnedFile.h"
+#include "../utilities/Rounding.h"
 #include "CsbWalk.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -14,17 +16,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
-using File = std::unique_ptr<fdbtyp, FileCloser>;
-
-} // namespace
 
 int Ssb::GetCsbParameters(int* width, int* height, int* bandShift, int* closingShift) const
 {
@@ -172,7 +163,7 @@ int Ssb::WriteCsb(const char* name, const char* /*description*/, int withPeri, c
         return SetError(where, -1, "Invalid csb header");
     if (GetDebugLevel() > 2)
         std::printf("writing csb to file %s\n", name != nullptr ? name : "");
-    File file(fdbset(0, "s"));
+    OwnedFile file(fdbset(0, "s"));
     if (!file)
         return SetError(where, 13010, "cannot write clusters (fopenw)");
     fopenw(file.get(), name, "csb_:.csb", 0);

@@ -2,6 +2,7 @@
 // and reading it back from a CSB file.
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/OwnedFile.h"
 #include "CsbWalk.h"
 
 #include <Cadrillo/Cadrillo.h>
@@ -22,11 +23,6 @@ constexpr int kCorner[16][5] = {
     {0, 1, 1, 2, 0}, {1, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, {1, 1, 1, 2, 0}, {0, 0, 1, 0, 0}, {1, 1, 0, 1, 0},
     {0, 1, 0, 0, 0}, {1, 0, 1, 1, 0}, {0, 1, 1, 1, 0}, {1, 0, 0, 0, 0},
 };
-
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
-using File = std::unique_ptr<fdbtyp, FileCloser>;
 
 int32_t clampToInt(int64_t value)
 {
@@ -158,7 +154,7 @@ int Ssb::LoadPeri(const char* name, const csbheader* header)
     const char* where = "Ssb::LoadPeri";
     if (header == nullptr)
         return SetError(where, -1, "Header NULL");
-    File file(fdbset(0, "stream"));
+    OwnedFile file(fdbset(0, "stream"));
     if (file)
         fopenr(file.get(), name, ".csb", 0);
     if (!file || cdl_error != CDL_OK)

@@ -4,6 +4,8 @@
 #include <Dottavel/RoundDiamondSpot.h>
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,16 +13,10 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kOutside = 1e30;
 // The inner solve of the super-ellipse converges in a few steps; a bound keeps a position where
 // it does not from running on.
 constexpr int kNewtonSteps = 100;
-
-double roundHalfAway(double x)
-{
-    return x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5);
-}
 
 } // namespace
 
@@ -705,8 +701,8 @@ double HeightFunction::Sampled(double v, double h) const
 {
     if (source == nullptr || source->Pixel(0, 0) == nullptr)
         return 0;
-    int sv = static_cast<int>(roundHalfAway(source_scale * v));
-    int sh = static_cast<int>(roundHalfAway(source_scale * h));
+    int sv = static_cast<int>(roundAwayToDouble(source_scale * v));
+    int sh = static_cast<int>(roundAwayToDouble(source_scale * h));
     source->Normalise_fast(sv, sh);
     const int level = source->getMaxlevel();
     const double t = source->Pixel(sv, sh)->thr;

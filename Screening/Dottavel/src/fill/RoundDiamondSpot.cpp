@@ -1,11 +1,11 @@
 // RoundDiamondSpot: the weights from the relative cell size and the spot height of a position.
 #include <Dottavel/RoundDiamondSpot.h>
 
+#include "../utilities/Rounding.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 const double kC1X[6] = {0.0094, 0.03, 0.088, 0.14, 0.177, 0.2};
 const double kC1Y[6] = {290, 220, 120, 30, 2, 2};

@@ -3,6 +3,8 @@
 // clusters, and the noise step.
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/Rounding.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,14 +13,9 @@
 
 namespace {
 
-double roundHalfAway(double x)
-{
-    return x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5);
-}
-
 int levelOf(double x)
 {
-    const double r = roundHalfAway(x);
+    const double r = roundAwayToDouble(x);
     if (!(r < INT_MAX))
         return r > 0 ? INT_MAX : INT_MIN;
     return r > INT_MIN ? static_cast<int>(r) : INT_MIN;
@@ -297,19 +294,21 @@ int Ssb::Stuf_fill(HeightFunction height)
                 double hi = 0;
                 if (ca == 0) {
                     lo = -2;
-                    hi = (cb == 0 ? roundHalfAway(ca) : roundHalfAway(cb)) + 2;
+                    hi = (cb == 0 ? roundAwayToDouble(ca) : roundAwayToDouble(cb)) + 2;
                 } else if (cb == 0) {
                     lo = -2;
-                    hi = roundHalfAway(ca) + 2;
+                    hi = roundAwayToDouble(ca) + 2;
                 } else {
                     // The dot cell square (ca, cb) around the centre, two pixels wider each side.
-                    lo = t < ca ? roundHalfAway((ca - t) * cb / ca) - 2 : roundHalfAway((t - ca) * ca / cb) - 2;
-                    hi = t < cb ? roundHalfAway(t * ca / cb + cb) + 2 : roundHalfAway(ca + cb - (t - cb) * cb / ca) + 2;
+                    lo = t < ca ? roundAwayToDouble((ca - t) * cb / ca) - 2
+                                : roundAwayToDouble((t - ca) * ca / cb) - 2;
+                    hi = t < cb ? roundAwayToDouble(t * ca / cb + cb) + 2
+                                : roundAwayToDouble(ca + cb - (t - cb) * cb / ca) + 2;
                 }
                 if (debug > 7)
                     std::printf("Stuff_fill(): v = %d\n", r);
-                const int colEnd = static_cast<int>(roundHalfAway(hi + hs));
-                for (int c = static_cast<int>(roundHalfAway(lo + hs)); c < colEnd; ++c) {
+                const int colEnd = static_cast<int>(roundAwayToDouble(hi + hs));
+                for (int c = static_cast<int>(roundAwayToDouble(lo + hs)); c < colEnd; ++c) {
                     int pv = r;
                     int ph = c;
                     if (pv < 0 || ph < 0 || pv >= side || ph >= side || arrp[pv][ph].thr == -3)

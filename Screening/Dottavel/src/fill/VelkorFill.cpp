@@ -6,17 +6,13 @@
 #include <Dottavel/Ssb.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 int wrap(int x, int side)
 {
@@ -55,8 +51,8 @@ int Ssb::VelkorDotSize(double resolution, double frequency, double angle, int& a
     const double q = 0.05 * resolution * resolution / (frequency * frequency);
     if (!(q < 1e9))
         return -1;
-    a = std::max(roundHalfAway(std::sqrt(q)), 1);
-    b = roundHalfAway(q / a);
+    a = std::max(roundAwayToInt(std::sqrt(q)), 1);
+    b = roundAwayToInt(q / a);
     double asked = 0;
     double alpha = NormaliseAngle90(angle, asked);
     swapSamples = 0;
@@ -64,7 +60,7 @@ int Ssb::VelkorDotSize(double resolution, double frequency, double angle, int& a
         swapSamples = 1;
         alpha = 90 - alpha;
     }
-    const int s = (roundHalfAway(alpha / 7.5) - 5) >> 1;
+    const int s = (roundAwayToInt(alpha / 7.5) - 5) >> 1;
     oa = ob = 0;
     if (a > b)
         oa = s;

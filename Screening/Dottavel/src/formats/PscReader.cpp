@@ -3,6 +3,7 @@
 #include <Dottavel/Lattice.h>
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/Rounding.h"
 #include "TileFiles.h"
 
 #include <climits>
@@ -36,11 +37,6 @@ struct PscRecord {
     int64_t dataOffset = 0;
     std::string description = "no descript";
 };
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 // "\"%d\"" or "\"%d %d\"": count integers in quotes; false when fewer are found.
 bool quotedInts(const std::string& value, int* out, int count)
@@ -260,8 +256,8 @@ int Ssb::ConvertPSTirranoHeaderToCSBHeader(const char* name, csbheader& header)
     header.layout = 0;
     header.dotsPerTile = static_cast<int32_t>(int64_t{header.width} * header.height / dots);
     header.maxlevel = maxlevel;
-    header.cellFrequency = roundHalfAway(Calculate_Ruling(m_A, m_B, m_M, m_N, 10000.0));
-    header.angle = roundHalfAway(Calculate_ScreenAngle360(1));
+    header.cellFrequency = roundAwayToInt(Calculate_Ruling(m_A, m_B, m_M, m_N, 10000.0));
+    header.angle = roundAwayToInt(Calculate_ScreenAngle360(1));
     header.RefPointV = getRefPointV();
     header.RefPointH = getRefPointH();
     header.RefPointV_Rev = getRefPointV_Rev();

@@ -3,6 +3,7 @@
 #include <Dottavel/Lattice.h>
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/Rounding.h"
 #include "TileFiles.h"
 
 #include <climits>
@@ -23,11 +24,6 @@ constexpr const char* kTilLayout = "744214848484847474";
 constexpr unsigned char kScramble[32] = {0x5a, 0x13, 0xc7, 0x8e, 0x21, 0xf4, 0x6b, 0x90, 0x3d, 0xa2, 0x57,
                                          0x0c, 0xe9, 0x74, 0xb1, 0x48, 0x2f, 0xd6, 0x83, 0x1e, 0x65, 0xca,
                                          0x39, 0xf0, 0x9b, 0x04, 0x7d, 0xe2, 0x46, 0xbf, 0x18, 0xa5};
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 // Whether the environment asks for samples without the first-dot offset.
 bool dotCentred()
@@ -143,8 +139,8 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
         } else if (int64_t{chains} * shift > area) {
             return fail("Inconsistant chain parameters for %s");
         } else {
-            A = roundHalfAway(std::sqrt(static_cast<double>((int64_t{area} + int64_t{chains} * shift) / 2)));
-            B = roundHalfAway(std::sqrt(static_cast<double>((int64_t{area} - int64_t{chains} * shift) / 2)));
+            A = roundAwayToInt(std::sqrt(static_cast<double>((int64_t{area} + int64_t{chains} * shift) / 2)));
+            B = roundAwayToInt(std::sqrt(static_cast<double>((int64_t{area} - int64_t{chains} * shift) / 2)));
             M = 1;
             N = 0;
         }
@@ -181,8 +177,8 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
     header.dotsPerTile = static_cast<int32_t>(area / dots);
     header.layout = 0;
     header.maxlevel = level;
-    header.cellFrequency = roundHalfAway(Calculate_Ruling(A, B, M, N, 10000.0));
-    header.angle = roundHalfAway(Calculate_ScreenAngle360(1));
+    header.cellFrequency = roundAwayToInt(Calculate_Ruling(A, B, M, N, 10000.0));
+    header.angle = roundAwayToInt(Calculate_ScreenAngle360(1));
     header.RefPointV = getRefPointV();
     header.RefPointH = getRefPointH();
     header.RefPointV_Rev = getRefPointV_Rev();
@@ -217,8 +213,8 @@ int Ssb::LoadTil(const char* name, csbheader& header, int maxlevelIn, int factor
     int offV = refA - getRefPointV();
     int offH = -getRefPointH();
     if (!dotCentred()) {
-        offV += roundHalfAway(halfdia_v);
-        offH += roundHalfAway(halfdia_h);
+        offV += roundAwayToInt(halfdia_v);
+        offH += roundAwayToInt(halfdia_h);
     }
     const int fileMaxlevel = maxlevel;
     const int target = maxlevelIn > 0 ? maxlevelIn : fileMaxlevel;

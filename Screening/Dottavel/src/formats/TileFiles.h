@@ -2,6 +2,8 @@
 // output scaling of the text formats, byte order and the line buffer of the text writers.
 #pragma once
 
+#include "../utilities/OwnedFile.h"
+
 #include <Cadrillo/Cadrillo.h>
 
 #include <cstdint>
@@ -10,10 +12,7 @@
 
 namespace TileFiles {
 
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
-using File = std::unique_ptr<fdbtyp, FileCloser>;
+using File = OwnedFile;
 
 // A file of kind ("s", "stream", "var") opened for reading or writing, or null (cdl_error set).
 File OpenRead(const char* kind, const char* name, const char* defspec);

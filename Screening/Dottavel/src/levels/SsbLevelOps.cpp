@@ -3,20 +3,12 @@
 #include <Dottavel/Ssb.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-int64_t roundHalfAway(double x)
-{
-    return static_cast<int64_t>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
-
-} // namespace
 
 int Ssb::Stuffe_linearize(int end, double cutoff, int* counts, double curvature)
 {
@@ -26,7 +18,7 @@ int Ssb::Stuffe_linearize(int end, double cutoff, int* counts, double curvature)
     const int L = (end <= 0 || end > maxlevel) ? maxlevel : end;
     int64_t c = 0;
     if (cutoff > 0)
-        c = std::min<int64_t>(roundHalfAway(maxlevel * cutoff), L - 1);
+        c = std::min<int64_t>(roundAwayToInt64(maxlevel * cutoff), L - 1);
     const int side = m_A + m_B;
 
     std::unique_ptr<int[]> own;
@@ -70,7 +62,7 @@ int Ssb::Stuffe_linearize(int end, double cutoff, int* counts, double curvature)
     for (int k = 0; k <= L; ++k) {
         const double x = (counts[k] - E0) / (E - E0);
         const double f = p3 * x * x * x + p2 * x * x + p1 * x;
-        const int64_t a = roundHalfAway(f * (L + 1)) - 1;
+        const int64_t a = roundAwayToInt64(f * (L + 1)) - 1;
         if (k == 0)
             adjust[0] = static_cast<int>(std::min<int64_t>(L, std::max<int64_t>(0, a)));
         else

@@ -4,6 +4,7 @@
 #include <Dottavel/Ssb.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 #include "PixelSort.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int64_t kMaxSortPixels = 1073741823;
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
 
 // Owner of an array from tile_new.
 template <class T>
@@ -120,7 +116,7 @@ int Ssb::Stuf_sort_wendrill()
             pixel& p = arrp[v][h];
             if (p.thr == -3)
                 continue;
-            p.thr = roundHalfAway(p.height);
+            p.thr = roundAwayToInt(p.height);
             lowest = std::min(lowest, p.thr);
             highest = std::max(highest, p.thr);
         }

@@ -3,6 +3,9 @@
 // groove record's fields and are read out exactly as stored screens expect.
 #include <Dottavel/MultithresholdSsb.h>
 
+#include "../utilities/Rounding.h"
+#include "WrappedThreshold.h"
+
 #include <Nestovar/Nestovar.h>
 
 #include <algorithm>
@@ -12,17 +15,6 @@
 #include <string>
 
 namespace {
-
-int roundAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
-
-int thresholdAt(const Ssb& tile, int v, int h)
-{
-    tile.Normalise_fast(v, h);
-    return tile.Pixel(v, h)->thr;
-}
 
 // KOVATERM_STOPPROTSMALLHOLES, an integer, 1 when unset or not a number.
 int smallHolesSetting()
@@ -51,7 +43,7 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
     if (s.big)
         s.solidLevel = 2;
     else if (solidPct < 0)
-        s.solidLevel = roundAway(pattern.getLevelsPerPixel() * std::fabs(solidPct * 100));
+        s.solidLevel = roundAwayToInt(pattern.getLevelsPerPixel() * std::fabs(solidPct * 100));
     else
         s.solidLevel = static_cast<int>(pattern.getMaxlevel() * solidPct + 0.5);
     s.innerLevel = s.solidLevel;
@@ -65,7 +57,7 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
     s.holeLevel = s.big ? ml : static_cast<int>((ppd - holeArea) * ml / ppd);
 
     const double shift = props->perfoshift;
-    const int code = roundAway((shift - std::trunc(shift)) * 1000);
+    const int code = roundAwayToInt((shift - std::trunc(shift)) * 1000);
     s.densityFraction = (code / 10) / 100.0;
     s.exponent = code % 10 > 0 ? (code % 10) / 10.0 : 1;
     s.sync = std::trunc(shift) != 0;
@@ -81,13 +73,13 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
             s.mode = 3;
             s.openByPattern = false;
             s.smallHoles = 0;
-            double f = (roundAway(startPct * 100000) % 1000) / 1000.0;
+            double f = (roundAwayToInt(startPct * 100000) % 1000) / 1000.0;
             s.startPct = startPct - f / 100;
             s.startLevel = static_cast<int>((ml - 1) * s.startPct + 0.5);
             s.limit = s.hc > 20 ? s.hc / 100.0 : 0;
             const double st = s.startPct;
             if (f > 0) {
-                s.k = roundAway(f * 1000) % 10;
+                s.k = roundAwayToInt(f * 1000) % 10;
                 f = f - s.k / 1000.0;
                 const double absSolid = std::fabs(solidPct * 100);
                 if (s.k == 0) {
@@ -98,13 +90,13 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                     s.mode = s.k == 2 ? 5 : 10;
                     if (AssignClusterIdx(nullptr, 0) != 0)
                         return AppendError(where, 0, "Error in AssignClusterIdx()");
-                    s.clusterRange = roundAway(ml * f) - s.startLevel;
+                    s.clusterRange = roundAwayToInt(ml * f) - s.startLevel;
                     s.clusterMode = true;
                     if (s.k == 2) {
                         s.belowScale = s.hc / 10.0;
                     } else {
-                        s.solidLevel = roundAway(pattern.getPixelsPerDot() - absSolid);
-                        s.innerLevel = roundAway(pattern.getPixelsPerDot() - 2 * absSolid);
+                        s.solidLevel = roundAwayToInt(pattern.getPixelsPerDot() - absSolid);
+                        s.innerLevel = roundAwayToInt(pattern.getPixelsPerDot() - 2 * absSolid);
                     }
                 } else {
                     s.mode = s.k <= 5 ? 11 : s.k == 6 ? 12 : s.k <= 8 ? 14 : 15;
@@ -125,11 +117,11 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                     const double scaled =
                         df > 0.5 ? df : (density - st) * (std::min(stopOrig, 1.0) - st) / (1 - st) + st;
                     f = std::min(f, scaled);
-                    s.clusterRange = roundAway(ml * f) - s.startLevel;
-                    s.closeLevel = roundAway(ml * scaled);
+                    s.clusterRange = roundAwayToInt(ml * f) - s.startLevel;
+                    s.closeLevel = roundAwayToInt(ml * scaled);
                     ShowInfo(1, "F+ modulation density: %.1f%% %.1f%%(scaled)\n", density * 100, scaled * 100);
-                    s.solidLevel = roundAway(pattern.getPixelsPerDot() - absSolid);
-                    s.innerLevel = roundAway(pattern.getPixelsPerDot() - 2 * absSolid);
+                    s.solidLevel = roundAwayToInt(pattern.getPixelsPerDot() - absSolid);
+                    s.innerLevel = roundAwayToInt(pattern.getPixelsPerDot() - 2 * absSolid);
                 }
             }
             const double g = s.mode >= 11 ? 0 : s.densityFraction;
@@ -138,7 +130,7 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                 s.upperLevel = ml - 1;
             } else {
                 s.topFraction = g;
-                s.upperLevel = roundAway(ml * g) - 1;
+                s.upperLevel = roundAwayToInt(ml * g) - 1;
             }
             if (s.protDist > 0) {
                 const double r0 = half_period - s.protDist;
@@ -149,9 +141,9 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                 } else {
                     s.a = std::sqrt(f) - s.c > 0 ? (std::sqrt(f) - s.c) * (std::sqrt(f) - s.c) : 0;
                 }
-                s.lowLevel = roundAway(ml * f);
+                s.lowLevel = roundAwayToInt(ml * f);
                 double x = f >= s.limit ? s.topFraction - s.protDist * 0.015 : s.limit;
-                s.highLevel = roundAway(ml * x);
+                s.highLevel = roundAwayToInt(ml * x);
                 if (s.highLevel <= s.lowLevel) {
                     s.highLevel = s.lowLevel + 1;
                     x = static_cast<double>(s.highLevel) / ml;
@@ -159,7 +151,7 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                 s.b = std::sqrt(x) - s.c > 0 ? (std::sqrt(x) - s.c) * (std::sqrt(x) - s.c) : s.a;
             } else {
                 s.a = s.b = 0;
-                s.lowLevel = s.highLevel = roundAway(ml * st);
+                s.lowLevel = s.highLevel = roundAwayToInt(ml * st);
                 if (f >= 0.4) {
                     s.topFraction = st;
                     s.upperLevel = s.lowLevel;
@@ -175,13 +167,13 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
 
     if (s.mode == 0 && startPct > 0) {
         s.mode = 1;
-        const int c2 = roundAway(startPct * 10000) % 100;
+        const int c2 = roundAwayToInt(startPct * 10000) % 100;
         if (c2 > 0) {
             s.startPct = startPct - c2 / 10000.0;
             const double st = s.startPct;
             s.startLevel = static_cast<int>((ml - 1) * st + 0.5);
-            s.touchLevel = roundAway(half_period * half_period * M_PI * levels_per_pixel);
-            s.touchBase = roundAway(ml * 0.4);
+            s.touchLevel = roundAwayToInt(half_period * half_period * M_PI * levels_per_pixel);
+            s.touchBase = roundAwayToInt(ml * 0.4);
             if (c2 == 20) {
                 s.openByPattern = false;
                 if (s.protDist > 0) {
@@ -197,9 +189,9 @@ int CMultithresholdSsb::DecodeGroove(Ssb& pattern, const wendrill_properties_t* 
                 s.protShrink = c2 / 10 - 1;
                 s.u = c2 % 10;
                 if (s.protDist > 0) {
-                    s.touchLevel = roundAway(((1 - st) * s.protShrink * 0.125 + st) * ml);
+                    s.touchLevel = roundAwayToInt(((1 - st) * s.protShrink * 0.125 + st) * ml);
                 } else {
-                    s.touchLevel = roundAway((s.protShrink * (1 - st) / 9 + st) * ml);
+                    s.touchLevel = roundAwayToInt((s.protShrink * (1 - st) / 9 + st) * ml);
                     if (s.u >= 1) {
                         s.touchBase = static_cast<int>(std::floor((s.u / 10.0 * (1 - st) + st) * ml));
                         if (s.touchBase >= s.touchLevel)
@@ -276,8 +268,8 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
     if (arrf == nullptr && AllocateFlips() != 0)
         return AppendError(where, 0, "Error in AllocateFlips()");
 
-    const int sv = roundAway(halfdia_v);
-    const int sh = roundAway(halfdia_h);
+    const int sv = roundAwayToInt(halfdia_v);
+    const int sh = roundAwayToInt(halfdia_h);
     const bool prot = s.protDist > 0;
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
@@ -297,8 +289,8 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
             }
             int t = px.thr;
             if (t > sl && stopOrig <= 0.99999 && st != 1)
-                t = roundAway((t - sl) * (stopOrig - st) / (1 - st)) + sl;
-            const int t2 = (s.belowScale > 0 && t <= sl) ? roundAway(t * s.belowScale) : t;
+                t = roundAwayToInt((t - sl) * (stopOrig - st) / (1 - st)) + sl;
+            const int t2 = (s.belowScale > 0 && t <= sl) ? roundAwayToInt(t * s.belowScale) : t;
             auto P = [&](int level) {
                 return getMaxStepFromProtectionRange(level, v, h, s.protDist, s.protShrink, s.touchLevel, s.smallHoles,
                                                      s.holeLevel);
@@ -333,22 +325,25 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
                     if (s.openByPattern) {
                         const double share =
                             s.solidLevel > 0 ? std::min(1.0, static_cast<double>(pv) / s.solidLevel) : 1.0;
-                        base += roundAway(share * (ml - sl - 1));
+                        base += roundAwayToInt(share * (ml - sl - 1));
                     }
                     if (s.mode == 1 && s.protShrink >= 1) {
                         int o = 0;
                         if (prot)
-                            o = std::min(roundAway((1 - s.u / 10.0) * (static_cast<double>(t) / ml) * (ml - sl - 1)) + sl,
-                                         ml);
+                            o = std::min(
+                                roundAwayToInt((1 - s.u / 10.0) * (static_cast<double>(t) / ml) * (ml - sl - 1)) + sl,
+                                ml);
                         else if (s.touchLevel <= sl)
-                            o = roundAway((ml - sl - 1) * static_cast<double>(t) / ml) + sl;
+                            o = roundAwayToInt((ml - sl - 1) * static_cast<double>(t) / ml) + sl;
                         else if (t > s.touchBase)
                             o = ml -
-                                roundAway(static_cast<double>(ml - t) / (ml - s.touchBase) * (ml - s.touchLevel + 1)) -
+                                roundAwayToInt(static_cast<double>(ml - t) / (ml - s.touchBase) *
+                                               (ml - s.touchLevel + 1)) -
                                 1;
                         else
-                            o = roundAway(static_cast<double>(t) / s.touchBase * (s.touchLevel - sl)) + sl;
-                        base = roundAway((ml * stopOrig - sl) * (o - sl) / (ml - sl)) + sl;
+                            o = roundAwayToInt(static_cast<double>(t) / s.touchBase * (s.touchLevel - sl)) +
+                                sl;
+                        base = roundAwayToInt((ml * stopOrig - sl) * (o - sl) / (ml - sl)) + sl;
                     } else if (s.mode == 3 || s.mode == 4) {
                         const double x = static_cast<double>(t) / ml;
                         double fr = x;
@@ -357,20 +352,20 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
                         int o = 0;
                         bool prOff = false;
                         if (x < s.a) {
-                            o = roundAway(fr / s.a * (s.lowLevel - sl)) + sl;
+                            o = roundAwayToInt(fr / s.a * (s.lowLevel - sl)) + sl;
                         } else if (x < s.b) {
-                            o = roundAway((std::sqrt(x) + s.c) * (std::sqrt(x) + s.c) * ml);
+                            o = roundAwayToInt((std::sqrt(x) + s.c) * (std::sqrt(x) + s.c) * ml);
                             prOff = prot;
                         } else if (x < s.topFraction) {
-                            o = roundAway(std::pow((fr - s.b) / (s.topFraction - s.b), s.exponent) *
-                                          (s.upperLevel - s.highLevel)) +
+                            o = roundAwayToInt(std::pow((fr - s.b) / (s.topFraction - s.b), s.exponent) *
+                                               (s.upperLevel - s.highLevel)) +
                                 s.highLevel;
                             prOff = prot;
                         } else {
                             o = s.upperLevel;
                         }
                         if (stopOrig < 1)
-                            o = roundAway((ml * stopOrig - sl) * (o - sl) / (ml - sl)) + sl;
+                            o = roundAwayToInt((ml * stopOrig - sl) * (o - sl) / (ml - sl)) + sl;
                         if (prOff) {
                             cap = o;
                         } else {
@@ -478,7 +473,7 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
                 } else {
                     if (t < s.closeLevel) {
                         const int hh = std::max(s.lowLevel, s.highLevel);
-                        const int o = roundAway((s.closeLevel - hh) * ratio) + hh;
+                        const int o = roundAwayToInt((s.closeLevel - hh) * ratio) + hh;
                         if (t < o) {
                             on(t);
                             off(o);
@@ -494,7 +489,7 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
                 } else if (t >= s.highLevel) {
                     on(ml);
                 } else {
-                    const int o = roundAway((s.highLevel - s.lowLevel) * ratio) + s.lowLevel;
+                    const int o = roundAwayToInt((s.highLevel - s.lowLevel) * ratio) + s.lowLevel;
                     if (t >= o) {
                         on(ml);
                     } else {
@@ -518,11 +513,11 @@ int CMultithresholdSsb::PerforateSolid(double fraction, int sync, Ssb* pattern)
     if (arrf == nullptr && ConvertToFlips() != 0)
         return AppendError(where, 0, "Error in ConvertToFlips()");
     const int ml = maxlevel;
-    int level = roundAway(pattern->getMaxlevel() * fraction);
+    int level = roundAwayToInt(pattern->getMaxlevel() * fraction);
     if (fraction < 0)
-        level = roundAway(std::fabs(fraction * 100) * pattern->getLevelsPerPixel());
-    const int sv = roundAway(halfdia_v);
-    const int sh = roundAway(halfdia_h);
+        level = roundAwayToInt(std::fabs(fraction * 100) * pattern->getLevelsPerPixel());
+    const int sv = roundAwayToInt(halfdia_v);
+    const int sh = roundAwayToInt(halfdia_h);
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h) {
@@ -559,8 +554,8 @@ int CMultithresholdSsb::PerfoFlips_microcell_solids(Ssb& pattern, int level, int
         std::printf("Perforating\n");
     if (arrf == nullptr && AllocateFlips() != 0)
         return AppendError(where, 0, "Error in AllocateFlips()");
-    const int sv = roundAway(halfdia_v);
-    const int sh = roundAway(halfdia_h);
+    const int sv = roundAwayToInt(halfdia_v);
+    const int sh = roundAwayToInt(halfdia_h);
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h) {
@@ -616,19 +611,19 @@ int CMultithresholdSsb::CalculatePerforantionRange(const wendrill_properties_t* 
     startLevel = -1;
     if (sp > -0.0099) {
         const double r = half_period - std::fabs(sp * 100) * protDist;
-        endLevel = roundAway(r * r * M_PI * levels_per_pixel);
+        endLevel = roundAwayToInt(r * r * M_PI * levels_per_pixel);
         stopLevel = ml + 1;
     } else if (sp > -0.9999 && sp < -0.0101) {
         const double p = std::fabs(sp) * 100;
         const int i = static_cast<int>(p);
         const int j = static_cast<int>((p - std::trunc(p)) * 100);
         if (j > 0) {
-            endLevel = roundAway((ml - 1) * j / 100.0);
+            endLevel = roundAwayToInt((ml - 1) * j / 100.0);
         } else {
             const double r = half_period - protDist / 2;
-            endLevel = roundAway(r * r * M_PI * levels_per_pixel);
+            endLevel = roundAwayToInt(r * r * M_PI * levels_per_pixel);
         }
-        stopLevel = i > j ? (i < 99 ? roundAway((ml - 1) * i / 100.0) : ml - 1) : ml + 1;
+        stopLevel = i > j ? (i < 99 ? roundAwayToInt((ml - 1) * i / 100.0) : ml - 1) : ml + 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <Dottavel/MultithresholdSsb.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 
 #include <PressCurves/CorvaneCurve.h>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-double roundAway(double x)
-{
-    return x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5);
-}
 
 // Passes of the linearisation before it gives up on a counter that keeps reversing.
 constexpr int kMaxLinearizePasses = 100;
@@ -35,7 +31,7 @@ int CMultithresholdSsb::BumpScreen(int level, double fraction)
     if (fraction <= 0)
         return 0;
     const int64_t top = (level > 0 && level <= maxlevel) ? level : maxlevel;
-    int64_t b = static_cast<int64_t>(roundAway(maxlevel * fraction));
+    int64_t b = static_cast<int64_t>(roundAwayToDouble(maxlevel * fraction));
     if (b >= top)
         b = top - 1;
     if (top - b == 0)
@@ -109,7 +105,7 @@ int CMultithresholdSsb::ApplyCurve(CCorvaneCurve_i* curve)
                 const int f = cell.flips[k];
                 if (f < 0 || f >= ml)
                     continue;
-                double r = roundAway(curve->GetX(static_cast<double>(f + 1) / ml) * ml) - 1;
+                double r = roundAwayToDouble(curve->GetX(static_cast<double>(f + 1) / ml) * ml) - 1;
                 if (std::isnan(r) || r < 0)
                     r = 0;
                 if (r > ml - 1)
@@ -132,7 +128,7 @@ int CMultithresholdSsb::Stuffe_linearize(int levels, double cutoff, int* pixelCo
     const int L = (levels >= 1 && levels <= ml) ? levels : ml;
     int cut = 0;
     if (cutoff > 0) {
-        cut = static_cast<int>(roundAway(ml * cutoff));
+        cut = static_cast<int>(roundAwayToDouble(ml * cutoff));
         if (cut >= L)
             cut = L - 1;
     }
@@ -188,7 +184,9 @@ int CMultithresholdSsb::Stuffe_linearize(int levels, double cutoff, int* pixelCo
                  L * 100.0 / ml);
         ShowInfo(2, "Prct;Stuffe;Stuffe_Adjusted;PixelCounter;delta\n");
         int reversals = 0;
-        auto level = [&](int64_t count) { return roundAway(g(static_cast<double>(count - base) / span) * L) - 1; };
+        auto level = [&](int64_t count) {
+            return roundAwayToDouble(g(static_cast<double>(count - base) / span) * L) - 1;
+        };
         adjust[0] = static_cast<int>(std::min(std::max(level(counter[0]), 0.0), static_cast<double>(L)));
         int lastPct = -1;
         for (int l = 1; l <= L; ++l) {
@@ -199,7 +197,7 @@ int CMultithresholdSsb::Stuffe_linearize(int levels, double cutoff, int* pixelCo
             const double a = std::min(std::max(level(counter[l]), static_cast<double>(adjust[l - 1])),
                                       static_cast<double>(L));
             adjust[l] = static_cast<int>(a);
-            const int pct = static_cast<int>(roundAway(l * 100.0 / L));
+            const int pct = static_cast<int>(roundAwayToDouble(l * 100.0 / L));
             if (GetDebugLevel() >= 2 && pct != lastPct)
                 std::printf("%d;%d;%d;%d;%d;\n", pct, l, adjust[l], counter[l], adjust[l] - l);
             lastPct = pct;

@@ -3,26 +3,13 @@
 #include <Dottavel/HeightFunction.h>
 #include <Dottavel/MultithresholdSsb.h>
 
+#include "../utilities/Rounding.h"
+#include "WrappedThreshold.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-
-namespace {
-
-int roundAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
-
-// The threshold of tile at (v, h), wrapped into it.
-int thresholdAt(const Ssb& tile, int v, int h)
-{
-    tile.Normalise_fast(v, h);
-    return tile.Pixel(v, h)->thr;
-}
-
-} // namespace
 
 int CMultithresholdSsb::CheckPerfoGeometry(const char* where, const Ssb& perfo)
 {
@@ -103,8 +90,8 @@ int CMultithresholdSsb::PerfoFlips2(const Ssb& perfo, double radius, double hole
     auto squeeze = [&](int x) {
         return static_cast<int>((x - start) * (endFraction - startFraction) / (1 - startFraction) + 0.5) + start;
     };
-    const int sv = roundAway(halfdia_v);
-    const int sh = roundAway(halfdia_h);
+    const int sv = roundAwayToInt(halfdia_v);
+    const int sh = roundAwayToInt(halfdia_h);
     const int side = m_A + m_B;
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h) {

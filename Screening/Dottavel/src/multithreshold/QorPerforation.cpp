@@ -4,27 +4,15 @@
 #include <Dottavel/HeightFunction.h>
 #include <Dottavel/MultithresholdSsb.h>
 
+#include "../utilities/Rounding.h"
+#include "WrappedThreshold.h"
+
 #include <Nestovar/Nestovar.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-int roundAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
-
-int thresholdAt(const Ssb& tile, int v, int h)
-{
-    tile.Normalise_fast(v, h);
-    return tile.Pixel(v, h)->thr;
-}
-
-} // namespace
 
 void CMultithresholdSsb::DecodeQor(const Ssb* mid, const Ssb* shadow, const wendrill_properties_t* props,
                                    QorSettings& s) const
@@ -37,13 +25,13 @@ void CMultithresholdSsb::DecodeQor(const Ssb* mid, const Ssb* shadow, const wend
     s = QorSettings{};
     s.midtones = mid != nullptr && startPct < 0.5;
     if (s.midtones) {
-        s.syncM = roundAway(startPct * 1000) % 10;
+        s.syncM = roundAwayToInt(startPct * 1000) % 10;
         s.startM = static_cast<int>((startPct - s.syncM / 1000.0) * (ml - 1) + 0.5);
     }
     s.shadows = shadow != nullptr && std::fabs(perfoExc) < 97.99;
     if (s.shadows) {
         if (stopOrig < 1) {
-            s.syncS = roundAway(stopOrig * 1000) % 10;
+            s.syncS = roundAwayToInt(stopOrig * 1000) % 10;
             s.startS = static_cast<int>((stopOrig - s.syncS / 1000.0) * (ml - 1) + 0.5);
             if (s.midtones && s.startM >= s.startS)
                 s.midtones = false;
@@ -94,7 +82,7 @@ int CMultithresholdSsb::qorProtectionLevel(int base, double protection, double f
     const int ml = maxlevel;
     const int L = fraction > 0 ? static_cast<int>(ml * fraction) : base;
     const int L0 = std::max(L, 0);
-    double z = roundAway(static_cast<double>(L0) / ml);
+    double z = roundAwayToInt(static_cast<double>(L0) / ml);
     const int r = static_cast<int>(protection);
     const int R = std::min(r + 1, cell_span);
     const int pv = cy + dy;
@@ -102,10 +90,10 @@ int CMultithresholdSsb::qorProtectionLevel(int base, double protection, double f
     const double x = static_cast<double>(thresholdAt(tile, pv, ph)) / ml;
     if (mode == 2) {
         HeightFunction hf(m_A, m_B, m_M, m_N, 0, nullptr, 0, 1234);
-        const double h = hf.Height(roundAway(halfdia_v + dy), roundAway(halfdia_h + dx), true);
+        const double h = hf.Height(roundAwayToInt(halfdia_v + dy), roundAwayToInt(halfdia_h + dx), true);
         if (h < 0)
             return base;
-        return roundAway((ml - base - 1) * h) + base;
+        return roundAwayToInt((ml - base - 1) * h) + base;
     }
     if (mode < 1) {
         int result = base;
@@ -118,18 +106,18 @@ int CMultithresholdSsb::qorProtectionLevel(int base, double protection, double f
         return result;
     }
     const double f0 = 0.5 + (mode - 1) / 16.0;
-    const int levelA = roundAway(ml * f0);
-    const int levelB = roundAway(ml * (f0 + 0.1));
+    const int levelA = roundAwayToInt(ml * f0);
+    const int levelB = roundAwayToInt(ml * (f0 + 0.1));
     const double c = std::sqrt(M_PI / 4) - std::sqrt((half_period - r) * (half_period - r) * M_PI / pixels_per_dot);
     if (-c > 0)
         z = std::max(z, c * c);
     const double s = std::sqrt(f0) - c;
     if (z > x && z > 0)
-        return roundAway(-L0 * x / z) + L0;
+        return roundAwayToInt(-L0 * x / z) + L0;
     if (s * s > x)
-        return roundAway((std::sqrt(x) + c) * (std::sqrt(x) + c) * ml);
+        return roundAwayToInt((std::sqrt(x) + c) * (std::sqrt(x) + c) * ml);
     if (f0 + 0.1 > x)
-        return roundAway((x - s * s) / (f0 + 0.1 - s * s) * (levelB - levelA)) + levelA;
+        return roundAwayToInt((x - s * s) / (f0 + 0.1 - s * s) * (levelB - levelA)) + levelA;
     return levelB;
 }
 
@@ -195,8 +183,8 @@ int CMultithresholdSsb::PerfoFlips_QOR(Ssb* mid, Ssb* shadow, wendrill_propertie
         const int K = s.syncM > 0 ? cell_span : static_cast<int>(half_period);
         for (int k = 0; k < count; ++k) {
             _clusinfo& d = dots[k];
-            const int cy = roundAway(d.centre_v);
-            const int cx = roundAway(d.centre_h);
+            const int cy = roundAwayToInt(d.centre_v);
+            const int cx = roundAwayToInt(d.centre_h);
             int best = 1000;
             int fy = cy;
             int fx = cx;
@@ -234,8 +222,8 @@ int CMultithresholdSsb::PerfoFlips_QOR(Ssb* mid, Ssb* shadow, wendrill_propertie
 
     for (int k = 0; k < count; ++k) {
         const _clusinfo& d = dots[k];
-        const int cy = roundAway(d.centre_v);
-        const int cx = roundAway(d.centre_h);
+        const int cy = roundAwayToInt(d.centre_v);
+        const int cx = roundAwayToInt(d.centre_h);
         const double o = static_cast<double>(d.order) / nclus;
         const int sm = s.startM + (s.midFade ? static_cast<int>(o * (s.fadeM - s.startM)) : 0);
         const int ss0 = s.startS + (s.shadowFade ? static_cast<int>(o * (s.endS - s.startS)) : 0);
@@ -266,7 +254,7 @@ int CMultithresholdSsb::PerfoFlips_QOR(Ssb* mid, Ssb* shadow, wendrill_propertie
                             }
                         }
                     } else {
-                        tp = roundAway(t * s.scale);
+                        tp = roundAwayToInt(t * s.scale);
                         if (tp < sm) {
                             if (pvMid < 2) {
                                 kase = 1;
@@ -291,7 +279,7 @@ int CMultithresholdSsb::PerfoFlips_QOR(Ssb* mid, Ssb* shadow, wendrill_propertie
                     if (s.helio) {
                         const double hh = 2 * helio.Height(dy, dx, true) / std::sqrt(pixels_per_dot);
                         if (hh <= 1)
-                            ss = roundAway((ml - ss0 - 1) * (1 - hh)) + ss0;
+                            ss = roundAwayToInt((ml - ss0 - 1) * (1 - hh)) + ss0;
                     }
                     if (pvShadow >= 2) {
                         if (kase == 1)

@@ -3,6 +3,9 @@
 #include <Dottavel/Rc4.h>
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include "../utilities/OwnedFile.h"
+#include "ScreenGenDBFields.h"
+
 #include <Cadrillo/Cadrillo.h>
 #include <Nestovar/Nestovar.h>
 
@@ -24,45 +27,10 @@ constexpr const char* kWhereRecords = "CScreenGenDB_Priv::getDataRecords";
 constexpr int kMajorVersion = 5;
 constexpr int kDataFailure = 1000;
 
-struct FileCloser {
-    void operator()(fdbtyp* fd) const { fdbfree(fd); }
-};
-using File = std::unique_ptr<fdbtyp, FileCloser>;
-
-uint64_t getU64(const unsigned char* p)
-{
-    uint64_t v = 0;
-    for (int k = 7; k >= 0; --k)
-        v = (v << 8) | p[k];
-    return v;
-}
-
-int32_t getI32(const unsigned char* p)
-{
-    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                (uint32_t{p[3]} << 24));
-}
-
-void putU64(unsigned char* p, uint64_t v)
-{
-    for (int k = 0; k < 8; ++k)
-        p[k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
 void putU32(unsigned char* p, uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
         p[k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
-// The C library's text of a time: 24 characters and a newline.
-std::string timeText(int64_t seconds)
-{
-    const time_t t = static_cast<time_t>(seconds);
-    char buffer[64] = {0};
-    if (ctime_r(&t, buffer) == nullptr)
-        return "(invalid time)\n";
-    return buffer;
 }
 
 // The history file beside the database: the file name's extension becomes ".log".
@@ -301,7 +269,7 @@ int CScreenGenDB::LoadScreenGenDB()
 
     std::vector<unsigned char> data;
     {
-        File file(fdbset(0, "stream"));
+        OwnedFile file(fdbset(0, "stream"));
         if (!file || fopenr(file.get(), p.path.c_str(), "", 0) != 0 || cdl_error != CDL_OK) {
             SetError(kWhereHeader, -102, "Could not open %s", p.path.c_str());
             return AppendError(kWhereLoad, 0, "Error in LoadScreenDBHeader()");
@@ -389,7 +357,7 @@ int CScreenGenDB::WriteScreenGenDBFile()
     const std::string temporary = p.path + ".new";
     bool ok = false;
     {
-        File file(fdbset(0, "Stream"));
+        OwnedFile file(fdbset(0, "Stream"));
         if (file && fopenw(file.get(), temporary.c_str(), "", 0) == 0 && cdl_error == CDL_OK) {
             ok = fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header) &&
                  fputm(file.get(), data.data(), static_cast<long>(data.size())) == static_cast<long>(data.size()) &&

@@ -2,6 +2,8 @@
 // at fixed offsets, each layout checked to end exactly at its size.
 #include <Dottavel/ScreenGenDB.h>
 
+#include "ScreenGenDBFields.h"
+
 #include <cstring>
 
 namespace {
@@ -22,31 +24,11 @@ static_assert(kRecBasicDotName + sizeof screengendatarecord::basicDotName == scr
               "record layout");
 static_assert(kRecInfo + sizeof screengendatarecord::info == kRecBasicDotCode, "record layout");
 
-void putU64(unsigned char* p, uint64_t v)
-{
-    for (int k = 0; k < 8; ++k)
-        p[k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
-uint64_t getU64(const unsigned char* p)
-{
-    uint64_t v = 0;
-    for (int k = 7; k >= 0; --k)
-        v = (v << 8) | p[k];
-    return v;
-}
-
 void putI32(unsigned char* p, int32_t v)
 {
     const uint32_t u = static_cast<uint32_t>(v);
     for (int k = 0; k < 4; ++k)
         p[k] = static_cast<unsigned char>(u >> (8 * k));
-}
-
-int32_t getI32(const unsigned char* p)
-{
-    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                (uint32_t{p[3]} << 24));
 }
 
 void putDouble(unsigned char* p, double d)

@@ -2,6 +2,8 @@
 // copies and informational texts.
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include "ScreenGenDBFields.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -22,15 +24,6 @@ CQN_ErrorHandler& target(CQN_ErrorHandler* handler, CQN_ErrorHandler& own)
 std::string where(const char* operation)
 {
     return std::string("CScreenGenDB::") + operation;
-}
-
-std::string timeText(int64_t seconds)
-{
-    const time_t t = static_cast<time_t>(seconds);
-    char buffer[64] = {0};
-    if (ctime_r(&t, buffer) == nullptr)
-        return "(invalid time)\n";
-    return buffer;
 }
 
 int compareNoCase(const char* a, const char* b)

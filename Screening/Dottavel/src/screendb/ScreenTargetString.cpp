@@ -71,7 +71,8 @@ bool parseRange(const std::string& token, double& minimum, double& maximum)
     return skip(p, "LPISTART_") && number(p, minimum) && skip(p, "_END_") && number(p, maximum);
 }
 
-const char* environment(const char* name)
+// The value of an environment variable, null when it is unset or empty.
+const char* nonEmptyEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0' ? value : nullptr;
@@ -88,10 +89,10 @@ int CScreenGenDB::ParseScreenTargetString(const char* text, const char** target,
     targetText = "Velbrant_Benchmark";
     imageText = "Velbrant_Image.ct";
 
-    const char* offsetText = environment("VELBRANT_ALLOWOFFSETANGLES");
-    const char* flexoText = environment("VELBRANT_ALLOWFLEXOANGLES");
-    const char* minText = environment("VELBRANT_MINRULING");
-    const char* maxText = environment("VELBRANT_MAXRULING");
+    const char* offsetText = nonEmptyEnvironment("VELBRANT_ALLOWOFFSETANGLES");
+    const char* flexoText = nonEmptyEnvironment("VELBRANT_ALLOWFLEXOANGLES");
+    const char* minText = nonEmptyEnvironment("VELBRANT_MINRULING");
+    const char* maxText = nonEmptyEnvironment("VELBRANT_MAXRULING");
     const bool offset = offsetText == nullptr || std::atoi(offsetText) != 0;
     const bool flexo = flexoText == nullptr || std::atoi(flexoText) != 0;
     filter.SetFilter(offset, flexo, minText != nullptr ? NumberText::atof(minText) : 98.0,

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string environment(const char* name)
+// The value of an environment variable, empty when it is unset.
+std::string environmentText(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -54,7 +55,7 @@ void SCRScreensContainer::initScreensContainer(const char* folder)
 {
     std::string screens = folder != nullptr ? folder : "";
     if (screens.empty())
-        screens = environment("XJ_DATA_SCREENS");
+        screens = environmentText("XJ_DATA_SCREENS");
     CScreenGenDB& database = GBL_ScreenGenDB();
     if (screens.empty())
         database.Priv().folder.clear(); // bound to the empty folder, not to the previous one
@@ -76,11 +77,11 @@ std::string SCRScreensContainer::getScreensTemplatesPath()
     const std::string candidate = templatesUnder(getScreensPath());
     if (folderExists(candidate))
         return candidate;
-    const std::string tamblor = environment("XJ_DATA_TAMBLOR");
+    const std::string tamblor = environmentText("XJ_DATA_TAMBLOR");
     if (std::getenv("XJ_DATA_TAMBLOR") != nullptr)
         return templatesUnder(tamblor);
     if (std::getenv("XJ_DATA_VELBRANTSCREENS") != nullptr)
-        return templatesUnder(environment("XJ_DATA_VELBRANTSCREENS"));
+        return templatesUnder(environmentText("XJ_DATA_VELBRANTSCREENS"));
     return candidate;
 }
 

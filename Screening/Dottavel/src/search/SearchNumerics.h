@@ -1,11 +1,11 @@
 // Rounding, angle reduction and override readers shared by the screen parameter searches.
 #pragma once
 
+#include "../utilities/Rounding.h"
+
 #include <cmath>
 
 namespace SearchNumerics {
-
-constexpr double kPi = 3.141592653589793;
 
 inline double radians(double degrees)
 {
@@ -15,12 +15,6 @@ inline double radians(double degrees)
 inline double degrees(double radians)
 {
     return radians * 180.0 / kPi;
-}
-
-// Half away from zero, truncated toward zero.
-inline int roundHalfAway(double x)
-{
-    return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
 // Half up, truncated toward zero.

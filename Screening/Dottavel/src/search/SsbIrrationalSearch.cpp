@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace SearchNumerics;
-
 namespace {
 
 // One candidate side vector (A, B) with its dot vector and its distance from the target.
@@ -31,13 +29,14 @@ struct Candidate {
 bool evaluate(int A, int B, double a, double rulingIn, double resolutionIn, double tx, double ty, bool substitute,
               Candidate& c)
 {
+    using namespace SearchNumerics;
     const double phi = A == 0 ? -radians(a) : std::atan2(double(B), double(A)) - radians(a);
     const double t = std::tan(phi);
     const double r = std::sqrt((double(A) * A + double(B) * B) / (t * t + 1)) * rulingIn / resolutionIn;
     c.A = A;
     c.B = B;
-    c.N = roundHalfAway(r);
-    c.M = roundHalfAway(r * t);
+    c.N = roundAwayToInt(r);
+    c.M = roundAwayToInt(r * t);
     if (c.M == 0 && c.N == 0) {
         if (!substitute)
             return false;
@@ -67,10 +66,11 @@ bool rejectedByExactAngle(double a, double candidateAngle)
 // How far the lattice misses repeating after length pixels: across (Y) and along (X - L).
 void seamlessDeviation(const Candidate& c, int length, double& across, double& along)
 {
+    using namespace SearchNumerics;
     const double dots = double(c.M) * c.M + double(c.N) * c.N;
     const double cell = std::sqrt((double(c.A) * c.A + double(c.B) * c.B) / dots);
-    const double p = roundHalfAway(std::sin(radians(c.angle)) * length / cell);
-    const double q = roundHalfAway(std::cos(radians(c.angle)) * length / cell);
+    const double p = roundAwayToInt(std::sin(radians(c.angle)) * length / cell);
+    const double q = roundAwayToInt(std::cos(radians(c.angle)) * length / cell);
     const double u = (double(c.M) * c.B + double(c.A) * c.N) / dots;
     const double v = (double(c.B) * c.N - double(c.M) * c.A) / dots;
     const double X = q * u + p * v;
@@ -82,6 +82,7 @@ void seamlessDeviation(const Candidate& c, int length, double& across, double& a
 // The supercell size from the logical name, else the one given.
 int maxSizeFromLogicalName(int size)
 {
+    using namespace SearchNumerics;
     char buffer[CDL_NAME_MAX];
     if (sizeOverride(logicalName("SCRGEN_MAXSUPERCELL", buffer), "maxsize should not be lower than 30\n",
                      "maxsize should not be bigger than 20000\n", size))
@@ -92,6 +93,7 @@ int maxSizeFromLogicalName(int size)
 // A weight from the logical name when it is defined and lies in 0..1.
 double weightFromLogicalName(const char* name, double weight)
 {
+    using namespace SearchNumerics;
     char buffer[CDL_NAME_MAX];
     double value = 0;
     if (realOverride(logicalName(name, buffer), value) && value >= 0 && value <= 1)
@@ -104,6 +106,7 @@ double weightFromLogicalName(const char* name, double weight)
 double Ssb::Find_ParIrrational(double angleIn, double rulingIn, double resolutionIn, int maxSupercell, int maxDots,
                                int seamlessLength, double seamlessWeight)
 {
+    using namespace SearchNumerics;
     const double a = reduce90(angleIn);
     if (status >= kStatusAllocated) {
         SetError("Ssb::Find_ParIrrational", 115, "Ssb in wrong status");
@@ -182,6 +185,7 @@ double Ssb::Find_ParIrrational(double angleIn, double rulingIn, double resolutio
 double Ssb::Find_ParIrrational3(double angleIn, double rulingIn, double resolutionIn, int maxSupercell,
                                 int maxDots, int seamlessLength, double /*seamlessWeight: exact divisibility*/)
 {
+    using namespace SearchNumerics;
     const double a = reduce90(angleIn);
     if (status >= kStatusAllocated) {
         SetError("Ssb::Find_ParIrrational3", 115, "Ssb in wrong status");
@@ -277,6 +281,7 @@ double Ssb::Find_ParIrrational3(double angleIn, double rulingIn, double resoluti
 double Ssb::Find_ParSeamless(double angleIn, double rulingIn, double resolutionIn, int maxSupercell, int maxDots,
                              int seamlessLength)
 {
+    using namespace SearchNumerics;
     const double a = reduce90(angleIn);
     if (status >= kStatusAllocated) {
         SetError("Ssb::Find_ParSeamless", 115, "Ssb in wrong status");

@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <utility>
 
-using namespace SearchNumerics;
-
 namespace {
 
 constexpr const char* kEntry = "Ssb::FindScreenParameters";
@@ -29,6 +27,7 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
                               int tileKind, int seamlessLength, int maxSupercell, int maxDots, int* swapSamples,
                               int* swapChainDirection, int* midAngle)
 {
+    using namespace SearchNumerics;
     seamless_length = seamlessLength;
     seamless_mismatch_across = seamless_mismatch_along = 0;
     moire_period = -1.0;
@@ -103,6 +102,7 @@ void Ssb::ClassicOrIrrational(double a, double rulingIn, double resolutionIn, in
 void Ssb::RunAccuracyHandler(int handler, double a, double rulingIn, double resolutionIn, int seamlessLength,
                              int maxSupercell, int maxDots)
 {
+    using namespace SearchNumerics;
     const double sqrt2 = std::sqrt(2.0);
     switch (handler) {
     case 0:
@@ -120,7 +120,7 @@ void Ssb::RunAccuracyHandler(int handler, double a, double rulingIn, double reso
             const int n = roundHalfUp(q);
             if (std::fabs(q - n) < 0.1)
                 rulingIn = resolutionIn / (n * sqrt2);
-            const double rounded = roundHalfAway(a);
+            const double rounded = roundAwayToInt(a);
             if (GetDebugLevel() > 0 && std::fabs(rounded - a) > 1e-20)
                 ShowInfo(1, "changed angle from %f to %f\n", a, rounded);
             a = rounded;
@@ -134,12 +134,12 @@ void Ssb::RunAccuracyHandler(int handler, double a, double rulingIn, double reso
             ShowInfo(1, "%s: changed frequency from %f\n", kEntry, rulingIn);
             rulingIn = resolutionIn / (roundHalfUp(resolutionIn / rulingIn * f) / f);
             ShowInfo(1, "to %f\n", rulingIn);
-            a = roundHalfAway(a);
+            a = roundAwayToInt(a);
         } else if (nearMultipleOf30(a, 15)) {
             ShowInfo(1, "changed frequency from %f\n", rulingIn);
             rulingIn = resolutionIn / ((roundHalfUp(resolutionIn / (rulingIn * sqrt2) * f) / f) * sqrt2);
             ShowInfo(1, "to %f\n", rulingIn);
-            const double rounded = roundHalfAway(a);
+            const double rounded = roundAwayToInt(a);
             if (GetDebugLevel() > 0 && std::fabs(rounded - a) > 1e-20)
                 ShowInfo(1, "changed angle from %f to %f\n", a, rounded);
             a = rounded;
@@ -182,6 +182,7 @@ int Ssb::FinishSearch(const char* where, int fillMethod, int tileKind, int maxSu
 
 double Ssb::Find_ParClassic(double angleIn, double rulingIn, double resolutionIn, int angleSet)
 {
+    using namespace SearchNumerics;
     double a = reduce90(angleIn);
     if (status >= kStatusAllocated) {
         SetError("Ssb::Find_ParClassic", 115, "Ssb in wrong status");
@@ -242,6 +243,7 @@ double Ssb::Find_ParClassic(double angleIn, double rulingIn, double resolutionIn
 
 double Ssb::Find_ParRational(double angleIn, double rulingIn, double resolutionIn)
 {
+    using namespace SearchNumerics;
     const double a = reduce90(angleIn);
     if (status >= kStatusAllocated) {
         SetError("Ssb::Find_ParRational", 115, "Ssb in wrong status");

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-using namespace SearchNumerics;
-
 namespace {
 
 // The reduced angle of this thread's previous seamless search; decides how 0 degrees is built.
@@ -36,6 +34,7 @@ int SeamlessDivisor(int seamlessDivisor)
 SeamlessTuningParameters MakeSeamlessTuningParameters(double angle, double resolution, int maxSupercell,
                                                       int seamlessLength, int seamlessDivisor)
 {
+    using namespace SearchNumerics;
     SeamlessTuningParameters t;
     t.angle = reduce90(angle);
     t.resolution = resolution;
@@ -70,6 +69,7 @@ bool AdvanceSeamlessTry(SeamlessTuningParameters& tuning, double& offset)
 int Find_ParSeamless_Single(const SeamlessTuningParameters& tuning, double angle, double ruling, double weight,
                             SeamlessCandidate& out)
 {
+    using namespace SearchNumerics;
     const double c = tuning.resolution / ruling;
     double tx = 0;
     double ty = 0;
@@ -106,12 +106,12 @@ int Find_ParSeamless_Single(const SeamlessTuningParameters& tuning, double angle
             int M = 0;
             int N = 0;
             if (d > 89.999) {
-                N = roundHalfAway(std::sqrt(s) / c);
+                N = roundAwayToInt(std::sqrt(s) / c);
             } else {
                 const double t = std::tan(radians(d));
                 const double r = std::sqrt(s / (t * t + 1)) / c;
-                N = roundHalfAway(r);
-                M = roundHalfAway(r * t);
+                N = roundAwayToInt(r);
+                M = roundAwayToInt(r * t);
                 if (N == 0) {
                     N = M;
                     M = 0;
@@ -128,8 +128,8 @@ int Find_ParSeamless_Single(const SeamlessTuningParameters& tuning, double angle
             const double error = ex * ex + ey * ey;
             if (error > 5.0 || error > bestScore)
                 continue;
-            const double p = roundHalfAway(std::sin(radians(candidateAngle)) * L / cell);
-            const double q = roundHalfAway(std::cos(radians(candidateAngle)) * L / cell);
+            const double p = roundAwayToInt(std::sin(radians(candidateAngle)) * L / cell);
+            const double q = roundAwayToInt(std::cos(radians(candidateAngle)) * L / cell);
             const double u = (double(N) * A + double(M) * B) / dots;
             const double v = (double(N) * B - double(M) * A) / dots;
             const double X = u * q + v * p;
@@ -148,6 +148,7 @@ int Find_ParSeamless_Single(const SeamlessTuningParameters& tuning, double angle
 int Find_ParSeamless_Triple(const SeamlessTuningParameters& tuning, double ruling, SeamlessCandidate& first,
                             SeamlessCandidate& second, SeamlessCandidate& third)
 {
+    using namespace SearchNumerics;
     const double a = tuning.angle;
     double b = a;
     if (a > 60.0001)
@@ -222,6 +223,7 @@ int Find_ParSeamless_Search(SeamlessTuningParameters& tuning, double ruling, Sea
 int Ssb::Find_ParSeamless_PM(double angleIn, double rulingIn, double resolutionIn, int maxSupercell,
                              int seamlessLength, int seamlessDivisor)
 {
+    using namespace SearchNumerics;
     if (status >= kStatusAllocated)
         return SetError("Ssb::Find_ParSeamless_PM", 115, "Ssb in wrong status");
     seamless_length = seamlessLength;

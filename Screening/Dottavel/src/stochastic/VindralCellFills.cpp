@@ -3,22 +3,12 @@
 #include <Dottavel/Vindral.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
-
-namespace {
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5);
-}
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
 
 int Vindral::startCellFill(const char* where, bool velkorCentres)
 {
@@ -216,7 +206,7 @@ int Vindral::FillWithCell_UsingOriginal(Ssb* cell, Ssb* tmpl, double level, int 
     if (SsbFillInit() != 0)
         return AppendError(where, 0, "Error in SsbFillInit()");
 
-    const int L = roundHalfAway(std::trunc(std::fabs(level * 100)) * cell->getLevelsPerPixel());
+    const int L = roundAwayToInt(std::trunc(std::fabs(level * 100)) * cell->getLevelsPerPixel());
     const int D = cell->getMaxlevel() - L;
     const double H = tmpl->getHalfPeriod();
     const int R1 = static_cast<int>(std::ceil(cell->getHalfPeriod()));
@@ -250,8 +240,8 @@ int Vindral::FillWithCell_UsingOriginal(Ssb* cell, Ssb* tmpl, double level, int 
                 continue;
             const int64_t a = int64_t{m_B} * N - int64_t{m_A} * M;
             const int64_t b = int64_t{m_B} * M + int64_t{m_A} * N;
-            const int rv = roundHalfAway(double(a * i - b * j) / double(n) + m_A + shiftV);
-            const int rh = roundHalfAway(double(a * j + b * i) / double(n) + shiftH);
+            const int rv = roundAwayToInt(double(a * i - b * j) / double(n) + m_A + shiftV);
+            const int rh = roundAwayToInt(double(a * j + b * i) / double(n) + shiftH);
             // The centre: the nearest position whose cell pixel prints at level L.
             double best = 9999.9;
             int cv = rv, ch = rh;
@@ -271,7 +261,7 @@ int Vindral::FillWithCell_UsingOriginal(Ssb* cell, Ssb* tmpl, double level, int 
     for (int k = 0; k < k0; ++k)
         for (int dv = -2 * R2; dv <= 2 * R2; ++dv)
             for (int dh = -2 * R2; dh <= 2 * R2; ++dh) {
-                int v = roundHalfAway(dots[k].v + dv + shiftV), h = roundHalfAway(dots[k].h + dh + shiftH);
+                int v = roundAwayToInt(dots[k].v + dv + shiftV), h = roundAwayToInt(dots[k].h + dh + shiftH);
                 Normalise_fast(v, h);
                 const float d = static_cast<float>(std::sqrt(double(dv) * dv + double(dh) * dh));
                 pixel& p = arrp[v][h];
@@ -288,7 +278,7 @@ int Vindral::FillWithCell_UsingOriginal(Ssb* cell, Ssb* tmpl, double level, int 
     for (int k : order)
         for (int dv = -2 * R2; dv <= 2 * R2; ++dv)
             for (int dh = -2 * R2; dh <= 2 * R2; ++dh) {
-                int v = roundHalfAway(dots[k].v + dv + shiftV), h = roundHalfAway(dots[k].h + dh + shiftH);
+                int v = roundAwayToInt(dots[k].v + dv + shiftV), h = roundAwayToInt(dots[k].h + dh + shiftH);
                 Normalise_fast(v, h);
                 pixel& p = arrp[v][h];
                 if (p.clus != k)

@@ -3,6 +3,7 @@
 #include <Dottavel/Vindral.h>
 
 #include "../tiles/TileMemory.h"
+#include "../utilities/Rounding.h"
 #include "VindralAbort.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 int quillonRadius(int A, int B)
 {
@@ -108,8 +104,8 @@ int Vindral::FMClasCenters(double dist, int minval, int mode)
                 GetClusterCenter(i, j, mode, &fv, &fh);
                 stoch_cluster& t = clusters_theo[c];
                 t = stoch_cluster{};
-                t.v = roundHalfAway(fv);
-                t.h = roundHalfAway(fh);
+                t.v = roundAwayToInt(fv);
+                t.h = roundAwayToInt(fh);
                 t.assigned = -1;
                 if (release(t.v, t.h, c, true) == 0) {
                     std::printf("could not validate any pixel: i %d j %d \n", i, j);

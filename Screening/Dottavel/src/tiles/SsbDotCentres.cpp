@@ -2,14 +2,13 @@
 // centres of the dots and of the holes between them (optionally moved by a centre scheme).
 #include <Dottavel/Ssb.h>
 
+#include "../utilities/Rounding.h"
 #include "TileMemory.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 double reduce(double angle, double period)
 {

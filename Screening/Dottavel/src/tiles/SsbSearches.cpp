@@ -4,21 +4,13 @@
 
 #include <Nestovar/Nestovar.h>
 
+#include "../utilities/Rounding.h"
 #include "TileMemory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-int roundHalfAway(double x)
-{
-    return static_cast<int>(x >= 0 ? std::trunc(x + 0.5) : -std::trunc(-x + 0.5));
-}
-
-} // namespace
 
 void Ssb::Nearest(int v, int h, int* foundV, int* foundH, int* distance2, int maxThreshold) const
 {
@@ -264,7 +256,8 @@ int Ssb::AssignHeighestPixelPerCluster(const wendrill_properties_t* props, Ssb& 
 {
     if (props == nullptr || arrp == nullptr || pattern.arrp == nullptr || sequence == nullptr || count < 1)
         return 0;
-    const int limit = roundHalfAway(pattern.pixels_per_dot - std::fabs(100 * props->solid_pattern_percentage));
+    const int limit =
+        roundAwayToInt(pattern.pixels_per_dot - std::fabs(100 * props->solid_pattern_percentage));
     const bool shifted = static_cast<int>(props->perfoshift) != 0;
     const int half = static_cast<int>(std::ceil(half_period)) / 2;
     const int mn = m_M + m_N;
@@ -281,10 +274,10 @@ int Ssb::AssignHeighestPixelPerCluster(const wendrill_properties_t* props, Ssb& 
             int kept[3] = {0, 0, 0};
             for (int dy = -half; dy <= half; ++dy) {
                 for (int dx = -half; dx <= half; ++dx) {
-                    const int pv = roundHalfAway(cv + dy);
-                    const int ph = roundHalfAway(ch + dx);
-                    int qv = shifted ? pv + roundHalfAway(halfdia_v) : pv;
-                    int qh = shifted ? ph + roundHalfAway(halfdia_h) : ph;
+                    const int pv = roundAwayToInt(cv + dy);
+                    const int ph = roundAwayToInt(ch + dx);
+                    int qv = shifted ? pv + roundAwayToInt(halfdia_v) : pv;
+                    int qh = shifted ? ph + roundAwayToInt(halfdia_h) : ph;
                     pattern.Normalise_fast(qv, qh);
                     if (pattern.arrp[qv][qh].thr < limit)
                         continue;

@@ -10,13 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString qtext(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVNW_AcceptScreenTechnology::HVNW_AcceptScreenTechnology(HVN_PrintingCondition* record)
     : HVNW_ScreenTechnologyBase(record)
@@ -24,9 +20,9 @@ HVNW_AcceptScreenTechnology::HVNW_AcceptScreenTechnology(HVN_PrintingCondition* 
     auto* group = new QGroupBox;
     group->setStyleSheet("QGroupBox {  border: 0px solid gray;}");
     auto* column = new QVBoxLayout(group);
-    column->addWidget(new QLabel(qtext("hvn.accept_screen_technology.how_proceed")));
-    acceptButton = new QRadioButton(qtext("hvn.accept_screen_technology.accept_proposed_screen"));
-    inspectButton = new QRadioButton(qtext("hvn.accept_screen_technology.inspect_others"));
+    column->addWidget(new QLabel(wizardText("hvn.accept_screen_technology.how_proceed")));
+    acceptButton = new QRadioButton(wizardText("hvn.accept_screen_technology.accept_proposed_screen"));
+    inspectButton = new QRadioButton(wizardText("hvn.accept_screen_technology.inspect_others"));
     column->addWidget(acceptButton);
     column->addWidget(inspectButton);
     column->addStretch();

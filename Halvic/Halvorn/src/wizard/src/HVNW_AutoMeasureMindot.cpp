@@ -23,8 +23,6 @@ namespace Halvic {
 
 namespace {
 
-const char* const kMindotStrip = "Mindot control strip";
-
 void removeAll(std::vector<std::string>& list, const std::vector<std::string>& gone)
 {
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -99,7 +97,7 @@ void HVNW_AutoMeasureMindot::onMeasurementDone(const std::vector<CorvaneCalculat
     std::string expected;
     if (index >= 0 && static_cast<std::size_t>(index) < record->inkLinearizations.size())
         expected = record->inkLinearizations[static_cast<std::size_t>(index)].getMatchingCondition().calibrationJob;
-    if (targetType != expected || fileDescriptor != kMindotStrip) {
+    if (targetType != expected || fileDescriptor != kMindotStripDescriptor) {
         refuseRun("hvn.mindot_measurement_expected", files);
     } else if (isSelectedInk(inks)) {
         complete = true;

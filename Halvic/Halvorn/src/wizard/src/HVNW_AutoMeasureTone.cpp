@@ -16,12 +16,6 @@
 
 namespace Halvic {
 
-namespace {
-
-const char* const kMindotStrip = "Mindot control strip";
-
-}  // namespace
-
 std::string makeToneMeasurementJob(HVN_PrintingCondition& record, const std::vector<std::string>& files,
                                    std::string& detail)
 {
@@ -84,7 +78,7 @@ void HVNW_AutoMeasureTone::onMeasurementDone(const std::vector<CorvaneCalculator
     const int index = record->indexSelectedForLinearizing;
     if (files.empty()) {
         complete = false;
-    } else if (fileDescriptor == kMindotStrip) {
+    } else if (fileDescriptor == kMindotStripDescriptor) {
         refuseRun("hvn.tone_measurement_expected", files);
     } else if (isSelectedInk(inks)) {
         complete = true;

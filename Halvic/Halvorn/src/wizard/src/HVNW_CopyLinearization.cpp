@@ -16,22 +16,18 @@
 
 #include <algorithm>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVNW_CopyLinearization::HVNW_CopyLinearization(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), fromTable(new HVN_InksCopyFromTable(record)), toTable(new HVN_InksCopyToTable(record, this))
 {
-    contentLayout->addWidget(new QLabel(text("hvn.copy_Linearization_descr")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.copy_Linearization_descr")));
     contentLayout->addWidget(fromTable);
-    contentLayout->addWidget(new QLabel(text("hvn.copy_Linearization_action")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.copy_Linearization_action")));
     contentLayout->addWidget(toTable);
-    contentLayout->addWidget(new QLabel(text("hvn.copy_Linearization_next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.copy_Linearization_next")));
     contentLayout->addStretch();
     connect(toTable, &QAbstractItemView::clicked, this, &HVNW_CopyLinearization::onTableClicked);
 }

@@ -8,11 +8,11 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
-
-QString text(const std::string& key) { return QString::fromStdString(translateKey(key)); }
 
 QLabel* heading(const char* key)
 {
@@ -26,21 +26,21 @@ QLabel* heading(const char* key)
 HVNW_CreatePlate::HVNW_CreatePlate(HVN_PrintingCondition* record)
     : HVN_WizardStep(record)
 {
-    auto* savedFiles = new QLabel(text("hvn.createplate.savedFiles"));
+    auto* savedFiles = new QLabel(wizardText("hvn.createplate.savedFiles"));
     savedFiles->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     contentLayout->addWidget(savedFiles);
     savedFile = new QLabel;
     savedFile->setContentsMargins(50, 10, 0, 10);
     contentLayout->addWidget(savedFile);
-    contentLayout->addWidget(new QLabel(text("hvn.createplate.createPlate")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.createplate.createPlate")));
     auto* form = new QFormLayout;
     form->setContentsMargins(50, 10, 0, 10);
     imager = new QLabel;
     plateType = new QLabel;
-    form->addRow(text("hvn.createplate.imager") + ":", imager);
-    form->addRow(text("hvn.parameter.PlateMaking_PlateType") + ":", plateType);
+    form->addRow(wizardText("hvn.createplate.imager") + ":", imager);
+    form->addRow(wizardText("hvn.parameter.PlateMaking_PlateType") + ":", plateType);
     contentLayout->addLayout(form);
-    contentLayout->addWidget(new QLabel(text("hvn.createplate.createPrint")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.createplate.createPrint")));
 
     sidePanelLayout->addWidget(heading("hvn.info.YouNeed"));
     auto* picture = new QLabel;
@@ -48,12 +48,12 @@ HVNW_CreatePlate::HVNW_CreatePlate(HVN_PrintingCondition* record)
     if (!glass.empty())
         picture->setPixmap(QPixmap(QString::fromStdString(glass)).scaled(64, 64, Qt::KeepAspectRatio, Qt::FastTransformation));
     sidePanelLayout->addWidget(picture, 0, Qt::AlignTop);
-    auto* magnifier = new QLabel(text("hvn.info.magnifierGlass"));
+    auto* magnifier = new QLabel(wizardText("hvn.info.magnifierGlass"));
     magnifier->setWordWrap(true);
     magnifier->setContentsMargins(0, 0, 0, 20);
     sidePanelLayout->addWidget(magnifier, 0, Qt::AlignTop);
     sidePanelLayout->addWidget(heading("hvn.info.SOP"), 0, Qt::AlignTop);
-    auto* procedure = new QLabel(text("hvn.info.SOPDescription"));
+    auto* procedure = new QLabel(wizardText("hvn.info.SOPDescription"));
     procedure->setWordWrap(true);
     procedure->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     sidePanelLayout->addWidget(procedure, 0, Qt::AlignTop);
@@ -71,8 +71,8 @@ void HVNW_CreatePlate::initializePage()
             record->inkLinearizations[static_cast<std::size_t>(index)].getMatchingCondition().calibrationJob;
         savedFile->setText(QString::fromUtf8((job + ".len").c_str()));
     }
-    imager->setText(text(record->imagingDevice));
-    plateType->setText(text(record->plateType));
+    imager->setText(wizardText(record->imagingDevice));
+    plateType->setText(wizardText(record->plateType));
 }
 
 bool HVNW_CreatePlate::processStep(bool, bool) { return true; }

@@ -22,14 +22,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-QString fromUtf8(const std::string& value) { return QString::fromUtf8(value.c_str(), static_cast<int>(value.size())); }
-
-}  // namespace
 
 HVNW_CurvesAndTolerances::HVNW_CurvesAndTolerances(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), templateCombo(new QComboBox), descriptionLabel(new QLabel)
@@ -37,7 +32,7 @@ HVNW_CurvesAndTolerances::HVNW_CurvesAndTolerances(HVN_PrintingCondition* record
     std::vector<std::string> names;
     listCurveSets(names, fileNames);
 
-    auto* description = new QLabel(text("hvn.stepdescription.Curves_Tolerances"));
+    auto* description = new QLabel(wizardText("hvn.stepdescription.Curves_Tolerances"));
     description->setContentsMargins(0, 0, 0, 20);
     contentLayout->addWidget(description);
 
@@ -45,7 +40,7 @@ HVNW_CurvesAndTolerances::HVNW_CurvesAndTolerances(HVN_PrintingCondition* record
     auto* column = new QVBoxLayout;
     column->setAlignment(Qt::AlignTop);
     auto* form = new QFormLayout;
-    form->addRow(text("hvn.parameter.Template_Curve") + ":", templateCombo);
+    form->addRow(wizardText("hvn.parameter.Template_Curve") + ":", templateCombo);
     column->addLayout(form);
     row->addLayout(column);
     row->addStretch();
@@ -56,14 +51,14 @@ HVNW_CurvesAndTolerances::HVNW_CurvesAndTolerances(HVN_PrintingCondition* record
     descriptionLabel->setStyleSheet("QLabel { background-color : rgb(240, 240, 240) ; padding: 15px 15px 15px 15px; }");
     descriptionLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     contentLayout->addWidget(descriptionLabel);
-    contentLayout->addWidget(new QLabel(text("hvn.specify_curves_and_tolerances.next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.specify_curves_and_tolerances.next")));
 
     for (std::size_t i = 0; i < names.size(); ++i)
-        templateCombo->addItem(fromUtf8(names[i]), fromUtf8(fileNames[i]));
+        templateCombo->addItem(utf8Text(names[i]), utf8Text(fileNames[i]));
     connect(templateCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HVNW_CurvesAndTolerances::updateInfo);
 
-    auto* info = new QLabel(text("hvn.specify_curves_and_tolerances.info_pane"));
+    auto* info = new QLabel(wizardText("hvn.specify_curves_and_tolerances.info_pane"));
     info->setWordWrap(true);
     sidePanelLayout->addWidget(info);
     sidePanelLayout->addStretch();
@@ -125,7 +120,7 @@ void HVNW_CurvesAndTolerances::updateInfo(int)
         preview.LoadCurveSetFile(curveSetsFolder() + fileName);
         info = preview.GetSetupInfo(heading);
     }
-    descriptionLabel->setText(fromUtf8(info));
+    descriptionLabel->setText(utf8Text(info));
     descriptionLabel->adjustSize();
     contentLayout->invalidate();
     contentLayout->update();

@@ -13,6 +13,8 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
@@ -25,8 +27,6 @@ struct OpticsChoice {
 // What each entry of the optics list stores, in the list's order.
 const OpticsChoice kOpticsChoices[5] = {{"Optics25", "Z-Fold"}, {"Optics40", "Z-Fold"}, {"Optics40", "U-Fold"},
                                         {"Optics80", "Z-Fold"}, {"Optics80", "U-Fold"}};
-
-QString labelText(const char* key) { return QString::fromStdString(translateKey(key) + ":"); }
 
 }  // namespace
 
@@ -53,13 +53,13 @@ HVNW_ImagerAndPlateSettings::HVNW_ImagerAndPlateSettings(HVN_PrintingCondition* 
     const int found = opticsCombo->findData(current, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0)
         opticsCombo->setCurrentIndex(found);
-    imager->addRow(labelText("hvn.parameter.PlateMaking_Imaging_OpticsType"), opticsCombo);
+    imager->addRow(wizardLabelText("hvn.parameter.PlateMaking_Imaging_OpticsType"), opticsCombo);
     // The page's imager works at one resolution only.
-    imager->addRow(labelText("hvn.parameter.PlateMaking_Resolution"), new QLabel("4000 ppi"));
+    imager->addRow(wizardLabelText("hvn.parameter.PlateMaking_Resolution"), new QLabel("4000 ppi"));
     params.push_back(PCIntegerParameter::create(&record->imagingTamriskParam, kFieldName_ImagingTamriskParam, imager,
                                                 Units::None, nullptr));
 
-    exposure->addRow(labelText("hvn.parameter.PlateMaking_UVExposure_Type"),
+    exposure->addRow(wizardLabelText("hvn.parameter.PlateMaking_UVExposure_Type"),
                      new QLabel(QString::fromStdString(translateKey("hvn.PlateMaking_UVExposure_Type.KVB"))));
     params.push_back(PCStringParameter::create(&record->uvExposureDescription, kFieldName_UVExposureDescription,
                                                exposure, 512, nullptr));

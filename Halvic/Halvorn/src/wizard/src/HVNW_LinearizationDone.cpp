@@ -15,18 +15,14 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVNW_LinearizationDone::HVNW_LinearizationDone(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), table(new HVN_InksTable(record))
 {
-    contentLayout->addWidget(new QLabel(text("hvn.linearization_done_descr")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.linearization_done_descr")));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setFocusPolicy(Qt::NoFocus);
     table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -34,15 +30,15 @@ HVNW_LinearizationDone::HVNW_LinearizationDone(HVN_PrintingCondition* record)
 
     choiceBox = new QGroupBox;
     auto* choices = new QVBoxLayout(choiceBox);
-    choices->addWidget(new QLabel(text("hvn.linearization_done_process_another_ink")));
-    linearizeRadio = new QRadioButton(text("hvn.linearization_done_process_radio_linearize"));
+    choices->addWidget(new QLabel(wizardText("hvn.linearization_done_process_another_ink")));
+    linearizeRadio = new QRadioButton(wizardText("hvn.linearization_done_process_radio_linearize"));
     linearizeRadio->setChecked(true);
-    copyRadio = new QRadioButton(text("hvn.linearization_done_process_radio_copy"));
+    copyRadio = new QRadioButton(wizardText("hvn.linearization_done_process_radio_copy"));
     choices->addWidget(linearizeRadio);
     choices->addWidget(copyRadio);
     choices->addStretch();
     contentLayout->addWidget(choiceBox);
-    contentLayout->addWidget(new QLabel(text("hvn.linearization_done_press_next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.linearization_done_press_next")));
     contentLayout->addStretch();
 
     QObject::connect(linearizeRadio, &QRadioButton::clicked, this, [this] { copyChosen = 0; });

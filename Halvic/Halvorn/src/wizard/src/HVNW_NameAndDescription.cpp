@@ -26,6 +26,8 @@
 #include <system_error>
 #include <vector>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
@@ -34,9 +36,6 @@ namespace fs = std::filesystem;
 
 const char* const kNameField = "mAdministrativeData.mName";
 const char* const kDescriptionField = "mAdministrativeData.mDescription";
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-QString labelText(const char* key) { return text(key) + ":"; }
 
 // The measurement folder of a name as getMeasurementsFolder forms it, without creating it;
 // empty text without a curve data root.
@@ -63,24 +62,24 @@ void repoint(std::map<int, std::vector<std::string>>& lists, const std::string& 
 HVNW_NameAndDescription::HVNW_NameAndDescription(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), nameField(new QLineEdit(this)), descriptionField(new QTextEdit(this))
 {
-    contentLayout->addWidget(new QLabel(text("hvn.stepdescription.Make_Printing_Condition")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.stepdescription.Make_Printing_Condition")));
 
     auto* form = new QFormLayout;
     form->addItem(new QSpacerItem(50, 10, QSizePolicy::Expanding, QSizePolicy::Expanding));
     nameField->setMaxLength(kMaxNameLength);
-    form->addRow(labelText("hvn.field.Printing_Condition_Name"), nameField);
-    form->addRow(labelText("hvn.parameter.Application"), new QLabel(text("hvn.Application.Flexibles")));
+    form->addRow(wizardLabelText("hvn.field.Printing_Condition_Name"), nameField);
+    form->addRow(wizardLabelText("hvn.parameter.Application"), new QLabel(wizardText("hvn.Application.Flexibles")));
     connect(descriptionField, &QTextEdit::textChanged, this, &HVNW_NameAndDescription::onDescrTextChanged);
-    form->addRow(labelText("hvn.field.Printing_Condition_Descriptions"), descriptionField);
+    form->addRow(wizardLabelText("hvn.field.Printing_Condition_Descriptions"), descriptionField);
     contentLayout->addLayout(form);
 
     registerField(QString(kNameField) + "*", nameField);
     registerField(kDescriptionField, descriptionField, "plainText");
 
-    auto* title = new QLabel("<p><b><font color='#1e89fc' >" + text("hvn.info.printing_condition") + "</b></p>");
+    auto* title = new QLabel("<p><b><font color='#1e89fc' >" + wizardText("hvn.info.printing_condition") + "</b></p>");
     title->setContentsMargins(0, 0, 0, 10);
     sidePanelLayout->addWidget(title);
-    auto* explanation = new QLabel(text("hvn.info.printing_condition_explanation"));
+    auto* explanation = new QLabel(wizardText("hvn.info.printing_condition_explanation"));
     explanation->setWordWrap(true);
     explanation->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     explanation->setAlignment(Qt::AlignTop);

@@ -14,13 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-QString fromUtf8(const std::string& value) { return QString::fromUtf8(value.c_str(), static_cast<int>(value.size())); }
 
 bool sameContents(const QString& first, const QString& second)
 {
@@ -48,13 +46,13 @@ const char* const HVNW_SaveSeparationChart::kFolderField = "mAdministrativeData.
 HVNW_SaveSeparationChart::HVNW_SaveSeparationChart(HVN_PrintingCondition* record)
     : HVN_WizardStep(record)
 {
-    contentLayout->addWidget(new QLabel(text("hvn.saveseparationchart.Printing_Characteristics")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.saveseparationchart.Printing_Characteristics")));
     separationInfo = new QLabel;
     separationInfo->setObjectName("mSeparationInfo");
     separationInfo->setContentsMargins(50, 10, 0, 10);
     contentLayout->addWidget(separationInfo);
-    contentLayout->addWidget(new QLabel(text("hvn.saveseparationchart.Print_Chart")));
-    contentLayout->addWidget(new QLabel(text("hvn.saveseparationchart.Select_Folder")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.saveseparationchart.Print_Chart")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.saveseparationchart.Select_Folder")));
 
     auto* row = new QHBoxLayout;
     folderLocation = new QLineEdit;
@@ -82,13 +80,13 @@ void HVNW_SaveSeparationChart::initializePage()
     const int index = record->indexSelectedForLinearizing;
     if (index >= 0 && static_cast<std::size_t>(index) < record->printUnits.size()) {
         const PrintingConditionPrintUnit& unit = record->printUnits[static_cast<std::size_t>(index)];
-        info = fromUtf8(unit.inkData.inkName) + ", " + QString::number(unit.screenTechnologyData.screenRuling) + "lpi";
+        info = utf8Text(unit.inkData.inkName) + ", " + QString::number(unit.screenTechnologyData.screenRuling) + "lpi";
     }
     separationInfo->setText(info);
 
     if (!record->browseLocation.empty()) {
-        folderLocation->setText(fromUtf8(record->browseLocation));
-        setField(kFolderField, fromUtf8(record->browseLocation));
+        folderLocation->setText(utf8Text(record->browseLocation));
+        setField(kFolderField, utf8Text(record->browseLocation));
         emit completeChanged();
     }
 }
@@ -138,11 +136,11 @@ void HVNW_SaveSeparationChart::copyChart(const std::string& job)
         return;
     }
     const std::string name = job + ".len";
-    const QString source = fromUtf8(getResourcesFolder() + name);
+    const QString source = utf8Text(getResourcesFolder() + name);
     std::string folder = record->browseLocation;
     if (folder.back() != '/')
         folder += '/';
-    const QString target = fromUtf8(folder + name);
+    const QString target = utf8Text(folder + name);
     if (QFile::exists(target)) {
         // An existing file is never overwritten; the same chart there already is what was wanted.
         if (!sameContents(source, target))

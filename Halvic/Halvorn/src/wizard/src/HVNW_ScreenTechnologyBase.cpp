@@ -17,15 +17,15 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
 
-QString qtext(const char* key) { return QString::fromStdString(translateKey(key)); }
-
 QLabel* sideLabel(const char* header, const char* description)
 {
-    auto* label = new QLabel(HVN_InfoDetails::header(header) + qtext(description));
+    auto* label = new QLabel(HVN_InfoDetails::header(header) + wizardText(description));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return label;
@@ -36,14 +36,14 @@ QLabel* sideLabel(const char* header, const char* description)
 HVNW_ScreenTechnologyBase::HVNW_ScreenTechnologyBase(HVN_PrintingCondition* record)
     : HVN_WizardStep(record)
 {
-    contentLayout->addWidget(new QLabel(qtext("hvn.select_technology_descr")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_technology_descr")));
     table = new HVN_ScreenTechnologiesTable(record);
     connect(table, &QAbstractItemView::clicked, this, &HVNW_ScreenTechnologyBase::onTableClicked);
     contentLayout->addWidget(table);
-    errorLabel = new QLabel("<p><b><font color='#ff3333' >" + qtext("hvn.invalid_mindot") + "</b></p>" +
-                            qtext("hvn.no_mindot"));
+    errorLabel = new QLabel("<p><b><font color='#ff3333' >" + wizardText("hvn.invalid_mindot") + "</b></p>" +
+                            wizardText("hvn.no_mindot"));
     contentLayout->addWidget(errorLabel);
-    contentLayout->addWidget(new QLabel(qtext("hvn.select_technology.press_next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_technology.press_next")));
 
     for (QLabel* label : {sideLabel("hvn.info.screen_name", "hvn.info.screen_name_description"),
                           sideLabel("hvn.info.dot_population", "hvn.info.dot_population_description")}) {
@@ -111,9 +111,9 @@ void HVNW_ScreenTechnologyBase::onLinkActivated(const QString& link)
 bool HVNW_ScreenTechnologyBase::createScreenCurves(int stageStep)
 {
     try {
-        QMessageBox question(QMessageBox::Question, QString(), qtext("hvn.screen_curve_creation_description"),
+        QMessageBox question(QMessageBox::Question, QString(), wizardText("hvn.screen_curve_creation_description"),
                              QMessageBox::Yes | QMessageBox::No);
-        question.setInformativeText(qtext("hvn.screen_curve_creation_question"));
+        question.setInformativeText(wizardText("hvn.screen_curve_creation_question"));
         question.setDefaultButton(QMessageBox::No);
         if (question.exec() != QMessageBox::Yes)
             return false;

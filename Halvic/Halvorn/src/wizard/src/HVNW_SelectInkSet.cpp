@@ -14,22 +14,18 @@
 
 #include <string>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const std::string& key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVNW_SelectInkSet::HVNW_SelectInkSet(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), inkSetCombo(new QComboBox)
 {
-    contentLayout->addWidget(new QLabel(text("hvn.select_ink_set")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_ink_set")));
     contentLayout->addWidget(inkSetCombo);
-    contentLayout->addWidget(new QLabel(text("hvn.inkset.press_next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.inkset.press_next")));
     for (const std::string& name : HVN_ApplicationContext::getInkSetNames()) {
-        inkSetCombo->addItem(text(name), QString::fromStdString(name));
+        inkSetCombo->addItem(wizardText(name), QString::fromStdString(name));
         if (name == record->inkSetName)
             inkSetCombo->setCurrentIndex(inkSetCombo->count() - 1);
     }

@@ -18,22 +18,18 @@
 
 #include <algorithm>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVNW_SelectInksToLinearize::HVNW_SelectInksToLinearize(HVN_PrintingCondition* record)
     : HVN_WizardStep(record), table(new HVN_InksTable(record)), curveSetBox(new QGroupBox), curveSetName(new QLabel)
 {
-    contentLayout->addWidget(new QLabel(text("hvn.select_inks_to_linearize_descr")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_inks_to_linearize_descr")));
     contentLayout->addWidget(table);
-    contentLayout->addWidget(new QLabel(text("hvn.inkselection.press_next")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.inkselection.press_next")));
     auto* row = new QHBoxLayout(curveSetBox);
-    row->addWidget(new QLabel(text("hvn.curveset") + ":"));
+    row->addWidget(new QLabel(wizardText("hvn.curveset") + ":"));
     row->addWidget(curveSetName);
     row->addStretch();
     contentLayout->addWidget(curveSetBox);

@@ -27,12 +27,11 @@
 
 #include <algorithm>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
-
-std::string text(const char* key) { return translateKey(key); }
-QString qtext(const char* key) { return QString::fromStdString(translateKey(key)); }
 
 QLabel* imageLabel(const char* file)
 {
@@ -80,45 +79,45 @@ template <typename F> bool shown(F&& action)
 HVNW_SelectMindot::HVNW_SelectMindot(HVN_PrintingCondition* record, const std::string& technology)
     : HVN_WizardStep(record), screenTechnology(technology)
 {
-    contentLayout->addWidget(new QLabel(qtext("hvn.select_mindot_descr")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_mindot_descr")));
     contentLayout->addSpacing(5);
 
     form = new QFormLayout;
     form->setContentsMargins(50, 10, 0, 0);
     separationWidget = createInkSwatch(*record);
-    form->addRow(qtext("hvn.select_mindot_separation") + ":", separationWidget);
+    form->addRow(wizardText("hvn.select_mindot_separation") + ":", separationWidget);
     screenLabel = new QLabel(QString::fromStdString(screenTechnology));
-    form->addRow(qtext("hvn.select_mindot_screen") + ":", screenLabel);
+    form->addRow(wizardText("hvn.select_mindot_screen") + ":", screenLabel);
     contentLayout->addLayout(form);
 
     strip = new HVN_MinDotControlStrip;
     strip->setMinimumSize(600, 300);
     connect(strip, &HVN_MinDotControlStrip::selectionChanged, this, &HVNW_SelectMindot::updateDotPopAndMinDot);
     contentLayout->addWidget(strip);
-    contentLayout->addWidget(new QLabel(qtext("hvn.select_mindot_legend")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_mindot_legend")));
     contentLayout->addSpacing(5);
 
-    rejectBox = new QCheckBox(qtext("hvn.select_mindot_reject"));
+    rejectBox = new QCheckBox(wizardText("hvn.select_mindot_reject"));
     connect(rejectBox, &QCheckBox::clicked, this, [this] { onRejectClicked(); });
     contentLayout->addWidget(rejectBox);
     contentLayout->addSpacing(5);
-    contentLayout->addWidget(new QLabel(qtext("hvn.select_mindot_action")));
+    contentLayout->addWidget(new QLabel(wizardText("hvn.select_mindot_action")));
     contentLayout->addStretch();
 
     auto* measure = new QHBoxLayout;
     measure->addWidget(imageLabel("info.png"));
-    auto* measureLabel = new QLabel(qtext("hvn.select_mindot_measure"));
+    auto* measureLabel = new QLabel(wizardText("hvn.select_mindot_measure"));
     connect(measureLabel, &QLabel::linkActivated, this, &HVNW_SelectMindot::onLinkActivated);
     measure->addWidget(measureLabel);
     measure->addStretch();
     contentLayout->addLayout(measure);
 
-    auto* mindot = new QLabel(HVN_InfoDetails::header("hvn.info.mindot") + qtext("hvn.info.mindot_description") + "<br>");
+    auto* mindot = new QLabel(HVN_InfoDetails::header("hvn.info.mindot") + wizardText("hvn.info.mindot_description") + "<br>");
     mindot->setWordWrap(true);
     connect(mindot, &QLabel::linkActivated, this, &HVNW_SelectMindot::onLinkActivated);
     sidePanelLayout->addWidget(mindot);
     auto* populations = new QLabel(HVN_InfoDetails::header("hvn.info.dot_population_values") +
-                                   qtext("hvn.info.dot_population_values_description"));
+                                   wizardText("hvn.info.dot_population_values_description"));
     populations->setWordWrap(true);
     populations->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(populations, &QLabel::linkActivated, this, &HVNW_SelectMindot::onLinkActivated);
@@ -140,12 +139,12 @@ void HVNW_SelectMindot::initializePage()
     std::string inkName;
     if (index >= 0 && index < static_cast<int>(record->printUnits.size()))
         inkName = record->printUnits[static_cast<std::size_t>(index)].inkData.inkName;
-    makeStageHeader(CompletenessData(CompletenessData::SelectMindot), text("hvn.select_mindot") + inkName);
+    makeStageHeader(CompletenessData(CompletenessData::SelectMindot), translateKey("hvn.select_mindot") + inkName);
     disableSaveAndQuit(wizard());
 
     form->removeRow(0);
     separationWidget = createInkSwatch(*record);
-    form->insertRow(0, qtext("hvn.select_mindot_separation") + ":", separationWidget);
+    form->insertRow(0, wizardText("hvn.select_mindot_separation") + ":", separationWidget);
     screenLabel->setText(QString::fromStdString(screenTechnology));
     fillStrip();
 }
@@ -233,11 +232,11 @@ void HVNW_SelectMindot::fillStrip()
                 HVN_StripPatch patch;
                 patch.toneValue = analyser.getPatchValue(technology, minDot, code);
                 if (const char* key = rejectReasonKey(analyser.getPatchRejectReason(technology, minDot, code)))
-                    patch.toolTip = text(key);
+                    patch.toolTip = translateKey(key);
                 patch.recommended = analyser.isRecommendedPatch(technology, minDot, code);
                 patch.selectable = analyser.isPatchSelectable(technology, minDot, code);
                 if (!patch.selectable && patch.toolTip.empty())
-                    patch.toolTip = text("hvn.selectionNotPossible");
+                    patch.toolTip = translateKey("hvn.selectionNotPossible");
                 patch.rejected = analyser.isPatchRejected(technology, minDot, code);
                 patches.push_back(patch);
             }
@@ -296,7 +295,7 @@ void HVNW_SelectMindot::updateStripSelection()
         } else {
             strip->setSelection(-1, -1);
             rejectBox->setChecked(true);
-            rejectBox->setToolTip(qtext("hvn.noBestPatch"));
+            rejectBox->setToolTip(wizardText("hvn.noBestPatch"));
         }
     });
 }
@@ -328,7 +327,7 @@ void HVNW_SelectMindot::onRejectClicked()
         if (!rejectBox->isChecked()) {
             analyser.clearTechnologyRejection(technology);
             if (analyser.getSelectedPatch(technology).minDot == 0) {
-                QMessageBox box(QMessageBox::Warning, qtext("hvn.warning"), qtext("hvn.select_mindot_patch"),
+                QMessageBox box(QMessageBox::Warning, wizardText("hvn.warning"), wizardText("hvn.select_mindot_patch"),
                                 QMessageBox::Ok, this);
                 box.exec();
             }
@@ -349,9 +348,9 @@ QString HVNW_SelectMindot::measurementText(int formula, const std::string& densi
     default: name = "<b>Delta E 76</b>"; break;
     }
     QString result = HVN_InfoDetails::header("hvn.select_mindot_measure_formula") +
-                     qtext("hvn.select_mindot_measure_formula_1") + name + qtext("hvn.select_mindot_measure_formula_2");
+                     wizardText("hvn.select_mindot_measure_formula_1") + name + wizardText("hvn.select_mindot_measure_formula_2");
     if (formula == 0)
-        result += "<br>" + qtext("hvn.select_mindot_measure_formula_3") + "<b>" + QString::fromStdString(densityName) +
+        result += "<br>" + wizardText("hvn.select_mindot_measure_formula_3") + "<b>" + QString::fromStdString(densityName) +
                   "</b>.";
     return result;
 }

@@ -6,13 +6,9 @@
 #include <QMovie>
 #include <QVBoxLayout>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
-
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
 
 HVN_InfoDetails::HVN_InfoDetails(const QString& text, const QString& animationPath)
     : QMainWindow(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -37,19 +33,19 @@ HVN_InfoDetails::HVN_InfoDetails(const QString& text, const QString& animationPa
     setCentralWidget(central);
 }
 
-QString HVN_InfoDetails::header(const char* key) { return "<p><b><font color='#1e89fc' >" + text(key) + "</b></p>"; }
+QString HVN_InfoDetails::header(const char* key) { return "<p><b><font color='#1e89fc' >" + wizardText(key) + "</b></p>"; }
 
 QString HVN_InfoDetails::linkText(const std::string& link, std::string& animation)
 {
     animation.clear();
     if (link == "#rm_mindot")
-        return header("hvn.info.mindot") + text("hvn.info.mindot_details");
+        return header("hvn.info.mindot") + wizardText("hvn.info.mindot_details");
     if (link == "#rm_dotpopulation") {
         animation = "dot_population_animated_gif.gif";
-        return header("hvn.info.dot_population") + text("hvn.info.dot_population_details");
+        return header("hvn.info.dot_population") + wizardText("hvn.info.dot_population_details");
     }
     if (link == "#rm_screenname")
-        return header("hvn.info.screen_name") + text("hvn.info.screen_name_details");
+        return header("hvn.info.screen_name") + wizardText("hvn.info.screen_name_details");
     return QString();
 }
 

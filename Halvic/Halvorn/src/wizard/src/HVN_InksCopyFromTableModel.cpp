@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
@@ -18,8 +20,6 @@ namespace {
 const char* const kInkColumnKeys[] = {"hvn.inks_table_column.kInkName", "hvn.inks_table_column.kScreenType",
                                       "hvn.inks_table_column.kRuling", "hvn.inks_table_column.kScreen",
                                       "hvn.inks_table_column.kCurve"};
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
 std::string longScreenName(const std::string& screenName)
 {
@@ -33,7 +33,7 @@ std::string longScreenName(const std::string& screenName)
     }
 }
 
-std::string curveText(const HVN_PrintingCondition& record, const std::string& inkName)
+std::string inkCurveText(const HVN_PrintingCondition& record, const std::string& inkName)
 {
     if (!record.curveSet)
         return std::string();
@@ -67,14 +67,14 @@ QString HVN_InksCopyFromTableModel::inkCellText(const HVN_PrintingCondition& rec
         return QString();
     const PrintingConditionPrintUnit& printUnit = record.printUnits[static_cast<std::size_t>(unit)];
     switch (column) {
-    case 0: return utf8(printUnit.inkData.inkName);
-    case 1: return utf8(printUnit.screenTechnologyData.screenType);
+    case 0: return utf8Text(printUnit.inkData.inkName);
+    case 1: return utf8Text(printUnit.screenTechnologyData.screenType);
     case 2: return QString::number(printUnit.screenTechnologyData.screenRuling) + " lpi";
     case 3:
         if (printUnit.screenName.empty())
             return QString();
-        return utf8(printUnit.screenName + " (" + longScreenName(printUnit.screenName) + ")");
-    case 4: return utf8(curveText(record, printUnit.inkData.inkName));
+        return utf8Text(printUnit.screenName + " (" + longScreenName(printUnit.screenName) + ")");
+    case 4: return utf8Text(inkCurveText(record, printUnit.inkData.inkName));
     default: return QString();
     }
 }
@@ -83,7 +83,7 @@ QString HVN_InksCopyFromTableModel::inkColumnTitle(int section)
 {
     if (section < 0 || section > 4)
         return QString::number(section);
-    return utf8(translateKey(kInkColumnKeys[section]));
+    return utf8Text(translateKey(kInkColumnKeys[section]));
 }
 
 QModelIndex HVN_InksCopyFromTableModel::index(int row, int column, const QModelIndex& parent) const

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
-
 // The ink's curve in the curve set's strategy, when the ink is linearised and the curve set
 // has it.
-std::string curveText(const HVN_PrintingCondition& record, const PrintingConditionPrintUnit& unit)
+std::string unitCurveText(const HVN_PrintingCondition& record, const PrintingConditionPrintUnit& unit)
 {
     if (!record.curveSet || unit.screenName.empty())
         return std::string();
@@ -80,14 +80,14 @@ QVariant HVN_InksTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case InkNameColumn: return fromUtf8(unit.inkData.inkName);
-        case ScreenTypeColumn: return fromUtf8(unit.screenTechnologyData.screenType);
+        case InkNameColumn: return utf8Text(unit.inkData.inkName);
+        case ScreenTypeColumn: return utf8Text(unit.screenTechnologyData.screenType);
         case RulingColumn: return QString::number(unit.screenTechnologyData.screenRuling) + " lpi";
         case ScreenColumn:
             if (unit.screenName.empty())
                 return QString();
-            return fromUtf8(unit.screenName + " (" + longNameOf(unit.screenName) + ")");
-        case CurveColumn: return fromUtf8(curveText(*record, unit));
+            return utf8Text(unit.screenName + " (" + longNameOf(unit.screenName) + ")");
+        case CurveColumn: return utf8Text(unitCurveText(*record, unit));
         default: return QString();
         }
     case Qt::BackgroundRole:

@@ -14,13 +14,13 @@
 #include <cmath>
 #include <functional>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
 
 constexpr int kColumns = 5;
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
 
 int firstRow(const std::vector<HVN_ScreenTechnologyRow>& rows, const std::function<bool(const HVN_ScreenTechnologyRow&)>& test)
 {
@@ -42,7 +42,7 @@ bool HVN_ScreenTechnologiesTableModel::sameAsBest(const Lumidra::ScreenTechnolog
 QString HVN_ScreenTechnologiesTableModel::dotDiameterText(float diameter)
 {
     return QString::number(std::round(static_cast<double>(diameter)), 'g', 6) +
-           text("hvn.screentechnologies_table_column.kDotPopulation_units");
+           wizardText("hvn.screentechnologies_table_column.kDotPopulation_units");
 }
 
 QString HVN_ScreenTechnologiesTableModel::toneValueText(double toneValue)
@@ -123,10 +123,10 @@ QVariant HVN_ScreenTechnologiesTableModel::headerData(int section, Qt::Orientati
         return QString::number(section);
     switch (section) {
     case 0: return QString("    ");
-    case 1: return text("hvn.screentechnologies_table_column.kName");
-    case 2: return text("hvn.screentechnologies_table_column.kMindot");
-    case 3: return text("hvn.screentechnologies_table_column.kDotPopulation");
-    case 4: return text("hvn.screentechnologies_table_column.kToneValue");
+    case 1: return wizardText("hvn.screentechnologies_table_column.kName");
+    case 2: return wizardText("hvn.screentechnologies_table_column.kMindot");
+    case 3: return wizardText("hvn.screentechnologies_table_column.kDotPopulation");
+    case 4: return wizardText("hvn.screentechnologies_table_column.kToneValue");
     default: return QString();
     }
 }

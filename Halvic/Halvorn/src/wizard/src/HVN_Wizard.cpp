@@ -21,6 +21,8 @@
 #include <ostream>
 #include <memory>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 namespace {
@@ -57,8 +59,6 @@ std::string titleOf(const HVN_PrintingCondition& record, int mode)
     return title;
 }
 
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
 }  // namespace
 
 void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls) { curveSetCalls() = std::move(calls); }
@@ -88,11 +88,11 @@ HVN_Wizard::HVN_Wizard(HVN_PrintingCondition* record, int mode)
 
     registry.createWizardPages();
     setWizardStyle(QWizard::ModernStyle);
-    setButtonText(QWizard::CustomButton1, text("hvn.save_and_quit"));
-    setButtonText(QWizard::CustomButton2, text("hvn.back_button"));
-    setButtonText(QWizard::NextButton, text("hvn.next_button"));
-    setButtonText(QWizard::CommitButton, text("hvn.next_button"));
-    setButtonText(QWizard::CancelButton, text("hvn.cancel_button"));
+    setButtonText(QWizard::CustomButton1, wizardText("hvn.save_and_quit"));
+    setButtonText(QWizard::CustomButton2, wizardText("hvn.back_button"));
+    setButtonText(QWizard::NextButton, wizardText("hvn.next_button"));
+    setButtonText(QWizard::CommitButton, wizardText("hvn.next_button"));
+    setButtonText(QWizard::CancelButton, wizardText("hvn.cancel_button"));
 
     setOption(QWizard::HaveCustomButton1, true);
     setOption(QWizard::HaveCustomButton2, true);

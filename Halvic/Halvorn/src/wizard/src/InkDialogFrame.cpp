@@ -1,4 +1,5 @@
 #include "InkDialogFrame.h"
+#include "WizardTexts.h"
 
 #include <HalvornWizard/HVN_ParameterEditor.h>
 #include <HalvornWizard/PCEditableParameter.h>
@@ -16,15 +17,9 @@
 
 namespace Halvic {
 
-namespace {
-
-QString text(const char* key) { return QString::fromStdString(translateKey(key)); }
-
-}  // namespace
-
 InkDialogFrame beginInkDialog(QDialog* dialog, const char* titleKey, const char* headerKey, const std::string& name)
 {
-    dialog->setWindowTitle(text(titleKey));
+    dialog->setWindowTitle(wizardText(titleKey));
     auto* layout = new QVBoxLayout(dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* frameWidget = new QWidget(dialog);
@@ -33,11 +28,11 @@ InkDialogFrame beginInkDialog(QDialog* dialog, const char* titleKey, const char*
     frame.frameLayout->setContentsMargins(15, 15, 15, 15);
     layout->addWidget(frameWidget);
     // The name is the operator's text: shown as it stands, never read as markup.
-    auto* header = new QLabel("<font color='#333333' >" + text(headerKey) + " <b>" +
+    auto* header = new QLabel("<font color='#333333' >" + wizardText(headerKey) + " <b>" +
                               QString::fromStdString(name).toHtmlEscaped() + "</b>");
     header->setTextFormat(Qt::RichText);
     frame.frameLayout->addWidget(header);
-    frame.ok = new QPushButton(text("hvn.ok_button"));
+    frame.ok = new QPushButton(wizardText("hvn.ok_button"));
     frame.ok->setContentsMargins(10, 10, 10, 10);
     frame.form = new QFormLayout;
     frame.form->setContentsMargins(25, 20, 25, 20);
@@ -56,11 +51,11 @@ void finishInkDialog(QDialog* dialog, InkDialogFrame& frame)
 
     auto* buttons = new QHBoxLayout;
     buttons->setAlignment(Qt::AlignRight);
-    frame.applyToAll = new QCheckBox(text("hvn.title.apply_to_all_inks"));
+    frame.applyToAll = new QCheckBox(wizardText("hvn.title.apply_to_all_inks"));
     frame.applyToAll->setChecked(false);
     buttons->addWidget(frame.applyToAll);
     buttons->addStretch();
-    frame.cancel = new QPushButton(text("hvn.cancel_button"));
+    frame.cancel = new QPushButton(wizardText("hvn.cancel_button"));
     frame.cancel->setContentsMargins(10, 10, 10, 10);
     frame.ok->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     frame.cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

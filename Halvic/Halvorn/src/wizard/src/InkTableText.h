@@ -21,7 +21,8 @@ inline QString localisedValue(const char* fieldName, const std::string& value)
     return QString::fromStdString(translateKey("hvn." + std::string(fieldName) + "." + value));
 }
 
-inline QString text(const std::string& value) { return QString::fromStdString(value); }
+// A stored value as it is, not translated.
+inline QString plainText(const std::string& value) { return QString::fromStdString(value); }
 
 // Six significant figures, the shorter of fixed and exponent notation.
 inline QString general(float value) { return QString::number(static_cast<double>(value), 'g', 6); }

@@ -39,7 +39,7 @@ protected:
             return {QString("-"), QColor()};
         auto* swatch = qobject_cast<QLabel*>(row->itemAt(0)->widget());
         auto* name = qobject_cast<QLabel*>(row->itemAt(1)->widget());
-        const QImage image = swatch->pixmap()->toImage();
+        const QImage image = swatch->pixmap(Qt::ReturnByValue).toImage();
         return {name->text(), image.pixelColor(8, 8)};
     }
 };

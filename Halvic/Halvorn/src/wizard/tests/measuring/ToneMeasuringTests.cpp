@@ -230,7 +230,7 @@ TEST_F(ToneMeasuring, WithoutACurveSetNoFrame)
     record.curveSet.reset();
     BoxRecorder boxes;
     // Passed over while the wizard walks to the stored step: no box.
-    WizardDriver walked = open(14, 15);
+    open(14, 15);
     EXPECT_TRUE(boxes.boxes().empty());
     wizard.reset();
     // The operator comes to the page.

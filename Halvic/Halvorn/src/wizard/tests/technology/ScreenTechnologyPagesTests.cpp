@@ -103,6 +103,7 @@ TEST_F(TechnologyPages, AcceptPageWithTheReviewFlagGoesToTheMinDotPagesWithoutAs
 TEST_F(TechnologyPages, RadioButtonsSetTheReviewFlagAndTheTablesSelectability)
 {
     WizardDriver driver = open(CompletenessData::ScreenTechnology);
+    ASSERT_EQ(driver.currentId(), 14);
     HVNW_AcceptScreenTechnology* page = accept();
     EXPECT_TRUE(page->getAcceptButton()->isChecked());
     EXPECT_TRUE(page->getTable()->getModel()->isSelectable());

@@ -113,8 +113,9 @@ void answerBox(const QString& title, const QString& text, QMessageBox::StandardB
         }
         EXPECT_EQ(box->windowTitle().toStdString(), title.toStdString());
         EXPECT_EQ(box->text().toStdString(), text.toStdString());
-        if (checkDetail)
+        if (checkDetail) {
             EXPECT_EQ(box->detailedText().toStdString(), expectedDetail.toStdString());
+        }
         if (seen)
             *seen = true;
         if (QAbstractButton* target = box->button(answer))
@@ -149,9 +150,13 @@ void TechnologyTest::useTables(const std::vector<std::tuple<std::string, std::st
     std::string sets = "ScreenSet\tScreenTechnology\tMinDot\tScreenID\tLongName\tOriginalDot\tMinRuling\tMaxRuling\t"
                        "FlexoAngles\tOffsetAngles\tParameters\n";
     unsigned id = 1;
-    for (const auto& [set, technology, minDot] : screens)
-        sets += set + "\t" + technology + "\t" + std::to_string(minDot) + "\t" + std::to_string(id++) + "\t" +
-                (longName.empty() ? "Screen " + std::to_string(id) : longName) + "\tC\t100\t250\ttrue\ttrue\tDB:[1; 1;]\n";
+    for (const auto& [set, technology, minDot] : screens) {
+        // A screen without a given long name is named after its own identifier.
+        const std::string screenId = std::to_string(id++);
+        sets += set + "\t" + technology + "\t" + std::to_string(minDot) + "\t" + screenId + "\t" +
+                (longName.empty() ? "Screen " + screenId : longName) +
+                "\tC\t100\t250\ttrue\ttrue\tDB:[1; 1;]\n";
+    }
     TestSupport::writeFile(folder / "ScreenSetTable.tsv", sets);
 
     std::string jobs = "CalibrationJob\tRow\tColumn\tPatchType\tLabel\tScreenTechnology\tDotTechnology\tMinDot\t"
