@@ -16,6 +16,12 @@
 
 namespace Sarnith {
 
+IntervalShapeMemory& IntervalShapeMemory::OfThread()
+{
+    thread_local IntervalShapeMemory memory;
+    return memory;
+}
+
 DGC_TCurve::DGC_TCurve() = default;
 
 DGC_TCurve::DGC_TCurve(const double* x, const double* y, int n, double smoothing) : SmoothingFactor(smoothing)

@@ -1,6 +1,6 @@
 // One piece of a spline curve as a polynomial in the global input, and a memory of the pieces
-// made last, so that writing the segments does not make them a second time. All inline: the
-// fit's inner loops use these.
+// made last, so that writing the segments does not make them a second time. Inline: the fit's
+// inner loops use these.
 #pragma once
 
 #include "dgc/DGC_TCurvePoint.h"
@@ -149,11 +149,8 @@ public:
         unsigned stamp; // known when it is the generation of the current curve
     };
 
-    static IntervalShapeMemory& OfThread()
-    {
-        thread_local IntervalShapeMemory memory;
-        return memory;
-    }
+    // The thread's memory (out of line: one look-up of the thread's storage per call).
+    static IntervalShapeMemory& OfThread();
     // Room for the pieces 0..count-1 of the curve, none of them known.
     void Begin(const void* curve, int count)
     {
