@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "dgc/DgcConstants.h"
 #include "dgc/SolveCubic.h"
+#include "dgc/SplineInterval.h"
 
 #include <NumberText/NumberText.h>
 
@@ -14,6 +15,12 @@
 #include <new>
 
 namespace Sarnith {
+
+IntervalShapeMemory& IntervalShapeMemory::OfThread()
+{
+    thread_local IntervalShapeMemory memory;
+    return memory;
+}
 
 DGC_TCurve::DGC_TCurve() = default;
 
@@ -66,7 +73,8 @@ DGC_TCurve::PointChunk TakeChunk(int count)
 
 DGC_TCurve::~DGC_TCurve()
 {
-    DeleteAllPoints();
+    // The points are plain values in the chunks; nothing is handed back point by point.
+    NrOfPoints = 0;
     if (keptChunksGone)
         return;
     try {
@@ -89,10 +97,11 @@ void DGC_TCurve::ReservePoints(int count)
     PointChunks.push_back(TakeChunk(missing));
     const int made = PointChunks.back().count;
     auto* first = reinterpret_cast<DGC_TCurvePoint*>(PointChunks.back().bytes.get());
-    FreePoints.reserve(FreePoints.size() + static_cast<std::size_t>(made));
     // Handed out from the chunk's start, in order.
-    for (int i = made - 1; i >= 0; --i)
-        FreePoints.push_back(first + i);
+    const std::size_t base = FreePoints.size();
+    FreePoints.resize(base + static_cast<std::size_t>(made));
+    for (int i = 0; i < made; ++i)
+        FreePoints[base + static_cast<std::size_t>(i)] = first + (made - 1 - i);
     ChunkedPoints += made;
 }
 
@@ -203,10 +212,9 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
 
 void DGC_TCurve::DeleteAllPoints()
 {
-    for (int i = 0; i < NrOfPoints; ++i) {
-        DropPoint(Points[i]);
-        Points[i] = nullptr;
-    }
+    // As DropPoint point by point, in one insertion.
+    FreePoints.insert(FreePoints.end(), Points, Points + NrOfPoints);
+    std::fill(Points, Points + NrOfPoints, nullptr);
     NrOfPoints = 0;
 }
 
@@ -228,40 +236,28 @@ void DGC_TCurve::SortPoints()
     SortPointList(Points, NrOfPoints);
 }
 
+void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+{
+    const double h = q.X - p.X;
+    if (std::fabs(h) >= kDgcSplineTolerance) {
+        const double s = (q.Y - p.Y) / h;
+        p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
+        q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+    } else {
+        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+        p.Y1R = v;
+        q.Y1L = v;
+    }
+}
+
 void DGC_TCurve::FirstDerivativesFromSecond()
 {
-    for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        DGC_TCurvePoint& p = *Points[i];
-        DGC_TCurvePoint& q = *Points[i + 1];
-        const double h = q.X - p.X;
-        if (std::fabs(h) >= kDgcSplineTolerance) {
-            const double s = (q.Y - p.Y) / h;
-            p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
-            q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
-        } else {
-            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-            p.Y1R = v;
-            q.Y1L = v;
-        }
-    }
+    for (int i = 0; i + 1 < NrOfPoints; ++i)
+        IntervalFirstDerivatives(*Points[i], *Points[i + 1]);
     if (NrOfPoints > 0) {
         Points[0]->Y1L = Points[0]->Y1R;
         Points[NrOfPoints - 1]->Y1R = Points[NrOfPoints - 1]->Y1L;
     }
-}
-
-// Hermite relations for one interval; a zero-width interval carries no curvature.
-static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
-{
-    const double h = q.X - p.X;
-    if (std::fabs(h) < 1e-12) {
-        p.Y2R = 0.0;
-        q.Y2L = 0.0;
-        return;
-    }
-    const double t = 3.0 * (q.Y - p.Y) / h;
-    p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
-    q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
 }
 
 void DGC_TCurve::SecondDerivativesFromFirst()
@@ -358,56 +354,15 @@ double DGC_TCurve::GetSecondDerivative(double x)
 
 bool DGC_TCurve::GetIntervalPolynomial(int i, int j, double* a, double* b, double* c, double* d, int* degree)
 {
-    const DGC_TCurvePoint& p = *Points[i];
-    const DGC_TCurvePoint& q = *Points[j];
-    const double x0 = p.X, y0 = p.Y, x1 = q.X, y1 = q.Y;
-    const double h = x1 - x0;
-    const double dy = y1 - y0;
-    const double m0 = p.Y2R;
-    const double m1 = q.Y2L;
-    const double dm = m1 - m0;
-    if (std::fabs(dy) < 1e-4 || std::fabs(h) < 1e-12) {
-        // Flat, or without width (a refit of coincident inputs): nothing to fall.
-        *a = *b = *c = 0.0;
-        *d = y0;
-        *degree = 0;
-        return false;
-    }
-    if (std::fabs(dm) < 1e-4) {
-        if (std::fabs(m0) >= 1e-4) {
-            *a = 0.0;
-            *b = m0 / 2.0;
-            *c = (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + dy / h;
-            *d = (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
-            *degree = 2;
-        } else {
-            *a = *b = 0.0;
-            *c = dy / h;
-            *d = (y0 * x1 - y1 * x0) / h;
-            *degree = 1;
-        }
-        return false;
-    }
-    *a = dm / (6.0 * h);
-    *b = (m1 * x0 - m0 * x1) / (-2.0 * h);
-    *c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + dy / h - dm * h / 6.0;
-    *d = ((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0 / (6.0 * h) + (y0 * x1 - y1 * x0) / h;
-    *degree = 3;
-    if (dy < 0.0)
-        return true;
-    const double disc = 4.0 * *b * *b - 12.0 * *a * *c;
-    if (disc <= 1e-7)
-        return false;
-    const double m = *b / (-3.0 * *a);
-    const double r = std::sqrt(disc) / (6.0 * *a);
-    const double lo = std::min(m - r, m + r);
-    const double hi = std::max(m - r, m + r);
-    const double s = 3.0 * *a * m * m + 2.0 * *b * m + *c;
-    if (hi <= x0 + kDgcSplineTolerance || lo >= x1 - kDgcSplineTolerance)
-        return s > 0.0;
-    if (lo <= x0 + kDgcSplineTolerance && hi >= x1 - kDgcSplineTolerance)
-        return s < 0.0;
-    return true;
+    IntervalInputs in;
+    in.Set(*Points[i], *Points[j]);
+    const IntervalShape shape = ShapeOf(in);
+    *a = shape.a;
+    *b = shape.b;
+    *c = shape.c;
+    *d = ConstantOf(in, shape.degree);
+    *degree = shape.degree;
+    return shape.falls;
 }
 
 int DGC_TCurve::GetInverseInInterval(int i, int j, double y, double* x)
@@ -540,16 +495,21 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
     }
 }
 
-void DGC_TCurve::IntervalSegment(int i, double* record)
+void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& shapes)
 {
-    double a, b, c, d;
-    int degree;
-    if (GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree)) {
+    IntervalInputs in;
+    in.Set(*Points[i], *Points[i + 1]);
+    const IntervalShape* known = shapes.Known(this, in);
+    const IntervalShape shape = known != nullptr ? *known : ShapeOf(in);
+    double a = shape.a, b = shape.b, c = shape.c, d;
+    if (shape.falls) {
         LogMessage(4, 2,
                    NumberText::format("Interval [%.1f%%,%.1f%%] contains points with negative slopes\n",
                                       100.0 * X(i), 100.0 * X(i + 1)));
         a = b = c = 0.0;
         d = (Y(i) + Y(i + 1)) / 2.0;
+    } else {
+        d = shape.withConstant ? shape.d : ConstantOf(in, shape.degree);
     }
     record[0] = 100.0 * X(i);
     record[1] = 100.0 * X(i + 1);
@@ -557,6 +517,18 @@ void DGC_TCurve::IntervalSegment(int i, double* record)
     record[3] = b * 0.01;
     record[4] = c;
     record[5] = d * 100.0;
+}
+
+void DGC_TCurve::KeepShapes(IntervalShapeMemory& shapes)
+{
+    if (shapes.Holds(this))
+        return;
+    shapes.Begin(this, NrOfPoints - 1);
+    for (int i = 0; i + 1 < NrOfPoints; ++i) {
+        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
+        entry.in.Set(*Points[i], *Points[i + 1]);
+        MakeShape(entry.in, nullptr, entry.shape);
+    }
 }
 
 void DGC_TCurve::GetSegments(double** array, int* count)
@@ -579,8 +551,10 @@ int DGC_TCurve::GetSegmentCount()
 void DGC_TCurve::WriteSegments(double* out)
 {
     const int n = DGC_TCurve::GetSegmentCount();
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    KeepShapes(shapes);
     for (int i = 0; i < n; ++i)
-        IntervalSegment(i, out + 6 * i);
+        IntervalSegment(i, out + 6 * i, shapes);
 }
 
 void DGC_TCurve::PrintPoints(const char* title)

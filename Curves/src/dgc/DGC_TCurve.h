@@ -6,11 +6,14 @@
 
 #include <Sarnith/Sarnith_export.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Sarnith {
+
+class IntervalShapeMemory;
 
 constexpr int MaxNrOfPoints = 1024;
 
@@ -79,8 +82,35 @@ public:
     bool IterationLimitReached() const { return LimitReached; }
 
 protected:
+    // Second derivatives at either end of the interval p..q from the slopes there (Hermite
+    // relations); a zero-width interval carries no curvature.
+    static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+    {
+        const double h = q.X - p.X;
+        if (std::fabs(h) < 1e-12) {
+            p.Y2R = 0.0;
+            q.Y2L = 0.0;
+            return;
+        }
+        const double t = 3.0 * (q.Y - p.Y) / h;
+        p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
+        q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
+    }
+    // The slopes at either end of the interval p..q from the second derivatives there.
+    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
+    // What MakePositiveDerivative starts its repairs from (at least two points): the slopes from
+    // the second derivatives, every point whose left slope falls below 0 made flat on both sides,
+    // the end points' outer slopes from their secants, and the second derivatives from these
+    // slopes. secants[i] receives the secant of interval i where the slopes were made from it,
+    // NaN elsewhere.
+    void RisingSlopes(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
-    void IntervalSegment(int i, double* record);
+    // The piece's shape is mostly the one the fit made, found in shapes.
+    void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);
+    // Makes the shapes of all pieces into shapes unless it holds this curve's already. Made in
+    // a pass of their own: a shape read back at once, just written, would make the processor
+    // wait for its writes to settle.
+    void KeepShapes(IntervalShapeMemory& shapes);
     // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
     // and go back to them; they live as long as the curve.
     DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,

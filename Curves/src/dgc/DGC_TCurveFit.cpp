@@ -1,6 +1,7 @@
 // Spline curve fitting pipeline: point clean-up, smoothing, natural spline and slope repair.
 #include "dgc/DGC_TCurve.h"
 #include "dgc/SlopeRotation.h"
+#include "dgc/SplineInterval.h"
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Sarnith {
@@ -195,67 +197,161 @@ void DGC_TCurve::Smooth(double amount)
     }
 }
 
+namespace {
+
+// The natural spline's second derivatives over the inputs x and outputs y (arrays of n), left
+// in m; secant[i] is (y[i + 1] - y[i]) / (x[i + 1] - x[i]), made once for both rows that read it;
+// u is scratch. A row whose input is not strictly between its neighbours' (coincident inputs
+// after a refit) is decoupled with zero curvature.
+void NaturalSplineSweep(int n, const double* x, const double* secant, double* m, double* u)
+{
+    // Every entry the back-substitution reads is written below, except the first.
+    u[0] = 0.0;
+    m[0] = 0.0;
+    for (int i = 1; i <= n - 2; ++i) {
+        const double xm = x[i - 1], xi = x[i], xp = x[i + 1];
+        if (xm < xi && xi < xp) {
+            const double sig = (xi - xm) / (xp - xm);
+            const double p = sig * m[i - 1] + 2.0;
+            m[i] = (sig - 1.0) / p;
+            u[i] = (6.0 * (secant[i] - secant[i - 1]) / (xp - xm) - sig * u[i - 1]) / p;
+        } else {
+            m[i] = 0.0;
+            u[i] = 0.0;
+        }
+    }
+    m[n - 1] = 0.0;
+    for (int k = n - 2; k >= 0; --k)
+        m[k] = m[k + 1] * m[k] + u[k];
+}
+
+// FirstDerivativesFromSecond's slope at the right end of the interval x0..x1 of the spline
+// with second derivatives m0, m1 at its ends; secant is the interval's.
+double IntervalEndSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
+{
+    const double h = x1 - x0;
+    if (std::fabs(h) >= kDgcSplineTolerance)
+        return secant + (2.0 * m1 + m0) * h / 6.0;
+    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
+}
+
+// The same at the left end.
+double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
+{
+    const double h = x1 - x0;
+    if (std::fabs(h) >= kDgcSplineTolerance)
+        return secant - (2.0 * m0 + m1) * h / 6.0;
+    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
+}
+
+} // namespace
+
 void DGC_TCurve::FitNaturalSpline(int mode)
 {
     const int n = NrOfPoints;
     if (n < 1)
         return;
-    // Scratch kept by the thread: refits and the next curves reuse it.
-    thread_local std::vector<double> scratch[3];
-    std::vector<double>& savedX = scratch[0];
-    std::vector<double>& savedY = scratch[1];
-    std::vector<double>& u = scratch[2];
-    if (mode != 0) {
-        savedX.resize(n);
-        savedY.resize(n);
-        for (int i = 0; i < n; ++i) {
-            savedX[i] = X(i);
-            savedY[i] = Y(i);
-            const double x = X(i);
-            const double y = Y(i);
-            Points[i]->X = x + y;
-            Points[i]->Y = y - x;
-        }
-    }
-
-    // Tridiagonal sweep; a row whose input is not strictly between its neighbours' (coincident
-    // inputs after a refit) is decoupled with zero curvature.
-    // Every entry the back-substitution reads is written below, except the first.
+    // Scratch kept by the thread: refits and the next curves reuse it. The fit runs on plain
+    // arrays of the (rotated) coordinates rather than on the point objects: the sweep and the
+    // slopes read neighbours' values, and contiguous doubles keep those reads cheap.
+    thread_local std::vector<double> scratch[5];
+    std::vector<double>& x = scratch[0];
+    std::vector<double>& y = scratch[1];
+    std::vector<double>& m = scratch[2];
+    std::vector<double>& u = scratch[3];
+    std::vector<double>& secant = scratch[4];
+    x.resize(n);
+    y.resize(n);
+    m.resize(n);
     u.resize(n);
-    u[0] = 0.0;
-    Points[0]->Y2L = 0.0;
-    for (int i = 1; i <= n - 2; ++i) {
-        const double xm = X(i - 1), x = X(i), xp = X(i + 1);
-        if (xm < x && x < xp) {
-            const double sig = (x - xm) / (xp - xm);
-            const double p = sig * Points[i - 1]->Y2L + 2.0;
-            Points[i]->Y2L = (sig - 1.0) / p;
-            u[i] = (6.0 * ((Y(i + 1) - Y(i)) / (xp - x) - (Y(i) - Y(i - 1)) / (x - xm)) / (xp - xm) -
-                    sig * u[i - 1]) /
-                   p;
-        } else {
-            Points[i]->Y2L = 0.0;
-            u[i] = 0.0;
-        }
+    secant.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double xi = X(i);
+        const double yi = Y(i);
+        x[i] = mode != 0 ? xi + yi : xi;
+        y[i] = mode != 0 ? yi - xi : yi;
+        if (i > 0)
+            secant[i - 1] = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
     }
-    Points[n - 1]->Y2L = 0.0;
-    Points[n - 1]->Y2R = 0.0;
-    for (int k = n - 2; k >= 0; --k) {
-        Points[k]->Y2L = Points[k + 1]->Y2L * Points[k]->Y2L + u[k];
-        Points[k]->Y2R = Points[k]->Y2L;
-    }
-    FirstDerivativesFromSecond();
-
-    if (mode != 0) {
+    NaturalSplineSweep(n, x.data(), secant.data(), m.data(), u.data());
+    if (mode == 0) {
         for (int i = 0; i < n; ++i) {
-            Points[i]->X = savedX[i];
-            Points[i]->Y = savedY[i];
-            const double s = UnrotateSlope(Points[i]->Y1L, mode);
-            Points[i]->Y1L = s;
-            Points[i]->Y1R = s;
+            Points[i]->Y2L = m[i];
+            Points[i]->Y2R = m[i];
         }
-        SecondDerivativesFromFirst();
+        FirstDerivativesFromSecond();
+        return;
     }
+    // Of the slopes in the rotated frame only the left one of every point is turned back (the
+    // right one of the first point stands in for its left one); they go to u, no longer needed.
+    double* slope = u.data();
+    if (n == 1)
+        slope[0] = Points[0]->Y1R;
+    for (int k = n - 2; k >= 0; --k)
+        slope[k + 1] = IntervalEndSlope(x[k], y[k], x[k + 1], y[k + 1], m[k], m[k + 1], secant[k]);
+    if (n >= 2)
+        slope[0] = IntervalStartSlope(x[0], y[0], x[1], y[1], m[0], m[1], secant[0]);
+    for (int i = 0; i < n; ++i) {
+        const double s = UnrotateSlope(slope[i], mode);
+        Points[i]->Y1L = s;
+        Points[i]->Y1R = s;
+        if (i > 0)
+            HermiteSecondDerivatives(*Points[i - 1], *Points[i]);
+    }
+    if (n == 1) {
+        Points[0]->Y2L = 0.0;
+        Points[0]->Y2R = 0.0;
+        return;
+    }
+    Points[0]->Y2L = Points[0]->Y2R;
+    Points[n - 1]->Y2R = Points[n - 1]->Y2L;
+}
+
+void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
+{
+    // One pass: a point's slopes are final once the intervals on both sides are done, and an
+    // interval's second derivatives once the slopes at both its ends are; the first and the
+    // last interval wait for the end points, whose slopes depend on their neighbours'.
+    const int n = NrOfPoints;
+    secants.resize(static_cast<std::size_t>(n - 1));
+    auto keepRising = [](DGC_TCurvePoint& p) {
+        if (p.Y1L < 0.0) {
+            p.Y1L = 0.0;
+            p.Y1R = 0.0;
+        }
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        DGC_TCurvePoint& p = *Points[i];
+        DGC_TCurvePoint& q = *Points[i + 1];
+        const double h = q.X - p.X;
+        if (std::fabs(h) >= kDgcSplineTolerance) {
+            const double s = (q.Y - p.Y) / h;
+            p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
+            q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+            secants[static_cast<std::size_t>(i)] = s;
+        } else {
+            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+            p.Y1R = v;
+            q.Y1L = v;
+            secants[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (i == 0)
+            p.Y1L = p.Y1R;
+        keepRising(p);
+        if (i >= 2)
+            HermiteSecondDerivatives(*Points[i - 1], p);
+    }
+    DGC_TCurvePoint& first = *Points[0];
+    DGC_TCurvePoint& last = *Points[n - 1];
+    last.Y1R = last.Y1L;
+    keepRising(last);
+    first.Y1R = std::max(0.0, 1.5 * Secant(first, *Points[1]) - 0.5 * Points[1]->Y1L);
+    last.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], last) - 0.5 * Points[n - 2]->Y1R);
+    HermiteSecondDerivatives(first, *Points[1]);
+    if (n >= 3)
+        HermiteSecondDerivatives(*Points[n - 2], last);
+    first.Y2L = first.Y2R;
+    last.Y2R = last.Y2L;
 }
 
 void DGC_TCurve::MakePositiveDerivative()
@@ -263,17 +359,10 @@ void DGC_TCurve::MakePositiveDerivative()
     const int n = NrOfPoints;
     if (n < 2)
         return;
-    FirstDerivativesFromSecond();
-    for (int i = 0; i < n; ++i) {
-        if (Points[i]->Y1L < 0.0) {
-            Points[i]->Y1L = 0.0;
-            Points[i]->Y1R = 0.0;
-        }
-    }
-    Points[0]->Y1R = std::max(0.0, 1.5 * Secant(*Points[0], *Points[1]) - 0.5 * Points[1]->Y1L);
-    Points[n - 1]->Y1L =
-        std::max(0.0, 1.5 * Secant(*Points[n - 2], *Points[n - 1]) - 0.5 * Points[n - 2]->Y1R);
-    SecondDerivativesFromFirst();
+    // Kept by the thread for the next curves.
+    thread_local std::vector<double> keptSecants;
+    std::vector<double>& secants = keptSecants;
+    RisingSlopes(secants);
     if (n <= 2)
         return;
 
@@ -281,18 +370,30 @@ void DGC_TCurve::MakePositiveDerivative()
     // the number of interval visits is bounded.
     const long maxVisits = 1000L + 100L * n;
     long visits = 0;
-    double a, b, c, d;
-    int degree;
+    // The walk asks only whether a piece falls and, to repair it, the shape of the piece; the
+    // last shape made of every piece is the final one, and writing the segments reads it again.
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    shapes.Begin(this, n - 1);
+    // The points do not move meanwhile: the secants of the slopes serve every shape.
+    auto shapeOf = [&](int piece) -> const IntervalShape& {
+        IntervalShapeMemory::Entry& entry = *shapes.Make(piece);
+        entry.in.Set(*Points[piece], *Points[piece + 1]);
+        const double* secant = &secants[static_cast<std::size_t>(piece)];
+        MakeShape(entry.in, std::isnan(*secant) ? nullptr : secant, entry.shape);
+        return entry.shape;
+    };
     for (int i = 0; i < n - 1;) {
         if (++visits > maxVisits) {
             LimitReached = true;
             MakePositiveDerivativeSimple();
             return;
         }
-        if (!GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree)) {
+        const IntervalShape* shape = &shapeOf(i);
+        if (!shape->falls) {
             ++i;
             continue;
         }
+        double a = shape->a, b = shape->b;
         DGC_TCurvePoint& p = *Points[i];
         DGC_TCurvePoint& q = *Points[i + 1];
         const double h = q.X - p.X;
@@ -330,7 +431,10 @@ void DGC_TCurve::MakePositiveDerivative()
                 q.Y1L = std::max(0.0, e1 * f + s);
             }
             UpdateIntervalSecondDerivatives(i);
-            falls = GetIntervalPolynomial(i, i + 1, &a, &b, &c, &d, &degree);
+            shape = &shapeOf(i);
+            falls = shape->falls;
+            a = shape->a;
+            b = shape->b;
         }
         if (falls) {
             MakePositiveDerivativeSimple();
@@ -367,8 +471,17 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     const int n = NrOfPoints;
     if (n < 2)
         return;
-    FirstDerivativesFromSecond();
+    // FirstDerivativesFromSecond interval by interval, each just before the loop below reaches
+    // it (one pass over the points): the loop changes only slopes of intervals already made.
     DGC_TCurvePoint& first = *Points[0];
+    DGC_TCurvePoint& last = *Points[n - 1];
+    auto slopesOf = [&](int i) {
+        IntervalFirstDerivatives(*Points[i], *Points[i + 1]);
+        if (i + 2 == n)
+            last.Y1R = last.Y1L;
+    };
+    slopesOf(0);
+    first.Y1L = first.Y1R;
     first.Y1R = 1.5 * Secant(first, *Points[1]) - 0.5 * Points[1]->Y1L;
     if (first.Y1R < 0.0) {
         first.Y1L = 0.0;
@@ -377,6 +490,8 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
     if (first.Y1L < 0.0)
         first.Y1L = 0.0;
     for (int i = 1; i < n; ++i) {
+        if (i + 1 < n)
+            slopesOf(i);
         DGC_TCurvePoint& p = *Points[i - 1];
         DGC_TCurvePoint& q = *Points[i];
         const double h = q.X - p.X;
@@ -409,7 +524,6 @@ void DGC_TCurve::MakePositiveDerivativeSimple()
             q.Y1R = 0.0;
         }
     }
-    DGC_TCurvePoint& last = *Points[n - 1];
     last.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], last) - 0.5 * Points[n - 2]->Y1R);
     if (last.Y1R < 0.0)
         last.Y1R = 0.0;

@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/SplineInterval.h"
 
 #include <NumberText/NumberText.h>
 
@@ -84,10 +85,8 @@ DGC_TOptimizedCurve::DGC_TOptimizedCurve(DGC_TOptimizedCurve& a, DGC_TOptimizedC
     SetPoints(xs, ys);
 }
 
-DGC_TOptimizedCurve::~DGC_TOptimizedCurve()
-{
-    DeleteExtendedPoints();
-}
+// The extended points live in the chunks the base releases.
+DGC_TOptimizedCurve::~DGC_TOptimizedCurve() = default;
 
 void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, double leftBumpRange, double min,
                                         double max, double zeroRange, int keep0, int keep100)
@@ -119,10 +118,9 @@ void DGC_TOptimizedCurve::TakePlainParameters()
 
 void DGC_TOptimizedCurve::DeleteExtendedPoints()
 {
-    for (int i = 0; i < NrOfExtendedPoints; ++i) {
+    for (int i = 0; i < NrOfExtendedPoints; ++i)
         DropPoint(ExtendedPoints[i]);
-        ExtendedPoints[i] = nullptr;
-    }
+    std::fill(ExtendedPoints, ExtendedPoints + NrOfExtendedPoints, nullptr);
     NrOfExtendedPoints = 0;
 }
 
@@ -268,10 +266,18 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);
+    // The shapes made here are read again when the segments are written.
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    shapes.Begin(this, NrOfPoints - 1);
     for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        Piece piece{X(i), X(i + 1), 0.0, 0.0, 0.0, 0.0};
-        int degree;
-        if (GetIntervalPolynomial(i, i + 1, &piece.a, &piece.b, &piece.c, &piece.d, &degree)) {
+        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
+        entry.in.Set(*Points[i], *Points[i + 1]);
+        IntervalShape& shape = entry.shape;
+        MakeShape(entry.in, nullptr, shape);
+        shape.d = ConstantOf(entry.in, shape.degree);
+        shape.withConstant = true;
+        Piece piece{X(i), X(i + 1), shape.a, shape.b, shape.c, shape.d};
+        if (shape.falls) {
             LogMessage(4, 2,
                        NumberText::format("Interval [%.1f%%,%.1f%%] contains points with negative slopes\n",
                                           100.0 * X(i), 100.0 * X(i + 1)));
@@ -321,6 +327,8 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     const int intervals = std::max(n - 1, 0);
     double* record = out;
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    KeepShapes(shapes);
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);
@@ -328,7 +336,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
         record += 6;
     }
     for (int i = 0; i < intervals; ++i, record += 6) {
-        IntervalSegment(i, record);
+        IntervalSegment(i, record, shapes);
         if (i == 0 && leading && atZero)
             record[0] = kPinWidth;
         if (i == intervals - 1 && trailing)
