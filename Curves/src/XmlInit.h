@@ -8,4 +8,18 @@ int InitializeXML();
 // Ends one initialisation that InitializeXML started successfully.
 void TerminateXML();
 
+// The XML library for the life of a scope: started on construction, ended on destruction when
+// the start succeeded (ok).
+struct XmlSession {
+    bool ok = InitializeXML() == 0;
+    XmlSession() = default;
+    XmlSession(const XmlSession&) = delete;
+    XmlSession& operator=(const XmlSession&) = delete;
+    ~XmlSession()
+    {
+        if (ok)
+            TerminateXML();
+    }
+};
+
 } // namespace Sarnith

@@ -25,15 +25,6 @@ using namespace xercesc;
 
 namespace {
 
-struct XmlSession {
-    bool ok = InitializeXML() == 0;
-    ~XmlSession()
-    {
-        if (ok)
-            TerminateXML();
-    }
-};
-
 // A number attribute in double precision; 0 when missing, empty or no number.
 double Number(const DOMNode* node, const char* name)
 {

@@ -54,15 +54,6 @@ std::string AnnotationText(const DGC_TDGC& curve)
     return FromXMLText(reinterpret_cast<const XMLCh*>(wide.c_str()));
 }
 
-struct XmlSession {
-    bool ok = InitializeXML() == 0;
-    ~XmlSession()
-    {
-        if (ok)
-            TerminateXML();
-    }
-};
-
 } // namespace
 
 bool BuildXMLDocument(DGC_TDGC& curve, DOMDocument* document)
