@@ -7,16 +7,19 @@ silently, and a call may then take the other file's helper. This script finds su
 they do harm, from the debug information of a file-by-file build (so helpers that the compiler
 inlined away count too).
 
-    scripts/unity-collisions.py UNITY_BUILD FILE_BY_FILE_BUILD [FOLDER...]
+    scripts/unity-collisions.py [--whole-targets] UNITY_BUILD FILE_BY_FILE_BUILD [FOLDER...]
 
 UNITY_BUILD is a configured build folder with unity builds on (its Unity/unity_*.cxx files give
 the batches); FILE_BY_FILE_BUILD a built folder of the same sources configured with
 -DHALVORN_UNITY_BUILD=OFF -DHALVORN_DEBUG_INFO=-g (full debug information describes the
 helpers that were inlined). FOLDERs (relative to the source root) limit the report. Needs
-llvm-dwarfdump. Exits 1 when a pair is found.
+llvm-dwarfdump. Exits 1 when a pair is found. --whole-targets compares all files of a target,
+not only those of one batch: a file added to a target shifts the batches, and names that meet
+only then are found before.
 """
 import json
 import os
+from concurrent.futures import ProcessPoolExecutor
 import re
 import subprocess
 import sys
@@ -111,25 +114,45 @@ def local_functions(obj, source_name):
     return names
 
 
+def whole_targets(groups):
+    """Joins the batches of each target (the folder that holds its Unity/ files)."""
+    joined = defaultdict(list)
+    for batch, sources in groups:
+        joined[os.path.dirname(os.path.dirname(batch))].extend(sources)
+    return sorted(joined.items())
+
+
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    whole = "--whole-targets" in args
+    args = [a for a in args if a != "--whole-targets"]
+    if len(args) < 2:
         sys.exit(__doc__)
-    unity_build, plain_build = sys.argv[1], sys.argv[2]
-    folders = [f.rstrip("/") + "/" for f in sys.argv[3:]]
+    unity_build, plain_build = args[0], args[1]
+    folders = [f.rstrip("/") + "/" for f in args[2:]]
     unity_root = source_root(unity_build)
     plain_root = source_root(plain_build)
     object_of = objects(plain_build, plain_root)
     found = 0
-    for batch, sources in batches(unity_build, unity_root):
-        if folders and not any(s.startswith(f) for s in sources for f in folders):
-            continue
+    groups = list(batches(unity_build, unity_root))
+    if whole:
+        groups = whole_targets(groups)
+    groups = [(batch, sources) for batch, sources in groups
+              if not folders or any(s.startswith(f) for s in sources for f in folders)]
+
+    # The debug information of every object once, read in parallel processes.
+    def first_object(source):
+        return next((o for o in object_of.get(source, []) if os.path.exists(o)), None)
+
+    wanted = sorted({s for _, sources in groups for s in sources if first_object(s)})
+    with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        names_of = dict(zip(wanted, pool.map(local_functions, [first_object(s) for s in wanted],
+                                             [os.path.basename(s) for s in wanted], chunksize=4)))
+    for batch, sources in groups:
         defined = defaultdict(list)
         for source in sources:
-            for obj in object_of.get(source, []):
-                if os.path.exists(obj):
-                    for name in local_functions(obj, os.path.basename(source)):
-                        defined[name].append(source)
-                    break
+            for name in names_of.get(source, ()):
+                defined[name].append(source)
         for name, where in sorted(defined.items()):
             if len(set(where)) > 1:
                 found += 1

@@ -16,7 +16,7 @@ const char* rowTag(int counter)
     return counter % 2 == 1 ? "<tr class='odd'>" : "<tr>";
 }
 
-void percentCell(std::string& text, double percent)
+void appendPercentCell(std::string& text, double percent)
 {
     CErrorHandler::AppendFormat(text, "<td>%5.1f%%</td>", percent);
 }
@@ -110,18 +110,18 @@ void CVCALC_CCgats_i::appendToneTables()
         CVCALC_CColorSample paper = mPaper;
         paper.setSampleDensityFilterIndex(mSolids[k].getDensityFilterIndex());
         mTables += "<tr>";
-        percentCell(mTables, 0.0);
+        appendPercentCell(mTables, 0.0);
         mTables += paper.toStringTable(mask);
         mTables += "</tr>\n";
         int counter = 1;
         for (const auto& [tone, sample] : mTones[k]) {
             mTables += rowTag(counter++);
-            percentCell(mTables, tone * 100.0);
+            appendPercentCell(mTables, tone * 100.0);
             mTables += sample.toStringTable(mask);
             mTables += "</tr>\n";
         }
         mTables += rowTag(counter);
-        percentCell(mTables, 100.0);
+        appendPercentCell(mTables, 100.0);
         mTables += mSolids[k].toStringTable(mask);
         mTables += "</tr>\n";
         mTables += "</table>\n";
@@ -144,20 +144,20 @@ void CVCALC_CCgats_i::appendGrayTables()
         mTables += header;
     mTables += "</tr>\n";
     mTables += "<tr>";
-    percentCell(mTables, 0.0);
+    appendPercentCell(mTables, 0.0);
     mTables += zero.toString(2);
     mTables += mPaper.toStringTable(mask);
     mTables += "</tr>\n";
     int counter = 1;
     for (const auto& [composition, sample] : mG7Grays) {
         mTables += rowTag(counter++);
-        percentCell(mTables, composition[0] * 100.0);
+        appendPercentCell(mTables, composition[0] * 100.0);
         mTables += composition.toString(2);
         mTables += sample.toStringTable(mask);
         mTables += "</tr>\n";
     }
     mTables += rowTag(counter);
-    percentCell(mTables, 100.0);
+    appendPercentCell(mTables, 100.0);
     mTables += full.toString(2);
     mTables += mCMYSolid.toStringTable(mask);
     mTables += "</tr>\n";
@@ -174,7 +174,7 @@ void CVCALC_CCgats_i::appendGrayTables()
         mTables += header;
     mTables += "</tr>\n";
     mTables += "<tr>";
-    percentCell(mTables, 0.0);
+    appendPercentCell(mTables, 0.0);
     mTables += zero.toString(2);
     CErrorHandler::AppendFormat(mTables, "<td>%s</td>", mPaper.getLab().toString().c_str());
     CErrorHandler::AppendFormat(mTables, "<td>%d</td>", mPaper.getNumMeasurements());
@@ -182,7 +182,7 @@ void CVCALC_CCgats_i::appendGrayTables()
     counter = 1;
     for (const auto& [composition, sample] : mGrayFinderSamples) {
         mTables += rowTag(counter++);
-        percentCell(mTables, composition[0] * 100.0);
+        appendPercentCell(mTables, composition[0] * 100.0);
         mTables += composition.toString(2);
         const CVCALC_CLab& lab = sample.getLab();
         CErrorHandler::AppendFormat(mTables, "<td>%.1f %.1f %.1f</td>", lab.L, lab.a, lab.b);
@@ -190,7 +190,7 @@ void CVCALC_CCgats_i::appendGrayTables()
         mTables += "</tr>\n";
     }
     mTables += rowTag(counter);
-    percentCell(mTables, 100.0);
+    appendPercentCell(mTables, 100.0);
     mTables += full.toString(2);
     CErrorHandler::AppendFormat(mTables, "<td>%s</td>", mCMYSolid.getLab().toString().c_str());
     CErrorHandler::AppendFormat(mTables, "<td>%d</td>", mCMYSolid.getNumMeasurements());

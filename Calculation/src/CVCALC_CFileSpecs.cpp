@@ -26,14 +26,14 @@ const std::size_t kExtensionBuffer = 512;
 const int kMaxExtensions = 5;
 const unsigned int kRootBuffer = 512;
 
-std::string qualified(const char* function)
+std::string fileSpecsFunction(const char* function)
 {
     return std::string("CorvaneCalculator::CVCALC_CFileSpecs::") + function;
 }
 
 void diagnostic(const char* format, const char* function, int code)
 {
-    std::printf(format, qualified(function).c_str(), code);
+    std::printf(format, fileSpecsFunction(function).c_str(), code);
     std::fflush(stdout);
 }
 
@@ -86,7 +86,7 @@ int CVCALC_CFileSpecs::GetApplicationDataPath(std::string& folder)
         return 0;
     }
     std::printf("%s: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n",
-                qualified("GetApplicationDataPath").c_str());
+                fileSpecsFunction("GetApplicationDataPath").c_str());
     std::fflush(stdout);
     return kNotInstalled;
 }
@@ -172,7 +172,7 @@ int setFolder(std::string& stored, const std::string& folder, Default fetchDefau
     std::string value;
     const int r = fetchDefault(value);
     if (r != 0) {
-        std::printf("%s: Error %d in %s()\n", qualified(setter).c_str(), r, step);
+        std::printf("%s: Error %d in %s()\n", fileSpecsFunction(setter).c_str(), r, step);
         std::fflush(stdout);
         return r;
     }
@@ -286,7 +286,7 @@ int CVCALC_CFileSpecs::GetListOfFiles_FromSarnith(int type, const std::string& f
     SarnithExit(lib);
     if (!names) {
         std::printf("%s: WARNING! No files of type %d found at %s\n",
-                    qualified("GetListOfFiles_FromSarnith").c_str(), type, folder.c_str());
+                    fileSpecsFunction("GetListOfFiles_FromSarnith").c_str(), type, folder.c_str());
         std::fflush(stdout);
         return 0;
     }

@@ -14,7 +14,7 @@ namespace {
 
 const char* const kClass = "CorvaneCalculator::CVCALC_CMeasurement_i::";
 
-std::string qualified(const char* operation)
+std::string measurementFunction(const char* operation)
 {
     return std::string(kClass) + operation;
 }
@@ -108,7 +108,7 @@ int CVCALC_CMeasurement_i::InitMeasurement(CVCALC_TimeStamp id, EMeasurementType
 
 int CVCALC_CMeasurement_i::ReconnectSetup(CVCALC_CSetup* setup)
 {
-    const std::string function = qualified("ReconnectSetup");
+    const std::string function = measurementFunction("ReconnectSetup");
     if (!setup) {
         brimtalDiagnostic("%s: Cannot reconnect measurement (setup empty)\n", function.c_str());
         return -512;
@@ -145,7 +145,7 @@ int CVCALC_CMeasurement_i::ChangeUsedCorvaneStrategy(const CVCALC_CCorvaneStrate
 {
     if (!mUsedStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
         brimtalDiagnostic("%s: Used Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
-                          qualified("ChangeUsedCorvaneStrategy").c_str());
+                          measurementFunction("ChangeUsedCorvaneStrategy").c_str());
         return -503;
     }
     mUsedStrategy = strategy;
@@ -157,7 +157,7 @@ int CVCALC_CMeasurement_i::ChangeAdjustmentCorvaneStrategy(const CVCALC_CCorvane
 {
     if (!mAdjustmentStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
         brimtalDiagnostic("%s: Adjustment Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
-                          qualified("ChangeAdjustmentCorvaneStrategy").c_str());
+                          measurementFunction("ChangeAdjustmentCorvaneStrategy").c_str());
         return -503;
     }
     mAdjustmentStrategy = strategy;
@@ -190,13 +190,13 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 {
     code = 0;
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", qualified(function).c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction(function).c_str(), channelID.c_str());
         code = -203;
         return nullptr;
     }
     const CVCALC_CToneChannelMeasurement_i* tone = GetToneChannelMeasurement(channelID);
     if (!tone) {
-        brimtalDiagnostic("%s: Channel %s does not exist.\n", qualified(function).c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s does not exist.\n", measurementFunction(function).c_str(), channelID.c_str());
         code = -203;
     }
     return tone;
@@ -205,7 +205,7 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 int CVCALC_CMeasurement_i::GetNumTonePatches(const std::string& channelID) const
 {
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", qualified("GetNumTonePatches").c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction("GetNumTonePatches").c_str(), channelID.c_str());
         return -203;
     }
     return mSetup->GetToneSetupChannel(channelID)->GetNumTonePatches(mMeasurementType);
@@ -235,7 +235,7 @@ int CVCALC_CMeasurement_i::GetToneDesiredValues(const std::string& channelID,
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValues(mMeasurementType, 0.0,
                                                                                maximum - paper, records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneSetupChannel()\n", qualified("GetToneDesiredValues").c_str(),
+        brimtalDiagnostic("%s: Error %d in mSetup->GetToneSetupChannel()\n", measurementFunction("GetToneDesiredValues").c_str(),
                           r);
         return r;
     }
@@ -254,7 +254,7 @@ int CVCALC_CMeasurement_i::GetToneDesiredValue(const std::string& channelID, dou
     double value = 0.0;
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValue(tone, 0.0, maximum - paper, value);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneDesiredValue()\n", qualified("GetToneDesiredValue").c_str(),
+        brimtalDiagnostic("%s: Error %d in mSetup->GetToneDesiredValue()\n", measurementFunction("GetToneDesiredValue").c_str(),
                           r);
         return r;
     }
@@ -276,7 +276,7 @@ int CVCALC_CMeasurement_i::GetToneMeasurements(const std::string& channelID, dou
     maximumTone = tone->GetMaximumTone();
     const int r = tone->GetMeasuredValues(records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in theTMC(%s).GetMeasuredValues()\n", qualified("GetToneMeasurements").c_str(),
+        brimtalDiagnostic("%s: Error %d in theTMC(%s).GetMeasuredValues()\n", measurementFunction("GetToneMeasurements").c_str(),
                           r, channelID.c_str());
         return r;
     }
@@ -339,7 +339,7 @@ int CVCALC_CMeasurement_i::CalculateCorvaneCurves(const CVCALC_CCVCalcOptions& o
 int CVCALC_CMeasurement_i::CalculateCorvaneCurves(const CVCALC_CCVCalcOptions& options, const std::string& name,
                                                   bool save, bool overwrite, std::vector<std::string>& files)
 {
-    const std::string function = qualified("CalculateCorvaneCurves");
+    const std::string function = measurementFunction("CalculateCorvaneCurves");
     files.clear();
     CVCALC_CCalculatedCurves& curves = mCalculator.GetCalculatedCurves();
     const std::vector<CVCALC_CInk> inks = mSetup ? mSetup->GetInks(false) : std::vector<CVCALC_CInk>();

@@ -9,7 +9,7 @@ bool IsFigure(signed char c)
 {
     return c >= '0' && c <= '9';
 }
-signed char Upper(signed char c)
+signed char UpperOrderChar(signed char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<signed char>(c - 'a' + 'A') : c;
 }
@@ -62,8 +62,8 @@ bool NaturalLess(const char* aText, const char* bText)
         if (*a == 0 && *b == 0)
             return zb < za;
         if (*a != *b) {
-            signed char ua = Upper(*a);
-            signed char ub = Upper(*b);
+            signed char ua = UpperOrderChar(*a);
+            signed char ub = UpperOrderChar(*b);
             if (ua != ub) {
                 signed char la = Lower(ua);
                 signed char lb = Lower(ub);

@@ -13,7 +13,7 @@
 namespace Ostrivo {
 
 namespace {
-int IntPower(int base, int exponent) { return static_cast<int>(std::pow(static_cast<double>(base), exponent)); }
+int GridIntPower(int base, int exponent) { return static_cast<int>(std::pow(static_cast<double>(base), exponent)); }
 } // namespace
 
 UniformGridProfile::UniformGridProfile(const char* name) : Profile(name)
@@ -78,9 +78,9 @@ int UniformGridProfile::GetPosition(int* column, int* row)
     *row = 0;
     for (int d = 0; d < nDims; ++d) {
         if (d % 2 == 0)
-            *column += counters[d] * IntPower(nSteps, d / 2);
+            *column += counters[d] * GridIntPower(nSteps, d / 2);
         else
-            *row += counters[d] * IntPower(nSteps, (d - 1) / 2);
+            *row += counters[d] * GridIntPower(nSteps, (d - 1) / 2);
     }
     return 1;
 }

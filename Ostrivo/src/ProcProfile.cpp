@@ -10,7 +10,7 @@
 namespace Ostrivo {
 
 namespace {
-int IntPower(int r, int k) { return static_cast<int>(std::pow(static_cast<double>(r), k)); }
+int ProcIntPower(int r, int k) { return static_cast<int>(std::pow(static_cast<double>(r), k)); }
 } // namespace
 
 SeriesLayout::SeriesLayout(const TCMSLibraryPtr& library, const TProcFileDataPtr& data)
@@ -33,10 +33,10 @@ SeriesLayout::SeriesLayout(const TCMSLibraryPtr& library, const TProcFileDataPtr
             const int r = list[i];
             resolutions[s].push_back(r);
             rows += r;
-            total += IntPower(r, k - 1);
+            total += ProcIntPower(r, k - 1);
             largest = std::max(largest, r);
         }
-        columns = std::max(columns, IntPower(largest, k - 2) + 1);
+        columns = std::max(columns, ProcIntPower(largest, k - 2) + 1);
     }
     total += 1;
 }
@@ -77,7 +77,7 @@ void SeriesLayout::GetPosition(int* column, int* row) const
         return;
     }
     int r = list[j];
-    q -= IntPower(r, k - 1);
+    q -= ProcIntPower(r, k - 1);
     // Walk the blocks from the last resolution entry back; a patch beyond the first entry's
     // block stands outside the series and is placed at (0, 0) rather than read before the list.
     while (q >= 0) {
@@ -89,9 +89,9 @@ void SeriesLayout::GetPosition(int* column, int* row) const
         --j;
         rowOffset += r;
         r = list[j];
-        q -= IntPower(r, k - 1);
+        q -= ProcIntPower(r, k - 1);
     }
-    const int l = q + IntPower(r, k - 1);
+    const int l = q + ProcIntPower(r, k - 1);
     const int square = r * r;
     *column = (l / square) * r + (l % square) % r;
     *row = (l % square) / r + rowOffset;

@@ -22,7 +22,7 @@ TCurve* CopyCombiner(const TCurve& source)
 // A combiner is made in memory only: no reader.
 const CurveKindRegistrar combinerKind(SARNITH_TYPE_COMBINER, nullptr, &CopyCombiner);
 
-[[noreturn]] void Refuse(const std::string& what)
+[[noreturn]] void RefuseCurve(const std::string& what)
 {
     throw Exception{"Could not make the combiner: " + what + " cannot be used", 7};
 }
@@ -42,9 +42,9 @@ Sarnith_TCombiner::Sarnith_TCombiner(const char* const* names, int count, const 
     for (int i = 0; i < count; ++i) {
         const char* name = names ? names[i] : nullptr;
         if (!name)
-            Refuse("a missing curve name");
+            RefuseCurve("a missing curve name");
         if (impl->AddNamed(name, flags ? flags[i] : 0, manager) != 0)
-            Refuse("curve \"" + std::string(name) + "\"");
+            RefuseCurve("curve \"" + std::string(name) + "\"");
     }
 }
 
@@ -54,11 +54,11 @@ Sarnith_TCombiner::Sarnith_TCombiner(const Sarnith_TResource* const* resources, 
     for (int i = 0; i < count; ++i) {
         const Sarnith_TResource* resource = resources ? resources[i] : nullptr;
         if (!resource)
-            Refuse("a missing resource");
+            RefuseCurve("a missing resource");
         if (!resourceManager)
             resourceManager = resource->GetResourceManager();
         if (impl->AddCopy(*resource, flags ? flags[i] : 0) != 0)
-            Refuse("resource \"" + resource->GetName() + "\"");
+            RefuseCurve("resource \"" + resource->GetName() + "\"");
     }
 }
 

@@ -19,7 +19,7 @@ const char* const kTopic = "ReferenceCurve";
 
 // The name as a quoted resource database value: backslashes, quotes and control bytes escaped,
 // so that every name reads back as it was (plain names are written unchanged).
-std::string Quoted(const std::string& name)
+std::string QuotedField(const std::string& name)
 {
     std::string out = "\"";
     for (unsigned char c : name) {
@@ -38,7 +38,7 @@ std::string Quoted(const std::string& name)
 }
 
 // A double as a default text stream writes it: six significant figures, shortest form.
-std::string Number(double value)
+std::string NumberField(double value)
 {
     return NumberText::format("%g", value);
 }
@@ -93,9 +93,9 @@ int Sarnith_TReference::WriteByteStream(char** buffer)
         LogError("The reference curve has no base curve name to write");
         return 0;
     }
-    std::string text = std::string("[") + kTopic + "]\n" + "BaseCurve=" + Quoted(baseCurveName) + "\n" +
-                       "TransitionStartX=" + Number(transitionStartX) + "\n" +
-                       "TransitionStartY=" + Number(transitionStartY) + "\n";
+    std::string text = std::string("[") + kTopic + "]\n" + "BaseCurve=" + QuotedField(baseCurveName) + "\n" +
+                       "TransitionStartX=" + NumberField(transitionStartX) + "\n" +
+                       "TransitionStartY=" + NumberField(transitionStartY) + "\n";
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (!copy) {
         status = -1;

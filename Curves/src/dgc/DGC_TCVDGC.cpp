@@ -16,7 +16,7 @@ namespace Sarnith {
 
 namespace {
 
-char Upper(char letter)
+char UpperLetter(char letter)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
 }
@@ -41,7 +41,7 @@ const CurveKindRegistrar pressCurveKind(SARNITH_TYPE_CVDGC, &ReadPressCurve, &Co
 DGC_TCVDGC::DGC_TCVDGC(char letter, int number, double minimum, double maximum)
     : parameters(std::make_unique<CorvaneCurveParameters>(5.0, 85.0))
 {
-    letter = Upper(letter);
+    letter = UpperLetter(letter);
     if (letter == 'Z') {
         parameters->Reset();
         return;
@@ -54,7 +54,7 @@ DGC_TCVDGC::DGC_TCVDGC(char letter, int number, double minimum, double maximum, 
                        int highlightShape, double keep100, int shadowShape)
     : parameters(std::make_unique<CorvaneCurveParameters>(5.0, 85.0))
 {
-    letter = Upper(letter);
+    letter = UpperLetter(letter);
     if (letter == 'Z') {
         parameters->Reset();
         return;

@@ -17,7 +17,7 @@ namespace Sarnith {
 
 namespace {
 
-double ClampPercent(double v)
+double ClampParameterPercent(double v)
 {
     return std::clamp(v, 0.0, 100.0);
 }
@@ -53,13 +53,13 @@ int DGC_TDGC::SetMaxDensity(double value)
 
 int DGC_TDGC::SetMinValue(double value)
 {
-    MinValue = ClampPercent(value);
+    MinValue = ClampParameterPercent(value);
     return StoreAndRecalculate("setting min value to: " + General(MinValue));
 }
 
 int DGC_TDGC::SetMaxValue(double value)
 {
-    MaxValue = ClampPercent(value);
+    MaxValue = ClampParameterPercent(value);
     return StoreAndRecalculate("setting max value to: " + General(MaxValue));
 }
 
@@ -71,7 +71,7 @@ int DGC_TDGC::SetKeep0(int value)
 
 int DGC_TDGC::SetKeep0Range(double value)
 {
-    Keep0Range = ClampPercent(value);
+    Keep0Range = ClampParameterPercent(value);
     return StoreAndRecalculate("setting the keep0 range value to: " + General(Keep0Range));
 }
 
@@ -95,13 +95,13 @@ int DGC_TDGC::SetBumpLeft(int value)
 
 int DGC_TDGC::SetLeftDerivativeValue(double value)
 {
-    LeftDerivativeValue = ClampPercent(value);
+    LeftDerivativeValue = ClampParameterPercent(value);
     return StoreAndRecalculate("setting the left derivative value to: " + General(LeftDerivativeValue));
 }
 
 int DGC_TDGC::SetLeftBumpRange(double value)
 {
-    LeftBumpRange = ClampPercent(value);
+    LeftBumpRange = ClampParameterPercent(value);
     return StoreAndRecalculate("setting left bump range to: " + General(LeftBumpRange));
 }
 

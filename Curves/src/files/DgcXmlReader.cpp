@@ -26,7 +26,7 @@ using namespace xercesc;
 namespace {
 
 // A number attribute in double precision; 0 when missing, empty or no number.
-double Number(const DOMNode* node, const char* name)
+double NumberAttribute(const DOMNode* node, const char* name)
 {
     const std::string text = GetAttributeText(node, name);
     if (text.empty())
@@ -39,7 +39,7 @@ double Number(const DOMNode* node, const char* name)
 // An integer scale from a number attribute; a missing or non-positive one keeps the initial scale.
 void ReadRange(const DOMNode* node, int& range)
 {
-    const double value = Number(node, "range");
+    const double value = NumberAttribute(node, "range");
     if (value >= 1.0 && value <= 2147483647.0)
         range = static_cast<int>(value);
 }
@@ -125,7 +125,7 @@ bool Fill(DGC_TDGC& curve, const DOMDocument* document, Sarnith_TResourceMgr* ma
     if (!measured || !parameters || !compensation || !polynoms || !annotation)
         return Missing(curve, manager, "of the curve");
 
-    const double version = Number(dgcx, "version");
+    const double version = NumberAttribute(dgcx, "version");
     if (version > 1.0) {
         LogError("Version of the DGC XML file (version " + NumberText::toString(version) +
                  ") is higher than the version this software can handle (version 1.0).");
@@ -142,15 +142,15 @@ bool Fill(DGC_TDGC& curve, const DOMDocument* document, Sarnith_TResourceMgr* ma
     curve.MeasuredY.clear();
     for (const DOMElement* value = measured->getFirstElementChild(); value;
          value = value->getNextElementSibling()) {
-        curve.MeasuredX.push_back(Number(value, "x"));
-        curve.MeasuredY.push_back(Number(value, "y"));
+        curve.MeasuredX.push_back(NumberAttribute(value, "x"));
+        curve.MeasuredY.push_back(NumberAttribute(value, "y"));
     }
 
-    curve.MinValue = Number(parameters, "min");
-    curve.MaxValue = Number(parameters, "max");
-    curve.Keep0Range = Number(parameters, "zeroRange");
-    curve.MaxDensity = Number(parameters, "maxDensity");
-    curve.SmoothingFactor = Number(parameters, "smoothingFactor");
+    curve.MinValue = NumberAttribute(parameters, "min");
+    curve.MaxValue = NumberAttribute(parameters, "max");
+    curve.Keep0Range = NumberAttribute(parameters, "zeroRange");
+    curve.MaxDensity = NumberAttribute(parameters, "maxDensity");
+    curve.SmoothingFactor = NumberAttribute(parameters, "smoothingFactor");
     ReadGUIFlags(GetAttributeText(parameters, "GUIFlags"), curve.GUIFlags);
     ApplyFlagBytes(curve, curve.GUIFlags[0], curve.GUIFlags[1]);
 
@@ -161,8 +161,8 @@ bool Fill(DGC_TDGC& curve, const DOMDocument* document, Sarnith_TResourceMgr* ma
             return false;
     }
     if (curve.BumpLeft != 0) {
-        curve.LeftDerivativeValue = Number(parameters, "leftDerivative");
-        curve.LeftBumpRange = Number(parameters, "leftBumpRange");
+        curve.LeftDerivativeValue = NumberAttribute(parameters, "leftDerivative");
+        curve.LeftBumpRange = NumberAttribute(parameters, "leftBumpRange");
     }
 
     const std::string flag = GetAttributeText(parameters, "compensationValsFlag");
@@ -175,7 +175,7 @@ bool Fill(DGC_TDGC& curve, const DOMDocument* document, Sarnith_TResourceMgr* ma
         curve.CompensationValues.clear();
         for (const DOMElement* value = compensation->getFirstElementChild(); value;
              value = value->getNextElementSibling())
-            curve.CompensationValues.push_back(Number(value, "y"));
+            curve.CompensationValues.push_back(NumberAttribute(value, "y"));
     }
 
     const int segments = CountChildElements(polynoms);
@@ -193,12 +193,12 @@ bool Fill(DGC_TDGC& curve, const DOMDocument* document, Sarnith_TResourceMgr* ma
         for (const DOMElement* s = polynoms->getFirstElementChild(); s && i < segments;
              s = s->getNextElementSibling(), ++i) {
             _dgc_tcurve_segment& segment = block[i];
-            segment.a = Number(s, "a");
-            segment.b = Number(s, "b");
-            segment.c = Number(s, "c");
-            segment.d = Number(s, "d");
+            segment.a = NumberAttribute(s, "a");
+            segment.b = NumberAttribute(s, "b");
+            segment.c = NumberAttribute(s, "c");
+            segment.d = NumberAttribute(s, "d");
             segment.Xb = start;
-            segment.Xe = i + 1 < segments ? Number(s, "xe") : 100.0;
+            segment.Xe = i + 1 < segments ? NumberAttribute(s, "xe") : 100.0;
             segment.next = i + 1 < segments ? &block[i + 1] : nullptr;
             start = segment.Xe;
         }

@@ -26,7 +26,7 @@ void Progress(int severity, const std::string& text)
     LogMessage(LOG_PROGRESS, severity, text);
 }
 
-std::string Quoted(const std::string& text)
+std::string QuotedMember(const std::string& text)
 {
     return "\"" + text + "\"";
 }
@@ -67,8 +67,8 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const char* cons
             resource->Pack(collected);
         } else {
             Progress(SARNITH_SEVERITY_WARNING,
-                     "File " + Quoted(*name) + " could not be openend and will not be addded to archive " +
-                         Quoted(archivePath));
+                     "File " + QuotedMember(*name) + " could not be openend and will not be addded to archive " +
+                         QuotedMember(archivePath));
         }
     }
     const std::string root = manager ? manager->RootDir() : std::string();
@@ -77,9 +77,9 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const char* cons
         if (ReadWholeFile(root + name, bytes)) {
             files[name] = std::move(bytes);
         } else {
-            Progress(SARNITH_SEVERITY_WARNING, "File " + Quoted(name) +
+            Progress(SARNITH_SEVERITY_WARNING, "File " + QuotedMember(name) +
                                                    " could not be opened will not addded to archive " +
-                                                   Quoted(archivePath));
+                                                   QuotedMember(archivePath));
             missingFiles.push_back(name);
         }
     }
@@ -89,7 +89,7 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const std::strin
                                  const std::string& dir)
     : libraryHandle(manager), archivePath(path)
 {
-    Progress(SARNITH_SEVERITY_INFO, "Opening archive " + Quoted(archivePath) + " ...");
+    Progress(SARNITH_SEVERITY_INFO, "Opening archive " + QuotedMember(archivePath) + " ...");
     archive.reset(new (std::nothrow) FilePacker(archivePath.c_str(), FilePacker::ModeRead, nullptr));
     if (!archive) {
         LogError("Failed to initialize archive, probably memory problem");
@@ -115,14 +115,14 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const std::strin
         // Members written with "\" name the same file as with "/".
         const std::string member = CurveFolderMemberName(name);
         if (member.empty()) {
-            LogError("File " + Quoted(name) + " of archive " + Quoted(archivePath) +
+            LogError("File " + QuotedMember(name) + " of archive " + QuotedMember(archivePath) +
                      " lies outside the curve folder and will not be unpacked");
             continue;
         }
         if (FileExists((unpackDir + member).c_str()) == -1) {
-            Progress(SARNITH_SEVERITY_INFO, "File " + Quoted(member) + " will be copied.");
+            Progress(SARNITH_SEVERITY_INFO, "File " + QuotedMember(member) + " will be copied.");
         } else {
-            Progress(SARNITH_SEVERITY_INFO, "File " + Quoted(member) + " already exists.");
+            Progress(SARNITH_SEVERITY_INFO, "File " + QuotedMember(member) + " already exists.");
             if (std::find(existingFiles.begin(), existingFiles.end(), member) == existingFiles.end())
                 existingFiles.push_back(member);
         }
@@ -140,7 +140,7 @@ int Sarnith_TPacker::Pack()
             libraryHandle->SetLastError(-250);
         return -250;
     };
-    Progress(SARNITH_SEVERITY_INFO, "Creating archive " + Quoted(archivePath) + " ...");
+    Progress(SARNITH_SEVERITY_INFO, "Creating archive " + QuotedMember(archivePath) + " ...");
     std::unique_ptr<FilePacker> writer(new (std::nothrow)
                                            FilePacker(archivePath.c_str(), FilePacker::ModeCreate, ""));
     if (!writer)
@@ -152,11 +152,11 @@ int Sarnith_TPacker::Pack()
         if (writer->AddFileAsBuffer(bytes.data(), bytes.size(), name.c_str()) != 0) {
             writer->GetError(reason);
             writer->Abandon();
-            return failed("Failed to add the file " + Quoted(name) + " to archive " + Quoted(archivePath) +
+            return failed("Failed to add the file " + QuotedMember(name) + " to archive " + QuotedMember(archivePath) +
                           ", reason: " + reason);
         }
         Progress(SARNITH_SEVERITY_INFO,
-                 "File " + Quoted(name) + " successfully addded to archive " + Quoted(archivePath));
+                 "File " + QuotedMember(name) + " successfully addded to archive " + QuotedMember(archivePath));
     }
     if (writer->Close() != 0) {
         writer->GetError(reason);
@@ -173,7 +173,7 @@ int Sarnith_TPacker::Unpack(int overwrite)
             continue;
         const std::string path = unpackDir + name;
         if (WriteFileAtomically(path, bytes.data(), bytes.size()) != 0) {
-            LogError("Failed to unpack the file " + Quoted(path));
+            LogError("Failed to unpack the file " + QuotedMember(path));
             if (libraryHandle)
                 libraryHandle->SetLastError(-1);
             return -1;

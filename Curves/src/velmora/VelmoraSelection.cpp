@@ -16,7 +16,7 @@ using namespace velmora;
 
 namespace {
 
-[[noreturn]] void Refuse(int code, const char* message)
+[[noreturn]] void RefuseSelection(int code, const char* message)
 {
     throw Exception{message, code};
 }
@@ -71,7 +71,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchInkNodes(const Elemen
                                                                     const Sarnith_TContext& context)
 {
     if (!context.HasValidInk())
-        Refuse(3, "Invalid ink name specified in search context");
+        RefuseSelection(3, "Invalid ink name specified in search context");
     const std::string& ink = context.GetInk();
     const std::string& book = context.GetInkBook();
     Element* child = FindChildByAttributes(parent, "inkName", ink.c_str(), "inkBookName", book.c_str());
@@ -86,7 +86,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchDotshapeNodes(const E
                                                                          const Sarnith_TContext& context)
 {
     if (!context.HasValidDot())
-        Refuse(4, "Invalid dot specified in search context");
+        RefuseSelection(4, "Invalid dot specified in search context");
     Element* child = FindChildByAttribute(parent, "name", context.GetDot().c_str());
     if (!child)
         child = FindChildByAttribute(parent, "name", "Other Dotshapes");
@@ -97,7 +97,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenRulingNodes(con
                                                                              const Sarnith_TContext& context)
 {
     if (!context.HasValidLpi())
-        Refuse(2, "Invalid LPI specified in search context");
+        RefuseSelection(2, "Invalid LPI specified in search context");
     Element* kept = nullptr;
     double best = 10000;
     for (Element* child = GetFirstChildElement(parent); child; child = GetNextSiblingElement(child)) {
@@ -121,10 +121,10 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchScreenAngleNodes(cons
     const double screenPeriod = ScreenAnglePeriod(parent);
     const bool fromScreen = screenPeriod > 0;
     if (!fromScreen && !context.HasValidDot())
-        Refuse(4, "Invalid dot specified in search context");
+        RefuseSelection(4, "Invalid dot specified in search context");
     const double period = fromScreen ? screenPeriod : IsElongatedDot(context.GetDot()) ? 180 : 90;
     if (!fromScreen && !context.HasValidAngle())
-        Refuse(1, "Invalid angle specified in search context");
+        RefuseSelection(1, "Invalid angle specified in search context");
     const double r = Reduce(context.GetAngle(), period);
     Element* nearest = nullptr;
     Element* lowest = nullptr;
@@ -178,7 +178,7 @@ DGC_TVelmoraStrategy::Element* DGC_TVelmoraStrategy::SearchCtLwNodes(const Eleme
                                                                      const Sarnith_TContext& context)
 {
     if (!context.HasValidGraphicDataType())
-        Refuse(5, "Invalid graphic data type specified in search context");
+        RefuseSelection(5, "Invalid graphic data type specified in search context");
     Element* child = FindChildByAttribute(parent, "value", context.GetGraphicDataTypeStr().c_str());
     return child ? SearchNodeForContext(child, context) : nullptr;
 }

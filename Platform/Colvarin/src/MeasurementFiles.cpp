@@ -73,7 +73,7 @@ bool validRecord(const SFM_PROC_ID* r)
 }
 
 // Reads and checks the file; null with the last error set.
-sfm_file* open(const char* path, SFM_PROC_ID& record)
+sfm_file* openMeasurementFile(const char* path, SFM_PROC_ID& record)
 {
     const std::string where = std::string(path ? path : "") + ": ";
     if (!path || !*path) {
@@ -123,7 +123,7 @@ int sfm_read_from_raw_data_file(sfm_file** descriptor, const char* path, SFM_PRO
         if (!descriptor || !record)
             return fail(TCMS::kErrArgument, "sfm_read_from_raw_data_file: no descriptor or record");
         if (!*descriptor) {
-            *descriptor = open(path, *record);
+            *descriptor = openMeasurementFile(path, *record);
             if (!*descriptor)
                 return TCMS_GetLastErrorCode();
         }

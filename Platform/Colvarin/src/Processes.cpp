@@ -22,7 +22,7 @@ namespace {
 // Characters that file names of processes may not hold.
 const char* const kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
 
-std::shared_ptr<TProc> open(const std::shared_ptr<const Databases>& data, const ProcessDescription& d)
+std::shared_ptr<TProc> openProcess(const std::shared_ptr<const Databases>& data, const ProcessDescription& d)
 {
     switch (d.kind) {
     case kTCMS_ProcICC:
@@ -96,7 +96,7 @@ TProcPtr TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
             if (const std::string* profile = data->configValue("monitor", "profile"))
                 description.profile = findProfile(dataRoots(*library), *profile);
         }
-        auto process = open(data, description);
+        auto process = openProcess(data, description);
         if (process)
             process->description().inkSet = inkSetOf(library, *d);
         return process;
@@ -240,7 +240,7 @@ const char* TCMSDB_ProcScanExt(const TCMSLibraryPtr& library, int* state, const 
             }
             if (!inks)
                 continue;
-            if (loadable && !open(data, d))
+            if (loadable && !openProcess(data, d))
                 continue;
             return d.name.c_str();
         }

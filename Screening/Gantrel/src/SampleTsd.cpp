@@ -16,7 +16,7 @@ using namespace Gantrel;
 namespace {
 
 // A whole integer text (blanks around it allowed).
-bool WholeNumber(const std::string& text, int& value)
+bool SampleWholeNumber(const std::string& text, int& value)
 {
     long v = 0;
     if (!NumberText::parseInt(text, v) || v < -2147483647L - 1 || v > 2147483647L)
@@ -117,7 +117,7 @@ int CSampleContents_Priv::TSDRead_boundinfo(rdb_db* db, const char* topic)
     std::string text;
     if (FindItem(db, topic, "bound_type", text)) {
         int number = 0;
-        if (WholeNumber(text, number))
+        if (SampleWholeNumber(text, number))
             m_boundType = number;
         else if (text == "CROP")
             m_boundType = 0;

@@ -34,7 +34,7 @@ std::string DatabaseVersion()
 }
 
 // A whole integer text (blanks around it allowed).
-bool WholeNumber(const std::string& text, int& value)
+bool CaptionWholeNumber(const std::string& text, int& value)
 {
     long v = 0;
     if (!NumberText::parseInt(text, v) || v < -2147483647L - 1 || v > 2147483647L)
@@ -287,7 +287,7 @@ int CTextCaptionInfo::TSDRead_captioninfo(rdb_db* db, const char* topic)
     FindInt(db, topic, "caption_Rotation_deg", m_rotation);
     if (FindItem(db, topic, "caption_HAlignment", text)) {
         int number = 0;
-        if (WholeNumber(text, number))
+        if (CaptionWholeNumber(text, number))
             m_hAlignment = number;
         else if (text == "L")
             m_hAlignment = 0;

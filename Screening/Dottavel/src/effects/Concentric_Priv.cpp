@@ -40,7 +40,7 @@ bool envInt(const char* name, long& value)
 }
 
 // A flip list stored the way the tile keeps it: room for the count rounded up to four entries.
-bool setFlips(flippix& cell, const int* levels, int n)
+bool setConcentricFlips(flippix& cell, const int* levels, int n)
 {
     const int room = (n + 3) / 4 * 4;
     int* flips = tile_new<int>(static_cast<size_t>(room));
@@ -335,7 +335,7 @@ int CConcentric_Priv::applyGenerator(double ring, double space)
             for (int32_t j = 0; j < n; ++j)
                 flips[static_cast<size_t>(j)] =
                     kGeneratorLevels - static_cast<int>(std::trunc(std::fabs(values[j]))) + 1;
-            if (!setFlips(*cell, flips.data(), n))
+            if (!setConcentricFlips(*cell, flips.data(), n))
                 throw "Not enough memory to allocate flips";
             ++assigned;
         }
@@ -415,7 +415,7 @@ int CConcentric_Priv::AssignStepFlips(const std::vector<std::vector<int>>& steps
                 return SetError(kWhere, -1, "Internal error: no th values for screenstep");
             }
             const std::vector<int>& list = steps[static_cast<size_t>(s)];
-            if (!setFlips(*cell, list.data(), static_cast<int>(list.size()))) {
+            if (!setConcentricFlips(*cell, list.data(), static_cast<int>(list.size()))) {
                 o.FreeFlips();
                 return SetError(kWhere, -1, "Not enough memory to allocate flips");
             }

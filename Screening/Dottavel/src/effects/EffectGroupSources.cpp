@@ -22,7 +22,7 @@ using Screening::CStringFormatter;
 
 namespace {
 
-bool startsWithIgnoringCase(const char* text, const char* prefix)
+bool sourceStartsWithIgnoringCase(const char* text, const char* prefix)
 {
     if (text == nullptr)
         return false;
@@ -141,7 +141,7 @@ int CEffectGroup::LoadEffectParameters(scrinfo_handle* handle, const char* dot, 
 
 int CEffectGroup::LoadEffectParametersFromPath(const char* folder, const char* dot, std::string& original)
 {
-    if (dot != nullptr && startsWithIgnoringCase(dot, "con")) {
+    if (dot != nullptr && sourceStartsWithIgnoringCase(dot, "con")) {
         InvalidateAllEffects();
         original = dot;
         return 0;
@@ -210,7 +210,7 @@ int CEffectGroup::LoadAndMergeEffectParameters(CScreenGenDB* database, const cha
         return text;
     };
 
-    if (database != nullptr && startsWithIgnoringCase(codeText, "QV")) {
+    if (database != nullptr && sourceStartsWithIgnoringCase(codeText, "QV")) {
         if (!loadCatalogue())
             return GetErrorNr();
         auto key = std::make_unique<screengendatakey>();
@@ -251,7 +251,7 @@ int CEffectGroup::LoadAndMergeEffectParameters(CScreenGenDB* database, const cha
             *info = "No screen effects\n";
     }
 
-    if (database != nullptr && startsWithIgnoringCase(baseCode.c_str(), "QV")) {
+    if (database != nullptr && sourceStartsWithIgnoringCase(baseCode.c_str(), "QV")) {
         if (!loadCatalogue())
             return GetErrorNr();
         auto key = std::make_unique<screengendatakey>();

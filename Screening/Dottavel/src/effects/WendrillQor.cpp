@@ -17,7 +17,7 @@
 namespace {
 
 // Replaces the flip list of a cell (at most four levels).
-void setFlips(flippix* cell, std::initializer_list<int> levels)
+void setQorFlips(flippix* cell, std::initializer_list<int> levels)
 {
     if (cell == nullptr || cell->nflips < 0)
         return;
@@ -289,9 +289,9 @@ int CWendrill_Priv::ApplyQORQUELMEffect_NoAMTransition(int count, QorDot* record
             if (!IsMindotCell(p.height, dv, dh, n, q))
                 return;
             if (p.secondary >= 0)
-                setFlips(o.Flips(v, h), {0});
+                setQorFlips(o.Flips(v, h), {0});
             else
-                setFlips(o.Flips(v, h), {0, rec.threshold, S});
+                setQorFlips(o.Flips(v, h), {0, rec.threshold, S});
         });
     }
     return 0;
@@ -399,24 +399,24 @@ int CWendrill_Priv::ApplyQORQUELMEffect_WithAMTransition(bool viewVersion, int c
             const int orig = p.secondary;
             if (mode != 0 && IsMindotCell(p.height, dv, dh, n, q)) {
                 if (orig >= 0)
-                    setFlips(cell, {0});
+                    setQorFlips(cell, {0});
                 else
-                    setFlips(cell, {0, T, S});
+                    setQorFlips(cell, {0, T, S});
                 return;
             }
             const int z = t > 0 ? w : F;
             if (orig >= 0 && orig < T) {
-                setFlips(cell, {w < T ? z : T});
+                setQorFlips(cell, {w < T ? z : T});
             } else if (orig >= T) {
                 if (w >= T)
-                    setFlips(cell, {orig});
+                    setQorFlips(cell, {orig});
                 else
-                    setFlips(cell, {z, T, orig});
+                    setQorFlips(cell, {z, T, orig});
             } else {
                 if (t < S && w < T)
-                    setFlips(cell, {z, T, S});
+                    setQorFlips(cell, {z, T, S});
                 else
-                    setFlips(cell, {S});
+                    setQorFlips(cell, {S});
             }
         });
     }
@@ -446,7 +446,7 @@ int CWendrill_Priv::ApplyAMMindotDots(int L, int count, QorDot* records)
                 Ssb::pixel* p = o.Pixel(pv, ph);
                 if (p == nullptr || p->thr == -3)
                     continue;
-                setFlips(o.Flips(pv, ph), {0, level, std::min(p->thr, S)});
+                setQorFlips(o.Flips(pv, ph), {0, level, std::min(p->thr, S)});
             }
     }
     return 0;

@@ -36,7 +36,7 @@ ScrGenResult failed(int status)
     return r;
 }
 
-bool startsWithIgnoringCase(const char* text, const char* prefix)
+bool sampledStartsWithIgnoringCase(const char* text, const char* prefix)
 {
     for (; *prefix != '\0'; ++text, ++prefix) {
         if (*text == '\0')
@@ -201,7 +201,7 @@ ScrGenResult screenCodePath(cdl_zone* zone, double resolution, double ruling, do
     std::string baseCode, name, basedOn;
     const double nominal = resolution > 1 ? ruling * 4000.0 / resolution : ruling;
 
-    if (code == nullptr || (!startsWithIgnoringCase(code, "scr") && !startsWithIgnoringCase(code, "qv"))) {
+    if (code == nullptr || (!sampledStartsWithIgnoringCase(code, "scr") && !sampledStartsWithIgnoringCase(code, "qv"))) {
         fail(SCRGEN_E_SCREEN_CODE, "Invalid screen code: no SCR nor QV screen", __LINE__);
     } else if (depth >= kMaxScreenCodeDepth) {
         fail(SCRGEN_E_SCREEN_CODE, "Screen codes based on screen codes nest too deep", __LINE__);
@@ -293,7 +293,7 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
     if (dot == nullptr)
         return failed(SCRGEN_E_SCREEN_CODE);
     const size_t length = std::strlen(dot);
-    if ((length > 3 && startsWithIgnoringCase(dot, "scr")) || (length >= 3 && startsWithIgnoringCase(dot, "qv")))
+    if ((length > 3 && sampledStartsWithIgnoringCase(dot, "scr")) || (length >= 3 && sampledStartsWithIgnoringCase(dot, "qv")))
         return screenCodePath(zone, resolution, ruling, angle, accuracy, dot, maxlevel, maxSupercell, debugLevel,
                               centreScheme, fillMethod, angleConversion, seamlessLength, depth);
 
@@ -669,7 +669,7 @@ int ScrGenDot2Vorm(const char* dot)
                    {"h", 6},  {"d", 7},  {"g", 8},   {"x1", 9},  {"x2", 10}, {"x3", 11},          {"x4", 12},
                    {"f", 13}, {"conporvell", 51}, {"connorvagel", 52}, {"m", 200}};
     for (const auto& s : kShapes)
-        if (startsWithIgnoringCase(dot, s.name) && std::strlen(dot) == std::strlen(s.name))
+        if (sampledStartsWithIgnoringCase(dot, s.name) && std::strlen(dot) == std::strlen(s.name))
             return s.shape;
     return -1;
 }

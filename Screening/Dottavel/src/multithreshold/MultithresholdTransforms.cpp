@@ -11,7 +11,7 @@
 
 namespace {
 
-int parity(int side, bool exactCentre)
+int thresholdParity(int side, bool exactCentre)
 {
     return (exactCentre || side % 2 != 0) ? 0 : 1;
 }
@@ -65,7 +65,7 @@ int CMultithresholdSsb::Rotate(int turns, int centreV, int centreH, bool exactCe
         centreH = getRefPointH();
     if (Ssb::Rotate(turns, centreV, centreH, exactCentre) != 0)
         return AppendError("CMultithresholdSsb::Rotate", 0, "Error in Ssb::Rotate()");
-    const int e = parity(m_A + m_B, exactCentre);
+    const int e = thresholdParity(m_A + m_B, exactCentre);
     return MoveFlips("CMultithresholdSsb::Rotate", arrf, m_A, m_B, [&](int& v, int& h) {
         const int dv = v - centreV;
         const int dh = h - centreH;
@@ -96,7 +96,7 @@ int CMultithresholdSsb::SwapVer(int centreV, bool exactCentre)
     const int oldA = m_A, oldB = m_B;
     if (Ssb::SwapVer(centreV, exactCentre) != 0)
         return AppendError("CMultithresholdSsb::SwapVer", 0, "Error in Ssb::SwapVer()");
-    const int e = parity(oldA + oldB, exactCentre);
+    const int e = thresholdParity(oldA + oldB, exactCentre);
     return MoveFlips("CMultithresholdSsb::SwapVer", arrf, oldA, oldB,
                      [&](int& v, int&) { v = 2 * centreV - v - e; });
 }
@@ -115,7 +115,7 @@ int CMultithresholdSsb::SwapHor(int centreH, bool exactCentre)
     const int oldA = m_A, oldB = m_B;
     if (Ssb::SwapHor(centreH, exactCentre) != 0)
         return AppendError("CMultithresholdSsb::SwapHor", 0, "Error in Ssb::SwapHor()");
-    const int e = parity(oldA + oldB, exactCentre);
+    const int e = thresholdParity(oldA + oldB, exactCentre);
     return MoveFlips("CMultithresholdSsb::SwapHor", arrf, oldA, oldB,
                      [&](int&, int& h) { h = 2 * centreH - h - e; });
 }

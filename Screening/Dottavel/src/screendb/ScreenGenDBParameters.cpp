@@ -103,7 +103,7 @@ bool near(double a, double b)
     return std::fabs(a - b) < 0.0001;
 }
 
-template <size_t N> void setText(char (&field)[N], const std::string& text)
+template <size_t N> void setParameterText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::strncpy(field, text.c_str(), N - 1);
@@ -125,7 +125,7 @@ struct Value {
     double value;
     int tag;
 };
-Value integer(int v)
+Value integerValue(int v)
 {
     return {static_cast<double>(v), kTagInt};
 }
@@ -225,25 +225,25 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         const bool plain = q.progressive_h == 3 && q.dist_h == -7.0 && q.rulingdep == 0 &&
                            q.microlight_distance == 0 && q.reposition_nb == 0;
         sections.push_back(section(2, !plain,
-                                   {integer(q.mindot), integer(q.microlight_size), integer(q.scafpixels_h),
+                                   {integerValue(q.mindot), integerValue(q.microlight_size), integerValue(q.scafpixels_h),
                                     real(q.sclevel / 1000.0)},
-                                   {integer(q.progressive_h), real(q.dist_h), integer(q.rulingdep),
-                                    integer(q.reposition_nb), integer(q.microlight_distance)}));
+                                   {integerValue(q.progressive_h), real(q.dist_h), integerValue(q.rulingdep),
+                                    integerValue(q.reposition_nb), integerValue(q.microlight_distance)}));
         dot = fieldText(q.original_dot);
     }
     if (q.minhole > 0) {
         const bool plain =
             q.progressive_s == 2 && q.dist_s == 0.0 && q.rulingdep_s == 0 && q.scafpixels_s == 0;
-        sections.push_back(section(51, !plain, {integer(q.minhole)},
-                                   {integer(q.progressive_s), real(q.dist_s), integer(q.rulingdep_s),
-                                    integer(q.scafpixels_s)}));
+        sections.push_back(section(51, !plain, {integerValue(q.minhole)},
+                                   {integerValue(q.progressive_s), real(q.dist_s), integerValue(q.rulingdep_s),
+                                    integerValue(q.scafpixels_s)}));
         dot = fieldText(q.original_dot);
     }
     if (c.ruling_multi > 0) {
         const bool extended = c.start_size > 0 || c.end_point < 1.0 || c.quanta_end > 0;
         sections.push_back(section(3, extended,
-                                   {integer(c.ruling_multi), real(c.start_point), real(c.end_size),
-                                    integer(c.perforate_solid)},
+                                   {integerValue(c.ruling_multi), real(c.start_point), real(c.end_size),
+                                    integerValue(c.perforate_solid)},
                                    {real(c.start_size), real(c.end_point), real(c.quanta_end)}));
     }
     const std::string pattern = fieldText(params->platecell.pattern);
@@ -251,17 +251,17 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         const int position = FindPlateCellPatternIndex(pattern);
         if (position != -1)
             sections.push_back(section(5, false,
-                                       {integer(position), integer(params->platecell.pattern_shift),
+                                       {integerValue(position), integerValue(params->platecell.pattern_shift),
                                         real(params->platecell.pattern_threshold)}));
     }
     if (w.pattern_shape >= 0 && w.pattern_scheme >= 0) {
         const bool plain = w.stop_original_screen >= 1.0 && near(w.perfoshift, 1.0) &&
                            (near(w.perfoexc, -1.0) || near(w.perfoexc, -0.01)) && near(w.resolution, 4000.0);
         sections.push_back(section(4, !plain,
-                                   {integer(w.pattern_shape), integer(w.pattern_scheme), real(w.start_percentage),
+                                   {integerValue(w.pattern_shape), integerValue(w.pattern_scheme), real(w.start_percentage),
                                     real(w.solid_pattern_percentage), real(w.protection_distance),
                                     real(w.approximate_ruling), real(w.approximate_angle),
-                                    integer(w.hastransition)},
+                                    integerValue(w.hastransition)},
                                    {real(w.stop_original_screen), real(w.perfoshift), real(w.perfoexc),
                                     real(w.resolution)}));
         dot = fieldText(w.original_dot);
@@ -269,18 +269,18 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
     const concentric_properties_t& k = params->concentric;
     if (k.ring_thickness_pix > 0 && k.space_thickness_pix >= 0)
         sections.push_back(section(1, false,
-                                   {real(k.ring_thickness_pix), real(k.space_thickness_pix), integer(k.grade),
-                                    integer(k.pixel_area_lin)}));
+                                   {real(k.ring_thickness_pix), real(k.space_thickness_pix), integerValue(k.grade),
+                                    integerValue(k.pixel_area_lin)}));
     const advanced_parameters_t& a = params->advanced;
     if (advancedDiffers(a)) {
         sections.push_back(section(
             11, false,
-            {integer(a.prevent_close_to_45), real(a.distance_from_45_deg), integer(a.follow_chain),
-             integer(a.copy_compl_angles_approx), integer(a.copy_compl_angles_exact),
-             integer(a.screen_ends_at_pattern_start), integer(a.min_super_size_cell_pix),
-             integer(a.max_super_size_cell_pix), integer(a.min_super_size_cell_dot),
-             integer(a.max_super_size_cell_dot), real(a.max_angle_fault_deg), real(a.max_ruling_fault_lpi),
-             integer(a.output_max_level)}));
+            {integerValue(a.prevent_close_to_45), real(a.distance_from_45_deg), integerValue(a.follow_chain),
+             integerValue(a.copy_compl_angles_approx), integerValue(a.copy_compl_angles_exact),
+             integerValue(a.screen_ends_at_pattern_start), integerValue(a.min_super_size_cell_pix),
+             integerValue(a.max_super_size_cell_pix), integerValue(a.min_super_size_cell_dot),
+             integerValue(a.max_super_size_cell_dot), real(a.max_angle_fault_deg), real(a.max_ruling_fault_lpi),
+             integerValue(a.output_max_level)}));
         const std::string curve = fieldText(a.curve);
         if (curve.size() >= 2) {
             CorvaneCurveParameters press(5.0, 85.0);
@@ -291,16 +291,16 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
                 if (flexible)
                     press.GetCVAdvancedParameters(k0, hs, k100, ss);
                 sections.push_back(section(13, flexible,
-                                           {integer(static_cast<unsigned char>(press.letter)),
-                                            integer(press.number), real(press.minimum), real(press.maximum)},
-                                           {real(k0), integer(hs), real(k100), integer(ss)}));
+                                           {integerValue(static_cast<unsigned char>(press.letter)),
+                                            integerValue(press.number), real(press.minimum), real(press.maximum)},
+                                           {real(k0), integerValue(hs), real(k100), integerValue(ss)}));
             }
         }
     }
     if (!filter.IsFilterOff())
         sections.push_back(section(12, false,
-                                   {integer(filter.OffsetAngleAllowed() ? 1 : 0),
-                                    integer(filter.FlexoAngleAllowed() ? 1 : 0), real(filter.GetMinRuling()),
+                                   {integerValue(filter.OffsetAngleAllowed() ? 1 : 0),
+                                    integerValue(filter.FlexoAngleAllowed() ? 1 : 0), real(filter.GetMinRuling()),
                                     real(filter.GetMaxRuling())}));
 
     // Every section present and extended needs 74 values: the set is cut before the first
@@ -322,7 +322,7 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         }
     }
     if (!dot.empty())
-        setText(record->basicDotCode, dot);
+        setParameterText(record->basicDotCode, dot);
     return count;
 }
 
@@ -372,7 +372,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                 q.reposition_nb = extended ? asInt(v[7]) : 0;
                 q.microlight_distance = extended ? asInt(v[8]) : 0;
                 q.minval = 0;
-                setText(q.original_dot, dot);
+                setParameterText(q.original_dot, dot);
                 break;
             case 51:
                 q.minhole = asInt(v[0]);
@@ -381,7 +381,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                 q.rulingdep_s = extended ? asInt(v[3]) : 0;
                 q.scafpixels_s = extended ? asInt(v[4]) : 0;
                 q.minvalholes = 0;
-                setText(q.original_dot, dot);
+                setParameterText(q.original_dot, dot);
                 break;
             case 3:
                 c.ruling_multi = asInt(v[0]);
@@ -406,7 +406,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                 w.perfoshift = extended ? asReal(v[9]) : 1.0;
                 w.perfoexc = extended ? asReal(v[10]) : -1.0;
                 w.resolution = extended ? asReal(v[11]) : 4000.0;
-                setText(w.original_dot, dot);
+                setParameterText(w.original_dot, dot);
                 break;
             case 5: {
                 const int position = asInt(v[0]);
@@ -415,7 +415,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                     std::printf("WARNING: No PlateCell pattern at position %d\n", position);
                     std::fflush(stdout);
                 }
-                setText(params->platecell.pattern, name);
+                setParameterText(params->platecell.pattern, name);
                 params->platecell.pattern_shift = asInt(v[1]);
                 params->platecell.pattern_threshold = asReal(v[2]);
                 break;
@@ -445,7 +445,7 @@ int CScreenGenDB::ScreenGenDBParameters2ScreenParams(const screengendatarecord* 
                                            asReal(v[3]));
                 if (extended)
                     press.SetCVAdvancedParameters(asReal(v[4]), asInt(v[5]), asReal(v[6]), asInt(v[7]));
-                setText(a.curve, press.toString());
+                setParameterText(a.curve, press.toString());
                 break;
             }
             default:

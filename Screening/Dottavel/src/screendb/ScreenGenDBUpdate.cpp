@@ -35,7 +35,7 @@ constexpr size_t kListIdentLength = 24;
 constexpr size_t kMaxLineLength = 1019;
 constexpr int kMajorVersion = 5;
 
-template <size_t N> void setText(char (&field)[N], const std::string& text)
+template <size_t N> void setUpdateText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::memcpy(field, text.data(), std::min(N - 1, ::strnlen(text.c_str(), text.size())));
@@ -54,7 +54,7 @@ int64_t toIdent(const std::string& text)
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-std::string lower(const std::string& text)
+std::string lowerText(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
@@ -65,7 +65,7 @@ std::string lower(const std::string& text)
 
 bool isKeyLine(const std::string& firstToken)
 {
-    const std::string k = lower(firstToken);
+    const std::string k = lowerText(firstToken);
     return k == "basicdotshape" || k == "key" || k == "key1" || k == "key2" || k == "key_link";
 }
 
@@ -282,15 +282,15 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
     for (size_t i = 0; i < list.body.size(); ++i) {
         const std::vector<std::string>& t = list.body[i];
         const int line = static_cast<int>(i + 1);
-        const std::string kind = lower(t[0]);
+        const std::string kind = lowerText(t[0]);
         if (kind == "basicdotshape") {
             if (t.size() < 3)
                 return m_owner.SetError(
                     kWhereCollect, -1,
                     "Error in reading keys: basicdotshape invalid number of topics (line %d)", line);
             screengendatarecord cut; // the code and name as a record holds them
-            setText(cut.basicDotCode, t[1]);
-            setText(cut.basicDotName, t[2]);
+            setUpdateText(cut.basicDotCode, t[1]);
+            setUpdateText(cut.basicDotName, t[2]);
             basicDots[cut.basicDotCode] = cut.basicDotName;
         } else if (kind == "key") {
             if (t.size() < 8)
@@ -298,12 +298,12 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
                     kWhereCollect, -1, "Error in reading keys: key invalid number of topics (line %d)", line);
             screengendatakey key;
             key.keyIdent = toIdent(t[1]);
-            setText(key.reservedText, t[2]);
-            setText(key.application, t[3]);
-            setText(key.plate, t[4]);
-            setText(key.targetTemplate, t[5]);
-            setText(key.plateInfo, t[6]);
-            setText(key.plateInfoLink, t[7]);
+            setUpdateText(key.reservedText, t[2]);
+            setUpdateText(key.application, t[3]);
+            setUpdateText(key.plate, t[4]);
+            setUpdateText(key.targetTemplate, t[5]);
+            setUpdateText(key.plateInfo, t[6]);
+            setUpdateText(key.plateInfoLink, t[7]);
             key.dbVersion = list.version;
             if (AddScreenGenDBKey(key, flags) != 0) {
                 const std::string text =
@@ -346,12 +346,12 @@ int CScreenGenDB_Priv::CollectKeysInfo_FromListFile(ListFile& list, int flags)
                                         n2, ident, line);
             screengendatakey key;
             key.keyIdent = ident;
-            setText(key.reservedText, k1->second.reserved);
-            setText(key.application, k2->second.application);
-            setText(key.plate, k1->second.plate);
-            setText(key.targetTemplate, t[5]);
-            setText(key.plateInfo, k1->second.plateInfo);
-            setText(key.plateInfoLink, k1->second.plateInfoLink);
+            setUpdateText(key.reservedText, k1->second.reserved);
+            setUpdateText(key.application, k2->second.application);
+            setUpdateText(key.plate, k1->second.plate);
+            setUpdateText(key.targetTemplate, t[5]);
+            setUpdateText(key.plateInfo, k1->second.plateInfo);
+            setUpdateText(key.plateInfoLink, k1->second.plateInfoLink);
             key.dbVersion = list.version;
             if (AddScreenGenDBKey(key, flags) != 0) {
                 const std::string text = NumberText::format(
@@ -373,12 +373,12 @@ int CScreenGenDB_Priv::AddScreenGenDBRecord(const screengendatarecord& record, i
 {
     for (const auto& dot : basicDots) {
         screengendatarecord r = record;
-        setText(r.longName, FillTemplate(record.longName, {dot.first}));
-        setText(r.shortName, FillTemplate(record.shortName, {dot.first}));
-        setText(r.basicDotCode, dot.first);
-        setText(r.basicDotName, dot.second);
+        setUpdateText(r.longName, FillTemplate(record.longName, {dot.first}));
+        setUpdateText(r.shortName, FillTemplate(record.shortName, {dot.first}));
+        setUpdateText(r.basicDotCode, dot.first);
+        setUpdateText(r.basicDotName, dot.second);
         r.recordIdent = 0;
-        setText(r.screenCode, "QVNONE");
+        setUpdateText(r.screenCode, "QVNONE");
         const auto it = records.find(r.longName);
         if (it == records.end()) {
             records.emplace(r.longName, r);
@@ -413,7 +413,7 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
 
     screengendatarecord record;
     record.keyIdent = toIdent(rec ? t[1] : t[0]);
-    setText(record.info, t[3]);
+    setUpdateText(record.info, t[3]);
     const int importance = toInt(t[4]);
     const int64_t stamp =
         importance >= 1 ? int64_t{list.version} + (int64_t{importance} - 1) * 1000000 : importance;
@@ -439,11 +439,11 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
                                     "Error in reading record: Key %" PRId64 " for record not found",
                                     record.keyIdent);
         info = &it->second;
-        setText(record.shortName, FillTemplate(info->shortTemplate, {"%s", t[2]}));
-        setText(record.longName, FillTemplate(info->longTemplate, {"%s", t[2], info->plate}));
+        setUpdateText(record.shortName, FillTemplate(info->shortTemplate, {"%s", t[2]}));
+        setUpdateText(record.longName, FillTemplate(info->longTemplate, {"%s", t[2], info->plate}));
     } else {
-        setText(record.shortName, t[1]);
-        setText(record.longName, t[2]);
+        setUpdateText(record.shortName, t[1]);
+        setUpdateText(record.longName, t[2]);
     }
     if (AddScreenGenDBRecord(record, flags) != 0) {
         const std::string text = NumberText::format(
@@ -463,8 +463,8 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
                                     record.keyIdent, link.first);
         screengendatarecord copy = record;
         copy.keyIdent = link.first;
-        setText(copy.shortName, FillTemplate(dest->second.shortTemplate, {"%s", t[2]}));
-        setText(copy.longName, FillTemplate(dest->second.longTemplate, {"%s", t[2], dest->second.plate}));
+        setUpdateText(copy.shortName, FillTemplate(dest->second.shortTemplate, {"%s", t[2]}));
+        setUpdateText(copy.longName, FillTemplate(dest->second.longTemplate, {"%s", t[2], dest->second.plate}));
         if (AddScreenGenDBRecord(copy, flags) != 0) {
             const std::string text =
                 NumberText::format("Error in reading record: Error AddScreenGenDBRecord() for "

@@ -40,7 +40,7 @@ bool number(const char*& p, double& value)
     return true;
 }
 
-bool integer(const char*& p, long& value)
+bool readInteger(const char*& p, long& value)
 {
     char* end = nullptr;
     const long v = std::strtol(p, &end, 10);
@@ -57,7 +57,7 @@ bool parseBump(const std::string& token, double& ruling, double& percent)
     const char* p = token.c_str();
     long lpi = 0;
     double pct = 0;
-    if (!skip(p, "AM_BUMP_") || !integer(p, lpi) || !skip(p, "LPI_") || !number(p, pct))
+    if (!skip(p, "AM_BUMP_") || !readInteger(p, lpi) || !skip(p, "LPI_") || !number(p, pct))
         return false;
     ruling = static_cast<double>(lpi);
     percent = pct;

@@ -10,7 +10,7 @@
 namespace {
 
 // The parity correction: an even box mirrors about the line between its two middle rows.
-int parity(int side, bool exactCentre)
+int tileParity(int side, bool exactCentre)
 {
     return (exactCentre || side % 2 != 0) ? 0 : 1;
 }
@@ -39,7 +39,7 @@ int Ssb::Rotate(int turns, int centreV, int centreH, bool exactCentre)
         return AppendError("Ssb::Rotate", -1, "Not enough memory (tmp)", false);
     for (int i = 0; i < side * side; ++i)
         tmp[i] = -1;
-    const int e = parity(side, exactCentre);
+    const int e = tileParity(side, exactCentre);
     for (int v = 0; v < side; ++v) {
         for (int h = 0; h < side; ++h) {
             if (arrp[v][h].thr == -3)
@@ -121,7 +121,7 @@ int Ssb::Mirror(const char* where, bool rows, int centre, bool exactCentre)
         MarkSupercell(arrp);
         status = kStatusInitialised;
     }
-    const int e = parity(side, exactCentre);
+    const int e = tileParity(side, exactCentre);
     for (int v = 0; v < side; ++v) {
         for (int h = 0; h < side; ++h) {
             const int t = old[v * side + h];

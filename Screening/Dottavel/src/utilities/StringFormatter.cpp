@@ -9,7 +9,7 @@
 namespace Screening {
 namespace {
 
-char lower(char c)
+char lowerChar(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -89,8 +89,8 @@ int CStringFormatter::CompareIgnoreCase(const std::string& a, const std::string&
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char x = lower(a[i]);
-        const char y = lower(b[i]);
+        const char x = lowerChar(a[i]);
+        const char y = lowerChar(b[i]);
         if (x != y)
             return static_cast<unsigned char>(x) - static_cast<unsigned char>(y);
     }
