@@ -12,6 +12,13 @@
 
 namespace Sarnith {
 
+// Clears the handle's last error before an export's work; a null handle has none.
+inline void ClearLastError(Sarnith_TResourceMgr* lib)
+{
+    if (lib)
+        lib->ClearLastError();
+}
+
 // A C string argument of an export as a string; null is the empty string.
 inline std::string ExportText(const char* text)
 {

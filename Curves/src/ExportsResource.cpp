@@ -29,12 +29,6 @@ Sarnith_TContext MakeContext(const char* ink, const char* inkBook, const char* d
     return Sarnith_TContext(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot), lpi, angle, graphicDataType, Sarnith::ExportText(ink));
 }
 
-void Clear(Sarnith_TResourceMgr* lib)
-{
-    if (lib)
-        lib->ClearLastError();
-}
-
 bool InRange(double value)
 {
     return value >= -0.0001 && value <= 100.0001;
@@ -124,7 +118,7 @@ Sarnith_TResource* SarnithResourceOpen(Sarnith_TResourceMgr* lib, const char* na
 int SarnithResourceClose(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 {
     return Guarded("SarnithResourceClose", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         delete res;
         return 0;
     });
@@ -133,7 +127,7 @@ int SarnithResourceClose(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 int SarnithResourceUpgradeOld(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 {
     return Guarded("SarnithResourceUpgradeOld", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not upgrade resource: resourceHandle was not properly initialized ");
             return -1;
@@ -168,7 +162,7 @@ int SarnithResourceGetCompensationValue(Sarnith_TResourceMgr* lib, Sarnith_TReso
                                         double lpi, double angle, int graphicDataType)
 {
     return Guarded("SarnithResourceGetCompensationValue", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError(
                 "Could not retrieve the compensation value: resourceHandle was not properly initialized ");
@@ -191,7 +185,7 @@ int SarnithResourceGetCompensationTable(Sarnith_TResourceMgr* lib, Sarnith_TReso
                                         double lpi, double angle, int graphicDataType)
 {
     return Guarded("SarnithResourceGetCompensationTable", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not retrieve compensation values: resourceHandle was not properly initialized ");
             return -1;
@@ -212,7 +206,7 @@ int SarnithResourceGetCompensationTableAdvanced(Sarnith_TResourceMgr* lib, Sarni
                                                 double* angle, int graphicDataType)
 {
     return Guarded("SarnithResourceGetCompensationTableAdvanced", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not retrieve the advanced compensation values: curvehandle was not properly "
                      "initialized ");
@@ -246,7 +240,7 @@ int SarnithResourceGetCompensationName(Sarnith_TResourceMgr* lib, Sarnith_TResou
                                        double angle, int graphicDataType)
 {
     return Guarded("SarnithResourceGetCompensationName", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not retrieve the Dgc name: curvehandle was not properly initialized ");
             return -1;
@@ -265,7 +259,7 @@ _dgc_tcurve_segment* SarnithResourceGetCompensationCurve(Sarnith_TResourceMgr* l
     return Guarded(
         "SarnithResourceGetCompensationCurve", lib, static_cast<_dgc_tcurve_segment*>(nullptr),
         [&]() -> _dgc_tcurve_segment* {
-            Clear(lib);
+            Sarnith::ClearLastError(lib);
             if (!res) {
                 LogError("Could not retrieve the number of curve segments: resource handle was not "
                          "properly initialized ");
@@ -279,7 +273,7 @@ _dgc_tcurve_segment* SarnithResourceGetCompensationCurve(Sarnith_TResourceMgr* l
 void SarnithResourceFreeCompensationCurve(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
                                           _dgc_tcurve_segment* list)
 {
-    Clear(lib);
+    Sarnith::ClearLastError(lib);
     while (list) {
         _dgc_tcurve_segment* next = list->next;
         std::free(list);
@@ -301,7 +295,7 @@ int SarnithResourceGetType(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 int SarnithResourceIsContextSensitive(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 {
     return Guarded("SarnithResourceIsContextSensitive", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not check if curve is context sensitive: resourceHandle was not properly "
                      "initialized ");
@@ -314,7 +308,7 @@ int SarnithResourceIsContextSensitive(Sarnith_TResourceMgr* lib, Sarnith_TResour
 int SarnithResourceGetName(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, char* buffer, unsigned int size)
 {
     return Guarded("SarnithResourceGetName", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not retrieve the file name: resourceHandle was not properly initialized ");
             return -1;
@@ -331,7 +325,7 @@ int SarnithResourceGetName(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, ch
 int SarnithResourceIsChanged(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 {
     return Guarded("SarnithResourceIsChanged", lib, 0, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not check if a save operation was needed: resourceHandle was not properly "
                      "initialized ");
@@ -344,7 +338,7 @@ int SarnithResourceIsChanged(Sarnith_TResourceMgr* lib, Sarnith_TResource* res)
 int SarnithResourceSaveAs(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* name)
 {
     return Guarded("SarnithResourceSaveAs", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         if (!res) {
             LogError("Could not save: resourceHandle was not properly initialized ");
             return -1;

@@ -35,12 +35,6 @@ template <class Names> char** NameList(const Names& names)
     return list;
 }
 
-void Clear(Sarnith_TResourceMgr* lib)
-{
-    if (lib)
-        lib->ClearLastError();
-}
-
 } // namespace
 
 extern "C" {
@@ -49,7 +43,7 @@ Sarnith_TPacker* SarnithFilePackerNew(Sarnith_TResourceMgr* lib, const char* con
                                       const char* archivePath)
 {
     return Guarded("SarnithFilePackerNew", lib, static_cast<Sarnith_TPacker*>(nullptr), [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return new Sarnith_TPacker(lib, resourceNames, Sarnith::ExportText(archivePath));
     });
 }
@@ -58,7 +52,7 @@ Sarnith_TPacker* SarnithFilePackerOpen(Sarnith_TResourceMgr* lib, const char* ar
                                        const char* unpackDir)
 {
     return Guarded("SarnithFilePackerOpen", lib, static_cast<Sarnith_TPacker*>(nullptr), [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return new Sarnith_TPacker(lib, Sarnith::ExportText(archivePath), Sarnith::ExportText(unpackDir));
     });
 }
@@ -66,7 +60,7 @@ Sarnith_TPacker* SarnithFilePackerOpen(Sarnith_TResourceMgr* lib, const char* ar
 char** SarnithFilePackerListAllResourcesInPack(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 {
     return Guarded("SarnithFilePackerListAllResourcesInPack", lib, static_cast<char**>(nullptr), [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         std::vector<std::string> names;
         if (packer)
             for (const auto& entry : packer->Files())
@@ -78,7 +72,7 @@ char** SarnithFilePackerListAllResourcesInPack(Sarnith_TResourceMgr* lib, Sarnit
 char** SarnithFilePackerListExistingResources(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 {
     return Guarded("SarnithFilePackerListExistingResources", lib, static_cast<char**>(nullptr), [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return packer ? NameList(packer->ExistingFiles()) : nullptr;
     });
 }
@@ -86,7 +80,7 @@ char** SarnithFilePackerListExistingResources(Sarnith_TResourceMgr* lib, Sarnith
 char** SarnithFilePackerListMissingResources(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 {
     return Guarded("SarnithFilePackerListMissingResources", lib, static_cast<char**>(nullptr), [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return packer ? NameList(packer->MissingFiles()) : nullptr;
     });
 }
@@ -94,7 +88,7 @@ char** SarnithFilePackerListMissingResources(Sarnith_TResourceMgr* lib, Sarnith_
 int SarnithFilePackerPack(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 {
     return Guarded("SarnithFilePackerPack", lib, -250, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return packer ? packer->Pack() : -250;
     });
 }
@@ -102,7 +96,7 @@ int SarnithFilePackerPack(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 int SarnithFilePackerUnpack(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer, int overwrite)
 {
     return Guarded("SarnithFilePackerUnpack", lib, -1, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         return packer ? packer->Unpack(overwrite) : -1;
     });
 }
@@ -110,7 +104,7 @@ int SarnithFilePackerUnpack(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer, 
 int SarnithFilePackerClose(Sarnith_TResourceMgr* lib, Sarnith_TPacker* packer)
 {
     return Guarded("SarnithFilePackerClose", lib, 0, [&] {
-        Clear(lib);
+        Sarnith::ClearLastError(lib);
         delete packer;
         return 0;
     });
