@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "WizardTexts.h"
+
 namespace Halvic {
 
 inline QVariant headerText(const char* columnKey)
@@ -20,9 +22,6 @@ inline QString localisedValue(const char* fieldName, const std::string& value)
 {
     return QString::fromStdString(translateKey("hvn." + std::string(fieldName) + "." + value));
 }
-
-// A stored value as it is, not translated.
-inline QString plainText(const std::string& value) { return QString::fromStdString(value); }
 
 // Six significant figures, the shorter of fixed and exponent notation.
 inline QString general(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
