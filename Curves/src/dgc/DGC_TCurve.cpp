@@ -192,8 +192,7 @@ void DGC_TCurve::AddPointAndRefit(double x, double y)
     Points[NrOfPoints++] = NewPoint(x, y);
     if (NrOfPoints > 1) {
         SortPoints();
-        FitNaturalSpline(1);
-        MakePositiveDerivative();
+        RefitRising();
     }
 }
 
@@ -241,8 +240,9 @@ void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q
     const double h = q.X - p.X;
     if (std::fabs(h) >= kDgcSplineTolerance) {
         const double s = (q.Y - p.Y) / h;
-        p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
-        q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+        const QuotientPair terms = DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
+        p.Y1R = s - terms.first;
+        q.Y1L = s + terms.second;
     } else {
         const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
         p.Y1R = v;

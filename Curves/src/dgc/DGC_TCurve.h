@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dgc/DGC_TCurvePoint.h"
+#include "dgc/PairedDivision.h"
 
 #include <Sarnith/Sarnith_export.h>
 
@@ -86,18 +87,34 @@ protected:
     // relations); a zero-width interval carries no curvature.
     static void HermiteSecondDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
     {
-        const double h = q.X - p.X;
+        HermiteSecondDerivatives(p.X, p.Y, q.X, q.Y, p.Y1R, q.Y1L, p.Y2R, q.Y2L);
+    }
+    // The same of an interval from (x0, y0) with slope s0 to (x1, y1) with slope s1.
+    static void HermiteSecondDerivatives(double x0, double y0, double x1, double y1, double s0, double s1,
+                                         double& y2r0, double& y2l1)
+    {
+        const double h = x1 - x0;
         if (std::fabs(h) < 1e-12) {
-            p.Y2R = 0.0;
-            q.Y2L = 0.0;
+            y2r0 = 0.0;
+            y2l1 = 0.0;
             return;
         }
-        const double t = 3.0 * (q.Y - p.Y) / h;
-        p.Y2R = -2.0 * (2.0 * p.Y1R + q.Y1L - t) / h;
-        q.Y2L = 2.0 * (2.0 * q.Y1L + p.Y1R - t) / h;
+        const double t = 3.0 * (y1 - y0) / h;
+        const QuotientPair y2 = DividePair(-2.0 * (2.0 * s0 + s1 - t), h, 2.0 * (2.0 * s1 + s0 - t), h);
+        y2r0 = y2.first;
+        y2l1 = y2.second;
     }
     // The slopes at either end of the interval p..q from the second derivatives there.
     static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
+    // FitNaturalSpline(1), then MakePositiveDerivative().
+    void RefitRising();
+    // The same for this class's own fit and repair: after a change at a few points of the curve
+    // fitted last, only what the change reaches is made anew.
+    void FitRisingSpline();
+    // MakePositiveDerivative's walk over the pieces, which may stop at piece settledFrom when no
+    // point from there on was changed. False when it gave way to MakePositiveDerivativeSimple;
+    // touched receives the last point the walk changed (-1: none).
+    bool RepairFallingPieces(int settledFrom, int& touched);
     // What MakePositiveDerivative starts its repairs from (at least two points): the slopes from
     // the second derivatives, every point whose left slope falls below 0 made flat on both sides,
     // the end points' outer slopes from their secants, and the second derivatives from these
@@ -121,6 +138,11 @@ protected:
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);
+    // Prescan's clean-up of the inputs (points outside the unit square, duplicates, three
+    // points of one input, clusters) and of the outputs (falling pairs, points between equal
+    // outputs).
+    void CleanUpInputs();
+    void CleanUpOutputs();
     // GetInverseInInterval with the interval's polynomial given.
     struct IntervalPolynomial {
         double a, b, c, d;

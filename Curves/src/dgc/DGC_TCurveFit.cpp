@@ -1,6 +1,7 @@
 // Spline curve fitting pipeline: point clean-up, smoothing, natural spline and slope repair.
 #include "dgc/DGC_TCurve.h"
-#include "dgc/SlopeRotation.h"
+#include "dgc/PointRunEditor.h"
+#include "dgc/SplineFitRecord.h"
 #include "dgc/SplineInterval.h"
 
 #include "Log.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 namespace Sarnith {
@@ -19,6 +21,39 @@ namespace {
 
 constexpr double kClusterSpacing = 1e-4;
 constexpr int kRepairSteps = 10;
+
+// True when one of the input clean-up steps (CleanUpInputs) would change the n points: a point
+// outside the unit square, an exact duplicate, three points of one input, neighbours closer than
+// the cluster spacing. Each test is the one its step makes, on the same points, in one pass.
+bool InputCleanUpNeeded(DGC_TCurvePoint* const* points, int n)
+{
+    bool needed = false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0; // the previous point's input and output, and the input before
+    for (int i = 0; i < n; ++i) {
+        const double x = points[i]->X, y = points[i]->Y;
+        needed |= x < 0.0 || y < 0.0 || x > 1.0 || y > 1.0;
+        if (i >= 1)
+            needed |= (x == x1 && y == y1) || x - x1 < kClusterSpacing;
+        if (i >= 2)
+            needed |= x2 == x;
+        x2 = x1;
+        x1 = x;
+        y1 = y;
+    }
+    return needed;
+}
+
+// The same for the output clean-up steps (CleanUpOutputs): a falling pair inside the curve, an
+// end pair falling after the end points were levelled, a point between two of equal output.
+bool OutputCleanUpNeeded(DGC_TCurvePoint* const* points, int n)
+{
+    bool needed = (n > 2 && points[0]->Y > points[1]->Y) || (n >= 2 && points[n - 2]->Y > points[n - 1]->Y);
+    for (int i = 1; i + 1 < n; ++i) {
+        const double before = points[i - 1]->Y, y = points[i]->Y, after = points[i + 1]->Y;
+        needed |= (i < n - 2 && y > after) || before == after;
+    }
+    return needed;
+}
 
 // Secant slope; a zero-width interval has none.
 double Secant(const DGC_TCurvePoint& p, const DGC_TCurvePoint& q)
@@ -34,8 +69,18 @@ void DGC_TCurve::Calculate()
     SortPoints();
     Prescan(1);
     Smooth(SmoothingFactor);
-    FitNaturalSpline(1);
-    MakePositiveDerivative();
+    RefitRising();
+}
+
+void DGC_TCurve::RefitRising()
+{
+    // A curve of another kind may fit or repair otherwise.
+    if (typeid(*this) == typeid(DGC_TCurve)) {
+        FitRisingSpline();
+    } else {
+        FitNaturalSpline(1);
+        MakePositiveDerivative();
+    }
 }
 
 void DGC_TCurve::Prescan(int densify)
@@ -52,20 +97,59 @@ void DGC_TCurve::Prescan(int densify)
     if (NrOfPoints == 2 && X(0) < kDgcSplineTolerance && X(1) > 0.9999999 && Y(0) > Y(1))
         AddPoint(1.0, 1.0);
 
-    // 5: nothing outside the unit square.
-    for (int i = NrOfPoints - 1; i >= 0; --i) {
-        if (X(i) < 0.0 || Y(i) < 0.0 || X(i) > 1.0 || Y(i) > 1.0)
-            DeletePoint(i);
+    // Mostly the points are clean: one look at them all tells whether steps 5 to 8 have work.
+    if (InputCleanUpNeeded(Points, NrOfPoints))
+        CleanUpInputs();
+    if (NrOfPoints < 2)
+        return;
+
+    // 9: the end points do not fall against their neighbours.
+    if (Y(0) > Y(1))
+        Points[0]->Y = Y(1);
+    if (Y(NrOfPoints - 2) > Y(NrOfPoints - 1))
+        Points[NrOfPoints - 1]->Y = Y(NrOfPoints - 2);
+
+    // The same for steps 10 to 12.
+    if (OutputCleanUpNeeded(Points, NrOfPoints))
+        CleanUpOutputs();
+
+    // 13: chord midpoints until neighbours are close; bounded by the point capacity.
+    if (densify == 0)
+        return;
+    for (int i = 0; i < NrOfPoints - 1 && NrOfPoints < MaxNrOfPoints;) {
+        const double dx = X(i + 1) - X(i);
+        const double dy = Y(i + 1) - Y(i);
+        if (dx * dx + dy * dy > 0.02)
+            AddPointAndRefit((X(i) + X(i + 1)) / 2.0, (Y(i) + Y(i + 1)) / 2.0);
+        else
+            ++i;
     }
-    // 6: exact duplicates.
-    for (int i = NrOfPoints - 2; i >= 0; --i) {
-        if (X(i + 1) == X(i) && Y(i + 1) == Y(i))
-            DeletePoint(i + 1);
-    }
-    // 7: of three points with one input only the outer two stay.
-    for (int i = NrOfPoints - 2; i >= 1; --i) {
-        if (i + 1 < NrOfPoints && X(i - 1) == X(i + 1))
-            DeletePoint(i);
+}
+
+void DGC_TCurve::CleanUpInputs()
+{
+    {
+        // Steps 5 to 7 delete as DeletePoint does, through the editor.
+        PointRunEditor list(Points, NrOfPoints, FreePoints);
+        // 5: nothing outside the unit square.
+        for (int i = list.Count() - 1; i >= 0; --i) {
+            list.MoveTo(i);
+            if (list.X(i) < 0.0 || list.Y(i) < 0.0 || list.X(i) > 1.0 || list.Y(i) > 1.0)
+                list.Delete(i);
+        }
+        // 6: exact duplicates.
+        for (int i = list.Count() - 2; i >= 0; --i) {
+            list.MoveTo(i);
+            if (list.X(i + 1) == list.X(i) && list.Y(i + 1) == list.Y(i))
+                list.Delete(i + 1);
+        }
+        // 7: of three points with one input only the outer two stay.
+        for (int i = list.Count() - 2; i >= 1; --i) {
+            list.MoveTo(i);
+            if (i + 1 < list.Count() && list.X(i - 1) == list.X(i + 1))
+                list.Delete(i);
+        }
+        NrOfPoints = list.Done();
     }
 
     // 8: points closer than the cluster spacing are spread apart or merged.
@@ -105,36 +189,35 @@ void DGC_TCurve::Prescan(int densify)
         }
         DeleteRange(k, j - 1);
     }
-    if (NrOfPoints < 2)
-        return;
+}
 
-    // 9: the end points do not fall against their neighbours.
-    if (Y(0) > Y(1))
-        Points[0]->Y = Y(1);
-    if (Y(NrOfPoints - 2) > Y(NrOfPoints - 1))
-        Points[NrOfPoints - 1]->Y = Y(NrOfPoints - 2);
-
+void DGC_TCurve::CleanUpOutputs()
+{
+    // Steps 10 and 12 delete as DeletePoint does, through the editor.
+    PointRunEditor list(Points, NrOfPoints, FreePoints);
     // 10: falling pairs are removed or levelled. Every pass deletes a point or moves on.
-    for (int i = 1; i < NrOfPoints - 2;) {
-        if (Y(i) > Y(i + 1)) {
-            if (Y(i - 1) > Y(i + 1)) {
-                DeletePoint(i + 1);
-                if (Y(i) > Y(i + 1)) {
-                    DeletePoint(i);
+    for (int i = 1; i < list.Count() - 2;) {
+        list.MoveTo(i);
+        if (list.Y(i) > list.Y(i + 1)) {
+            if (list.Y(i - 1) > list.Y(i + 1)) {
+                list.Delete(i + 1);
+                if (list.Y(i) > list.Y(i + 1)) {
+                    list.Delete(i);
                     --i;
                 }
                 --i;
-            } else if (Y(i) > Y(i + 2)) {
-                DeletePoint(i);
+            } else if (list.Y(i) > list.Y(i + 2)) {
+                list.Delete(i);
                 --i;
             } else {
-                const double mean = (Y(i) + Y(i + 1)) / 2.0;
-                Points[i]->Y = mean;
-                Points[i + 1]->Y = mean;
+                const double mean = (list.Y(i) + list.Y(i + 1)) / 2.0;
+                list.At(i).Y = mean;
+                list.At(i + 1).Y = mean;
             }
         }
         i = std::max(i, 0) + 1;
     }
+    NrOfPoints = list.Done();
     // 11
     if (NrOfPoints > 2 && Y(0) > Y(1))
         DeletePoint(1);
@@ -142,25 +225,16 @@ void DGC_TCurve::Prescan(int densify)
         DeletePoint(NrOfPoints - 2);
 
     // 12: a point between two of equal output is dropped.
-    for (int i = 1; i < NrOfPoints - 1;) {
-        if (Y(i - 1) == Y(i + 1)) {
-            DeletePoint(i);
+    PointRunEditor rest(Points, NrOfPoints, FreePoints);
+    for (int i = 1; i < rest.Count() - 1;) {
+        rest.MoveTo(i);
+        if (rest.Y(i - 1) == rest.Y(i + 1)) {
+            rest.Delete(i);
             --i;
         }
         i = std::max(i, 1) + 1;
     }
-
-    // 13: chord midpoints until neighbours are close; bounded by the point capacity.
-    if (densify == 0)
-        return;
-    for (int i = 0; i < NrOfPoints - 1 && NrOfPoints < MaxNrOfPoints;) {
-        const double dx = X(i + 1) - X(i);
-        const double dy = Y(i + 1) - Y(i);
-        if (dx * dx + dy * dy > 0.02)
-            AddPointAndRefit((X(i) + X(i + 1)) / 2.0, (Y(i) + Y(i + 1)) / 2.0);
-        else
-            ++i;
-    }
+    NrOfPoints = rest.Done();
 }
 
 void DGC_TCurve::Smooth(double amount)
@@ -197,116 +271,6 @@ void DGC_TCurve::Smooth(double amount)
     }
 }
 
-namespace {
-
-// The natural spline's second derivatives over the inputs x and outputs y (arrays of n), left
-// in m; secant[i] is (y[i + 1] - y[i]) / (x[i + 1] - x[i]), made once for both rows that read it;
-// u is scratch. A row whose input is not strictly between its neighbours' (coincident inputs
-// after a refit) is decoupled with zero curvature.
-void NaturalSplineSweep(int n, const double* x, const double* secant, double* m, double* u)
-{
-    // Every entry the back-substitution reads is written below, except the first.
-    u[0] = 0.0;
-    m[0] = 0.0;
-    for (int i = 1; i <= n - 2; ++i) {
-        const double xm = x[i - 1], xi = x[i], xp = x[i + 1];
-        if (xm < xi && xi < xp) {
-            const double sig = (xi - xm) / (xp - xm);
-            const double p = sig * m[i - 1] + 2.0;
-            m[i] = (sig - 1.0) / p;
-            u[i] = (6.0 * (secant[i] - secant[i - 1]) / (xp - xm) - sig * u[i - 1]) / p;
-        } else {
-            m[i] = 0.0;
-            u[i] = 0.0;
-        }
-    }
-    m[n - 1] = 0.0;
-    for (int k = n - 2; k >= 0; --k)
-        m[k] = m[k + 1] * m[k] + u[k];
-}
-
-// FirstDerivativesFromSecond's slope at the right end of the interval x0..x1 of the spline
-// with second derivatives m0, m1 at its ends; secant is the interval's.
-double IntervalEndSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
-{
-    const double h = x1 - x0;
-    if (std::fabs(h) >= kDgcSplineTolerance)
-        return secant + (2.0 * m1 + m0) * h / 6.0;
-    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
-}
-
-// The same at the left end.
-double IntervalStartSlope(double x0, double y0, double x1, double y1, double m0, double m1, double secant)
-{
-    const double h = x1 - x0;
-    if (std::fabs(h) >= kDgcSplineTolerance)
-        return secant - (2.0 * m0 + m1) * h / 6.0;
-    return y1 - y0 > 0.0 ? 1000.0 : -1000.0;
-}
-
-} // namespace
-
-void DGC_TCurve::FitNaturalSpline(int mode)
-{
-    const int n = NrOfPoints;
-    if (n < 1)
-        return;
-    // Scratch kept by the thread: refits and the next curves reuse it. The fit runs on plain
-    // arrays of the (rotated) coordinates rather than on the point objects: the sweep and the
-    // slopes read neighbours' values, and contiguous doubles keep those reads cheap.
-    thread_local std::vector<double> scratch[5];
-    std::vector<double>& x = scratch[0];
-    std::vector<double>& y = scratch[1];
-    std::vector<double>& m = scratch[2];
-    std::vector<double>& u = scratch[3];
-    std::vector<double>& secant = scratch[4];
-    x.resize(n);
-    y.resize(n);
-    m.resize(n);
-    u.resize(n);
-    secant.resize(n);
-    for (int i = 0; i < n; ++i) {
-        const double xi = X(i);
-        const double yi = Y(i);
-        x[i] = mode != 0 ? xi + yi : xi;
-        y[i] = mode != 0 ? yi - xi : yi;
-        if (i > 0)
-            secant[i - 1] = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
-    }
-    NaturalSplineSweep(n, x.data(), secant.data(), m.data(), u.data());
-    if (mode == 0) {
-        for (int i = 0; i < n; ++i) {
-            Points[i]->Y2L = m[i];
-            Points[i]->Y2R = m[i];
-        }
-        FirstDerivativesFromSecond();
-        return;
-    }
-    // Of the slopes in the rotated frame only the left one of every point is turned back (the
-    // right one of the first point stands in for its left one); they go to u, no longer needed.
-    double* slope = u.data();
-    if (n == 1)
-        slope[0] = Points[0]->Y1R;
-    for (int k = n - 2; k >= 0; --k)
-        slope[k + 1] = IntervalEndSlope(x[k], y[k], x[k + 1], y[k + 1], m[k], m[k + 1], secant[k]);
-    if (n >= 2)
-        slope[0] = IntervalStartSlope(x[0], y[0], x[1], y[1], m[0], m[1], secant[0]);
-    for (int i = 0; i < n; ++i) {
-        const double s = UnrotateSlope(slope[i], mode);
-        Points[i]->Y1L = s;
-        Points[i]->Y1R = s;
-        if (i > 0)
-            HermiteSecondDerivatives(*Points[i - 1], *Points[i]);
-    }
-    if (n == 1) {
-        Points[0]->Y2L = 0.0;
-        Points[0]->Y2R = 0.0;
-        return;
-    }
-    Points[0]->Y2L = Points[0]->Y2R;
-    Points[n - 1]->Y2R = Points[n - 1]->Y2L;
-}
-
 void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
 {
     // One pass: a point's slopes are final once the intervals on both sides are done, and an
@@ -326,8 +290,10 @@ void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
         const double h = q.X - p.X;
         if (std::fabs(h) >= kDgcSplineTolerance) {
             const double s = (q.Y - p.Y) / h;
-            p.Y1R = s - (2.0 * p.Y2R + q.Y2L) * h / 6.0;
-            q.Y1L = s + (2.0 * q.Y2L + p.Y2R) * h / 6.0;
+            const QuotientPair terms =
+                DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
+            p.Y1R = s - terms.first;
+            q.Y1L = s + terms.second;
             secants[static_cast<std::size_t>(i)] = s;
         } else {
             const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
@@ -356,15 +322,42 @@ void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
 
 void DGC_TCurve::MakePositiveDerivative()
 {
+    int touched;
+    RepairFallingPieces(std::numeric_limits<int>::max(), touched);
+}
+
+void DGC_TCurve::FitRisingSpline()
+{
+    SplineFitRecord& record = SplineFitRecord::OfThread();
+    const bool walkedBefore =
+        record.owner == this && record.mode == 1 && record.n == NrOfPoints && record.walked;
+    const int touchedBefore = record.walkTouched;
+    FitNaturalSpline(1);
+    // The pieces above the points this fit changed (and the one after them, whose start reads
+    // them) start the walk as they started the last one; above the points the last
+    // walk changed they were left so and none of them falls: a walk that gets there with none of
+    // them changed is done.
+    const int settledFrom = walkedBefore && record.owner == this
+                                ? std::max(record.lastChanged + 2, touchedBefore + 1)
+                                : std::numeric_limits<int>::max();
+    int touched;
+    const bool ended = RepairFallingPieces(settledFrom, touched);
+    record.walked = ended && record.owner == this;
+    record.walkTouched = touched;
+}
+
+bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched)
+{
+    touched = -1;
     const int n = NrOfPoints;
     if (n < 2)
-        return;
+        return true;
     // Kept by the thread for the next curves.
     thread_local std::vector<double> keptSecants;
     std::vector<double>& secants = keptSecants;
     RisingSlopes(secants);
     if (n <= 2)
-        return;
+        return true;
 
     // Going back to the previous interval after a repair can in principle alternate for ever;
     // the number of interval visits is bounded.
@@ -373,9 +366,12 @@ void DGC_TCurve::MakePositiveDerivative()
     // The walk asks only whether a piece falls and, to repair it, the shape of the piece; the
     // last shape made of every piece is the final one, and writing the segments reads it again.
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
-    shapes.Begin(this, n - 1);
+    // A refit of the curve finds the shapes of the pieces it leaves as they were.
+    shapes.Resume(this, n - 1);
     // The points do not move meanwhile: the secants of the slopes serve every shape.
     auto shapeOf = [&](int piece) -> const IntervalShape& {
+        if (const IntervalShape* known = shapes.KnownAt(piece, *Points[piece], *Points[piece + 1]))
+            return *known;
         IntervalShapeMemory::Entry& entry = *shapes.Make(piece);
         entry.in.Set(*Points[piece], *Points[piece + 1]);
         const double* secant = &secants[static_cast<std::size_t>(piece)];
@@ -383,10 +379,13 @@ void DGC_TCurve::MakePositiveDerivative()
         return entry.shape;
     };
     for (int i = 0; i < n - 1;) {
+        // The rest would visit every piece once more, without a repair.
+        if (i >= settledFrom && i > touched && visits + (n - 1 - i) <= maxVisits)
+            break;
         if (++visits > maxVisits) {
             LimitReached = true;
             MakePositiveDerivativeSimple();
-            return;
+            return false;
         }
         const IntervalShape* shape = &shapeOf(i);
         if (!shape->falls) {
@@ -438,8 +437,11 @@ void DGC_TCurve::MakePositiveDerivative()
         }
         if (falls) {
             MakePositiveDerivativeSimple();
-            return;
+            return false;
         }
+        // Changed: the slopes at i and i + 1 and the second derivatives of the pieces on both
+        // sides, below and above.
+        touched = std::max(touched, i + 2);
         if (i == 0) {
             Points[1]->Y1R = Points[1]->Y1L;
             UpdateIntervalSecondDerivatives(1);
@@ -461,9 +463,10 @@ void DGC_TCurve::MakePositiveDerivative()
     for (int k = 0; k < n; ++k) {
         if (Points[k]->Y1R < 0.0 || Points[k]->Y1L < 0.0) {
             MakePositiveDerivativeSimple();
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void DGC_TCurve::MakePositiveDerivativeSimple()

@@ -5,6 +5,7 @@
 
 #include "dgc/DGC_TCurvePoint.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/PairedDivision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +88,11 @@ inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalSh
         }
         return;
     }
-    const double a = dm / (6.0 * h);
-    const double b = (m1 * x0 - m0 * x1) / (-2.0 * h);
-    const double c = (x0 * x0 * m1 - x1 * x1 * m0) / (2.0 * h) + slope - dm * h / 6.0;
+    const QuotientPair ab = DividePair(dm, 6.0 * h, m1 * x0 - m0 * x1, -2.0 * h);
+    const QuotientPair cTerms = DividePair(x0 * x0 * m1 - x1 * x1 * m0, 2.0 * h, dm * h, 6.0);
+    const double a = ab.first;
+    const double b = ab.second;
+    const double c = cTerms.first + slope - cTerms.second;
     shape.a = a;
     shape.b = b;
     shape.c = c;
@@ -102,8 +105,9 @@ inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalSh
         shape.falls = false;
         return;
     }
-    const double m = b / (-3.0 * a);
-    const double r = std::sqrt(disc) / (6.0 * a);
+    const QuotientPair mr = DividePair(b, -3.0 * a, std::sqrt(disc), 6.0 * a);
+    const double m = mr.first;
+    const double r = mr.second;
     const double lo = std::min(m - r, m + r);
     const double hi = std::max(m - r, m + r);
     const double s = 3.0 * a * m * m + 2.0 * b * m + c;
@@ -131,8 +135,11 @@ inline double ConstantOf(const IntervalInputs& in, int degree)
         return (y0 * x1 - y1 * x0) / h;
     case 2:
         return (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
-    default:
-        return ((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0 / (6.0 * h) + (y0 * x1 - y1 * x0) / h;
+    default: {
+        const QuotientPair terms = DividePair(((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0,
+                                              6.0 * h, y0 * x1 - y1 * x0, h);
+        return terms.first + terms.second;
+    }
     }
 }
 
@@ -164,6 +171,17 @@ public:
         entries.resize(static_cast<std::size_t>(std::max(count, 0)), Entry{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {}, 0});
         cursor = 0;
     }
+    // As Begin, but when the memory holds as many pieces of the curve, they stay known: a
+    // refit that leaves pieces as they were finds their shapes still (an entry is read only
+    // when its inputs are the same to the bit).
+    void Resume(const void* curve, int count)
+    {
+        if (curve == owner && entries.size() == static_cast<std::size_t>(std::max(count, 0))) {
+            cursor = 0;
+            return;
+        }
+        Begin(curve, count);
+    }
     // The entry of a piece whose inputs and shape are made now, in place; null for a piece
     // beyond the count given to Begin.
     Entry* Make(int piece)
@@ -173,6 +191,19 @@ public:
         Entry& entry = entries[static_cast<std::size_t>(piece)];
         entry.stamp = generation;
         return &entry;
+    }
+    // The shape of piece i of the curve begun or resumed last when it is known and was made of
+    // the points p and q as they are now, else null.
+    const IntervalShape* KnownAt(int piece, const DGC_TCurvePoint& p, const DGC_TCurvePoint& q) const
+    {
+        if (piece < 0 || static_cast<std::size_t>(piece) >= entries.size())
+            return nullptr;
+        const Entry& entry = entries[static_cast<std::size_t>(piece)];
+        if (entry.stamp != generation)
+            return nullptr;
+        IntervalInputs now;
+        now.Set(p, q);
+        return entry.in.Same(now) ? &entry.shape : nullptr;
     }
     // True when the pieces kept are the curve's (as far as they are still its own).
     bool Holds(const void* curve) const { return curve == owner; }
