@@ -5,6 +5,7 @@
 #include "dgc/DgcConstants.h"
 #include "dgc/SolveCubic.h"
 #include "dgc/SplineInterval.h"
+#include "dgc/ThreadKept.h"
 
 #include <NumberText/NumberText.h>
 
@@ -18,8 +19,7 @@ namespace Sarnith {
 
 IntervalShapeMemory& IntervalShapeMemory::OfThread()
 {
-    thread_local IntervalShapeMemory memory;
-    return memory;
+    return ThreadKept<IntervalShapeMemory, IntervalShapeMemory>();
 }
 
 DGC_TCurve::DGC_TCurve() = default;
@@ -437,10 +437,9 @@ double DGC_TCurve::GetInverseValue(double y)
 void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
 {
     // Kept by the thread for the next runs.
-    thread_local std::vector<IntervalPolynomial> keptPolynomials;
-    thread_local std::vector<char> keptMade;
-    std::vector<IntervalPolynomial>& polynomials = keptPolynomials;
-    std::vector<char>& made = keptMade;
+    std::vector<IntervalPolynomial>& polynomials =
+        ThreadKept<std::vector<IntervalPolynomial>, struct InversePolynomialsTag>();
+    std::vector<char>& made = ThreadKept<std::vector<char>, struct InversePolynomialsMadeTag>();
     polynomials.clear();
     made.clear();
     // Over outputs that do not fall at the points, the bisection below ends on the interval

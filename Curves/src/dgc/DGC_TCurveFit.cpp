@@ -3,6 +3,7 @@
 #include "dgc/PointRunEditor.h"
 #include "dgc/SplineFitRecord.h"
 #include "dgc/SplineInterval.h"
+#include "dgc/ThreadKept.h"
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
@@ -353,8 +354,7 @@ bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched)
     if (n < 2)
         return true;
     // Kept by the thread for the next curves.
-    thread_local std::vector<double> keptSecants;
-    std::vector<double>& secants = keptSecants;
+    std::vector<double>& secants = ThreadKept<std::vector<double>, struct RepairSecantsTag>();
     RisingSlopes(secants);
     if (n <= 2)
         return true;
@@ -368,13 +368,16 @@ bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched)
     IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
     // A refit of the curve finds the shapes of the pieces it leaves as they were.
     shapes.Resume(this, n - 1);
-    // The points do not move meanwhile: the secants of the slopes serve every shape.
+    // The points do not move meanwhile: the secants of the slopes serve every shape. (Through a
+    // plain pointer: a lambda reaching the thread's vector itself looks the thread's storage up
+    // at every call.)
+    const double* const secantOf = secants.data();
     auto shapeOf = [&](int piece) -> const IntervalShape& {
         if (const IntervalShape* known = shapes.KnownAt(piece, *Points[piece], *Points[piece + 1]))
             return *known;
         IntervalShapeMemory::Entry& entry = *shapes.Make(piece);
         entry.in.Set(*Points[piece], *Points[piece + 1]);
-        const double* secant = &secants[static_cast<std::size_t>(piece)];
+        const double* secant = secantOf + piece;
         MakeShape(entry.in, std::isnan(*secant) ? nullptr : secant, entry.shape);
         return entry.shape;
     };

@@ -5,6 +5,7 @@
 #include "dgc/DgcConstants.h"
 #include "dgc/SlopeRotation.h"
 #include "dgc/SplineFitRecord.h"
+#include "dgc/ThreadKept.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,7 @@ namespace Sarnith {
 
 SplineFitRecord& SplineFitRecord::OfThread()
 {
-    thread_local SplineFitRecord record;
-    return record;
+    return ThreadKept<SplineFitRecord, SplineFitRecord>();
 }
 
 namespace {
@@ -110,9 +110,14 @@ void DGC_TCurve::FitNaturalSpline(int mode)
         record.Y[static_cast<std::size_t>(i)] = yi;
         x[i] = mode != 0 ? xi + yi : xi;
         y[i] = mode != 0 ? yi - xi : yi;
+        if (i > lo)
+            secant[i - 1] = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
     }
-    for (int k = std::max(lo - 1, 0); k <= std::min(hi, n - 2); ++k)
-        secant[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+    // The intervals on either side of the changed points.
+    if (lo <= hi && lo > 0)
+        secant[lo - 1] = (y[lo] - y[lo - 1]) / (x[lo] - x[lo - 1]);
+    if (lo <= hi && hi < n - 1)
+        secant[hi] = (y[hi + 1] - y[hi]) / (x[hi + 1] - x[hi]);
 
     // Forward elimination from the first row that reads a changed point, up to a row beyond them
     // that comes out as recorded: every row after it would too. Rows before firstRow stand.
@@ -120,11 +125,14 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     int settled = n - 1; // rows from here on are as recorded
     factor[0] = 0.0;
     rhs[0] = 0.0;
-    if (lo <= hi) {
+    if (!partial) {
+        for (int i = 1; i <= n - 2; ++i)
+            EliminationRow(x, secant, factor[i - 1], rhs[i - 1], i, factor[i], rhs[i]);
+    } else if (lo <= hi) {
         for (int i = firstRow; i <= n - 2; ++i) {
             double f, u;
             EliminationRow(x, secant, factor[i - 1], rhs[i - 1], i, f, u);
-            if (partial && i > hi && SameBits(f, factor[i]) && SameBits(u, rhs[i])) {
+            if (i > hi && SameBits(f, factor[i]) && SameBits(u, rhs[i])) {
                 settled = i;
                 break;
             }
@@ -138,13 +146,18 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     // out as recorded: every point below it would too.
     curvature[n - 1] = 0.0;
     int firstBent = lo <= hi ? 0 : n; // the curvatures from here up to settled - 1 were made anew
-    for (int k = settled - 1; k >= 0; --k) {
-        const double c = curvature[k + 1] * factor[k] + rhs[k];
-        if (partial && k < firstRow && SameBits(c, curvature[k])) {
-            firstBent = k + 1;
-            break;
+    if (!partial) {
+        for (int k = n - 2; k >= 0; --k)
+            curvature[k] = curvature[k + 1] * factor[k] + rhs[k];
+    } else {
+        for (int k = settled - 1; k >= 0; --k) {
+            const double c = curvature[k + 1] * factor[k] + rhs[k];
+            if (k < firstRow && SameBits(c, curvature[k])) {
+                firstBent = k + 1;
+                break;
+            }
+            curvature[k] = c;
         }
-        curvature[k] = c;
     }
 
     if (mode == 0) {
@@ -178,21 +191,45 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     double* y1 = record.y1.data();
     double* y2l = record.y2l.data();
     double* y2r = record.y2r.data();
-    for (int j = slopeLo; j <= slopeHi; ++j)
-        y1[j] = UnrotateSlope(FrameSlope(record, j), mode);
+    for (int j = slopeLo; j <= slopeHi; ++j) {
+        const double slope = UnrotateSlope(FrameSlope(record, j), mode);
+        y1[j] = slope;
+        Points[j]->Y1L = slope;
+        Points[j]->Y1R = slope;
+    }
     const double* X = record.X.data();
     const double* Y = record.Y.data();
-    for (int k = bendLo; k <= bendHi; ++k)
+    for (int k = bendLo; k <= bendHi; ++k) {
         HermiteSecondDerivatives(X[k], Y[k], X[k + 1], Y[k + 1], y1[k], y1[k + 1], y2r[k], y2l[k + 1]);
+        Points[k]->Y2R = y2r[k];
+        Points[k + 1]->Y2L = y2l[k + 1];
+    }
     y2l[0] = y2r[0];
     y2r[n - 1] = y2l[n - 1];
+    // The points outside the made ones take what the record holds.
     for (int j = 0; j < n; ++j) {
-        DGC_TCurvePoint& point = *Points[j];
-        point.Y1L = y1[j];
-        point.Y1R = y1[j];
-        point.Y2L = y2l[j];
-        point.Y2R = y2r[j];
+        if (j == slopeLo && slopeHi >= slopeLo) {
+            j = slopeHi; // within, every slope was made
+            continue;
+        }
+        Points[j]->Y1L = y1[j];
+        Points[j]->Y1R = y1[j];
     }
+    for (int j = 0; j < n; ++j) {
+        if (j == bendLo && bendHi >= bendLo) {
+            j = bendHi + 1; // within, the pieces made both second derivatives
+            continue;
+        }
+        Points[j]->Y2L = y2l[j];
+        Points[j]->Y2R = y2r[j];
+    }
+    if (bendHi >= bendLo) {
+        // The ends of the run of pieces made: one second derivative each came from outside it.
+        Points[bendLo]->Y2L = y2l[bendLo];
+        Points[bendHi + 1]->Y2R = y2r[bendHi + 1];
+    }
+    Points[0]->Y2L = y2l[0];
+    Points[n - 1]->Y2R = y2r[n - 1];
     record.owner = this;
     record.mode = mode;
     record.n = n;

@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "dgc/CurveComposition.h"
 #include "dgc/SegmentChain.h"
+#include "dgc/ThreadKept.h"
 
 #include <Sarnith/Resource.h>
 
@@ -149,8 +150,7 @@ _dgc_tcurve_segment* DGC_TDGC::ChainOf(DGC_TCurve& curve, bool oneBlock)
     }
     // The records go through a buffer the thread keeps: a fresh block for each chain can make
     // the heap give memory back to the system and fetch it again at every recalculation.
-    thread_local std::vector<double> keptRecords;
-    std::vector<double>& records = keptRecords;
+    std::vector<double>& records = ThreadKept<std::vector<double>, struct ChainRecordsTag>();
     const int count = curve.GetSegmentCount();
     records.resize(6 * static_cast<std::size_t>(std::max(count, 1)));
     curve.WriteSegments(records.data());

@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "dgc/DgcConstants.h"
 #include "dgc/SplineInterval.h"
+#include "dgc/ThreadKept.h"
 
 #include <NumberText/NumberText.h>
 
@@ -261,8 +262,7 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         double x0, x1, a, b, c, d;
     };
     // Kept by the thread for the next curves.
-    thread_local std::vector<Piece> keptPieces;
-    std::vector<Piece>& pieces = keptPieces;
+    std::vector<Piece>& pieces = ThreadKept<std::vector<Piece>, struct ExtendedPiecesTag>();
     pieces.clear();
     pieces.reserve(static_cast<std::size_t>(std::max(NrOfPoints - 1, 0)));
     ReservePoints(NrOfPoints + 8);

@@ -33,7 +33,7 @@ struct SARNITH_EXPORT SplineFitRecord {
     bool walked = false;
     int walkTouched = -1;
 
-    // The thread's record (out of line: one look-up of the thread's storage per call).
+    // The thread's record.
     static SplineFitRecord& OfThread();
     void Resize(int count)
     {

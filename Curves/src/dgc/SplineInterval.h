@@ -156,7 +156,7 @@ public:
         unsigned stamp; // known when it is the generation of the current curve
     };
 
-    // The thread's memory (out of line: one look-up of the thread's storage per call).
+    // The thread's memory.
     static IntervalShapeMemory& OfThread();
     // Room for the pieces 0..count-1 of the curve, none of them known.
     void Begin(const void* curve, int count)
