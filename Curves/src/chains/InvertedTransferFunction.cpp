@@ -86,10 +86,14 @@ bool InvertedTransferFunction::Recall(double y, double* x) const
             return false;
         --at;
     } else if (at->first < y) {
-        // The last answer's interval, the next one or one further on.
+        // The last answer's interval, the next one or one further on. (The last interval is
+        // known without a step: stepping past it climbs the whole tree.)
+        const Answers::const_iterator highest = std::prev(answers.end());
         for (int moves = 0;; ++moves) {
+            if (at == highest)
+                break;
             const auto next = std::next(at);
-            if (next == answers.end() || !(next->first < y))
+            if (!(next->first < y))
                 break;
             if (moves == 2) {
                 at = std::prev(answers.lower_bound(y));
@@ -157,7 +161,9 @@ double InvertedTransferFunction::Resume(double y) const
             const double u = std::min(upper, fx + tolerance - m);
             if (tracked && l < u && static_cast<int>(answers.size()) < maximumRemembered) {
                 // A rising run adds each answer after the one before.
-                const auto hint = lastAnswer == answers.end() ? answers.end() : std::next(lastAnswer);
+                const auto hint = lastAnswer == answers.end() || lastAnswer == std::prev(answers.end())
+                                      ? answers.end()
+                                      : std::next(lastAnswer);
                 lastAnswer = answers.emplace_hint(hint, l, Answer{u, x});
             }
             return x;

@@ -23,37 +23,50 @@ namespace {
 constexpr double kClusterSpacing = 1e-4;
 constexpr int kRepairSteps = 10;
 
-// True when one of the input clean-up steps (CleanUpInputs) would change the n points: a point
-// outside the unit square, an exact duplicate, three points of one input, neighbours closer than
-// the cluster spacing. Each test is the one its step makes, on the same points, in one pass.
-bool InputCleanUpNeeded(DGC_TCurvePoint* const* points, int n)
+// Which input clean-up steps (CleanUpInputs) have work on the n points, each flag by the test
+// its step makes, all in one pass: a step whose test holds nowhere leaves the points as they are.
+struct InputCleanUpWork {
+    bool outside = false;   // a point outside the unit square
+    bool duplicate = false; // an exact duplicate of its neighbour
+    bool sameInput = false; // three points of one input
+    bool close = false;     // neighbours closer than the cluster spacing
+};
+
+InputCleanUpWork InputCleanUpWorkOf(DGC_TCurvePoint* const* points, int n)
 {
-    bool needed = false;
+    InputCleanUpWork work;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0; // the previous point's input and output, and the input before
     for (int i = 0; i < n; ++i) {
         const double x = points[i]->X, y = points[i]->Y;
-        needed |= x < 0.0 || y < 0.0 || x > 1.0 || y > 1.0;
-        if (i >= 1)
-            needed |= (x == x1 && y == y1) || x - x1 < kClusterSpacing;
+        work.outside |= x < 0.0 || y < 0.0 || x > 1.0 || y > 1.0;
+        if (i >= 1) {
+            work.duplicate |= x == x1 && y == y1;
+            work.close |= x - x1 < kClusterSpacing;
+        }
         if (i >= 2)
-            needed |= x2 == x;
+            work.sameInput |= x2 == x;
         x2 = x1;
         x1 = x;
         y1 = y;
     }
-    return needed;
+    return work;
 }
 
-// The same for the output clean-up steps (CleanUpOutputs): a falling pair inside the curve, an
-// end pair falling after the end points were levelled, a point between two of equal output.
-bool OutputCleanUpNeeded(DGC_TCurvePoint* const* points, int n)
+// The same for the output clean-up steps that pass over the points (CleanUpOutputs).
+struct OutputCleanUpWork {
+    bool falling = false;      // a falling pair inside the curve
+    bool betweenEqual = false; // a point between two of equal output
+};
+
+OutputCleanUpWork OutputCleanUpWorkOf(DGC_TCurvePoint* const* points, int n)
 {
-    bool needed = (n > 2 && points[0]->Y > points[1]->Y) || (n >= 2 && points[n - 2]->Y > points[n - 1]->Y);
+    OutputCleanUpWork work;
     for (int i = 1; i + 1 < n; ++i) {
         const double before = points[i - 1]->Y, y = points[i]->Y, after = points[i + 1]->Y;
-        needed |= (i < n - 2 && y > after) || before == after;
+        work.falling |= i < n - 2 && y > after;
+        work.betweenEqual |= before == after;
     }
-    return needed;
+    return work;
 }
 
 // Secant slope; a zero-width interval has none.
@@ -98,9 +111,8 @@ void DGC_TCurve::Prescan(int densify)
     if (NrOfPoints == 2 && X(0) < kDgcSplineTolerance && X(1) > 0.9999999 && Y(0) > Y(1))
         AddPoint(1.0, 1.0);
 
-    // Mostly the points are clean: one look at them all tells whether steps 5 to 8 have work.
-    if (InputCleanUpNeeded(Points, NrOfPoints))
-        CleanUpInputs();
+    // 5 to 8
+    CleanUpInputs();
     if (NrOfPoints < 2)
         return;
 
@@ -110,9 +122,8 @@ void DGC_TCurve::Prescan(int densify)
     if (Y(NrOfPoints - 2) > Y(NrOfPoints - 1))
         Points[NrOfPoints - 1]->Y = Y(NrOfPoints - 2);
 
-    // The same for steps 10 to 12.
-    if (OutputCleanUpNeeded(Points, NrOfPoints))
-        CleanUpOutputs();
+    // 10 to 12
+    CleanUpOutputs();
 
     // 13: chord midpoints until neighbours are close; bounded by the point capacity.
     if (densify == 0)
@@ -129,29 +140,48 @@ void DGC_TCurve::Prescan(int densify)
 
 void DGC_TCurve::CleanUpInputs()
 {
-    {
-        // Steps 5 to 7 delete as DeletePoint does, through the editor.
-        PointRunEditor list(Points, NrOfPoints, FreePoints);
-        // 5: nothing outside the unit square.
+    // Mostly the points are clean: one look at them all tells which steps have work. A step that
+    // deletes points looks anew for the steps after it.
+    InputCleanUpWork work = InputCleanUpWorkOf(Points, NrOfPoints);
+    // Steps 5 to 7 delete as DeletePoint does, through the editor.
+    auto deleting = [this, &work](bool needed, auto&& step) {
+        if (!needed)
+            return;
+        const int before = NrOfPoints;
+        {
+            PointRunEditor list(Points, NrOfPoints, FreePoints);
+            step(list);
+            NrOfPoints = list.Done();
+        }
+        if (NrOfPoints != before)
+            work = InputCleanUpWorkOf(Points, NrOfPoints);
+    };
+    // 5: nothing outside the unit square.
+    deleting(work.outside, [](PointRunEditor& list) {
         for (int i = list.Count() - 1; i >= 0; --i) {
             list.MoveTo(i);
             if (list.X(i) < 0.0 || list.Y(i) < 0.0 || list.X(i) > 1.0 || list.Y(i) > 1.0)
                 list.Delete(i);
         }
-        // 6: exact duplicates.
+    });
+    // 6: exact duplicates.
+    deleting(work.duplicate, [](PointRunEditor& list) {
         for (int i = list.Count() - 2; i >= 0; --i) {
             list.MoveTo(i);
             if (list.X(i + 1) == list.X(i) && list.Y(i + 1) == list.Y(i))
                 list.Delete(i + 1);
         }
-        // 7: of three points with one input only the outer two stay.
+    });
+    // 7: of three points with one input only the outer two stay.
+    deleting(work.sameInput, [](PointRunEditor& list) {
         for (int i = list.Count() - 2; i >= 1; --i) {
             list.MoveTo(i);
             if (i + 1 < list.Count() && list.X(i - 1) == list.X(i + 1))
                 list.Delete(i);
         }
-        NrOfPoints = list.Done();
-    }
+    });
+    if (!work.close)
+        return;
 
     // 8: points closer than the cluster spacing are spread apart or merged.
     for (int k = 1; k <= NrOfPoints - 1; ++k) {
@@ -194,36 +224,51 @@ void DGC_TCurve::CleanUpInputs()
 
 void DGC_TCurve::CleanUpOutputs()
 {
-    // Steps 10 and 12 delete as DeletePoint does, through the editor.
-    PointRunEditor list(Points, NrOfPoints, FreePoints);
-    // 10: falling pairs are removed or levelled. Every pass deletes a point or moves on.
-    for (int i = 1; i < list.Count() - 2;) {
-        list.MoveTo(i);
-        if (list.Y(i) > list.Y(i + 1)) {
-            if (list.Y(i - 1) > list.Y(i + 1)) {
-                list.Delete(i + 1);
-                if (list.Y(i) > list.Y(i + 1)) {
+    // As for the inputs: one look tells which passes have work, and the look is made anew after
+    // steps 10 and 11 changed the points.
+    OutputCleanUpWork work = OutputCleanUpWorkOf(Points, NrOfPoints);
+    bool changed = false;
+    if (work.falling) {
+        // 10: falling pairs are removed or levelled. Every pass deletes a point or moves on.
+        // Deletions are made as DeletePoint makes them, through the editor.
+        PointRunEditor list(Points, NrOfPoints, FreePoints);
+        for (int i = 1; i < list.Count() - 2;) {
+            list.MoveTo(i);
+            if (list.Y(i) > list.Y(i + 1)) {
+                if (list.Y(i - 1) > list.Y(i + 1)) {
+                    list.Delete(i + 1);
+                    if (list.Y(i) > list.Y(i + 1)) {
+                        list.Delete(i);
+                        --i;
+                    }
+                    --i;
+                } else if (list.Y(i) > list.Y(i + 2)) {
                     list.Delete(i);
                     --i;
+                } else {
+                    const double mean = (list.Y(i) + list.Y(i + 1)) / 2.0;
+                    list.At(i).Y = mean;
+                    list.At(i + 1).Y = mean;
                 }
-                --i;
-            } else if (list.Y(i) > list.Y(i + 2)) {
-                list.Delete(i);
-                --i;
-            } else {
-                const double mean = (list.Y(i) + list.Y(i + 1)) / 2.0;
-                list.At(i).Y = mean;
-                list.At(i + 1).Y = mean;
             }
+            i = std::max(i, 0) + 1;
         }
-        i = std::max(i, 0) + 1;
+        NrOfPoints = list.Done();
+        changed = true;
     }
-    NrOfPoints = list.Done();
     // 11
-    if (NrOfPoints > 2 && Y(0) > Y(1))
+    if (NrOfPoints > 2 && Y(0) > Y(1)) {
         DeletePoint(1);
-    if (NrOfPoints >= 2 && Y(NrOfPoints - 2) > Y(NrOfPoints - 1))
+        changed = true;
+    }
+    if (NrOfPoints >= 2 && Y(NrOfPoints - 2) > Y(NrOfPoints - 1)) {
         DeletePoint(NrOfPoints - 2);
+        changed = true;
+    }
+    if (changed)
+        work = OutputCleanUpWorkOf(Points, NrOfPoints);
+    if (!work.betweenEqual)
+        return;
 
     // 12: a point between two of equal output is dropped.
     PointRunEditor rest(Points, NrOfPoints, FreePoints);

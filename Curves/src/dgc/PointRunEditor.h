@@ -45,8 +45,6 @@ public:
         } else {
             const int at = i - left + right;
             std::copy_backward(points + right, points + at, points + at + 1);
-            if (at > right + 3)
-                std::swap(points[right + 1], points[right + 2]);
             ++right;
         }
     }

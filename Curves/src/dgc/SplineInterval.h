@@ -212,9 +212,17 @@ public:
     // search.
     const IntervalShape* Known(const void* curve, const IntervalInputs& in)
     {
-        if (curve == owner && cursor < entries.size() && entries[cursor].stamp == generation &&
-            entries[cursor].in.Same(in))
-            return &entries[cursor++].shape;
+        if (curve == owner && cursor < entries.size()) {
+            const Entry& entry = entries[cursor];
+            if (entry.stamp == generation && entry.in.Same(in))
+                return &entries[cursor++].shape;
+            // The piece kept its place but not its inputs (a slope repaired since): the next
+            // piece is the next entry's, without a search.
+            if (entry.in.x0 == in.x0) {
+                ++cursor;
+                return nullptr;
+            }
+        }
         return Search(curve, in);
     }
 

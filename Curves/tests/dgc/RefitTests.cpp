@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -170,11 +171,14 @@ std::vector<std::pair<double, double>> CleanedUp(std::vector<std::pair<double, d
 TEST(SarnithDgcPrescan, CleanUpDeletesAsPointByPoint)
 {
     // Sorted inputs at least the cluster spacing apart (the cluster step is not under test),
-    // outputs that fall, repeat and leave the unit square, and repeated inputs.
+    // outputs that fall, repeat and leave the unit square, and repeated inputs. Every other
+    // round is a short list with outputs from a coarse grid, so that one step's deletions and
+    // levellings make work for a later step that had none before.
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int round = 0; round < 200; ++round) {
-        const int n = 3 + static_cast<int>(unit(random) * 300);
+    for (int round = 0; round < 2000; ++round) {
+        const bool coarse = round % 2 == 1;
+        const int n = 3 + static_cast<int>(unit(random) * (coarse ? 10 : 300));
         std::vector<std::pair<double, double>> points;
         double x = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -183,6 +187,8 @@ TEST(SarnithDgcPrescan, CleanUpDeletesAsPointByPoint)
                 points.push_back(points.back()); // an exact duplicate
             x += 2e-4 + unit(random) * 0.01;
             double y = x + 0.3 * (unit(random) - 0.5);
+            if (coarse)
+                y = std::round(y * 20.0) / 20.0;
             if (kind > 0.95)
                 y = 1.5 * unit(random) - 0.25; // maybe outside the square
             if (kind > 0.9 && kind <= 0.95 && points.size() >= 2)
