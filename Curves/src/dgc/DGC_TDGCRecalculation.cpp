@@ -268,8 +268,20 @@ int DGC_TDGC::CalculateCompensationValues()
         return -1;
     }
     if (Segments == nullptr) {
+        // The first entry sets off the recalculation, as CompensationValueAt does. One that fails
+        // after making the compensation chain (at the dot gain fit) keeps the chain: the entry is
+        // read from it like the rest, as for the record read back from a file written now.
         SegmentChainWalker walker;
-        for (int i = 0; i < n; ++i)
+        status = 0;
+        const bool recalculated = Recalculate() >= 0;
+        if (Segments != nullptr) {
+            CompensationValues[0] = EvaluateSegments(Segments, TableInput(0, n), &walker);
+        } else {
+            if (recalculated)
+                status = -21;
+            CompensationValues[0] = -1.0;
+        }
+        for (int i = 1; i < n; ++i)
             CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
         return 0;
     }

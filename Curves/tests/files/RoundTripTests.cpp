@@ -1,11 +1,13 @@
 // Records whose fitted chain is not what a file holds: written, read back and written again.
 #include "FilesTestSupport.h"
 #include "dgc/DGC_TDGC.h"
+#include "files/DgcBinaryLayout.h"
 #include "files/DgcFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,49 @@ TEST(SarnithFilesRoundTrip, FitEndingShortOfFullToneWritesWhatReadsBack)
         ASSERT_TRUE(read);
         ASSERT_GE(read->GetStatus(), 0);
         EXPECT_DOUBLE_EQ(read->CompensationValueAt(60.0), at60);
+        EXPECT_EQ(FilesTest::FirstDifference(Written(*read, write), first), "equal");
+    }
+}
+
+// An old-format (V9) file of the pairs (0, 0), (50, 127.5) and (127.5, 0) with minimum and
+// maximum 0. It is read without segments. The compensation becomes the flat line at the minimum,
+// but the dot gain fit keeps one point and gives no segment, so the recalculation that the first
+// table sets off fails after making the compensation chain. The whole table comes from that
+// chain, as it does for the record read from the file written, so both files are the same.
+TEST(SarnithFilesRoundTrip, OldFileWhoseDotGainFitFailsWritesWhatReadsBack)
+{
+    FilesTest::CurveRoot root;
+    std::string old(512, '\0');
+    const unsigned char pairs[6] = {0, 0, 100, 255, 255, 0};
+    old[256] = static_cast<char>(sizeof pairs);
+    std::memcpy(&old[260], pairs, sizeof pairs);
+    old[511] = 1;
+
+    {
+        std::unique_ptr<DGC_TDGC> curve(ReadDgcFromBytes(old.data(), old.size(), root.lib()));
+        ASSERT_TRUE(curve);
+        ASSERT_EQ(curve->GetStatus(), 0);
+        ASSERT_EQ(curve->Segments, nullptr);
+        curve->CompensationValues.clear();
+        ASSERT_EQ(curve->CalculateCompensationValues(), 0);
+        ASSERT_NE(curve->Segments, nullptr);
+        ASSERT_EQ(curve->CompensationValues.size(), 201u);
+        for (size_t i = 0; i < curve->CompensationValues.size(); ++i)
+            EXPECT_EQ(curve->CompensationValues[i], 0.0) << "entry " << i;
+    }
+
+    for (auto write : {&WriteBinary, &WriteXML}) {
+        std::unique_ptr<DGC_TDGC> curve(ReadDgcFromBytes(old.data(), old.size(), root.lib()));
+        ASSERT_TRUE(curve);
+        ASSERT_EQ(curve->GetStatus(), 0);
+        const std::string first = Written(*curve, write);
+        ASSERT_FALSE(first.empty());
+        if (write == &WriteBinary) {
+            EXPECT_EQ(first[DgcLayout::kTable], '\0');
+        }
+        std::unique_ptr<DGC_TDGC> read(ReadDgcFromBytes(first.data(), first.size(), root.lib()));
+        ASSERT_TRUE(read);
+        ASSERT_GE(read->GetStatus(), 0);
         EXPECT_EQ(FilesTest::FirstDifference(Written(*read, write), first), "equal");
     }
 }
