@@ -268,20 +268,12 @@ int DGC_TDGC::CalculateCompensationValues()
         return -1;
     }
     if (Segments == nullptr) {
-        // The first entry sets off the recalculation, as CompensationValueAt does. One that fails
-        // after making the compensation chain (at the dot gain fit) keeps the chain: the entry is
-        // read from it like the rest, as for the record read back from a file written now.
+        // The recalculation runs before the first entry, not from inside it: one that fails
+        // after making the compensation chain (at the dot gain fit) keeps the chain, and every
+        // entry is read from it, as for the record read back from a file written now.
+        Recalculate();
         SegmentChainWalker walker;
-        status = 0;
-        const bool recalculated = Recalculate() >= 0;
-        if (Segments != nullptr) {
-            CompensationValues[0] = EvaluateSegments(Segments, TableInput(0, n), &walker);
-        } else {
-            if (recalculated)
-                status = -21;
-            CompensationValues[0] = -1.0;
-        }
-        for (int i = 1; i < n; ++i)
+        for (int i = 0; i < n; ++i)
             CompensationValues[i] = CompensationValueAt(TableInput(i, n), &walker);
         return 0;
     }

@@ -7,7 +7,7 @@ namespace Sarnith {
 constexpr double kDgcDefaultSmoothingFactor = 0.03;
 // Two measured coordinates are equal when they differ by less than this (percent).
 constexpr double kDgcPairTolerance = 1e-7;
-// Spline coordinates, widths and slopes closer than this count as equal (percent).
+// Spline coordinates, widths and slopes closer than this count as equal (fractions of 1).
 constexpr double kDgcSplineTolerance = 1e-7;
 // Tolerance of the root search behind the inverted compensation value (percent).
 constexpr double kDgcInversionTolerance = 0.0001;
