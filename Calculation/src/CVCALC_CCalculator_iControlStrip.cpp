@@ -294,7 +294,8 @@ int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_Control
 int CVCALC_CCalculator_i::CalculateCompensationPoints_ComposedChannel_ControlStrip(
     const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
-    const std::string function = calculatorFunction("CalculateCompensationPoints_ComposedChannel_ControlStrip");
+    const std::string function =
+        calculatorFunction("CalculateCompensationPoints_ComposedChannel_ControlStrip");
     CVCALC_CDGCCurve reference;
     CVCALC_CDGCCurve dotGain;
     if (ControlStrip_ComposedInk_GetToneCurves(channelID, reference, dotGain) != 0)

@@ -23,9 +23,9 @@ CVCALC_CSetup_i* CVCALC_CCalculator_i::setupImpl() const
 int CVCALC_CCalculator_i::invalidValue(const char* function, const std::string& channelID,
                                        const CVCALC_CInk& ink, const char* what) const
 {
-    return mErrorHandler->SetFormattedEvent(calculatorFunction(function).c_str(), CErrorHandler::kUnknownErrorNumber,
-                                            CErrorHandler::eError, "For Channel %s - Ink %s, %s is not valid",
-                                            channelID.c_str(), ink.toString().c_str(), what);
+    return mErrorHandler->SetFormattedEvent(
+        calculatorFunction(function).c_str(), CErrorHandler::kUnknownErrorNumber, CErrorHandler::eError,
+        "For Channel %s - Ink %s, %s is not valid", channelID.c_str(), ink.toString().c_str(), what);
 }
 
 int CVCALC_CCalculator_i::checkGrayInks(const char* function, int g) const
@@ -50,7 +50,8 @@ CVCALC_CCVCalcResults& CVCALC_CCalculator_i::resultOf(const CVCALC_CInk& ink)
 int CVCALC_CCalculator_i::CalculateCompensationPoints_SingleInkedChannel_TestChart(
     const std::string& channelID, CVCALC_PointLists& tone, CVCALC_PointLists& gray, CVCALC_PointLists& fit)
 {
-    const std::string function = calculatorFunction("CalculateCompensationPoints_SingleInkedChannel_TestChart");
+    const std::string function =
+        calculatorFunction("CalculateCompensationPoints_SingleInkedChannel_TestChart");
     std::vector<SarnithPoint> points;
     if (TestChart_Tone_SingleInk(channelID, points) != 0)
         return mErrorHandler->AppendEvent(function.c_str(), 0, CErrorHandler::eInfo, false,

@@ -22,7 +22,7 @@ template <std::size_t size, typename... Args> std::string limited(const char* fo
 std::string percentCell(double value)
 {
     return isKnownValue(value) ? NumberText::format("<td>%5.1f%%</td>", value * 100.0)
-                          : std::string("<td>--</td>");
+                               : std::string("<td>--</td>");
 }
 
 std::string valueCell(double value)

@@ -144,8 +144,9 @@ void CVCALC_CMeasurement_i::SetUserInfo(const std::string& userName, const std::
 int CVCALC_CMeasurement_i::ChangeUsedCorvaneStrategy(const CVCALC_CCorvaneStrategy& strategy)
 {
     if (!mUsedStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
-        brimtalDiagnostic("%s: Used Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
-                          measurementFunction("ChangeUsedCorvaneStrategy").c_str());
+        brimtalDiagnostic(
+            "%s: Used Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
+            measurementFunction("ChangeUsedCorvaneStrategy").c_str());
         return -503;
     }
     mUsedStrategy = strategy;
@@ -156,8 +157,9 @@ int CVCALC_CMeasurement_i::ChangeUsedCorvaneStrategy(const CVCALC_CCorvaneStrate
 int CVCALC_CMeasurement_i::ChangeAdjustmentCorvaneStrategy(const CVCALC_CCorvaneStrategy& strategy)
 {
     if (!mAdjustmentStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
-        brimtalDiagnostic("%s: Adjustment Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
-                          measurementFunction("ChangeAdjustmentCorvaneStrategy").c_str());
+        brimtalDiagnostic(
+            "%s: Adjustment Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
+            measurementFunction("ChangeAdjustmentCorvaneStrategy").c_str());
         return -503;
     }
     mAdjustmentStrategy = strategy;
@@ -190,13 +192,15 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 {
     code = 0;
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction(function).c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction(function).c_str(),
+                          channelID.c_str());
         code = -203;
         return nullptr;
     }
     const CVCALC_CToneChannelMeasurement_i* tone = GetToneChannelMeasurement(channelID);
     if (!tone) {
-        brimtalDiagnostic("%s: Channel %s does not exist.\n", measurementFunction(function).c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s does not exist.\n", measurementFunction(function).c_str(),
+                          channelID.c_str());
         code = -203;
     }
     return tone;
@@ -205,7 +209,8 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 int CVCALC_CMeasurement_i::GetNumTonePatches(const std::string& channelID) const
 {
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction("GetNumTonePatches").c_str(), channelID.c_str());
+        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction("GetNumTonePatches").c_str(),
+                          channelID.c_str());
         return -203;
     }
     return mSetup->GetToneSetupChannel(channelID)->GetNumTonePatches(mMeasurementType);
@@ -235,8 +240,8 @@ int CVCALC_CMeasurement_i::GetToneDesiredValues(const std::string& channelID,
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValues(mMeasurementType, 0.0,
                                                                                maximum - paper, records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneSetupChannel()\n", measurementFunction("GetToneDesiredValues").c_str(),
-                          r);
+        brimtalDiagnostic("%s: Error %d in mSetup->GetToneSetupChannel()\n",
+                          measurementFunction("GetToneDesiredValues").c_str(), r);
         return r;
     }
     return 0;
@@ -254,8 +259,8 @@ int CVCALC_CMeasurement_i::GetToneDesiredValue(const std::string& channelID, dou
     double value = 0.0;
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValue(tone, 0.0, maximum - paper, value);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneDesiredValue()\n", measurementFunction("GetToneDesiredValue").c_str(),
-                          r);
+        brimtalDiagnostic("%s: Error %d in mSetup->GetToneDesiredValue()\n",
+                          measurementFunction("GetToneDesiredValue").c_str(), r);
         return r;
     }
     record = SarnithPoint(tone, value, 0.0);
@@ -276,8 +281,8 @@ int CVCALC_CMeasurement_i::GetToneMeasurements(const std::string& channelID, dou
     maximumTone = tone->GetMaximumTone();
     const int r = tone->GetMeasuredValues(records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in theTMC(%s).GetMeasuredValues()\n", measurementFunction("GetToneMeasurements").c_str(),
-                          r, channelID.c_str());
+        brimtalDiagnostic("%s: Error %d in theTMC(%s).GetMeasuredValues()\n",
+                          measurementFunction("GetToneMeasurements").c_str(), r, channelID.c_str());
         return r;
     }
     return 0;

@@ -409,8 +409,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                 if (metricText == kToneMetricKeys[i])
                     index = i;
             if (index < 0)
-                return mErrorHandler->SetFormattedEvent(kToneSetupChannel, -605, CErrorHandler::eError, "Invalid metric %s",
-                                                        metricText.c_str());
+                return mErrorHandler->SetFormattedEvent(kToneSetupChannel, -605, CErrorHandler::eError,
+                                                        "Invalid metric %s", metricText.c_str());
             metric = static_cast<EMetric>(index);
             condition = GetAttributeText(child, kXML_measurementCondition, found);
             if (!found)
@@ -427,7 +427,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
             }
             const xercesc::DOMElement* kind = GetFirstElementChild(child);
             if (!kind)
-                return mErrorHandler->SetEvent(kToneSetupChannel, -519, CErrorHandler::eError, "No childe nodes");
+                return mErrorHandler->SetEvent(kToneSetupChannel, -519, CErrorHandler::eError,
+                                               "No childe nodes");
             const std::string kindName = GetNodeName(kind);
             if (kindName == "_LINEAR_") {
                 targetType = CVCALC_CTargetCurve::eLinear;
@@ -464,8 +465,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                 if (ReadRealAttribute(kToneSetupChannel, child, kXML_angle, screen.angle) < 0 ||
                     ReadRealAttribute(kToneSetupChannel, child, kXML_ruling, screen.ruling) < 0 ||
                     ReadIntAttribute(kToneSetupChannel, child, kXML_FMDotPixels, screen.FMDotPixels) < 0 ||
-                    ReadRealAttribute(kToneSetupChannel, child, kXML_FMTransitionGrayLevel, screen.FMTransitionGrayLevel) <
-                        0)
+                    ReadRealAttribute(kToneSetupChannel, child, kXML_FMTransitionGrayLevel,
+                                      screen.FMTransitionGrayLevel) < 0)
                     return EventNumber();
                 const std::string surface = GetAttributeText(child, kXML_usesSurfaceScreening, found);
                 if (found)
@@ -480,8 +481,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
             for (const xercesc::DOMElement* patch = GetFirstElementChild(child); patch;
                  patch = GetNextElementSibling(patch)) {
                 if (GetNodeName(patch) != kXML_tonePatch)
-                    return mErrorHandler->SetFormattedEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
-                                                            "No %s in patch", kXML_tonePatch);
+                    return mErrorHandler->SetFormattedEvent(kToneSetupChannel, kBadAttribute,
+                                                            CErrorHandler::eError, "No %s in patch",
+                                                            kXML_tonePatch);
                 double tone = 0.0, value = 0.0;
                 if (required(patch, kXML_targetDotArea,
                              testChart ? "Required attribute 'targetDotArea' not available"

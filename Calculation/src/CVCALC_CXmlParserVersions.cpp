@@ -32,7 +32,8 @@ namespace {
 const char* const kMeasVector = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeasVector";
 const char* const kMeas = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeas";
 const char* const kMeasAttributes = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_GetMeasAttributes";
-const char* const kToneMeasurementChannel = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel";
+const char* const kToneMeasurementChannel =
+    "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel";
 const char* const kGrayBalance = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceMeasurement";
 const char* const kInkSolids = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoInkSolidsMeasurement";
 const char* const kMeasWriter = "CorvaneCalculator::CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML";
@@ -332,7 +333,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, double& value) {
         const int r = ReadRealAttribute(kToneMeasurementChannel, e, attribute, value);
         if (r > 0)
-            return mErrorHandler->SetFormattedEvent(kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
+            return mErrorHandler->SetFormattedEvent(kToneMeasurementChannel, kBadAttribute,
+                                                    CErrorHandler::eError,
                                                     "required attribute '%s' not available", attribute);
         return r;
     };
@@ -355,7 +357,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
             if (testChart != (type == eMeasurementTestChart))
                 return mErrorHandler->SetFormattedEvent(
                     kToneMeasurementChannel, -705, CErrorHandler::eError,
-                    "Measurement type node (%s) does not correspond with measurement attribute", name.c_str());
+                    "Measurement type node (%s) does not correspond with measurement attribute",
+                    name.c_str());
             double tone = 0.0, value = 0.0;
             if (required(child, kXML_targetDotArea, tone) < 0 ||
                 required(child, testChart ? kXML_searchedDotArea : kXML_actualValue, value) < 0)
@@ -364,7 +367,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
         }
     }
     if (measurement.SetToneMeasuredPaperAndSolidValue(channelID, paper, solid, maximum, maximumTone) < 0)
-        return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()");
+        return AppendContext(kToneMeasurementChannel,
+                             "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()");
     if (measurement.SetToneMeasuredValues(channelID, patches) < 0)
         return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredValues()");
     return EventNumber();

@@ -26,7 +26,8 @@ namespace {
 Sarnith_TContext MakeContext(const char* ink, const char* inkBook, const char* dot, double lpi, double angle,
                              int graphicDataType)
 {
-    return Sarnith_TContext(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot), lpi, angle, graphicDataType, Sarnith::ExportText(ink));
+    return Sarnith_TContext(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot),
+                            lpi, angle, graphicDataType, Sarnith::ExportText(ink));
 }
 
 bool InRange(double value)

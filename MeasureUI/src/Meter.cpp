@@ -151,7 +151,10 @@ MeterType Meter::meterType() const { return meterType(meterName()); }
 std::string Meter::meterName() const { return text(TCMS_MeterGetName()); }
 MeterClass Meter::meterClass() const { return TCMS_MeterGetClass(); }
 std::string Meter::geometryName() const { return TCMS_MeterGetCurrGeometryName(); }
-std::string Meter::meterError() const { return meterErrorText(); }
+std::string Meter::meterError() const
+{
+    return meterErrorText();
+}
 bool Meter::getRequiresDualMeasurement() const { return TCMS_MeterGetRequiresDualMeasurement(); }
 bool Meter::getCanReadSinglePatch() const { return TCMS_MeterCanReadSinglePatch(); }
 

@@ -13,7 +13,10 @@
 namespace Ostrivo {
 
 namespace {
-int GridIntPower(int base, int exponent) { return static_cast<int>(std::pow(static_cast<double>(base), exponent)); }
+int GridIntPower(int base, int exponent)
+{
+    return static_cast<int>(std::pow(static_cast<double>(base), exponent));
+}
 } // namespace
 
 UniformGridProfile::UniformGridProfile(const char* name) : Profile(name)

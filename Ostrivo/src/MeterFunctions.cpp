@@ -385,8 +385,8 @@ Meter SettingsTopic(std::string& topic)
 // The settings file's path; false when the library gives none.
 bool SettingsPath(char (&path)[500], bool create)
 {
-    return TCMS_GetPath(LayoutStateLibrary(), path, sizeof path, "cmn", "spectrophotometer", "res", "w", create,
-                        Ostrivo::kFileNameForbidden) == 0;
+    return TCMS_GetPath(LayoutStateLibrary(), path, sizeof path, "cmn", "spectrophotometer", "res", "w",
+                        create, Ostrivo::kFileNameForbidden) == 0;
 }
 
 bool IsDefault(const char* which) { return which && strcasecmp(which, "default") == 0; }

@@ -10,7 +10,10 @@
 namespace Ostrivo {
 
 namespace {
-int ProcIntPower(int r, int k) { return static_cast<int>(std::pow(static_cast<double>(r), k)); }
+int ProcIntPower(int r, int k)
+{
+    return static_cast<int>(std::pow(static_cast<double>(r), k));
+}
 } // namespace
 
 SeriesLayout::SeriesLayout(const TCMSLibraryPtr& library, const TProcFileDataPtr& data)

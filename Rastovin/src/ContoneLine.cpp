@@ -321,17 +321,19 @@ bool stripsHoldLines(TIFFRD_Reader& r)
         for (uint64_t k = 0; k < strips; ++k) {
             const size_t index = static_cast<size_t>(plane * perPlane + k);
             const uint64_t stripRows = std::min(rows, lines - k * rows);
-            uint64_t taken = 0;  // the bytes of the file the strip's lines are read from
+            uint64_t taken = 0; // the bytes of the file the strip's lines are read from
             if (compressed) {
                 taken = r.stripByteCounts[index];
                 if (exceeds(stripRows, lineBytes, taken * limit)) {
                     reportError(r, __LINE__, "Strip %llu holds less data than its %llu lines need",
-                                static_cast<unsigned long long>(index), static_cast<unsigned long long>(stripRows));
+                                static_cast<unsigned long long>(index),
+                                static_cast<unsigned long long>(stripRows));
                     return false;
                 }
             } else {
                 // Lines beyond every reachable position count as reaching just past them.
-                taken = exceeds(stripRows, lineBytes, kReachableEnd) ? kReachableEnd + 1 : stripRows * lineBytes;
+                taken =
+                    exceeds(stripRows, lineBytes, kReachableEnd) ? kReachableEnd + 1 : stripRows * lineBytes;
             }
             if (taken > 0)
                 end = std::max(end, r.stripOffsets[index] + taken);
@@ -381,7 +383,7 @@ bool readableAsCt(TIFFRD_Reader& r)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

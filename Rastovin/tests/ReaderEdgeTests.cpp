@@ -347,41 +347,89 @@ TEST(ReaderLines, DataCheckRefusesStripsThatCannotHoldTheDeclaredLines)
 {
     TiffBuilder wide;
     wide.data("abcd");
-    wide.longTag(256, 0x30000000).shortTag(257, 1).shortTag(258, 8).shortTag(259, 1).shortTag(262, 0)
-        .longTag(273, 8).shortTag(277, 1).longTag(279, 4);
+    wide.longTag(256, 0x30000000)
+        .shortTag(257, 1)
+        .shortTag(258, 8)
+        .shortTag(259, 1)
+        .shortTag(262, 0)
+        .longTag(273, 8)
+        .shortTag(277, 1)
+        .longTag(279, 4);
     TiffBuilder unreachable;
     unreachable.data("abcd");
-    unreachable.longTag(256, 0x40000000).shortTag(257, 4).shortTag(258, 8).shortTag(259, 1).shortTag(262, 0)
-        .longTag(273, 8).shortTag(277, 1).longTag(279, 4);
+    unreachable.longTag(256, 0x40000000)
+        .shortTag(257, 4)
+        .shortTag(258, 8)
+        .shortTag(259, 1)
+        .shortTag(262, 0)
+        .longTag(273, 8)
+        .shortTag(277, 1)
+        .longTag(279, 4);
     TiffBuilder missing;
     missing.data("abcdef");
-    missing.shortTag(256, 2).shortTag(257, 3).shortTag(258, 8).shortTag(262, 0).entry(273, 4, 3, {8, 10, 12})
-        .shortTag(277, 1).shortTag(278, 1).entry(279, 4, 2, {2, 2});
+    missing.shortTag(256, 2)
+        .shortTag(257, 3)
+        .shortTag(258, 8)
+        .shortTag(262, 0)
+        .entry(273, 4, 3, {8, 10, 12})
+        .shortTag(277, 1)
+        .shortTag(278, 1)
+        .entry(279, 4, 2, {2, 2});
     // A PackBits repeat run of 128 zeros cannot make 100 lines of 100 pixels.
     TiffBuilder packBits;
     packBits.data(std::string("\x81\x00", 2));
-    packBits.shortTag(256, 100).shortTag(257, 100).shortTag(258, 8).shortTag(259, 32773).shortTag(262, 0)
-        .longTag(273, 8).shortTag(277, 1).longTag(279, 2);
+    packBits.shortTag(256, 100)
+        .shortTag(257, 100)
+        .shortTag(258, 8)
+        .shortTag(259, 32773)
+        .shortTag(262, 0)
+        .longTag(273, 8)
+        .shortTag(277, 1)
+        .longTag(279, 2);
     TiffBuilder countBeyond;
     countBeyond.data(std::string("\x02\x01\x02\x03\xFE\x09", 6));
-    countBeyond.shortTag(256, 3).shortTag(257, 2).shortTag(258, 8).shortTag(259, 32773).shortTag(262, 0)
-        .longTag(273, 8).shortTag(277, 1).longTag(279, 5000);
+    countBeyond.shortTag(256, 3)
+        .shortTag(257, 2)
+        .shortTag(258, 8)
+        .shortTag(259, 32773)
+        .shortTag(262, 0)
+        .longTag(273, 8)
+        .shortTag(277, 1)
+        .longTag(279, 5000);
     TiffBuilder tiled;
     tiled.data(std::string(16, 'a'));
-    tiled.shortTag(256, 4).shortTag(257, 4).shortTag(258, 8).shortTag(262, 0).shortTag(322, 16).shortTag(323, 16)
-        .longTag(324, 8).longTag(325, 16);
+    tiled.shortTag(256, 4)
+        .shortTag(257, 4)
+        .shortTag(258, 8)
+        .shortTag(262, 0)
+        .shortTag(322, 16)
+        .shortTag(323, 16)
+        .longTag(324, 8)
+        .longTag(325, 16);
     TiffBuilder planes;
     planes.data("rrggbb");
-    planes.shortTag(256, 2).shortTag(257, 1).entry(258, 3, 3, {8, 8, 8}).shortTag(262, 2)
-        .entry(273, 4, 3, {8, 10, 12}).shortTag(277, 3).entry(279, 4, 3, {2, 2, 2}).shortTag(284, 2);
+    planes.shortTag(256, 2)
+        .shortTag(257, 1)
+        .entry(258, 3, 3, {8, 8, 8})
+        .shortTag(262, 2)
+        .entry(273, 4, 3, {8, 10, 12})
+        .shortTag(277, 3)
+        .entry(279, 4, 3, {2, 2, 2})
+        .shortTag(284, 2);
     TiffBuilder planesMissing;
     planesMissing.data("rrggbb");
-    planesMissing.shortTag(256, 2).shortTag(257, 1).entry(258, 3, 3, {8, 8, 8}).shortTag(262, 2)
-        .entry(273, 4, 2, {8, 10}).shortTag(277, 3).entry(279, 4, 2, {2, 2}).shortTag(284, 2);
+    planesMissing.shortTag(256, 2)
+        .shortTag(257, 1)
+        .entry(258, 3, 3, {8, 8, 8})
+        .shortTag(262, 2)
+        .entry(273, 4, 2, {8, 10})
+        .shortTag(277, 3)
+        .entry(279, 4, 2, {2, 2})
+        .shortTag(284, 2);
     const struct {
         const char* name;
         std::string file;
-        const char* errors;  // "" when the data is there
+        const char* errors; // "" when the data is there
     } cases[] = {
         {"uncompressed lines in the file", grayImage(2, 3, "abcdef").build(), ""},
         {"uncompressed lines beyond the file", grayImage(4, 1000, "abcd").build(),
@@ -392,7 +440,8 @@ TEST(ReaderLines, DataCheckRefusesStripsThatCannotHoldTheDeclaredLines)
         {"fewer strips than lines need", missing.build(), "tiffread: Missing data|"},
         {"PackBits bytes too few for the lines", packBits.build(),
          "tiffread: Strip 0 holds less data than its 100 lines need|"},
-        {"PackBits byte count beyond the file", countBeyond.build(), "tiffread: Image data beyond the end of the file|"},
+        {"PackBits byte count beyond the file", countBeyond.build(),
+         "tiffread: Image data beyond the end of the file|"},
         {"PackBits without byte counts", stripWithoutByteCountsPackBits(), ""},
         {"tiled", tiled.build(), "tiffread: Conversion of tiled image to CT is not supported yet|"},
         {"separate planes", planes.build(), ""},

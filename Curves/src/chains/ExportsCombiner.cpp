@@ -163,7 +163,9 @@ bool SarnithCombinerCanApplyToneRangeCorrection(Sarnith_TResourceMgr* lib, Sarni
             return false;
         if (!parameters)
             return true;
-        Sarnith_TContext context(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook), Sarnith::ExportText(dot), lpi, angle, graphicDataType, Sarnith::ExportText(ink));
+        Sarnith_TContext context(Sarnith::ExportText(ink), Sarnith::ExportText(inkBook),
+                                 Sarnith::ExportText(dot), lpi, angle, graphicDataType,
+                                 Sarnith::ExportText(ink));
         return static_cast<const Sarnith_TCombiner*>(combiner->GetCurve())
             ->CanApplyToneRangeCorrection(context, *parameters, strict);
     } catch (...) {

@@ -199,7 +199,8 @@ void DGC_TCurve::AddPointAndRefit(double x, double y)
 void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double y1r, double y2l, double y2r)
 {
     for (int i = NrOfPoints - 1; i >= 0; --i) {
-        if (std::fabs(Points[i]->X - x) < kDgcSplineTolerance && std::fabs(Points[i]->Y - y) < kDgcSplineTolerance)
+        if (std::fabs(Points[i]->X - x) < kDgcSplineTolerance &&
+            std::fabs(Points[i]->Y - y) < kDgcSplineTolerance)
             DeletePoint(i);
     }
     if (NrOfPoints >= MaxNrOfPoints)

@@ -206,8 +206,8 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
         } else {
             // The run of blanks is part of the message as the log readers know it.
             LogRecalculationStep("Start calculating curve segments for the reference curve (old algo),"
-                        "                                    "
-                        "using extended points of new algo...");
+                                 "                                    "
+                                 "using extended points of new algo...");
             DGC_TOptimizedCurve r(ry, rx, rn, rs);
             const ExtendedPoints e(r);
             b = std::make_unique<DGC_TCurve>(e.y.data(), e.x.data(), e.count(), 0.0);
@@ -235,9 +235,11 @@ _dgc_tcurve_segment* DGC_TDGC::MakeReferencedCompensationSegments(DGC_TDGC& refe
         if (b.IterationLimitReached())
             return ChainOf(b);
     } else {
-        LogRecalculationStep("Start calculating curve segments for the optimized reference curve (new algo)...");
+        LogRecalculationStep(
+            "Start calculating curve segments for the optimized reference curve (new algo)...");
         DGC_TOptimizedCurve b(ry, rx, rn, rs);
-        LogRecalculationStep("Combine optimized reference (new algo) and optimized compensation curve (new algo)...");
+        LogRecalculationStep(
+            "Combine optimized reference (new algo) and optimized compensation curve (new algo)...");
         c = std::make_unique<DGC_TOptimizedCurve>(a, b, BumpLeft, LeftDerivativeValue, LeftBumpRange,
                                                   MinValue, MaxValue, Keep0Range, Keep0, Keep100);
         if (b.IterationLimitReached())

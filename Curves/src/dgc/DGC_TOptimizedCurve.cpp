@@ -314,7 +314,8 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
 
 int DGC_TOptimizedCurve::GetSegmentCount()
 {
-    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
+    const bool leading =
+        Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     return std::max(NrOfPoints - 1, 0) + (leading ? 1 : 0) + (trailing ? 1 : 0);
 }
@@ -322,7 +323,8 @@ int DGC_TOptimizedCurve::GetSegmentCount()
 void DGC_TOptimizedCurve::WriteSegments(double* out)
 {
     const int n = NrOfPoints;
-    const bool leading = Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
+    const bool leading =
+        Keep0 > 0 && !(std::fabs(XMin) <= kDgcSplineTolerance && std::fabs(YMin) <= kDgcSplineTolerance);
     const bool atZero = std::fabs(XMin) <= kDgcSplineTolerance;
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     const int intervals = std::max(n - 1, 0);

@@ -168,7 +168,8 @@ public:
                 entry.stamp = 0;
             generation = 1;
         }
-        entries.resize(static_cast<std::size_t>(std::max(count, 0)), Entry{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {}, 0});
+        entries.resize(static_cast<std::size_t>(std::max(count, 0)),
+                       Entry{{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {}, 0});
         cursor = 0;
     }
     // As Begin, but when the memory holds as many pieces of the curve, they stay known: a

@@ -6,8 +6,7 @@
 namespace Sarnith {
 
 // The thread's own T for the tag type (one object per pair of T and tag).
-template <typename T, typename Tag>
-[[gnu::noinline]] T& ThreadKept()
+template <typename T, typename Tag> [[gnu::noinline]] T& ThreadKept()
 {
     thread_local T object;
     return object;

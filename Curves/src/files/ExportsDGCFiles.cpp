@@ -48,8 +48,8 @@ Sarnith_TResource* SarnithDGCNewFromASCIIFile(Sarnith_TResourceMgr* lib, const c
                            return nullptr;
                        }
                        lib->ClearLastError();
-                       std::unique_ptr<Sarnith_TResource> resource(
-                           MakeDGCResourceFromASCIIFile(lib, Sarnith::ExportText(fileName), unused, separator));
+                       std::unique_ptr<Sarnith_TResource> resource(MakeDGCResourceFromASCIIFile(
+                           lib, Sarnith::ExportText(fileName), unused, separator));
                        if (!resource || resource->GetError() < 0 || !resource->GetCurve() ||
                            resource->GetCurve()->GetStatus() < 0) {
                            LogError(failure);

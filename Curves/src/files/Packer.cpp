@@ -67,7 +67,8 @@ Sarnith_TPacker::Sarnith_TPacker(Sarnith_TResourceMgr* manager, const char* cons
             resource->Pack(collected);
         } else {
             Progress(SARNITH_SEVERITY_WARNING,
-                     "File " + QuotedMember(*name) + " could not be openend and will not be addded to archive " +
+                     "File " + QuotedMember(*name) +
+                         " could not be openend and will not be addded to archive " +
                          QuotedMember(archivePath));
         }
     }
@@ -152,11 +153,11 @@ int Sarnith_TPacker::Pack()
         if (writer->AddFileAsBuffer(bytes.data(), bytes.size(), name.c_str()) != 0) {
             writer->GetError(reason);
             writer->Abandon();
-            return failed("Failed to add the file " + QuotedMember(name) + " to archive " + QuotedMember(archivePath) +
-                          ", reason: " + reason);
+            return failed("Failed to add the file " + QuotedMember(name) + " to archive " +
+                          QuotedMember(archivePath) + ", reason: " + reason);
         }
-        Progress(SARNITH_SEVERITY_INFO,
-                 "File " + QuotedMember(name) + " successfully addded to archive " + QuotedMember(archivePath));
+        Progress(SARNITH_SEVERITY_INFO, "File " + QuotedMember(name) + " successfully addded to archive " +
+                                            QuotedMember(archivePath));
     }
     if (writer->Close() != 0) {
         writer->GetError(reason);

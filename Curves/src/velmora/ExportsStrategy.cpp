@@ -78,8 +78,8 @@ int ChangeNode(const char* exportName, Sarnith_TResourceMgr* lib, Sarnith_TResou
 {
     return WithStrategy(exportName, lib, res, ChangeFirst, ChangeSecond, [&](DGC_TVelmoraStrategy& s) {
         std::string out;
-        const int status =
-            s.ChangeValuesOfNode(Sarnith::ExportText(pathID), Sarnith::ExportText(value1), Sarnith::ExportText(value2), "", curveName, values, out, lib);
+        const int status = s.ChangeValuesOfNode(Sarnith::ExportText(pathID), Sarnith::ExportText(value1),
+                                                Sarnith::ExportText(value2), "", curveName, values, out, lib);
         return CopyOut(outPathID, out, status);
     });
 }
@@ -243,9 +243,10 @@ int SarnithStrategySetCVCurveNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* 
 
 int SarnithStrategyRemoveNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID)
 {
-    return WithStrategy("SarnithStrategyRemoveNode", lib, res, ChangeFirst,
-                        "Impossible to remove a node for a non-dgcstrategy resourceHandle",
-                        [&](DGC_TVelmoraStrategy& s) { return s.RemoveNode(Sarnith::ExportText(pathID), lib); });
+    return WithStrategy(
+        "SarnithStrategyRemoveNode", lib, res, ChangeFirst,
+        "Impossible to remove a node for a non-dgcstrategy resourceHandle",
+        [&](DGC_TVelmoraStrategy& s) { return s.RemoveNode(Sarnith::ExportText(pathID), lib); });
 }
 
 int SarnithStrategyInsertNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res, const char* pathID,
@@ -255,7 +256,8 @@ int SarnithStrategyInsertNode(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
                         "Impossible to insert a node for a non-dgcstrategy resourceHandle",
                         [&](DGC_TVelmoraStrategy& s) {
                             std::string out;
-                            const int status = s.InsertNode(Sarnith::ExportText(pathID), elementType, Sarnith::ExportText(value1),
+                            const int status = s.InsertNode(Sarnith::ExportText(pathID), elementType,
+                                                            Sarnith::ExportText(value1),
                                                             Sarnith::ExportText(value2), "", out, lib);
                             return CopyOut(outPathID, out, status);
                         });
@@ -293,7 +295,9 @@ int SarnithStrategySetExpandedStateOfNode(Sarnith_TResourceMgr* lib, Sarnith_TRe
         "SarnithStrategySetExpandedStateOfNode", lib, res,
         "Could not set the expanded state of the node: resourceHandle was not properly initialized ",
         "Impossible to set the expanded state of a node for a non-dgcstrategy resourceHandle",
-        [&](DGC_TVelmoraStrategy& s) { return s.SetExpandedStateOfNode(Sarnith::ExportText(pathID), expanded); });
+        [&](DGC_TVelmoraStrategy& s) {
+            return s.SetExpandedStateOfNode(Sarnith::ExportText(pathID), expanded);
+        });
 }
 
 int SarnithStrategyGetAllowedElementTypesForInsertion(Sarnith_TResourceMgr* lib, Sarnith_TResource* res,
@@ -310,9 +314,11 @@ int SarnithStrategyGetAllowedElementTypesForInsertion(Sarnith_TResourceMgr* lib,
         if (!curve)
             return -1;
         if (auto* velmora = dynamic_cast<DGC_TVelmoraStrategy*>(curve))
-            return CopyOut(outTypes, velmora->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)), 0, 6);
+            return CopyOut(outTypes, velmora->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)),
+                           0, 6);
         if (auto* corvane = dynamic_cast<Sarnith::DGC_TCorvaneStrategy*>(curve))
-            return CopyOut(outTypes, corvane->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)), 0, 6);
+            return CopyOut(outTypes, corvane->GetAllowedElementTypesForInsertion(Sarnith::ExportText(pathID)),
+                           0, 6);
         Sarnith::LogError("Impossible to remove a node for a non-strategy resourceHandle");
         return -1;
     });

@@ -285,7 +285,8 @@ TCurve* ConvertScreenDGC(const TCurve& source, Sarnith_TResourceMgr* manager, co
 }
 
 const CurveKindRegistrar velmoraKind(SARNITH_TYPE_VELMORA, &ReadVelmora, &CopyVelmora);
-const CurveConversionRegistrar screenDgcToVelmora(SARNITH_TYPE_SCRDGC, SARNITH_TYPE_VELMORA, &ConvertScreenDGC);
+const CurveConversionRegistrar screenDgcToVelmora(SARNITH_TYPE_SCRDGC, SARNITH_TYPE_VELMORA,
+                                                  &ConvertScreenDGC);
 
 } // namespace
 

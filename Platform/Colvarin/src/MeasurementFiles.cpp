@@ -117,7 +117,8 @@ sfm_file* openMeasurementFile(const char* path, SFM_PROC_ID& record)
 
 } // namespace
 
-int sfm_read_from_raw_data_file(sfm_file** descriptor, const char* path, SFM_PROC_ID* record, int index, double* xyz)
+int sfm_read_from_raw_data_file(sfm_file** descriptor, const char* path, SFM_PROC_ID* record, int index,
+                                double* xyz)
 {
     return guarded("sfm_read_from_raw_data_file", static_cast<int>(TCMS::kErrInternal), [&]() -> int {
         if (!descriptor || !record)

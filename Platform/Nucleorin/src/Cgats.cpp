@@ -886,7 +886,8 @@ int TCgats::AddLab(int set, const Rows& lab)
                           : f == static_cast<std::size_t>(cols[2]) ? 2
                                                                    : -1;
             if (k >= 0)
-                values.push_back(Nucleorin::cgatsNumberText(lab[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]));
+                values.push_back(Nucleorin::cgatsNumberText(
+                    lab[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]));
             else
                 values.push_back(s.values[row + f]);
         }

@@ -373,7 +373,8 @@ int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
     CLayoutProperties& p = m_layout;
     std::string text;
     CopyStringInto(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");
-    CopyStringInto(p.rulingUnits, sizeof p.rulingUnits, FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
+    CopyStringInto(p.rulingUnits, sizeof p.rulingUnits,
+                   FindItem(db, kLayout, "ruling_units", text) ? text : "lpi");
     auto integer = [&](const char* key, int fallback) {
         int v = fallback;
         return FindInt(db, kLayout, key, v) ? v : fallback;

@@ -201,7 +201,8 @@ ScrGenResult screenCodePath(cdl_zone* zone, double resolution, double ruling, do
     std::string baseCode, name, basedOn;
     const double nominal = resolution > 1 ? ruling * 4000.0 / resolution : ruling;
 
-    if (code == nullptr || (!sampledStartsWithIgnoringCase(code, "scr") && !sampledStartsWithIgnoringCase(code, "qv"))) {
+    if (code == nullptr ||
+        (!sampledStartsWithIgnoringCase(code, "scr") && !sampledStartsWithIgnoringCase(code, "qv"))) {
         fail(SCRGEN_E_SCREEN_CODE, "Invalid screen code: no SCR nor QV screen", __LINE__);
     } else if (depth >= kMaxScreenCodeDepth) {
         fail(SCRGEN_E_SCREEN_CODE, "Screen codes based on screen codes nest too deep", __LINE__);
@@ -293,7 +294,8 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
     if (dot == nullptr)
         return failed(SCRGEN_E_SCREEN_CODE);
     const size_t length = std::strlen(dot);
-    if ((length > 3 && sampledStartsWithIgnoringCase(dot, "scr")) || (length >= 3 && sampledStartsWithIgnoringCase(dot, "qv")))
+    if ((length > 3 && sampledStartsWithIgnoringCase(dot, "scr")) ||
+        (length >= 3 && sampledStartsWithIgnoringCase(dot, "qv")))
         return screenCodePath(zone, resolution, ruling, angle, accuracy, dot, maxlevel, maxSupercell, debugLevel,
                               centreScheme, fillMethod, angleConversion, seamlessLength, depth);
 

@@ -330,9 +330,10 @@ int CMultithresholdSsb::PerfoFlips_new(Ssb& pattern, wendrill_properties_t* prop
                     if (s.mode == 1 && s.protShrink >= 1) {
                         int o = 0;
                         if (prot)
-                            o = std::min(
-                                roundAwayToInt((1 - s.u / 10.0) * (static_cast<double>(t) / ml) * (ml - sl - 1)) + sl,
-                                ml);
+                            o = std::min(roundAwayToInt((1 - s.u / 10.0) * (static_cast<double>(t) / ml) *
+                                                        (ml - sl - 1)) +
+                                             sl,
+                                         ml);
                         else if (s.touchLevel <= sl)
                             o = roundAwayToInt((ml - sl - 1) * static_cast<double>(t) / ml) + sl;
                         else if (t > s.touchBase)

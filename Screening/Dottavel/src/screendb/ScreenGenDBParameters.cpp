@@ -225,8 +225,8 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         const bool plain = q.progressive_h == 3 && q.dist_h == -7.0 && q.rulingdep == 0 &&
                            q.microlight_distance == 0 && q.reposition_nb == 0;
         sections.push_back(section(2, !plain,
-                                   {integerValue(q.mindot), integerValue(q.microlight_size), integerValue(q.scafpixels_h),
-                                    real(q.sclevel / 1000.0)},
+                                   {integerValue(q.mindot), integerValue(q.microlight_size),
+                                    integerValue(q.scafpixels_h), real(q.sclevel / 1000.0)},
                                    {integerValue(q.progressive_h), real(q.dist_h), integerValue(q.rulingdep),
                                     integerValue(q.reposition_nb), integerValue(q.microlight_distance)}));
         dot = fieldText(q.original_dot);
@@ -235,8 +235,8 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
         const bool plain =
             q.progressive_s == 2 && q.dist_s == 0.0 && q.rulingdep_s == 0 && q.scafpixels_s == 0;
         sections.push_back(section(51, !plain, {integerValue(q.minhole)},
-                                   {integerValue(q.progressive_s), real(q.dist_s), integerValue(q.rulingdep_s),
-                                    integerValue(q.scafpixels_s)}));
+                                   {integerValue(q.progressive_s), real(q.dist_s),
+                                    integerValue(q.rulingdep_s), integerValue(q.scafpixels_s)}));
         dot = fieldText(q.original_dot);
     }
     if (c.ruling_multi > 0) {
@@ -257,20 +257,19 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
     if (w.pattern_shape >= 0 && w.pattern_scheme >= 0) {
         const bool plain = w.stop_original_screen >= 1.0 && near(w.perfoshift, 1.0) &&
                            (near(w.perfoexc, -1.0) || near(w.perfoexc, -0.01)) && near(w.resolution, 4000.0);
-        sections.push_back(section(4, !plain,
-                                   {integerValue(w.pattern_shape), integerValue(w.pattern_scheme), real(w.start_percentage),
-                                    real(w.solid_pattern_percentage), real(w.protection_distance),
-                                    real(w.approximate_ruling), real(w.approximate_angle),
-                                    integerValue(w.hastransition)},
-                                   {real(w.stop_original_screen), real(w.perfoshift), real(w.perfoexc),
-                                    real(w.resolution)}));
+        sections.push_back(section(
+            4, !plain,
+            {integerValue(w.pattern_shape), integerValue(w.pattern_scheme), real(w.start_percentage),
+             real(w.solid_pattern_percentage), real(w.protection_distance), real(w.approximate_ruling),
+             real(w.approximate_angle), integerValue(w.hastransition)},
+            {real(w.stop_original_screen), real(w.perfoshift), real(w.perfoexc), real(w.resolution)}));
         dot = fieldText(w.original_dot);
     }
     const concentric_properties_t& k = params->concentric;
     if (k.ring_thickness_pix > 0 && k.space_thickness_pix >= 0)
         sections.push_back(section(1, false,
-                                   {real(k.ring_thickness_pix), real(k.space_thickness_pix), integerValue(k.grade),
-                                    integerValue(k.pixel_area_lin)}));
+                                   {real(k.ring_thickness_pix), real(k.space_thickness_pix),
+                                    integerValue(k.grade), integerValue(k.pixel_area_lin)}));
     const advanced_parameters_t& a = params->advanced;
     if (advancedDiffers(a)) {
         sections.push_back(section(
@@ -279,8 +278,8 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
              integerValue(a.copy_compl_angles_approx), integerValue(a.copy_compl_angles_exact),
              integerValue(a.screen_ends_at_pattern_start), integerValue(a.min_super_size_cell_pix),
              integerValue(a.max_super_size_cell_pix), integerValue(a.min_super_size_cell_dot),
-             integerValue(a.max_super_size_cell_dot), real(a.max_angle_fault_deg), real(a.max_ruling_fault_lpi),
-             integerValue(a.output_max_level)}));
+             integerValue(a.max_super_size_cell_dot), real(a.max_angle_fault_deg),
+             real(a.max_ruling_fault_lpi), integerValue(a.output_max_level)}));
         const std::string curve = fieldText(a.curve);
         if (curve.size() >= 2) {
             CorvaneCurveParameters press(5.0, 85.0);
@@ -290,18 +289,19 @@ int CScreenGenDB::ScreenParams2ScreenGenDBParameters(const scrparams* params, co
                 int hs = 0, ss = 0;
                 if (flexible)
                     press.GetCVAdvancedParameters(k0, hs, k100, ss);
-                sections.push_back(section(13, flexible,
-                                           {integerValue(static_cast<unsigned char>(press.letter)),
-                                            integerValue(press.number), real(press.minimum), real(press.maximum)},
-                                           {real(k0), integerValue(hs), real(k100), integerValue(ss)}));
+                sections.push_back(
+                    section(13, flexible,
+                            {integerValue(static_cast<unsigned char>(press.letter)),
+                             integerValue(press.number), real(press.minimum), real(press.maximum)},
+                            {real(k0), integerValue(hs), real(k100), integerValue(ss)}));
             }
         }
     }
     if (!filter.IsFilterOff())
         sections.push_back(section(12, false,
                                    {integerValue(filter.OffsetAngleAllowed() ? 1 : 0),
-                                    integerValue(filter.FlexoAngleAllowed() ? 1 : 0), real(filter.GetMinRuling()),
-                                    real(filter.GetMaxRuling())}));
+                                    integerValue(filter.FlexoAngleAllowed() ? 1 : 0),
+                                    real(filter.GetMinRuling()), real(filter.GetMaxRuling())}));
 
     // Every section present and extended needs 74 values: the set is cut before the first
     // section that does not fit.

@@ -464,7 +464,8 @@ int CScreenGenDB_Priv::ReadRecordFromList(const ListFile& list, size_t bodyIndex
         screengendatarecord copy = record;
         copy.keyIdent = link.first;
         setUpdateText(copy.shortName, FillTemplate(dest->second.shortTemplate, {"%s", t[2]}));
-        setUpdateText(copy.longName, FillTemplate(dest->second.longTemplate, {"%s", t[2], dest->second.plate}));
+        setUpdateText(copy.longName,
+                      FillTemplate(dest->second.longTemplate, {"%s", t[2], dest->second.plate}));
         if (AddScreenGenDBRecord(copy, flags) != 0) {
             const std::string text =
                 NumberText::format("Error in reading record: Error AddScreenGenDBRecord() for "

@@ -94,4 +94,4 @@ bool HVNW_AcceptScreenTechnology::processStep(bool resuming, bool saveAndQuit)
     return createScreenCurves(CompletenessData::ScreenTechnology);
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -100,4 +100,4 @@ bool HVNW_CopyLinearization::processStep(bool resuming, bool)
     return true;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -52,4 +52,4 @@ void HVNW_CreatePrint::initializePage()
 
 bool HVNW_CreatePrint::processStep(bool, bool) { return true; }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -154,4 +154,4 @@ bool HVNW_CurvesAndTolerances::processStep(bool resuming, bool)
     return false;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

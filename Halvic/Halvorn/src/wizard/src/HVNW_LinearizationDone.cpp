@@ -102,4 +102,4 @@ bool HVNW_LinearizationDone::processStep(bool resuming, bool saveAndQuit)
     return true;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

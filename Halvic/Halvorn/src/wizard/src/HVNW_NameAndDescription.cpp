@@ -68,7 +68,8 @@ HVNW_NameAndDescription::HVNW_NameAndDescription(HVN_PrintingCondition* record)
     form->addItem(new QSpacerItem(50, 10, QSizePolicy::Expanding, QSizePolicy::Expanding));
     nameField->setMaxLength(kMaxNameLength);
     form->addRow(wizardLabelText("hvn.field.Printing_Condition_Name"), nameField);
-    form->addRow(wizardLabelText("hvn.parameter.Application"), new QLabel(wizardText("hvn.Application.Flexibles")));
+    form->addRow(wizardLabelText("hvn.parameter.Application"),
+                 new QLabel(wizardText("hvn.Application.Flexibles")));
     connect(descriptionField, &QTextEdit::textChanged, this, &HVNW_NameAndDescription::onDescrTextChanged);
     form->addRow(wizardLabelText("hvn.field.Printing_Condition_Descriptions"), descriptionField);
     contentLayout->addLayout(form);
@@ -76,7 +77,8 @@ HVNW_NameAndDescription::HVNW_NameAndDescription(HVN_PrintingCondition* record)
     registerField(QString(kNameField) + "*", nameField);
     registerField(kDescriptionField, descriptionField, "plainText");
 
-    auto* title = new QLabel("<p><b><font color='#1e89fc' >" + wizardText("hvn.info.printing_condition") + "</b></p>");
+    auto* title =
+        new QLabel("<p><b><font color='#1e89fc' >" + wizardText("hvn.info.printing_condition") + "</b></p>");
     title->setContentsMargins(0, 0, 0, 10);
     sidePanelLayout->addWidget(title);
     auto* explanation = new QLabel(wizardText("hvn.info.printing_condition_explanation"));

@@ -80,7 +80,8 @@ void HVNW_SaveSeparationChart::initializePage()
     const int index = record->indexSelectedForLinearizing;
     if (index >= 0 && static_cast<std::size_t>(index) < record->printUnits.size()) {
         const PrintingConditionPrintUnit& unit = record->printUnits[static_cast<std::size_t>(index)];
-        info = utf8Text(unit.inkData.inkName) + ", " + QString::number(unit.screenTechnologyData.screenRuling) + "lpi";
+        info = utf8Text(unit.inkData.inkName) + ", " +
+               QString::number(unit.screenTechnologyData.screenRuling) + "lpi";
     }
     separationInfo->setText(info);
 

@@ -111,7 +111,8 @@ void HVNW_ScreenTechnologyBase::onLinkActivated(const QString& link)
 bool HVNW_ScreenTechnologyBase::createScreenCurves(int stageStep)
 {
     try {
-        QMessageBox question(QMessageBox::Question, QString(), wizardText("hvn.screen_curve_creation_description"),
+        QMessageBox question(QMessageBox::Question, QString(),
+                             wizardText("hvn.screen_curve_creation_description"),
                              QMessageBox::Yes | QMessageBox::No);
         question.setInformativeText(wizardText("hvn.screen_curve_creation_question"));
         question.setDefaultButton(QMessageBox::No);

@@ -68,4 +68,4 @@ bool HVNW_SelectInkSet::processStep(bool, bool)
     return false;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

@@ -103,4 +103,4 @@ bool HVNW_SelectInksToLinearize::processStep(bool, bool)
     return false;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

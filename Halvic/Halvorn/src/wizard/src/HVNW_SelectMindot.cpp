@@ -112,7 +112,8 @@ HVNW_SelectMindot::HVNW_SelectMindot(HVN_PrintingCondition* record, const std::s
     measure->addStretch();
     contentLayout->addLayout(measure);
 
-    auto* mindot = new QLabel(HVN_InfoDetails::header("hvn.info.mindot") + wizardText("hvn.info.mindot_description") + "<br>");
+    auto* mindot = new QLabel(HVN_InfoDetails::header("hvn.info.mindot") +
+                              wizardText("hvn.info.mindot_description") + "<br>");
     mindot->setWordWrap(true);
     connect(mindot, &QLabel::linkActivated, this, &HVNW_SelectMindot::onLinkActivated);
     sidePanelLayout->addWidget(mindot);
@@ -139,7 +140,8 @@ void HVNW_SelectMindot::initializePage()
     std::string inkName;
     if (index >= 0 && index < static_cast<int>(record->printUnits.size()))
         inkName = record->printUnits[static_cast<std::size_t>(index)].inkData.inkName;
-    makeStageHeader(CompletenessData(CompletenessData::SelectMindot), translateKey("hvn.select_mindot") + inkName);
+    makeStageHeader(CompletenessData(CompletenessData::SelectMindot),
+                    translateKey("hvn.select_mindot") + inkName);
     disableSaveAndQuit(wizard());
 
     form->removeRow(0);
@@ -327,8 +329,8 @@ void HVNW_SelectMindot::onRejectClicked()
         if (!rejectBox->isChecked()) {
             analyser.clearTechnologyRejection(technology);
             if (analyser.getSelectedPatch(technology).minDot == 0) {
-                QMessageBox box(QMessageBox::Warning, wizardText("hvn.warning"), wizardText("hvn.select_mindot_patch"),
-                                QMessageBox::Ok, this);
+                QMessageBox box(QMessageBox::Warning, wizardText("hvn.warning"),
+                                wizardText("hvn.select_mindot_patch"), QMessageBox::Ok, this);
                 box.exec();
             }
         } else {
@@ -348,10 +350,11 @@ QString HVNW_SelectMindot::measurementText(int formula, const std::string& densi
     default: name = "<b>Delta E 76</b>"; break;
     }
     QString result = HVN_InfoDetails::header("hvn.select_mindot_measure_formula") +
-                     wizardText("hvn.select_mindot_measure_formula_1") + name + wizardText("hvn.select_mindot_measure_formula_2");
+                     wizardText("hvn.select_mindot_measure_formula_1") + name +
+                     wizardText("hvn.select_mindot_measure_formula_2");
     if (formula == 0)
-        result += "<br>" + wizardText("hvn.select_mindot_measure_formula_3") + "<b>" + QString::fromStdString(densityName) +
-                  "</b>.";
+        result += "<br>" + wizardText("hvn.select_mindot_measure_formula_3") + "<b>" +
+                  QString::fromStdString(densityName) + "</b>.";
     return result;
 }
 

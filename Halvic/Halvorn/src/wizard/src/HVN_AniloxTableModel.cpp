@@ -20,10 +20,13 @@ QVariant HVN_AniloxTableModel::propertyData(int column, int row) const
     const PrintingConditionPrintUnit& unit = printingCondition->printUnits[row];
     const AniloxData& anilox = unit.aniloxData;
     switch (column) {
-    case 0: return utf8Text(unit.inkData.inkName);
-    case 1: return utf8Text(anilox.brand);
+    case 0:
+        return utf8Text(unit.inkData.inkName);
+    case 1:
+        return utf8Text(anilox.brand);
     // The anilox type is shown as stored.
-    case 2: return utf8Text(anilox.type);
+    case 2:
+        return utf8Text(anilox.type);
     case 3: return general(anilox.lineScreen) + " lpi";
     case 4: return QString::number(anilox.angleOfCells) + QChar(0x00B0);
     case 5: return general(anilox.cellVolume) + " BCM";

@@ -33,7 +33,10 @@ HVN_InfoDetails::HVN_InfoDetails(const QString& text, const QString& animationPa
     setCentralWidget(central);
 }
 
-QString HVN_InfoDetails::header(const char* key) { return "<p><b><font color='#1e89fc' >" + wizardText(key) + "</b></p>"; }
+QString HVN_InfoDetails::header(const char* key)
+{
+    return "<p><b><font color='#1e89fc' >" + wizardText(key) + "</b></p>";
+}
 
 QString HVN_InfoDetails::linkText(const std::string& link, std::string& animation)
 {
@@ -58,4 +61,4 @@ HVN_InfoDetails* HVN_InfoDetails::open(const QString& text, const std::string& a
     return window;
 }
 
-}  // namespace Halvic
+} // namespace Halvic

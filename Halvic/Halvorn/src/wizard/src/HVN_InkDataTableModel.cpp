@@ -21,8 +21,10 @@ QVariant HVN_InkDataTableModel::propertyData(int column, int row) const
         return QString();
     const InkData& ink = printingCondition->printUnits[row].inkData;
     switch (column) {
-    case 0: return utf8Text(ink.inkName);
-    case 1: return utf8Text(ink.brand);
+    case 0:
+        return utf8Text(ink.inkName);
+    case 1:
+        return utf8Text(ink.brand);
     case 2: return localisedValue(kFieldName_InkType, ink.type);
     case 3: return QString::number(ink.viscosity) + " sec";
     default: return QString();

@@ -67,14 +67,17 @@ QString HVN_InksCopyFromTableModel::inkCellText(const HVN_PrintingCondition& rec
         return QString();
     const PrintingConditionPrintUnit& printUnit = record.printUnits[static_cast<std::size_t>(unit)];
     switch (column) {
-    case 0: return utf8Text(printUnit.inkData.inkName);
-    case 1: return utf8Text(printUnit.screenTechnologyData.screenType);
+    case 0:
+        return utf8Text(printUnit.inkData.inkName);
+    case 1:
+        return utf8Text(printUnit.screenTechnologyData.screenType);
     case 2: return QString::number(printUnit.screenTechnologyData.screenRuling) + " lpi";
     case 3:
         if (printUnit.screenName.empty())
             return QString();
         return utf8Text(printUnit.screenName + " (" + longScreenName(printUnit.screenName) + ")");
-    case 4: return utf8Text(inkCurveText(record, printUnit.inkData.inkName));
+    case 4:
+        return utf8Text(inkCurveText(record, printUnit.inkData.inkName));
     default: return QString();
     }
 }

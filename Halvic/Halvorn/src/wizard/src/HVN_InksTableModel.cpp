@@ -80,14 +80,17 @@ QVariant HVN_InksTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case InkNameColumn: return utf8Text(unit.inkData.inkName);
-        case ScreenTypeColumn: return utf8Text(unit.screenTechnologyData.screenType);
+        case InkNameColumn:
+            return utf8Text(unit.inkData.inkName);
+        case ScreenTypeColumn:
+            return utf8Text(unit.screenTechnologyData.screenType);
         case RulingColumn: return QString::number(unit.screenTechnologyData.screenRuling) + " lpi";
         case ScreenColumn:
             if (unit.screenName.empty())
                 return QString();
             return utf8Text(unit.screenName + " (" + longNameOf(unit.screenName) + ")");
-        case CurveColumn: return utf8Text(unitCurveText(*record, unit));
+        case CurveColumn:
+            return utf8Text(unitCurveText(*record, unit));
         default: return QString();
         }
     case Qt::BackgroundRole:

@@ -123,10 +123,14 @@ QVariant HVN_ScreenTechnologiesTableModel::headerData(int section, Qt::Orientati
         return QString::number(section);
     switch (section) {
     case 0: return QString("    ");
-    case 1: return wizardText("hvn.screentechnologies_table_column.kName");
-    case 2: return wizardText("hvn.screentechnologies_table_column.kMindot");
-    case 3: return wizardText("hvn.screentechnologies_table_column.kDotPopulation");
-    case 4: return wizardText("hvn.screentechnologies_table_column.kToneValue");
+    case 1:
+        return wizardText("hvn.screentechnologies_table_column.kName");
+    case 2:
+        return wizardText("hvn.screentechnologies_table_column.kMindot");
+    case 3:
+        return wizardText("hvn.screentechnologies_table_column.kDotPopulation");
+    case 4:
+        return wizardText("hvn.screentechnologies_table_column.kToneValue");
     default: return QString();
     }
 }

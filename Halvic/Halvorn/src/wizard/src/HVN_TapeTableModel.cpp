@@ -21,8 +21,10 @@ QVariant HVN_TapeTableModel::propertyData(int column, int row) const
         return QString();
     const PrintingConditionPrintUnit& unit = printingCondition->printUnits[row];
     switch (column) {
-    case 0: return utf8Text(unit.inkData.inkName);
-    case 1: return utf8Text(unit.tapeData.brand);
+    case 0:
+        return utf8Text(unit.inkData.inkName);
+    case 1:
+        return utf8Text(unit.tapeData.brand);
     case 2: return localisedValue(kFieldName_TapeHardness, unit.tapeData.hardness);
     default: return QString();
     }
