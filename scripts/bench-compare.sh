@@ -62,10 +62,7 @@ tree="$work/tree"
 git -C "$root" worktree remove --force "$tree" >/dev/null 2>&1 || rm -rf "$tree"
 git -C "$root" worktree prune
 git -C "$root" worktree add --detach "$tree" "$rev" >/dev/null
-(cd "$root" && git ls-files -co --exclude-standard -- "${folders[@]}") | while read -r source; do
-  mkdir -p "$tree/$(dirname "$source")"
-  cp "$root/$source" "$tree/$source"
-done
+(cd "$root" && git ls-files -z -co --exclude-standard -- "${folders[@]}" | xargs -0 cp --parents -t "$tree")
 
 build_side() { # source folder, build folder
   cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON \
