@@ -64,6 +64,10 @@ public:
     static constexpr int kStatusInitialised = 130;
     static constexpr int kStatusFilled = 140;
     static constexpr int kMaxMaxlevel = 1073741823;
+    // The parameter searches refuse a dot period (resolution / ruling) in pixels beyond the side
+    // of a square tile of kMaxMaxlevel pixels, and an angle of 2^31 degrees or more.
+    static constexpr double kMaxDotPeriod = 32768.0;
+    static constexpr double kMaxAngle = 2147483648.0;
 
     explicit Ssb(const CQN_ErrorHandler* parent = nullptr);
     explicit Ssb(int debugLevel);
@@ -414,6 +418,8 @@ protected:
     // The accuracy handlers of FindScreenParameters on the normalised angle a.
     void RunAccuracyHandler(int handler, double a, double ruling, double resolution, int seamlessLength,
                             int maxSupercell, int maxDots);
+    // The checks of both search entries on the request: 103 resolution, 102 ruling, 104 angle.
+    int CheckSearchRequest(const char* where, double angle, double ruling, double resolution);
     // The classic search, with the irrational search when its tile exceeds maxSupercell.
     void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
     // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360
