@@ -384,13 +384,14 @@ protected:
     int ReadCsbBlock(const char* where, const char* name, csbheader& header, const unsigned char* data,
                      CsbBlock& block);
     // Enlarges the geometry by factor and allocates the matrix; refA and refB get the header's A, B.
-    int PrepareCsbTile(const char* where, const csbheader& header, int factor, int& refA, int& refB);
+    int PrepareCsbTile(const char* where, const char* format, const csbheader& header, int factor, int& refA,
+                       int& refB);
     // The stored position (r, c) of a header's rectangle as a position of the header's square.
     static void CsbStartOffset(const csbheader& header, int& offV, int& offH);
     // The readers of the other tile formats: the reference square (A, B) enlarged by factor
     // and allocated; then the threshold of reference position (v, h) placed at its factor^2
     // copies; then geometry, maxlevel target and the filled state.
-    int PrepareLoadedTile(const char* where, int A, int B, int M, int N, int factor);
+    int PrepareLoadedTile(const char* where, const char* format, int A, int B, int M, int N, int factor);
     void PlaceLoaded(int refA, int refB, int factor, int v, int h, int threshold);
     void FinishLoadedTile(int target);
     int LoadCsbSingle(const char* where, const char* name, const csbheader& header, int maxlevel, int factor,
