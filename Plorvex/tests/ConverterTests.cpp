@@ -412,6 +412,23 @@ TEST_F(Converter, SeparationsWithoutTheDataTheirSizeDeclaresAreRefusedAtOnce)
     }
 }
 
+TEST_F(Converter, CorruptCompressedDataFailsTheRun)
+{
+    // An 8 x 2 LZW strip whose first line decodes and whose second holds a code beyond the
+    // string table (codes 256, 10 ... 80, 11, 400, 12, 13, 257 of 9 bits).
+    const std::string strip("\x80\x02\x82\x81\xE1\x40\xC8\x78\x46\x28\x02\xF2\x00\xC0\x6C\x04", 16);
+    GrayImage image;
+    image.width = 8;
+    image.height = 2;
+    const std::string corrupt = (dir / "corrupt.tif").string();
+    writeOneStrip(corrupt, image, COMPRESSION_LZW, &strip);
+    TestSupport::writeFile(target, "old");
+    converter().AddSheet(texts({"Black"}), urls({corrupt}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    EXPECT_EQ(messageOf([&] { create(); }), "Problem converting TIFF files to CIP3");
+    EXPECT_EQ(ppf(), "old");
+}
+
 TEST_F(Converter, OneConverterAtATime)
 {
     try {
