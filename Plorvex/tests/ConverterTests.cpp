@@ -429,6 +429,27 @@ TEST_F(Converter, CorruptCompressedDataFailsTheRun)
     EXPECT_EQ(ppf(), "old");
 }
 
+TEST_F(Converter, PixelsThatAreNotSquareKeepTheirResolutions)
+{
+    struct Case {
+        double x, y;
+    } cases[] = {{300, 150}, {150, 300}, {2400, 2540}, {300, 300}};
+    for (const Case& c : cases) {
+        GrayImage image = PlorvexTest::patternImage(1237, 311, 5);
+        image.dpi = c.x;
+        image.yDpi = c.y;
+        const std::string a = tiff("a.tif", image);
+        renew();
+        converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+        converter().SetRequiredParameters(0, required("J", ""));
+        create();
+        char extent[128];
+        std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        EXPECT_NE(ppf().find(extent), std::string::npos) << extent;
+        EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "") << c.x << " x " << c.y;
+    }
+}
+
 TEST_F(Converter, OneConverterAtATime)
 {
     try {
