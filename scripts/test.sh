@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice: once as the environment
 # gives, once under a German locale with the temporary folder eight levels deep; then the wizard's
-# end-to-end test once more as a real window under Xvfb (screenshots in
-# build/artifacts/wizard-e2e/). Ends with one summary line of the three; fails when any fails.
+# end-to-end test (screenshots in build/artifacts/wizard-e2e/) and the progress dialog's Escape
+# tests once more as real windows under Xvfb. Ends with one summary line of the three; fails when
+# any fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_BUILD_DIR:-$root/build}"
@@ -48,6 +49,11 @@ result2="$result"
 echo "== End to end under Xvfb: HalvornWizardEndToEndTests as a real window"
 status3=0
 HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" HalvornWizardEndToEndTests || status3=$?
+# Keys on an active window where a real window manager's focus decides: Escape on the progress
+# dialog.
+HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" ForvaniTests \
+  --gtest_filter='ForvaniProgressDialog.EscapeCancelsOnceWithCancelButton:ForvaniRunner.EscapeOnTheActiveDialogReachesTheTask' \
+  || status3=$?
 result3="passed"
 if [ "$status3" -ne 0 ]; then result3="FAILED"; fi
 
