@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <Brimtal/CErrorHandler.h>
@@ -171,6 +172,60 @@ protected:
     Result (*results)(std::vector<std::string>&) = nullptr;
     void (*end)() = nullptr;
 };
+
+// Watches, once armed, whether a modal message box shows or an event loop runs; closes or
+// ends either, so a host that would wait is seen instead of hanging.
+struct WaitWatcher {
+    bool boxShown = false;
+    bool loopEntered = false;
+    QObject context;
+
+    void arm()
+    {
+        QTimer::singleShot(1, &context, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxShown = true;
+                box->reject();
+            } else if (QThread::currentThread()->loopLevel() > 0) {
+                loopEntered = true;
+                QCoreApplication::quit();
+            }
+            arm();
+        });
+    }
+};
+
+TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
+{
+    using ShowFn = Result (*)(void*, void*, const char*);
+    using InitFn = Result (*)(void*, void*, const char*);
+    const auto show = reinterpret_cast<ShowFn>(dlsym(handle, "_Z23TQLMEAS_showMeasurementPvS_PKc"));
+    const auto init = reinterpret_cast<InitFn>(dlsym(handle, "_Z12TQLMEAS_InitPvS_PKc"));
+    ASSERT_TRUE(show && init);
+    const std::filesystem::path empty = folder.path() / "empty.it8";
+    const std::filesystem::path garbage = folder.path() / "garbage.it8";
+    const std::filesystem::path directory = folder.path() / "folder.it8";
+    TestSupport::writeFile(empty.string(), "");
+    TestSupport::writeFile(garbage.string(), std::string("\x89PNG\r\n no measurement at all\n"));
+    std::filesystem::create_directory(directory);
+    for (const std::filesystem::path& file : {empty, garbage, directory}) {
+        // The plug-in's application exists once an init made it: the watcher then runs in it.
+        ASSERT_EQ(init(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultUndecided)
+            << handler.GetEventString();
+        auto watcher = std::make_unique<WaitWatcher>();
+        watcher->arm();
+        EXPECT_EQ(show(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultError)
+            << file;
+        EXPECT_FALSE(watcher->boxShown) << file;
+        EXPECT_FALSE(watcher->loopEntered) << file;
+        EXPECT_TRUE(handler.hasError()) << file;
+        EXPECT_NE(std::string(handler.GetEventString()).find(file.string()), std::string::npos)
+            << handler.GetEventString();
+        watcher.reset();
+        handler.ClearEvent();
+        end();
+    }
+}
 
 TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFiles)
 {
