@@ -157,6 +157,40 @@ TEST(IconListWidgetView, WidgetsOnlyForRowsInSight)
     EXPECT_EQ(guard.warnings(), 0);
 }
 
+TEST(IconListWidgetView, AModelResetMakesTheWidgetsInSightAtOnce)
+{
+    struct ResettingModel : NamedIconModel {
+        void renameAllInAReset()
+        {
+            beginResetModel();
+            for (int row = 0; row < rowCount(QModelIndex()); ++row)
+                std::dynamic_pointer_cast<NamedItem>(getItemAt(row))->name.append(QStringLiteral(" new"));
+            endResetModel();
+        }
+    };
+    WidgetWindow w;
+    auto model = std::make_shared<ResettingModel>();
+    w.model = model;
+    TestSupport::ModelTesterGuard guard(model.get());
+    w.bind(100);
+    ASSERT_EQ(w.widgetCount(), 31);
+    model->renameAllInAReset();
+    QApplication::processEvents();
+    flushDeletes();
+    // No scrolling and no resize: the widgets of the rows in sight are there, placed on their cells.
+    EXPECT_EQ(w.widgetCount(), 31);
+    EXPECT_EQ(CountedIndexWidget::alive, 31);
+    ASSERT_NE(w.widgetAt(30), nullptr);
+    EXPECT_EQ(w.widgetAt(31), nullptr);
+    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
+    // Scrolling away and back still works on the new widgets.
+    w.view.verticalScrollBar()->setValue(w.view.verticalScrollBar()->maximum());
+    flushDeletes();
+    EXPECT_EQ(w.widgetAt(0), nullptr);
+    EXPECT_NE(w.widgetAt(99), nullptr);
+    EXPECT_EQ(guard.warnings(), 0);
+}
+
 TEST(IconListWidgetView, WidgetsShowTheSelection)
 {
     WidgetWindow w;
