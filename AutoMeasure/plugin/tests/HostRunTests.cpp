@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -281,6 +284,18 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 
     EXPECT_FALSE(boxes->seen) << (boxes->text + ": " + boxes->informative).toStdString();
     boxes.reset();
+    // Every patch of the page shown last is drawn as measured, those outside the screen's gamut too.
+    auto* chart = window->findChild<QGraphicsView*>();
+    ASSERT_NE(chart, nullptr);
+    int patches = 0;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* object = dynamic_cast<QObject*>(item);
+        if (!object || !object->objectName().startsWith(QStringLiteral("Measure_View_Patch_")))
+            continue;
+        ++patches;
+        EXPECT_EQ(item->zValue(), 1.0) << object->objectName().toStdString() << " is drawn as unmeasured";
+    }
+    EXPECT_EQ(patches, 21 * 28 - 147); // the last page holds what the first two leave
     auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
