@@ -28,7 +28,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <Brimtal/CErrorHandler.h>
@@ -176,28 +175,6 @@ protected:
     void (*end)() = nullptr;
 };
 
-// Watches, once armed, whether a modal message box shows or an event loop runs; closes or
-// ends either, so a host that would wait is seen instead of hanging.
-struct WaitWatcher {
-    bool boxShown = false;
-    bool loopEntered = false;
-    QObject context;
-
-    void arm()
-    {
-        QTimer::singleShot(1, &context, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxShown = true;
-                box->reject();
-            } else if (QThread::currentThread()->loopLevel() > 0) {
-                loopEntered = true;
-                QCoreApplication::quit();
-            }
-            arm();
-        });
-    }
-};
-
 TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
 {
     using ShowFn = Result (*)(void*, void*, const char*);
@@ -215,12 +192,13 @@ TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
         // The plug-in's application exists once an init made it: the watcher then runs in it.
         ASSERT_EQ(init(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultUndecided)
             << handler.GetEventString();
-        auto watcher = std::make_unique<WaitWatcher>();
+        auto watcher = std::make_unique<BoxCloser>();
+        watcher->endLoops = true;
         watcher->arm();
         EXPECT_EQ(show(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultError)
             << file;
-        EXPECT_FALSE(watcher->boxShown) << file;
-        EXPECT_FALSE(watcher->loopEntered) << file;
+        EXPECT_FALSE(watcher->seen) << file << ": " << watcher->text.toStdString();
+        EXPECT_FALSE(watcher->loopEnded) << file;
         EXPECT_TRUE(handler.hasError()) << file;
         EXPECT_NE(std::string(handler.GetEventString()).find(file.string()), std::string::npos)
             << handler.GetEventString();

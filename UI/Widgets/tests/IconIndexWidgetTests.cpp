@@ -41,6 +41,17 @@ struct WidgetWindow {
     }
 };
 
+// Cells of 100 by 100 in 450 by 320: (4 + 2) x (3 + 2) + 1 rows from the top-left item have
+// widgets, each on its cell.
+void expectWidgetsForTheRowsInSightOfTheTop(const WidgetWindow& w)
+{
+    EXPECT_EQ(w.widgetCount(), 31);
+    EXPECT_EQ(CountedIndexWidget::alive, 31);
+    ASSERT_NE(w.widgetAt(30), nullptr);
+    EXPECT_EQ(w.widgetAt(31), nullptr);
+    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
+}
+
 }  // namespace
 
 TEST(IconIndexWidget, FrameRectanglesAndSizes)
@@ -137,12 +148,7 @@ TEST(IconListWidgetView, WidgetsOnlyForRowsInSight)
     WidgetWindow w;
     TestSupport::ModelTesterGuard guard(w.model.get());
     w.bind(100);
-    // Cells of 100 by 100 in 450 by 320: (4 + 2) x (3 + 2) + 1 rows from the top-left item.
-    EXPECT_EQ(w.widgetCount(), 31);
-    EXPECT_EQ(CountedIndexWidget::alive, 31);
-    EXPECT_NE(w.widgetAt(30), nullptr);
-    EXPECT_EQ(w.widgetAt(31), nullptr);
-    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
+    expectWidgetsForTheRowsInSightOfTheTop(w);
 
     // Scrolling deletes the widgets that left the sight; scrolling back makes new ones.
     w.view.verticalScrollBar()->setValue(w.view.verticalScrollBar()->maximum());
@@ -178,12 +184,8 @@ TEST(IconListWidgetView, AModelResetMakesTheWidgetsInSightAtOnce)
     QApplication::processEvents();
     flushDeletes();
     // No scrolling and no resize: the widgets of the rows in sight are there, placed on their cells.
-    EXPECT_EQ(w.widgetCount(), 31);
-    EXPECT_EQ(CountedIndexWidget::alive, 31);
-    ASSERT_NE(w.widgetAt(30), nullptr);
-    EXPECT_EQ(w.widgetAt(31), nullptr);
-    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
-    // Scrolling away and back still works on the new widgets.
+    expectWidgetsForTheRowsInSightOfTheTop(w);
+    // Scrolling away still works on the new widgets.
     w.view.verticalScrollBar()->setValue(w.view.verticalScrollBar()->maximum());
     flushDeletes();
     EXPECT_EQ(w.widgetAt(0), nullptr);
