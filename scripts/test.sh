@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (the benchmark programs too) and runs every test
 # twice: once as the environment gives, once under a German locale with the temporary folder
-# eight levels deep; then the wizard's end-to-end test once more as a real window under Xvfb
-# (screenshots in build/artifacts/wizard-e2e/). Ends with one summary line of the three; fails
-# when any fails. The first run holds one small case of each benchmark program (the tests
-# labelled "benchmark-smoke"), so that no benchmark rots unseen; the second leaves them out.
+# eight levels deep; then the wizard's end-to-end test (screenshots in
+# build/artifacts/wizard-e2e/) and the progress dialog's Escape tests once more as real windows
+# under Xvfb. Ends with one summary line of the three; fails when any fails. The first run holds
+# one small case of each benchmark program (the tests labelled "benchmark-smoke"), so that no
+# benchmark rots unseen; the second leaves them out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_BUILD_DIR:-$root/build}"
@@ -55,6 +56,11 @@ result2="$result"
 echo "== End to end under Xvfb: HalvornWizardEndToEndTests as a real window"
 status3=0
 HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" HalvornWizardEndToEndTests || status3=$?
+# Keys on an active window where a real window manager's focus decides: Escape on the progress
+# dialog.
+HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" ForvaniTests \
+  --gtest_filter='ForvaniProgressDialog.EscapeCancelsOnceWithCancelButton:ForvaniRunner.EscapeOnTheActiveDialogReachesTheTask' \
+  || status3=$?
 result3="passed"
 if [ "$status3" -ne 0 ]; then result3="FAILED"; fi
 
