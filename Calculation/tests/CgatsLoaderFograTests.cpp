@@ -151,25 +151,38 @@ TEST(BrimtalCgatsLoaderFogra, CharacterisationDataAndImportedMeasurement)
     }
 }
 
-// A tint outside 0 to 100 % is no paper and no solid: the file is refused with its row and
-// field, and what the loader held stays as it was.
-TEST(BrimtalCgatsLoaderFogra, TintsOutsideTheRangeRefuseTheFile)
+// A row that cannot be a patch refuses the file with its row and field, and what the loader
+// held stays as it was: a tint outside 0 to 100 % (no paper, no solid), a Lab or XYZ value that
+// is no finite number.
+TEST(BrimtalCgatsLoaderFogra, UnusableRowsRefuseTheFile)
 {
     CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(layoutFolder());
     const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
                                         CVCALC_CInk::BlackInk()};
     const std::string original = TestSupport::readFile(kFogra);
-    const std::string row = "\n1296    50     0     0     0 ";
+    const std::string row = "\n1296    50     0     0     0   41.81   49.28   64.94   75.62  -16.48  -26.70";
     ASSERT_NE(original.find(row), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string from, to, field;
+    } cases[] = {
+        {"tint -50", "    50     0", "   -50     0", "CMYK_C"},
+        {"tint 150", "    50     0", "   150     0", "CMYK_C"},
+        {"Lab NaN", "   75.62", "   nan", "LAB_L"},
+        {"XYZ infinite", "   49.28", "   inf", "XYZ_Y"},
+        {"b* 1e999", "  -26.70", "  1e999", "LAB_B"},
+    };
     TestSupport::TempDir dir;
-    for (const char* tint : {"-50", "150"}) {
+    for (const Case& c : cases) {
+        std::string changedRow = row;
+        changedRow.replace(changedRow.find(c.from), c.from.size(), c.to);
         std::string changed = original;
-        changed.replace(changed.find(row), row.size(), std::string("\n1296    ") + tint + "     0     0     0 ");
-        const std::string path = (dir / (std::string("fogra") + tint + ".ti3")).string();
+        changed.replace(changed.find(row), row.size(), changedRow);
+        const std::string path = (dir / (std::string("fogra ") + c.name + ".ti3")).string();
         TestSupport::writeFile(path, changed);
         for (const int source :
              {CVCALC_CCgats_i::eSourceCharacterizationData, CVCALC_CCgats_i::eSourceImportedMeasurement}) {
-            SCOPED_TRACE(std::string(tint) + " source " + std::to_string(source));
+            SCOPED_TRACE(std::string(c.name) + ", source " + std::to_string(source));
             CErrorHandler handler;
             CVCALC_CCgats_i loader(&handler);
             loader.Init(&inks, "");
@@ -183,8 +196,9 @@ TEST(BrimtalCgatsLoaderFogra, TintsOutsideTheRangeRefuseTheFile)
             status.clear();
             EXPECT_LT(loader.loadCGATSFiles({path}, {source}, &inks, 4, found, status), 0);
             ASSERT_EQ(status.size(), 1u);
-            for (const char* part : {"row 1296", "SAMPLE_ID 1296", "CMYK_C", path.c_str()})
+            for (const std::string& part : {std::string("row 1296"), std::string("SAMPLE_ID 1296"), c.field, path})
                 EXPECT_NE(status[0].find(part), std::string::npos) << part << " in " << status[0];
+            EXPECT_EQ(status[0].find("Empty measurement"), std::string::npos) << status[0];
             EXPECT_EQ(loader.mPaper.getNumMeasurements(), paper.getNumMeasurements());
             EXPECT_EQ(loader.mPaper.getLab().toString(), paper.getLab().toString());
             EXPECT_DOUBLE_EQ(loader.mPaper.getDensity(0), paper.getDensity(0));
