@@ -133,6 +133,9 @@ protected:
     std::unique_ptr<CVCALC_CSetup_i> DefaultSetup(const std::vector<CVCALC_CInk>& grayInks);
     // Whether the history holds a setup that a save writes (a "Setup" record with its setup).
     bool HasStoredSetup() const;
+    // Exchanges everything a load fills (history, record, strategy, logic, inks, the setup and
+    // measurement being edited, the dirty flag) with other's.
+    void SwapContents(CVCALC_CCVCurveSet_i& other);
 
     CErrorHandler& mErrorHandler;
     CVCALC_CHistory_i mHistory;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <Cadrillo/Cadrillo.h>
 
@@ -177,12 +178,16 @@ int CVCALC_CCVCurveSet_i::LoadCurveSet(const std::string& name, const std::strin
     std::vector<char> found(kPathBuffer, '\0');
     if (ffspec_n(found.data(), found.size(), path.c_str(), nullptr) != 0)
         path = found.data();
+    // The document goes into a curve set of its own and replaces this one's contents only when
+    // it loaded: a load that fails, on the document's form or on any value, changes nothing.
+    CVCALC_CCVCurveSet_i loaded(mErrorHandler);
     ELogic logic = mLogic;
-    const int result = mXmlParser->StreamXMLToClasses(this, FileNameOf(path), FolderOf(path), logic);
-    mLogic = logic;
+    const int result = loaded.mXmlParser->StreamXMLToClasses(&loaded, FileNameOf(path), FolderOf(path), logic);
     if (result < 0)
         return mErrorHandler.AppendEvent(kLoadCurveSet, 0, CErrorHandler::eInfo, false,
                                          "Error in mXMLParser.StreamXMLToClasses()");
+    SwapContents(loaded);
+    mLogic = logic;
     if (mErrorHandler.hasWarning()) {
         mDirty = true;
         return mErrorHandler.AppendEvent(kLoadCurveSet, 0, CErrorHandler::eInfo, false,
@@ -190,6 +195,19 @@ int CVCALC_CCVCurveSet_i::LoadCurveSet(const std::string& name, const std::strin
     }
     mDirty = false;
     return 0;
+}
+
+void CVCALC_CCVCurveSet_i::SwapContents(CVCALC_CCVCurveSet_i& other)
+{
+    mHistory.Swap(other.mHistory);
+    std::swap(mDirty, other.mDirty);
+    std::swap(mLogic, other.mLogic);
+    std::swap(mInfo, other.mInfo);
+    std::swap(mStrategy, other.mStrategy);
+    mNewSetup.swap(other.mNewSetup);
+    mMeasurementSetup.swap(other.mMeasurementSetup);
+    mNewMeasurement.swap(other.mNewMeasurement);
+    mProcessInks.swap(other.mProcessInks);
 }
 
 int CVCALC_CCVCurveSet_i::SaveCurveSet(const std::string& name, bool apply, bool force, const char* folder)

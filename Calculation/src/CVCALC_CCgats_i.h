@@ -103,6 +103,10 @@ public:
     CVCALC_CColorSample mOverprints[3];
     // -1 before any file; 1 while every loaded CGATS file had spectra; 0 otherwise.
     int mSpectral;
+    // Measured spectra are read as their colour alone (tristimulus densities and tone rule):
+    // set when the target they are compared with knows colours only, so that the same colour
+    // gives the same tone value on both sides.
+    bool mColourOnly = false;
 
 private:
     // The report lines of one CGATS file (after it has been read).

@@ -46,6 +46,16 @@ void CVCALC_CHistory_i::DestroyAll()
     mSetups.clear();
 }
 
+void CVCALC_CHistory_i::Swap(CVCALC_CHistory_i& other)
+{
+    mSetups.swap(other.mSetups);
+    mMeasurements.swap(other.mMeasurements);
+    mRecords.swap(other.mRecords);
+    const CVCALC_CHistory_element_i active = mActiveRecord;
+    mActiveRecord = other.mActiveRecord;
+    other.mActiveRecord = active;
+}
+
 void CVCALC_CHistory_i::Clear()
 {
     mActiveRecord.Reset();

@@ -46,6 +46,9 @@ public:
 
     // Destroys every filed setup and measurement and every record; the active record is reset.
     void Clear();
+    // Exchanges the whole history (setups, measurements, records) with other's; both keep
+    // their error handler.
+    void Swap(CVCALC_CHistory_i& other);
     // File an object under its identifier (loading); null does nothing, a negative identifier
     // gives -1 and the object stays the caller's.
     int AddSetup(CVCALC_CSetup_i* setup);

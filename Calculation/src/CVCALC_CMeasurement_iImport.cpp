@@ -336,6 +336,10 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
 
     CVCALC_CCgats_i loader(mErrorHandler);
     loader.Init(inks, kTitle);
+    // A target print profile of colours alone makes tones of colours: measured spectra then
+    // give their tones by the same rule.
+    const CVCALC_CProfile_i& target = mSetup->GetTargetProfile();
+    loader.mColourOnly = !target.mProfilePatches.empty() && !target.mHasSpectralData;
     std::set<CVCALC_CInk> found;
     loader.loadCGATSFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts);
     if (mErrorHandler->hasError())

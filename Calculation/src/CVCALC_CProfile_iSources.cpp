@@ -114,7 +114,11 @@ int CVCALC_CProfile_i::sampleFromProcess(const TProcPtr& process, const CVCALC_C
             device[static_cast<std::size_t>(channel)] = 1.0 - v;
     }
     const CVCALC_CInk& ink = counted == 1 ? mInks[last] : CVCALC_CInk::BlackInk();
-    const std::shared_ptr<TOneMeasurement> measurement = TCMS_ProcToMeasurement(process, device.data(), false);
+    // A process knows the colours it prints, not their spectra: the sample takes the colour
+    // alone, so that its densities and tone values follow the tristimulus rule of measured
+    // samples that carry no spectrum. A spectrum made up for the colour would give densities
+    // no measurement of that colour has.
+    const std::shared_ptr<TOneMeasurement> measurement = TCMS_ProcToMeasurement(process, device.data(), true);
     return CMSWrapper::getCMSWrapper()->getMeasurementValues(ink, measurement.get(), nullptr, mIlluminant,
                                                              mObserver, mGeometry, sample);
 }

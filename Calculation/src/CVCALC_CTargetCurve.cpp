@@ -10,6 +10,7 @@
 #include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CInk.h>
+#include <Brimtal/CVCALC_Constants.h>
 #include <Brimtal/CVCALC_NeutralGray.h>
 #include <NumberText/NumberText.h>
 
@@ -41,6 +42,27 @@ const Kind kKinds[] = {{"_LINEAR_", "Linear"},
 const int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
 
 const double kNoParameters[3] = {0.0, 0.0, 0.0};
+
+// The sample with the Murray-Davies tone of its densities on the solid's channel in place of its
+// dot area. The cyan rule of samples without spectra (X - 0.55 Z) is no Murray-Davies tone: a
+// desired density made from it by Murray-Davies is not the density of the same colour.
+CVCALC_CColorSample withMurrayDaviesTone(const CVCALC_CColorSample& sample, const CVCALC_CColorSample& paper,
+                                         const CVCALC_CColorSample& solid)
+{
+    const int channel = solid.getDensityFilterIndex();
+    if (channel < 0 || sample.getDotArea() <= -1.0)
+        return sample;
+    double densities[4];
+    for (int i = 0; i < 4; ++i)
+        densities[i] = sample.getDensity(i);
+    const double tone =
+        cvcalc_getDotAreaFromDensities(densities[channel], paper.getDensity(channel), solid.getDensity(channel));
+    CVCALC_CColorSample result;
+    result.setFullSample(sample.getLab(), sample.getXYZ(), channel, densities, tone, sample.getDeltaE_P(),
+                         sample.getDeltaE_PS(), sample.getCTV_P(), sample.getCTV_PS(), sample.hasSpectralData(),
+                         sample.getNumMeasurements());
+    return result;
+}
 
 } // namespace
 
@@ -263,7 +285,8 @@ int CVCALC_CTargetCurve::SetTargetCurve_Profile(const std::string& profileName, 
     const EMetric metric = cvcalc_getRelativeMetric(channelMetric);
     CVCALC_PointSet points;
     double maxDensity = -1.0;
-    const int r = getTargetCurveFromProfile(*profile, inks, metric, points, maxDensity);
+    const int r =
+        getTargetCurveFromProfile(*profile, inks, metric, channelMetric == eMetricDensity, points, maxDensity);
     if (r < 0)
         return appendFailure(kSetProfile, -159, "Error in getTargetCurveFromProfile()");
     if (r == 13) {
@@ -285,7 +308,7 @@ int CVCALC_CTargetCurve::SetTargetCurve_Profile(const std::string& profileName, 
 
 int CVCALC_CTargetCurve::getTargetCurveFromProfile(const CVCALC_CProfile_i& profile,
                                                    const std::vector<CVCALC_CInk>& inks, EMetric metric,
-                                                   CVCALC_PointSet& points, double& maxDensity)
+                                                   bool densityTones, CVCALC_PointSet& points, double& maxDensity)
 {
     points.clear();
     const unsigned int inkCount = static_cast<unsigned int>(profile.mInks.size());
@@ -314,6 +337,8 @@ int CVCALC_CTargetCurve::getTargetCurveFromProfile(const CVCALC_CProfile_i& prof
                 continue;
             CVCALC_CColorSample sample = patch.second;
             sample.calculateRelativeToPaperAndSolid(*ink, &paper, &solid);
+            if (densityTones)
+                sample = withMurrayDaviesTone(sample, paper, solid);
             tints[patch.first[static_cast<unsigned int>(inkIndex)]] = sample;
         }
     } else {

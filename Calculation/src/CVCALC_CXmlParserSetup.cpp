@@ -3,6 +3,7 @@
 #include "CVCALC_CXmlParser.h"
 #include "CVCALC_CXmlParserHelpers.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -390,7 +391,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
 
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, const char* message,
                               double& value) {
-        const int r = ReadRealAttribute(kToneSetupChannel, e, attribute, value);
+        const int r = std::strcmp(attribute, kXML_targetDotArea) == 0
+                          ? ReadToneAttribute(kToneSetupChannel, e, attribute, value)
+                          : ReadRealAttribute(kToneSetupChannel, e, attribute, value);
         if (r > 0)
             return mErrorHandler->SetEvent(kToneSetupChannel, kBadAttribute, CErrorHandler::eError, message);
         return r;

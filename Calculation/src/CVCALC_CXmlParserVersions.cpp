@@ -4,6 +4,7 @@
 #include "CVCALC_CXmlParserHelpers.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -28,6 +29,9 @@ namespace CorvaneCalculator {
 using namespace XmlParserHelpers;
 
 namespace {
+
+// The stored value of an absent maximum tone.
+const double kAbsentMaximum = -1.0;
 
 const char* const kMeasVector = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeasVector";
 const char* const kMeas = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoMeas";
@@ -331,7 +335,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
     const EMeasurementType type = measurement.GetMeasurementType();
 
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, double& value) {
-        const int r = ReadRealAttribute(kToneMeasurementChannel, e, attribute, value);
+        const int r = std::strcmp(attribute, kXML_targetDotArea) == 0
+                          ? ReadToneAttribute(kToneMeasurementChannel, e, attribute, value)
+                          : ReadRealAttribute(kToneMeasurementChannel, e, attribute, value);
         if (r > 0)
             return mErrorHandler->SetFormattedEvent(kToneMeasurementChannel, kBadAttribute,
                                                     CErrorHandler::eError,
@@ -346,7 +352,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
             double p = -1.0, s = -1.0, m = -1.0, t = -1.0;
             if (required(child, kXML_paper, p) < 0 || required(child, kXML_solid, s) < 0 ||
                 ReadRealAttribute(kToneMeasurementChannel, child, kXML_maxvalue, m) < 0 ||
-                ReadRealAttribute(kToneMeasurementChannel, child, kXML_maxtone, t) < 0)
+                ReadToneAttribute(kToneMeasurementChannel, child, kXML_maxtone, t, &kAbsentMaximum) < 0)
                 return EventNumber();
             paper = p;
             solid = s;

@@ -12,6 +12,8 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
 
 #include "CVCALC_CCgats_i.h"
 #include "CgatsTestCharts.h"
@@ -146,6 +148,65 @@ TEST(BrimtalCgatsLoaderFogra, CharacterisationDataAndImportedMeasurement)
                                            : "FOGRA39L";
         EXPECT_NE(loader.mReport.find("<li><b>DESCRIPTOR:</b> " + descriptor + "</li>\n"), std::string::npos)
             << loader.mReport;
+    }
+}
+
+// A row that cannot be a patch refuses the file with its row and field, and what the loader
+// held stays as it was: a tint outside 0 to 100 % (no paper, no solid), a Lab or XYZ value that
+// is no finite number.
+TEST(BrimtalCgatsLoaderFogra, UnusableRowsRefuseTheFile)
+{
+    CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(layoutFolder());
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
+                                        CVCALC_CInk::BlackInk()};
+    const std::string original = TestSupport::readFile(kFogra);
+    const std::string row = "\n1296    50     0     0     0   41.81   49.28   64.94   75.62  -16.48  -26.70";
+    ASSERT_NE(original.find(row), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string from, to, field;
+    } cases[] = {
+        {"tint -50", "    50     0", "   -50     0", "CMYK_C"},
+        {"tint 150", "    50     0", "   150     0", "CMYK_C"},
+        {"Lab NaN", "   75.62", "   nan", "LAB_L"},
+        {"XYZ infinite", "   49.28", "   inf", "XYZ_Y"},
+        {"b* 1e999", "  -26.70", "  1e999", "LAB_B"},
+    };
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        std::string changedRow = row;
+        changedRow.replace(changedRow.find(c.from), c.from.size(), c.to);
+        std::string changed = original;
+        changed.replace(changed.find(row), row.size(), changedRow);
+        const std::string path = (dir / (std::string("fogra ") + c.name + ".ti3")).string();
+        TestSupport::writeFile(path, changed);
+        for (const int source :
+             {CVCALC_CCgats_i::eSourceCharacterizationData, CVCALC_CCgats_i::eSourceImportedMeasurement}) {
+            SCOPED_TRACE(std::string(c.name) + ", source " + std::to_string(source));
+            CErrorHandler handler;
+            CVCALC_CCgats_i loader(&handler);
+            loader.Init(&inks, "");
+            std::set<CVCALC_CInk> found;
+            std::vector<std::string> status;
+            ASSERT_EQ(loader.loadCGATSFiles({kFogra}, {source}, &inks, 4, found, status), 0)
+                << handler.GetEventString();
+            const CVCALC_CColorSample paper = loader.mPaper;
+            const CVCALC_CColorSample solid = loader.mSolids[0];
+            const CVCALC_ToneMap tones = loader.mTones[1];
+            status.clear();
+            EXPECT_LT(loader.loadCGATSFiles({path}, {source}, &inks, 4, found, status), 0);
+            ASSERT_EQ(status.size(), 1u);
+            for (const std::string& part : {std::string("row 1296"), std::string("SAMPLE_ID 1296"), c.field, path})
+                EXPECT_NE(status[0].find(part), std::string::npos) << part << " in " << status[0];
+            EXPECT_EQ(status[0].find("Empty measurement"), std::string::npos) << status[0];
+            EXPECT_EQ(loader.mPaper.getNumMeasurements(), paper.getNumMeasurements());
+            EXPECT_EQ(loader.mPaper.getLab().toString(), paper.getLab().toString());
+            EXPECT_DOUBLE_EQ(loader.mPaper.getDensity(0), paper.getDensity(0));
+            EXPECT_EQ(loader.mSolids[0].getNumMeasurements(), solid.getNumMeasurements());
+            EXPECT_DOUBLE_EQ(loader.mSolids[0].getDensity(0), solid.getDensity(0));
+            ASSERT_EQ(loader.mTones[1].size(), tones.size());
+            EXPECT_DOUBLE_EQ(loader.mTones[1].begin()->second.getDotArea(), tones.begin()->second.getDotArea());
+        }
     }
 }
 

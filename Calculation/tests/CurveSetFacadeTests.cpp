@@ -7,6 +7,7 @@
 #include <string>
 
 #include <Brimtal/Brimtal.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include "CVCALC_CSetup_i.h"
@@ -445,6 +446,43 @@ protected:
 
     CVCALC_TimeStamp firstSetup{0};
 };
+
+// A load fails as a whole: a value the reader refuses (NaN or 1e999 in a measured value) and a
+// document that does not parse both leave the loaded curve set as it was, and clean.
+TEST_F(CurveSetVersions, FailedLoadChangesNothing)
+{
+    ASSERT_NE(measureOneChannel(), nullptr);
+    ASSERT_GE(curveSet.CloseMeasurement(true, false), 0) << handler.GetEventString();
+    ASSERT_GE(curveSet.SaveCurveSet("measured", false, false, nullptr), 0) << handler.GetEventString();
+    const std::string saved = TestSupport::readFile(file("measured"));
+    ASSERT_TRUE(contains(saved, "actualValue=\"0.40000\"")) << saved;
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = saved;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    ASSERT_GE(curveSet.SaveCurveSet("other", false, true, nullptr), 0) << handler.GetEventString();
+    ASSERT_EQ(curveSet.LoadCurveSet("other"), 0) << handler.GetEventString();
+    const std::string before = textOf(curveSet);
+    const unsigned int records = curveSet.GetHistory().GetNumRecords();
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"NaN", replaced("actualValue=\"0.40000\"", "actualValue=\"nan\"")},
+        {"1e999", replaced("actualValue=\"0.40000\"", "actualValue=\"1e999\"")},
+        {"no XML", saved.substr(0, saved.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::writeFile(file("broken"), c.text);
+        EXPECT_LT(curveSet.LoadCurveSet("broken"), 0);
+        handler.ClearEvent();
+        EXPECT_FALSE(curveSet.IsDirty());
+        EXPECT_EQ(curveSet.GetHistory().GetNumRecords(), records);
+        EXPECT_EQ(textOf(curveSet), before);
+    }
+}
 
 TEST_F(CurveSetVersions, OpeningAndClosingSetups)
 {

@@ -106,7 +106,7 @@ TEST_F(BrimtalProfileLoad, FromProcessAgainstLittleCms)
     EXPECT_EQ(l.conditions.rfind("D50", 0), 0u) << l.conditions;
     EXPECT_NE(l.conditions.find(", Geometry: 45/0"), std::string::npos) << l.conditions;
     EXPECT_TRUE(l.detail.empty());
-    EXPECT_TRUE(profile.mHasSpectralData); // the process hands out spectra
+    EXPECT_FALSE(profile.mHasSpectralData); // a process gives colours, no spectra
 
     const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
     for (int k = 0; k <= 20; ++k) {
@@ -142,7 +142,7 @@ TEST_F(BrimtalProfileLoad, FromProcessAgainstLittleCms)
     // Ink info: the paper and one entry per ink with a channel.
     EXPECT_EQ(profile.mInkInfoHtml.rfind("<p>Ink Info:<ul><li><b>Paper:</b><br/>", 0), 0u);
     EXPECT_NE(profile.mInkInfoHtml.find("<li><b>cyan [process]</b><br/>"), std::string::npos);
-    EXPECT_NE(profile.mProfileInfoHtml.find("<tr><td class='lbl'>Has Spectral Data:</td><td class='val'>YES</td></tr>\n"
+    EXPECT_NE(profile.mProfileInfoHtml.find("<tr><td class='lbl'>Has Spectral Data:</td><td class='val'>NO</td></tr>\n"
                                             "</table></p>"),
               std::string::npos);
     EXPECT_EQ(profile.toString(0, "x", "y"), "");

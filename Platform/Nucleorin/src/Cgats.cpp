@@ -276,8 +276,11 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
     const bool percent = scale == 100.0 && offset == 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         set.values.push_back(std::to_string(i + 1));
-        if (!sampleNames.empty())
+        if (!sampleNames.empty()) {
+            // A name is a text, also one that looks like a number.
             set.values.push_back(sampleNames[i]);
+            set.markQuoted(set.values.size() - 1);
+        }
         if (channels)
             for (double v : coordinates[i])
                 set.values.push_back(Nucleorin::cgatsNumberText(percent ? v : (v - offset) * 100.0 / range));
@@ -894,7 +897,19 @@ int TCgats::AddLab(int set, const Rows& lab)
                 values.push_back(s.values[row + f]);
         }
     }
+    // The texts keep their quoting in their new places; the Lab numbers are numbers.
+    std::vector<bool> quoted;
+    if (!s.quoted.empty()) {
+        quoted.assign(values.size(), false);
+        for (int i = 0; i < n; ++i)
+            for (std::size_t f = 0; f < oldFields; ++f)
+                if (f != static_cast<std::size_t>(cols[0]) && f != static_cast<std::size_t>(cols[1]) &&
+                    f != static_cast<std::size_t>(cols[2]))
+                    quoted[static_cast<std::size_t>(i) * fields + f] =
+                        s.isQuoted(static_cast<std::size_t>(i) * oldFields + f);
+    }
     s.values = std::move(values);
+    s.quoted = std::move(quoted);
     const TCgatsTag* norm = m_data->find("SPECTRAL_NORM");
     Nucleorin::classifyColumns(s, norm ? norm->value.c_str() : nullptr);
     SetError(0);

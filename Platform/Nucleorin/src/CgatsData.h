@@ -149,7 +149,18 @@ struct CgatsSet {
     std::vector<TCgatsTag> keywords; // header lines in front of a second or later set
     std::vector<std::string> fields;
     CgatsValues values; // row-major, fields.size() per sample
+    // Per value: read as a quoted text, which the writer quotes again whatever it looks like
+    // ("007" stays a text). Empty while no value is marked.
+    std::vector<bool> quoted;
     CgatsColumns columns;
+
+    void markQuoted(std::size_t index)
+    {
+        if (quoted.size() <= index)
+            quoted.resize(std::max(index + 1, values.size()), false);
+        quoted[index] = true;
+    }
+    bool isQuoted(std::size_t index) const { return index < quoted.size() && quoted[index]; }
 
     int nrSamples() const { return fields.empty() ? 0 : static_cast<int>(values.size() / fields.size()); }
     std::string_view value(int sample, int field) const

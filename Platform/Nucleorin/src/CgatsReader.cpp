@@ -282,6 +282,8 @@ bool Reader::readData(CgatsSet& set, long declaredSets, long declaredFields)
         } else if (!set.values.push_back(t)) {
             return fail(kCgatsErrorLimit, "data set too large");
         }
+        if (k == Tok::String)
+            set.markQuoted(set.values.size() - 1);
         ++column;
     }
     const std::size_t samples = set.values.size() / fields;
@@ -376,7 +378,8 @@ bool Reader::run()
                 return lexFail();
             if ((k2 == Tok::Newline || k2 == Tok::End) &&
                 TCgats::GetKeywordNumber(std::string(word).c_str()) < 0 &&
-                !Nucleorin::isStandardKeyword(word) && word != "BEGIN_DATA_FORMAT" && word != "BEGIN_DATA") {
+                !Nucleorin::isStandardKeyword(word) && word != "BEGIN_DATA_FORMAT" && word != "BEGIN_DATA" &&
+                word != "END_DATA_FORMAT" && word != "END_DATA") {
                 m_identifier.assign(word);
                 continue;
             }
@@ -384,6 +387,10 @@ bool Reader::run()
             if (word == "BEGIN_DATA_FORMAT" || word == "BEGIN_DATA" || word == "NUMBER_OF_FIELDS" ||
                 word == "NUMBER_OF_SETS")
                 return fail(kCgatsErrorSyntax, "the file starts without an identifier line");
+            // The ends of the data blocks are no keywords: as names the writer would give
+            // them, they would end blocks that never began.
+            if (word == "END_DATA_FORMAT" || word == "END_DATA")
+                return fail(kCgatsErrorSyntax, std::string(word) + " without its beginning");
             if (!keywordLine(word, k2, after))
                 return false;
             continue;

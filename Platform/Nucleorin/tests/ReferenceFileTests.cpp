@@ -159,6 +159,60 @@ TEST_P(NucleorinReferenceFileTest, ReadsLikeLittleCms)
     }
 }
 
+// Loaded and written by us, a file reads in LittleCMS to the same cells as the original: texts
+// stay texts ("2E1" is no 20) and numbers keep their value.
+TEST_P(NucleorinReferenceFileTest, WrittenFileReadsInLittleCmsLikeTheOriginal)
+{
+    const ReferenceFile& f = GetParam();
+    if (!std::filesystem::exists(f.path))
+        GTEST_SKIP() << f.path << " is not installed";
+    const TestSupport::LcmsIt8 original{std::string(f.path)};
+    if (!original)
+        GTEST_SKIP() << "LittleCMS does not read " << f.path;
+    const TCgats chart(f.path);
+    ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+    const std::string written = chart.WriteToBuffer();
+    const TestSupport::LcmsIt8 again(written.data(), written.size());
+    ASSERT_TRUE(again) << written.substr(0, 2000);
+    char** names = nullptr;
+    const int fields = original.enumDataFormat(&names);
+    char** writtenNames = nullptr;
+    ASSERT_EQ(again.enumDataFormat(&writtenNames), fields);
+    const int samples = static_cast<int>(original.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_EQ(static_cast<int>(again.propertyDbl("NUMBER_OF_SETS")), samples);
+    for (int s = 0; s < samples; ++s) {
+        for (int i = 0; i < fields; ++i) {
+            const char* theirs = original.dataRowCol(s, i);
+            const char* ours = again.dataRowCol(s, i);
+            ASSERT_NE(ours, nullptr) << "sample " << s << " field " << names[i];
+            ASSERT_NE(theirs, nullptr) << "sample " << s << " field " << names[i];
+            // LittleCMS prints the numbers it reads in a form of its own: equal texts are equal
+            // numbers, and a quoted text is kept as written.
+            ASSERT_STREQ(ours, theirs) << "sample " << s << " field " << names[i];
+        }
+    }
+}
+
+// Texts that look like numbers are written quoted as they were read: LittleCMS reads them back
+// as those texts, not as the numbers 7 and 1000.
+TEST(NucleorinCgatsQuotedTexts, NumberLikeTextsStayTexts)
+{
+    const std::string text = "CGATS.17\n\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L\n"
+                             "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n\"007\" \"007\" 50\n"
+                             "2 \"1E3\" 12.5\nEND_DATA\n";
+    const TCgats chart(text.data(), text.size());
+    ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+    const std::string written = chart.WriteToBuffer();
+    EXPECT_NE(written.find("\"007\" \"007\" 50\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("2 \"1E3\" 12.5\n"), std::string::npos) << written;
+    const TestSupport::LcmsIt8 it8(written.data(), written.size());
+    ASSERT_TRUE(it8) << written;
+    EXPECT_STREQ(it8.dataRowCol(0, 0), "007");
+    EXPECT_STREQ(it8.dataRowCol(0, 1), "007");
+    EXPECT_STREQ(it8.dataRowCol(1, 1), "1E3");
+    EXPECT_EQ(it8.dataRowColDbl(1, 2), 12.5);
+}
+
 std::string fileLabel(const ::testing::TestParamInfo<ReferenceFile>& info)
 {
     std::string name = std::filesystem::path(info.param.path).filename().string();
