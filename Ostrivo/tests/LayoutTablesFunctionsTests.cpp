@@ -10,6 +10,8 @@
 
 #include <Colvarin/Library.h>
 #include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/MeasureInterfaceFunctions.h>
+#include <Ostrivo/MeterFunctions.h>
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/FilePacker.h>
 #include <Rebbelon/Rebbelon.h>
@@ -346,6 +348,12 @@ TEST_F(OstrivoLayoutPackages, ShippedLayoutSurvivesImportAndRestartInAnyLocale)
         EXPECT_EQ(TCMS_LayoutGetPatternList("Imported demo").size(), 3u);
         TCMS_MeasureSynchronize();
     }
+    // The simulated table takes it for a run.
+    TCMS_MeterSetDummy("Gretag EyeOne IO");
+    ASSERT_EQ(TCMS_MeterDetect(), 0);
+    EXPECT_TRUE(TCMS_MIFNew("Imported demo", false, nullptr));
+    TCMS_MeterDelete();
+    TCMS_MeterSetDummy("");
 
     const TestSupport::LcmsIt8 it8(saved.string());
     const TestSupport::LcmsIt8 demo(shipped.string());
