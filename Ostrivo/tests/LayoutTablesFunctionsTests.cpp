@@ -258,8 +258,8 @@ TEST_F(OstrivoLayoutTables, AddRefusesWhatTheChartTablesCannotHold)
     } cases[] = {
         {"255 rows", grid(255, 1), 0, nullptr},
         {"255 columns", grid(1, 255), 0, nullptr},
-        {"256 rows", grid(256, 1), 1, "256 rows and 1 columns, the chart tables hold at most 255 of each"},
-        {"256 columns", grid(1, 256), 1, "1 rows and 256 columns, the chart tables hold at most 255 of each"},
+        {"256 rows", grid(256, 1), 1, "rows 256, columns 1; the chart tables hold at most 255 of each"},
+        {"256 columns", grid(1, 256), 1, "rows 1, columns 256; the chart tables hold at most 255 of each"},
         {"0 and 100 %", withValue("100"), 0, nullptr},
         {"-50 %", withValue("-50"), 1, "sample 2 holds the device value -50 %, outside 0 to 100 %"},
         {"150 %", withValue("150"), 1, "sample 2 holds the device value 150 %, outside 0 to 100 %"},
