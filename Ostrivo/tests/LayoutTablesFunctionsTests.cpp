@@ -279,8 +279,9 @@ TEST_F(OstrivoLayoutTables, AddRefusesWhatTheChartTablesCannotHold)
             EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
             EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
         }
-        if (c.result == 0 && c.chart.GetNrOfRows() > 0)
+        if (c.result == 0 && c.chart.GetNrOfRows() > 0) {
             EXPECT_EQ(TCMS_LayoutGetNrPages(name.c_str()), 1) << "measurable";
+        }
     }
     error_set_handler(nullptr, nullptr);
 }
