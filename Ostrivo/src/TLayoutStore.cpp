@@ -182,7 +182,7 @@ int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly, std
     const int rows = chart.GetNrOfRows();
     const int columns = chart.GetNrOfCols();
     if (rows > TMTDb::kMaxNumber || columns > TMTDb::kMaxNumber)
-        return refuse(NumberText::format("%d rows and %d columns, the chart tables hold at most %d of each", rows,
+        return refuse(NumberText::format("rows %d, columns %d; the chart tables hold at most %d of each", rows,
                                          columns, TMTDb::kMaxNumber));
     const int colorModel = nrInks > 4 ? 14 : nrInks == 4 ? 13 : -1;
     const std::set<LayoutType> types = ParseTargetTypes(chart.GetTargetType());

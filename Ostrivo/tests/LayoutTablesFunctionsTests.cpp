@@ -10,6 +10,8 @@
 
 #include <Colvarin/Library.h>
 #include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/MeasureInterfaceFunctions.h>
+#include <Ostrivo/MeterFunctions.h>
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/FilePacker.h>
 #include <Rebbelon/Rebbelon.h>
@@ -256,8 +258,8 @@ TEST_F(OstrivoLayoutTables, AddRefusesWhatTheChartTablesCannotHold)
     } cases[] = {
         {"255 rows", grid(255, 1), 0, nullptr},
         {"255 columns", grid(1, 255), 0, nullptr},
-        {"256 rows", grid(256, 1), 1, "256 rows and 1 columns, the chart tables hold at most 255 of each"},
-        {"256 columns", grid(1, 256), 1, "1 rows and 256 columns, the chart tables hold at most 255 of each"},
+        {"256 rows", grid(256, 1), 1, "rows 256, columns 1; the chart tables hold at most 255 of each"},
+        {"256 columns", grid(1, 256), 1, "rows 1, columns 256; the chart tables hold at most 255 of each"},
         {"0 and 100 %", withValue("100"), 0, nullptr},
         {"-50 %", withValue("-50"), 1, "sample 2 holds the device value -50 %, outside 0 to 100 %"},
         {"150 %", withValue("150"), 1, "sample 2 holds the device value 150 %, outside 0 to 100 %"},
@@ -277,8 +279,9 @@ TEST_F(OstrivoLayoutTables, AddRefusesWhatTheChartTablesCannotHold)
             EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
             EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
         }
-        if (c.result == 0 && c.chart.GetNrOfRows() > 0)
+        if (c.result == 0 && c.chart.GetNrOfRows() > 0) {
             EXPECT_EQ(TCMS_LayoutGetNrPages(name.c_str()), 1) << "measurable";
+        }
     }
     error_set_handler(nullptr, nullptr);
 }
@@ -346,6 +349,12 @@ TEST_F(OstrivoLayoutPackages, ShippedLayoutSurvivesImportAndRestartInAnyLocale)
         EXPECT_EQ(TCMS_LayoutGetPatternList("Imported demo").size(), 3u);
         TCMS_MeasureSynchronize();
     }
+    // The simulated table takes it for a run.
+    TCMS_MeterSetDummy("Gretag EyeOne IO");
+    ASSERT_EQ(TCMS_MeterDetect(), 0);
+    EXPECT_TRUE(TCMS_MIFNew("Imported demo", false, nullptr));
+    TCMS_MeterDelete();
+    TCMS_MeterSetDummy("");
 
     const TestSupport::LcmsIt8 it8(saved.string());
     const TestSupport::LcmsIt8 demo(shipped.string());

@@ -131,9 +131,9 @@ TEST_F(ChartLoader, EveryLoadStepFailsWithItsText)
     textRuling.screenRuling = "fine";
     // Values whose text goes on as a number: the integer in front is not what the file means.
     const auto withResolution = [](const char* value) {
-        auto options = smallOptions();
-        options.outputResolution = value;
-        return MinDotChart::write(smallChart(), options);
+        auto resolution = smallOptions();
+        resolution.outputResolution = value;
+        return MinDotChart::write(smallChart(), resolution);
     };
     auto fractionRuling = smallOptions();
     fractionRuling.screenRuling = "127.5";
