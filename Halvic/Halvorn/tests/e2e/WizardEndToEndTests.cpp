@@ -696,6 +696,29 @@ sys.exit(1 if wrong else 0)
         }
     }
 
+    // The saved curve set, read by python3's XML parser: every tone setup of an ink that took the
+    // proposed screen ("process|<ink>|<ink>") carries that screen's long name.
+    void checkAcceptedScreensInCurveSet(const Typed& typed)
+    {
+        const fs::path file = curveSetFolder() / (makeCurveSetName(typed.name) + ".corvx");
+        const char* const script = R"(
+import sys, xml.etree.ElementTree as tree
+channel, expected = "process|%s|%s" % (sys.argv[2], sys.argv[2]), sys.argv[3]
+names = [info.get("screenName") for setup in tree.parse(sys.argv[1]).iter("toneMeasurementChannelSetup")
+         if setup.get("name", "").lower() == channel for info in setup.iter("screenInfo")]
+if not names or any(name != expected for name in names):
+    sys.exit("%s: screens %r, expected %r" % (channel, names, expected))
+)";
+        ASSERT_EQ(acceptedScreens.size(), 2u);
+        for (const auto& [ink, longName] : acceptedScreens) {
+            const ToolRun run =
+                runTool("python3", {"-c", script, QString::fromStdString(file.string()),
+                                    QString(kInks[ink]).toLower(), QString::fromStdString(longName)});
+            EXPECT_TRUE(run.finished) << "python3 did not run";
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        }
+    }
+
     static bool hasFields(const TestSupport::LcmsIt8& it8, std::initializer_list<const char*> fields)
     {
         for (const char* field : fields)
@@ -921,6 +944,7 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     checkStore(typed);
     checkStateFile(typed);
     checkCurveSet(typed);
+    checkAcceptedScreensInCurveSet(typed);
     checkChartsAndMeasurements(typed);
 
     const std::string before = storedBody(typed);
@@ -944,6 +968,7 @@ TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
         checkStore(typed);
         checkStateFile(typed);
         checkCurveSet(typed);
+        checkAcceptedScreensInCurveSet(typed);
         checkChartsAndMeasurements(typed);
     }
     std::setlocale(LC_ALL, oldC.c_str());
