@@ -450,7 +450,7 @@ protected:
         const std::string longName = screenOffered(row.name, row.minDot);
         ASSERT_FALSE(longName.empty())
             << "accept technology: the demo's screen set holds no " << row.name << " " << row.minDot;
-        // The table, its proposal included, shows only min dots whose patches print: at least 3.
+        // The analysis never proposes a min dot below 3.
         EXPECT_GE(row.minDot, 3u) << "accept technology";
         acceptedScreens[ink] = longName;
         answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"),
