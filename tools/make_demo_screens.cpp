@@ -1,10 +1,12 @@
-// Writes the classic round dot "C" of the demo screen folder through the screening library:
-//     halvorn-make-demo-screens <screens folder>
+// Writes the classic round dot "C" of the demo screen folder through the screening library, and
+// the screen sets derived from it:
+//     halvorn-make-demo-screens <screens folder> [<screen set table>]
 // For 2400, 2540 and 4000 ppi one screen resource file "scr<res>C.re2" with angles 0, 15, 45
 // and 75 (75 takes the rows of 15 through "idem"), each angle with a static row whose CSB tile
 // is written here (one round dot of about 150 lpi) and dynamic "1702" (K, L, M) or "1701"
 // (A, B, M, N) rows built on demand, in ascending ruling. The tiles are small: one dot each,
-// 255 levels.
+// 255 levels. The screen set table ("ScreenSetTable.tsv" of the resources) lists per set the
+// screens of each technology and minimum dot.
 #include <Dottavel/Lattice.h>
 #include <Dottavel/ScrGen.h>
 #include <Dottavel/Ssb.h>
@@ -88,12 +90,76 @@ std::string topic(int angle, std::vector<std::string> rows)
     return out;
 }
 
+// The minimum dots first, first + step, ..., last of a technology in a screen set.
+struct SetScreens {
+    const char* set;
+    const char* technology;
+    unsigned first, last, step;
+};
+
+// Every set holds, from the dots that the demo's simulated press proposes on its min-dot chart
+// at 4000 ppi (Prismel 3, Prismel C 16) or smaller, to the chart's largest. The coarse set holds
+// the largest dots only, its Prismel C as the groove dot.
+const SetScreens kScreenSets[] = {
+    {"Optics25_Standard", "PRISMEL", 3, 10, 1},         {"Optics25_Standard", "PRISMEL C", 14, 20, 2},
+    {"Optics40_Standard", "PRISMEL", 3, 10, 1},         {"Optics40_Standard", "PRISMEL C", 16, 20, 2},
+    {"Optics40_Standard", "PRISMEL C S4R2", 16, 20, 2}, {"Optics80_Standard", "PRISMEL", 3, 10, 1},
+    {"Optics80_Standard", "PRISMEL C", 16, 20, 2},      {"Optics80_Coarse", "PRISMEL", 10, 10, 1},
+};
+const char* const kGrooveRow =
+    "Optics80_Coarse\tPRISMEL C\t20\t%u\tCircular Groove\tC\t100\t250\ttrue\ttrue\t"
+    "DB:[14;  4;1;0;0.30000;0.90000;2.00000;0.00000;0.00000;1; 12;1;1;100.00000;250.00000;]\n";
+
+// "PRISMEL C S4R2" as "Prismel C S4R2".
+std::string longTechnologyName(const std::string& technology)
+{
+    std::string name = technology;
+    for (std::size_t i = 1; i < name.size() && name[i] != ' '; ++i)
+        name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    return name;
+}
+
+// One row per screen: numbered from 1 within its set, the round dot's minimum-dot effect (2) with
+// the dot's pixels (8 per minimum dot for Prismel, 1 for Prismel C) and the ruling filter (12).
+std::string screenSetTable()
+{
+    std::string text =
+        "ScreenSet\tScreenTechnology\tMinDot\tScreenID\tLongName\tOriginalDot\tMinRuling\tMaxRuling\t"
+        "FlexoAngles\tOffsetAngles\tParameters\n";
+    std::string set;
+    unsigned id = 0;
+    for (const SetScreens& s : kScreenSets) {
+        id = set == s.set ? id : 0;
+        set = s.set;
+        const unsigned factor = std::string(s.technology) == "PRISMEL" ? 8 : 1;
+        for (unsigned minDot = s.first; minDot <= s.last; minDot += s.step)
+            text += NumberText::format("%s\t%s\t%u\t%u\tCircular %s %u\tC\t100\t250\ttrue\ttrue\t"
+                                       "DB:[10;  2;%u;0;0;0.00000; 12;1;1;100.00000;250.00000;]\n",
+                                       s.set, s.technology, minDot, ++id,
+                                       longTechnologyName(s.technology).c_str(), minDot, factor * minDot);
+    }
+    return text + NumberText::format(kGrooveRow, ++id);
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "%s: not written\n", file.string().c_str());
+        return false;
+    }
+    std::printf("%s\n", file.string().c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <screens folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <screens folder> [<screen set table>]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -114,15 +180,8 @@ int main(int argc, char** argv)
         text += topic(15, {row15, klmRow(r.ppi, 15, 11, 3, m)});
         text += topic(45, {row45, abmnRow(r.ppi, 45, r.ppi / 20, r.ppi / 20, 0, 9, ",1")});
         text += "\n[lin_75]\nidem = 1\n";
-        const std::filesystem::path file = folder / NumberText::format("scr%dC.re2", r.ppi);
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "%s: not written\n", file.string().c_str());
+        if (!writeFile(folder / NumberText::format("scr%dC.re2", r.ppi), text))
             return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
     }
-    return 0;
+    return argc == 3 && !writeFile(argv[2], screenSetTable()) ? 1 : 0;
 }

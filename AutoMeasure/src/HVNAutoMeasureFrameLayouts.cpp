@@ -1,6 +1,7 @@
 // The chart layouts of the automatic measuring panel: the combo box's entries, an entry's full
 // path, and activating an entry (desired values, the layout store, the model and a new
-// controller), with the one message box of a failure and the way back to the previous layout.
+// controller with what a simulated meter reads), with the one message box of a failure and the
+// way back to the previous layout.
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
 #include <QComboBox>
@@ -183,6 +184,23 @@ bool HVNAutoMeasureFrame::selectedLayoutChangedCGats(int index, const std::strin
     return true;
 }
 
+void HVNAutoMeasureFrame::setSimulatedPrint(SimulatedPrint print)
+{
+    mSimulatedPrint = std::move(print);
+    if (mController && mCurrentCgatsLayout)
+        mController->setDummyMeasurements(simulatedValues(mCurrentCgatsLayout));
+}
+
+std::shared_ptr<TCgats>
+HVNAutoMeasureFrame::simulatedValues(const std::shared_ptr<CVCALC_TCGats>& desired) const
+{
+    if (!mSimulatedPrint || !desired)
+        return desired;
+    auto printed = std::make_shared<TCgats>(static_cast<const TCgats&>(*desired));
+    mSimulatedPrint(*printed);
+    return printed;
+}
+
 int HVNAutoMeasureFrame::activeateLayout(const std::string& layoutName, std::shared_ptr<CVCALC_TCGats> desired,
                                          const std::string& desiredName)
 {
@@ -204,7 +222,7 @@ int HVNAutoMeasureFrame::activeateLayout(const std::string& layoutName, std::sha
         return loaded;
     disconnectController();
     mController = std::make_shared<Controller>(layoutName, mView, mModel);
-    mController->setDummyMeasurements(desired);
+    mController->setDummyMeasurements(simulatedValues(desired));
     mButtonsConnection = mController->signalEnableMeasurementButtons.connect(
         [this](bool start, bool pause, bool stop) { onSignalEnableMeasurementButtons(start, pause, stop); });
     mMessageConnection = mController->signalMeasurementMessage.connect(

@@ -18,6 +18,7 @@
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
+#include <Nucleorin/TCgats.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
 
@@ -349,6 +350,52 @@ TEST_F(UbrissetFrames, AUserMeasuresFogra39ByClicks)
     EXPECT_EQ(std::filesystem::status(privateFolder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     std::filesystem::remove(privateFile);
+}
+
+// The simulated print turns the desired values into what the simulated table reads: the layout
+// active when it is set and every layout activated later; the desired values stay.
+TEST_F(UbrissetFrames, TheSimulatedTableReadsTheSimulatedPrint)
+{
+    std::unique_ptr<FrameProbe> frame = chartFrame({smallLayout(), smallLayout("M.it8")});
+    // Sample s prints as L* 90 - 5 s, a* 2 s - 10, b* 5 (a grey wedge no layout value is near).
+    const auto printed = [](int s) { return std::vector<double>{90.0 - 5.0 * s, 2.0 * s - 10.0, 5.0}; };
+    int prints = 0;
+    frame->setSimulatedPrint([&](TCgats& values) {
+        ++prints;
+        TCgats::Rows lab;
+        for (int s = 0; s < values.GetNrSamples(0); ++s)
+            lab.push_back(printed(s));
+        values.AddLab(0, lab);
+    });
+    EXPECT_EQ(prints, 1);
+    for (int layout = 0; layout < 2; ++layout) {
+        SCOPED_TRACE(layout);
+        if (layout == 1) {
+            frame->mLayoutCombo->setCurrentIndex(1);
+            EXPECT_EQ(prints, 2);
+        }
+        ASSERT_EQ(frame->GetMeasureState(), State::ReadyToMeasure) << handler.GetEventString();
+        const std::string base = (folder / ("P" + std::to_string(layout))).string();
+        frame->setMeasurementsBaseFileName(base);
+        frame->resetMeasurementsList(0);
+        measureToTheEnd(*frame);
+        const TestSupport::LcmsIt8 result(base + ".it8");
+        const std::string desiredText = frame->mCurrentCgatsLayout->WriteToBuffer();
+        const TestSupport::LcmsIt8 desired(desiredText.data(), desiredText.size());
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(desired);
+        const int samples = static_cast<int>(result.propertyDbl("NUMBER_OF_SETS"));
+        ASSERT_EQ(samples, 10);
+        for (int s = 0; s < samples; ++s) {
+            EXPECT_NEAR(result.value(s, "LAB_L"), printed(s)[0], 0.01) << s;
+            EXPECT_NEAR(result.value(s, "LAB_A"), printed(s)[1], 0.01) << s;
+            EXPECT_NEAR(result.value(s, "LAB_B"), printed(s)[2], 0.01) << s;
+            EXPECT_GT(std::fabs(desired.value(s, "LAB_L") - printed(s)[0]) +
+                          std::fabs(desired.value(s, "LAB_A") - printed(s)[1]),
+                      1.0)
+                << "the desired values took the print at " << s;
+        }
+    }
 }
 
 TEST_F(UbrissetFrames, DestroyingTheFrameDisconnectsTheInstrument)

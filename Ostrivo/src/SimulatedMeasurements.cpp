@@ -147,14 +147,18 @@ void TMeasureInterFace::LoadSimulatedMeasurements(const TCgats* simulated)
                 return;
         }
     } else {
-        if (!m_layout->HasReferenceLab())
+        // Without ink set, simulated colours of every sample are what the table reads (a
+        // simulated print of the chart); without them, the layout's reference Lab.
+        const bool colours = simulated && simulated->ContainsLab(0) && simulated->GetNrSamples(0) >= count;
+        if (!colours && !m_layout->HasReferenceLab())
             return;
         ColourMatcher matcher(illuminant, observer);
         if (!matcher.valid())
             return;
         for (int i = 0; i < count; ++i) {
             double lab[3];
-            if (m_layout->GetReferenceLab(i, lab) != 0 || !matcher.AppendLab(lab, records))
+            const int read = colours ? simulated->GetLab(0, i, lab) : m_layout->GetReferenceLab(i, lab);
+            if (read != 0 || !matcher.AppendLab(lab, records))
                 return;
         }
     }

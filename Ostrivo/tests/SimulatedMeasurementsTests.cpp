@@ -132,41 +132,70 @@ TEST_F(SimulatedMeasurementsTest, DeviceValuesOnlyArePredictedByTheInkProcess)
     }
 }
 
-TEST_F(SimulatedMeasurementsTest, ColoursWithoutSpectraAreReadBackExactly)
+// Press colours from paper to solids and overprints, with the saturated ones no ink process
+// prediction meets.
+const double kColours[kSamples][3] = {{95.0, 0.0, -2.0},   {48.0, 74.0, -3.0},  {55.0, -37.0, -50.0},
+                                      {89.0, -5.0, 93.0},  {16.0, 0.0, 0.0},    {47.0, 68.0, 48.0},
+                                      {50.0, -65.0, 27.0}, {24.0, 22.0, -46.0}, {70.0, -20.0, 10.0},
+                                      {35.0, 40.0, -30.0}, {80.0, 5.0, 60.0},   {60.0, 0.0, 0.0}};
+
+// A chart of the first count press colours over device values of inks channels, without spectra.
+TCgats ColourChart(int count, int inks)
 {
-    // Press colours from paper to solids and overprints, with the saturated ones no ink
-    // process prediction meets: each patch reads back as the chart's Lab.
-    const double colours[][3] = {{95.0, 0.0, -2.0},   {48.0, 74.0, -3.0},  {55.0, -37.0, -50.0},
-                                 {89.0, -5.0, 93.0},  {16.0, 0.0, 0.0},    {47.0, 68.0, 48.0},
-                                 {50.0, -65.0, 27.0}, {24.0, 22.0, -46.0}, {70.0, -20.0, 10.0},
-                                 {35.0, 40.0, -30.0}, {80.0, 5.0, 60.0},   {60.0, 0.0, 0.0}};
     TCgats::Rows coordinates, lab;
-    for (int s = 0; s < kSamples; ++s) {
-        coordinates.push_back(std::vector<double>(4, 10.0 * (s % 10)));
-        lab.emplace_back(colours[s], colours[s] + 3);
+    for (int s = 0; s < count; ++s) {
+        coordinates.push_back(std::vector<double>(inks, 10.0 * (s % 10)));
+        lab.emplace_back(kColours[s], kColours[s] + 3);
     }
-    const TCgats chart(100, 0, coordinates, lab, {}, {}, {}, {}, {}, 0, 0, 0, false);
-    ASSERT_TRUE(chart.ContainsLab(0));
-    const TMIFPtr mif = TCMS_MIFNew("cmyk", true, &chart);
-    ASSERT_TRUE(mif);
+    return TCgats(100, 0, coordinates, lab, {}, {}, {}, {}, {}, 0, 0, 0, inks != 4);
+}
+
+// Every patch of the walk reads back as the press colour: its XYZ is the CIE inverse of the
+// L*a*b*, computed here.
+void ExpectPressColours(const TMIFPtr& mif, const TCMSLibraryPtr& library)
+{
     mif->SetMeasurementMode(MIFMeasurementModePatch);
     double white[3];
-    ASSERT_EQ(TIlluminantAndObserver(TCMS_GetDefaultIlluminant(m_library), TCMS_GetDefaultObserver(m_library))
+    ASSERT_EQ(TIlluminantAndObserver(TCMS_GetDefaultIlluminant(library), TCMS_GetDefaultObserver(library))
                   .GetXYZWhite(white),
               0);
-    // The CIE inverse of L*a*b*, computed here.
     const auto inverse = [](double f) { return f > 6.0 / 29.0 ? f * f * f : 3.0 * 36.0 / 841.0 * (f - 4.0 / 29.0); };
     for (int s = 0; s < kSamples; ++s) {
         ASSERT_EQ(mif->MoveToNextSample(), s);
         const auto measurement = TCMS_MIFMeasCurrentNew(mif, false);
         ASSERT_TRUE(measurement);
         double xyz[3];
-        ASSERT_EQ(measurement->GetXYZ(TCMS_GetDefaultIlluminant(m_library), TCMS_GetDefaultObserver(m_library), xyz), 0);
-        const double fy = (colours[s][0] + 16.0) / 116.0;
-        const double expected[3] = {white[0] * inverse(fy + colours[s][1] / 500.0), white[1] * inverse(fy),
-                                    white[2] * inverse(fy - colours[s][2] / 200.0)};
+        ASSERT_EQ(
+            measurement->GetXYZ(TCMS_GetDefaultIlluminant(library), TCMS_GetDefaultObserver(library), xyz),
+            0);
+        const double fy = (kColours[s][0] + 16.0) / 116.0;
+        const double expected[3] = {white[0] * inverse(fy + kColours[s][1] / 500.0), white[1] * inverse(fy),
+                                    white[2] * inverse(fy - kColours[s][2] / 200.0)};
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(xyz[c], expected[c], 1e-4) << s << " " << c;
+    }
+}
+
+TEST_F(SimulatedMeasurementsTest, ColoursWithoutSpectraAreReadBackExactly)
+{
+    const TCgats chart = ColourChart(kSamples, 4);
+    ASSERT_TRUE(chart.ContainsLab(0));
+    const TMIFPtr mif = TCMS_MIFNew("cmyk", true, &chart);
+    ASSERT_TRUE(mif);
+    ExpectPressColours(mif, m_library);
+}
+
+TEST_F(SimulatedMeasurementsTest, WithoutInkSetSimulatedColoursOfEverySampleAreReadBack)
+{
+    // The layout's reference Lab are the desired values; the simulated print is what the table
+    // reads, whatever device values it carries.
+    ASSERT_TRUE(AddLayout("lab", LayoutText(2, 3, kSamples, true, false)));
+    for (int inks : {2, 1}) {
+        SCOPED_TRACE(inks);
+        const TCgats chart = ColourChart(kSamples, inks);
+        const TMIFPtr mif = TCMS_MIFNew("lab", true, &chart);
+        ASSERT_TRUE(mif);
+        ExpectPressColours(mif, m_library);
     }
 }
 
@@ -199,20 +228,25 @@ TEST_F(SimulatedMeasurementsTest, MovingToASampleMeasuresItsSpectrum)
 
 TEST_F(SimulatedMeasurementsTest, WithoutInkSetTheReferenceLabIsMatched)
 {
+    // No simulated chart, one with too few samples, or one without colours.
     ASSERT_TRUE(AddLayout("lab", LayoutText(2, 3, kSamples, true, false)));
-    const TMIFPtr mif = TCMS_MIFNew("lab", true, nullptr);
-    ASSERT_TRUE(mif);
-    mif->SetMeasurementMode(MIFMeasurementModePatch);
-    for (int s = 0; s < kSamples; ++s) {
-        ASSERT_EQ(mif->MoveToNextSample(), s);
-        const auto measurement = TCMS_MIFMeasCurrentNew(mif, false);
-        ASSERT_TRUE(measurement);
-        double expected[3], lab[3];
-        ASSERT_EQ(mif->GetCurrentLab(expected), 0);
-        ASSERT_EQ(measurement->GetLAB(TCMS_GetDefaultIlluminant(m_library), TCMS_GetDefaultObserver(m_library),
-                                      nullptr, lab),
-                  0);
-        EXPECT_LT(TLabSpace::CalcDeltaE(lab, expected, kDeltaE76), 0.01) << s;
+    const TCgats shortChart = ColourChart(kSamples - 1, 2);
+    const TCgats spectral = Chart(kSamples, 2, Grid(380, 10, 36));
+    for (const TCgats* simulated : {static_cast<const TCgats*>(nullptr), &shortChart, &spectral}) {
+        const TMIFPtr mif = TCMS_MIFNew("lab", true, simulated);
+        ASSERT_TRUE(mif);
+        mif->SetMeasurementMode(MIFMeasurementModePatch);
+        for (int s = 0; s < kSamples; ++s) {
+            ASSERT_EQ(mif->MoveToNextSample(), s);
+            const auto measurement = TCMS_MIFMeasCurrentNew(mif, false);
+            ASSERT_TRUE(measurement);
+            double expected[3], lab[3];
+            ASSERT_EQ(mif->GetCurrentLab(expected), 0);
+            ASSERT_EQ(measurement->GetLAB(TCMS_GetDefaultIlluminant(m_library),
+                                          TCMS_GetDefaultObserver(m_library), nullptr, lab),
+                      0);
+            EXPECT_LT(TLabSpace::CalcDeltaE(lab, expected, kDeltaE76), 0.01) << s;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // Lives on the GUI thread; every failure is recorded in the curve set's error handler.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include <Ubrisset/HVNAutoMeasureFrameListener.h>
 
 class QComboBox;
+class TCgats;
 
 namespace Measure {
 
@@ -43,6 +45,8 @@ public:
     static const char* const kProfileFromSetup;
 
     using Charts = std::vector<std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>>;
+    // Turns a copy of the desired values into what a simulated meter reads from the chart.
+    using SimulatedPrint = std::function<void(TCgats& values)>;
 
     // Layouts "From Setup" and the curve set's layout files; feedback panels beside the view.
     HVNAutoMeasureFrame(CorvaneCalculator::CErrorHandler* errorHandler,
@@ -70,6 +74,9 @@ public:
     void setEventsListener(HVNAutoMeasureFrameListener* listener);
     // The path without extension of finished measurements; empty: the private temporary folder.
     void setMeasurementsBaseFileName(const std::string& baseFileName);
+    // A simulated meter reads the desired values through print (empty: as they are), from the
+    // layout active now and from every layout activated later.
+    void setSimulatedPrint(SimulatedPrint print);
 
     // As the base answers.
     CVMeasureFrameResultType getCVMeasureResult() const override;
@@ -153,6 +160,9 @@ private:
     void errorBox(const QString& text);
     // The entry index whose text equals text, -1 when none.
     int comboIndexOf(const QString& text) const;
+    // The desired values as the simulated print makes them.
+    std::shared_ptr<TCgats>
+    simulatedValues(const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& desired) const;
 
     boost::signals2::connection mMeterConnection;
     boost::signals2::connection mButtonsConnection;
@@ -161,6 +171,7 @@ private:
     // The layouts this frame added to the layout store: replaced when activated again, removed
     // with the frame.
     std::set<std::string> mAddedLayouts;
+    SimulatedPrint mSimulatedPrint;
 };
 
 } // namespace Measure

@@ -399,9 +399,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
     }
 
-    // Whether the demo's screen set of Optics40 labels ("Optics40_Standard") offers the min dot for
-    // the technology, read from its table.
-    static bool offered(const std::string& technology, unsigned minDot)
+    // The long name of the screen that the demo's screen set of Optics40 labels
+    // ("Optics40_Standard") holds for the technology and min dot, read from its table; empty when
+    // the set holds none.
+    static std::string screenOffered(const std::string& technology, unsigned minDot)
     {
         const std::string table =
             TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/ScreenSetTable.tsv");
@@ -409,18 +410,56 @@ protected:
         std::string line;
         while (std::getline(lines, line)) {
             std::istringstream cells(line);
-            std::string set, name, dot;
+            std::string set, name, dot, id, longName;
             std::getline(cells, set, '\t');
             std::getline(cells, name, '\t');
             std::getline(cells, dot, '\t');
+            std::getline(cells, id, '\t');
+            std::getline(cells, longName, '\t');
             if (set == "Optics40_Standard" && name == technology && dot == std::to_string(minDot))
-                return true;
+                return longName;
         }
-        return false;
+        return std::string();
+    }
+    static bool offered(const std::string& technology, unsigned minDot)
+    {
+        return !screenOffered(technology, minDot).empty();
     }
 
-    // Cyan: the technologies inspected, a selectable patch clicked on a min-dot page, a
-    // technology selected and Yes to the creation question.
+    // The proposed screen accepted: "Accept the proposed screen" clicked, the recommended row
+    // (preselected) kept, Yes to the creation question; the wizard skips the min-dot pages and
+    // the technology selection. The accepted screen's long name is kept for the ink.
+    void acceptProposedStage(int ink)
+    {
+        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
+        ASSERT_NE(accept, nullptr);
+        QRadioButton* proposed = accept->getAcceptButton();
+        QTest::mouseClick(proposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, proposed->height() / 2));
+        ASSERT_TRUE(proposed->isChecked()) << "accept technology: accept the proposed screen";
+        HVN_ScreenTechnologiesTable* table = accept->getTable();
+        const auto& rows = table->getModel()->getRows();
+        int recommended = -1;
+        for (std::size_t i = 0; i < rows.size() && recommended < 0; ++i)
+            if (rows[i].recommended)
+                recommended = static_cast<int>(i);
+        ASSERT_GE(recommended, 0) << "accept technology: no proposed screen";
+        const HVN_ScreenTechnologyRow& row = rows[static_cast<std::size_t>(recommended)];
+        ASSERT_EQ(table->selectedTechnologyName(), row.name)
+            << "accept technology: the proposal is not selected";
+        ASSERT_EQ(table->selectedMinDot(), row.minDot) << "accept technology";
+        const std::string longName = screenOffered(row.name, row.minDot);
+        ASSERT_FALSE(longName.empty())
+            << "accept technology: the demo's screen set holds no " << row.name << " " << row.minDot;
+        // The analysis never proposes a min dot below 3.
+        EXPECT_GE(row.minDot, 3u) << "accept technology";
+        acceptedScreens[ink] = longName;
+        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"),
+                       QMessageBox::Yes);
+        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
+    }
+
+    // The technologies inspected, a selectable patch clicked on a min-dot page, a technology
+    // selected and Yes to the creation question.
     void reviewTechnologyStage()
     {
         auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
@@ -501,6 +540,21 @@ protected:
         }
     }
 
+    // The report names the accepted screen of each ink that took the proposal ("<mnemonic>
+    // (<long name>)"); the store holds the same mnemonics (checkStore).
+    void checkAcceptedScreens()
+    {
+        ASSERT_EQ(acceptedScreens.size(), 2u) << "inks that took the proposed screen";
+        ASSERT_EQ(reportScreens.size(), 4u);
+        for (const auto& [ink, longName] : acceptedScreens) {
+            const std::string& shown = reportScreens[static_cast<std::size_t>(ink)];
+            const std::size_t open = shown.find(" (");
+            ASSERT_NE(open, std::string::npos) << "report: " << kInks[ink] << " shows " << shown;
+            EXPECT_FALSE(shown.substr(0, open).empty()) << "report: " << kInks[ink] << " has no screen name";
+            EXPECT_EQ(shown.substr(open), " (" + longName + ")") << "report: " << kInks[ink];
+        }
+    }
+
     // From Add to Save and quit.
     void theRoad(const Typed& typed)
     {
@@ -513,13 +567,15 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(selectInkStage(ink, ink == 0 ? typed.cyanRuling : nullptr));
                 ASSERT_NO_FATAL_FAILURE(chartPlatePrintStage(ink == 0));
                 ASSERT_NO_FATAL_FAILURE(measureStage(ink));
-                // The simulated table prints every patch as desired, so the analysis proposes the
-                // smallest dots of the strip, which the demo's screen set does not offer: each ink
-                // is reviewed and given a patch the set offers.
-                ASSERT_NO_FATAL_FAILURE(reviewTechnologyStage());
+                // Magenta and Yellow take the proposed screen, Cyan and Black are reviewed.
+                if (ink == 1 || ink == 2)
+                    ASSERT_NO_FATAL_FAILURE(acceptProposedStage(ink));
+                else
+                    ASSERT_NO_FATAL_FAILURE(reviewTechnologyStage());
                 ASSERT_NO_FATAL_FAILURE(linearizationDoneStage(ink));
             }
             ASSERT_NO_FATAL_FAILURE(reportStage());
+            ASSERT_NO_FATAL_FAILURE(checkAcceptedScreens());
             driver->clickSaveAndQuit();
             expectNoUnexpectedWindows("report: Save and quit");
             ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "report: Save and quit";
@@ -606,8 +662,8 @@ sys.exit(1 if wrong else 0)
     // The wizard state file beside the measurements, byte for byte.
     void checkStateFile(const Typed& typed)
     {
-        // The report's inks table makes the index 0 once every ink is linearised; every ink
-        // was reviewed, so the flag is still set.
+        // The report's inks table makes the index 0 once every ink is linearised; the last ink
+        // was reviewed, so the flag is set.
         const std::string expected = "indexSelectedForLinearizing=0\nbrowseLocation=" + charts.path().string() +
                                      "\nreviewScreenPatches=1\nselectedScreenTechnology=\n";
         EXPECT_EQ(TestSupport::readFile(measurementFolder(typed.name) / "tqz.state"), expected);
@@ -637,6 +693,29 @@ sys.exit(1 if wrong else 0)
                         << kInks[i];
                 }
             EXPECT_TRUE(found) << "no ink " << kInks[i] << " in the saved curve set";
+        }
+    }
+
+    // The saved curve set, read by python3's XML parser: every tone setup of an ink that took the
+    // proposed screen ("process|<ink>|<ink>") carries that screen's long name.
+    void checkAcceptedScreensInCurveSet(const Typed& typed)
+    {
+        const fs::path file = curveSetFolder() / (makeCurveSetName(typed.name) + ".corvx");
+        const char* const script = R"(
+import sys, xml.etree.ElementTree as tree
+channel, expected = "process|%s|%s" % (sys.argv[2], sys.argv[2]), sys.argv[3]
+names = [info.get("screenName") for setup in tree.parse(sys.argv[1]).iter("toneMeasurementChannelSetup")
+         if setup.get("name", "").lower() == channel for info in setup.iter("screenInfo")]
+if not names or any(name != expected for name in names):
+    sys.exit("%s: screens %r, expected %r" % (channel, names, expected))
+)";
+        ASSERT_EQ(acceptedScreens.size(), 2u);
+        for (const auto& [ink, longName] : acceptedScreens) {
+            const ToolRun run =
+                runTool("python3", {"-c", script, QString::fromStdString(file.string()),
+                                    QString(kInks[ink]).toLower(), QString::fromStdString(longName)});
+            EXPECT_TRUE(run.finished) << "python3 did not run";
+            EXPECT_EQ(run.exitCode, 0) << run.output;
         }
     }
 
@@ -848,6 +927,8 @@ sys.exit(1 if wrong else 0)
     }
 
     std::string clickedTechnology;
+    // Ink index to the long name of the proposed screen it took.
+    std::map<int, std::string> acceptedScreens;
     std::vector<std::string> reportScreens;
     std::vector<std::string> reportCurves;
 };
@@ -863,6 +944,7 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     checkStore(typed);
     checkStateFile(typed);
     checkCurveSet(typed);
+    checkAcceptedScreensInCurveSet(typed);
     checkChartsAndMeasurements(typed);
 
     const std::string before = storedBody(typed);
@@ -886,6 +968,7 @@ TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
         checkStore(typed);
         checkStateFile(typed);
         checkCurveSet(typed);
+        checkAcceptedScreensInCurveSet(typed);
         checkChartsAndMeasurements(typed);
     }
     std::setlocale(LC_ALL, oldC.c_str());

@@ -10,6 +10,7 @@
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
+#include <HalvornCore/HVN_SimulatedPress.h>
 
 #include <Brimtal/CVCALC_TCGats.h>
 
@@ -78,6 +79,10 @@ void HVNW_AutoMeasureMindot::createMeasureFrame()
         return;
     frame->setEnableLayoutsCombobox(false);
     frame->setEnableMouseHoverValues(false);
+    // A simulated meter reads the strip as the simulated press prints it at the chart's
+    // resolution (the record's, else 4000 ppi).
+    const double resolution = record->outputResolution > 0 ? record->outputResolution : 4000.0;
+    frame->setSimulatedPrint([resolution](TCgats& strip) { printOnSimulatedPress(strip, resolution); });
     frame->setEventsListener(this);
     contentLayout->addWidget(frame);
 }
