@@ -1,0 +1,56 @@
+// Timings of the fills a user waits for per tile: the Velkor fill through the derived entry at
+// 2400 dpi and 240 lpi (dots of 2 x 3 pixels, factor 6, pattern 341, a 2046 x 2046 tile), and the
+// standard fill of dot shapes 0, 1, 3, 5 and 51 on the 45 degree 150 lpi supercell at 2400 dpi
+// that the parameter search gives (A = B = 249, M = 0, N = 22: 124,002 pixels, 484 dots). Each
+// reports ms per tile and the output checksum. The Velkor ordering alone and the random cluster-growth fill are timed in
+// StochasticBench and TileBench.
+#include <Dottavel/Ssb.h>
+
+#include "TileSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+template <class Run>
+void timedTile(benchmark::State& state, Run run)
+{
+    unsigned crc = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        crc = run();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms"] = ms / static_cast<double>(state.iterations());
+    state.counters["crc"] = crc;
+}
+
+void BM_VelkorDerived(benchmark::State& state)
+{
+    timedTile(state, [] {
+        Ssb tile;
+        int chain = 0, swap = 0, mid = 0;
+        if (tile.MakeVelkor(2400.0, 240.0, 45.0, 401, 0, nullptr, &chain, &swap, &mid) != 0)
+            return 0u;
+        return TileSupport::TileChecksum(tile);
+    });
+}
+
+void BM_StandardFillShape(benchmark::State& state)
+{
+    const int shape = static_cast<int>(state.range(0));
+    timedTile(state, [shape] {
+        Ssb tile;
+        if (tile.Init(249, 249, 0, 22, 0, 1) != 0 || tile.FillWithStandardHeight(shape, nullptr, nullptr, 0, 1, 0) != 0)
+            return 0u;
+        return TileSupport::TileChecksum(tile);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_StandardFillShape)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Arg(51)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelkorDerived)->Iterations(1)->Unit(benchmark::kMillisecond);
