@@ -2,31 +2,16 @@
 // 2400 dpi and 240 lpi (dots of 2 x 3 pixels, factor 6, pattern 341, a 2046 x 2046 tile), and the
 // standard fill of dot shapes 0, 1, 3, 5 and 51 on the 45 degree 150 lpi supercell at 2400 dpi
 // that the parameter search gives (A = B = 249, M = 0, N = 22: 124,002 pixels, 484 dots). Each
-// reports ms per tile and the output checksum. The Velkor ordering alone and the random cluster-growth fill are timed in
-// StochasticBench and TileBench.
+// reports ms per tile, the output checksum and the peak resident size. The Velkor ordering
+// alone and the random cluster-growth fill are timed in StochasticBench and TileBench.
 #include <Dottavel/Ssb.h>
 
 #include "TileSupport.h"
+#include "TimedTile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-template <class Run>
-void timedTile(benchmark::State& state, Run run)
-{
-    unsigned crc = 0;
-    double ms = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        crc = run();
-        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms"] = ms / static_cast<double>(state.iterations());
-    state.counters["crc"] = crc;
-}
 
 void BM_VelkorDerived(benchmark::State& state)
 {
