@@ -41,8 +41,6 @@ constexpr double kNone = 1e30;
 struct Cell {
     int value = -3;
     int cluster = -1;
-    float random1 = 0;
-    float random2 = 0;
     float base[2] = {0, 0};     // 1e8 + noise, per kind
     double field = 0;           // repulsion of every taken cell
     unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
@@ -245,22 +243,29 @@ bool ClusterGrowth::repelRow(int nv, int h, int reach, const double* weights)
     if (before[last + 1] - before[first] != last - first + 1)
         return false;
     const size_t start = static_cast<size_t>(nv) * m_side + first;
-    Cell* cells = m_cells + start;
-    const int* slots = &m_slot[start];
     double* dots = m_penalty[kDot].data();
     double* holes = m_penalty[kHole].data();
-    for (int j = 0; j <= last - first; ++j) {
-        Cell& n = cells[j];
-        // A cell that is taken keeps field and penalties; the choices below compile without
-        // branches, the additions being those of the free cells alone.
-        const bool free = n.value == -1;
-        const double field = n.field + weights[j - reach];
-        n.field = free ? field : n.field;
-        const double dot = n.base[kDot] + field + (n.near2[kDot] ? 1e9 : 0) + (n.near2[kHole] ? 1e10 : 0);
-        const double hole = n.base[kHole] + field + (n.near2[kHole] ? 1e9 : 0) + (n.near2[kDot] ? 1e10 : 0);
-        const size_t slot = static_cast<size_t>(slots[j]);
-        dots[slot] = free ? dot : dots[slot];
-        holes[slot] = free ? hole : holes[slot];
+    // Block by block: within a block the row's penalties lie side by side.
+    for (int segment = first; segment <= last;) {
+        const int end = std::min(last, (segment / kBlock + 1) * kBlock - 1);
+        const size_t slot = static_cast<size_t>(m_slot[start + static_cast<size_t>(segment - first)]);
+        Cell* cells = m_cells + start + (segment - first);
+        double* dot = dots + slot;
+        double* hole = holes + slot;
+        const double* w = weights + (segment - h);
+        for (int j = 0; j <= end - segment; ++j) {
+            Cell& n = cells[j];
+            // A cell that is taken keeps field and penalties; the choices below compile without
+            // branches, the additions being those of the free cells alone.
+            const bool free = n.value == -1;
+            const double field = n.field + w[j];
+            n.field = free ? field : n.field;
+            const double d = n.base[kDot] + field + (n.near2[kDot] ? 1e9 : 0) + (n.near2[kHole] ? 1e10 : 0);
+            const double o = n.base[kHole] + field + (n.near2[kHole] ? 1e9 : 0) + (n.near2[kDot] ? 1e10 : 0);
+            dot[j] = free ? d : dot[j];
+            hole[j] = free ? o : hole[j];
+        }
+        segment = end + 1;
     }
     for (int block = blockOf(static_cast<int>(start)); block <= blockOf(static_cast<int>(start) + last - first); ++block)
         markDirty(block, kStartGroup);
@@ -544,8 +549,9 @@ int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/
                 (i == 0 && j == 0) ? 1e30 : 1000.0 / (double(i) * i + double(j) * j);
     for (size_t i = 0; i < count; ++i) {
         Cell& c = cells[i];
-        c.random1 = static_cast<float>(rnd(&fillSeed));
-        c.random2 = static_cast<float>(rnd(&fillSeed));
+        // Two draws per cell that the growth does not use, kept so that the sequence stays.
+        static_cast<void>(rnd(&fillSeed));
+        static_cast<void>(rnd(&fillSeed));
         c.base[kHole] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
         c.base[kDot] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
     }
