@@ -5,10 +5,13 @@
 #include <Dottavel/HeightFunction.h>
 #include <Dottavel/Ssb.h>
 
+#include "../src/tiles/TileMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -209,4 +212,29 @@ TEST(DottavelVelkorOrdering, SingleSearchesAgreeWithTheSteps)
             }
             expectSamePattern(expected, tile);
         }
+}
+
+// Short of memory at any allocation of the fill, the ordering's own included: an error through
+// the tile's error channel, never an exception out of the library.
+TEST(DottavelVelkorOrdering, ShortOfMemoryIsAnError)
+{
+    bool sawOrdering = false;
+    for (int count = 0; count < 64; ++count) {
+        Ssb tile;
+        TileMemory_FailAfter(count);
+        int result = 0;
+        EXPECT_NO_THROW(result = tile.MakeVelkor(1, 1, 0, 0, 9, 0, nullptr)) << count;
+        TileMemory_FailAfter(-1);
+        if (result != 0)
+            sawOrdering = sawOrdering || tile.GetErrorBuffer().find("Velkor ordering") != std::string::npos;
+    }
+    EXPECT_TRUE(sawOrdering);
+    Ssb tile;
+    ASSERT_EQ(tile.Init(0, 9, 0, 1, 81, 1), 0);
+    int n = 0;
+    TileMemory_FailAfter(0);
+    EXPECT_NO_THROW(tile.setPix(1, 1, n, 1));
+    TileMemory_FailAfter(-1);
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(tile.InError());
 }

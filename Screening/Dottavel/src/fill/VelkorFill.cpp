@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -128,26 +129,30 @@ int Ssb::MakeVelkor(int a, int b, int oa, int ob, int patternSize, int largestSi
     FieldfilterInit(P, ftype);
 
     // The ordering runs on packed arrays; the pixel records get the result back.
-    VelkorPattern pattern(P, density_filter, maxlevel);
-    pattern.Load(arrp);
-    int n = 0, r = 0, c = 0;
-    if (maxlevel / 8 >= 0) {
-        for (;;) {
-            pattern.SetPix(r, c, n, 1);
-            if (!pattern.SearchFurthest(r, c, 1) || n > maxlevel / 8)
-                break;
+    try {
+        VelkorPattern pattern(P, density_filter, maxlevel);
+        pattern.Load(arrp);
+        int n = 0, r = 0, c = 0;
+        if (maxlevel / 8 >= 0) {
+            for (;;) {
+                pattern.SetPix(r, c, n, 1);
+                if (!pattern.SearchFurthest(r, c, 1) || n > maxlevel / 8)
+                    break;
+            }
         }
-    }
-    pattern.SetPix(r, c, n, 1);
-    while (n <= maxlevel) {
-        if (!pattern.SearchClosest(r, c))
-            break;
         pattern.SetPix(r, c, n, 1);
-        if (!pattern.SearchFurthest(r, c, 1))
-            break;
-        pattern.SetPix(r, c, n, 1);
+        while (n <= maxlevel) {
+            if (!pattern.SearchClosest(r, c))
+                break;
+            pattern.SetPix(r, c, n, 1);
+            if (!pattern.SearchFurthest(r, c, 1))
+                break;
+            pattern.SetPix(r, c, n, 1);
+        }
+        pattern.Store(arrp);
+    } catch (const std::bad_alloc&) {
+        return SetError(where, 101, "Not enough memory for the Velkor ordering");
     }
-    pattern.Store(arrp);
     int unassigned = 0;
     for (int v = 0; v < P; ++v)
         for (int h = 0; h < P; ++h)
@@ -237,30 +242,44 @@ void Ssb::setPix(int row, int col, int& counter, int size)
 {
     if (arrp == nullptr || m_B < 1)
         return;
-    VelkorPattern pattern(m_B, nullptr, maxlevel);
-    pattern.Load(arrp);
-    pattern.SetPix(row, col, counter, size);
-    pattern.Store(arrp);
+    try {
+        VelkorPattern pattern(m_B, nullptr, maxlevel);
+        pattern.Load(arrp);
+        pattern.SetPix(row, col, counter, size);
+        pattern.Store(arrp);
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::setPix", 101, "Not enough memory for the Velkor pattern");
+    }
 }
 
 int Ssb::searchFurthest(int& row, int& col, int size)
 {
     if (size < 1 || density_filter == nullptr || arrp == nullptr || filter_size != m_B)
         return 0;
-    VelkorPattern pattern(m_B, density_filter, maxlevel);
-    pattern.Load(arrp);
-    const bool found = pattern.SearchFurthest(row, col, size);
-    pattern.Store(arrp);
-    return found ? 1 : 0;
+    try {
+        VelkorPattern pattern(m_B, density_filter, maxlevel);
+        pattern.Load(arrp);
+        const bool found = pattern.SearchFurthest(row, col, size);
+        pattern.Store(arrp);
+        return found ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::searchFurthest", 101, "Not enough memory for the Velkor pattern");
+        return 0;
+    }
 }
 
 int Ssb::searchClosest(int& row, int& col, int /*size*/)
 {
     if (arrp == nullptr || m_B < 1)
         return 0;
-    VelkorPattern pattern(m_B, nullptr, maxlevel);
-    pattern.Load(arrp);
-    return pattern.SearchClosest(row, col) ? 1 : 0;
+    try {
+        VelkorPattern pattern(m_B, nullptr, maxlevel);
+        pattern.Load(arrp);
+        return pattern.SearchClosest(row, col) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::searchClosest", 101, "Not enough memory for the Velkor pattern");
+        return 0;
+    }
 }
 
 void Ssb::SetPix_old(int& row, int& col, int& counter, int size, int closest)

@@ -5,9 +5,12 @@
 // is the lowest; its density at placement is kept aside and given back by Store.
 #include "VelkorPattern.h"
 
+#include "../tiles/TileMemory.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,6 +63,9 @@ float addAndLowest(float* __restrict d, const float* __restrict w, int n)
 VelkorPattern::VelkorPattern(int side, const float* filter, int maxlevel)
     : m_side(side > 0 ? side : 0), m_filter(filter)
 {
+    // The tile arrays' failure switch holds for the pattern too, so that tests reach this path.
+    if (TileMemory_NextFails())
+        throw std::bad_alloc();
     const size_t cells = static_cast<size_t>(m_side) * m_side;
     m_thr.assign(cells, -1);
     m_hits.assign(cells, -1);

@@ -11,7 +11,7 @@
 class VelkorPattern {
 public:
     // side x side cells; filter of side x side values (row-major) or null; hits count where a
-    // filter value is at least maxlevel - 1.
+    // filter value is at least maxlevel - 1. Throws std::bad_alloc when short of memory.
     VelkorPattern(int side, const float* filter, int maxlevel);
 
     // Takes thresholds, hit counters and densities from the tile's first side x side pixels, and
