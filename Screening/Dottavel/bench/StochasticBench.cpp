@@ -6,12 +6,10 @@
 #include <Dottavel/Vindral.h>
 
 #include "TileSupport.h"
+#include "TimedTile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,31 +17,9 @@
 
 namespace {
 
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-template <class Run>
-void timed(benchmark::State& state, Run run)
-{
-    unsigned crc = 0;
-    double ms = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        crc = run();
-        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms"] = ms / static_cast<double>(state.iterations());
-    state.counters["crc"] = crc;
-    state.counters["peak_rss_mb"] = peakRssMb();
-}
-
 void BM_StochCentersCellNoise(benchmark::State& state)
 {
-    timed(state, [] {
+    timedTile(state, [] {
         Ssb cell;
         cell.Init(0, 2, 0, 1, 0, 1);
         cell.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, 0);
@@ -59,7 +35,7 @@ void BM_StochCentersCellNoise(benchmark::State& state)
 void BM_Velkor(benchmark::State& state)
 {
     const int P = static_cast<int>(state.range(0));
-    timed(state, [P] {
+    timedTile(state, [P] {
         Ssb tile;
         tile.MakeVelkor(1, 1, 0, 0, P, 0, nullptr);
         return TileSupport::TileChecksum(tile);
@@ -139,7 +115,7 @@ unsigned voidAndCluster()
 
 void BM_VoidAndClusterBaseline(benchmark::State& state)
 {
-    timed(state, [] { return voidAndCluster(); });
+    timedTile(state, [] { return voidAndCluster(); });
 }
 
 } // namespace

@@ -171,6 +171,24 @@ TEST(DottavelRandomFill, GoldenTableLocale)
     std::printf("FillWithRnd golden table: %.3f s per table\n", result.seconds);
 }
 
+// Tiles wider than the repulsion window, square and sheared, for cluster sizes 1 to 16: the
+// growth's minima kept block by block must choose the cells the full search chose (checksums of
+// the tiles that refreshed every block around each taken cell).
+TEST(DottavelRandomFill, WideTilesKeepTheirCells)
+{
+    struct Row {
+        int a, b, seed, size;
+        unsigned crc;
+    };
+    const Row rows[] = {{0, 96, 7, 8, 0x6050ff03u}, {0, 64, 11, 1, 0xdf6332a7u}, {20, 50, 5, 16, 0xf2703d8fu}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.a << " " << r.b << " seed " << r.seed << " size " << r.size);
+        Ssb tile;
+        ASSERT_EQ(tile.InitRnd(r.a, r.b, r.seed, r.size, nullptr, 1, 0, 1), 0) << tile.GetErrorBuffer();
+        EXPECT_EQ(TileSupport::TileChecksum(tile), r.crc);
+    }
+}
+
 TEST(DottavelRandomFill, ExportsReadBackByTools)
 {
     TestSupport::TempDir dir;

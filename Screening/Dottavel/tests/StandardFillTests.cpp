@@ -364,6 +364,32 @@ TEST(DottavelStandardFill, VelkorWindowsAgreeWithTheBruteForce)
     EXPECT_EQ(Ssb().Allocate_clusters_velkor(), -1); // no centres
 }
 
+// Shape 51 sends most hole pixels to the search for the nearest hole among every dot. The tiles
+// are those of the walk over every dot (checksums taken from it), on 45 degree supercells whose
+// dot vector lies on an axis (M = 0) and on oblique ones, for the three clustered methods.
+TEST(DottavelStandardFill, NearestHoleAmongEveryDotKeepsItsTiles)
+{
+    struct Case {
+        TileCase tile;
+        int method;
+        unsigned crc;
+    };
+    const Case cases[] = {
+        {{90, 90, 0, 8}, 1, 0x2d95398eu},  {{90, 90, 0, 8}, 3, 0x2d3d8967u},  {{90, 90, 0, 8}, 99, 0x22c6d637u},
+        {{48, 64, 3, 4}, 1, 0x0e1e6adcu},  {{48, 64, 3, 4}, 3, 0x219e1897u},  {{48, 64, 3, 4}, 99, 0xee17737fu},
+        {{40, 40, 0, 4}, 1, 0x16d65d16u},  {{40, 40, 0, 4}, 3, 0xa7cf5e4au},  {{40, 40, 0, 4}, 99, 0xfe3ea925u},
+        {{60, 25, 4, 2}, 1, 0x8f020516u},  {{60, 25, 4, 2}, 3, 0x220f5902u},  {{60, 25, 4, 2}, 99, 0xbe6267c3u},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.tile.A << " " << k.tile.B << " " << k.tile.M << " " << k.tile.N
+                                        << " method " << k.method);
+        Ssb tile;
+        ASSERT_EQ(tile.Init(k.tile.A, k.tile.B, k.tile.M, k.tile.N, 0, 1), 0);
+        ASSERT_EQ(tile.FillWithStandardHeight(51, nullptr, nullptr, 0, k.method, 0), 0) << tile.GetErrorBuffer();
+        EXPECT_EQ(TileSupport::TileChecksum(tile), k.crc);
+    }
+}
+
 TEST(DottavelStandardFill, GoldenTableLocale)
 {
     TileSupport::GoldenTable table(std::string(HALVORN_TEST_SOURCE_DIR) + "/golden/StandardFill.txt");

@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kDot = 0;
@@ -37,12 +41,8 @@ constexpr double kNone = 1e30;
 struct Cell {
     int value = -3;
     int cluster = -1;
-    float random1 = 0;
-    float random2 = 0;
     float base[2] = {0, 0};     // 1e8 + noise, per kind
     double field = 0;           // repulsion of every taken cell
-    double start[2] = {kNone, kNone};
-    double grow[2] = {kNone, kNone};
     unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
     unsigned char near2[2] = {0, 0}; // within two cells
 };
@@ -59,6 +59,44 @@ struct BlockMinimum {
     double value = kNone;
     int cell = -1;
 };
+
+// The four penalties of a cell: start dot, start hole, grow dot, grow hole.
+constexpr int kQuantities = 4;
+constexpr int kStartGroup = 1; // the two start penalties
+constexpr int kGrowGroup = 2;  // the two growth penalties
+constexpr int kBlockCells = kBlock * kBlock;
+
+// The lowest of n values and the first place holding it; kNone and -1 when none is below kNone.
+BlockMinimum lowestOf(const double* values, int n)
+{
+    double low = kNone;
+    int k = 0;
+#if defined(__SSE2__)
+    __m128d low1 = _mm_set1_pd(kNone);
+    __m128d low2 = low1;
+    for (; k + 4 <= n; k += 4) {
+        low1 = _mm_min_pd(_mm_loadu_pd(values + k), low1);
+        low2 = _mm_min_pd(_mm_loadu_pd(values + k + 2), low2);
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, low1);
+    _mm_storeu_pd(lanes + 2, low2);
+    for (const double lane : lanes)
+        low = lane < low ? lane : low;
+#endif
+    for (; k < n; ++k)
+        low = values[k] < low ? values[k] : low;
+    BlockMinimum m;
+    if (!(low < kNone))
+        return m;
+    for (int i = 0; i < n; ++i)
+        if (values[i] == low) {
+            m.value = low;
+            m.cell = i;
+            break;
+        }
+    return m;
+}
 
 class ClusterGrowth {
 public:
@@ -84,7 +122,13 @@ private:
         return c;
     }
     double periodic2(double v1, double h1, double v2, double h2) const;
-    void wrap(int& v, int& h) const { m_tile.Normalise_fast(v, h); }
+    void wrap(int& v, int& h) const
+    {
+        // Normalise_fast's own first test, on a copy of the tile's marks.
+        if (v >= 0 && h >= 0 && v < m_side && h < m_side && m_inside[static_cast<size_t>(v * m_side + h)] != 0)
+            return;
+        m_tile.Normalise_fast(v, h);
+    }
     // Calls visit(cell) for each cell of the 3 x 3 block around (v, h), the tile wrapping round,
     // that is set and belongs to a cluster.
     template <typename Visit>
@@ -102,8 +146,24 @@ private:
         }
     }
     void refreshPenalties(int index);
-    void refreshBlock(int block);
-    int blockOf(int index) const { return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock; }
+    // The repulsion of a taken cell on the window row nv from column h - reach to h + reach, when
+    // that row lies inside the box and the tile square without wrapping round (else false and
+    // nothing done): the free cells' field and start penalties, in one pass over the row;
+    // weights[oh] is the filter at column offset oh.
+    bool repelRow(int nv, int h, int reach, const double* weights);
+    // Finds the block's lowest penalties again, of the start penalties, the growth penalties or
+    // both (kStartGroup, kGrowGroup).
+    void refreshBlock(int block, int groups);
+    int blockOf(int index) const { return m_blockOf[static_cast<size_t>(index)]; }
+    // The place of a cell's penalty q in the packed arrays: blocks one after the other, the cells
+    // of a block row by row.
+    double& penalty(int q, int index) { return m_penalty[q][static_cast<size_t>(m_slot[static_cast<size_t>(index)])]; }
+    void markDirty(int block, int groups)
+    {
+        if (m_dirty[static_cast<size_t>(block)] == 0)
+            m_dirtyList.push_back(block);
+        m_dirty[static_cast<size_t>(block)] |= static_cast<unsigned char>(groups);
+    }
     int lowest(int kind, bool growing, double* value) const;
     void take(int index, int kind, int step, int cluster);
     int newCluster(int kind, double v, double h);
@@ -119,6 +179,11 @@ private:
     const double* m_filter = nullptr;
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
+    std::vector<double> m_penalty[kQuantities]; // kNone for a cell that is not free
+    std::vector<int> m_slot;
+    std::vector<int> m_blockOf;
+    std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
+    std::vector<int> m_insideBefore;     // per row, the inside pixels left of each column
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
     int m_leaves = 1;
@@ -146,15 +211,13 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
 void ClusterGrowth::refreshPenalties(int index)
 {
     Cell& c = m_cells[index];
-    for (int kind : {kDot, kHole}) {
-        c.start[kind] = kNone;
-        c.grow[kind] = kNone;
-    }
+    for (int q = 0; q < kQuantities; ++q)
+        penalty(q, index) = kNone;
     if (c.value != -1)
         return;
     for (int kind : {kDot, kHole}) {
         const int other = 1 - kind;
-        c.start[kind] = c.base[kind] + c.field + (c.near2[kind] ? 1e9 : 0) + (c.near2[other] ? 1e10 : 0);
+        penalty(kind, index) = c.base[kind] + c.field + (c.near2[kind] ? 1e9 : 0) + (c.near2[other] ? 1e10 : 0);
         if (!c.near1[kind])
             continue;
         const int v = index / m_side;
@@ -166,38 +229,76 @@ void ClusterGrowth::refreshPenalties(int index)
                 best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
         });
         if (best < kNone)
-            c.grow[kind] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
+            penalty(2 + kind, index) = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
     }
 }
 
-void ClusterGrowth::refreshBlock(int block)
+bool ClusterGrowth::repelRow(int nv, int h, int reach, const double* weights)
 {
+    const int first = h - reach;
+    const int last = h + reach;
+    if (nv < 0 || nv >= m_side || first < 0 || last >= m_side)
+        return false;
+    const int* before = &m_insideBefore[static_cast<size_t>(nv) * (m_side + 1)];
+    if (before[last + 1] - before[first] != last - first + 1)
+        return false;
+    const size_t start = static_cast<size_t>(nv) * m_side + first;
+    double* dots = m_penalty[kDot].data();
+    double* holes = m_penalty[kHole].data();
+    // Block by block: within a block the row's penalties lie side by side.
+    for (int segment = first; segment <= last;) {
+        const int end = std::min(last, (segment / kBlock + 1) * kBlock - 1);
+        const size_t slot = static_cast<size_t>(m_slot[start + static_cast<size_t>(segment - first)]);
+        Cell* cells = m_cells + start + (segment - first);
+        double* dot = dots + slot;
+        double* hole = holes + slot;
+        const double* w = weights + (segment - h);
+        for (int j = 0; j <= end - segment; ++j) {
+            Cell& n = cells[j];
+            // A cell that is taken keeps field and penalties; the choices below compile without
+            // branches, the additions being those of the free cells alone.
+            const bool free = n.value == -1;
+            const double field = n.field + w[j];
+            n.field = free ? field : n.field;
+            const double d = n.base[kDot] + field + (n.near2[kDot] ? 1e9 : 0) + (n.near2[kHole] ? 1e10 : 0);
+            const double o = n.base[kHole] + field + (n.near2[kHole] ? 1e9 : 0) + (n.near2[kDot] ? 1e10 : 0);
+            dot[j] = free ? d : dot[j];
+            hole[j] = free ? o : hole[j];
+        }
+        segment = end + 1;
+    }
+    for (int block = blockOf(static_cast<int>(start)); block <= blockOf(static_cast<int>(start) + last - first); ++block)
+        markDirty(block, kStartGroup);
+    return true;
+}
+
+void ClusterGrowth::refreshBlock(int block, int groups)
+{
+    BlockMinimum* minima = &m_blocks[static_cast<size_t>(block) * kQuantities];
+    const size_t first = static_cast<size_t>(block) * kBlockCells;
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
-    BlockMinimum* minima = &m_blocks[static_cast<size_t>(block) * 4];
-    for (int q = 0; q < 4; ++q)
-        minima[q] = BlockMinimum{};
-    for (int v = bv * kBlock; v < std::min(m_side, (bv + 1) * kBlock); ++v) {
-        for (int h = bh * kBlock; h < std::min(m_side, (bh + 1) * kBlock); ++h) {
-            const int index = v * m_side + h;
-            const Cell& c = m_cells[index];
-            if (c.value != -1)
-                continue;
-            const double values[4] = {c.start[kDot], c.start[kHole], c.grow[kDot], c.grow[kHole]};
-            for (int q = 0; q < 4; ++q)
-                if (values[q] < minima[q].value)
-                    minima[q] = BlockMinimum{values[q], index};
-        }
-    }
-    for (int q = 0; q < 4; ++q) {
+    for (int q = 0; q < kQuantities; ++q) {
+        if ((groups & (q < 2 ? kStartGroup : kGrowGroup)) == 0)
+            continue;
+        BlockMinimum m = lowestOf(&m_penalty[q][first], kBlockCells);
+        if (m.cell >= 0)
+            m.cell = (bv * kBlock + m.cell / kBlock) * m_side + bh * kBlock + m.cell % kBlock;
+        if (m.cell == minima[q].cell && m.value == minima[q].value)
+            continue;
+        minima[q] = m;
         std::vector<BlockMinimum>& tree = m_tree[q];
         size_t node = static_cast<size_t>(m_leaves + block);
-        tree[node] = minima[q];
+        tree[node] = m;
+        // Up to the first node whose winner stays: the nodes above it keep theirs too.
         for (node /= 2; node >= 1; node /= 2) {
             const BlockMinimum& left = tree[2 * node];
             const BlockMinimum& right = tree[2 * node + 1];
             const bool takeRight = right.cell >= 0 && (left.cell < 0 || right.value < left.value);
-            tree[node] = takeRight ? right : left;
+            const BlockMinimum winner = takeRight ? right : left;
+            if (winner.cell == tree[node].cell && winner.value == tree[node].value)
+                break;
+            tree[node] = winner;
         }
     }
 }
@@ -229,6 +330,8 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     }
     cell.value = kind == kDot ? step : m_total - step - 1;
     cell.cluster = cluster;
+    for (int q = 0; q < kQuantities; ++q)
+        penalty(q, index) = kNone;
     // The running mean centre, followed across the tile's edges.
     Cluster& k = m_clusters[static_cast<size_t>(cluster)];
     double dv = 0;
@@ -263,6 +366,8 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     const int width = 2 * kFilterRadius + 1;
     const int reachMax = std::min(kFilterRadius, std::max(2, (m_side - 1) / 2));
     for (int ov = -reachMax; ov <= reachMax; ++ov) {
+        if (std::abs(ov) > 2 && repelRow(v + ov, h, reachMax, m_filter + (ov + kFilterRadius) * width + kFilterRadius))
+            continue;
         for (int oh = -reachMax; oh <= reachMax; ++oh) {
             int nv = v + ov;
             int nh = h + oh;
@@ -279,24 +384,18 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
                 if (reach <= 1)
                     n.near1[kind] = 1;
                 refreshPenalties(ni);
+                markDirty(blockOf(ni), kStartGroup | kGrowGroup);
             } else {
                 for (int k2 : {kDot, kHole})
-                    n.start[k2] = n.base[k2] + n.field + (n.near2[k2] ? 1e9 : 0) + (n.near2[1 - k2] ? 1e10 : 0);
-            }
-            const int block = blockOf(ni);
-            if (!m_dirty[static_cast<size_t>(block)]) {
-                m_dirty[static_cast<size_t>(block)] = 1;
-                m_dirtyList.push_back(block);
+                    penalty(k2, ni) = n.base[k2] + n.field + (n.near2[k2] ? 1e9 : 0) + (n.near2[1 - k2] ? 1e10 : 0);
+                markDirty(blockOf(ni), kStartGroup);
             }
         }
     }
-    const int own = blockOf(index);
-    if (!m_dirty[static_cast<size_t>(own)]) {
-        m_dirty[static_cast<size_t>(own)] = 1;
-        m_dirtyList.push_back(own);
-    }
+    markDirty(blockOf(index), kStartGroup | kGrowGroup);
+    // Only the penalties that changed are searched again, each block once.
     for (int block : m_dirtyList) {
-        refreshBlock(block);
+        refreshBlock(block, m_dirty[static_cast<size_t>(block)]);
         m_dirty[static_cast<size_t>(block)] = 0;
     }
     m_dirtyList.clear();
@@ -307,7 +406,26 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     m_cells = cells;
     m_filter = filter;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
-    m_blocks.assign(blocks * 4, BlockMinimum{});
+    m_blocks.assign(blocks * kQuantities, BlockMinimum{});
+    for (auto& values : m_penalty)
+        values.assign(blocks * kBlockCells, kNone);
+    m_slot.resize(static_cast<size_t>(m_side) * m_side);
+    m_blockOf.resize(m_slot.size());
+    m_inside.resize(m_slot.size());
+    m_insideBefore.resize(static_cast<size_t>(m_side) * (m_side + 1));
+    for (int v = 0; v < m_side; ++v)
+        for (int h = 0; h < m_side; ++h) {
+            m_inside[static_cast<size_t>(v * m_side + h)] = m_tile.Pixel(v, h)->thr != -3 ? 1 : 0;
+            const int block = (v / kBlock) * m_blocksAcross + h / kBlock;
+            m_blockOf[static_cast<size_t>(v * m_side + h)] = block;
+            m_slot[static_cast<size_t>(v * m_side + h)] = block * kBlockCells + (v % kBlock) * kBlock + h % kBlock;
+        }
+    for (int v = 0; v < m_side; ++v) {
+        int* before = &m_insideBefore[static_cast<size_t>(v) * (m_side + 1)];
+        before[0] = 0;
+        for (int h = 0; h < m_side; ++h)
+            before[h + 1] = before[h] + m_inside[static_cast<size_t>(v * m_side + h)];
+    }
     while (m_leaves < static_cast<int>(blocks))
         m_leaves *= 2;
     for (auto& tree : m_tree)
@@ -316,7 +434,7 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     for (int i = 0; i < m_side * m_side; ++i)
         refreshPenalties(i);
     for (size_t b = 0; b < blocks; ++b)
-        refreshBlock(static_cast<int>(b));
+        refreshBlock(static_cast<int>(b), kStartGroup | kGrowGroup);
     const int64_t limit = static_cast<int64_t>(std::floor(m_total * 0.4));
     bool stopStarting = false;
     const int steps = m_total - m_middle - 1;
@@ -431,8 +549,9 @@ int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/
                 (i == 0 && j == 0) ? 1e30 : 1000.0 / (double(i) * i + double(j) * j);
     for (size_t i = 0; i < count; ++i) {
         Cell& c = cells[i];
-        c.random1 = static_cast<float>(rnd(&fillSeed));
-        c.random2 = static_cast<float>(rnd(&fillSeed));
+        // Two draws per cell that the growth does not use, kept so that the sequence stays.
+        static_cast<void>(rnd(&fillSeed));
+        static_cast<void>(rnd(&fillSeed));
         c.base[kHole] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
         c.base[kDot] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
     }

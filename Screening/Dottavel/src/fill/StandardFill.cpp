@@ -4,12 +4,15 @@
 #include <Dottavel/Ssb.h>
 
 #include "../utilities/Rounding.h"
+#include "NearestHoles.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -390,6 +393,8 @@ int Ssb::Allocate_clusters(double limit)
         Normalise_fast(pv, ph);
         return arrp[pv][ph].clus;
     };
+    std::unique_ptr<NearestHoles> lookup;
+    std::vector<int> candidates;
     for (int r = 0; r < side; ++r) {
         int dots = 0;
         int holes = 0;
@@ -434,7 +439,21 @@ int Ssb::Allocate_clusters(double limit)
             }
             if (everyDot) {
                 ++slow;
-                for (int dot = 0; dot < C2; ++dot)
+                // The nearest hole among every dot: the lookup names the few that can be it.
+                if (!lookup) {
+                    std::vector<NearestHoles::Hole> centres;
+                    for (int dot = 0; dot < C2; ++dot) {
+                        double hv = 0;
+                        double hh = 0;
+                        if (TheoreticalCentre(dot, true, hv, hh))
+                            centres.push_back(NearestHoles::Hole{dot, hv, hh});
+                    }
+                    const double D = double(m_M) * m_M + double(m_N) * m_N;
+                    const double spacing = D > 0 ? std::sqrt((double(m_A) * m_A + double(m_B) * m_B) / D) : 1;
+                    lookup = std::make_unique<NearestHoles>(*this, centres, spacing);
+                }
+                lookup->Candidates(r, c, candidates);
+                for (const int dot : candidates)
                     tryHole(dot);
             } else {
                 ++fast;

@@ -7,10 +7,12 @@
 
 #include "../tiles/TileMemory.h"
 #include "../utilities/Rounding.h"
+#include "VelkorPattern.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -126,22 +128,30 @@ int Ssb::MakeVelkor(int a, int b, int oa, int ob, int patternSize, int largestSi
     InitStoch(velkorSeed);
     FieldfilterInit(P, ftype);
 
-    int n = 0, r = 0, c = 0;
-    if (maxlevel / 8 >= 0) {
-        for (;;) {
-            setPix(r, c, n, 1);
-            if (searchFurthest(r, c, 1) == 0 || n > maxlevel / 8)
-                break;
+    // The ordering runs on packed arrays; the pixel records get the result back.
+    try {
+        VelkorPattern pattern(P, density_filter, maxlevel);
+        pattern.Load(arrp);
+        int n = 0, r = 0, c = 0;
+        if (maxlevel / 8 >= 0) {
+            for (;;) {
+                pattern.SetPix(r, c, n, 1);
+                if (!pattern.SearchFurthest(r, c, 1) || n > maxlevel / 8)
+                    break;
+            }
         }
-    }
-    setPix(r, c, n, 1);
-    while (n <= maxlevel) {
-        if (searchClosest(r, c, 1) == 0)
-            break;
-        setPix(r, c, n, 1);
-        if (searchFurthest(r, c, 1) == 0)
-            break;
-        setPix(r, c, n, 1);
+        pattern.SetPix(r, c, n, 1);
+        while (n <= maxlevel) {
+            if (!pattern.SearchClosest(r, c))
+                break;
+            pattern.SetPix(r, c, n, 1);
+            if (!pattern.SearchFurthest(r, c, 1))
+                break;
+            pattern.SetPix(r, c, n, 1);
+        }
+        pattern.Store(arrp);
+    } catch (const std::bad_alloc&) {
+        return SetError(where, 101, "Not enough memory for the Velkor ordering");
     }
     int unassigned = 0;
     for (int v = 0; v < P; ++v)
@@ -230,102 +240,46 @@ float Ssb::FieldfilterInit(int size, int type)
 
 void Ssb::setPix(int row, int col, int& counter, int size)
 {
-    const int side = m_B;
-    if (arrp == nullptr || side < 1)
+    if (arrp == nullptr || m_B < 1)
         return;
-    if (size < 2) {
-        pixel& p = arrp[wrap(row, side)][wrap(col, side)];
-        // A cell already placed keeps its threshold, so every threshold is given once.
-        if (p.thr == -1)
-            p.thr = counter++;
-        return;
+    try {
+        VelkorPattern pattern(m_B, nullptr, maxlevel);
+        pattern.Load(arrp);
+        pattern.SetPix(row, col, counter, size);
+        pattern.Store(arrp);
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::setPix", 101, "Not enough memory for the Velkor pattern");
     }
-    int added = 0;
-    for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) {
-            pixel& p = arrp[wrap(row - size / 2 + i, side)][wrap(col - size / 2 + j, side)];
-            added += p.thr == -1;
-            p.thr = counter;
-        }
-    counter += added;
 }
 
 int Ssb::searchFurthest(int& row, int& col, int size)
 {
-    const int P = filter_size;
-    if (size < 1 || density_filter == nullptr || arrp == nullptr || P != m_B)
+    if (size < 1 || density_filter == nullptr || arrp == nullptr || filter_size != m_B)
         return 0;
-    const int half = P / 2;
-    const double hitLevel = double(maxlevel) - 1;
-    bool found = false;
-    float best = 0;
-    int bestV = row, bestH = col;
-    const int first = size < 2 ? 0 : -(size / 2);
-    const int last = size < 2 ? 0 : first + size - 1;
-    for (int bi = first; bi <= last; ++bi)
-        for (int bj = first; bj <= last; ++bj) {
-            const int sv = wrap(row + bi, P), sh = wrap(col + bj, P);
-            if (arrp[sv][sh].thr == -1)
-                continue;
-            for (int i = 0; i < P; ++i) {
-                pixel* line = arrp[wrap(sv - half + i, P)];
-                const float* weights = density_filter + static_cast<size_t>(i) * P;
-                int h = wrap(sh - half, P);
-                for (int j = 0; j < P; ++j, h = h + 1 == P ? 0 : h + 1) {
-                    pixel& p = line[h];
-                    if (p.thr != -1)
-                        continue;
-                    p.height += weights[j];
-                    if (weights[j] >= hitLevel)
-                        ++p.clus;
-                    if (!found || p.height < best) {
-                        best = p.height;
-                        bestV = wrap(sv - half + i, P);
-                        bestH = h;
-                        found = true;
-                    }
-                }
-            }
-        }
-    if (!found)
+    try {
+        VelkorPattern pattern(m_B, density_filter, maxlevel);
+        pattern.Load(arrp);
+        const bool found = pattern.SearchFurthest(row, col, size);
+        pattern.Store(arrp);
+        return found ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::searchFurthest", 101, "Not enough memory for the Velkor pattern");
         return 0;
-    row = bestV;
-    col = bestH;
-    return 1;
+    }
 }
 
 int Ssb::searchClosest(int& row, int& col, int /*size*/)
 {
-    const int P = m_B;
-    if (arrp == nullptr || P < 1)
+    if (arrp == nullptr || m_B < 1)
         return 0;
-    row = wrap(row, P);
-    col = wrap(col, P);
-    if (arrp[row][col].clus >= 0)
+    try {
+        VelkorPattern pattern(m_B, nullptr, maxlevel);
+        pattern.Load(arrp);
+        return pattern.SearchClosest(row, col) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        SetError("Ssb::searchClosest", 101, "Not enough memory for the Velkor pattern");
         return 0;
-    int64_t best = -1;
-    int bv = 0, bh = 0;
-    for (int v = 0; v < P; ++v)
-        for (int h = 0; h < P; ++h) {
-            const pixel& p = arrp[v][h];
-            if (p.thr != -1 || p.clus > 0)
-                continue;
-            int dv = std::abs(v - row), dh = std::abs(h - col);
-            if (dv > P / 2)
-                dv = P - dv;
-            if (dh > P / 2)
-                dh = P - dh;
-            const int64_t d = int64_t{dv} * dv + int64_t{dh} * dh;
-            if (best < 0 || d < best) {
-                best = d;
-                bv = v, bh = h;
-            }
-        }
-    if (best < 0)
-        return 0;
-    row = bv;
-    col = bh;
-    return 1;
+    }
 }
 
 void Ssb::SetPix_old(int& row, int& col, int& counter, int size, int closest)
