@@ -6,6 +6,7 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <Bellimont/FieldNames.h>
+#include <Pendra/Packages.h>
 
 #include <QHeaderView>
 #include <QIcon>
@@ -16,7 +17,9 @@
 #include <QSortFilterProxyModel>
 
 #include <climits>
+#include <cstdint>
 #include <map>
+#include <utility>
 
 namespace Halvic {
 
@@ -24,17 +27,21 @@ namespace {
 
 QString qtText(const std::string& utf8) { return QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size())); }
 
-// Icons of the resources folder, each file loaded once; a missing file gives a null image.
+// Icons of the resources folder by file name, each loaded once per state of the installation; a
+// missing file gives a null image. The name is looked up first, so painting touches no file.
 const QImage& resourceIcon(const std::string& fileName)
 {
     static std::map<std::string, QImage> icons;
-    static const QImage none;
-    const std::string path = getResourceFilePath(fileName);
-    if (path.empty())
-        return none;
-    auto found = icons.find(path);
-    if (found == icons.end())
-        found = icons.emplace(path, QImage(qtText(path))).first;
+    static std::uint64_t generation = 0;
+    if (generation != Pendra::InstallationGeneration()) {
+        icons.clear();
+        generation = Pendra::InstallationGeneration();
+    }
+    auto found = icons.find(fileName);
+    if (found == icons.end()) {
+        const std::string path = getResourceFilePath(fileName);
+        found = icons.emplace(fileName, path.empty() ? QImage() : QImage(qtText(path))).first;
+    }
     return found->second;
 }
 
@@ -83,6 +90,25 @@ QPixmap makeCompletenessBadge(int stage, int stepKind)
     return QPixmap::fromImage(badge);
 }
 
+namespace {
+
+// The badge of a stage and step kind, drawn once per state of the installation (its icons).
+QPixmap completenessBadge(int stage, int stepKind)
+{
+    static std::map<std::pair<int, int>, QPixmap> badges;
+    static std::uint64_t generation = 0;
+    if (generation != Pendra::InstallationGeneration()) {
+        badges.clear();
+        generation = Pendra::InstallationGeneration();
+    }
+    auto found = badges.find({stage, stepKind});
+    if (found == badges.end())
+        found = badges.emplace(std::make_pair(stage, stepKind), makeCompletenessBadge(stage, stepKind)).first;
+    return found->second;
+}
+
+}  // namespace
+
 // ---- model ----
 
 HVN_OverviewTableModel::HVN_OverviewTableModel(std::shared_ptr<HVN_Halvic> halvic, QObject* parent)
@@ -96,7 +122,36 @@ HVN_OverviewTableModel::HVN_OverviewTableModel(std::shared_ptr<HVN_Halvic> halvi
 
 HVN_OverviewTableModel::~HVN_OverviewTableModel() = default;
 
-void HVN_OverviewTableModel::fetchRows() { rows = halvic->getOverviewParametersTable(fieldNames, 0, kAllRows); }
+void HVN_OverviewTableModel::fetchRows()
+{
+    rows = halvic->getOverviewParametersTable(fieldNames, 0, kAllRows);
+    shownRows.clear();
+    shownRows.reserve(rows.size());
+    for (const PrintingConditionRecord::RecordOverview& row : rows) {
+        ShownRow shown;
+        for (std::size_t column = 0; column < fieldNames.size(); ++column) {
+            const std::string& field = fieldNames[column];
+            const auto found = row.values.find(field);
+            if (column == 0 || found == row.values.end())
+                shown.texts.emplace_back();
+            else if (field == kFieldName_InkSetName)
+                shown.texts.push_back(qtText(translateKey(found->second)));
+            else
+                shown.texts.push_back(qtText(found->second));
+        }
+        const auto state = row.values.find(kFieldName_PrintingConditionCompletenessState);
+        CompletenessData completeness;
+        try {
+            if (state != row.values.end())
+                completeness = CompletenessData(state->second);
+        } catch (const std::exception&) {
+            // An unreadable state shows as a new record.
+        }
+        shown.stage = completeness.stage();
+        shown.stepKind = completeness.stepKind();
+        shownRows.push_back(std::move(shown));
+    }
+}
 
 QModelIndex HVN_OverviewTableModel::index(int row, int column, const QModelIndex& parent) const
 {
@@ -121,31 +176,13 @@ QVariant HVN_OverviewTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(rows.size()) || index.column() < 0 ||
         index.column() >= static_cast<int>(fieldNames.size()))
         return QVariant();
-    const auto& values = rows[static_cast<size_t>(index.row())].values;
-    const std::string& field = fieldNames[static_cast<size_t>(index.column())];
+    const ShownRow& shown = shownRows[static_cast<size_t>(index.row())];
     if (role == SortRole)
-        return index.column() == 0 ? QVariant(index.row()) : data(index, Qt::DisplayRole);
-    if (role == Qt::DisplayRole) {
-        if (index.column() == 0)
-            return QString();
-        const auto found = values.find(field);
-        if (found == values.end())
-            return QString();
-        if (field == kFieldName_InkSetName)
-            return qtText(translateKey(found->second));
-        return qtText(found->second);
-    }
-    if (role == Qt::DecorationRole && index.column() == 0) {
-        const auto found = values.find(kFieldName_PrintingConditionCompletenessState);
-        CompletenessData completeness;
-        try {
-            if (found != values.end())
-                completeness = CompletenessData(found->second);
-        } catch (const std::exception&) {
-            // An unreadable state shows as a new record.
-        }
-        return makeCompletenessBadge(completeness.stage(), completeness.stepKind());
-    }
+        return index.column() == 0 ? QVariant(index.row()) : QVariant(shown.texts[static_cast<size_t>(index.column())]);
+    if (role == Qt::DisplayRole)
+        return shown.texts[static_cast<size_t>(index.column())];
+    if (role == Qt::DecorationRole && index.column() == 0)
+        return completenessBadge(shown.stage, shown.stepKind);
     return QVariant();
 }
 
@@ -265,11 +302,14 @@ HVN_OverviewTable::HVN_OverviewTable(std::shared_ptr<HVN_Halvic> halvicIn)
     proxy->setSourceModel(overview);
     proxy->setSortRole(HVN_OverviewTableModel::SortRole);
     setModel(proxy);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row is one line of text beside a badge of 17 pixels: the rows take the height of the
+    // first row's contents, measured once per change, rather than each row being measured at
+    // every layout (a text layout per cell of every row).
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(35);
     verticalHeader()->hide();
     resizeColumnsToContents();
-    resizeRowsToContents();
+    fitRowHeight();
     setupHeader();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -305,7 +345,14 @@ void HVN_OverviewTable::resort()
     setSortingEnabled(true);
     sortByColumn(horizontalHeader()->sortIndicatorSection(), horizontalHeader()->sortIndicatorOrder());
     resizeColumnsToContents();
+    fitRowHeight();
     setupHeader();
+}
+
+void HVN_OverviewTable::fitRowHeight()
+{
+    if (hasRows())
+        verticalHeader()->setDefaultSectionSize(sizeHintForRow(0));
 }
 
 void HVN_OverviewTable::setControls(HVN_OverviewTableControls* controlsIn)

@@ -55,6 +55,7 @@ public:
                     : std::string();
     }
     int integer(int column) const { return sqlite3_column_int(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     // Ends the statement's run so that the transaction can commit.
     void finish() { sqlite3_reset(m_statement); }
 
@@ -271,6 +272,50 @@ std::vector<std::pair<std::string, std::string>> Store::rows(int first, int coun
     std::vector<std::pair<std::string, std::string>> result;
     while (select.step())
         result.emplace_back(select.text(0), select.text(1));
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+std::vector<Store::MemberRow> Store::memberRows(const std::vector<std::string>& members, int first, int count)
+{
+    // Parameters 1 and 2 are the offset and limit, 3 onwards one JSON path per member. The body
+    // comes along only for a row that is no JSON or in which a member is missing or no text.
+    std::string sql = "SELECT key";
+    std::string allText;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string path = "?" + std::to_string(i + 3);
+        sql += ", CASE WHEN json_valid(body) THEN json_extract(body, " + path + ") END";
+        allText += (i ? " AND " : "") + std::string("json_type(body, ") + path + ") = 'text'";
+    }
+    // CASE tests in order: a body that is no JSON never reaches json_type, which would fail.
+    sql += ", CASE WHEN NOT json_valid(body) THEN body";
+    sql += members.empty() ? " END" : " WHEN " + allText + " THEN NULL ELSE body END";
+    sql += " FROM records ORDER BY seq LIMIT ?2 OFFSET ?1";
+    Transaction transaction(*this, Transaction::Read);
+    Statement select(*this, sql.c_str());
+    select.bind(1, first < 0 ? 0 : first).bind(2, count < 0 ? -1 : count);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        // A quoted label: the member name is taken as it stands.
+        std::string quoted;
+        for (const char c : members[i])
+            quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        select.bind(static_cast<int>(i + 3), "$.\"" + quoted + "\"");
+    }
+    const int bodyColumn = static_cast<int>(members.size()) + 1;
+    std::vector<MemberRow> result;
+    while (select.step()) {
+        MemberRow row;
+        row.key = select.text(0);
+        if (select.isNull(bodyColumn)) {
+            row.texts.reserve(members.size());
+            for (std::size_t i = 0; i < members.size(); ++i)
+                row.texts.push_back(select.text(static_cast<int>(i + 1)));
+        } else {
+            row.body = select.text(bodyColumn);
+        }
+        result.push_back(std::move(row));
+    }
     select.finish();
     transaction.commit();
     return result;

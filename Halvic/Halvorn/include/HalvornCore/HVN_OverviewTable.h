@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QString>
 #include <QTableView>
 
 #include <map>
@@ -56,11 +57,19 @@ public:
     void reload();
 
 private:
+    // What a row shows, made once per fetch: the views ask for every cell many times (painting,
+    // sizing, sorting), and translation and the state text then cost nothing per call.
+    struct ShownRow {
+        std::vector<QString> texts;  // per column; empty for the badge column
+        int stage = 0;
+        int stepKind = 0;
+    };
     void fetchRows();
 
     std::shared_ptr<HVN_Halvic> halvic;
     std::vector<std::string> fieldNames;
     std::vector<PrintingConditionRecord::RecordOverview> rows;
+    std::vector<ShownRow> shownRows;
 };
 
 class HVN_OverviewTableControls : public QHBoxLayout {
@@ -113,6 +122,8 @@ protected:
 private:
     void setupHeader();
     void resort();
+    // The height of every row: the first row's contents.
+    void fitRowHeight();
     int modelRow(int viewRow) const;
     bool hasRows() const;
 

@@ -115,8 +115,10 @@ TEST_F(WizardCurveSet, FailedSaveShowsTheBoxAndTheWizardStaysOpenUnsaved)
     std::ofstream(blocker) << "x";
     CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(blocker + "/sets/");
     bool seen = false;
+    // Without a localisation here the box shows the key without its prefix.
     WizardDriver::whenMessageBox(QString::fromStdString(translateKey("hvn.error")),
-                                 QString::fromStdString(translateKey("hvn.failed_to_save_curveset_file")),
+                                 QString::fromStdString(
+                                     translateKeyOr("hvn.failed_to_save_curveset_file", "failed_to_save_curveset_file")),
                                  QMessageBox::Ok, &seen);
     driver.clickSaveAndQuit();
     EXPECT_TRUE(seen);
