@@ -9,6 +9,7 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_WizardFactory.h>
 
+#include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
 #include <Pendra/FileSupport.h>
 #include <Pendra/Localization.h>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -261,7 +263,21 @@ void SqliteOverviewRead(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The same through the server proxy, as the overview fetches its rows.
+void ServerOverviewRead(benchmark::State& state)
+{
+    stores().use(kLargeStore);
+    HVN_ServerProxy proxy("localhost");
+    std::vector<PrintingConditionRecord::RecordOverview> rows;
+    for (auto _ : state)
+        proxy.getOverviewParametersTable({kFieldName_PrintingConditionCompletenessState, kFieldName_PrintingConditionName,
+                                          kFieldName_InkSetName, kFieldName_PrintingConditionCreationDate},
+                                         rows, 0, -1);
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
 BENCHMARK(SqliteOverviewRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ServerOverviewRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StartToWindow)->Arg(6)->Arg(2000)->Arg(kLargeStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Close)->Arg(6)->Arg(kLargeStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RecordAction, Add, Action::Add)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -127,30 +127,40 @@ void HVN_OverviewTableModel::fetchRows()
     rows = halvic->getOverviewParametersTable(fieldNames, 0, kAllRows);
     shownRows.clear();
     shownRows.reserve(rows.size());
-    for (const PrintingConditionRecord::RecordOverview& row : rows) {
-        ShownRow shown;
-        for (std::size_t column = 0; column < fieldNames.size(); ++column) {
-            const std::string& field = fieldNames[column];
-            const auto found = row.values.find(field);
-            if (column == 0 || found == row.values.end())
-                shown.texts.emplace_back();
-            else if (field == kFieldName_InkSetName)
-                shown.texts.push_back(qtText(translateKey(found->second)));
-            else
-                shown.texts.push_back(qtText(found->second));
+    std::map<std::string, QString> inkSetTexts;  // few ink sets, many rows
+    for (const PrintingConditionRecord::RecordOverview& row : rows)
+        shownRows.push_back(makeShownRow(row, inkSetTexts));
+}
+
+HVN_OverviewTableModel::ShownRow HVN_OverviewTableModel::makeShownRow(const PrintingConditionRecord::RecordOverview& row,
+                                                                      std::map<std::string, QString>& inkSetTexts) const
+{
+    ShownRow shown;
+    for (std::size_t column = 0; column < fieldNames.size(); ++column) {
+        const std::string& field = fieldNames[column];
+        const auto found = row.values.find(field);
+        if (column == 0 || found == row.values.end()) {
+            shown.texts.emplace_back();
+        } else if (field == kFieldName_InkSetName) {
+            auto text = inkSetTexts.find(found->second);
+            if (text == inkSetTexts.end())
+                text = inkSetTexts.emplace(found->second, qtText(translateKey(found->second))).first;
+            shown.texts.push_back(text->second);
+        } else {
+            shown.texts.push_back(qtText(found->second));
         }
-        const auto state = row.values.find(kFieldName_PrintingConditionCompletenessState);
-        CompletenessData completeness;
-        try {
-            if (state != row.values.end())
-                completeness = CompletenessData(state->second);
-        } catch (const std::exception&) {
-            // An unreadable state shows as a new record.
-        }
-        shown.stage = completeness.stage();
-        shown.stepKind = completeness.stepKind();
-        shownRows.push_back(std::move(shown));
     }
+    const auto state = row.values.find(kFieldName_PrintingConditionCompletenessState);
+    CompletenessData completeness;
+    try {
+        if (state != row.values.end())
+            completeness = CompletenessData(state->second);
+    } catch (const std::exception&) {
+        // An unreadable state shows as a new record.
+    }
+    shown.stage = completeness.stage();
+    shown.stepKind = completeness.stepKind();
+    return shown;
 }
 
 QModelIndex HVN_OverviewTableModel::index(int row, int column, const QModelIndex& parent) const
@@ -200,7 +210,22 @@ QVariant HVN_OverviewTableModel::headerData(int section, Qt::Orientation orienta
 
 void HVN_OverviewTableModel::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
+    const std::size_t before = rows.size();
     halvic->addPrintingCondition(printingCondition);
+    // Server first, then the overview. Records are kept in the order of adding: when the store
+    // holds the last row shown followed by exactly one more, that one is inserted alone; anything
+    // else (a refused add, another program's change) fetches every row anew.
+    if (before > 0) {
+        const auto& tail = halvic->getOverviewParametersTable(fieldNames, static_cast<unsigned int>(before - 1), kAllRows);
+        if (tail.size() == 2 && tail[0].key == rows.back().key) {
+            std::map<std::string, QString> inkSetTexts;
+            beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(before));
+            rows.push_back(tail[1]);
+            shownRows.push_back(makeShownRow(tail[1], inkSetTexts));
+            endInsertRows();
+            return;
+        }
+    }
     reload();
 }
 
@@ -215,10 +240,26 @@ void HVN_OverviewTableModel::removePrintingCondition(int row)
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
     const auto removed = rows[static_cast<size_t>(row)];
-    if (halvic->removePrintingCondition(removed.key)) {
+    const std::size_t before = rows.size();
+    const bool removedOnServer = halvic->removePrintingCondition(removed.key);
+    if (removedOnServer) {
         const auto name = removed.values.find(kFieldName_PrintingConditionName);
         if (name != removed.values.end())
             HVN_Halvic::deleteMeasurementFolder(name->second);
+    }
+    // Server first, then the overview: when the store's last record is the last of the rows
+    // that remain, and nothing follows it, the row goes alone (no record can come before others
+    // but by adding, which puts it at the end); anything else fetches every row anew.
+    if (removedOnServer && before >= 2) {
+        const std::size_t lastLeft = static_cast<std::size_t>(row) == before - 1 ? before - 2 : before - 1;
+        const auto& tail = halvic->getOverviewParametersTable(fieldNames, static_cast<unsigned int>(before - 2), kAllRows);
+        if (tail.size() == 1 && tail[0].key == rows[lastLeft].key) {
+            beginRemoveRows(QModelIndex(), row, row);
+            rows.erase(rows.begin() + row);
+            shownRows.erase(shownRows.begin() + row);
+            endRemoveRows();
+            return;
+        }
     }
     reload();
 }
@@ -239,6 +280,15 @@ std::string HVN_OverviewTableModel::rowName(int row) const
     return found == values.end() ? std::string() : found->second;
 }
 
+bool HVN_OverviewTableModel::sortsBefore(int a, int b, int column) const
+{
+    const int count = static_cast<int>(shownRows.size());
+    if (column <= 0 || column >= static_cast<int>(fieldNames.size()) || a < 0 || b < 0 || a >= count || b >= count)
+        return a < b;
+    return QString::compare(shownRows[static_cast<size_t>(a)].texts[static_cast<size_t>(column)],
+                            shownRows[static_cast<size_t>(b)].texts[static_cast<size_t>(column)], Qt::CaseSensitive) < 0;
+}
+
 void HVN_OverviewTableModel::notifyAllChanged()
 {
     if (rows.empty())
@@ -253,6 +303,31 @@ void HVN_OverviewTableModel::reload()
     endResetModel();
     notifyAllChanged();
 }
+
+namespace {
+
+// The table's sort and filter proxy: Qt's own, comparing through the model's texts directly.
+class OverviewSortProxy : public QSortFilterProxyModel {
+public:
+    OverviewSortProxy(HVN_OverviewTableModel* overview, QObject* parent)
+        : QSortFilterProxyModel(parent), overview(overview)
+    {
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (sortRole() != HVN_OverviewTableModel::SortRole || sortCaseSensitivity() != Qt::CaseSensitive ||
+            isSortLocaleAware() || left.column() != right.column())
+            return QSortFilterProxyModel::lessThan(left, right);
+        return overview->sortsBefore(left.row(), right.row(), left.column());
+    }
+
+private:
+    HVN_OverviewTableModel* overview;
+};
+
+}  // namespace
 
 // ---- controls ----
 
@@ -297,7 +372,7 @@ void HVN_OverviewTableControls::setEditEnabled(bool enabled) { m_editButton->set
 
 HVN_OverviewTable::HVN_OverviewTable(std::shared_ptr<HVN_Halvic> halvicIn)
     : QTableView(nullptr), halvic(std::move(halvicIn)), overview(new HVN_OverviewTableModel(halvic, this)),
-      proxy(new QSortFilterProxyModel(this))
+      proxy(new OverviewSortProxy(overview, this))
 {
     proxy->setSourceModel(overview);
     proxy->setSortRole(HVN_OverviewTableModel::SortRole);

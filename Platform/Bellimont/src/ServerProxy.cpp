@@ -146,10 +146,20 @@ void HVN_ServerProxy::getOverviewParametersTable(const std::vector<std::string>&
     std::vector<PrintingConditionRecord::RecordOverview> result;
     const bool allOfTheRecord = std::none_of(fieldNames.begin(), fieldNames.end(),
                                              [](const std::string& name) { return findField(name)->perInk; });
+    std::vector<Store::MemberRow> members;
+    bool membersRead = false;
     if (allOfTheRecord) {
+        try {
+            members = m_impl->store->memberRows(fieldNames, firstRow, rowCount);
+            membersRead = true;
+        } catch (const HVN_ServerProxyException&) {
+            // A body that is no JSON: the bodies are read one by one below, which names it.
+        }
+    }
+    if (membersRead) {
         // Members of the record itself are read by the store; a body whose member is missing or
         // no text is parsed here as before, which gives its number text or its damage.
-        for (Store::MemberRow& member : m_impl->store->memberRows(fieldNames, firstRow, rowCount)) {
+        for (Store::MemberRow& member : members) {
             if (member.body) {
                 result.push_back(fromBody(member.key, *member.body));
                 continue;

@@ -204,9 +204,8 @@ TEST_F(ServerFixture, OverviewOfRecordFieldsReadsTextsNumbersEscapesAndRefusesDa
     EXPECT_EQ(rows[0].values.at(kFieldName_PrintingSpeed), "2.5");
     EXPECT_EQ(rows[1].values.at(kFieldName_PrintingConditionName), quoted);
 
-    // A body that is no JSON, and one without the member: the overview says which record.
     const std::string key = rows[1].key;
-    for (const char* body : {"{not json", "{}"}) {
+    const auto storeBody = [&](const char* body) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* update = nullptr;
@@ -216,6 +215,17 @@ TEST_F(ServerFixture, OverviewOfRecordFieldsReadsTextsNumbersEscapesAndRefusesDa
         EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
         sqlite3_finalize(update);
         sqlite3_close(db);
+    };
+    // Escapes as another writer may leave them: decoded to UTF-8.
+    storeBody(R"({"PrintingConditionName": "a\u00e9\ud83d\ude00\t\"q\"\\\/", "InkSetName": "CMY"})");
+    proxy.getOverviewParametersTable({kFieldName_PrintingConditionName, kFieldName_InkSetName}, rows, 0, -1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].values.at(kFieldName_PrintingConditionName), "a\xC3\xA9\xF0\x9F\x98\x80\t\"q\"\\/");
+    EXPECT_EQ(rows[1].values.at(kFieldName_InkSetName), "CMY");
+
+    // A body that is no JSON, and one without the member: the overview says which record.
+    for (const char* body : {"{not json", "{}"}) {
+        storeBody(body);
         try {
             proxy.getOverviewParametersTable({kFieldName_PrintingConditionName}, rows, 0, -1);
             ADD_FAILURE() << body << ": no error";
