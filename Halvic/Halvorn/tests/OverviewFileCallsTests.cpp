@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -98,6 +99,7 @@ TEST(OverviewFileCalls, NoCallThatLooksAtFilesIsMadePerRecord)
     const std::map<std::string, long> small = tracedCalls(dir / "small");
     const std::map<std::string, long> large = tracedCalls(dir / "large");
     ASSERT_FALSE(large.empty());
+    std::cout << "with 200 records: " << listed(small) << "with 2,000: " << listed(large) << "\n";
     // 1,800 more records; a call made once per record, even per tenth of them, shows well above
     // this bound, while what the program does once (fonts, plugins, the store) is alike in both.
     const long bound = 60;

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <Bellimont/ServerProxy.h>
+#include <Fylgrin/Fylgrin.h>
 
 #include <sqlite3.h>
 
@@ -287,23 +288,6 @@ bool textsOfArray(const char* json, std::size_t size, std::size_t expected, std:
 {
     texts.clear();
     std::size_t at = 0;
-    auto put = [](std::string& text, std::uint32_t c) {
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (c >> 18));
-            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
     auto hex4 = [&](std::uint32_t& value) {
         if (at + 4 > size)
             return false;
@@ -344,6 +328,7 @@ bool textsOfArray(const char* json, std::size_t size, std::size_t expected, std:
                 return false;
             const char e = json[at++];
             std::uint32_t unit = 0;
+            std::u16string units;
             switch (e) {
             case '"': text += '"'; break;
             case '\\': text += '\\'; break;
@@ -356,18 +341,22 @@ bool textsOfArray(const char* json, std::size_t size, std::size_t expected, std:
             case 'u':
                 if (!hex4(unit))
                     return false;
+                units += static_cast<char16_t>(unit);
                 if (unit >= 0xD800 && unit <= 0xDBFF) {
                     std::uint32_t low = 0;
                     if (at + 2 > size || json[at] != '\\' || json[at + 1] != 'u')
                         return false;
                     at += 2;
-                    if (!hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                    if (!hex4(low))
                         return false;
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                    return false;
+                    units += static_cast<char16_t>(low);
                 }
-                put(text, unit);
+                {
+                    bool ok = false;
+                    text += Fylgrin::toUtf8(units, &ok);
+                    if (!ok)
+                        return false;  // an unpaired surrogate
+                }
                 break;
             default: return false;
             }
