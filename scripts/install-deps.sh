@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev
   liblcms2-dev liblcms2-utils
   libtiff-dev libtiff-tools netpbm
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 strace
   libarchive-dev libarchive-tools unzip
   zlib1g-dev
   googletest libgtest-dev libgmock-dev

@@ -43,6 +43,15 @@ run_suite() {
   return "$status"
 }
 
+# What git says of data/ before the runs, and its empty folders (which git does not show); the
+# runs must leave both so. Ignored files count: a store or log written into data/ is as wrong as
+# a changed file.
+data_status() {
+  git -C "$root" status --porcelain --ignored --untracked-files=all -- data/ 2>/dev/null || true
+  (cd "$root" && find data -type d -empty | LC_ALL=C sort)
+}
+data_before="$(data_status)"
+
 echo "== Run 1: the environment's locale and temporary folder"
 status1=0
 run_suite first || status1=$?
@@ -64,7 +73,15 @@ HALVORN_BUILD_DIR="$build" bash "$root/scripts/e2e-xvfb.sh" ForvaniTests \
 result3="passed"
 if [ "$status3" -ne 0 ]; then result3="FAILED"; fi
 
+data_after="$(data_status)"
+status4=0
+if [ "$data_after" != "$data_before" ]; then
+  status4=1
+  echo "test.sh: the tests changed the checkout's data/ (git status before, then after):" >&2
+  diff <(printf '%s\n' "$data_before") <(printf '%s\n' "$data_after") >&2 || true
+fi
+
 verdict="passed"
-if [ "$status1" -ne 0 ] || [ "$status2" -ne 0 ] || [ "$status3" -ne 0 ]; then verdict="FAILED"; fi
-echo "Test summary: ${verdict}. Run 1 (environment): ${result1}. Run 2 (de_DE.UTF-8, 8-level TMPDIR): ${result2}. End to end under Xvfb: ${result3}."
+if [ "$status1" -ne 0 ] || [ "$status2" -ne 0 ] || [ "$status3" -ne 0 ] || [ "$status4" -ne 0 ]; then verdict="FAILED"; fi
+echo "Test summary: ${verdict}. Run 1 (environment): ${result1}. Run 2 (de_DE.UTF-8, 8-level TMPDIR): ${result2}. End to end under Xvfb: ${result3}. The checkout's data/: $([ "$status4" -eq 0 ] && echo unchanged || echo CHANGED)."
 [ "$verdict" = "passed" ]

@@ -1,6 +1,7 @@
 // Whole-file helpers for tests.
 #include "TestSupport/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,28 @@ std::filesystem::path dataDir()
     if (const char* dir = std::getenv("HALVORN_DATA_DIR"))
         return dir;
     return sourceDir() / "data";
+}
+
+std::vector<std::string> folderListing(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> lines;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string line = fs::relative(it->path(), folder).generic_string();
+        if (it->is_symlink(error)) {
+            line += " link";
+        } else if (it->is_directory(error)) {
+            line += " folder";
+        } else {
+            const auto time = fs::last_write_time(it->path(), error).time_since_epoch().count();
+            line += " file " + std::to_string(it->file_size(error)) + " " + std::to_string(time);
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 }  // namespace TestSupport

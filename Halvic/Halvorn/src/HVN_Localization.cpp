@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace Halvic {
@@ -51,30 +53,64 @@ Pendra::FileSpec applicationPackageFolder()
 
 QString qtText(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
-}  // namespace
+// Texts and the resources folder as resolved under one state of the installation and language:
+// resolving walks the package folders on disk, and the overview asks for the same few texts and
+// icons for every row it paints.
+class ResolvedInstallation {
+public:
+    std::string text(const char* key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        refresh();
+        auto found = m_texts.find(key);
+        if (found == m_texts.end())
+            found = m_texts.emplace(key, lookUp(key)).first;
+        return found->second;
+    }
+    std::string resourcesFolder(std::string (*resolve)())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        refresh();
+        // A folder not found is looked for again next time: it may be made while the program runs.
+        if (m_resourcesFolder.empty())
+            m_resourcesFolder = resolve();
+        return m_resourcesFolder;
+    }
 
-void registerApplicationPackage()
+private:
+    void refresh()
+    {
+        const std::uint64_t generation = Pendra::InstallationGeneration();
+        std::string language = Pendra::GetLanguage();
+        if (generation == m_generation && language == m_language)
+            return;
+        m_generation = generation;
+        m_language = std::move(language);
+        m_texts.clear();
+        m_resourcesFolder.clear();
+    }
+    static std::string lookUp(const char* key)
+    {
+        const std::u16string text = Pendra::GetString(key, kStringTable, "");
+        std::vector<char> buffer(3 * text.size() + 1, '\0');
+        Pendra::Uni16CharToUTF8(text.data(), text.size(), buffer.data(), buffer.size());
+        return std::string(buffer.data());
+    }
+
+    std::mutex m_mutex;
+    std::uint64_t m_generation = 0;
+    std::string m_language;
+    std::unordered_map<std::string, std::string> m_texts;
+    std::string m_resourcesFolder;
+};
+
+ResolvedInstallation& resolved()
 {
-    Pendra::FileSpec folder = applicationPackageFolder();
-    if (!folder.HasChild("Localized"))
-        folder.ToParent(false);
-    if (!Pendra::FileSpecFunctions().IsFolder(folder))
-        return;
-    auto package = std::make_unique<HVN_Package>();
-    package->SetRoot(folder);
-    package->SetGoToNextIfNotFound(true);
-    Pendra::Packages::GetInstance().PushPackage(std::move(package));
+    static ResolvedInstallation installation;
+    return installation;
 }
 
-std::string translateKey(const char* key)
-{
-    const std::u16string text = Pendra::GetString(key, kStringTable, "");
-    std::vector<char> buffer(3 * text.size() + 1, '\0');
-    Pendra::Uni16CharToUTF8(text.data(), text.size(), buffer.data(), buffer.size());
-    return std::string(buffer.data());
-}
-
-std::string getResourcesFolder()
+std::string findResourcesFolder()
 {
     Pendra::FileSpec folder = applicationPackageFolder();
     if (folder.HasChild("Localized")) {
@@ -94,6 +130,31 @@ std::string getResourcesFolder()
     return text;
 }
 
+}  // namespace
+
+void registerApplicationPackage()
+{
+    Pendra::FileSpec folder = applicationPackageFolder();
+    if (!folder.HasChild("Localized"))
+        folder.ToParent(false);
+    if (!Pendra::FileSpecFunctions().IsFolder(folder))
+        return;
+    auto package = std::make_unique<HVN_Package>();
+    package->SetRoot(folder);
+    package->SetGoToNextIfNotFound(true);
+    Pendra::Packages::GetInstance().PushPackage(std::move(package));
+}
+
+std::string translateKey(const char* key) { return resolved().text(key ? key : ""); }
+
+std::string translateKeyOr(const std::string& key, const std::string& fallback)
+{
+    std::string text = translateKey(key);
+    return text == key ? fallback : text;
+}
+
+std::string getResourcesFolder() { return resolved().resourcesFolder(findResourcesFolder); }
+
 std::string getResourceFilePath(const std::string& fileName)
 {
     const std::string folderText = getResourcesFolder();
@@ -111,7 +172,10 @@ void showErrorMessage(const char* messageKey, const char* detail, bool translate
 {
     QMessageBox box;
     box.setWindowTitle(qtText(translateKey("hvn.error")));
-    box.setText(qtText(translateKey(messageKey ? messageKey : "")));
+    // A message key without a text (a server's sentence behind "hvn.") shows without the prefix.
+    const std::string key = messageKey ? messageKey : "";
+    const std::string prefix = "hvn.";
+    box.setText(qtText(translateKeyOr(key, key.compare(0, prefix.size(), prefix) == 0 ? key.substr(prefix.size()) : key)));
     if (translateDetail)
         box.setDetailedText(qtText(translateKey(detail ? detail : "")));
     else

@@ -6,6 +6,7 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <Bellimont/FieldNames.h>
+#include <Pendra/Packages.h>
 
 #include <QHeaderView>
 #include <QIcon>
@@ -16,7 +17,9 @@
 #include <QSortFilterProxyModel>
 
 #include <climits>
+#include <cstdint>
 #include <map>
+#include <utility>
 
 namespace Halvic {
 
@@ -24,17 +27,21 @@ namespace {
 
 QString qtText(const std::string& utf8) { return QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size())); }
 
-// Icons of the resources folder, each file loaded once; a missing file gives a null image.
+// Icons of the resources folder by file name, each loaded once per state of the installation; a
+// missing file gives a null image. The name is looked up first, so painting touches no file.
 const QImage& resourceIcon(const std::string& fileName)
 {
     static std::map<std::string, QImage> icons;
-    static const QImage none;
-    const std::string path = getResourceFilePath(fileName);
-    if (path.empty())
-        return none;
-    auto found = icons.find(path);
-    if (found == icons.end())
-        found = icons.emplace(path, QImage(qtText(path))).first;
+    static std::uint64_t generation = 0;
+    if (generation != Pendra::InstallationGeneration()) {
+        icons.clear();
+        generation = Pendra::InstallationGeneration();
+    }
+    auto found = icons.find(fileName);
+    if (found == icons.end()) {
+        const std::string path = getResourceFilePath(fileName);
+        found = icons.emplace(fileName, path.empty() ? QImage() : QImage(qtText(path))).first;
+    }
     return found->second;
 }
 
@@ -83,6 +90,25 @@ QPixmap makeCompletenessBadge(int stage, int stepKind)
     return QPixmap::fromImage(badge);
 }
 
+namespace {
+
+// The badge of a stage and step kind, drawn once per state of the installation (its icons).
+QPixmap completenessBadge(int stage, int stepKind)
+{
+    static std::map<std::pair<int, int>, QPixmap> badges;
+    static std::uint64_t generation = 0;
+    if (generation != Pendra::InstallationGeneration()) {
+        badges.clear();
+        generation = Pendra::InstallationGeneration();
+    }
+    auto found = badges.find({stage, stepKind});
+    if (found == badges.end())
+        found = badges.emplace(std::make_pair(stage, stepKind), makeCompletenessBadge(stage, stepKind)).first;
+    return found->second;
+}
+
+}  // namespace
+
 // ---- model ----
 
 HVN_OverviewTableModel::HVN_OverviewTableModel(std::shared_ptr<HVN_Halvic> halvic, QObject* parent)
@@ -96,7 +122,46 @@ HVN_OverviewTableModel::HVN_OverviewTableModel(std::shared_ptr<HVN_Halvic> halvi
 
 HVN_OverviewTableModel::~HVN_OverviewTableModel() = default;
 
-void HVN_OverviewTableModel::fetchRows() { rows = halvic->getOverviewParametersTable(fieldNames, 0, kAllRows); }
+void HVN_OverviewTableModel::fetchRows()
+{
+    rows = halvic->getOverviewParametersTable(fieldNames, 0, kAllRows);
+    shownRows.clear();
+    shownRows.reserve(rows.size());
+    std::map<std::string, QString> inkSetTexts;  // few ink sets, many rows
+    for (const PrintingConditionRecord::RecordOverview& row : rows)
+        shownRows.push_back(makeShownRow(row, inkSetTexts));
+}
+
+HVN_OverviewTableModel::ShownRow HVN_OverviewTableModel::makeShownRow(const PrintingConditionRecord::RecordOverview& row,
+                                                                      std::map<std::string, QString>& inkSetTexts) const
+{
+    ShownRow shown;
+    for (std::size_t column = 0; column < fieldNames.size(); ++column) {
+        const std::string& field = fieldNames[column];
+        const auto found = row.values.find(field);
+        if (column == 0 || found == row.values.end()) {
+            shown.texts.emplace_back();
+        } else if (field == kFieldName_InkSetName) {
+            auto text = inkSetTexts.find(found->second);
+            if (text == inkSetTexts.end())
+                text = inkSetTexts.emplace(found->second, qtText(translateKey(found->second))).first;
+            shown.texts.push_back(text->second);
+        } else {
+            shown.texts.push_back(qtText(found->second));
+        }
+    }
+    const auto state = row.values.find(kFieldName_PrintingConditionCompletenessState);
+    CompletenessData completeness;
+    try {
+        if (state != row.values.end())
+            completeness = CompletenessData(state->second);
+    } catch (const std::exception&) {
+        // An unreadable state shows as a new record.
+    }
+    shown.stage = completeness.stage();
+    shown.stepKind = completeness.stepKind();
+    return shown;
+}
 
 QModelIndex HVN_OverviewTableModel::index(int row, int column, const QModelIndex& parent) const
 {
@@ -121,31 +186,13 @@ QVariant HVN_OverviewTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(rows.size()) || index.column() < 0 ||
         index.column() >= static_cast<int>(fieldNames.size()))
         return QVariant();
-    const auto& values = rows[static_cast<size_t>(index.row())].values;
-    const std::string& field = fieldNames[static_cast<size_t>(index.column())];
+    const ShownRow& shown = shownRows[static_cast<size_t>(index.row())];
     if (role == SortRole)
-        return index.column() == 0 ? QVariant(index.row()) : data(index, Qt::DisplayRole);
-    if (role == Qt::DisplayRole) {
-        if (index.column() == 0)
-            return QString();
-        const auto found = values.find(field);
-        if (found == values.end())
-            return QString();
-        if (field == kFieldName_InkSetName)
-            return qtText(translateKey(found->second));
-        return qtText(found->second);
-    }
-    if (role == Qt::DecorationRole && index.column() == 0) {
-        const auto found = values.find(kFieldName_PrintingConditionCompletenessState);
-        CompletenessData completeness;
-        try {
-            if (found != values.end())
-                completeness = CompletenessData(found->second);
-        } catch (const std::exception&) {
-            // An unreadable state shows as a new record.
-        }
-        return makeCompletenessBadge(completeness.stage(), completeness.stepKind());
-    }
+        return index.column() == 0 ? QVariant(index.row()) : QVariant(shown.texts[static_cast<size_t>(index.column())]);
+    if (role == Qt::DisplayRole)
+        return shown.texts[static_cast<size_t>(index.column())];
+    if (role == Qt::DecorationRole && index.column() == 0)
+        return completenessBadge(shown.stage, shown.stepKind);
     return QVariant();
 }
 
@@ -163,7 +210,22 @@ QVariant HVN_OverviewTableModel::headerData(int section, Qt::Orientation orienta
 
 void HVN_OverviewTableModel::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
+    const std::size_t before = rows.size();
     halvic->addPrintingCondition(printingCondition);
+    // Server first, then the overview. Records are kept in the order of adding: when the store
+    // holds the last row shown followed by exactly one more, that one is inserted alone; anything
+    // else (a refused add, another program's change) fetches every row anew.
+    if (before > 0) {
+        const auto& tail = halvic->getOverviewParametersTable(fieldNames, static_cast<unsigned int>(before - 1), kAllRows);
+        if (tail.size() == 2 && tail[0].key == rows.back().key) {
+            std::map<std::string, QString> inkSetTexts;
+            beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(before));
+            rows.push_back(tail[1]);
+            shownRows.push_back(makeShownRow(tail[1], inkSetTexts));
+            endInsertRows();
+            return;
+        }
+    }
     reload();
 }
 
@@ -178,10 +240,26 @@ void HVN_OverviewTableModel::removePrintingCondition(int row)
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
     const auto removed = rows[static_cast<size_t>(row)];
-    if (halvic->removePrintingCondition(removed.key)) {
+    const std::size_t before = rows.size();
+    const bool removedOnServer = halvic->removePrintingCondition(removed.key);
+    if (removedOnServer) {
         const auto name = removed.values.find(kFieldName_PrintingConditionName);
         if (name != removed.values.end())
             HVN_Halvic::deleteMeasurementFolder(name->second);
+    }
+    // Server first, then the overview: when the store's last record is the last of the rows
+    // that remain, and nothing follows it, the row goes alone (no record can come before others
+    // but by adding, which puts it at the end); anything else fetches every row anew.
+    if (removedOnServer && before >= 2) {
+        const std::size_t lastLeft = static_cast<std::size_t>(row) == before - 1 ? before - 2 : before - 1;
+        const auto& tail = halvic->getOverviewParametersTable(fieldNames, static_cast<unsigned int>(before - 2), kAllRows);
+        if (tail.size() == 1 && tail[0].key == rows[lastLeft].key) {
+            beginRemoveRows(QModelIndex(), row, row);
+            rows.erase(rows.begin() + row);
+            shownRows.erase(shownRows.begin() + row);
+            endRemoveRows();
+            return;
+        }
     }
     reload();
 }
@@ -202,6 +280,15 @@ std::string HVN_OverviewTableModel::rowName(int row) const
     return found == values.end() ? std::string() : found->second;
 }
 
+bool HVN_OverviewTableModel::sortsBefore(int a, int b, int column) const
+{
+    const int count = static_cast<int>(shownRows.size());
+    if (column <= 0 || column >= static_cast<int>(fieldNames.size()) || a < 0 || b < 0 || a >= count || b >= count)
+        return a < b;
+    return QString::compare(shownRows[static_cast<size_t>(a)].texts[static_cast<size_t>(column)],
+                            shownRows[static_cast<size_t>(b)].texts[static_cast<size_t>(column)], Qt::CaseSensitive) < 0;
+}
+
 void HVN_OverviewTableModel::notifyAllChanged()
 {
     if (rows.empty())
@@ -216,6 +303,31 @@ void HVN_OverviewTableModel::reload()
     endResetModel();
     notifyAllChanged();
 }
+
+namespace {
+
+// The table's sort and filter proxy: Qt's own, comparing through the model's texts directly.
+class OverviewSortProxy : public QSortFilterProxyModel {
+public:
+    OverviewSortProxy(HVN_OverviewTableModel* overview, QObject* parent)
+        : QSortFilterProxyModel(parent), overview(overview)
+    {
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (sortRole() != HVN_OverviewTableModel::SortRole || sortCaseSensitivity() != Qt::CaseSensitive ||
+            isSortLocaleAware() || left.column() != right.column())
+            return QSortFilterProxyModel::lessThan(left, right);
+        return overview->sortsBefore(left.row(), right.row(), left.column());
+    }
+
+private:
+    HVN_OverviewTableModel* overview;
+};
+
+}  // namespace
 
 // ---- controls ----
 
@@ -260,16 +372,19 @@ void HVN_OverviewTableControls::setEditEnabled(bool enabled) { m_editButton->set
 
 HVN_OverviewTable::HVN_OverviewTable(std::shared_ptr<HVN_Halvic> halvicIn)
     : QTableView(nullptr), halvic(std::move(halvicIn)), overview(new HVN_OverviewTableModel(halvic, this)),
-      proxy(new QSortFilterProxyModel(this))
+      proxy(new OverviewSortProxy(overview, this))
 {
     proxy->setSourceModel(overview);
     proxy->setSortRole(HVN_OverviewTableModel::SortRole);
     setModel(proxy);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row is one line of text beside a badge of 17 pixels: the rows take the height of the
+    // first row's contents, measured once per change, rather than each row being measured at
+    // every layout (a text layout per cell of every row).
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(35);
     verticalHeader()->hide();
     resizeColumnsToContents();
-    resizeRowsToContents();
+    fitRowHeight();
     setupHeader();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -305,7 +420,14 @@ void HVN_OverviewTable::resort()
     setSortingEnabled(true);
     sortByColumn(horizontalHeader()->sortIndicatorSection(), horizontalHeader()->sortIndicatorOrder());
     resizeColumnsToContents();
+    fitRowHeight();
     setupHeader();
+}
+
+void HVN_OverviewTable::fitRowHeight()
+{
+    if (hasRows())
+        verticalHeader()->setDefaultSectionSize(sizeHintForRow(0));
 }
 
 void HVN_OverviewTable::setControls(HVN_OverviewTableControls* controlsIn)

@@ -123,6 +123,41 @@ TEST(ErrorBox, ShowsTitleTextAndDetail)
     Pendra::FileSupport::SetAppPackageFolderOverride(fs::path());
 }
 
+TEST(ErrorBox, AMessageKeyWithoutATextShowsWithoutThePrefix)
+{
+    struct Case {
+        const char* key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"hvn.error_connecting_hvn_server", QStringLiteral("Cannot connect to the printing-condition server.")},
+        // A screen server's sentence made a key by the page that caught it.
+        {"hvn.the screen server has a dot shape of mnemonic \"CRS01\" already",
+         QStringLiteral("the screen server has a dot shape of mnemonic \"CRS01\" already")},
+        {"no_prefix", QStringLiteral("no_prefix")},
+        {"hvn.", QString()},
+    };
+    TestSupport::TempDir dir;
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "dat");
+    fs::create_directory_symlink(fs::path(HALVORN_SOURCE_DIR) / "data/resources", dir / "dat/Resources");
+    Pendra::FileSupport::SetAppPackageFolderOverride(dir / "bin");
+    registerApplicationPackage();
+    for (const Case& c : cases) {
+        QString text = QStringLiteral("<not shown>");
+        TestSupport::whenShown([&text](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            box->accept();
+        });
+        showErrorMessage(c.key, "detail", false);
+        EXPECT_EQ(text, c.expected) << c.key;
+    }
+    Pendra::Packages::GetInstance().PopPackage();
+    Pendra::FileSupport::SetAppPackageFolderOverride(fs::path());
+}
+
 TEST(LocalizedTexts, EveryKeyOfTheProgramHasAnEnglishText)
 {
     const fs::path source = fs::path(HALVORN_SOURCE_DIR);

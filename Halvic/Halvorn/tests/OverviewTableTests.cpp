@@ -19,6 +19,7 @@
 #include <QSortFilterProxyModel>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -168,6 +169,53 @@ TEST_F(Overview, StaysConsistentWhileTheStoreRefusesAnAddAndARemove)
     EXPECT_EQ(viewNames(), (std::vector<std::string>{"Taken"}));
     EXPECT_TRUE(fs::exists(root() + "measurements/Gone"));
     EXPECT_EQ(modelGuard.warnings(), 0);
+}
+
+TEST_F(Overview, AddsAndRemovesShowWhatTheStoreHoldsAlsoAfterAnotherProgramsChanges)
+{
+    addRecords({"Alpha", "Bravo", "Charlie"});
+    makeTable();
+    TestSupport::ModelTesterGuard proxyGuard(m_table->proxyModel());
+    TestSupport::ModelTesterGuard modelGuard(m_table->overviewModel());
+    const auto sorted = [this] {
+        std::vector<std::string> names = storedNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto add = [this](const std::string& name) {
+        HVN_PrintingCondition record;
+        makePrintingConditionRecordDefaults(record);
+        record.name = name;
+        m_table->addPrintingCondition(record);
+    };
+    const auto remove = [this](const std::string& name) {
+        for (int row = 0; row < m_table->proxyModel()->rowCount(); ++row)
+            if (m_table->proxyModel()->index(row, 1).data().toString().toStdString() == name)
+                return m_table->removePrintingCondition(row);
+        ADD_FAILURE() << "no row " << name;
+    };
+    // Alone, then after another program added, removed, or added and removed a record.
+    add("Delta");
+    EXPECT_EQ(viewNames(), sorted());
+    addRecords({"Echo"});
+    add("Foxtrot");
+    EXPECT_EQ(viewNames(), sorted());
+    remove("Alpha");
+    EXPECT_EQ(viewNames(), sorted());
+    HVN_ServerProxy("localhost").removePrintingCondition(keyOf("Bravo"));
+    remove("Foxtrot");
+    EXPECT_EQ(viewNames(), sorted());
+    HVN_ServerProxy("localhost").removePrintingCondition(keyOf("Charlie"));
+    addRecords({"Golf"});
+    add("Hotel");
+    EXPECT_EQ(viewNames(), sorted());
+    HVN_ServerProxy("localhost").removePrintingCondition(keyOf("Hotel"));
+    addRecords({"India"});
+    remove("Golf");
+    EXPECT_EQ(viewNames(), sorted());
+    EXPECT_EQ(viewNames(), (std::vector<std::string>{"Delta", "Echo", "India"}));
+    EXPECT_EQ(modelGuard.warnings(), 0);
+    EXPECT_EQ(proxyGuard.warnings(), 0);
 }
 
 // Badges drawn with solid icons, checked against the geometry pixel by pixel.

@@ -322,8 +322,8 @@ TEST_F(PrintingConditionOperations, CreateScreenUsesTheExistingDotOrTheFirstFree
     HVN_PrintingCondition pc = record("Press", 14, 1);
     const std::size_t before =
         std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator());
-    // The server has "Circular" already: its mnemonic, nothing created.
-    EXPECT_EQ(pc.createScreen({}, entry("PRISMEL C", 14)), "c");
+    // The server has "Circular" already: its mnemonic as the dot was made, nothing created.
+    EXPECT_EQ(pc.createScreen({}, entry("PRISMEL C", 14)), "C");
     EXPECT_EQ(static_cast<std::size_t>(
                   std::distance(fs::directory_iterator(m_screens.path()), fs::directory_iterator())),
               before);
@@ -339,6 +339,8 @@ TEST_F(PrintingConditionOperations, CreateScreenUsesTheExistingDotOrTheFirstFree
     EXPECT_EQ(scrinfo_dotname(handle, "CRS05", name, sizeof name), 1);
     EXPECT_STREQ(name, "Circular Prismel 7");
     scrinfo_close(handle);
+    // Asked again, the screen made comes back in the one spelling it was made with.
+    EXPECT_EQ(pc.createScreen({}, entry("PRISMEL", 7)), "CRS05");
 
     // CRS01 to CRS99 taken: CRS100 is tried next; its refused creation raises the server's text
     // with the long name.

@@ -5,6 +5,7 @@
 
 #include <Kindovar/TypedValues.h>
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 
@@ -130,8 +131,7 @@ void HVN_ServerProxy::getOverviewParametersTable(const std::vector<std::string>&
     for (const auto& name : fieldNames)
         if (!findField(name))
             throw HVN_ServerProxyException("unknown printing-condition field \"" + name + "\"");
-    std::vector<PrintingConditionRecord::RecordOverview> result;
-    for (const auto& [key, body] : m_impl->store->rows(firstRow, rowCount)) {
+    auto fromBody = [&fieldNames](const std::string& key, const std::string& body) {
         const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
         PrintingConditionRecord::RecordOverview row;
         row.key = key;
@@ -141,7 +141,38 @@ void HVN_ServerProxy::getOverviewParametersTable(const std::vector<std::string>&
         } catch (const std::exception& error) {
             throw HVN_ServerProxyException("the stored body of \"" + key + "\" is damaged: " + error.what());
         }
-        result.push_back(std::move(row));
+        return row;
+    };
+    std::vector<PrintingConditionRecord::RecordOverview> result;
+    const bool allOfTheRecord = std::none_of(fieldNames.begin(), fieldNames.end(),
+                                             [](const std::string& name) { return findField(name)->perInk; });
+    std::vector<Store::MemberRow> members;
+    bool membersRead = false;
+    if (allOfTheRecord) {
+        try {
+            members = m_impl->store->memberRows(fieldNames, firstRow, rowCount);
+            membersRead = true;
+        } catch (const HVN_ServerProxyException&) {
+            // A body that is no JSON: the bodies are read one by one below, which names it.
+        }
+    }
+    if (membersRead) {
+        // Members of the record itself are read by the store; a body whose member is missing or
+        // no text is parsed here as before, which gives its number text or its damage.
+        for (Store::MemberRow& member : members) {
+            if (member.body) {
+                result.push_back(fromBody(member.key, *member.body));
+                continue;
+            }
+            PrintingConditionRecord::RecordOverview row;
+            row.key = std::move(member.key);
+            for (std::size_t i = 0; i < fieldNames.size(); ++i)
+                row.values[fieldNames[i]] = std::move(member.texts[i]);
+            result.push_back(std::move(row));
+        }
+    } else {
+        for (const auto& [key, body] : m_impl->store->rows(firstRow, rowCount))
+            result.push_back(fromBody(key, body));
     }
     rows = std::move(result);
 }

@@ -1,11 +1,12 @@
 #include "Store.h"
 
 #include <Bellimont/ServerProxy.h>
+#include <Fylgrin/Fylgrin.h>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -55,6 +56,7 @@ public:
                     : std::string();
     }
     int integer(int column) const { return sqlite3_column_int(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     // Ends the statement's run so that the transaction can commit.
     void finish() { sqlite3_reset(m_statement); }
 
@@ -271,6 +273,141 @@ std::vector<std::pair<std::string, std::string>> Store::rows(int first, int coun
     std::vector<std::pair<std::string, std::string>> result;
     while (select.step())
         result.emplace_back(select.text(0), select.text(1));
+    select.finish();
+    transaction.commit();
+    return result;
+}
+
+namespace {
+
+// The texts of a JSON array that holds only strings, as SQLite's json_extract writes one (no
+// blanks); false for anything else (a null of a missing member, a number), which the caller
+// reads from the whole body instead. Faster than a general parser for the many short arrays of
+// an overview.
+bool textsOfArray(const char* json, std::size_t size, std::size_t expected, std::vector<std::string>& texts)
+{
+    texts.clear();
+    std::size_t at = 0;
+    auto hex4 = [&](std::uint32_t& value) {
+        if (at + 4 > size)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = json[at++];
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return false;
+        }
+        return true;
+    };
+    if (at >= size || json[at++] != '[')
+        return false;
+    while (at < size && json[at] != ']') {
+        if (!texts.empty() && json[at++] != ',')
+            return false;
+        if (at >= size || json[at++] != '"')
+            return false;
+        std::string text;
+        for (;;) {
+            if (at >= size)
+                return false;
+            const char c = json[at++];
+            if (c == '"')
+                break;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (at >= size)
+                return false;
+            const char e = json[at++];
+            std::uint32_t unit = 0;
+            std::u16string units;
+            switch (e) {
+            case '"': text += '"'; break;
+            case '\\': text += '\\'; break;
+            case '/': text += '/'; break;
+            case 'b': text += '\b'; break;
+            case 'f': text += '\f'; break;
+            case 'n': text += '\n'; break;
+            case 'r': text += '\r'; break;
+            case 't': text += '\t'; break;
+            case 'u':
+                if (!hex4(unit))
+                    return false;
+                units += static_cast<char16_t>(unit);
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    std::uint32_t low = 0;
+                    if (at + 2 > size || json[at] != '\\' || json[at + 1] != 'u')
+                        return false;
+                    at += 2;
+                    if (!hex4(low))
+                        return false;
+                    units += static_cast<char16_t>(low);
+                }
+                {
+                    bool ok = false;
+                    text += Fylgrin::toUtf8(units, &ok);
+                    if (!ok)
+                        return false;  // an unpaired surrogate
+                }
+                break;
+            default: return false;
+            }
+        }
+        texts.push_back(std::move(text));
+    }
+    return at + 1 == size && json[at] == ']' && texts.size() == expected;
+}
+
+}  // namespace
+
+std::vector<Store::MemberRow> Store::memberRows(const std::vector<std::string>& members, int first, int count)
+{
+    // One JSON call per row: json_extract with every member's path gives a JSON array of their
+    // values (json_array around a single one). Parameters 1 and 2 are the offset and limit, 3
+    // onwards the paths. A body that is no JSON fails the statement.
+    std::string paths;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        paths += ", ?" + std::to_string(i + 3);
+    const std::string values = members.size() == 1 ? "json_array(json_extract(body" + paths + "))"
+                                                   : "json_extract(body" + paths + ")";
+    const std::string sql = "SELECT key, " + (members.empty() ? std::string("'[]'") : values) +
+                            " FROM records ORDER BY seq LIMIT ?2 OFFSET ?1";
+    Transaction transaction(*this, Transaction::Read);
+    Statement select(*this, sql.c_str());
+    select.bind(1, first < 0 ? 0 : first).bind(2, count < 0 ? -1 : count);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        // A quoted label: the member name is taken as it stands.
+        std::string quoted;
+        for (const char c : members[i])
+            quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        select.bind(static_cast<int>(i + 3), "$.\"" + quoted + "\"");
+    }
+    Statement body(*this, "SELECT body FROM records WHERE key = ?1");
+    std::vector<MemberRow> result;
+    while (select.step()) {
+        MemberRow row;
+        row.key = select.text(0);
+        const std::string values = select.text(1);
+        if (!textsOfArray(values.data(), values.size(), members.size(), row.texts)) {
+            // A member missing or no text: the whole body, from the same snapshot.
+            row.texts.clear();
+            body.bind(1, row.key);
+            if (body.step())
+                row.body = body.text(0);
+            body.finish();
+            if (!row.body)
+                continue;
+        }
+        result.push_back(std::move(row));
+    }
     select.finish();
     transaction.commit();
     return result;

@@ -47,6 +47,17 @@ public:
     std::vector<std::string> integrityCheck();
     // (key, body) in the order of adding.
     std::vector<std::pair<std::string, std::string>> rows(int first, int count);
+    // One row of memberRows: the texts of the asked members, or, when a member of the body is
+    // missing or no text, the whole body instead (texts then empty).
+    struct MemberRow {
+        std::string key;
+        std::vector<std::string> texts;
+        std::optional<std::string> body;
+    };
+    // The top-level text members of each body, read by the store's own JSON functions, in the
+    // order of adding: reading a few members of many records costs no parse of whole bodies. A
+    // body that is no JSON throws HVN_ServerProxyException.
+    std::vector<MemberRow> memberRows(const std::vector<std::string>& members, int first, int count);
     int count();
     bool isTaken(const std::string& name, const std::string& fileName);
 

@@ -185,6 +185,56 @@ TEST_F(ServerFixture, OverviewByFieldsFirstRowAndCount)
     EXPECT_THROW(proxy.getOverviewParametersTable({"NoSuchField"}, rows, 0, -1), HVN_ServerProxyException);
 }
 
+TEST_F(ServerFixture, OverviewOfRecordFieldsReadsTextsNumbersEscapesAndRefusesDamage)
+{
+    HVN_ServerProxy proxy("localhost");
+    const std::string quoted = "Gr\xC3\xBC\xC3\x9F" "e \"A\\B\" \xF0\x9F\x98\x80";
+    for (const std::string& name : {std::string("Plain"), quoted}) {
+        PrintingConditionRecord record = named(name);
+        record.printingSpeed = 2.5f;
+        proxy.addPrintingCondition(record);
+    }
+    std::vector<PrintingConditionRecord::RecordOverview> rows;
+    // Texts only, then a number among them: both as the record gives them.
+    proxy.getOverviewParametersTable({kFieldName_PrintingConditionName, kFieldName_InkSetName}, rows, 0, -1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].values.at(kFieldName_PrintingConditionName), quoted);
+    proxy.getOverviewParametersTable({kFieldName_PrintingSpeed, kFieldName_PrintingConditionName}, rows, 0, -1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].values.at(kFieldName_PrintingSpeed), "2.5");
+    EXPECT_EQ(rows[1].values.at(kFieldName_PrintingConditionName), quoted);
+
+    const std::string key = rows[1].key;
+    const auto storeBody = [&](const char* body) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET body = ?1 WHERE key = ?2", -1, &update, nullptr), SQLITE_OK);
+        sqlite3_bind_text(update, 1, body, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    };
+    // Escapes as another writer may leave them: decoded to UTF-8.
+    storeBody(R"({"PrintingConditionName": "a\u00e9\ud83d\ude00\t\"q\"\\\/", "InkSetName": "CMY"})");
+    proxy.getOverviewParametersTable({kFieldName_PrintingConditionName, kFieldName_InkSetName}, rows, 0, -1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].values.at(kFieldName_PrintingConditionName), "a\xC3\xA9\xF0\x9F\x98\x80\t\"q\"\\/");
+    EXPECT_EQ(rows[1].values.at(kFieldName_InkSetName), "CMY");
+
+    // A body that is no JSON, and one without the member: the overview says which record.
+    for (const char* body : {"{not json", "{}"}) {
+        storeBody(body);
+        try {
+            proxy.getOverviewParametersTable({kFieldName_PrintingConditionName}, rows, 0, -1);
+            ADD_FAILURE() << body << ": no error";
+        } catch (const HVN_ServerProxyException& error) {
+            EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(ServerFixture, CatalogueGivesDefaultsValuesAndProperties)
 {
     PrintingConditionRecord record;

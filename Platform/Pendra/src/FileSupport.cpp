@@ -1,6 +1,8 @@
 // The application package folder: the folder of the running executable, or a test's override.
 #include "Pendra/FileSupport.h"
 
+#include "Generation.h"
+
 #include <mutex>
 
 namespace Pendra {
@@ -35,8 +37,11 @@ FileSpec GetAppPackageFolder(std::uint32_t folderType, bool /*create*/)
 
 void SetAppPackageFolderOverride(const std::filesystem::path& folder)
 {
-    std::lock_guard<std::mutex> lock(overrideMutex);
-    overrideFolder = folder;
+    {
+        std::lock_guard<std::mutex> lock(overrideMutex);
+        overrideFolder = folder;
+    }
+    NoteInstallationChange();
 }
 
 }  // namespace FileSupport

@@ -3,6 +3,8 @@
 
 #include "Pendra/Packages.h"
 
+#include "Generation.h"
+
 #include <Fylgrin/Fylgrin.h>
 #include <Rodaven/Rodaven.h>
 
@@ -95,8 +97,11 @@ bool lookUp(const std::vector<FileSpec>& folders, const std::string& language, c
 
 void SetLanguage(const std::string& language)
 {
-    std::lock_guard<std::mutex> lock(languageMutex);
-    chosenLanguage = languageOf(language);
+    {
+        std::lock_guard<std::mutex> lock(languageMutex);
+        chosenLanguage = languageOf(language);
+    }
+    NoteInstallationChange();
 }
 
 std::string GetLanguage()

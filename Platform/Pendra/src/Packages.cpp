@@ -1,7 +1,17 @@
 // The package registry and the base package.
 #include "Pendra/Packages.h"
 
+#include "Generation.h"
+
+#include <atomic>
+
 namespace Pendra {
+namespace {
+std::atomic<std::uint64_t> generation{1};
+}  // namespace
+
+std::uint64_t InstallationGeneration() { return generation.load(); }
+void NoteInstallationChange() { generation.fetch_add(1); }
 
 Packages::Package::Package() = default;
 Packages::Package::~Package() = default;
@@ -25,6 +35,7 @@ void Packages::PushPackage(std::unique_ptr<Package> package)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_packages.push_back(std::move(package));
+    NoteInstallationChange();
 }
 
 std::unique_ptr<Packages::Package> Packages::PopPackage()
@@ -34,6 +45,7 @@ std::unique_ptr<Packages::Package> Packages::PopPackage()
         return nullptr;
     std::unique_ptr<Package> last = std::move(m_packages.back());
     m_packages.pop_back();
+    NoteInstallationChange();
     return last;
 }
 

@@ -3,6 +3,7 @@
 
 #include <Kovaterm/ScreenGeneration.h>
 #include <Nestovar/Nestovar.h>
+#include <Rodaven/Rodaven.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,6 +73,22 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
+// The spelling a dot was made with: the file names of dots are lower case, the mnemonic inside
+// the dot file keeps its letters' case. The listed code when the file gives no matching one.
+std::string madeSpelling(const std::filesystem::path& folder, const std::string& code)
+{
+    int status = 0;
+    rdb_db* db = rdb_open_push((folder / ("scrinfo_" + code + ".dat")).c_str(), &status);
+    if (!db)
+        return code;
+    char* value = nullptr;
+    std::string spelling;
+    if (rdb_search(db, "DotName", "mnem", &value) && value)
+        spelling = value;
+    rdb_close(db);
+    return lowerAscii(spelling) == lowerAscii(code) ? spelling : code;
+}
+
 }  // namespace
 
 ScreenServerProxyException::ScreenServerProxyException(const std::string& message) : std::runtime_error(message) {}
@@ -94,12 +111,12 @@ struct ScreenServerProxy::Impl {
         entries.resize(static_cast<std::size_t>(count));
         return entries;
     }
-    // The mnemonic of the first dot with that long name, or "".
+    // The mnemonic of the first dot with that long name as it was made, or "".
     std::string mnemonicOf(const std::string& longName)
     {
         for (const _scrinfo_list& dot : dots())
             if (longName == dot.display_name)
-                return dot.name;
+                return madeSpelling(folder, dot.name);
         return {};
     }
     // Whether the dot file of a mnemonic opens.
@@ -165,7 +182,7 @@ std::vector<std::string> ScreenServerProxy::getMnemonicNames()
     m_impl->lastError.clear();
     std::vector<std::string> names;
     for (const _scrinfo_list& dot : m_impl->dots())
-        names.emplace_back(dot.name);
+        names.push_back(madeSpelling(m_impl->folder, dot.name));
     return names;
 }
 

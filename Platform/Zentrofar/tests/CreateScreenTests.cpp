@@ -95,8 +95,8 @@ TEST_F(CreateScreen, GeneratesTheDotFileTheReaderNamesWithTheLongName)
     EXPECT_STREQ(name, "Circular Prismel 7");
     scrinfo_close(handle);
     EXPECT_TRUE(proxy.isDotShapeAvailable("CRS05", true));
-    // The server lists its dots by their file names.
-    EXPECT_EQ(proxy.getMnemonicNameForLongName("Circular Prismel 7"), "crs05");
+    // The screen comes back under the spelling it was made with; only its file is lower case.
+    EXPECT_EQ(proxy.getMnemonicNameForLongName("Circular Prismel 7"), "CRS05");
     // Taken now: a second creation is refused and leaves the dot file as it is.
     const std::string written = TestSupport::readFile(m_dir.path() / "scrinfo_crs05.dat");
     EXPECT_FALSE(create(proxy, "crs05"));

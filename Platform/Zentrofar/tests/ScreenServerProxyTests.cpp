@@ -105,7 +105,7 @@ TEST(ScreenServerProxy, NamesBothWaysOnTheDemoScreens)
         std::string longName, mnemonic;
     };
     for (const LongName& c : std::vector<LongName>{
-             {"Circular", "c"}, {"Circular Groove", "cgr"}, {"circular", ""}, {"Circular ", ""}, {"", ""}}) {
+             {"Circular", "C"}, {"Circular Groove", "CGR"}, {"circular", ""}, {"Circular ", ""}, {"", ""}}) {
         EXPECT_EQ(proxy.getMnemonicNameForLongName(c.longName), c.mnemonic) << c.longName;
         EXPECT_EQ(proxy.getLastError().empty(), !c.mnemonic.empty()) << c.longName;
         EXPECT_EQ(proxy.isDotShapeAvailable(c.longName, false), !c.mnemonic.empty()) << c.longName;
@@ -119,10 +119,11 @@ TEST(ScreenServerProxy, MnemonicNamesAreTheDotFilesInCodeOrder)
 {
     {
         const ScreensVariable screens(demoScreens());
-        EXPECT_EQ(ScreenServerProxy("localhost").getMnemonicNames(), (std::vector<std::string>{"c", "cgr"}));
+        EXPECT_EQ(ScreenServerProxy("localhost").getMnemonicNames(), (std::vector<std::string>{"C", "CGR"}));
     }
     // Byte order of the file names (capitals first), an empty dot file included; other files,
-    // folders and a missing dot file are none.
+    // folders and a missing dot file are none. Each name is spelled as its dot file's mnemonic
+    // when that is the file's name in another case, else as the file's name.
     const TestSupport::TempDir dir;
     const std::string dot = TestSupport::readFile(demoScreens() / "scrinfo_c.dat");
     TestSupport::writeFile(dir / "scrinfo_crs02.dat", dot);
@@ -133,10 +134,10 @@ TEST(ScreenServerProxy, MnemonicNamesAreTheDotFilesInCodeOrder)
     std::filesystem::create_directories(dir / "scrinfo_sub.dat");
     const ScreensVariable screens(dir.path());
     ScreenServerProxy proxy("localhost");
-    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "c", "crs02"}));
+    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "C", "crs02"}));
     EXPECT_TRUE(proxy.getLastError().empty());
     std::filesystem::remove(dir / "scrinfo_crs02.dat");
-    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "c"}));
+    EXPECT_EQ(proxy.getMnemonicNames(), (std::vector<std::string>{"CRS07", "C"}));
 }
 
 TEST(ScreenServerProxy, EffectKeysWithTheirClasses)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -13,5 +14,10 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path dataDir();
 // The source folder of the project ($HALVORN_SOURCE_DIR when set, else the one built from).
 std::filesystem::path sourceDir();
+
+// Every entry under folder, one line each: its path relative to folder, its kind, and for files
+// the size and modification time, in path order. Two listings differ when something was added,
+// removed or rewritten (the checkout's data/ must come out of a test as it went in).
+std::vector<std::string> folderListing(const std::filesystem::path& folder);
 
 }  // namespace TestSupport

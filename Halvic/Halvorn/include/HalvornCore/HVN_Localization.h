@@ -11,17 +11,23 @@ namespace Halvic {
 void registerApplicationPackage();
 
 // The localised UTF-8 text of a key ("hvn.<name>"); a key without a text comes back unchanged.
+// Texts are resolved once per state of the installation and language (Pendra's
+// InstallationGeneration), so repeated look-ups touch no file.
 std::string translateKey(const char* key);
 inline std::string translateKey(const std::string& key) { return translateKey(key.c_str()); }
+// The localised text of a key, or fallback when the localisation has no text for it.
+std::string translateKeyOr(const std::string& key, const std::string& fallback);
 
 // "<package>/Localized/Contents/Resources/" when the executable's folder has "Localized",
-// else "<parent>/dat/Resources/"; empty text when that is no existing folder.
+// else "<parent>/dat/Resources/"; empty text when that is no existing folder. A folder found is
+// kept until the installation changes.
 std::string getResourcesFolder();
 // The full path of a file in the resources folder; empty text when there is no such file.
 std::string getResourceFilePath(const std::string& fileName);
 
 // The modal error box: title "hvn.error", the translated message key and the detail, translated
-// when translateDetail is true and shown as it stands otherwise (null counts as empty).
+// when translateDetail is true and shown as it stands otherwise (null counts as empty). A message
+// key without a text shows as it stands, without a leading "hvn.".
 void showErrorMessage(const char* messageKey, const char* detail, bool translateDetail);
 inline void showErrorMessage(const std::string& messageKey, const std::string& detail, bool translateDetail)
 {

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QString>
 #include <QTableView>
 
 #include <map>
@@ -42,8 +43,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The server is asked first; the rows are then fetched anew and the model reset, so the
-    // views follow what the server holds also when it refused the change.
+    // The server is asked first. An add or remove that leaves the store as the rows shown plus or
+    // minus that record inserts or removes the one row; otherwise, and after an update, the rows
+    // are fetched anew and the model reset, so the views follow what the server holds also when
+    // it refused the change.
     void addPrintingCondition(const HVN_PrintingCondition& printingCondition);
     void updatePrintingCondition(const HVN_PrintingCondition& printingCondition);
     // Removes the record of a model row; its measurement folder goes only when the server
@@ -52,15 +55,29 @@ public:
     void getPrintingCondition(int row, HVN_PrintingCondition& printingCondition);
     // The name of a model row as the overview shows it.
     std::string rowName(int row) const;
+    // Whether model row a sorts before row b in a column: by the sort role's value (the shown
+    // text, compared case-sensitively; the row itself for the badge column), without the
+    // variants a generic comparison makes for each of the many comparisons of a sort.
+    bool sortsBefore(int a, int b, int column) const;
     void notifyAllChanged();
     void reload();
 
 private:
+    // What a row shows, made once per fetch: the views ask for every cell many times (painting,
+    // sizing, sorting), and translation and the state text then cost nothing per call.
+    struct ShownRow {
+        std::vector<QString> texts;  // per column; empty for the badge column
+        int stage = 0;
+        int stepKind = 0;
+    };
     void fetchRows();
+    ShownRow makeShownRow(const PrintingConditionRecord::RecordOverview& row,
+                          std::map<std::string, QString>& inkSetTexts) const;
 
     std::shared_ptr<HVN_Halvic> halvic;
     std::vector<std::string> fieldNames;
     std::vector<PrintingConditionRecord::RecordOverview> rows;
+    std::vector<ShownRow> shownRows;
 };
 
 class HVN_OverviewTableControls : public QHBoxLayout {
@@ -113,6 +130,8 @@ protected:
 private:
     void setupHeader();
     void resort();
+    // The height of every row: the first row's contents.
+    void fitRowHeight();
     int modelRow(int viewRow) const;
     bool hasRows() const;
 

@@ -1,5 +1,6 @@
 #include "EndToEndFixture.h"
 
+#include "PageTexts.h"
 #include "SettingsFixture.h"
 
 #include <HalvornWizard/HVN_RunWithProgress.h>
@@ -159,6 +160,7 @@ void WizardEndToEndFixture::runWizard(QWidget* button, const std::function<void(
         answers->setWizard(shown);
         driver.emplace(shown);
         ran = true;
+        expectReadableTexts("the first page");
         script();
         // A script stopped by a failure leaves the wizard where it stood.
         if (wizard && wizard->isVisible()) {
@@ -199,6 +201,15 @@ void WizardEndToEndFixture::next(const char* page)
     QApplication::processEvents();
     expectNoUnexpectedWindows(page);
     ASSERT_NE(driver->currentId(), before) << page << ": Next left the wizard on the page";
+    expectReadableTexts((std::string("the page after ") + page).c_str());
+}
+
+void WizardEndToEndFixture::expectReadableTexts(const char* where)
+{
+    if (!wizard || !wizard->isVisible())
+        return;
+    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage()))
+        ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
 }
 
 void WizardEndToEndFixture::expectNoUnexpectedWindows(const char* where)

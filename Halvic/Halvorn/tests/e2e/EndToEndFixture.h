@@ -101,6 +101,9 @@ protected:
     void next(const char* page);
     // Fails when a window opened that the script did not expect, or an expected one did not.
     void expectNoUnexpectedWindows(const char* where);
+    // Fails for every raw key, unexpanded placeholder, cut or elided label and label wider than
+    // the page on the wizard's current page (run on every page the wizard reaches).
+    void expectReadableTexts(const char* where);
 
     // Text of a localisation key.
     static QString tr(const char* key);

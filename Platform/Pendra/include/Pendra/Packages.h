@@ -5,11 +5,18 @@
 #include <Pendra/FileSpec.h>
 #include <Pendra/Pendra_export.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace Pendra {
+
+// A number that changes whenever what resource and text look-ups can find may have changed: a
+// package pushed or popped, the application package folder override set, the language set.
+// Callers that keep resolved folders or texts resolve them again when it differs from the one
+// they resolved them under.
+PENDRA_EXPORT std::uint64_t InstallationGeneration();
 
 class PENDRA_EXPORT Packages {
 public:

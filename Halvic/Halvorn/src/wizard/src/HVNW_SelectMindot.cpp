@@ -123,7 +123,10 @@ HVNW_SelectMindot::HVNW_SelectMindot(HVN_PrintingCondition* record, const std::s
     populations->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(populations, &QLabel::linkActivated, this, &HVNW_SelectMindot::onLinkActivated);
     sidePanelLayout->addWidget(populations);
-    sidePanelLayout->addWidget(new QLabel(HVN_InfoDetails::header("hvn.info.stable_print")));
+    // Headings wrap too: the side panel is narrower than some of them.
+    auto* stablePrint = new QLabel(HVN_InfoDetails::header("hvn.info.stable_print"));
+    stablePrint->setWordWrap(true);
+    sidePanelLayout->addWidget(stablePrint);
     auto* picture = new QLabel;
     const std::string goodBad = getResourceFilePath("Good_Bad_MinDot.png");
     if (!goodBad.empty())

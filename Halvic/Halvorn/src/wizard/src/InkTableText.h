@@ -17,10 +17,13 @@ inline QVariant headerText(const char* columnKey)
     return QString::fromStdString(translateKey(std::string("hvn.ink_properties_table_column.") + columnKey));
 }
 
-// A stored server value through its key "hvn.<field>.<value>".
+// A stored server value through its key "hvn.<field>.<value>": an empty value shows empty, a
+// value the localisation has no text for (one typed into a free field) shows as it stands.
 inline QString localisedValue(const char* fieldName, const std::string& value)
 {
-    return QString::fromStdString(translateKey("hvn." + std::string(fieldName) + "." + value));
+    if (value.empty())
+        return QString();
+    return QString::fromStdString(translateKeyOr("hvn." + std::string(fieldName) + "." + value, value));
 }
 
 // Six significant figures, the shorter of fixed and exponent notation.

@@ -12,6 +12,7 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <Brimtal/Brimtal.h>
+#include <TestSupport/Files.h>
 #include <Quarnibel/HVNScreenSelector.h>
 
 #include "support/SimulatedPress.h"
@@ -20,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Halvic;
 using namespace HalvornTest;
@@ -33,6 +37,9 @@ protected:
     void SetUp() override
     {
         CurveRootTest::SetUp();
+        // The wizard's measurement folders lie in the test's own folder, never in the checkout.
+        m_dataBefore = TestSupport::folderListing(TestSupport::dataDir());
+        setenv("xj_data_mondavel", m_root.str().c_str(), 1);
         const std::filesystem::path resources = std::filesystem::path(HALVORN_SOURCE_DIR) / "data/resources";
         HVN_ApplicationContext::setScreenServices(
             std::make_shared<HVNScreenSelector>((resources / "HalvicTable.tsv").string(),
@@ -56,6 +63,8 @@ protected:
     {
         wizard.reset();
         HVN_ApplicationContext::setScreenServices(nullptr, nullptr);
+        unsetenv("xj_data_mondavel");
+        EXPECT_EQ(TestSupport::folderListing(TestSupport::dataDir()), m_dataBefore) << "the checkout's data/ changed";
         CurveRootTest::TearDown();
     }
     // A tone measurement of the selected ink printed by a simulated press: something to save.
@@ -78,6 +87,7 @@ protected:
         return WizardDriver(wizard.get());
     }
 
+    std::vector<std::string> m_dataBefore;
     PageLog log;
     TestPageTable table{log, {"AM"}};
     HVN_PrintingCondition record;
@@ -115,8 +125,10 @@ TEST_F(WizardCurveSet, FailedSaveShowsTheBoxAndTheWizardStaysOpenUnsaved)
     std::ofstream(blocker) << "x";
     CorvaneCalculator::CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(blocker + "/sets/");
     bool seen = false;
+    // Without a localisation here the box shows the key without its prefix.
     WizardDriver::whenMessageBox(QString::fromStdString(translateKey("hvn.error")),
-                                 QString::fromStdString(translateKey("hvn.failed_to_save_curveset_file")),
+                                 QString::fromStdString(
+                                     translateKeyOr("hvn.failed_to_save_curveset_file", "failed_to_save_curveset_file")),
                                  QMessageBox::Ok, &seen);
     driver.clickSaveAndQuit();
     EXPECT_TRUE(seen);

@@ -9,7 +9,11 @@
 
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Pendra/FileSpec.h>
+#include <Pendra/Packages.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/ModelTesterGuard.h>
+#include <TestSupport/TempDir.h>
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Halvic;
@@ -92,8 +97,8 @@ TEST_F(InkTables, InkDataCellsHeadersAndAlignment)
     EXPECT_EQ(cell(model, 0, 1), "Flint");
     EXPECT_EQ(cell(model, 0, 2), tr("hvn.InkType.UV"));
     EXPECT_EQ(cell(model, 0, 3), "0 sec");
-    // A value without a text shows its key.
-    EXPECT_EQ(cell(model, 1, 2), "hvn.InkType.Oil based");
+    // A value without a text shows itself.
+    EXPECT_EQ(cell(model, 1, 2), "Oil based");
     EXPECT_EQ(cell(model, 1, 3), "25 sec");
     const char* const headers[] = {"kInkName", "kBrand", "kType", "kViscosity"};
     for (int c = 0; c < 4; ++c)
@@ -141,11 +146,42 @@ TEST_F(InkTables, TapeHardnessLocalisedAndEverythingLeft)
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(cell(model, 0, 1), "3M");
     EXPECT_EQ(cell(model, 0, 2), tr("hvn.TapeHardness.Soft"));
-    EXPECT_EQ(cell(model, 1, 2), "hvn.TapeHardness.Rubber");
+    EXPECT_EQ(cell(model, 1, 2), "Rubber");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), tr("hvn.ink_properties_table_column.kHardness"));
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(align(model, c), Qt::AlignLeft);
     EXPECT_EQ(model.headerData(9, Qt::Vertical, Qt::TextAlignmentRole).toInt(), Qt::AlignLeft);
+}
+
+TEST_F(InkTables, TypeAndHardnessShowTheirTextTheValueOrNothingButNeverAKey)
+{
+    // A package in front of the program's whose texts differ from the values they stand for.
+    TestSupport::TempDir texts;
+    std::filesystem::create_directories(texts / "localized/en");
+    TestSupport::writeFile(texts / "localized/en/HVNLocalizable.res",
+                           "[Strings]\n\"hvn.InkType.UV\" = \"UV curing\"\n"
+                           "\"hvn.TapeHardness.Soft\" = \"Soft foam\"\n");
+    auto package = std::make_unique<Pendra::Packages::Package>();
+    package->SetResourceFolder(Pendra::FileSpec(texts.path()));
+    package->SetGoToNextIfNotFound(true);
+    Pendra::Packages::GetInstance().PushPackage(std::move(package));
+    struct Case {
+        std::string stored;
+        QString shown;
+    };
+    const Case inkTypes[] = {{"UV", "UV curing"}, {"", ""}, {"Oil based", "Oil based"}};
+    const Case hardnesses[] = {{"Soft", "Soft foam"}, {"", ""}, {"Rubber", "Rubber"}};
+    HVN_InkDataTableModel inks(&record);
+    HVN_TapeTableModel tapes(&record);
+    for (const Case& c : inkTypes) {
+        record.printUnits[0].inkData.type = c.stored;
+        EXPECT_EQ(cell(inks, 0, 2), c.shown) << c.stored;
+    }
+    for (const Case& c : hardnesses) {
+        record.printUnits[0].tapeData.hardness = c.stored;
+        EXPECT_EQ(cell(tapes, 0, 2), c.shown) << c.stored;
+    }
+    Pendra::Packages::GetInstance().PopPackage();
 }
 
 TEST_F(InkTables, SetDataSucceedsAndLeavesTheRecord)

@@ -1,5 +1,6 @@
 // The select min-dot page in the wizard over the full chart's analysis and the tests' screen
 // tables: the strip's grid and outline, choices and rejections by real clicks, help links.
+#include "PageTexts.h"
 #include "TechnologyFixture.h"
 
 #include <HalvornWizard/HVNW_SelectMindot.h>
@@ -112,6 +113,15 @@ TEST_F(SelectMindot, GridFromTheScreenTablesAndPatchesFromTheAnalysis)
     // Save and quit is off on the page.
     EXPECT_FALSE(WizardDriver(wizard.get()).isEnabled(WizardButton::SaveAndQuit));
     TestSupport::expectMatchesReference(WizardDriver(wizard.get()).grabWindow(), "technology-select-mindot");
+}
+
+TEST_F(SelectMindot, TitleReadsAsASentenceAndEveryTextFitsThePage)
+{
+    ASSERT_TRUE(openPrismel());
+    WizardDriver(wizard.get()).grabWindow();
+    EXPECT_TRUE(wizard->currentPage()->title().endsWith("Select the minimum dot for Magenta"))
+        << wizard->currentPage()->title().toStdString();
+    EXPECT_EQ(pageTextFaults(wizard.get(), wizard->currentPage()), std::vector<std::string>());
 }
 
 TEST_F(SelectMindot, OutlineStandsInTheStripsOwnRowAndColumn)

@@ -1,0 +1,142 @@
+// What an operator would see wrong on a window, found on its visible widgets.
+#include "PageTexts.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTextDocument>
+#include <QWizard>
+
+#include <algorithm>
+
+namespace HalvornTest {
+namespace {
+
+QString plain(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+std::string describe(const QWidget* widget)
+{
+    std::string name = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty())
+        name += " \"" + widget->objectName().toStdString() + "\"";
+    return name;
+}
+
+class Faults {
+public:
+    Faults(QWidget* window, QWidget* page) : m_window(window), m_page(page) {}
+
+    void text(const std::string& where, const QString& shown)
+    {
+        static const QRegularExpression placeholder("%(\\d|L\\d|[sdifux](?![A-Za-z]))");
+        const QString text = plain(shown).trimmed();
+        if (text.startsWith("hvn."))
+            add(where + " shows a localisation key: " + text.toStdString());
+        if (placeholder.match(text).hasMatch())
+            add(where + " shows an unexpanded placeholder: " + text.toStdString());
+    }
+
+    void label(QLabel* label)
+    {
+        const std::string where = describe(label);
+        text(where, label->text());
+        if (label->text().isEmpty())
+            return;
+        const QString shown = plain(label->text());
+        if (shown.contains(QChar(0x2026)))
+            add(where + " is elided: " + shown.toStdString());
+        const QWidget* bound = m_page && m_page->isAncestorOf(label) ? m_page : m_window;
+        const QRect box(label->mapTo(const_cast<QWidget*>(bound), QPoint(0, 0)), label->size());
+        if (box.right() >= bound->width() + 1)
+            add(where + " is wider than its page (" + std::to_string(box.right() + 1) + " > " +
+                std::to_string(bound->width()) + "): " + shown.toStdString());
+        // What the text needs: its width on one line, or its height at the label's width when it wraps.
+        const QSize needed = label->sizeHint();
+        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height() + 1
+                                           : needed.width() > label->width() + 1;
+        if (cut && label->pixmap() == nullptr)
+            add(where + " is cut (" + std::to_string(label->width()) + " x " + std::to_string(label->height()) +
+                " for " + std::to_string(needed.width()) + " x " + std::to_string(needed.height()) +
+                "): " + shown.toStdString());
+    }
+
+    void view(QAbstractItemView* view)
+    {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        const std::string where = describe(view);
+        auto* table = qobject_cast<QTableView*>(view);
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            if (table && (table->isColumnHidden(column) || table->horizontalHeader()->isHidden()))
+                continue;
+            text(where + " header " + std::to_string(column),
+                 model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+            text(where + " header tooltip " + std::to_string(column),
+                 model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString());
+        }
+        const int rows = std::min(model->rowCount(view->rootIndex()), 500);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                const std::string cell = where + " cell " + std::to_string(row) + "," + std::to_string(column);
+                text(cell, index.data(Qt::DisplayRole).toString());
+                text(cell + " tooltip", index.data(Qt::ToolTipRole).toString());
+            }
+    }
+
+    std::vector<std::string> take() { return std::move(m_faults); }
+
+private:
+    void add(std::string fault) { m_faults.push_back(std::move(fault)); }
+
+    QWidget* m_window;
+    QWidget* m_page;
+    std::vector<std::string> m_faults;
+};
+
+}  // namespace
+
+std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page)
+{
+    Faults faults(window, page);
+    faults.text("the window title", window->windowTitle());
+    if (auto* wizardPage = qobject_cast<QWizardPage*>(page)) {
+        faults.text("the page title", wizardPage->title());
+        faults.text("the page subtitle", wizardPage->subTitle());
+    }
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        faults.text(describe(widget) + " tooltip", widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            faults.label(label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            faults.text(describe(button), button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            faults.text(describe(group), group->title());
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                faults.text(describe(combo) + " item " + std::to_string(i), combo->itemText(i));
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(view))
+            faults.view(view);  // a header shows its view's model, read with the view
+    }
+    return faults.take();
+}
+
+}  // namespace HalvornTest
