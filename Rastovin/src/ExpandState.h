@@ -34,6 +34,12 @@ struct TIFFXPD_State {
     std::vector<unsigned char> lzwFirst;
     std::vector<uint16_t> lzwLength;
     std::vector<unsigned char> lzwPending;
+    // Where the string of a code was last written in the current request's output, valid when
+    // its mark is the request's: such a string is copied from there instead of walked.
+    std::vector<int32_t> lzwPosition;
+    std::vector<uint32_t> lzwMark;
+    uint32_t lzwRequest = 0;
+    int lzwGood = 0;
     int lzwPendingFill = 0;
     int lzwPendingStart = 0;
     int lzwNext = 258;
@@ -111,6 +117,8 @@ int closeTransitions(int* transitions, int count, int width, int capacity);
 // Decoders, one per scheme.
 int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void lzwReset(TIFFXPD_State& s);
+// Decodes requested bytes; their number, or -1 after an error, with the bytes decoded before it
+// in lzwGood.
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples);
 int modifiedHuffmanLine(TIFFXPD_State& s, int* transitions);

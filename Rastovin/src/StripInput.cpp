@@ -11,15 +11,30 @@ bool isTiled(const TIFFRD_Reader& r)
     return r.hasTileOffsets && r.hasTileByteCounts && !r.hasStripByteCounts;
 }
 
+namespace {
+
+struct ReversedBytes {
+    unsigned char of[256];
+    ReversedBytes()
+    {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned b = i;
+            b = ((b & 0xF0) >> 4) | ((b & 0x0F) << 4);
+            b = ((b & 0xCC) >> 2) | ((b & 0x33) << 2);
+            b = ((b & 0xAA) >> 1) | ((b & 0x55) << 1);
+            of[i] = static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const ReversedBytes kReversed;
+
+}  // namespace
+
 void bitReverse(unsigned char* bytes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) {
-        unsigned b = bytes[i];
-        b = ((b & 0xF0) >> 4) | ((b & 0x0F) << 4);
-        b = ((b & 0xCC) >> 2) | ((b & 0x33) << 2);
-        b = ((b & 0xAA) >> 1) | ((b & 0x55) << 1);
-        bytes[i] = static_cast<unsigned char>(b);
-    }
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = kReversed.of[bytes[i]];
 }
 
 // Hands the expansion state the next block of the current strip (or tile of this column);
