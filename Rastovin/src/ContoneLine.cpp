@@ -160,6 +160,8 @@ bool missingData(TIFFRD_Reader& r, size_t strip)
 // Uncompressed lines are read a chunk of whole lines at a time, at most this many bytes and
 // never beyond the lines of the strip.
 constexpr uint64_t kChunkBytes = 1u << 20;
+// LZW lines are decoded a smaller chunk at a time, which stays in the cache.
+constexpr uint64_t kLzwChunkBytes = 1u << 16;
 
 // Reads up to count bytes; the number read (fewer at the end of the file).
 uint64_t readUpTo(TIFFRD_Reader& r, unsigned char* out, uint64_t count)
@@ -212,9 +214,8 @@ bool readUncompressedLine(TIFFRD_Reader& r)
     return true;
 }
 
-// The next LZW line, from a chunk of lines decoded in one request: strings that repeat within
-// the chunk are copied from where they were written. Lines decoded before a corrupt code are
-// delivered; the line it is in fails.
+// The next LZW line, from a chunk of lines decoded in one request. Lines decoded before a
+// corrupt code are delivered; the line it is in fails.
 bool readLzwLine(TIFFRD_Reader& r, TIFFXPD_State& state)
 {
     if (r.chunkNext == r.chunkLines) {
@@ -225,7 +226,7 @@ bool readLzwLine(TIFFRD_Reader& r, TIFFXPD_State& state)
         const uint64_t lineBytes = static_cast<uint64_t>(r.imageWidth) * r.samplesPerPixel;
         const uint64_t leftInStrip = r.rowsPerStrip - r.line % r.rowsPerStrip;
         const uint64_t lines = std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
-                                         std::max<uint64_t>(1, kChunkBytes / std::max<uint64_t>(lineBytes, 1))});
+                                         std::max<uint64_t>(1, kLzwChunkBytes / std::max<uint64_t>(lineBytes, 1))});
         const uint64_t bytes = lines * lineBytes;
         if (r.chunkBuffer.size() < bytes)
             r.chunkBuffer.resize(static_cast<size_t>(bytes));

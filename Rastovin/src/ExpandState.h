@@ -34,12 +34,7 @@ struct TIFFXPD_State {
     std::vector<unsigned char> lzwFirst;
     std::vector<uint16_t> lzwLength;
     std::vector<unsigned char> lzwPending;
-    // Where the string of a code was last written in the current request's output, valid when
-    // its mark is the request's: such a string is copied from there instead of walked.
-    std::vector<int32_t> lzwPosition;
-    std::vector<uint32_t> lzwMark;
-    uint32_t lzwRequest = 0;
-    int lzwGood = 0;
+    int lzwGood = 0; // bytes decoded before an error
     int lzwPendingFill = 0;
     int lzwPendingStart = 0;
     int lzwNext = 258;

@@ -2,7 +2,6 @@
 // differencing (Predictor 2).
 #include "ExpandState.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace Expand {
@@ -23,6 +22,15 @@ void resetTable(TIFFXPD_State& s)
     s.lzwFull = false;
 }
 
+// Writes the string of code (its length is known) so that its first byte lands at dest.
+void writeString(const TIFFXPD_State& s, int code, unsigned char* dest)
+{
+    for (int i = s.lzwLength[code] - 1; i >= 0; --i) {
+        dest[i] = s.lzwLast[code];
+        code = s.lzwPrefix[code];
+    }
+}
+
 }  // namespace
 
 void lzwReset(TIFFXPD_State& s)
@@ -33,8 +41,6 @@ void lzwReset(TIFFXPD_State& s)
         s.lzwFirst.assign(kTableSize, 0);
         s.lzwLength.assign(kTableSize, 0);
         s.lzwPending.assign(kTableSize, 0);
-        s.lzwPosition.assign(kTableSize, 0);
-        s.lzwMark.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
             s.lzwPrefix[i] = 0xFFFF;
             s.lzwLast[i] = static_cast<unsigned char>(i);
@@ -52,6 +58,7 @@ void lzwReset(TIFFXPD_State& s)
 // no bytes of an earlier line remain, and the error stops the strip.
 int corruptCode(TIFFXPD_State& s, int code, unsigned char* out, int produced, int requested)
 {
+    s.lzwGood = produced;
     std::memset(out + produced, 0, static_cast<size_t>(requested - produced));
     reportError(s, __LINE__, "Corrupt LZW data: code %d beyond the table (next code %d) with %d bytes missing",
                 code, s.lzwNext, requested - produced);
@@ -69,146 +76,64 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.lzwPendingStart += n;
         s.lzwPendingFill -= n;
     }
-    // The table and the bit buffer are held in locals for the loop: the output bytes may alias
-    // anything, so fields of the state would be loaded again after every byte written.
-    uint16_t* const prefix = s.lzwPrefix.data();
-    unsigned char* const last = s.lzwLast.data();
-    unsigned char* const first = s.lzwFirst.data();
-    uint16_t* const length = s.lzwLength.data();
-    unsigned char* const pending = s.lzwPending.data();
-    int32_t* const position = s.lzwPosition.data();
-    uint32_t* const mark = s.lzwMark.data();
-    // Marks of earlier requests never match this one's (0 is never a request's mark).
-    if (++s.lzwRequest == 0) {
-        std::fill(s.lzwMark.begin(), s.lzwMark.end(), 0u);
-        s.lzwRequest = 1;
-    }
-    const uint32_t request = s.lzwRequest;
-    uint64_t bits = s.bits;
-    int bitCount = s.bitCount;
-    int next = s.lzwNext, width = s.lzwWidth, limit = s.lzwLimit, previous = s.lzwPrevious;
-    bool full = s.lzwFull;
-    auto save = [&] {
-        s.lzwGood = produced;
-        s.bits = bits;
-        s.bitCount = bitCount;
-        s.lzwNext = next;
-        s.lzwWidth = width;
-        s.lzwLimit = limit;
-        s.lzwPrevious = previous;
-        s.lzwFull = full;
-    };
     while (produced < requested) {
-        while (bitCount < 32) {
-            bits |= static_cast<uint64_t>(nextByte(s)) << (56 - bitCount);
-            bitCount += 8;
-        }
-        const int code = static_cast<int>(bits >> (64 - width));
-        bits <<= width;
-        bitCount -= width;
+        const int code = static_cast<int>(takeBits(s, s.lzwWidth));
         if (code == kClearCode) {
-            next = kFirstCode, width = 9, limit = 512, previous = -1, full = false;
+            resetTable(s);
             continue;
         }
-        if (full) {
-            save();
-            reportError(s, __LINE__, "Expected ClearCode code missing after %d bytes", requested - produced);
+        if (s.lzwFull) {
+            s.lzwGood = produced;
+            reportError(s, __LINE__, "Expected ClearCode code missing after %d bytes",
+                        requested - produced);
             return -1;
         }
         if (code == kEndCode) {
-            save();
-            reportError(s, __LINE__, "Unexpected EndOfImage code after %d bytes", requested - produced);
+            s.lzwGood = produced;
+            reportError(s, __LINE__, "Unexpected EndOfImage code after %d bytes",
+                        requested - produced);
             return -1;
         }
-        if (previous < 0) {
-            if (code > 255) {
-                save();
+        if (s.lzwPrevious < 0) {
+            if (code > 255)
                 return corruptCode(s, code, out, produced, requested);
-            }
-            position[code] = produced;
-            mark[code] = request;
             out[produced++] = static_cast<unsigned char>(code);
-            previous = code;
+            s.lzwPrevious = code;
             continue;
         }
-        if (code > next) {
-            save();
+        if (code > s.lzwNext)
             return corruptCode(s, code, out, produced, requested);
-        }
         // A code equal to the next free one is the previous string and its own first byte.
-        const unsigned char head = code < next ? first[code] : first[previous];
-        const int entry = next;
-        prefix[entry] = static_cast<uint16_t>(previous);
-        last[entry] = head;
-        first[entry] = first[previous];
-        length[entry] = static_cast<uint16_t>(length[previous] + 1);
-        // The new string is the previous one and the first byte written next, right after it.
-        position[entry] = position[previous];
-        mark[entry] = mark[previous];
-        ++next;
+        const bool known = code < s.lzwNext;
+        const unsigned char first = known ? s.lzwFirst[code] : s.lzwFirst[s.lzwPrevious];
+        const int entry = s.lzwNext;
+        s.lzwPrefix[entry] = static_cast<uint16_t>(s.lzwPrevious);
+        s.lzwLast[entry] = first;
+        s.lzwFirst[entry] = s.lzwFirst[s.lzwPrevious];
+        s.lzwLength[entry] = static_cast<uint16_t>(s.lzwLength[s.lzwPrevious] + 1);
+        ++s.lzwNext;
 
-        const int n = length[code];
+        const int length = s.lzwLength[code];
         const int room = requested - produced;
-        if (n <= room && mark[code] == request) {
-            // Already written in this output: copied forward byte by byte, which also gives
-            // the string that overlaps its own source (a code equal to the next free one).
-            const unsigned char* src = out + position[code];
-            unsigned char* dest = out + produced;
-            const int distance = produced - position[code];
-            if (n > 32 && distance >= n) {
-                std::memcpy(dest, src, static_cast<size_t>(n));
-            } else if (distance >= 8 && produced + ((n + 7) & ~7) <= requested) {
-                // Eight bytes at a time; the few written beyond the string are written again
-                // by what follows it.
-                for (int i = 0; i < n; i += 8) {
-                    uint64_t word;
-                    std::memcpy(&word, src + i, 8);
-                    std::memcpy(dest + i, &word, 8);
-                }
-            } else if (distance >= n) {
-                for (int i = 0; i < n; ++i)
-                    dest[i] = src[i];
-            } else {
-                // The string overlaps its source: it repeats with the period of the distance,
-                // so each copy can double what is written.
-                std::memcpy(dest, src, static_cast<size_t>(distance));
-                int filled = distance;
-                while (filled < n) {
-                    const int k = filled < n - filled ? filled : n - filled;
-                    std::memcpy(dest + filled, dest, static_cast<size_t>(k));
-                    filled += k;
-                }
-            }
+        if (length <= room) {
+            writeString(s, code, out + produced);
+            produced += length;
         } else {
-            // Written from its last byte back along the prefix chain.
-            unsigned char* const dest = n <= room ? out + produced : pending;
-            int c = code;
-            for (int i = n - 1; i >= 0; --i) {
-                dest[i] = last[c];
-                c = prefix[c];
-            }
-        }
-        if (n <= room) {
-            position[code] = produced;
-            mark[code] = request;
-            produced += n;
-        } else {
-            std::memcpy(out + produced, pending, static_cast<size_t>(room));
+            writeString(s, code, s.lzwPending.data());
+            std::memcpy(out + produced, s.lzwPending.data(), static_cast<size_t>(room));
             produced += room;
             s.lzwPendingStart = room;
-            s.lzwPendingFill = n - room;
-            mark[code] = 0;
+            s.lzwPendingFill = length - room;
         }
-        previous = code;
+        s.lzwPrevious = code;
 
-        if (entry == limit - 2 && width < 12) {
-            ++width;
-            limit *= 2;
+        if (entry == s.lzwLimit - 2 && s.lzwWidth < 12) {
+            ++s.lzwWidth;
+            s.lzwLimit *= 2;
         } else if (entry == kFullAt) {
-            full = true;
+            s.lzwFull = true;
         }
     }
-    save();
     return produced;
 }
 
