@@ -47,7 +47,7 @@ done
 folders=()
 for target in "${targets[@]}"; do
   list=$(cd "$root" && git ls-files -co --exclude-standard -- '*/bench/*CMakeLists.txt' |
-    xargs grep -l "halvorn_add_benchmark($target[ )]" || true)
+    xargs grep -lE "halvorn_add_benchmark\\($target([ )]|\$)" || true)
   [ -n "$list" ] || {
     echo "bench-compare.sh: no bench/CMakeLists.txt makes $target" >&2
     exit 2

@@ -2,6 +2,7 @@
 
 #include <Fylgrin/Fylgrin.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace Quentic {
@@ -68,6 +69,26 @@ int RelocateFile(const std::string& source, const std::string& destination, bool
     const int moved = overwrite ? rename_utf8(source.c_str(), destination.c_str())
                                 : rename_noreplace_utf8(source.c_str(), destination.c_str());
     return moved == 0 ? 0 : -1;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
+{
+    FILE* file = fopen_regular_utf8(path.c_str());
+    if (file == nullptr)
+        return false;
+    bytes.clear();
+    char buffer[16384];
+    bool ok = true;
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (bytes.size() + got > maxBytes) {
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 std::string DatabaseFileName() { return std::string("pressinfo") + "." + "dat"; }

@@ -2,6 +2,7 @@
 // moves, and the press database's file name. Paths are UTF-8 and joined with "/".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Quentic {
@@ -21,6 +22,11 @@ std::string UniqueFileName(const std::string& folder, const std::string& name, c
 // then stays; a move across file systems fails).
 int RelocateFile(const std::string& source, const std::string& destination, bool overwrite);
 // "pressinfo.dat"
+// Reads a whole regular file of at most maxBytes into bytes; false when it cannot be opened, is
+// not a regular file (a FIFO or device of that name is never waited on), is larger or fails to
+// read. For files that other programs place, such as tickets and replies in hot folders.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
 std::string DatabaseFileName();
 // folder, "/", DatabaseFileName()
 std::string DatabaseFilePath(const std::string& folder);

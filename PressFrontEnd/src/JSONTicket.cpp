@@ -1,5 +1,6 @@
 #include "JSONTicket.h"
 
+#include "FileFunctions.h"
 #include "Session.h"
 
 #include <Fylgrin/Fylgrin.h>
@@ -7,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <locale>
 #include <sstream>
@@ -28,27 +28,10 @@ const JsonValue* FirstMember(const JsonValue& object, const std::string& name)
     return nullptr;
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t maxBytes)
+std::string ReadWholeText(const std::string& path, std::size_t maxBytes)
 {
-    // Only a regular file: a FIFO or device of that name would block or never end.
-    FILE* file = fopen_regular_utf8(path.c_str());
-    if (!file)
-        throw std::runtime_error("cannot open");
     std::string text;
-    char buffer[16384];
-    bool ok = true;
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        if (text.size() + got > maxBytes) {
-            ok = false;
-            break;
-        }
-        text.append(buffer, got);
-    }
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (!ok)
-        throw std::runtime_error("file too large");
-    if (readError)
+    if (!ReadRegularFile(path, maxBytes, text))
         throw std::runtime_error("cannot read");
     return text;
 }
@@ -136,7 +119,7 @@ JSONTicket::JSONTicket(int sessionKey, const std::string& path, std::string* ses
     }
     try {
         const JsonLimits limits;
-        m_root = ReadJson(ReadWholeFile(path, limits.maxBytes), limits);
+        m_root = ReadJson(ReadWholeText(path, limits.maxBytes), limits);
         if (sessionName != nullptr)
             *sessionName = std::filesystem::path(path).stem().string();
         if (errorText != nullptr && !FindStringMember(m_root, kError, *errorText))

@@ -40,28 +40,6 @@ int WriteTermination(const std::string& pressId, const std::string& folder, cons
     return DeliverToHotFolder(document.Implementation(), document.Document(), folder, referenceId);
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes)
-{
-    // Hot folders are shared with other programs: only a regular file is read, so a FIFO or
-    // device bearing a ticket's name cannot stop the reader.
-    FILE* file = fopen_regular_utf8(path.c_str());
-    if (file == nullptr)
-        return false;
-    bytes.clear();
-    char buffer[16384];
-    bool ok = true;
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        if (bytes.size() + got > kMaxTicketBytes) {
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, got);
-    }
-    ok = ok && !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 } // namespace
 
 int WriteTerminationTicketFile(const std::string& pressId, const std::string& hotFolder, const TerminationType& type,
@@ -93,7 +71,9 @@ std::string ReadTicketAttribute(const std::string& path, const std::string& attr
     std::string result;
     try {
         std::string bytes;
-        if (!ReadWhole(path, bytes))
+        // Hot folders are shared with other programs: only a regular file is read, so a FIFO
+        // or device bearing a ticket's name cannot stop the reader.
+        if (!ReadRegularFile(path, kMaxTicketBytes, bytes))
             return std::string();
         Marbolin::ParseLimits limits;
         limits.maxBytes = kMaxTicketBytes;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 using namespace Reader;
@@ -156,29 +157,30 @@ bool missingData(TIFFRD_Reader& r, size_t strip)
     return true;
 }
 
-// One line of layouts 1 and 32768 into the line buffer.
-bool readInterleavedLine(TIFFRD_Reader& r)
+// Uncompressed lines are read a chunk of whole lines at a time, at most this many bytes and
+// never beyond the lines of the strip.
+constexpr uint64_t kChunkBytes = 1u << 20;
+// LZW lines are decoded a smaller chunk at a time, which stays in the cache.
+constexpr uint64_t kLzwChunkBytes = 1u << 16;
+
+// Reads up to count bytes; the number read (fewer at the end of the file).
+uint64_t readUpTo(TIFFRD_Reader& r, unsigned char* out, uint64_t count)
 {
-    const bool stripStart = r.line % r.rowsPerStrip == 0;
-    Column* column = r.columns.empty() ? nullptr : &r.columns[0];
-    if (column && column->state) {
-        if (stripStart) {
-            if (r.line > 0) {
-                ++r.stripIndex;
-                column->consumed = 0;
-            }
-            if (missingData(r, r.stripIndex))
-                return false;
-            TIFFXPD_reset(column->state);
-        }
-        TIFFXPD_next_ct_line(column->state, r.lineBuffer.data());
-        if (column->state->error) {
-            r.error = true;
-            return false;
-        }
-        return !r.error;
+    uint64_t done = 0;
+    while (done < count) {
+        const int chunk = static_cast<int>(std::min<uint64_t>(count - done, 1u << 30));
+        const int got = r.readFile ? r.readFile(r.handle, out + done, chunk) : -1;
+        if (got < 1 || got > chunk)
+            break;
+        done += static_cast<uint64_t>(got);
     }
-    if (stripStart) {
+    return done;
+}
+
+// The next uncompressed line of layouts 1 and 32768, from the chunk of lines read last.
+bool readUncompressedLine(TIFFRD_Reader& r)
+{
+    if (r.line % r.rowsPerStrip == 0) {
         if (missingData(r, r.stripIndex))
             return false;
         if (!seekTo(r, r.stripOffsets[r.stripIndex])) {
@@ -186,27 +188,108 @@ bool readInterleavedLine(TIFFRD_Reader& r)
             return false;
         }
         ++r.stripIndex;
+        r.chunkLines = r.chunkNext = 0;
     }
-    if (!readExact(r, r.lineBuffer.data(), r.lineLength)) {
-        reportError(r, __LINE__, "read error : reading a ct line");
-        return false;
+    if (r.chunkNext == r.chunkLines) {
+        const uint64_t leftInStrip = r.rowsPerStrip - r.line % r.rowsPerStrip;
+        const uint64_t lines = std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
+                                         std::max<uint64_t>(1, kChunkBytes / std::max<uint64_t>(r.lineLength, 1))});
+        const uint64_t bytes = lines * r.lineLength;
+        if (r.chunkBuffer.size() < bytes)
+            r.chunkBuffer.resize(static_cast<size_t>(bytes));
+        // Lines the file holds whole are delivered; the first one it does not is the error.
+        const uint64_t whole = readUpTo(r, r.chunkBuffer.data(), bytes) / std::max<uint64_t>(r.lineLength, 1);
+        if (whole == 0) {
+            reportError(r, __LINE__, "read error : reading a ct line");
+            return false;
+        }
+        // FillOrder 2 reverses the bits of every byte, as for compressed strips.
+        if (r.fillOrder == 2)
+            bitReverse(r.chunkBuffer.data(), static_cast<size_t>(whole * r.lineLength));
+        r.chunkLines = static_cast<uint32_t>(whole);
+        r.chunkNext = 0;
     }
-    // FillOrder 2 reverses the bits of every byte, as for compressed strips.
-    if (r.fillOrder == 2)
-        bitReverse(r.lineBuffer.data(), static_cast<size_t>(r.lineLength));
+    r.currentLine = r.chunkBuffer.data() + static_cast<size_t>(r.chunkNext) * r.lineLength;
+    ++r.chunkNext;
     return true;
+}
+
+// The next LZW line, from a chunk of lines decoded in one request. Lines decoded before a
+// corrupt code are delivered; the line it is in fails.
+bool readLzwLine(TIFFRD_Reader& r, TIFFXPD_State& state)
+{
+    if (r.chunkNext == r.chunkLines) {
+        if (state.error) {
+            r.error = true;
+            return false;
+        }
+        const uint64_t lineBytes = static_cast<uint64_t>(r.imageWidth) * r.samplesPerPixel;
+        const uint64_t leftInStrip = r.rowsPerStrip - r.line % r.rowsPerStrip;
+        const uint64_t lines = std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
+                                         std::max<uint64_t>(1, kLzwChunkBytes / std::max<uint64_t>(lineBytes, 1))});
+        const uint64_t bytes = lines * lineBytes;
+        if (r.chunkBuffer.size() < bytes)
+            r.chunkBuffer.resize(static_cast<size_t>(bytes));
+        const int got = Expand::lzwDecode(state, r.chunkBuffer.data(), static_cast<int>(bytes));
+        const uint64_t whole = static_cast<uint64_t>(got >= 0 ? got : state.lzwGood) / std::max<uint64_t>(lineBytes, 1);
+        if (whole == 0) {
+            r.error = true;
+            return false;
+        }
+        if (state.compression == TIFFXPD_LZW_DIFFERENCING)
+            for (uint64_t k = 0; k < whole; ++k)
+                Expand::undoHorizontalDifferencing(r.chunkBuffer.data() + k * lineBytes, static_cast<int>(r.imageWidth),
+                                                   static_cast<int>(r.samplesPerPixel));
+        r.chunkLines = static_cast<uint32_t>(whole);
+        r.chunkNext = 0;
+    }
+    r.currentLine = r.chunkBuffer.data() + static_cast<size_t>(r.chunkNext) * r.imageWidth * r.samplesPerPixel;
+    ++r.chunkNext;
+    return true;
+}
+
+// One line of layouts 1 and 32768: the current line afterwards.
+bool readInterleavedLine(TIFFRD_Reader& r)
+{
+    const bool stripStart = r.line % r.rowsPerStrip == 0;
+    Column* column = r.columns.empty() ? nullptr : &r.columns[0];
+    if (!column || !column->state)
+        return readUncompressedLine(r);
+    if (stripStart) {
+        if (r.line > 0) {
+            ++r.stripIndex;
+            column->consumed = 0;
+        }
+        if (missingData(r, r.stripIndex))
+            return false;
+        TIFFXPD_reset(column->state);
+    }
+    const bool lzw = column->state->compression == 5 || column->state->compression == TIFFXPD_LZW_DIFFERENCING;
+    if (!lzw || r.pad != 0) {
+        TIFFXPD_next_ct_line(column->state, r.lineBuffer.data());
+        if (column->state->error) {
+            r.error = true;
+            return false;
+        }
+        r.currentLine = r.lineBuffer.data();
+        return !r.error;
+    }
+    if (stripStart)
+        r.chunkLines = r.chunkNext = 0;
+    return readLzwLine(r, *column->state);
 }
 
 void mapPlane(const TIFFRD_Reader& r, unsigned char* plane, int step, const unsigned char* source,
               uint64_t sampleStep, bool throughTable)
 {
-    const uint64_t width = r.imageWidth;
+    const size_t width = r.imageWidth;
     const size_t stride = static_cast<size_t>(step);
     if (throughTable) {
-        for (uint64_t x = 0; x < width; ++x)
-            plane[x * stride] = r.table[source[x * sampleStep]];
+        mapSamples(r, source, static_cast<size_t>(sampleStep), plane, stride, width);
+    } else if (stride == 1 && sampleStep == 1) {
+        std::memcpy(plane, source, width);
     } else {
-        for (uint64_t x = 0; x < width; ++x)
+        for (size_t x = 0; x < width; ++x)
             plane[x * stride] = source[x * sampleStep];
     }
 }
@@ -220,7 +303,7 @@ int deliver(TIFFRD_Reader& r, unsigned char** planes, int step, int channels, bo
                 continue;
             const unsigned char* map = r.colorMap.data() + 256 * c;
             for (uint64_t x = 0; x < r.imageWidth; ++x)
-                planes[c][x * static_cast<size_t>(step)] = r.table[map[r.lineBuffer[x * r.sampleStep]]];
+                planes[c][x * static_cast<size_t>(step)] = r.table[map[r.currentLine[x * r.sampleStep]]];
         }
         return 0;
     }
@@ -232,7 +315,7 @@ int deliver(TIFFRD_Reader& r, unsigned char** planes, int step, int channels, bo
         if (!planes[c] || sample < 0 || sample >= spp)
             continue;
         const bool throughTable = c < colours || mapExtra;
-        mapPlane(r, planes[c], step, r.lineBuffer.data() + static_cast<size_t>(sample) * r.channelStep,
+        mapPlane(r, planes[c], step, r.currentLine + static_cast<size_t>(sample) * r.channelStep,
                  r.sampleStep, throughTable);
     }
     return 0;

@@ -481,6 +481,9 @@ void releaseImage(TIFFRD_Reader& r)
             TIFFXPD_end(column.state);
     r.columns.clear();
     r.lineBuffer.clear();
+    r.chunkBuffer.clear();
+    r.chunkLines = r.chunkNext = 0;
+    r.currentLine = nullptr;
     r.ctStarted = false;
     r.lineArtStarted = false;
     r.columnScratch.clear();

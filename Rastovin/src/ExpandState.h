@@ -34,6 +34,7 @@ struct TIFFXPD_State {
     std::vector<unsigned char> lzwFirst;
     std::vector<uint16_t> lzwLength;
     std::vector<unsigned char> lzwPending;
+    int lzwGood = 0; // bytes decoded before an error
     int lzwPendingFill = 0;
     int lzwPendingStart = 0;
     int lzwNext = 258;
@@ -111,6 +112,8 @@ int closeTransitions(int* transitions, int count, int width, int capacity);
 // Decoders, one per scheme.
 int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void lzwReset(TIFFXPD_State& s);
+// Decodes requested bytes; their number, or -1 after an error, with the bytes decoded before it
+// in lzwGood.
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples);
 int modifiedHuffmanLine(TIFFXPD_State& s, int* transitions);

@@ -239,7 +239,7 @@ int paletteLine(TIFFRD_Reader& r, int* line)
     if (!readContoneIntoBuffer(r))
         return -1;
     const uint64_t width = r.imageWidth;
-    const unsigned char* indices = r.lineBuffer.data();
+    const unsigned char* indices = r.currentLine;
     const uint64_t step = r.sampleStep;
     int count = 0;
     uint64_t x = 0;

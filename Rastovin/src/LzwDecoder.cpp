@@ -58,6 +58,7 @@ void lzwReset(TIFFXPD_State& s)
 // no bytes of an earlier line remain, and the error stops the strip.
 int corruptCode(TIFFXPD_State& s, int code, unsigned char* out, int produced, int requested)
 {
+    s.lzwGood = produced;
     std::memset(out + produced, 0, static_cast<size_t>(requested - produced));
     reportError(s, __LINE__, "Corrupt LZW data: code %d beyond the table (next code %d) with %d bytes missing",
                 code, s.lzwNext, requested - produced);
@@ -82,11 +83,13 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             continue;
         }
         if (s.lzwFull) {
+            s.lzwGood = produced;
             reportError(s, __LINE__, "Expected ClearCode code missing after %d bytes",
                         requested - produced);
             return -1;
         }
         if (code == kEndCode) {
+            s.lzwGood = produced;
             reportError(s, __LINE__, "Unexpected EndOfImage code after %d bytes",
                         requested - produced);
             return -1;

@@ -97,8 +97,9 @@ struct TIFFRD_Reader {
     bool inkSetGiven = false;
     int colourCount = 0;
 
-    // Sample mapping and its active output values.
+    // Sample mapping and its active output values; its kind lets the lines skip the lookup.
     std::array<unsigned char, 256> table{};
+    int tableKind = 0; // Reader::TableKind
     int activeLow = 0, activeHigh = 255;
 
     std::vector<unsigned char> colorMap;  // 3 planes of 256 entries, 8-bit
@@ -119,6 +120,11 @@ struct TIFFRD_Reader {
     size_t stripIndex = 0;
     bool ctStarted = false;
     std::vector<unsigned char> lineBuffer;
+    // The current line of layouts 1 and 32768: in the line buffer, or in the chunk of
+    // uncompressed lines read at once (chunkBuffer, chunkLines lines of which chunkNext is next).
+    const unsigned char* currentLine = nullptr;
+    std::vector<unsigned char> chunkBuffer;
+    uint32_t chunkLines = 0, chunkNext = 0;
     uint64_t lineLength = 0;
     uint64_t sampleStep = 1, channelStep = 1;
     uint32_t pad = 0, layout = 1;
@@ -192,9 +198,14 @@ void setInks(TIFFRD_Reader& r, const char* const* names, int count);
 
 // Rebuilds the 256-entry sample mapping table from DotRange and the active output values.
 void rebuildSampleTable(TIFFRD_Reader& r);
+enum TableKind { GeneralTable = 0, IdentityTable = 1, InvertingTable = 2 };
+// Maps count samples through the table: src and dst advance by their steps.
+void mapSamples(const TIFFRD_Reader& r, const unsigned char* src, size_t srcStep, unsigned char* dst, size_t dstStep,
+                size_t count);
 
 // Strip and tile input: a tiled image has tile offsets and counts and no strip counts.
 bool isTiled(const TIFFRD_Reader& r);
+// Reverses the bit order of every byte (FillOrder 2).
 void bitReverse(unsigned char* bytes, size_t count);
 // Refill step of the expansion states: the current strip, or the current tile of column
 // tileColumn.

@@ -2,6 +2,8 @@
 #include "ReaderState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Reader {
 namespace {
@@ -40,6 +42,58 @@ void rebuildSampleTable(TIFFRD_Reader& r)
                                                high - low);
         r.table[static_cast<size_t>(i)] = out(value);
     }
+    bool identity = true, inverting = true;
+    for (int i = 0; i < 256; ++i) {
+        identity = identity && r.table[static_cast<size_t>(i)] == i;
+        inverting = inverting && r.table[static_cast<size_t>(i)] == 255 - i;
+    }
+    r.tableKind = identity ? IdentityTable : inverting ? InvertingTable : GeneralTable;
+}
+
+namespace {
+
+// 255 - v is the complement of every bit: eight samples at a time.
+void invert(const unsigned char* __restrict src, unsigned char* __restrict dst, size_t count)
+{
+    size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, src + x, 8);
+        word = ~word;
+        std::memcpy(dst + x, &word, 8);
+    }
+    for (; x < count; ++x)
+        dst[x] = static_cast<unsigned char>(255 - src[x]);
+}
+
+void lookUp(const unsigned char* __restrict table, const unsigned char* __restrict src, unsigned char* __restrict dst,
+            size_t count)
+{
+    for (size_t x = 0; x < count; ++x)
+        dst[x] = table[src[x]];
+}
+
+}  // namespace
+
+void mapSamples(const TIFFRD_Reader& r, const unsigned char* src, size_t srcStep, unsigned char* dst, size_t dstStep,
+                size_t count)
+{
+    if (srcStep == 1 && dstStep == 1) {
+        // The plain cases run as copies the compiler vectorises.
+        switch (r.tableKind) {
+        case IdentityTable:
+            std::memcpy(dst, src, count);
+            return;
+        case InvertingTable:
+            invert(src, dst, count);
+            return;
+        default:
+            lookUp(r.table.data(), src, dst, count);
+            return;
+        }
+    }
+    for (size_t x = 0; x < count; ++x)
+        dst[x * dstStep] = r.table[src[x * srcStep]];
 }
 
 }  // namespace Reader

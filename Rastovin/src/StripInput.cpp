@@ -3,6 +3,8 @@
 #include "ReaderState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Reader {
 
@@ -11,15 +13,31 @@ bool isTiled(const TIFFRD_Reader& r)
     return r.hasTileOffsets && r.hasTileByteCounts && !r.hasStripByteCounts;
 }
 
+namespace {
+
+// The bits of every byte of a word reversed: halves, pairs and single bits swapped in turn.
+uint64_t reverseBytesOf(uint64_t w)
+{
+    w = ((w & 0xF0F0F0F0F0F0F0F0ull) >> 4) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
+    w = ((w & 0xCCCCCCCCCCCCCCCCull) >> 2) | ((w & 0x3333333333333333ull) << 2);
+    w = ((w & 0xAAAAAAAAAAAAAAAAull) >> 1) | ((w & 0x5555555555555555ull) << 1);
+    return w;
+}
+
+}  // namespace
+
 void bitReverse(unsigned char* bytes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) {
-        unsigned b = bytes[i];
-        b = ((b & 0xF0) >> 4) | ((b & 0x0F) << 4);
-        b = ((b & 0xCC) >> 2) | ((b & 0x33) << 2);
-        b = ((b & 0xAA) >> 1) | ((b & 0x55) << 1);
-        bytes[i] = static_cast<unsigned char>(b);
+    // Eight bytes at a time, the rest one by one.
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        word = reverseBytesOf(word);
+        std::memcpy(bytes + i, &word, 8);
     }
+    for (; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(reverseBytesOf(bytes[i]));
 }
 
 // Hands the expansion state the next block of the current strip (or tile of this column);

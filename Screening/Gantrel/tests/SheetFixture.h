@@ -19,8 +19,8 @@
 
 namespace GantrelTest {
 
-// A caption is 0.5 character heights wide per character of its widest line and one character
-// height high per line.
+// A caption is 0.5 character heights wide per character of its widest line and lineSpacing
+// character heights high per line.
 class HandMeasurer : public Gantrel::CLayoutMeasurer {
 public:
     int MeasureCaption(CQN_ErrorHandler&, CSampleContents_Priv& sample, double, double& width,
@@ -31,11 +31,12 @@ public:
         for (int i = 0; i < c.GetNumberOfLines(); ++i)
             widest = std::max(widest, c.GetLine(i, true).size());
         width = 0.5 * c.GetCharHeight_mm() * static_cast<double>(widest);
-        height = c.GetCharHeight_mm() * c.GetNumberOfLines();
+        height = lineSpacing * c.GetCharHeight_mm() * c.GetNumberOfLines();
         ++calls;
         return 0;
     }
     int calls = 0;
+    double lineSpacing = 1.0;
 };
 
 // An environment variable set for one scope, restored afterwards.

@@ -227,20 +227,7 @@ TEST_F(SheetTest, HeaderLogoAndTitle)
 // output, versions) are sized so that all of them fit beside the logo within the header band.
 TEST_F(SheetTest, HeaderLinesFitTheBand)
 {
-    struct SpacedMeasurer : Gantrel::CLayoutMeasurer {
-        int MeasureCaption(CQN_ErrorHandler&, CSampleContents_Priv& sample, double, double& width,
-                           double& height) override
-        {
-            const CTextCaptionInfo& c = *sample.TextCaptionInfo();
-            std::size_t widest = 0;
-            for (int i = 0; i < c.GetNumberOfLines(); ++i)
-                widest = std::max(widest, c.GetLine(i, true).size());
-            width = 0.5 * c.GetCharHeight_mm() * static_cast<double>(widest);
-            height = 1.25 * c.GetCharHeight_mm() * c.GetNumberOfLines();
-            return 0;
-        }
-    } spaced;
-    sheet->SetLayoutMeasurer(&spaced);
+    measurer.lineSpacing = 1.25;
     Contone("QN_Logo.ct", 254, 400, 200);
     for (const double header : {8.0, 12.0, 40.0, -8.0}) {
         SCOPED_TRACE(header);
