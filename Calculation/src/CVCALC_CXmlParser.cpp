@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -109,11 +110,13 @@ CVCALC_CXmlParser::~CVCALC_CXmlParser()
     mLibrary = nullptr;
 }
 
-SarnithLib* CVCALC_CXmlParser::InitLibrary(const std::string& rootFolder)
+SarnithLib* CVCALC_CXmlParser::InitLibrary(const char* rootFolder)
 {
+    static std::once_flag routed;
+    std::call_once(routed, [] { SarnithSetLogFunction(nullptr, &CVCALC_CXmlParser::SarnithLogFunction); });
     CErrorHandler* const receiver = tLogTarget;
     tLogTarget = nullptr;
-    SarnithLib* library = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    SarnithLib* library = rootFolder ? SarnithInitByRootDir(rootFolder, 0) : SarnithInit();
     tLogTarget = receiver;
     return library;
 }

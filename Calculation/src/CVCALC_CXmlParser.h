@@ -50,8 +50,12 @@ public:
     // SarnithInitByRootDir with no receiver of log lines: the log function is process-wide, so
     // the lines of a new handle (a root without "refdgc", as the template folder is, gives a
     // warning) would otherwise reach the caller's handler, where with no event pending they make
-    // an error of the load or save. Failures are reported through the null handle.
-    static SarnithLib* InitLibrary(const std::string& rootFolder);
+    // an error of the load or save. Failures are reported through the null handle. Every handle
+    // of this library is made here: the first call makes SarnithLogFunction the curve library's
+    // log function, so that its lines reach no standard output. A null root: the curve library's
+    // own root from the environment (SarnithInit).
+    static SarnithLib* InitLibrary(const char* rootFolder);
+    static SarnithLib* InitLibrary(const std::string& rootFolder) { return InitLibrary(rootFolder.c_str()); }
 
     int CloseResource();
 
