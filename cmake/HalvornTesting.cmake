@@ -16,8 +16,11 @@
 #     <build>/fuzzers/, listed with its corpus and dictionary in <build>/fuzzers/fuzzers.tsv
 #     (what scripts/fuzz.sh runs). DICT is a libFuzzer dictionary of the format's keywords.
 #
-#   halvorn_add_benchmark(<name> SOURCES ... [LINKS ...])
-#     A Google Benchmark program, built with optimisation, never part of the test run.
+#   halvorn_add_benchmark(<name> SOURCES ... [LINKS ...] [SMOKE <regex>])
+#     A Google Benchmark program, built with optimisation. Its timings are never part of the
+#     test run; with BUILD_TESTING one case runs once as the CTest test "<name>.smoke" (label
+#     "benchmark-smoke", HalvornBenchSmoke.cmake) so that no benchmark rots unseen: the case
+#     SMOKE names, else the first the program lists. Name a small case when the first is slow.
 
 #   Build cost of test code: most of a test file's compile time is parsing GoogleTest, the
 #   standard library and Qt. Test programs are unity builds as libraries are
@@ -140,9 +143,16 @@ function(halvorn_add_fuzzer name)
 endfunction()
 
 function(halvorn_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -O2)
   target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_LINKS})
+  if(BUILD_TESTING)
+    add_test(NAME ${name}.smoke
+      COMMAND env ${HALVORN_DEFAULT_TEST_ENV} "${CMAKE_COMMAND}" "-DBENCH_PROGRAM=$<TARGET_FILE:${name}>"
+        "-DBENCH_CASE=${ARG_SMOKE}" -P "${CMAKE_SOURCE_DIR}/cmake/HalvornBenchSmoke.cmake"
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${name}.smoke PROPERTIES LABELS benchmark-smoke TIMEOUT ${HALVORN_TEST_TIMEOUT})
+  endif()
 endfunction()

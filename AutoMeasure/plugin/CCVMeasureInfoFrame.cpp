@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Ivrolek/View.h>
 
 #include "PanelDisplay.h"
@@ -34,6 +37,17 @@ void CCVMeasureInfoFrame::show(const char* fileName)
     CCVMeasureBase::show();
     if (fileName)
         LoadCGATSAsMeasurement(fileName);
+}
+
+bool CCVMeasureInfoFrame::canShowFile(const char* fileName)
+{
+    if (!fileName)
+        return false;
+    CorvaneCalculator::CVCALC_TCGats* desired = nullptr;
+    CorvaneCalculator::CVCALC_TCGats* measured = nullptr;
+    const int made = CreateDesiredCGATSFromMeasurement(fileName, chartOptions(), &desired, &measured);
+    const std::unique_ptr<CorvaneCalculator::CVCALC_TCGats> madeDesired(desired), madeMeasured(measured);
+    return made == 0 && desired && measured && !mErrorHandler->hasError();
 }
 
 int CCVMeasureInfoFrame::init()

@@ -17,6 +17,9 @@ public:
     using CCVMeasureBase::show;
     // Shows the window, then loads the file when one is named.
     virtual void show(const char* fileName);
+    // Whether the file reads as a measurement the window can show, without showing anything; on
+    // false the reason is pending in the error handler.
+    bool canShowFile(const char* fileName);
 
 protected:
     int init() override;

@@ -194,6 +194,13 @@ CVMeasureFrameResultType TQLMEAS_showMeasurement(void* curveSet, void* measureme
             return kError;
         }
         Measure::CCVMeasureInfoFrame* frame = s.infoFrame;
+        // Nor is a file that exists but holds no measurement the window can show (empty, not
+        // CGATS, a folder): answered at once, without a message box or the event loop.
+        if (!frame->canShowFile(fileName)) {
+            s.errorHandler->AppendFormattedEvent("TQLMEAS_showMeasurement", -1, CErrorHandler::eError, false,
+                                                 "Cannot show measurement file %s", fileName);
+            return kError;
+        }
         frame->show(nullptr);
         frame->activateWindow();
         frame->raise();

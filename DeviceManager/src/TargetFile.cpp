@@ -2,6 +2,7 @@
 #include "TargetFile.h"
 
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -27,6 +28,8 @@ bool CanMakeFile(const std::string& path)
 
 int SaveFile(const std::string& path, const std::string& bytes)
 {
+    // Temporary files that an interrupted save of this file left behind go first.
+    Tollomir::RemoveStaleTemporaryFilesOf(path);
     return write_file_atomic_utf8(path.c_str(), bytes.data(), bytes.size()) == 0 ? 0 : -1;
 }
 

@@ -5,6 +5,9 @@
 #include "ManagerFixture.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <Tollomir/StaleTempFiles.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <sched.h>
@@ -138,6 +141,37 @@ TEST_P(KastrelCrossProcess, AProcessKilledWhileSavingLeavesAReadableFile)
     EXPECT_GE(TDM_GetNrHistoryItems(handle, 0, 0), 21);
     EXPECT_EQ(TDM_LockDevice(handle, 0, 0), 0);
     TDM_End(handle);
+}
+
+// Temporary files that interrupted saves left beside the stations file and a device file: the
+// next save of each clears those of dead writers, and keeps a living writer's and a user's.
+TEST_P(KastrelCrossProcess, InterruptedSavesLeaveNothingForTheNextSave)
+{
+    MakeDevice();
+    const std::string host = [] {
+        const std::string name = Tollomir::TemporaryFileName("x");
+        return name.substr(name.find('@') + 1);
+    }();
+    auto dying = ChildProcess::fork([](int) { return 0; });
+    const std::string dead = std::to_string(dying.pid());
+    dying.wait();
+    const std::string alive = std::to_string(getpid());
+    const fs::path stations = db.Tree(Mode()) / (GetParam() == 1 ? "stations.xml" : "stations.dat");
+    const fs::path device = db.DeviceFile(Mode(), 0, 0);
+    const std::vector<fs::path> leftovers = {fs::path(stations.string() + ".tmp" + dead + "-0-1@" + host),
+                                             fs::path(device.string() + ".tmp" + dead + "-3-1@" + host)};
+    const std::vector<fs::path> kept = {fs::path(stations.string() + ".tmp" + alive + "-0-2@" + host),
+                                        fs::path(stations.string() + ".old"), fs::path(device.string() + ".tmp")};
+    for (const auto& path : leftovers) TestSupport::writeFile(path, "half");
+    for (const auto& path : kept) TestSupport::writeFile(path, "mine");
+
+    void* handle = TDM_Init(db.library, Mode());
+    ASSERT_EQ(TDM_AddStation(handle, "next"), 0);
+    ASSERT_EQ(TDM_AddHistoryItem(handle, 0, 0, "Checked", "d", "p", "r", nullptr, nullptr, "x"), 0);
+    ASSERT_EQ(TDM_Save(handle, Mode()), 0);
+    TDM_End(handle);
+    for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KastrelCrossProcess, testing::Values(0, 1));

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include <boost/thread/thread.hpp>
 #include <QMetaType>
@@ -18,6 +19,8 @@
 #include "Ivrolek/Meter.h"
 #include "Ivrolek/Model.h"
 #include "Ivrolek/Sample.h"
+
+#include "ErrorLog.h"
 
 namespace Measure {
 namespace {
@@ -79,7 +82,14 @@ int MeasureInterface::initialize(const std::string& layout, std::shared_ptr<Mode
     State& s = state();
     if (!Meter::instance().connected() || s.sequencer)
         return -1;
-    const std::shared_ptr<Model> reference = Model::newFromLayout(layout, std::string());
+    std::shared_ptr<Model> reference;
+    {
+        // Made from the layout the caller's model was made from: that one reported its faults.
+        std::optional<QuietErrors> quiet;
+        if (model)
+            quiet.emplace();
+        reference = Model::newFromLayout(layout, std::string());
+    }
     if (model && (model->error() != 0 || !model->compatibleWith(reference)))
         return -1;
     if (!model && (!reference || reference->error() != 0))

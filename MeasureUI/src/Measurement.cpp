@@ -66,8 +66,10 @@ void Measurement::setMeasurement(std::shared_ptr<TOneMeasurement> measurement, s
     const TProcPtr process = monitorProcess(library, profile);
     if (!process)
         return;
+    // A colour outside the monitor's gamut is shown as the closest one it has: a measured patch
+    // always has a screen colour, so it never looks like an unmeasured one.
     double device[3];
-    if (TCMS_ProcFromLAB(process, false, lab, device, nullptr, nullptr, 0, std::vector<bool>(), 1, nullptr, 0,
+    if (TCMS_ProcFromLAB(process, true, lab, device, nullptr, nullptr, 0, std::vector<bool>(), 1, nullptr, 0,
                          0.0, 0, false) == 0)
         m_rgb.set(device);
 }

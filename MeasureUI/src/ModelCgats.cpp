@@ -146,13 +146,16 @@ std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType
                                                        bool mergeDuplicatesFlag)
 {
     Rows coordinates, lab, spectra;
+    const bool readingsOnly = !labOnly;
     for (Iterator it = page == -1 ? iterator(DefaultLayout)
                                   : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
          !it.end(); ++it) {
         const Measurement& m = it.sample().measurement(type);
         const std::shared_ptr<TOneMeasurement> kernel = m.measurement();
-        if (!labOnly && !kernel)
-            break;
+        // Only what is there is written: a sample without a reading (with spectra asked for)
+        // or without a CIELAB value is left out, and the walk goes on to the next one.
+        if (readingsOnly ? !kernel : m.lab().empty())
+            continue;
         coordinates.push_back(maskedRow(it.sample().deviceCoordinates(), channelMask));
         if (!labOnly) {
             // Spectra on other grids are written on the kernel's 36-band grid.

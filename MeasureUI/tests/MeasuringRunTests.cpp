@@ -213,6 +213,11 @@ TEST_F(MeasuringRun, AWholeChartBySimulationOverThreeTables)
     ASSERT_EQ(mi.initialize(kLayout, model, &simulated), 0);
     EXPECT_EQ(mi.initialize(kLayout, model, &simulated), -1);
     EXPECT_TRUE(mi.initialized());
+    // The model's one line on the table layout's missing grid; the reference model the binding
+    // compares it with says nothing more.
+    EXPECT_EQ(installation.log().errors(),
+              std::vector<std::string>{
+                  "Error creating Measure::Layout: could not retrieve data from layout FOGRA39L table"});
     EXPECT_TRUE(mi.tableMeter());
 
     Recorder recorder;

@@ -10,6 +10,7 @@
 #include <Ivrolek/Model.h>
 #include <Nucleorin/TCgats.h>
 #include <Nucleorin/TOneMeasurement.h>
+#include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
 
@@ -84,26 +85,88 @@ TEST(IvrolekModelCgatsPage, PageExports)
     EXPECT_EQ(coordinates->GetNrOfPages(), 1);
     EXPECT_FALSE(coordinates->ContainsLab(0));
 
-    // The third sample has no reading: the spectral export ends before it.
-    const std::shared_ptr<TCgats> measured =
-        model->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false);
-    ASSERT_TRUE(measured);
-    EXPECT_EQ(measured->GetNrSamples(0), 2);
-    EXPECT_TRUE(measured->ContainsWaveLengths(0));
-    EXPECT_EQ(measured->GetNrOfRows(), 1);
-    const std::shared_ptr<TCgats> labs =
-        model->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
-    ASSERT_TRUE(labs);
-    EXPECT_EQ(labs->GetNrSamples(0), 10);
-    EXPECT_FALSE(labs->ContainsWaveLengths(0));
-    double lab[3] = {1, 1, 1};
-    ASSERT_EQ(labs->GetLab(0, 2, lab), 0);
-    EXPECT_EQ(std::vector<double>(lab, lab + 3), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(labs->GetNrOfRows(), 3);
+    // Samples 0, 1 and 3 have readings: both forms write those three, in walk order, and
+    // leave out the unmeasured ones (no reading is made up for them).
+    for (bool labOnly : {false, true}) {
+        SCOPED_TRACE(labOnly ? "CIELAB only" : "with spectra");
+        const std::shared_ptr<TCgats> measured =
+            model->saveMeasurementsToCgats(0, Measure::Measured, labOnly, {}, false);
+        ASSERT_TRUE(measured);
+        ASSERT_EQ(measured->GetNrSamples(0), 3);
+        EXPECT_EQ(measured->ContainsWaveLengths(0), !labOnly);
+        EXPECT_EQ(measured->GetNrOfRows(), 1);
+        const unsigned int written[] = {0, 1, 3};
+        for (int row = 0; row < 3; ++row) {
+            const Measure::Sample& sample = model->sample(written[row]);
+            std::vector<double> device(4);
+            ASSERT_EQ(measured->GetCoordinates(0, row, device.data()), 0);
+            EXPECT_EQ(device, sample.deviceCoordinates()) << row;
+            double lab[3] = {0, 0, 0};
+            ASSERT_EQ(measured->GetLab(0, row, lab), 0);
+            EXPECT_NEAR(lab[0], sample.measurement(Measure::Measured).lab().L(), 1e-9) << row;
+        }
+    }
 
     // Without any reading nothing is written.
     EXPECT_FALSE(Model::newFromLayout("Ten_Chart", "")
                      ->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false));
+}
+
+// The demo table layout after a run cancelled on page 1, page 1 measured again, page 2 left and
+// page 3 measured: every measured sample is written, in both forms, and no other. LittleCMS reads
+// the file; the device values are the layout file's own texts.
+TEST_F(IvrolekModelCgats, PartlyMeasuredChartWritesWhatWasMeasuredInAnyLocale)
+{
+    const std::shared_ptr<Model> model = Model::newFromLayout("FOGRA39L table", "");
+    ASSERT_EQ(model->error(), Model::NoError);
+    ASSERT_EQ(model->nrSamples(), 1617u);
+    const auto measurePage = [&](unsigned int page, unsigned int upTo, double level) {
+        unsigned int n = 0;
+        for (Model::Iterator it = model->pageIterator(Measure::DefaultLayout, page); !it.end() && n < upTo; ++it, ++n)
+            ASSERT_EQ(model->addMeasurement(it.sampleNr(), Measure::Measured,
+                                            cgatsReading(level + 0.0001 * it.sampleNr()), false, ""),
+                      0);
+    };
+    measurePage(0, 100, 0.1); // the cancelled run
+    measurePage(0, 588, 0.2); // page 1 again
+    measurePage(2, 441, 0.3); // page 3
+    std::vector<unsigned int> measured;
+    for (unsigned int s = 0; s < 1617; ++s)
+        if (model->sample(s).measurement(Measure::Measured).measurement())
+            measured.push_back(s);
+    ASSERT_EQ(measured.size(), 1029u);
+
+    const std::string layoutText =
+        TestSupport::readFile(TestSupport::dataDir() / "cms" / "layout" / "FOGRA39L_table.it8");
+    const char* const inks[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    for (bool labOnly : {false, true}) {
+        SCOPED_TRACE(labOnly ? "CIELAB only" : "with spectra");
+        const std::shared_ptr<TCgats> out = model->saveMeasurementsToCgats(-1, Measure::Measured, labOnly, {}, false);
+        ASSERT_TRUE(out);
+        const std::string text = out->WriteToBuffer();
+        const TestSupport::LcmsIt8 it8(text.data(), text.size());
+        ASSERT_TRUE(it8);
+        ASSERT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 1029.0);
+        EXPECT_EQ(it8.findDataFormat("nm380") >= 0, !labOnly);
+        for (const char* ink : inks) {
+            const std::vector<std::string> layoutValues = TestSupport::cgatsFieldTexts(layoutText, ink);
+            const std::vector<std::string> written = TestSupport::cgatsFieldTexts(text, ink);
+            ASSERT_EQ(written.size(), measured.size()) << ink;
+            for (std::size_t row = 0; row < measured.size(); ++row)
+                ASSERT_EQ(written[row], layoutValues[measured[row]]) << ink << " row " << row;
+        }
+        for (std::size_t row = 0; row < measured.size(); ++row) {
+            const Measurement& m = model->sample(measured[row]).measurement(Measure::Measured);
+            ASSERT_NEAR(it8.value(static_cast<int>(row), "LAB_L"), m.lab().L(), 1e-6) << row;
+            ASSERT_NEAR(it8.value(static_cast<int>(row), "LAB_B"), m.lab().b(), 1e-6) << row;
+            ASSERT_GT(it8.value(static_cast<int>(row), "LAB_L"), 0.0) << row;
+        }
+    }
+    // The layout reference holds a value for every sample: all of them are written.
+    const std::shared_ptr<TCgats> reference =
+        model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->GetNrSamples(0), 1617);
 }
 
 TEST_F(IvrolekModelCgats, OneSampleWithoutSpectrumDropsAllSpectra)

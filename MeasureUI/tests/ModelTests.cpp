@@ -65,8 +65,12 @@ TEST_F(IvrolekModel, TableLayoutHasOnlyTheChartLayout)
     EXPECT_EQ(model->nrSamples(), 1617u);
     EXPECT_EQ(model->defaultLayoutType(), Measure::ChartLayout);
     EXPECT_TRUE(model->hasLayoutType(Measure::ChartLayout));
-    // Its device values form no grid: the listing has no positions, so no grid layout.
+    // Its device values form no grid: the listing has no positions, so no grid layout, and the
+    // one line that says so.
     EXPECT_FALSE(model->hasLayoutType(Measure::GridLayout));
+    EXPECT_EQ(installation.log().errors(),
+              std::vector<std::string>{
+                  "Error creating Measure::Layout: could not retrieve data from layout FOGRA39L table"});
     EXPECT_EQ(model->inkSet(), 0);
 
     // Walked page by page in the file's order: 21 rows of 28 patches a page.

@@ -7,6 +7,8 @@
 #include <Nucleorin/IllegalCharacters.h>
 #include <Rebbelon/Rebbelon.h>
 
+#include "DevicePercent.h"
+
 namespace Ostrivo {
 
 namespace {
@@ -226,8 +228,13 @@ std::unique_ptr<TCgats> TLayout::ChartOf(const std::vector<std::vector<double>>&
 {
     if (patches.empty())
         return nullptr;
-    // Fractions: 0.0 is full ink, 1.0 none; the channels are inks, never RGB.
-    auto chart = std::make_unique<TCgats>(0.0, 1.0, patches, TCgats::Rows(), TCgats::Rows(), TCgats::Rows(),
+    // Fractions: 0.0 is full ink, 1.0 none; the chart gets them as percent, as the source gave
+    // them. The channels are inks, never RGB.
+    TCgats::Rows percent(patches);
+    for (std::vector<double>& row : percent)
+        for (double& v : row)
+            v = PercentOfFraction(v);
+    auto chart = std::make_unique<TCgats>(100.0, 0.0, percent, TCgats::Rows(), TCgats::Rows(), TCgats::Rows(),
                                           std::vector<double>(), std::vector<std::string>(),
                                           std::vector<std::string>(), 0, 0, 0, m_nrInks != 4);
     if (chart->GetErrorCode() != 0)

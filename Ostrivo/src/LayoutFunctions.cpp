@@ -11,6 +11,7 @@
 #include <Ostrivo/TMTDb.h>
 #include <Ostrivo/TPatchSetRegistry.h>
 
+#include "DevicePercent.h"
 #include "LayoutState.h"
 
 using Ostrivo::TLayout;
@@ -311,7 +312,7 @@ int TCMS_LayoutGetCoordinateList(const char* name, int* nrSamples, int* nrInks, 
                 return 1;
             }
             for (int k = 0; k < inks; ++k)
-                row[k] = (1.0 - row[k]) * 100.0;
+                row[k] = Ostrivo::PercentOfFraction(row[k]);
         }
         *nrSamples = samples;
         *nrInks = inks;

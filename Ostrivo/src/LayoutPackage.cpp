@@ -9,12 +9,14 @@
 #include <NumberText/NumberText.h>
 #include <Ostrivo/TLayoutStore.h>
 #include <Rebbelon/FilePacker.h>
+#include <Rebbelon/Rebbelon.h>
 
 #include "LayoutState.h"
 
 namespace {
 
 const char kPackageVersion[] = "Layout v1.0";
+constexpr const char* kPackageSource = "Ostrivo/Private/Source/tcms_layout";
 // A package is one layout: anything larger is refused before it is read.
 constexpr std::uintmax_t kMaxPackageBytes = std::uintmax_t(64) << 20;
 
@@ -30,8 +32,19 @@ int TCMS_LayoutExportFP(const char* name, const char* path)
         const TCgats* chart = layout->GetCgats();
         if (!chart)
             return -1;
+        // A read-only layout's chart is rebuilt from its patches and carries neither the
+        // instrument, nor the name, nor the types: the package takes them from the layout, so
+        // that the imported layout is one the layout folder loads again.
+        TCgats packaged(*chart);
+        if (!packaged.GetSpectrophotometer() && layout->GetSpectrophotometer())
+            packaged.SetSpectrophotometerName(layout->GetSpectrophotometer());
+        if (!packaged.GetGUIName())
+            packaged.SetGUIName(
+                Nucleorin::EncodeIllegalCharacters(layout->GetName(), Ostrivo::kLayoutGUINameCharacters).c_str());
+        if (!packaged.GetTargetType())
+            packaged.SetTargetType(Ostrivo::TargetTypeText(layout->GetTypes()).c_str());
         std::string text;
-        if (chart->WriteToBuffer(text) != 0)
+        if (packaged.GetErrorCode() != 0 || packaged.WriteToBuffer(text) != 0)
             return -1;
         const std::string description = NumberText::format("%s: %s", kPackageVersion, name);
         FilePacker packer(path, FilePacker::ModeCreate, description.c_str());
@@ -73,9 +86,20 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
         TCgats chart(bytes, count);
         if (chart.GetErrorCode() != 0)
             return -1;
-        chart.SetGUIName(Nucleorin::EncodeIllegalCharacters(name, Ostrivo::kLayoutGUINameCharacters).c_str());
-        if (store->AddChart(chart, 1, false) != 0)
+        // Without an instrument the saved file is one the layout folder skips: the layout
+        // would be gone at the next start.
+        if (!chart.GetSpectrophotometer()) {
+            error_mess_fl(kPackageSource, __LINE__, "layout package %s names no instrument", path);
             return -1;
+        }
+        chart.SetGUIName(Nucleorin::EncodeIllegalCharacters(name, Ostrivo::kLayoutGUINameCharacters).c_str());
+        // Saved to the layout folder, so not external: a copy or a rename is saved as well.
+        std::string refusal;
+        if (store->AddChart(chart, 0, false, &refusal) != 0) {
+            if (!refusal.empty())
+                error_mess_fl(kPackageSource, __LINE__, "%s", refusal.c_str());
+            return -1;
+        }
         return store->SaveToFile(name);
     } catch (...) {
         return -1;

@@ -1,7 +1,7 @@
 // The simulated measuring table.
 #include "TDummyTable.h"
 
-#include <cstdio>
+#include <Rebbelon/Rebbelon.h>
 
 using namespace Ostrivo;
 
@@ -28,7 +28,7 @@ TDummyTable::~TDummyTable() = default;
 
 int TDummyTable::MeasureSpectrum(bool spot, bool)
 {
-    std::fputs("MeasureSpectrum Dummy Table \n", stdout);
+    dbg("MeasureSpectrum Dummy Table ");
     if (spot && WaitForUser(MIFMessageMeasureRow, std::string(), 2) != 0) {
         m_buffer.clear();
         return 0;

@@ -33,7 +33,7 @@ std::string DecimalText(double value)
     return text;
 }
 
-void OutOfRange() { std::fputs("Parameter(s) out of range.\n", stdout); }
+void OutOfRange() { dbg("Parameter(s) out of range."); }
 
 // The value of a logical name of any length; empty when it has none.
 std::string LogicalName(const char* name)
@@ -498,7 +498,7 @@ int TGretagIO::TableMeasure()
             return SetError(42, nullptr);
         }
         samples = m_getNumberOfAvailableSamples(m_device);
-        std::printf("numberOfSamples = %d\n", samples);
+        dbg("numberOfSamples = %d", samples);
         if (samples < 2 * count / 3) {
             Trace("Scanning failed: not enough patches detected (expected %d, measured %d).\n", count, samples);
             MoveHome();

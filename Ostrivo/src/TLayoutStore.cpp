@@ -14,6 +14,8 @@
 #include <NumberText/NumberText.h>
 #include <Ostrivo/CalibrationLayouts.h>
 #include <Ostrivo/TLayoutIterator.h>
+#include <Ostrivo/TMTDb.h>
+#include <Rebbelon/Rebbelon.h>
 
 namespace Ostrivo {
 
@@ -23,25 +25,12 @@ const char kLayoutGUINameCharacters[] = "%#\"";
 
 namespace {
 
+constexpr const char* kStoreSource = "Ostrivo/Private/Source/tlayoutstore";
 constexpr std::size_t kPathSize = 768;
 constexpr std::size_t kPatternSize = 256;
 constexpr int kMaxInks = 15;
 
 bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-std::string joinTypes(const std::set<LayoutType>& types)
-{
-    std::string text;
-    for (LayoutType type : types) {
-        const char* t = LayoutTypeText(type);
-        if (!t)
-            continue;
-        if (!text.empty())
-            text += ",";
-        text += t;
-    }
-    return text;
-}
 
 // Lab of every sample from the chart's Lab or, failing that, its spectra under the library's
 // default illuminant, observer and geometry. False when one cannot be read or converted.
@@ -66,6 +55,20 @@ bool referenceLabOf(const TCgats& chart, const TCMSLibraryPtr& library, int nrSa
 }
 
 } // namespace
+
+std::string TargetTypeText(const std::set<LayoutType>& types)
+{
+    std::string text;
+    for (LayoutType type : types) {
+        const char* t = LayoutTypeText(type);
+        if (!t)
+            continue;
+        if (!text.empty())
+            text += ",";
+        text += t;
+    }
+    return text;
+}
 
 std::set<LayoutType> ParseTargetTypes(const char* text)
 {
@@ -158,7 +161,7 @@ std::shared_ptr<TLayout> TLayoutStore::Find(const char* name) const
     return i < 0 ? nullptr : m_layouts[static_cast<std::size_t>(i)];
 }
 
-int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly)
+int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly, std::string* refusal)
 {
     const char* encoded = chart.GetGUIName();
     const std::string name = Nucleorin::DecodeIllegalCharacters(encoded ? encoded : "");
@@ -170,6 +173,17 @@ int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly)
     const int nrInks = chart.GetNrProcessColors(0);
     if (nrInks <= 0 || nrInks > kMaxInks)
         return 1;
+    const auto refuse = [&](const std::string& why) {
+        if (refusal)
+            *refusal = "layout " + name + ": " + why;
+        return 1;
+    };
+    // The chart tables number rows and columns in bytes: a larger chart could not be measured.
+    const int rows = chart.GetNrOfRows();
+    const int columns = chart.GetNrOfCols();
+    if (rows > TMTDb::kMaxNumber || columns > TMTDb::kMaxNumber)
+        return refuse(NumberText::format("%d rows and %d columns, the chart tables hold at most %d of each", rows,
+                                         columns, TMTDb::kMaxNumber));
     const int colorModel = nrInks > 4 ? 14 : nrInks == 4 ? 13 : -1;
     const std::set<LayoutType> types = ParseTargetTypes(chart.GetTargetType());
 
@@ -181,8 +195,9 @@ int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly)
         if (rc != 0)
             return 1;
         for (int k = 0; k < nrInks; ++k) {
-            if (!std::isfinite(values[k]))
-                return 1;
+            if (!(values[k] >= 0.0 && values[k] <= 100.0))
+                return refuse(NumberText::format("sample %d holds the device value %.10g %%, outside 0 to 100 %%", i + 1,
+                                                 values[k]));
             values[k] = (100.0 - values[k]) / 100.0;
         }
     }
@@ -211,8 +226,11 @@ int TLayoutStore::AddFromCgats(const char* name, const TCgats& chart, const std:
     TCgats copy(chart);
     copy.SetSpectrophotometerName(instrument.c_str());
     copy.SetGUIName(encoded.c_str());
-    copy.SetTargetType(joinTypes(types.empty() ? std::set<LayoutType>{Overprints1} : types).c_str());
-    const int rc = AddChart(copy, persist ? 0 : 1, false);
+    copy.SetTargetType(TargetTypeText(types.empty() ? std::set<LayoutType>{Overprints1} : types).c_str());
+    std::string refusal;
+    const int rc = AddChart(copy, persist ? 0 : 1, false, &refusal);
+    if (!refusal.empty())
+        error_mess_fl(kStoreSource, __LINE__, "%s", refusal.c_str());
     if (rc == 0 && persist)
         return SaveToFile(name);
     return rc;

@@ -123,7 +123,12 @@ TEST_F(GretagIOTest, HomeAndPositionsOutOfRange)
     EXPECT_EQ(meter.MoveToPosition(0, 0), 0);
     EXPECT_EQ(Calls(), std::vector<std::string>({"home", "set 0 0"}));
     ClearCalls();
+    // The range check's line goes to the debug output (twice for a move), never to standard output.
+    testing::internal::CaptureStdout();
     EXPECT_EQ(meter.MoveToPosition(0, 99.9), 42);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::vector<std::string> debug = DebugLines();
+    EXPECT_EQ(std::count(debug.begin(), debug.end(), "Parameter(s) out of range."), 2);
     EXPECT_EQ(meter.GetErrorNumber(), 42);
     EXPECT_EQ(Calls(), std::vector<std::string>({"home"}));
     EXPECT_FALSE(Values("I1T_HoldPosition").empty());
@@ -160,7 +165,15 @@ TEST_F(GretagIOTest, RowScansRetryAtFallingSpeedsInTurningDirections)
     // 12 samples on the second scan: forward at the maximum, backward at the middle speed.
     Row(meter, 12, 8, 10, -88);
     Counts({10, 12});
+    testing::internal::CaptureStdout();
     EXPECT_EQ(meter.MeasureSpectrum(false, false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The sample counts of the scans go to the debug output.
+    std::vector<std::string> counts;
+    for (const std::string& line : DebugLines())
+        if (line.rfind("numberOfSamples", 0) == 0)
+            counts.push_back(line);
+    EXPECT_EQ(counts, std::vector<std::string>({"numberOfSamples = 10", "numberOfSamples = 12"}));
     EXPECT_EQ(meter.GetBuffer().size(), 12u);
     EXPECT_EQ(Values("I1T_ScanSpeed"), std::vector<std::string>({"60", "40"}));
     const std::vector<std::string> scans{"scan 10 120 -88 120", "scan -88 120 10 120"};

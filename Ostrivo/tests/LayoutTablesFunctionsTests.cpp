@@ -2,6 +2,7 @@
 // resource chart, the export map and exports, the verification chart and layout packages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include <Ostrivo/LayoutFunctions.h>
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/FilePacker.h>
+#include <Rebbelon/Rebbelon.h>
+#include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
@@ -169,6 +172,15 @@ TEST_F(OstrivoLayoutTables, ExportReadByLittleCmsInAnyLocale)
     EXPECT_EQ(inOrder.propertyDbl("NUMBER_OF_SETS"), 1617.0);
     EXPECT_EQ(inOrder.propertyDbl("NUMBER_OF_ROWS"), 21.0);
     EXPECT_NEAR(inOrder.value(1616, "CMYK_K"), patches[1616 * 4 + 3], 1e-6);
+    // The device values as the layout file gives them (10, not 9.999999999999998).
+    const std::string shipped =
+        TestSupport::readFile(TestSupport::dataDir() / "cms" / "layout" / "FOGRA39L_table.it8");
+    for (const char* field : fields)
+        EXPECT_EQ(TestSupport::cgatsFieldTexts(TestSupport::readFile(plain), field),
+                  TestSupport::cgatsFieldTexts(shipped, field))
+            << field;
+    for (int i = 0; i < samples * inks; ++i)
+        ASSERT_EQ(patches[static_cast<std::size_t>(i)], std::round(patches[static_cast<std::size_t>(i)])) << i;
 }
 
 TEST_F(OstrivoLayoutTables, VerificationChartReadByLittleCmsInAnyLocale)
@@ -210,6 +222,67 @@ TEST_F(OstrivoLayoutTables, VerificationChartReadByLittleCmsInAnyLocale)
     EXPECT_EQ(TCMS_VerificationLayoutExportForSolvane("Paper_And_Solids", path.c_str(), 0, "no such transform"), 1);
 }
 
+// Charts the chart tables cannot number, and device values outside 0 to 100 %, are refused when
+// they are added, with the reason on the error channel; what the tables can number is measurable.
+TEST_F(OstrivoLayoutTables, AddRefusesWhatTheChartTablesCannotHold)
+{
+    std::vector<std::string> errors;
+    error_set_handler(
+        [](const char*, int, const char* message, void* to) {
+            static_cast<std::vector<std::string>*>(to)->push_back(message);
+        },
+        &errors);
+    const auto withValue = [](const char* value) {
+        const std::string text = std::string("CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+                                             "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                                             "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 0 0\n2 0 ") +
+                                 value + " 0 0\nEND_DATA\n";
+        return TCgats(text.data(), text.size());
+    };
+    // One table of rows x columns patches, cyan 0 to 100 % over and over.
+    const auto grid = [](int rows, int columns) {
+        TCgats::Rows values;
+        for (int s = 0; s < rows * columns; ++s)
+            values.push_back({double(s % 101), 0.0, 0.0, 0.0});
+        TCgats c(100.0, 0.0, values, {}, {}, {}, {}, {}, {}, 0, 0, 0, false);
+        c.AddLayoutInfo(rows, columns, 1, 0, 6.0, 7.0, 1.0, 1.0, 0, -1, -1, 0, nullptr);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        TCgats chart;
+        int result;
+        const char* reason; // a text the error line holds; null: no line
+    } cases[] = {
+        {"255 rows", grid(255, 1), 0, nullptr},
+        {"255 columns", grid(1, 255), 0, nullptr},
+        {"256 rows", grid(256, 1), 1, "256 rows and 1 columns, the chart tables hold at most 255 of each"},
+        {"256 columns", grid(1, 256), 1, "1 rows and 256 columns, the chart tables hold at most 255 of each"},
+        {"0 and 100 %", withValue("100"), 0, nullptr},
+        {"-50 %", withValue("-50"), 1, "sample 2 holds the device value -50 %, outside 0 to 100 %"},
+        {"150 %", withValue("150"), 1, "sample 2 holds the device value 150 %, outside 0 to 100 %"},
+        {"just above 100 %", withValue("100.0000001"), 1, "the device value 100.0000001 %"},
+        {"not a number", withValue("nan"), 1, nullptr},
+        {"infinite", withValue("1e999"), 1, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        const std::string name = "Limits " + std::to_string(n++);
+        EXPECT_EQ(TCMS_LayoutAddFromCgats(name.c_str(), &c.chart, "Gretag EyeOne IO", {}, false), c.result);
+        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0);
+        if (c.reason) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+        }
+        if (c.result == 0 && c.chart.GetNrOfRows() > 0)
+            EXPECT_EQ(TCMS_LayoutGetNrPages(name.c_str()), 1) << "measurable";
+    }
+    error_set_handler(nullptr, nullptr);
+}
+
 class OstrivoLayoutPackages : public OstrivoLayoutTables {
 protected:
     std::string package(const char* description, const std::string& member)
@@ -238,12 +311,70 @@ TEST_F(OstrivoLayoutPackages, RoundTripGivesTheSameText)
     EXPECT_TRUE(fs::exists(writable / "layout" / "Packed.it8"));
     EXPECT_EQ(TCMS_LayoutImportFP(path.c_str(), "Packed"), -1); // the name is taken now
     EXPECT_EQ(TCMS_LayoutExportFP("Nobody", path.c_str()), -1);
+
+    // The next start reads the imported layout from its file: the same text again, with the
+    // version the saved file carries.
+    TCMS_MeasureSynchronize();
+    ASSERT_TRUE(TCMS_LayoutGetCgats("Packed"));
+    TCgats versioned(before.data(), before.size());
+    versioned.SetVersion("1.000000");
+    EXPECT_EQ(TCMS_LayoutGetCgats("Packed")->WriteToBuffer(), versioned.WriteToBuffer());
+    EXPECT_STREQ(TCMS_LayoutGetSpectrophotometer("Packed"), "Gretag EyeOne");
+}
+
+// The demo's read-only table layout through a package under a new name, then a restart: the
+// layout keeps its instrument, name, types, geometry and device values (the texts of the demo
+// file, compared byte for byte), and LittleCMS reads the saved file as the demo file.
+TEST_F(OstrivoLayoutPackages, ShippedLayoutSurvivesImportAndRestartInAnyLocale)
+{
+    const std::string path = (work / "demo.zip").string();
+    ASSERT_EQ(TCMS_LayoutExportFP(kTableLayout, path.c_str()), 0);
+    ASSERT_EQ(TCMS_LayoutImportFP(path.c_str(), "Imported demo"), 0);
+    const fs::path saved = writable / "layout" / "Imported demo.it8";
+    const fs::path shipped = TestSupport::dataDir() / "cms" / "layout" / "FOGRA39L_table.it8";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "imported" : "after a restart");
+        ASSERT_EQ(TCMS_LayoutExists("Imported demo"), 1);
+        EXPECT_STREQ(TCMS_LayoutGetSpectrophotometer("Imported demo"), "Gretag EyeOne IO");
+        EXPECT_STREQ(TCMS_LayoutGetGUIName("Imported demo"), "Imported demo");
+        EXPECT_EQ(TCMS_LayoutIsOfType("Imported demo", Ostrivo::InkProfiling), 1);
+        EXPECT_EQ(TCMS_LayoutGetIsReadOnly("Imported demo"), false);
+        // Measurable as the demo layout is: the same table marker, tables and samples.
+        EXPECT_EQ(TCMS_LayoutGetMarkerType("Imported demo"), TCMS_LayoutGetMarkerType(kTableLayout));
+        EXPECT_EQ(TCMS_LayoutGetNrSamples("Imported demo"), 1617);
+        EXPECT_EQ(TCMS_LayoutGetNrPages("Imported demo"), 3);
+        EXPECT_EQ(TCMS_LayoutGetPatternList("Imported demo").size(), 3u);
+        TCMS_MeasureSynchronize();
+    }
+
+    const TestSupport::LcmsIt8 it8(saved.string());
+    const TestSupport::LcmsIt8 demo(shipped.string());
+    ASSERT_TRUE(it8);
+    ASSERT_TRUE(demo);
+    EXPECT_STREQ(it8.property("SPECTROPHOTOMETER"), "Gretag EyeOne IO");
+    EXPECT_STREQ(it8.property("GUI_NAME"), "Imported demo");
+    EXPECT_STREQ(it8.property("TARGET_TYPE"), "ink profiling");
+    EXPECT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), 1617.0);
+    for (const char* keyword : {"NUMBER_OF_ROWS", "NUMBER_OF_COLUMNS", "NUMBER_OF_PAGES", "PATCH_WIDTH"})
+        EXPECT_EQ(it8.propertyDbl(keyword), demo.propertyDbl(keyword)) << keyword;
+    const std::string savedText = TestSupport::readFile(saved);
+    const std::string shippedText = TestSupport::readFile(shipped);
+    for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
+        const std::vector<std::string> written = TestSupport::cgatsFieldTexts(savedText, field);
+        ASSERT_EQ(written, TestSupport::cgatsFieldTexts(shippedText, field)) << field;
+        for (int row = 0; row < 1617; row += 97)
+            EXPECT_EQ(it8.value(row, field), demo.value(row, field)) << field << " " << row;
+    }
+    for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+        EXPECT_NEAR(it8.value(700, field), demo.value(700, field), 1e-9) << field;
 }
 
 TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
 {
-    const TCgats source = chart(4, 2, 2);
+    TCgats source = chart(4, 2, 2);
+    source.SetSpectrophotometerName("Gretag EyeOne");
     const std::string text = source.WriteToBuffer();
+    const std::string noInstrument = chart(4, 2, 2).WriteToBuffer();
     struct Case {
         const char* what;
         std::string path;
@@ -254,6 +385,7 @@ TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
         {"another version", package("Layout v1.1: x", text), -1},
         {"no description", package(nullptr, text), -1},
         {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1},
+        {"no instrument", package("Layout v1.0: x", noInstrument), -1},
         {"no archive", (work / "text.zip").string(), -1},
         {"missing", (work / "missing.zip").string(), -1},
     };

@@ -1,6 +1,7 @@
 // A whole chart measured by simulation: the simulated table, the FOGRA39L table layout and
 // spectra matched to its Lab, walked as the measuring thread walks it while a user thread
 // answers the prompts; the result checked with LittleCMS's IT8 reader.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <Ostrivo/Message.h>
 #include <Ostrivo/MeterFunctions.h>
 #include <Ostrivo/TMTDb.h>
+#include <Rebbelon/Rebbelon.h>
 #include <TestSupport/LcmsIt8.h>
 
 #include "SequencerFixture.h"
@@ -175,17 +177,25 @@ TEST_F(WholeChartTest, MeasuresEveryPatchOfTheThreeTablesRowByRow)
     const TCgats simulated = SpectralChart();
     int end = 0;
     std::vector<int> answered;
+    // The simulated table's line per measurement goes to the debug output, nothing to standard
+    // output.
+    static std::mutex debugMutex;
+    std::vector<std::string> debug;
+    dbg_set_sink(
+        [](const char* text, void* to) {
+            std::lock_guard<std::mutex> lock(debugMutex);
+            static_cast<std::vector<std::string>*>(to)->push_back(text);
+        },
+        &debug);
     testing::internal::CaptureStdout();
     const Measured measured = Run(simulated, &end, &answered);
     const std::string printed = testing::internal::GetCapturedStdout();
+    dbg_set_sink(nullptr, nullptr);
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(end, TMeasureInterFace::kMoveEnd);
     // One measurement per row: 21 rows of 28 in each of the first two tables; the last
     // table's 441 patches lie in 15 full rows and one row of 21.
-    std::size_t rows = 0;
-    for (std::size_t at = printed.find("MeasureSpectrum Dummy Table"); at != std::string::npos;
-         at = printed.find("MeasureSpectrum Dummy Table", at + 1))
-        ++rows;
-    EXPECT_EQ(rows, 21u + 21u + 16u);
+    EXPECT_EQ(std::count(debug.begin(), debug.end(), "MeasureSpectrum Dummy Table "), 21 + 21 + 16);
     ASSERT_EQ(measured.samples.size(), static_cast<std::size_t>(kPatches));
     for (int s = 0; s < kPatches; ++s)
         ASSERT_EQ(measured.samples[s], s);

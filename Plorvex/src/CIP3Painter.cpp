@@ -90,14 +90,22 @@ void CIP3Painter::InitializePainter()
 {
     if (m_output)
         throw CIP3PainterException("InitializePainter called with file still open", 1);
-    auto output = std::make_unique<CIP3Output>();
+    auto output = std::make_unique<CIP3Output>(m_positionOrigin);
     if (!output->open(Fylgrin::toUtf8(m_outputPath)))
         throw CIP3PainterException("Could not open CIP3 file", 0);
     m_output = std::move(output);
     m_directory.assign(m_sheetCount, PPFDirectoryEntry());
     WriteFileHeader();
-    m_directoryPosition = static_cast<std::uint32_t>(m_output->position());
+    m_directoryPosition = directoryField(m_output->position());
     writeDirectory();
+}
+
+std::uint32_t CIP3Painter::directoryField(std::uint64_t value) const
+{
+    // Only a file with a directory stores positions; a single sheet may grow as it likes.
+    if (m_directory.size() >= 2 && value > UINT32_MAX)
+        throw CIP3PainterException("CIP3 file too large for its PPF directory", 7);
+    return static_cast<std::uint32_t>(value);
 }
 
 void CIP3Painter::writeDirectory()
@@ -126,7 +134,7 @@ void CIP3Painter::BeginSheet(const CIP3SheetParameters& sheet)
     PPFDirectoryEntry& entry = m_directory[m_sheetIndex];
     const std::string jobName = EscapePostScriptString(sheet.jobName);
     const std::string sheetName = EscapePostScriptString(sheet.sheetName);
-    entry.offset = static_cast<std::uint32_t>(m_output->position());
+    entry.offset = directoryField(m_output->position());
     entry.name = sheetName.size() < kSheetNameLimit ? sheetName : std::string();
     if (!(sheet.extentWidth > 0.0) || !(sheet.extentHeight > 0.0) || sheetName.size() >= kSheetNameLimit ||
         jobName.empty() || (sheetName.empty() && m_directory.size() > 1))
@@ -260,7 +268,8 @@ void CIP3Painter::EndSheet()
     write("CIP3EndSheet\n");
     write("\n");
     PPFDirectoryEntry& entry = m_directory.at(m_sheetIndex);
-    entry.length = static_cast<std::uint32_t>(m_output->position() - entry.offset);
+    entry.length = directoryField(m_output->position() - entry.offset);
+    directoryField(m_output->position());
     ++m_sheetIndex;
 }
 
@@ -269,7 +278,7 @@ void CIP3Painter::FinalizePainter()
     if (!m_output)
         throw CIP3PainterException("Could not write CIP3 file", 6);
     WriteFileTrailer();
-    const std::size_t end = m_output->position();
+    const std::uint64_t end = m_output->position();
     m_output->seek(m_directoryPosition);
     writeDirectory();
     m_output->seek(end);

@@ -282,13 +282,15 @@ void PlorvexConverter::Impl::prepareSheet(CIP3Sheet& sheet, RasterOutput::CIP3Pa
         ThrowCIP3("No input files specified", __LINE__);
     const std::string& first = sheet.frontPaths.empty() ? sheet.backPaths.front() : sheet.frontPaths.front();
     const TiffSeparation separation(first, __LINE__);
+    // Each direction by its own resolution: plates need not have square pixels.
     const double x = separation.resolution();
+    const double y = separation.yResolution();
     sheet.parameters.extentWidth = separation.width() / x;
-    sheet.parameters.extentHeight = separation.lines() / x;
+    sheet.parameters.extentHeight = separation.lines() / y;
     format.width = static_cast<std::int32_t>(separation.width());
     format.height = static_cast<std::int32_t>(separation.lines());
     format.xResolution = x;
-    format.yResolution = x;
+    format.yResolution = y;
     painter.SetFormat(format);
 }
 
@@ -314,7 +316,7 @@ void PlorvexConverter::Impl::writeSeparation(RasterOutput::CIP3Painter& painter,
     own.width = static_cast<std::int32_t>(separation.width());
     own.height = static_cast<std::int32_t>(separation.lines());
     own.xResolution = separation.resolution();
-    own.yResolution = separation.resolution();
+    own.yResolution = separation.yResolution();
     painter.SetFormat(own);
     painter.BeginSeparation();
     // An image without lines needs no line buffer, however wide it says it is.

@@ -131,6 +131,14 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
         ThrowCIP3("Problems reading TIFF input header", line);
     const double inches = static_cast<double>(widthThousandths) / static_cast<double>(resolutionThousandths);
     m_resolution = m_width / inches;
+    // The header gives the height in thousandths of a pixel at the horizontal resolution; for
+    // pixels that are not square it differs from the lines, and their ratio is that of the
+    // resolutions.
+    const std::uint32_t heightThousandths = header32(header, TIFFRD_CTHDR_OFF_HEIGHT);
+    const double linesThousandths = static_cast<double>(m_lines) * 1000.0;
+    m_yResolution = heightThousandths == 0 || linesThousandths == heightThousandths
+                        ? m_resolution
+                        : m_resolution * linesThousandths / static_cast<double>(heightThousandths);
     // Strips that cannot hold the lines the size declares make a corrupt file: refused here,
     // before a line buffer of the declared width is made or any line is read.
     check(TIFFRD_check_ct_data(m_reader.get()), "TIFF input data shorter than its image size", line);

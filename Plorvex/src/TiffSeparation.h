@@ -17,10 +17,11 @@ public:
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;
 
-    // Pixels per line, lines, and the horizontal resolution in dots per inch.
+    // Pixels per line, lines, and the horizontal and vertical resolutions in dots per inch.
     unsigned width() const { return m_width; }
     unsigned lines() const { return m_lines; }
     double resolution() const { return m_resolution; }
+    double yResolution() const { return m_yResolution; }
     // Reads the next line into buffer (width() bytes).
     void readLine(unsigned char* buffer);
 
@@ -41,6 +42,7 @@ private:
     unsigned m_width = 0;
     unsigned m_lines = 0;
     double m_resolution = 0.0;
+    double m_yResolution = 0.0;
 };
 
 } // namespace Plorvex

@@ -412,6 +412,44 @@ TEST_F(Converter, SeparationsWithoutTheDataTheirSizeDeclaresAreRefusedAtOnce)
     }
 }
 
+TEST_F(Converter, CorruptCompressedDataFailsTheRun)
+{
+    // An 8 x 2 LZW strip whose first line decodes and whose second holds a code beyond the
+    // string table (codes 256, 10 ... 80, 11, 400, 12, 13, 257 of 9 bits).
+    const std::string strip("\x80\x02\x82\x81\xE1\x40\xC8\x78\x46\x28\x02\xF2\x00\xC0\x6C\x04", 16);
+    GrayImage image;
+    image.width = 8;
+    image.height = 2;
+    const std::string corrupt = (dir / "corrupt.tif").string();
+    writeOneStrip(corrupt, image, COMPRESSION_LZW, &strip);
+    TestSupport::writeFile(target, "old");
+    converter().AddSheet(texts({"Black"}), urls({corrupt}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    EXPECT_EQ(messageOf([&] { create(); }), "Problem converting TIFF files to CIP3");
+    EXPECT_EQ(ppf(), "old");
+}
+
+TEST_F(Converter, PixelsThatAreNotSquareKeepTheirResolutions)
+{
+    struct Case {
+        double x, y;
+    } cases[] = {{300, 150}, {150, 300}, {2400, 2540}, {300, 300}};
+    for (const Case& c : cases) {
+        GrayImage image = PlorvexTest::patternImage(1237, 311, 5);
+        image.dpi = c.x;
+        image.yDpi = c.y;
+        const std::string a = tiff("a.tif", image);
+        renew();
+        converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+        converter().SetRequiredParameters(0, required("J", ""));
+        create();
+        char extent[128];
+        std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        EXPECT_NE(ppf().find(extent), std::string::npos) << extent;
+        EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "") << c.x << " x " << c.y;
+    }
+}
+
 TEST_F(Converter, OneConverterAtATime)
 {
     try {

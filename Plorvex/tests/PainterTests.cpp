@@ -445,4 +445,77 @@ TEST_F(Painter, AFailedRunLeavesTheOldTarget)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// A painter whose file positions start far on, as if the bytes before had been written.
+class FarPainter : public CIP3Painter {
+public:
+    explicit FarPainter(std::uint64_t origin) { SetPositionOrigin(origin); }
+};
+
+// The offset and length fields of the directory lines.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> directoryFields(const std::string& ppf)
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> fields;
+    for (std::size_t at = ppf.find(" CIP3PPFDirEntry \n"); at != std::string::npos;
+         at = ppf.find(" CIP3PPFDirEntry \n", at + 1)) {
+        const std::string line = ppf.substr(at + 18 - 256, 256);
+        fields.emplace_back(std::stoull(line.substr(0, 10)), std::stoull(line.substr(11, 10)));
+    }
+    return fields;
+}
+
+TEST_F(Painter, DirectoryPositionsBeyondThirtyTwoBitsAreRefused)
+{
+    GetParameterDispatcher().Add<FarPainter, PainterParameters>(applyParameters);
+    struct Unregister {
+        ~Unregister() { GetParameterDispatcher().Remove<FarPainter, PainterParameters>(); }
+    } unregister;
+    const std::uint64_t limit = 0xFFFFFFFFull;
+    // Close below the limit: the fields hold the far positions exactly.
+    {
+        const std::uint64_t origin = limit - 8000;
+        FarPainter painter(origin);
+        start(painter, 2);
+        for (const char* name : {"A", "B"}) {
+            painter.BeginSheet(sheet(name));
+            painter.EndSheet();
+        }
+        painter.Finish();
+        const std::string ppf = text();
+        const std::size_t first = ppf.find("CIP3BeginSheet\n"), second = ppf.find("CIP3BeginSheet\n", first + 1);
+        const std::size_t end = ppf.find("%%CIP3EndOfFile");
+        const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+            {origin + first, second - first}, {origin + second, end - second}};
+        EXPECT_EQ(directoryFields(ppf), expected);
+    }
+    // A sheet that starts past the limit (the first, the second) or ends past it fails the run;
+    // the old target stays.
+    for (const std::uint64_t before : {std::uint64_t{100}, std::uint64_t{700}, std::uint64_t{1000}}) {
+        TestSupport::writeFile(target, "old");
+        FarPainter painter(limit - before);
+        std::string message;
+        int code = -1;
+        try {
+            start(painter, 2);
+            for (const char* name : {"A", "B"}) {
+                painter.BeginSheet(sheet(name));
+                painter.EndSheet();
+            }
+            painter.Finish();
+        } catch (const CIP3PainterException& e) {
+            message = e.GetDescription();
+            code = e.GetCode();
+        }
+        EXPECT_EQ(message, "CIP3 file too large for its PPF directory") << before;
+        EXPECT_EQ(code, 7) << before;
+        EXPECT_EQ(text(), "old") << before;
+    }
+    // One sheet has no directory: its positions are never stored.
+    FarPainter single(limit * 4);
+    start(single, 1);
+    single.BeginSheet(sheet(""));
+    single.EndSheet();
+    single.Finish();
+    EXPECT_NE(text().find("CIP3EndSheet"), std::string::npos);
+}
+
 } // namespace

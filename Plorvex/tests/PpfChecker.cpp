@@ -47,7 +47,7 @@ void writeTiff(const std::filesystem::path& path, const GrayImage& image, bool l
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(image.dpi));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(image.dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(image.yDpi > 0 ? image.yDpi : image.dpi));
     for (int y = 0; y < image.height; ++y) {
         std::vector<unsigned char> row(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
                                        image.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width);

@@ -12,6 +12,7 @@ struct GrayImage {
     int height = 0;
     std::vector<unsigned char> pixels; // stored values, row by row
     double dpi = 300.0;
+    double yDpi = 0.0; // 0: as dpi
     bool minIsWhite = false;
 };
 

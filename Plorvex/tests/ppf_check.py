@@ -35,8 +35,8 @@ def lightness(path):
     shown = image.tobytes()
     stored = shown if photometric == 1 else bytes(255 - b for b in shown)
     light = stored if photometric == 1 else bytes(255 - b for b in stored)
-    dpi = image.info.get("dpi", (72, 72))[0]
-    return image.size, float(dpi), light
+    dpi = image.info.get("dpi", (72, 72))
+    return image.size, (float(dpi[0]), float(dpi[1])), light
 
 
 def hex_stream(data, pos):
@@ -221,8 +221,8 @@ def check(path, tiffs):
         if (tw, th) != (width, height):
             fail("preview %d: header %dx%d, TIFF %dx%d" % (index, width, height, tw, th))
         resolution = keys.get(b"CIP3PreviewImageResolution", b"")
-        if resolution != b"[%s %s]" % (b"%g" % dpi, b"%g" % dpi):
-            fail("preview %d: resolution %r, TIFF %g dpi" % (index, resolution, dpi))
+        if resolution != b"[%s %s]" % (b"%g" % dpi[0], b"%g" % dpi[1]):
+            fail("preview %d: resolution %r, TIFF %g x %g dpi" % (index, resolution, dpi[0], dpi[1]))
         if image != light:
             fail("preview %d differs from the lightness of %s" % (index, tiff))
         expected_all += light

@@ -487,6 +487,9 @@ std::shared_ptr<TCgats> QNB_ReadJSON(void* handle, const std::shared_ptr<TCMSLib
         }
         if (!stop && !(errorText != nullptr && !errorText->empty()))
             result = ticket.GetCgats(library);
+    } catch (const MeasurementValueError& e) {
+        ErrorLine(key, kApi, "%s", e.what());
+        result.reset();
     } catch (const std::exception&) {
         result.reset();
     }

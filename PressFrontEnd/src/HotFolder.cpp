@@ -5,6 +5,7 @@
 
 #include <Fylgrin/Fylgrin.h>
 #include <Marbolin/XmlString.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -164,10 +165,13 @@ int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMD
     std::string text;
     if (!SerializeRootElement(implementation, document, text))
         return -1;
+    // The cold file is written under a temporary name, so that one an interrupted delivery
+    // leaves behind is recognised and cleared by the next delivery.
+    Tollomir::RemoveStaleTemporaryFiles(cold);
     std::string coldPath;
     int written = 1;
     for (int attempt = 0; attempt < kNameAttempts && written == 1; ++attempt) {
-        coldPath = UniqueFileName(cold, baseName, "xml");
+        coldPath = Tollomir::TemporaryFileName(JoinPath(cold, baseName + ".xml"));
         written = WriteNewFile(coldPath, text);
     }
     if (written != 0)
@@ -179,7 +183,12 @@ int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMD
         // Another writer took the name after it was chosen: choose again. A folder of that name
         // (taken as free by the choice) or any other failure ends the delivery.
         if (errno != EEXIST || IsFolder(hotPath))
-            return -1;
+            break;
+    }
+    // The ticket stays in "cold" under its own name.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        if (RelocateFile(coldPath, UniqueFileName(cold, baseName, "xml"), false) == 0 || errno != EEXIST)
+            break;
     }
     return -1;
 }

@@ -30,16 +30,25 @@ const JsonValue* FirstMember(const JsonValue& object, const std::string& name)
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file: a FIFO or device of that name would block or never end.
+    FILE* file = fopen_regular_utf8(path.c_str());
+    if (!file)
         throw std::runtime_error("cannot open");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || std::uint64_t(size) > maxBytes)
+    std::string text;
+    char buffer[16384];
+    bool ok = true;
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (text.size() + got > maxBytes) {
+            ok = false;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (!ok)
         throw std::runtime_error("file too large");
-    in.seekg(0, std::ios::beg);
-    std::string text(std::size_t(size), '\0');
-    if (!in.read(text.data(), size))
+    if (readError)
         throw std::runtime_error("cannot read");
     return text;
 }

@@ -8,11 +8,18 @@
 #include <Colvarin/Types.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class TCgats;
 
 namespace Quentic {
+
+// A number of a measured file that no measurement can give (a device value outside 0 to 1000
+// tenths of a percent, a negative or absurd reflectance); the text names the patch and the value.
+struct MeasurementValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class JSONTicket {
 public:
@@ -43,7 +50,8 @@ public:
     bool LoadMeasurements(const std::shared_ptr<const TCgats>& chart);
     // A new chart of the document's device values and, in a measured-spectra file, its spectra on
     // the 36 wavelengths from 380 nm; null when the document holds no usable set of patches.
-    // Throws std::runtime_error for entries of the wrong kind. The library is not used.
+    // Throws std::runtime_error for entries of the wrong kind, MeasurementValueError for a value
+    // out of range. The library is not used.
     std::shared_ptr<TCgats> GetCgats(const TCMSLibraryPtr& library) const;
 
     const JsonValue& Root() const { return m_root; }

@@ -5,6 +5,7 @@
 #include <Colvarin/Cgats.h>
 #include <Nucleorin/TCgats.h>
 #include <Nucleorin/TSpectrum.h>
+#include <NumberText/NumberText.h>
 
 #include <cmath>
 #include <cstdint>
@@ -36,6 +37,24 @@ std::size_t SourceChannel(int inkSet, std::size_t j)
 std::int64_t DeviceValue(double s)
 {
     return std::int64_t(std::trunc((1.0 - s) * 1000.0 + 1e-6));
+}
+
+// Bounds of what a press can have measured: device values in tenths of a percent, and
+// reflectances times 10000 (above 1.0 with optical brighteners, 2.0 at the very most).
+constexpr double kMaxDeviceValue = 1000.0;
+constexpr double kMaxReflectance = 20000.0;
+
+// The number of an entry, refused with the patch (counted from 1) and the value when it lies
+// outside 0 to limit.
+double Checked(const JsonValue& number, double limit, std::size_t patch, const char* what)
+{
+    const double value = number.getReal();
+    if (value >= 0.0 && value <= limit)
+        return value;
+    const std::string text = number.kind() == JsonValue::Kind::Integer ? std::to_string(number.getInt64())
+                                                                       : NumberText::format("%.17g", value);
+    throw MeasurementValueError(NumberText::format("Patch %zu: %s %s outside 0 to %.0f", patch, what, text.c_str(),
+                                                   limit));
 }
 
 JsonValue Entry(const char* name, JsonArray numbers)
@@ -162,7 +181,7 @@ std::shared_ptr<TCgats> JSONTicket::GetCgats(const TCMSLibraryPtr&) const
                 return nullptr;
             std::vector<double> values;
             for (const JsonValue& number : numbers)
-                values.push_back(number.getReal() / 10000.0);
+                values.push_back(Checked(number, kMaxReflectance, spectra.size() + 1, "reflectance") / 10000.0);
             if (resample) {
                 values = TSpectrum(waveLengths, values).GetUniformSpectrum();
                 if (values.size() < kGridCount)
@@ -185,15 +204,21 @@ std::shared_ptr<TCgats> JSONTicket::GetCgats(const TCMSLibraryPtr&) const
         const JsonArray& numbers = EntryNumbers(entry);
         const std::size_t c = numbers.size();
         const std::size_t m = m_channelFlag ? (c == 0 ? 0 : c - 1) : c;
+        const std::size_t patch = rows.size() + 1;
         std::vector<double> row(m);
         for (std::size_t i = 0; i < m; ++i) {
             const std::size_t source = SourceChannel(m_inkSet, i);
             if (source >= c)
                 return nullptr;
-            row[i] = numbers[source].getReal() / 10.0;
+            row[i] = Checked(numbers[source], kMaxDeviceValue, patch, "device value") / 10.0;
         }
-        if (m_channelFlag && m > 1)
-            row[1] += numbers[SourceChannel(m_inkSet, c - 1)].getReal() / 10.0;
+        if (m_channelFlag && m > 1) {
+            const double extra = Checked(numbers[SourceChannel(m_inkSet, c - 1)], kMaxDeviceValue, patch,
+                                         "device value");
+            // The extra channel carries the second one's value: together they stay a percentage.
+            Checked(JsonValue(row[1] * 10.0 + extra), kMaxDeviceValue, patch, "device value");
+            row[1] += extra / 10.0;
+        }
         // Every patch needs the same channels.
         if (m == 0 || (!rows.empty() && rows.front().size() != m))
             return nullptr;

@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "XmlPlatformUsers.h"
 
+#include <Tollomir/StaleTempFiles.h>
 #include <Fylgrin/Fylgrin.h>
 #include <Marbolin/SafeDOMParser.h>
 #include <Marbolin/XmlString.h>
@@ -258,6 +259,7 @@ int PressIO::Save()
         return -1;
     }
     const std::string text = Serialize();
+    Tollomir::RemoveStaleTemporaryFilesOf(m_databasePath);
     const int written = write_file_atomic_utf8(m_databasePath.c_str(), text.data(), text.size());
     if (written != 0) {
         if (written == -1)

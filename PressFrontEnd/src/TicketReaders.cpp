@@ -20,6 +20,8 @@ namespace {
 
 // Tickets and replies are a few hundred bytes; anything far larger is not one.
 const std::size_t kMaxTicketBytes = 1u << 20;
+// A ticket element carries a handful of attributes.
+const unsigned kMaxTicketAttributes = 256;
 
 int WriteTermination(const std::string& pressId, const std::string& folder, const TerminationType& type,
                      const std::string& referenceId, const std::string& errorCode)
@@ -40,7 +42,9 @@ int WriteTermination(const std::string& pressId, const std::string& folder, cons
 
 bool ReadWhole(const std::string& path, std::string& bytes)
 {
-    FILE* file = fopen_utf8(path.c_str(), "rb");
+    // Hot folders are shared with other programs: only a regular file is read, so a FIFO or
+    // device bearing a ticket's name cannot stop the reader.
+    FILE* file = fopen_regular_utf8(path.c_str());
     if (file == nullptr)
         return false;
     bytes.clear();
@@ -94,6 +98,7 @@ std::string ReadTicketAttribute(const std::string& path, const std::string& attr
         Marbolin::ParseLimits limits;
         limits.maxBytes = kMaxTicketBytes;
         limits.maxDepth = 64;
+        limits.maxAttributes = kMaxTicketAttributes;
         Marbolin::SafeDOMParser parser(limits);
         if (!parser.parse(bytes) || parser.document() == nullptr)
             return std::string();

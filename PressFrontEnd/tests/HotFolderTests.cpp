@@ -5,6 +5,9 @@
 #include <Quentaro/Quentaro.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <Tollomir/StaleTempFiles.h>
+
+#include <utime.h>
 
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -13,6 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -87,6 +92,42 @@ TEST(HotFolder, TwoProcessesDeliveringOneJobNameLoseNothing)
     EXPECT_TRUE(names.count("job.xml") && names.count("job (100).xml"));
     for (const std::string& name : files)
         EXPECT_EQ(QNB_GetDestinationFilePathFromXML(root.hot + "/" + name), "/out/run 1.pdf") << name;
+}
+
+} // namespace
+
+namespace {
+
+// Tickets of deliveries interrupted in "cold" (the writer died, or long ago) are cleared by the
+// next delivery; a living writer's ticket (another delivery at work), a ticket of another host
+// and a user's files stay.
+TEST(HotFolder, InterruptedDeliveriesAreClearedByTheNext)
+{
+    using QuentaroTest::TicketRoot;
+    TicketRoot root;
+    const std::string cold = root.hot + "/cold";
+    std::filesystem::create_directories(cold);
+    const std::string suffix = Tollomir::TemporaryFileName("");
+    const std::string host = suffix.substr(suffix.find('@') + 1);
+    auto dying = TestSupport::ChildProcess::fork([](int) { return 0; });
+    const std::string dead = std::to_string(dying.pid());
+    dying.wait();
+    const std::string alive = std::to_string(getpid());
+    const std::string stale[] = {"job.xml.tmp" + dead + "-0-1@" + host, "ref.xml.tmp" + dead + "-0-2"};
+    const std::string kept[] = {"job.xml.tmp" + alive + "-0-3@" + host, "job.xml.tmp" + dead + "-0-4@elsewhere",
+                                "notes.txt", "job.xml"};
+    for (const auto& name : stale) std::ofstream(cold + "/" + name) << "<half";
+    for (const auto& name : kept) std::ofstream(cold + "/" + name) << "mine";
+    // The one without a host is old.
+    const time_t longAgo = ::time(nullptr) - 2 * 3600;
+    const utimbuf times{longAgo, longAgo};
+    ASSERT_EQ(::utime((cold + "/" + stale[1]).c_str(), &times), 0);
+
+    ASSERT_EQ(Quentic::WritePrintRunTicket(QuentaroTest::PlainPress(root.hot), QuentaroTest::PlainTicket()), 0);
+    std::vector<std::string> expected = {"job.xml"};
+    for (const auto& name : kept) expected.push_back("cold/" + name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(QuentaroTest::FilesBelow(root.hot), expected);
 }
 
 } // namespace

@@ -294,6 +294,72 @@ TEST(JsonCgats, UnusableMeasuredFiles)
         EXPECT_THROW(FromText(c.text), std::exception) << c.what;
 }
 
+// Values no measurement gives are refused, naming the patch and the value: device values outside
+// 0 to 1000 tenths of a percent, negative reflectances and those above 2.0. Brightened paper
+// (above 1.0) is read.
+TEST(JsonCgats, ValuesFromOutsideChecked)
+{
+    const std::string good = "{\"s\":" + List(0, 0, 31, 9000) + "}";
+    const auto spectrum = [](const std::string& value) {
+        std::string values = List(0, 0, 30, 5000);
+        return "{\"s\":[" + value + "," + values.substr(1) + "}";
+    };
+    const auto patches = [](const std::string& second) {
+        return "[{\"p\":[0,0,0,0]},{\"p\":[0," + second + ",0,0]}]";
+    };
+    const std::string spectra = "[" + good + "," + good + "]";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } refused[] = {
+        {"device value 500 %", Measured("31", List(400, 10, 31), spectra, patches("5000")),
+         "Patch 2: device value 5000 outside 0 to 1000"},
+        {"device value -10 %", Measured("31", List(400, 10, 31), spectra, patches("-100")),
+         "Patch 2: device value -100 outside 0 to 1000"},
+        {"device value just above 100 %", Measured("31", List(400, 10, 31), spectra, patches("1000.5")),
+         "Patch 2: device value 1000.5 outside 0 to 1000"},
+        {"device value 1e19 %", Measured("31", List(400, 10, 31), spectra, patches("99999999999999999999")),
+         "Patch 2: device value 1e+20 outside 0 to 1000"},
+        {"device values without spectra", Measured("31", "[]", "[]", patches("1001"), false),
+         "Patch 2: device value 1001 outside 0 to 1000"},
+        {"negative reflectance", Measured("31", List(400, 10, 31), "[" + good + "," + spectrum("-100") + "]",
+                                          patches("0")),
+         "Patch 2: reflectance -100 outside 0 to 20000"},
+        {"absurd reflectance", Measured("31", List(400, 10, 31), "[" + spectrum("99999999999999999999") + "," + good + "]",
+                                        patches("0")),
+         "Patch 1: reflectance 1e+20 outside 0 to 20000"},
+        {"reflectance above 2.0", Measured("31", List(400, 10, 31), "[" + good + "," + spectrum("20001") + "]",
+                                           patches("0")),
+         "Patch 2: reflectance 20001 outside 0 to 20000"},
+    };
+    for (const auto& c : refused) {
+        try {
+            FromText(c.text);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const Quentic::MeasurementValueError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+    }
+    // Through the export nothing reaches a chart.
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "bad.json").string();
+    std::ofstream(path) << refused[0].text;
+    std::string error;
+    EXPECT_FALSE(QNB_ReadJSON(nullptr, nullptr, path, nullptr, nullptr, &error, false));
+
+    // The bounds themselves are values a press can give.
+    const auto chart = FromText(Measured("31", List(400, 10, 31), "[" + spectrum("20000") + "," + spectrum("0") + "]",
+                                         patches("1000")));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(Coordinates(*chart)[1], (std::vector<double>{0, 100, 0, 0}));
+    std::vector<double> waveLengths;
+    const auto read = TCMS_CGATSGetSpectra(chart.get(), waveLengths);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_DOUBLE_EQ(read[0][2], 2.0);
+    EXPECT_DOUBLE_EQ(read[1][2], 0.0);
+}
+
 } // namespace
 
 namespace {

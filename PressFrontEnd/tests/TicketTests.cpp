@@ -4,12 +4,14 @@
 #include "TicketFixture.h"
 
 #include "HotFolder.h"
+#include "JSONTicket.h"
 
 #include <Quentaro/Quentaro.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -482,6 +484,57 @@ TEST_F(TicketFiles, ReplyParser)
     std::string referenceId = "old", detail = "before";
     EXPECT_EQ(QNB_ParseDFEReply((dir / "none.xml").string(), referenceId, detail), Quentic::NoStatus);
     EXPECT_EQ(referenceId + detail, "oldbefore");
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO, a device or a folder bearing a ticket's or a reply's name (hot folders are shared
+// with other programs): every reader gives its "nothing read" answer at once instead of
+// waiting for a writer that never comes. Run in a child, so a reader that blocks shows as a
+// child past its deadline.
+TEST_F(TicketFiles, OnlyRegularFilesAreRead)
+{
+    const std::string fifo = (dir / "job.xml").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = (dir / "zero.xml").string();
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::string folder = (dir / "folder.xml").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, device, folder}) {
+        auto child = TestSupport::ChildProcess::fork([&](int fd) {
+            std::string referenceId, detail, error;
+            const bool nothing = QNB_GetJobIdFromXML(path).empty() && QNB_GetDestinationFilePathFromXML(path).empty() &&
+                                 QNB_GetIsTerminationOrderFromXML(path).empty() && QNB_GetInkSetFromXML(path) == -1 &&
+                                 QNB_ParseDFEReply(path, referenceId, detail) == Quentic::NoStatus;
+            Quentic::JSONTicket json(-1, path, nullptr, &error, nullptr, false);
+            TestSupport::ChildProcess::report(fd, nothing ? "nothing" : "something");
+            TestSupport::ChildProcess::report(fd, error);
+            return 0;
+        });
+        std::string line;
+        EXPECT_TRUE(child.readLine(line, std::chrono::seconds(20))) << path << ": a reader waits";
+        EXPECT_EQ(line, "nothing") << path;
+        EXPECT_TRUE(child.readLine(line)) << path;
+        EXPECT_EQ(line, "Error loading JSON file.") << path;
+        const auto end = child.wait(std::chrono::seconds(1));
+        EXPECT_FALSE(end.timedOut) << path;
+    }
+}
+
+// Attributes per element are bounded like the other XML limits: a ticket carrying tens of
+// thousands is refused before its tree is built; one with a few hundred is read.
+TEST_F(TicketFiles, AttributesPerElementAreBounded)
+{
+    auto ticket = [&](int extra) {
+        std::string text = "<DFETestScript><Command reference_ID=\"J-1\"";
+        for (int i = 0; i < extra; ++i)
+            text += " a" + std::to_string(i) + "=\"\"";
+        return Write(text + "/></DFETestScript>");
+    };
+    EXPECT_EQ(QNB_GetJobIdFromXML(ticket(200)), "J-1");
+    EXPECT_EQ(QNB_GetJobIdFromXML(ticket(50000)), "");
 }
 
 } // namespace

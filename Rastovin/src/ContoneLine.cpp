@@ -115,6 +115,12 @@ bool startContone(TIFFRD_Reader& r)
     r.lineLength = line.length, r.sampleStep = line.sampleStep, r.channelStep = line.channelStep;
     if (line.layout == kPlanes)
         r.stripsPerPlane = r.stripOffsets.size() / spp;
+    if (!decodableCompression(r, line.layout))
+        return false;
+    // A line is read whole from one strip: the file must be able to hold one before its buffer
+    // is made, whatever size the directory declares.
+    if (!lineFitsData(r, r.compression == 1 ? r.lineLength : width * spp, r.compression == 1))
+        return false;
     try {
         r.lineBuffer.assign(static_cast<size_t>(std::max<uint64_t>(r.lineLength, width * spp)), 0);
     } catch (const std::bad_alloc&) {
@@ -122,8 +128,6 @@ bool startContone(TIFFRD_Reader& r)
         return false;
     }
 
-    if (!decodableCompression(r, line.layout))
-        return false;
     if (r.compression != 1) {
         try {
             r.columns.resize(1);
@@ -260,24 +264,6 @@ int readPlanes(TIFFRD_Reader& r, unsigned char** planes, int step, int channels)
             mapPlane(r, planes[c], step, r.lineBuffer.data(), 1, true);
     }
     return 0;
-}
-
-// The most bytes one byte of a compressed strip expands to: a PackBits repeat run gives 128
-// bytes from 2, an LZW code (9 bits or more) at most the 4096 bytes of a table entry, an IT8 HC
-// run (3 bytes or more) at most 65535 pixels of its samples.
-uint64_t expansionLimit(uint32_t compression)
-{
-    switch (compression) {
-    case 32773:
-        return 64;
-    case 5:
-    case TIFFXPD_LZW_DIFFERENCING:
-        return 4096;
-    case 32897:
-        return 65535;
-    default:
-        return 1;
-    }
 }
 
 // True when a * b is larger than limit.

@@ -49,6 +49,20 @@ bool allocateColumn(TIFFRD_Reader& r, Column& column, size_t bufferSize)
     return true;
 }
 
+// Whether a line of width pixels can come out of the image's blocks, and the transition
+// capacity its data can fill: every changing element, colour run or HC record costs at least one
+// bit of a block, so more than that is never needed and never allocated.
+bool lineArtFitsData(TIFFRD_Reader& r, uint32_t width, int& capacity)
+{
+    const uint32_t c = r.compression;
+    const bool runCodes = c == 2 || c == 3 || c == 4 || c == 32896 || c == 32897;
+    if (!runCodes)
+        return lineFitsData(r, (uint64_t{width} + 7) / 8, false);
+    const uint64_t bits = largestBlock(r, false) * 8 + 16;
+    capacity = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(capacity), bits));
+    return true;
+}
+
 bool startLineArt(TIFFRD_Reader& r)
 {
     if (r.compression == TIFFXPD_LZW_DIFFERENCING) {
@@ -66,15 +80,17 @@ bool startLineArt(TIFFRD_Reader& r)
             reportError(r, __LINE__, "Missing data");
             return false;
         }
-        r.columns.resize(1);
-        if (!allocateColumn(r, r.columns[0], static_cast<size_t>(r.readBufferSize)))
-            return false;
         const int samples = r.imageType == TIFFRD_TYPE_HC ? static_cast<int>(r.samplesPerPixel) : 1;
         // A bilevel line goes straight into the caller's array of ImageWidth + 10 entries, one
         // entry further on when it is complemented, which may add two entries.
-        const int capacity = isBilevel(r) ? static_cast<int>(std::min<int64_t>(r.transitionCapacity,
-                                                                               int64_t{r.imageWidth} + 8))
-                                          : r.transitionCapacity;
+        int capacity = isBilevel(r) ? static_cast<int>(std::min<int64_t>(r.transitionCapacity,
+                                                                         int64_t{r.imageWidth} + 8))
+                                    : r.transitionCapacity;
+        if (!lineArtFitsData(r, r.imageWidth, capacity))
+            return false;
+        r.columns.resize(1);
+        if (!allocateColumn(r, r.columns[0], static_cast<size_t>(r.readBufferSize)))
+            return false;
         r.columns[0].state = makeState(r, static_cast<int>(r.imageWidth), samples, capacity);
         if (!r.columns[0].state)
             return false;
@@ -85,20 +101,24 @@ bool startLineArt(TIFFRD_Reader& r)
             reportError(r, __LINE__, "Missing data");
             return false;
         }
+        int capacity = r.transitionCapacity;
+        if (!lineArtFitsData(r, r.tileWidth, capacity))
+            return false;
         r.columns.resize(r.tilesAcross);
         const size_t share = static_cast<size_t>(r.readBufferSize) / std::max<uint32_t>(r.tilesAcross, 1);
         for (uint32_t i = 0; i < r.tilesAcross; ++i) {
             Column& column = r.columns[i];
             if (!allocateColumn(r, column, std::max<size_t>(share, 64)))
                 return false;
-            column.state = makeState(r, static_cast<int>(r.tileWidth), 1, r.transitionCapacity);
+            column.state = makeState(r, static_cast<int>(r.tileWidth), 1, capacity);
             if (!column.state)
                 return false;
             r.tileColumn = i;
             TIFFXPD_reset(column.state);
         }
         try {
-            r.columnScratch.assign(static_cast<size_t>(r.transitionCapacity), 0);
+            // Room for a column's entries and the closing one its decoder may add.
+            r.columnScratch.assign(static_cast<size_t>(capacity) + 2, 0);
         } catch (const std::bad_alloc&) {
             reportError(r, __LINE__, "no memory for read_buf");
             return false;

@@ -2,8 +2,6 @@
 // differencing (Predictor 2).
 #include "ExpandState.h"
 
-#include <Cadrillo/Cadrillo.h>
-
 #include <cstring>
 
 namespace Expand {
@@ -56,6 +54,16 @@ void lzwReset(TIFFXPD_State& s)
     clearBits(s);
 }
 
+// A code the table does not hold yet: the data is corrupt. What was not decoded is cleared, so
+// no bytes of an earlier line remain, and the error stops the strip.
+int corruptCode(TIFFXPD_State& s, int code, unsigned char* out, int produced, int requested)
+{
+    std::memset(out + produced, 0, static_cast<size_t>(requested - produced));
+    reportError(s, __LINE__, "Corrupt LZW data: code %d beyond the table (next code %d) with %d bytes missing",
+                code, s.lzwNext, requested - produced);
+    return -1;
+}
+
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 {
     int produced = 0;
@@ -84,18 +92,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             return -1;
         }
         if (s.lzwPrevious < 0) {
-            if (code > 255) {
-                XJ_Lprintf("Problem detected with compression, trying to go on\n");
-                return produced;
-            }
+            if (code > 255)
+                return corruptCode(s, code, out, produced, requested);
             out[produced++] = static_cast<unsigned char>(code);
             s.lzwPrevious = code;
             continue;
         }
-        if (code > s.lzwNext) {
-            XJ_Lprintf("Problem detected with compression, trying to go on\n");
-            return produced;
-        }
+        if (code > s.lzwNext)
+            return corruptCode(s, code, out, produced, requested);
         // A code equal to the next free one is the previous string and its own first byte.
         const bool known = code < s.lzwNext;
         const unsigned char first = known ? s.lzwFirst[code] : s.lzwFirst[s.lzwPrevious];

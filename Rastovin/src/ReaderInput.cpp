@@ -28,6 +28,72 @@ bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count)
     return true;
 }
 
+uint64_t fileSize(TIFFRD_Reader& r)
+{
+    if (r.fileSize >= 0)
+        return static_cast<uint64_t>(r.fileSize);
+    const int before = r.seekFile ? r.seekFile(r.handle, 0, 1) : -1;
+    // The largest position holding a byte, by bisection over what the callbacks can reach.
+    uint64_t readable = 0, beyond = static_cast<uint64_t>(INT_MAX) + 1;
+    while (beyond - readable > 1) {
+        const uint64_t probe = readable + (beyond - readable) / 2;
+        unsigned char byte = 0;
+        if (seekTo(r, probe - 1) && readExact(r, &byte, 1))
+            readable = probe;
+        else
+            beyond = probe;
+    }
+    if (before >= 0)
+        seekTo(r, static_cast<uint64_t>(before));
+    r.fileSize = static_cast<int64_t>(readable);
+    return readable;
+}
+
+uint64_t expansionLimit(uint32_t compression)
+{
+    // A PackBits repeat run gives 128 bytes from 2, an LZW code (9 bits or more) at most the
+    // 4096 bytes of a table entry, an IT8 HC run (3 bytes or more) at most 65535 pixels of its
+    // samples.
+    switch (compression) {
+    case 32773:
+        return 64;
+    case 5:
+    case TIFFXPD_LZW_DIFFERENCING:
+        return 4096;
+    case 32897:
+        return 65535;
+    default:
+        return 1;
+    }
+}
+
+uint64_t largestBlock(TIFFRD_Reader& r, bool uncompressed)
+{
+    const bool tiled = isTiled(r);
+    const std::vector<uint32_t>& offsets = tiled ? r.tileOffsets : r.stripOffsets;
+    const std::vector<uint32_t>& counts = tiled ? r.tileByteCounts : r.stripByteCounts;
+    const uint64_t size = fileSize(r);
+    uint64_t largest = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] >= size)
+            continue;
+        const uint64_t rest = size - offsets[i];
+        largest = std::max(largest, uncompressed || i >= counts.size() ? rest : std::min<uint64_t>(counts[i], rest));
+    }
+    return largest;
+}
+
+bool lineFitsData(TIFFRD_Reader& r, uint64_t lineBytes, bool uncompressed)
+{
+    const uint64_t held = largestBlock(r, uncompressed);
+    const uint64_t limit = uncompressed ? 1 : expansionLimit(r.compression);
+    if (lineBytes == 0 || (held > 0 && lineBytes <= held * limit))
+        return true;
+    reportError(r, __LINE__, "Image line of %llu bytes larger than the image data of the file",
+                static_cast<unsigned long long>(lineBytes));
+    return false;
+}
+
 uint32_t swap16(TIFFRD_Reader& r, const unsigned char* b)
 {
     return r.bigEndian ? (uint32_t(b[0]) << 8) | b[1] : (uint32_t(b[1]) << 8) | b[0];

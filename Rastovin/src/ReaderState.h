@@ -68,6 +68,7 @@ struct TIFFRD_Reader {
     std::string profileName;
 
     int handle = -1;
+    int64_t fileSize = -1; // found at the first need (Reader::fileSize)
     bool error = false;
     bool bigEndian = false;
     bool inverted = false;
@@ -164,6 +165,17 @@ bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
 uint32_t read16(TIFFRD_Reader& r);
 uint32_t read32(TIFFRD_Reader& r);
 uint32_t swap16(TIFFRD_Reader& r, const unsigned char* bytes);
+// The size of the file as far as the callbacks reach, found by probing once; the position is kept.
+uint64_t fileSize(TIFFRD_Reader& r);
+
+// The most bytes one byte of a compressed strip expands to (1 for uncompressed data).
+uint64_t expansionLimit(uint32_t compression);
+// The most bytes any one strip or tile of the image holds within the file: its byte count cut
+// at the file's end, or for uncompressed lines (read on from the offset) all up to the end.
+uint64_t largestBlock(TIFFRD_Reader& r, bool uncompressed);
+// Whether one line of lineBytes can come out of the image's strips or tiles at all: buffers of
+// a line are allocated only then. False (reported) when no block can hold it.
+bool lineFitsData(TIFFRD_Reader& r, uint64_t lineBytes, bool uncompressed);
 uint32_t swap32(TIFFRD_Reader& r, const unsigned char* bytes);
 
 // Directory parsing (first directory at opening, further ones for final pages).

@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -172,6 +175,39 @@ protected:
     void (*end)() = nullptr;
 };
 
+TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
+{
+    using ShowFn = Result (*)(void*, void*, const char*);
+    using InitFn = Result (*)(void*, void*, const char*);
+    const auto show = reinterpret_cast<ShowFn>(dlsym(handle, "_Z23TQLMEAS_showMeasurementPvS_PKc"));
+    const auto init = reinterpret_cast<InitFn>(dlsym(handle, "_Z12TQLMEAS_InitPvS_PKc"));
+    ASSERT_TRUE(show && init);
+    const std::filesystem::path empty = folder.path() / "empty.it8";
+    const std::filesystem::path garbage = folder.path() / "garbage.it8";
+    const std::filesystem::path directory = folder.path() / "folder.it8";
+    TestSupport::writeFile(empty.string(), "");
+    TestSupport::writeFile(garbage.string(), std::string("\x89PNG\r\n no measurement at all\n"));
+    std::filesystem::create_directory(directory);
+    for (const std::filesystem::path& file : {empty, garbage, directory}) {
+        // The plug-in's application exists once an init made it: the watcher then runs in it.
+        ASSERT_EQ(init(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultUndecided)
+            << handler.GetEventString();
+        auto watcher = std::make_unique<BoxCloser>();
+        watcher->endLoops = true;
+        watcher->arm();
+        EXPECT_EQ(show(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultError)
+            << file;
+        EXPECT_FALSE(watcher->seen) << file << ": " << watcher->text.toStdString();
+        EXPECT_FALSE(watcher->loopEnded) << file;
+        EXPECT_TRUE(handler.hasError()) << file;
+        EXPECT_NE(std::string(handler.GetEventString()).find(file.string()), std::string::npos)
+            << handler.GetEventString();
+        watcher.reset();
+        handler.ClearEvent();
+        end();
+    }
+}
+
 TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFiles)
 {
     ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
@@ -226,6 +262,18 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 
     EXPECT_FALSE(boxes->seen) << (boxes->text + ": " + boxes->informative).toStdString();
     boxes.reset();
+    // Every patch of the page shown last is drawn as measured, those outside the screen's gamut too.
+    auto* chart = window->findChild<QGraphicsView*>();
+    ASSERT_NE(chart, nullptr);
+    int patches = 0;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* object = dynamic_cast<QObject*>(item);
+        if (!object || !object->objectName().startsWith(QStringLiteral("Measure_View_Patch_")))
+            continue;
+        ++patches;
+        EXPECT_EQ(item->zValue(), 1.0) << object->objectName().toStdString() << " is drawn as unmeasured";
+    }
+    EXPECT_EQ(patches, 21 * 28 - 147); // the last page holds what the first two leave
     auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -2,13 +2,14 @@
 // "Patch Mode" box, the feedback rows, loading two files in turn and the saved file, read back
 // by LittleCMS.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +50,8 @@
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
+
+#include <lcms2.h>
 
 #include "BoxCloser.h"
 #include "CCVMeasureFrame.h"
@@ -103,6 +108,7 @@ public:
     using CCVMeasureBase::mCurrentCgatsLayout;
     using CCVMeasureBase::mDeltaEPSLabel;
     using CCVMeasureBase::mLayoutName;
+    using CCVMeasureBase::mModel;
     using CCVMeasureBase::mPatchModeCheckBox;
     using CCVMeasureBase::mSctvLabel;
     using CCVMeasureBase::mView;
@@ -241,6 +247,121 @@ TEST_F(YarnovalWindows, SecondFileReplacesTheFirstLayoutAndSavesWithTheResultsHe
     for (int row : {0, 7, sets / 2, sets - 1})
         for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
             EXPECT_NEAR(out.value(row, field), reference.value(row, field), 0.02) << row << field;
+}
+
+// CIELAB (D50) to sRGB and back, by LittleCMS on its own sRGB profile.
+class IndependentSrgb {
+public:
+    IndependentSrgb()
+    {
+        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        toRgb = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_ABSOLUTE_COLORIMETRIC,
+                                   cmsFLAGS_NOCACHE);
+        toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_ABSOLUTE_COLORIMETRIC,
+                                   cmsFLAGS_NOCACHE);
+        cmsCloseProfile(lab);
+        cmsCloseProfile(srgb);
+    }
+    ~IndependentSrgb()
+    {
+        cmsDeleteTransform(toRgb);
+        cmsDeleteTransform(toLab);
+    }
+    // Each channel clipped to the screen's range, then in 8-bit steps as a screen shows it.
+    std::array<int, 3> clippedRgb(const double* lab) const
+    {
+        double rgb[3];
+        cmsDoTransform(toRgb, lab, rgb, 1);
+        std::array<int, 3> out{};
+        for (int c = 0; c < 3; ++c)
+            out[static_cast<std::size_t>(c)] =
+                static_cast<int>(std::lround(255.0 * std::clamp(rgb[c], 0.0, 1.0)));
+        return out;
+    }
+    std::array<double, 3> labOf(const std::array<int, 3>& rgb) const
+    {
+        const double in[3] = {rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0};
+        std::array<double, 3> lab{};
+        cmsDoTransform(toLab, in, lab.data(), 1);
+        return lab;
+    }
+
+private:
+    cmsHTRANSFORM toRgb;
+    cmsHTRANSFORM toLab;
+};
+
+double deltaE76(const double* a, const double* b)
+{
+    return std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) + std::pow(a[2] - b[2], 2));
+}
+
+TEST_F(YarnovalWindows, EveryMeasuredPatchOfFograShowsItsColourAndCanBeSelected)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    auto probe = window();
+    ASSERT_EQ(probe->baseLoad(copyOfFogra("colours.it8").c_str()), 0) << handler.GetEventString();
+    ASSERT_TRUE(probe->mModel);
+    const Measure::Model& model = *probe->mModel;
+    const TestSupport::LcmsIt8 fogra(kFogra);
+    ASSERT_TRUE(fogra);
+    const int sets = static_cast<int>(fogra.propertyDbl("NUMBER_OF_SETS"));
+    ASSERT_EQ(static_cast<int>(model.nrSamples()), sets);
+
+    // Differences are CIE76 dE*ab. In gamut (the clipped colour lies within 1 of the patch): within 1 of
+    // LittleCMS's colour, about one 8-bit step. Out of gamut: the closest colour of the screen,
+    // within 10 of the colour clipped channel by channel and no farther from the patch than it
+    // (0.5 for the 8-bit steps).
+    const IndependentSrgb srgb;
+    std::vector<unsigned int> outside;
+    for (int n = 0; n < sets; ++n) {
+        const double lab[3] = {fogra.value(n, "LAB_L"), fogra.value(n, "LAB_A"), fogra.value(n, "LAB_B")};
+        const Measure::Measurement& measured =
+            model.sample(static_cast<unsigned int>(n)).measurement(Measure::Measured);
+        ASSERT_NEAR(measured.lab().L(), lab[0], 0.05) << "patch " << n;
+        ASSERT_FALSE(measured.rgb().empty()) << "patch " << n << " has no screen colour";
+        const std::array<int, 3> shown{measured.rgb().R(), measured.rgb().G(), measured.rgb().B()};
+        const std::array<int, 3> clipped = srgb.clippedRgb(lab);
+        const std::array<double, 3> shownLab = srgb.labOf(shown), clippedLab = srgb.labOf(clipped);
+        const double toClipped = deltaE76(shownLab.data(), clippedLab.data());
+        if (deltaE76(clippedLab.data(), lab) <= 1.0) {
+            EXPECT_LE(toClipped, 1.0) << "patch " << n;
+        } else {
+            outside.push_back(static_cast<unsigned int>(n));
+            EXPECT_LE(toClipped, 10.0) << "patch " << n;
+            EXPECT_LE(deltaE76(shownLab.data(), lab), deltaE76(clippedLab.data(), lab) + 0.5)
+                << "patch " << n;
+        }
+    }
+    EXPECT_GT(outside.size(), 100u); // the saturated solids and overprints among them
+
+    // Every patch outside the gamut, and every 40th of the others, drawn in full colour and
+    // selected by a click on it.
+    Measure::View& view = *probe->mView;
+    std::vector<unsigned int> clicked = outside;
+    for (int n = 0; n < sets; n += 40)
+        clicked.push_back(static_cast<unsigned int>(n));
+    for (unsigned int n : clicked) {
+        unsigned int page = 0;
+        const Measure::Position& at = model.position(n, view.layoutType(), &page);
+        ASSERT_TRUE(at.valid()) << n;
+        if (view.page() != page) {
+            ASSERT_EQ(view.setPage(page), 0);
+        }
+        const QString name = QStringLiteral("Measure_View_Patch_%1_%2").arg(at.x()).arg(at.y());
+        QGraphicsRectItem* patch = nullptr;
+        for (QGraphicsItem* item : view.scene()->items())
+            if (auto* object = dynamic_cast<QObject*>(item); object && object->objectName() == name)
+                patch = dynamic_cast<QGraphicsRectItem*>(item);
+        ASSERT_NE(patch, nullptr) << n;
+        EXPECT_EQ(patch->zValue(), 1.0) << "patch " << n << " is drawn as unmeasured";
+        view.ensureVisible(patch);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.mapFromScene(patch->sceneBoundingRect().center()));
+        EXPECT_EQ(view.selectedSample(), n) << "patch " << n;
+    }
 }
 
 TEST_F(YarnovalWindows, NoLayoutToSave)

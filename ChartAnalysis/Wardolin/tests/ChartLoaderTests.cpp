@@ -129,6 +129,14 @@ TEST_F(ChartLoader, EveryLoadStepFailsWithItsText)
     hugeRuling.screenRuling = "99999999999";
     auto textRuling = smallOptions();
     textRuling.screenRuling = "fine";
+    // Values whose text goes on as a number: the integer in front is not what the file means.
+    const auto withResolution = [](const char* value) {
+        auto options = smallOptions();
+        options.outputResolution = value;
+        return MinDotChart::write(smallChart(), options);
+    };
+    auto fractionRuling = smallOptions();
+    fractionRuling.screenRuling = "127.5";
 
     const std::string dataStart = good.substr(good.find("\nNUMBER_OF_FIELDS"));
     struct Case {
@@ -169,6 +177,14 @@ TEST_F(ChartLoader, EveryLoadStepFailsWithItsText)
          "Tag 'OUTPUT_RESOLUTION' is invalid in the mindot CGATS file"},
         {"huge ruling", MinDotChart::write(smallChart(), hugeRuling), "Invalid number in label: SCREEN_RULING"},
         {"text ruling", MinDotChart::write(smallChart(), textRuling), "Invalid number in label: SCREEN_RULING"},
+        {"resolution with an exponent", withResolution("1e308"),
+         "Tag 'OUTPUT_RESOLUTION' is invalid in the mindot CGATS file"},
+        {"resolution with a fraction and an exponent", withResolution("2.54e3"),
+         "Tag 'OUTPUT_RESOLUTION' is invalid in the mindot CGATS file"},
+        {"resolution with a capital exponent", withResolution(" +25E2"),
+         "Tag 'OUTPUT_RESOLUTION' is invalid in the mindot CGATS file"},
+        {"ruling with a fraction", MinDotChart::write(smallChart(), fractionRuling),
+         "Tag 'SCREEN_RULING' is invalid in the mindot CGATS file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -197,6 +213,12 @@ TEST_F(ChartLoader, KeywordValuesLocale)
     options.outputResolution = " +2400dpi";
     const Wardolin::CGATSFile file(path(MinDotChart::write(smallChart(), options)).c_str());
     EXPECT_EQ(file.getOutputResolution(), 2400);
+    // Trailing text that does not go on as a number stays ignored.
+    for (const char* value : {"2400.", "2400e", "2400 e5", "2400.dpi", "2400-1"}) {
+        options.outputResolution = value;
+        const Wardolin::CGATSFile other(path(MinDotChart::write(smallChart(), options)).c_str());
+        EXPECT_EQ(other.getOutputResolution(), 2400) << value;
+    }
     EXPECT_STREQ(file.getCustomTagValue("SCREEN_RULING"), "127");
     EXPECT_EQ(file.getCustomTagValue("NO_SUCH_TAG"), nullptr);
 }

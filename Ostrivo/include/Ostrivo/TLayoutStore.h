@@ -47,8 +47,10 @@ public:
     std::shared_ptr<TLayout> Find(const char* name) const;
 
     // Builds a layout from a chart and appends it. 0, or 1 when the name is taken, the chart
-    // reports an error, holds no samples or no process or spot colours, or a value is refused.
-    int AddChart(const TCgats& chart, int external, bool readOnly);
+    // reports an error, holds no samples or no process or spot colours, or a value is refused:
+    // more rows or columns than the chart tables number, a device value outside 0 to 100 %
+    // (refusal, when given, then receives the reason).
+    int AddChart(const TCgats& chart, int external, bool readOnly, std::string* refusal = nullptr);
     // Adds a copy of chart under name with the instrument and types (empty: Overprints1);
     // persist saves it to the writable layout folder. 0, 1 when adding failed, -1 when writing
     // failed (the layout then stays in memory).
@@ -96,6 +98,9 @@ private:
 // The types a target-type text names: null gives {Overprints1}; otherwise each piece between
 // "," (no trimming) as its type, or LayoutTypeNone when it names none.
 OSTRIVO_EXPORT std::set<LayoutType> ParseTargetTypes(const char* text);
+// The target-type text of a set of types: their texts joined by "," (types without a text are
+// left out).
+OSTRIVO_EXPORT std::string TargetTypeText(const std::set<LayoutType>& types);
 // The major version of a layout file's version text ("C" locale, truncated); 1 for null.
 OSTRIVO_EXPORT int LayoutFileVersion(const char* text);
 

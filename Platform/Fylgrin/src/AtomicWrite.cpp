@@ -1,27 +1,24 @@
 // Whole-file saves through a temporary file in the same folder and a rename over the target.
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Creates a new file next to path with a name no other writer uses; -1 on failure.
+// Creates a new file next to path under a temporary name that no other writer uses and that
+// the stale-file clean-up recognises; -1 on failure.
 int createTemporary(const std::string& path, std::string& temporaryPath)
 {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporaryPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-                        std::to_string(random() % 100000);
+        temporaryPath = Tollomir::TemporaryFileName(path);
         // 0666 lets the process umask decide, as for any new file.
         const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +25,42 @@ bool isReadOnlyMode(const char* mode)
 } // namespace
 
 extern "C" {
+
+FILE* fopen_regular_utf8(const char* path)
+{
+    if (!path || !*path) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    try {
+        const std::string found = Fylgrin::existingPath(path);
+        if (found.empty()) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        // O_NONBLOCK: opening a FIFO without a writer would wait for one forever.
+        const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat status;
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            errno = EINVAL;
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        FILE* file = ::fdopen(fd, "rb");
+        if (!file) {
+            const int failure = errno;
+            ::close(fd);
+            errno = failure;
+        }
+        return file;
+    } catch (...) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+}
 
 FILE* fopen_utf8(const char* path, const char* mode)
 {

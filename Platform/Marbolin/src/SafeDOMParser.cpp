@@ -22,6 +22,9 @@ namespace {
 // Raised by the depth count; ends the scan.
 struct TooDeep {
 };
+// Raised by the attribute count, before the element's attributes go into the tree.
+struct TooManyAttributes {
+};
 
 class NoExternalEntities : public xercesc::EntityResolver {
 public:
@@ -62,7 +65,9 @@ private:
 
 class DepthLimitedParser : public xercesc::XercesDOMParser {
 public:
-    explicit DepthLimitedParser(unsigned maxDepth) : m_maxDepth(maxDepth) {}
+    DepthLimitedParser(unsigned maxDepth, unsigned maxAttributes) : m_maxDepth(maxDepth), m_maxAttributes(maxAttributes)
+    {
+    }
 
     void startElement(const xercesc::XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, const XMLSize_t count,
@@ -70,6 +75,8 @@ public:
     {
         if (m_depth + 1 > m_maxDepth)
             throw TooDeep();
+        if (count > m_maxAttributes)
+            throw TooManyAttributes();
         if (!isEmpty)
             ++m_depth;
         xercesc::XercesDOMParser::startElement(decl, urlId, prefix, attributes, count, isEmpty, isRoot);
@@ -87,13 +94,14 @@ public:
 
 private:
     unsigned m_maxDepth;
+    unsigned m_maxAttributes;
     unsigned m_depth = 0;
 };
 
 } // namespace
 
 struct SafeDOMParser::Impl {
-    explicit Impl(const ParseLimits& l) : limits(l), parser(l.maxDepth)
+    explicit Impl(const ParseLimits& l) : limits(l), parser(l.maxDepth, l.maxAttributes)
     {
         security.setEntityExpansionLimit(l.maxEntityExpansions);
         parser.setSecurityManager(&security);
@@ -151,6 +159,8 @@ bool SafeDOMParser::parse(const char* bytes, std::size_t size)
         d.message = d.errors.message.empty() ? std::string("parse error") : d.errors.message;
     } catch (const TooDeep&) {
         d.message = "elements nested deeper than " + std::to_string(d.limits.maxDepth);
+    } catch (const TooManyAttributes&) {
+        d.message = "an element with more than " + std::to_string(d.limits.maxAttributes) + " attributes";
     } catch (const xercesc::OutOfMemoryException&) {
         d.message = "out of memory";
     } catch (const xercesc::XMLException& e) {

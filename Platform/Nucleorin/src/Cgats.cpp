@@ -272,6 +272,8 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
             set.fields.push_back("nm" + Nucleorin::cgatsNumberText(w));
     set.values.reserve(set.fields.size() * n, set.fields.size() * n * 8);
     const double range = scale - offset;
+    // Percent are taken as given: scaling by 100 / 100 would change the last digit of some.
+    const bool percent = scale == 100.0 && offset == 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         set.values.push_back(std::to_string(i + 1));
         if (!sampleNames.empty()) {
@@ -281,7 +283,7 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
         }
         if (channels)
             for (double v : coordinates[i])
-                set.values.push_back(Nucleorin::cgatsNumberText((v - offset) * 100.0 / range));
+                set.values.push_back(Nucleorin::cgatsNumberText(percent ? v : (v - offset) * 100.0 / range));
         if (!lab.empty())
             for (double v : lab[i])
                 set.values.push_back(Nucleorin::cgatsNumberText(v));

@@ -63,11 +63,19 @@ public:
     static std::string CompressionName(int compression);
     static std::string EncodingName(int encoding);
 
+protected:
+    // Positions in the file counted from origin instead of 0, as if origin bytes came before
+    // the header: lets a painter reach the far positions of the directory's 32-bit fields
+    // without writing gigabytes. Takes effect at the next InitializePainter.
+    void SetPositionOrigin(std::uint64_t origin) { m_positionOrigin = origin; }
+
 private:
     void write(const std::string& text);
     void write(const DataRef& bytes);
     void writeDirectory();
     void deleteFilterStates();
+    // The current position as a directory field; refuses (code 7) a position the field cannot hold.
+    std::uint32_t directoryField(std::uint64_t value) const;
 
     std::u16string m_outputPath;
     std::uint32_t m_sheetCount = 0;
@@ -75,6 +83,7 @@ private:
     int m_encoding = 0;
     std::vector<PPFDirectoryEntry> m_directory;
     std::uint32_t m_directoryPosition = 0;
+    std::uint64_t m_positionOrigin = 0;
     std::unique_ptr<CIP3Output> m_output;
     std::uint32_t m_sheetIndex = 0;
     std::uint32_t m_side = 0;

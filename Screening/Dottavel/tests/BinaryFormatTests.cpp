@@ -29,7 +29,7 @@ std::vector<unsigned char> isb(int sum, int B, int N, int maxlevel, int64_t data
     putLe32(b, 36, sum);
     putLe32(b, 40, B);
     putLe32(b, 44, N);
-    putLe32(b, 48, sum - B);
+    putLe32(b, 48, static_cast<int32_t>(static_cast<uint32_t>(sum) - static_cast<uint32_t>(B)));
     for (int64_t k = 0; k < dataBytes; ++k)
         b.push_back(static_cast<unsigned char>(k % maxlevel + 1));
     return b;
@@ -74,6 +74,19 @@ TEST(DottavelBinaryFormats, IsbHeadersAndRefusals)
         EXPECT_EQ(tile.getN(), c.wantN);
         EXPECT_EQ(tile.getSourceFormat(), 2);
         EXPECT_EQ(record[36], static_cast<unsigned char>(c.sum & 0xFF));
+    }
+    // The refusal quotes the header's fields as stored (A itself is not stored: A + B is).
+    const struct {
+        int sum, B;
+        const char* text;
+    } quoted[] = {{2147483647, -1528596317, "Inconsistant ISB file (A+B=2147483647, B=-1528596317, N=2, maxlevel 255)"},
+                  {3, 4, "Inconsistant ISB file (A+B=3, B=4, N=2, maxlevel 255)"}};
+    for (const auto& q : quoted) {
+        const std::string file = (dir / "q.isb").string();
+        CsbSupport::WriteBytes(file, isb(q.sum, q.B, 2, 255, 0));
+        Ssb tile;
+        EXPECT_EQ(tile.LoadIsbHeader(file.c_str(), nullptr), 108);
+        EXPECT_NE(tile.GetErrorBuffer().find(q.text), std::string::npos) << tile.GetErrorBuffer();
     }
     Ssb nameless;
     EXPECT_EQ(nameless.LoadIsbHeader(nullptr), 128);

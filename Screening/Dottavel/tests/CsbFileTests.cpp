@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -237,6 +238,8 @@ TEST(DottavelCsbHeader, HeaderChecksAsATable)
         {"B = 0", [](csbheader& h) { h.A = 5; h.B = 0; }, 108, "Inconsistant CSB file"},
         {"M = N = 0", [](csbheader& h) { h.M = h.N = 0; }, 108, "Inconsistant CSB file"},
         {"maxlevel 0", [](csbheader& h) { h.maxlevel = 0; }, 108, "Inconsistant CSB file"},
+        {"maxlevel 2^31 - 1", [](csbheader& h) { h.maxlevel = 2147483647; }, 108, "Inconsistant CSB file"},
+        {"maxlevel 2^30", [](csbheader& h) { h.maxlevel = Ssb::kMaxMaxlevel + 1; }, 108, "Inconsistant CSB file"},
         {"thresholds per pixel 0", [](csbheader& h) { h.thresholdsPerPixel = 0; }, 108, "Inconsistant CSB file"},
         {"huge thresholds per pixel", [](csbheader& h) { h.A = 0; h.B = 46340; h.flags = 5; h.thresholdsPerPixel = 1 << 30; },
          108, "Inconsistant CSB file"},
@@ -277,6 +280,46 @@ TEST(DottavelCsbHeader, HeaderChecksAsATable)
     // A file shorter than a header.
     CsbSupport::WriteBytes(path(dir, "short.csb"), std::vector<unsigned char>(100, 0));
     EXPECT_EQ(missing.LoadCsbHeader(path(dir, "short.csb").c_str(), h), 108);
+}
+
+// LoadFile's maxlevel and factor arguments for every writable format: a maxlevel above the
+// largest a tile counts is refused before the file is read, the largest one is taken; a factor
+// below 1 is refused naming the format and the factor.
+TEST(DottavelCsbHeader, LoadFileArgumentsAsATable)
+{
+    TestSupport::TempDir dir;
+    Ssb good;
+    ASSERT_TRUE(fillClassic(good, 3, 4, 1, 2, 254));
+    for (const char* format : {"CSB", "SSB", "PSC"}) {
+        SCOPED_TRACE(format);
+        std::string extension = std::string(".") + format;
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string file = path(dir, ("args" + extension).c_str());
+        ASSERT_EQ(good.OutFile(file.c_str(), "a", -1, 0), 0) << good.GetErrorBuffer();
+        for (const int maxlevel : {2147483647, Ssb::kMaxMaxlevel + 1}) {
+            Ssb tile;
+            EXPECT_NE(tile.LoadFile(file.c_str(), maxlevel, 1), 0) << maxlevel;
+            EXPECT_LT(tile.getStatus(), Ssb::kStatusAllocated);
+            EXPECT_NE(tile.GetErrorBuffer().find("maxlevel " + std::to_string(maxlevel) + " above 1073741823"),
+                      std::string::npos)
+                << tile.GetErrorBuffer();
+        }
+        Ssb largest;
+        ASSERT_EQ(largest.LoadFile(file.c_str(), Ssb::kMaxMaxlevel, 1), 0) << largest.GetErrorBuffer();
+        EXPECT_EQ(largest.getMaxlevel(), Ssb::kMaxMaxlevel);
+        for (const int factor : {0, -3}) {
+            Ssb tile;
+            EXPECT_EQ(tile.LoadFile(file.c_str(), 0, factor), 108);
+            const std::string expected = std::string(format) + " tile: invalid factor " + std::to_string(factor);
+            EXPECT_NE(tile.GetErrorBuffer().find(expected), std::string::npos) << tile.GetErrorBuffer();
+        }
+        Ssb huge;
+        EXPECT_EQ(huge.LoadFile(file.c_str(), 0, 100000), 108);
+        EXPECT_NE(huge.GetErrorBuffer().find(std::string(format) + " tile: factor 100000 makes A=300000, B=400000"),
+                  std::string::npos)
+            << huge.GetErrorBuffer();
+    }
 }
 
 TEST(DottavelCsbHeader, CExportAnswersZeroMinusOneMinusTwo)

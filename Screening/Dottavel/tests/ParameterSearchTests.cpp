@@ -349,3 +349,50 @@ TEST(ParameterSearch, AccuraciesGiveConsistentTiles)
             expectConsistent(t, accuracy == 0 || accuracy == 3 ? 400 : 100, 1000000);
         }
 }
+
+// Non-finite and out-of-range requests through both entries at every accuracy: each is refused
+// with the status of the value at fault and leaves the tile without a pixel matrix; angles up to
+// 2^31 degrees are still searched and give a tile that belongs to the asked angle modulo 90.
+TEST(SsbSearchHostileRequests, RefusedWithTheStatusOfTheValueAtFault)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    const struct {
+        double angle, ruling, resolution;
+        int code;
+    } cases[] = {{nan, 150, 2400, 104},   {inf, 150, 2400, 104},   {-inf, 150, 2400, 104},
+                 {1e300, 150, 2400, 104}, {-1e300, 150, 2400, 104}, {2147483648.0, 150, 2400, 104},
+                 {15, nan, 2400, 102},    {15, inf, 2400, 102},    {15, -inf, 2400, 102},
+                 {15, 1e-300, 2400, 102}, {15, 2400.0 / 32769, 2400, 102},
+                 {15, 150, nan, 103},     {15, 150, inf, 103},     {15, 150, -inf, 103},
+                 {15, 150, 0, 103},       {15, inf, inf, 103},     {15, 1e-3, 1e300, 102}};
+    for (const auto& c : cases)
+        for (int accuracy = 0; accuracy <= 10; ++accuracy)
+            for (int pm = 0; pm < 2; ++pm) {
+                Ssb t(0);
+                int ss = 0, sc = 0, mid = 0;
+                const int rc = pm ? t.FindScreenParametersPM(c.angle, 90, c.ruling, c.resolution, accuracy, 1, 0,
+                                                             0, 400, 1000000, 0, &ss, &sc, &mid)
+                                  : t.FindScreenParameters(c.angle, c.ruling, c.resolution, accuracy, 1, 0, 0, 400,
+                                                           1000000, &ss, &sc, &mid);
+                EXPECT_EQ(rc, c.code) << c.angle << " " << c.ruling << " " << c.resolution << " accuracy "
+                                      << accuracy << (pm ? " PM" : "");
+                EXPECT_LT(t.getStatus(), Ssb::kStatusAllocated);
+            }
+}
+
+TEST(SsbSearchHostileRequests, LargeFiniteAnglesStillSearch)
+{
+    for (const double angle : {1e9 + 15, -1e9 - 75, 2147483647.0 - 30})
+        for (const int accuracy : {0, 1, 2, 5}) {
+            Ssb t(0);
+            int ss = 0, sc = 0, mid = 0;
+            ASSERT_EQ(t.FindScreenParameters(angle, 150, 2400, accuracy, 1, 0, 0, 400, 1000000, &ss, &sc, &mid), 0)
+                << angle << " " << accuracy;
+            expectConsistent(t, 400, 1000000);
+            const double asked = std::fmod(std::fmod(angle, 90.0) + 90.0, 90.0);
+            const double found = latticeAngle(t.getA(), t.getB(), t.getM(), t.getN());
+            const double diff = std::fmod(std::fabs(found - asked), 90.0);
+            EXPECT_TRUE(diff < 2 || diff > 88) << angle << " gives " << found;
+        }
+}

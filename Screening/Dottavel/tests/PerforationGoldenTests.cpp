@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 
 namespace {
@@ -60,8 +61,7 @@ void qorPattern(Ssb& pattern)
 TEST(DottavelPerforationGolden, Table)
 {
     TileSupport::GoldenTable table(std::string(HALVORN_TEST_SOURCE_DIR) + "/golden/Perforation.txt");
-    // The QOR rows of the two small tilted tiles record their failure: the square around a dot
-    // wraps onto itself there, so a pixel is reached twice.
+    // QOR runs only on the tiles large enough for it (the small tilted ones: QorOnSmallTiltedTilesIsRefused).
     const TileCase tiles[] = {{0, 24, 0, 3}, {5, 12, 1, 2}, {12, 16, 1, 2}, {8, 36, 1, 4}};
     using Op = std::function<int(CMultithresholdSsb&, Ssb&)>;
     struct Row {
@@ -124,6 +124,8 @@ TEST(DottavelPerforationGolden, Table)
     };
     for (const TileCase& t : tiles)
         for (const Row& row : rows) {
+            if (t.M != 0 && t.B < 36 && std::string(row.name).rfind("qor_", 0) == 0)
+                continue;
             const std::string name = "a" + std::to_string(t.A) + "_b" + std::to_string(t.B) + "_m" + std::to_string(t.M) +
                                      "_n" + std::to_string(t.N) + "_" + row.name;
             const Op op = row.op;
@@ -133,7 +135,7 @@ TEST(DottavelPerforationGolden, Table)
                 if (!fill(screen, t, 0) || !fill(pattern, t, 3))
                     return 0u;
                 if (op(screen, pattern) != 0)
-                    return 1u;
+                    return 1u; // never a checksum of the table: every row asserts a success
                 return checksum(screen);
             });
         }
@@ -141,4 +143,33 @@ TEST(DottavelPerforationGolden, Table)
     for (const std::string& m : result.mismatches)
         ADD_FAILURE() << m;
     std::printf("Perforation golden table: %.3f s per table\n", result.seconds);
+}
+
+// QOR on the two small tilted tiles of the table, whose square around a dot wraps onto itself:
+// the second visit of a pixel fails on its flip, named, and ends the operation.
+TEST(DottavelPerforationGolden, QorOnSmallTiltedTilesIsRefused)
+{
+    for (const TileCase& t : {TileCase{5, 12, 1, 2}, TileCase{12, 16, 1, 2}})
+        for (int row = 0; row < 2; ++row) {
+            CMultithresholdSsb screen;
+            Ssb pattern;
+            ASSERT_TRUE(fill(screen, t, 0) && fill(pattern, t, 3));
+            qorPattern(pattern);
+            const unsigned before = checksum(screen);
+            wendrill_properties_t r = row == 0 ? goldenRecord(0.3, 0, 0.15, 0.121, 1) : goldenRecord(0.6, 210, 0.15, 0.12, 1);
+            if (row == 1)
+                r.stop_original_screen = 0.7;
+            double scale = 0;
+            screen.SetErrorMessageDetail(1);
+            const int rc = row == 0 ? screen.PerfoFlips_QOR(&pattern, nullptr, &r, scale)
+                                    : screen.PerfoFlips_QOR(nullptr, &pattern, &r, scale);
+            EXPECT_EQ(rc, -1);
+            const std::string errors = screen.GetErrorBuffer();
+            EXPECT_TRUE(std::regex_search(errors, std::regex("CMultithresholdSsb::UpdateFlips.*\n?.*pixv \\d+ pixh "
+                                                             "\\d+ step \\d+ nflips 1")))
+                << errors;
+            EXPECT_NE(errors.find("Error in UpdateFlips(10)"), std::string::npos) << errors;
+            // The flips written before the second visit stay.
+            EXPECT_NE(checksum(screen), before);
+        }
 }

@@ -25,6 +25,8 @@ unsigned fill(int a, int b, int seed, int size, int levels = 1)
     Ssb tile;
     if (tile.InitRnd(a, b, seed, size, nullptr, 1, 0, levels) != 0)
         return 0;
+    // Clusters grow from both ends of the tone range until they meet: every level holds its share.
+    EXPECT_LE(TileSupport::ToneDeviationInLevels(tile), 1.0) << a << " " << b << " seed " << seed << " size " << size;
     return TileSupport::TileChecksum(tile);
 }
 
@@ -249,4 +251,26 @@ TEST(DottavelTileChecksum, LittleEndianRowOrder)
     EXPECT_EQ(TileSupport::TileChecksum(tile), crc ^ 0xFFFFFFFFu);
     const std::vector<std::vector<int>> flips = {{3}, {}, {1, 2}, {}};
     EXPECT_NE(TileSupport::TileChecksum(tile, &flips), TileSupport::TileChecksum(tile));
+}
+
+// The tone measure of the golden checks on hand-made tiles: an even spread, a tile where every
+// pixel prints from level 1, and one with a free pixel.
+TEST(DottavelRandomFill, ToneMeasureOnHandMadeTiles)
+{
+    Ssb even;
+    ASSERT_EQ(even.Init(0, 4, 0, 1, 16, 1), 0);
+    for (int v = 0; v < 4; ++v)
+        for (int h = 0; h < 4; ++h)
+            even.Pixel(v, h)->thr = v * 4 + h;
+    EXPECT_DOUBLE_EQ(TileSupport::ToneDeviationInLevels(even), 0.0);
+    EXPECT_TRUE(TileSupport::EveryLevelOnce(even));
+    even.Pixel(3, 3)->thr = 0; // level 15 lost, level 0 twice: 15 of 16 print at level 1
+    EXPECT_DOUBLE_EQ(TileSupport::ToneDeviationInLevels(even), 1.0);
+    EXPECT_FALSE(TileSupport::EveryLevelOnce(even));
+    for (int v = 0; v < 4; ++v)
+        for (int h = 0; h < 4; ++h)
+            even.Pixel(v, h)->thr = 0;
+    EXPECT_DOUBLE_EQ(TileSupport::ToneDeviationInLevels(even), 15.0);
+    even.Pixel(0, 0)->thr = -1; // never prints: 15 of 16 from level 1
+    EXPECT_DOUBLE_EQ(TileSupport::ToneDeviationInLevels(even), 14.0);
 }

@@ -2,9 +2,13 @@
 #include <Dottavel/RepelField.h>
 #include <Dottavel/TileRepelField.h>
 
+#include "../src/tiles/TileMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 TEST(DottavelRepel, KernelWeights)
@@ -105,4 +109,36 @@ TEST(DottavelRepel, RepelFieldTile)
     EXPECT_DOUBLE_EQ(turned.Factor(0, 0), 2000);
     EXPECT_DOUBLE_EQ(turned.Factor(0, 1), 1030);
     EXPECT_DOUBLE_EQ(turned.Factor(1, 1), 0);
+}
+
+// Radii and tile sizes beyond what a tile can hold are refused before anything is allocated;
+// the largest kernel and field that a tile can use are still built.
+TEST(DottavelRepel, OversizedKernelsAndFieldsAreRefused)
+{
+    for (const int r : {2147483647, 1073741824, RepelFieldVnd::kMaxRadius + 1}) {
+        RepelFieldVnd k(r, 1, 1.0);
+        EXPECT_EQ(k.error(), 101) << r;
+        EXPECT_EQ(k.radius(), 0);
+        EXPECT_EQ(k.weights(), nullptr);
+    }
+    // The tile refuses a side vector of more than 2^30 - 1 pixels, naming it, before the first row
+    // of its matrix is allocated (rows that would be allocated fail after three).
+    for (const auto& ab : {std::pair{0, 32769}, std::pair{100000, 0}, std::pair{23171, 23171}}) {
+        Ssb tile;
+        TileMemory_FailAfter(3);
+        EXPECT_EQ(tile.Init(ab.first, ab.second, 0, 1, 255, 1), 113);
+        TileMemory_FailAfter(-1);
+        EXPECT_NE(tile.GetErrorBuffer().find("beyond 1073741823 pixels"), std::string::npos) << tile.GetErrorBuffer();
+        EXPECT_LT(tile.getStatus(), Ssb::kStatusAllocated);
+    }
+    RepelField big(100000, 0, 0, 1, 3, -7, 1.0);
+    EXPECT_EQ(big.error(), 101);
+    // A kernel wider than the field's tile: no factors.
+    RepelField wide(6, 0, 0, 1, 7, -7, 1.0);
+    EXPECT_EQ(wide.error(), 102);
+    EXPECT_EQ(wide.radius(), 0);
+    RepelField exact(6, 0, 0, 2, 6, -7, 1.0);
+    EXPECT_EQ(exact.error(), 0);
+    EXPECT_EQ(exact.radius(), 6);
+    EXPECT_DOUBLE_EQ(exact.Factor(0, 6), 1000.0 / 36 * 1.03);
 }

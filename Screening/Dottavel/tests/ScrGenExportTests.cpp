@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -107,6 +108,30 @@ TEST_F(ScrGenExports, RulingAboveAQuarterOfTheResolutionIsCapped)
     EXPECT_EQ(dataOf(capped), dataOf(asked));
     EXPECT_EQ(ScrGenSampled(z.zone, 2400, 150, 0, 2, 0, 64, matrix.data(), 255, 512, 0).status, SCRGEN_E_NO_MATRIX);
     EXPECT_EQ(ScrGenSampled(z.zone, 2400, 150, 0, 2, 64, 0, matrix.data(), 255, 512, 0).status, SCRGEN_E_NO_MATRIX);
+}
+
+// A request the parameter search refuses is answered with the search's own status.
+TEST_F(ScrGenExports, RefusedSearchRequestsGiveTheSearchStatus)
+{
+    std::vector<uint16_t> matrix(16 * 16, 1000);
+    const double nan = std::nan("");
+    const struct {
+        double angle, ruling, resolution;
+        int status;
+    } cases[] = {{nan, 150, 2400, 104}, {INFINITY, 150, 2400, 104}, {-INFINITY, 150, 2400, 104},
+                 {15, nan, 2400, 102},  {15, 150, nan, 103},        {15, 150, INFINITY, 103}};
+    for (const auto& c : cases) {
+        for (int accuracy : {0, 1, 3}) {
+            const ScrGenResult r =
+                ScrGenSampled2(z.zone, c.resolution, c.ruling, c.angle, accuracy, 16, 16, matrix.data(), 255, 512, 0,
+                               2, 1, 0);
+            EXPECT_EQ(r.status, c.status) << c.angle << " " << c.ruling << " " << c.resolution;
+            EXPECT_EQ(r.header, nullptr);
+            const ScrGenResult d = ScrGenSampled_XJDot2(z.zone, c.resolution, c.ruling, c.angle, accuracy, "C", 255,
+                                                        512, 0, 2, 1, 0, 0);
+            EXPECT_EQ(d.status, c.status) << c.angle << " " << c.ruling << " " << c.resolution << " dot";
+        }
+    }
 }
 
 TEST_F(ScrGenExports, ScreenCodesAndSampleFiles)

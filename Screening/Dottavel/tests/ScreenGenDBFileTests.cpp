@@ -325,10 +325,14 @@ TEST_F(ScreenGenDBFile, SizesAreCheckedBeforeAnyDataIsRead)
     const Bytes good = toBytes(TestSupport::readFile(path()));
     struct Case {
         uint32_t keys, records, size;
+        const char* text;
     };
     // A size not matching the counts; negative counts; counts matching a size far beyond the file.
-    for (const Case c : {Case{1, 1, 976 + 1496 + 1}, Case{0xFFFFFFFFu, 1, 520}, Case{2000000, 0, 1952000000u},
-                         Case{0, 1400000, 2094400000u}}) {
+    for (const Case c : {Case{1, 1, 976 + 1496 + 1, "required size=2472, size in file=2473"},
+                         Case{0xFFFFFFFFu, 1, 520, "key count -1, record count 1"},
+                         Case{3, 0x80000000u, 520, "key count 3, record count -2147483648"},
+                         Case{2000000, 0, 1952000000u, "data size=1952000000, file size="},
+                         Case{0, 1400000, 2094400000u, "data size=2094400000, file size="}}) {
         Bytes bad = good;
         put32(bad, 28, c.keys);
         put32(bad, 32, c.records);
@@ -337,6 +341,7 @@ TEST_F(ScreenGenDBFile, SizesAreCheckedBeforeAnyDataIsRead)
         CScreenGenDB db(dir.str().c_str());
         EXPECT_EQ(db.LoadScreenGenDB(), -104) << c.keys;
         EXPECT_NE(db.GetErrorBuffer().find("Data Size Mismatch"), std::string::npos);
+        EXPECT_NE(db.GetErrorBuffer().find(c.text), std::string::npos) << db.GetErrorBuffer();
         EXPECT_TRUE(db.IsInit());
     }
     // A header cut short, and no file at all.

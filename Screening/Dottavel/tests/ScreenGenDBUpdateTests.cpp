@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,6 +343,28 @@ TEST_F(ScreenGenDBUpdate, RefusedListFiles)
               -1);
     EXPECT_NE(db.GetErrorBuffer().find("Could not open " + (dir / "missing.sdb").string()),
               std::string::npos);
+}
+
+// What is not a regular file is refused before anything is read: a device that never ends, a
+// folder, a pipe without writer (which would block the reader). A first line without line end
+// longer than a line may be stops the reading there.
+TEST_F(ScreenGenDBUpdate, ListFilesThatAreNotRegularFilesAreRefused)
+{
+    const fs::path pipe = dir / "pipe.sdb";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.sdb");
+    for (const std::string name : {std::string("/dev/zero"), (dir / "folder.sdb").string(), pipe.string()}) {
+        CScreenGenDB db(dir.str().c_str());
+        int required = 0;
+        EXPECT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required, name.c_str(), nullptr, nullptr), -1);
+        EXPECT_NE(db.GetErrorBuffer().find("Could not open " + name + ": not a regular file"), std::string::npos)
+            << db.GetErrorBuffer();
+        EXPECT_FALSE(fs::exists(catalogue()));
+    }
+    CScreenGenDB db(dir.str().c_str());
+    EXPECT_NE(update(db, "SCREENGENDBLIST VERSION=5012" + std::string(5000000, '0')), 0);
+    EXPECT_NE(db.GetErrorBuffer().find("line 1 longer than 1019 characters"), std::string::npos)
+        << db.GetErrorBuffer();
 }
 
 TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)

@@ -46,6 +46,9 @@ unsigned velkor(double res, double freq, double angle, int size, int seed)
     options.xaa = seed;
     if (t.MakeVelkor(res, freq, angle, size, 0, seed > 0 ? &options : nullptr, nullptr, nullptr, nullptr) != 0)
         return 0;
+    // The pattern's cells are ordered one by one, each a dot of the same size: the tone follows the
+    // levels within one level.
+    EXPECT_LE(TileSupport::ToneDeviationInLevels(t), 1.0) << res << " " << freq << " " << angle << " P" << size;
     return TileSupport::TileChecksum(t);
 }
 

@@ -245,3 +245,41 @@ TEST(DottavelStochasticPlacement, SaveClusWritesTheExactBytes)
     EXPECT_EQ(t.v.SaveClus((dir / "missing" / "dots").string().c_str()), 13010);
     EXPECT_NE(t.v.GetErrorBuffer().find("cannot write clusters"), std::string::npos);
 }
+
+// A search distance or repel size past the tile's matrix side is refused at once, naming it,
+// before any placement work; the side itself is still accepted.
+TEST(DottavelStochasticPlacement, ReachBeyondTheTileIsRefused)
+{
+    const struct {
+        const char* name;
+        int (Vindral::*reposition)(int, int);
+        int value;
+        const char* text;
+    } cases[] = {{"Repos", &Vindral::Repos, 33, "search distance 33 beyond the tile side 32"},
+                 {"Repos", &Vindral::Repos, 100000, "search distance 100000 beyond the tile side 32"},
+                 {"Repos_PoissonDisc", &Vindral::Repos_PoissonDisc, 33, "repel size 33 beyond the tile side 32"},
+                 {"Repos_PoissonDisc", &Vindral::Repos_PoissonDisc, 2147483647,
+                  "repel size 2147483647 beyond the tile side 32"},
+                 {"ReposQuillon", &Vindral::ReposQuillon, 2147483647, "search distance 2147483647 beyond"},
+                 {"ReposQuillon_asym", &Vindral::ReposQuillon_asym, 40, "search distance 40 beyond"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tile t(0, 32, 0, 4);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(t.v.StochCenters(16), 0);
+        std::vector<std::pair<int, int>> before;
+        for (int k = 0; k < 16; ++k)
+            before.emplace_back(t.v.Clusters()[k].v, t.v.Clusters()[k].h);
+        EXPECT_EQ((t.v.*c.reposition)(c.value, 2), -1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(t.v.GetErrorBuffer().find(c.text), std::string::npos) << t.v.GetErrorBuffer();
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(std::make_pair(t.v.Clusters()[k].v, t.v.Clusters()[k].h), before[k]);
+    }
+    Tile t(0, 32, 0, 4);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(t.v.StochCenters(16), 0);
+    EXPECT_EQ(t.v.Repos(32, 1), 0) << t.v.GetErrorBuffer();
+    EXPECT_EQ(t.v.Repos_PoissonDisc(32, 1), 0) << t.v.GetErrorBuffer();
+    testing::internal::GetCapturedStdout();
+}

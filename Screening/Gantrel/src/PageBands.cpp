@@ -339,6 +339,13 @@ int CTestSheet_Priv::UpdateHeaderLayout()
         double cw = 0.0, ch = 0.0;
         if (MeasureCaption(*logo, cs, cw, ch) != 0)
             return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
+        // The lines beside the logo stay within its height and so within the band: a font's line
+        // spacing makes them taller than the character size times their number.
+        if (ch > lh && ch > 0.0) {
+            cs *= lh / ch;
+            if (MeasureCaption(*logo, cs, cw, ch) != 0)
+                return m_handler->AppendError(where, 0, "Error in theTXTImage.CalculateTextSize()");
+        }
         if (cw > w / 2.0 && cw > 0.0) {
             cs *= (w / 2.0) / cw;
             if (MeasureCaption(*logo, cs, cw, ch) != 0)

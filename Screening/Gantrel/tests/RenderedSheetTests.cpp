@@ -276,3 +276,57 @@ TEST_F(RenderedSheet, PatchesInThreeScreensInEveryCompression)
         }
     }
 }
+
+// The demo installation's band images and screens (copies of data/): a sheet with header,
+// footer and margins renders, and every band has ink in its place.
+TEST_F(RenderedSheet, DemoBandsRender)
+{
+    const fs::path data = fs::path(HALVORN_SOURCE_DIR) / "data";
+    const fs::path screens = dir / "screens", images = dir / "tamblor";
+    fs::copy(data / "screens", screens, fs::copy_options::recursive);
+    fs::copy(data / "tamblor", images, fs::copy_options::recursive);
+    Screening::SCRScreensContainer::initScreensContainer(screens.string().c_str());
+    GantrelTest::EnvScope env("XJ_DATA_SCREENS", screens.string().c_str());
+
+    sheet->SetLayoutMeasurer(nullptr);
+    ASSERT_EQ(sheet->CreateNewTestSheet(images.string().c_str(), "bands"), 0) << Errors();
+    ASSERT_EQ(sheet->GetOutputFileSpecs()->SetGeneralOutputFileSpecs(120.0, 80.0, 2540.0, 0, 0, 0), 0);
+    CTestSheet::CLayoutProperties p = Bare(1, 1);
+    p.headerHeight_mm = 8.0;
+    p.footerHeight_mm = 8.0;
+    p.marginWidth_mm = 5.0;
+    p.hMargin_mm = p.vMargin_mm = 2.0;
+    ASSERT_EQ(sheet->SetLayoutProperties(&p), 0) << Errors();
+    for (const int ref : {sheet->HeaderLogoRef(), sheet->FooterRef(), sheet->LeftMarginRef(), sheet->RightMarginRef()})
+        ASSERT_NE(sheet->SampleAt(ref), nullptr) << Errors();
+    const std::string path = (dir / "out" / "bands.TIF").string();
+    ASSERT_EQ(sheet->GenerateOutput(nullptr, false, path.c_str(), false), 0) << Errors();
+    std::uint32_t W = 0, H = 0;
+    const std::vector<unsigned char> rows = ReadRows(sheet->GetOutputFileSpecs()->GetOutputFileName(), W, H);
+    ASSERT_EQ(W, 12000u);
+    ASSERT_EQ(H, 8000u);
+    const std::size_t line = (W + 7) / 8;
+    // Ink pixels in a box of millimetres (y from the top edge).
+    auto inkIn = [&](double left, double right, double top, double bottom) {
+        long count = 0;
+        for (auto y = static_cast<std::size_t>(top * 100); y < static_cast<std::size_t>(bottom * 100); ++y)
+            for (auto x = static_cast<std::size_t>(left * 100); x < static_cast<std::size_t>(right * 100); ++x)
+                count += rows[y * line + x / 8] >> (7 - x % 8) & 1;
+        return count;
+    };
+    const auto box = [&](int ref) {
+        const auto& b = sheet->SampleAt(ref)->GetBound_mm();
+        return inkIn(b.left, b.right, b.bottom, b.top);
+    };
+    EXPECT_GT(box(sheet->HeaderLogoRef()), 0) << "header logo";
+    EXPECT_GT(box(sheet->FooterRef()), 0) << "footer";
+    EXPECT_GT(box(sheet->LeftMarginRef()), 0) << "left margin";
+    EXPECT_GT(box(sheet->RightMarginRef()), 0) << "right margin";
+    // The logo's caption lines lie at the right end of the header, within the logo's height and
+    // so within the band (the right margin band starts at 115 mm).
+    const auto& logo = sheet->SampleAt(sheet->HeaderLogoRef())->GetBound_mm();
+    EXPECT_GT(inkIn(logo.right + 1.0, 114.0, logo.bottom, logo.top), 0) << "header lines";
+    EXPECT_EQ(inkIn(logo.right + 1.0, 114.0, 0.0, logo.bottom), 0) << "above the header";
+    EXPECT_EQ(inkIn(logo.right + 1.0, 114.0, sheet->HeaderBandHeight(), sheet->HeaderBandHeight() + 1.0), 0)
+        << "below the header band";
+}

@@ -223,6 +223,42 @@ TEST_F(SheetTest, HeaderLogoAndTitle)
     }
 }
 
+// A font's lines are further apart than its character height: the logo's caption lines (date,
+// output, versions) are sized so that all of them fit beside the logo within the header band.
+TEST_F(SheetTest, HeaderLinesFitTheBand)
+{
+    struct SpacedMeasurer : Gantrel::CLayoutMeasurer {
+        int MeasureCaption(CQN_ErrorHandler&, CSampleContents_Priv& sample, double, double& width,
+                           double& height) override
+        {
+            const CTextCaptionInfo& c = *sample.TextCaptionInfo();
+            std::size_t widest = 0;
+            for (int i = 0; i < c.GetNumberOfLines(); ++i)
+                widest = std::max(widest, c.GetLine(i, true).size());
+            width = 0.5 * c.GetCharHeight_mm() * static_cast<double>(widest);
+            height = 1.25 * c.GetCharHeight_mm() * c.GetNumberOfLines();
+            return 0;
+        }
+    } spaced;
+    sheet->SetLayoutMeasurer(&spaced);
+    Contone("QN_Logo.ct", 254, 400, 200);
+    for (const double header : {8.0, 12.0, 40.0, -8.0}) {
+        SCOPED_TRACE(header);
+        NewSheet(200, 300, 2540);
+        CTestSheet::CLayoutProperties p = Bare(1, 1);
+        p.headerHeight_mm = header;
+        ASSERT_EQ(sheet->SetLayoutProperties(&p), 0) << Errors();
+        const Bound logo = BoundOf(sheet->SampleAt(sheet->HeaderLogoRef()));
+        const CTextCaptionInfo& caption = *sheet->SampleAt(sheet->HeaderLogoRef())->TextCaptionInfo();
+        ASSERT_EQ(caption.GetNumberOfLines(), 4);
+        const double lines = 1.25 * caption.GetCharHeight_mm() * 4;
+        EXPECT_LE(lines, logo.t - logo.b + 1e-9);
+        EXPECT_LE(logo.b + lines, sheet->HeaderBandHeight() + 1e-9) << "lines beyond the band";
+        // Lines that fit keep the largest size: 3 mm, or the logo's height shared by the lines.
+        EXPECT_NEAR(caption.GetCharHeight_mm(), std::min(3.0 * 1.25, (logo.t - logo.b) / 4.0) / 1.25, 1e-9);
+    }
+}
+
 TEST_F(SheetTest, HeaderSwitchedOffAndNearlyOff)
 {
     NewSheet();

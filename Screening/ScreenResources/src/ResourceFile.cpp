@@ -7,6 +7,7 @@
 
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/Lattice.h>
+#include <Dottavel/Ssb.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
@@ -14,10 +15,12 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +30,24 @@ namespace {
 
 constexpr int kMaxRowFields = 29;
 constexpr int kMaxNameLength = 79;
+
+// A resource file lists at most 30 angles of rows of about 80 characters; a larger file is not
+// one, and would be held whole in memory several times over by the resource database.
+constexpr long long kMaxResourceFileBytes = 4LL << 20;
+
+// Pushes the resource file onto the database; an error text when it is refused or unreadable.
+std::string PushResourceFile(rdb_db* db, const char* path)
+{
+    struct stat info {};
+    if (::stat(path, &info) == 0 && (!S_ISREG(info.st_mode) || info.st_size > kMaxResourceFileBytes))
+        return NumberText::format(S_ISREG(info.st_mode) ? "Resource file %s is larger than %lld bytes"
+                                                        : "Resource file %s is not a regular file",
+                                  path, kMaxResourceFileBytes);
+    rdb_push_rfile(db, path);
+    if (rdb_err != 0)
+        return NumberText::format("Error %d in rdb_push_rfile(%s)", rdb_err, path);
+    return std::string();
+}
 
 void CopyText(char* target, const std::string& text)
 {
@@ -80,6 +101,17 @@ const char* RowOf(rdb_db* db, const std::string& topic, int k)
     return rdb_search(db, topic.c_str(), key.c_str(), &value) ? value : nullptr;
 }
 
+// A, B, M, N of a dynamic row: none negative, a side vector and a dot vector, and no more pixels
+// than a tile can hold.
+bool TileWithinLimits(const screntry& e)
+{
+    if (e.A < 0 || e.B < 0 || e.M < 0 || e.N < 0 || (e.A == 0 && e.B == 0) || (e.M == 0 && e.N == 0))
+        return false;
+    const int64_t area = int64_t{e.A} * e.A + int64_t{e.B} * e.B;
+    const int64_t dots = int64_t{e.M} * e.M + int64_t{e.N} * e.N;
+    return area <= Ssb::kMaxMaxlevel && dots <= area;
+}
+
 } // namespace
 
 int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
@@ -89,7 +121,10 @@ int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
     const std::vector<std::string> f = Split(row != nullptr ? row : "", kMaxRowFields);
     const int n = static_cast<int>(f.size());
     const double resolution = m_priv->resolution > 0 ? m_priv->resolution : 4000;
-    entry.nominalRuling = (n > 0 ? NumberText::strtod(f[0].c_str(), nullptr) : 0.0) * 4000.0 / resolution;
+    const double ruling = n > 0 ? NumberText::strtod(f[0].c_str(), nullptr) : 0.0;
+    if (!std::isfinite(ruling) || !(ruling > 0))
+        return m_errorHandler.SetError(where, -1, "Invalid ruling in row [%s]", row != nullptr ? row : "");
+    entry.nominalRuling = ruling * 4000.0 / resolution;
     entry.nominalAngle = angle;
     const std::string tile = n > 1 ? f[1] : std::string();
     if (!IsSingleName(tile))
@@ -110,7 +145,7 @@ int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
             const int K = IntOf(f[current + 1].c_str());
             const int L = IntOf(f[current + 2].c_str());
             const int Mk = IntOf(f[current + 3].c_str());
-            if (KLM_to_ABMN(K, L, Mk, &entry.A, &entry.B, &entry.M, &entry.N) < 0)
+            if (K < 0 || L < 0 || KLM_to_ABMN(K, L, Mk, &entry.A, &entry.B, &entry.M, &entry.N) < 0)
                 return m_errorHandler.SetError(where, -1, "Invalid K,L,M values (%d, %d, %d)\n", K, L, Mk);
             entry.klmTile = 1;
             entry.dynamic = 1;
@@ -131,6 +166,9 @@ int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
             entry.levels = 4095;
             done = true;
         }
+        if (done && !TileWithinLimits(entry))
+            return m_errorHandler.SetError(where, -1, "Invalid tile A=%d, B=%d, M=%d, N=%d in row [%s]", entry.A,
+                                           entry.B, entry.M, entry.N, row);
         if (!done && current < n) {
             std::string text;
             for (int i = current; i < n; ++i)
@@ -162,13 +200,15 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase(const char* dot, int resolut
     if (!db)
         return m_errorHandler.SetError(where, -1, "Error in rdb_open()");
     try {
-        rdb_push_rfile(db.get(), path.c_str());
-        if (rdb_err != 0)
-            throw Stop(NumberText::format("Error %d in rdb_push_rfile(%s)", rdb_err, path.c_str()));
+        const std::string refused = PushResourceFile(db.get(), path.c_str());
+        if (!refused.empty())
+            throw Stop(refused);
         char* value = nullptr;
         if (!rdb_search(db.get(), "angles", "modulo", &value))
             throw Stop("Error in rdb_search('angles' 'module')");
         p.angleModulo = IntOf(value);
+        if (p.angleModulo <= 0)
+            throw Stop(NumberText::format("Invalid angle modulo [%s] in %s", value, path.c_str()));
         if (!rdb_search(db.get(), "angles", "ang", &value))
             throw Stop("Error in rdb_search('angles' 'ang')");
         const std::vector<std::string> list = Split(value, ScrResMgr_Priv::kMaxAngles);
@@ -289,9 +329,9 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
     const char* file = path.c_str();
     const char* ctx = context.c_str();
     try {
-        rdb_push_rfile(db.get(), file);
-        if (rdb_err != 0)
-            throw Stop(NumberText::format("Error %d in rdb_push_rfile(%s) - [%s]", rdb_err, file, ctx));
+        const std::string refused = PushResourceFile(db.get(), file);
+        if (!refused.empty())
+            throw Stop(refused + " - [" + context + "]");
         char* value = nullptr;
         if (!rdb_search(db.get(), "angles", "ang", &value))
             throw Stop(NumberText::format("Error in rdb_search('angles' 'ang') in %s - [%s]", file, ctx));

@@ -117,6 +117,92 @@ TEST_F(ResourceFolder, RowsTable)
     EXPECT_STREQ(e.parameterText, "1701,3,4,1,2,5,6");
 }
 
+// Rows from outside: non-finite or non-positive rulings, negative or all-zero K, L, M and tiles
+// beyond the largest a tile can hold are refused with a message that quotes the row; zero
+// flags, a zero K or L beside a positive one and a zero A or B of a "1701" row stay accepted.
+TEST_F(ResourceFolder, HostileRowsAreRefusedNamingTheRow)
+{
+    const char* const refused[][2] = {
+        {"150,t.csb,0,0,0,1702,2000000000,2000000000,2000000000", "Invalid tile A=0, B=2000000000"},
+        {"150,t.csb,0,0,0,1702,12,0,40000", "Invalid tile A=0, B=40000"},
+        {"150,t.csb,0,0,0,1702,-12,0,254", "Invalid K,L,M values (-12, 0, 254)"},
+        {"150,t.csb,0,0,0,1702,12,-3,254", "Invalid K,L,M values (12, -3, 254)"},
+        {"150,t.csb,0,0,0,1702,12,3,0", "Invalid K,L,M values (12, 3, 0)"},
+        {"150,t.csb,0,0,0,1701,0,0,1,2,0,0,0", "Invalid tile A=0, B=0"},
+        {"150,t.csb,0,0,0,1701,3,4,0,0,0,0,0", "Invalid tile A=3, B=4, M=0, N=0"},
+        {"150,t.csb,0,0,0,1701,-3,4,1,2,0,0,0", "Invalid tile A=-3"},
+        {"150,t.csb,0,0,0,1701,3,4,-1,2,0,0,0", "Invalid tile A=3, B=4, M=-1"},
+        {"150,t.csb,0,0,0,1701,3,4,30,20,0,0,0", "Invalid tile A=3, B=4, M=30, N=20"},
+        {"150,t.csb,0,0,0,1701,2000000000,2000000000,1,1,0,0,0", "Invalid tile A=2000000000"},
+        {"150,t.csb,0,0,0,1701,23171,23171,1,1,0,0,0", "Invalid tile A=23171, B=23171"},
+        {"nan,t.csb,0,0,0", "Invalid ruling"},
+        {"NAN,t.csb,0,0,0,1702,12,0,254", "Invalid ruling"},
+        {"1e400,t.csb,0,0,0", "Invalid ruling"},
+        {"-1e400,t.csb,0,0,0", "Invalid ruling"},
+        {"inf,t.csb,0,0,0", "Invalid ruling"},
+        {"0,t.csb,0,0,0", "Invalid ruling"},
+        {"-150,t.csb,0,0,0", "Invalid ruling"},
+        {"junk,t.csb,0,0,0", "Invalid ruling"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c[0]);
+        mgr.ErrorHandler().ClearErrors();
+        screntry e;
+        EXPECT_NE(mgr.FillScrEntry(e, c[0], 15.0), 0);
+        EXPECT_NE(Errors().find(c[1]), std::string::npos) << Errors();
+        if (std::string(c[1]).rfind("Invalid K,L,M", 0) != 0) {
+            EXPECT_NE(Errors().find(std::string("row [") + c[0] + "]"), std::string::npos) << Errors();
+        }
+    }
+    for (const char* row : {"150,t.csb,0,0,0,1702,0,5,254", "150,t.csb,0,0,0,1702,12,0,254",
+                            "150,t.csb,0,0,0,1701,0,240,0,12,0,0,0", "150,t.csb,0,0,0,1701,23170,23170,1,1,0,0,0"}) {
+        screntry e;
+        EXPECT_EQ(mgr.FillScrEntry(e, row, 15.0), 0) << row << Errors();
+    }
+    // The whole-file load stops at such a row (tolerant: drops it), and at a modulo of 0 or below.
+    Write("scr2400X.re2", "[angles]\nmodulo = 90\nang = 0\n[lin_0]\nnum = 2\n1 = nan,t.csb,0,0,0,1702,12,0,254\n"
+                          "2 = 150,u.csb,0,0,0,1702,12,0,254\n");
+    EXPECT_NE(Load(2400), 0);
+    EXPECT_NE(Errors().find("Invalid ruling in row [nan,t.csb"), std::string::npos) << Errors();
+    ASSERT_EQ(Load(2400, 1), 0) << Errors();
+    ASSERT_EQ(mgr.GetNumScrEntries(0), 1);
+    EXPECT_STREQ(mgr.GetScrEntry(0, 0, nullptr)->tileFileName, "u.csbDyn");
+    for (const char* modulo : {"0", "-90", "x"}) {
+        mgr.UnloadAllScreenSpecs();
+        Write("scr2400X.re2", std::string("[angles]\nmodulo = ") + modulo +
+                                  "\nang = 0\n[lin_0]\nnum = 1\n1 = 150,t.csb,0,0,0,1702,12,0,254\n");
+        EXPECT_NE(Load(2400, 1), 0) << modulo;
+        EXPECT_NE(Errors().find("Invalid angle modulo"), std::string::npos) << Errors();
+    }
+}
+
+// A resource file above 4 MiB is refused by both loaders before it is read; one just below loads.
+TEST_F(ResourceFolder, ResourceFilesAboveTheSizeLimitAreRefused)
+{
+    const std::string head = "[angles]\nmodulo = 90\nang = 0\n[lin_0]\nnum = 1\n1 = 150,t.csb,0,0,0,1702,12,0,254\n";
+    const std::size_t limit = 4u << 20;
+    const std::string comment = "; junk\n";
+    std::string body = head;
+    while (body.size() + comment.size() <= limit)
+        body += comment;
+    body.append(limit - body.size(), '\n');
+    ASSERT_EQ(body.size(), limit);
+    Write("scr2400X.re2", body);
+    ASSERT_EQ(Load(2400), 0) << Errors();
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        mgr.UnloadAllScreenSpecs();
+        mgr.ErrorHandler().ClearErrors();
+        Write("scr2400X.re2", body + "\n");
+        screntry e;
+        const int result = single ? mgr.Load_ClassicScreenSpecs_FromDatabase_singlescreen(
+                                        e, "X", 2400, "100", 0, 150, dir.str().c_str(), dir.str().c_str())
+                                  : Load(2400, 1);
+        EXPECT_NE(result, 0);
+        EXPECT_NE(Errors().find("is larger than 4194304 bytes"), std::string::npos) << Errors();
+    }
+}
+
 TEST_F(ResourceFolder, AngleListsAndIdem)
 {
     const std::string rows = "[lin_0]\nnum = 1\n1 = 150,t.csb,0,0,0,1702,12,0,254\n"

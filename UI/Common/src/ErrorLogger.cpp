@@ -91,26 +91,37 @@ void ErrorLogger::logToFile(const std::string& text)
         file->Write(text.data(), text.size());
 }
 
-void ErrorLogger::infoPrintImpl(const std::string& message)
+void ErrorLogger::printLine(const std::string& message, void (ErrorLoggerFork::*print)(const std::string&))
 {
+    // A log call never throws: a failing write or fork loses its line, the other forks still hear it.
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    const std::string line = formatMessage(message);
-    logToFile(line);
+    std::string line;
+    try {
+        line = formatMessage(message);
+    } catch (...) {
+        return;
+    }
+    try {
+        logToFile(line);
+    } catch (...) {
+    }
     for (std::size_t i = 0; i < forks.size(); ++i) {
         const std::shared_ptr<ErrorLoggerFork> fork = forks[i];
-        fork->infoPrint(line);
+        try {
+            ((*fork).*print)(line);
+        } catch (...) {
+        }
     }
+}
+
+void ErrorLogger::infoPrintImpl(const std::string& message)
+{
+    printLine(message, &ErrorLoggerFork::infoPrint);
 }
 
 void ErrorLogger::errorPrintImpl(const std::string& message)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    const std::string line = formatMessage(message);
-    logToFile(line);
-    for (std::size_t i = 0; i < forks.size(); ++i) {
-        const std::shared_ptr<ErrorLoggerFork> fork = forks[i];
-        fork->errorPrint(line);
-    }
+    printLine(message, &ErrorLoggerFork::errorPrint);
 }
 
 }  // namespace Ambrelo

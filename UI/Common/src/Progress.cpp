@@ -37,6 +37,9 @@ void Progress::getTitle(std::string& out) const
 
 void Progress::setPercent(double p)
 {
+    // Stored and announced under one lock, so threads sharing this progress announce in the
+    // order they stored: the values announced never go backwards and the last is the stored one.
+    std::lock_guard<std::recursive_mutex> announcing(announceMutex);
     bool first = false;
     {
         std::lock_guard<std::mutex> lock(valueMutex);

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -83,6 +84,25 @@ TEST_F(AmbreloLogger, LineBytesAndForks)
     EXPECT_EQ(fork->text, "I:" + a + "I:" + a + "E:" + a + "E:" + a + "I:" + s + "ends\nI:" + s + "ends\n" + "I:" + s +
                               "\nI:" + s + "\nI:" + s + "two\nlines\nI:" + s + "two\nlines\nE:" + s + "x\n");
     EXPECT_EQ(other->text, "I:" + a + "E:" + a + "I:" + s + "ends\nI:" + s + "\nI:" + s + "two\nlines\nE:" + s + "x\n");
+}
+
+TEST_F(AmbreloLogger, AThrowingForkLosesItsLineOnly)
+{
+    struct ThrowingFork : Ambrelo::ErrorLoggerFork {
+        void infoPrint(const std::string&) override { throw std::runtime_error("info fork broken"); }
+        void errorPrint(const std::string&) override { throw 7; }
+    };
+    auto after = std::make_shared<RecordingFork>();
+    {
+        Ambrelo::ErrorLogger logger(dir.str(), "Vasterlin_14-12-2025.log");
+        logger.addFork(std::make_shared<ThrowingFork>());
+        logger.addFork(after);
+        EXPECT_NO_THROW(logger.infoPrint(std::string("abc")));
+        EXPECT_NO_THROW(logger.errorPrint(std::string("def")));
+    }
+    const std::string s = kStamp;
+    EXPECT_EQ(logText(), s + "abc\n" + s + "def\n");
+    EXPECT_EQ(after->text, "I:" + s + "abc\nE:" + s + "def\n");
 }
 
 TEST_F(AmbreloLogger, NoFolderNoFileForksStillFed)

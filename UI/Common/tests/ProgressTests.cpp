@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,4 +191,31 @@ TEST(ProgressSequence, StepsCountMessagesAndCancel)
     sequence.connect(nullptr);
     second.setPercent(50);
     EXPECT_DOUBLE_EQ(sequence.getPercent(), 50);
+}
+
+TEST(Progress, ThreadsSharingOneProgressAnnounceInOrder)
+{
+    // Four threads take rising values from one counter and set them: stores may be refused, but
+    // what is announced never goes backwards and ends with the stored 100.
+    Progress progress;
+    std::mutex logMutex;
+    std::vector<double> announced;
+    progress.signalPercentSet.connect([&](double p) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        announced.push_back(p);
+    });
+    constexpr int kSteps = 20000;
+    std::atomic<int> counter{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int c = counter++; c <= kSteps; c = counter++)
+                progress.setPercent(100.0 * c / kSteps);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    ASSERT_FALSE(announced.empty());
+    EXPECT_TRUE(std::is_sorted(announced.begin(), announced.end()));
+    EXPECT_EQ(progress.getPercent(), 100.0);
+    EXPECT_EQ(announced.back(), 100.0);
 }

@@ -19,7 +19,11 @@ LineEditView::LineEditView(QWidget* inParent, Options inOptions, bool inSelectAl
     if (m_options & UpdateWhileTyping)
         m_typing = connect(this, &QLineEdit::textEdited, this, &LineEditView::ValueEdited);
     connect(this, &QLineEdit::editingFinished, this, &LineEditView::ValueAccepted);
-    connect(&DisplayUnits::Instance(), &DisplayUnits::DisplayUnitChanged, this, &LineEditView::Update);
+    // A unit change refreshes the field, except while the user is typing in it.
+    connect(&DisplayUnits::Instance(), &DisplayUnits::DisplayUnitChanged, this, [this] {
+        if (!(hasFocus() && isModified()))
+            Update();
+    });
 }
 
 LineEditView::~LineEditView() = default;

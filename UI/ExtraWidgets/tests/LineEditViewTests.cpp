@@ -252,6 +252,32 @@ TEST_F(LineEditViewWindow, DisplayUnitChangeRefreshesEveryView)
     EXPECT_EQ(calls, before + 2);
 }
 
+TEST_F(LineEditViewWindow, DisplayUnitChangeKeepsTextTypedInTheFocusedField)
+{
+    auto typed = bindDouble(first, 1);
+    auto length = std::make_shared<PersistentQuantityModel>(Quantity(25.4, Unit("mm")));
+    second->SetFormatter(std::make_unique<QuantityModelFormatter>("TEST TYPING LENGTH", 0));
+    second->SetModel(length);
+    showActive();
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClicks(first, "7.5");
+    ASSERT_TRUE(first->hasFocus());
+    // Another key and the field's own refresh: the typed text stays, the other field follows.
+    DisplayUnits::Instance().SetUnitAndPrecision("SOME OTHER TYPING KEY", Unit("cm"), 1);
+    EXPECT_EQ(first->text(), QString("7.5"));
+    DisplayUnits::Instance().SetUnitAndPrecision("TEST TYPING LENGTH", Unit("in"), 3);
+    EXPECT_EQ(first->text(), QString("7.5"));
+    EXPECT_EQ(second->text(), QString("1.000 in"));
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(typed->GetValue(), 7.5);
+    EXPECT_EQ(first->text(), QString("7.50"));
+    // Focused but not typed in: it refreshes as any field.
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_TRUE(second->hasFocus());
+    DisplayUnits::Instance().SetUnitAndPrecision("TEST TYPING LENGTH", Unit("cm"), 1);
+    EXPECT_EQ(second->text(), QString("2.5 cm"));
+}
+
 TEST_F(LineEditViewWindow, WithoutModelOrFormatterTheFieldIsEmpty)
 {
     auto model = std::make_shared<PersistentDoubleModel>(5);

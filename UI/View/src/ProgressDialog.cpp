@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <chrono>
@@ -50,6 +51,11 @@ ProgressDialog::ProgressDialog(Progress* followed, const QString& labelText, con
         // The base connects the button to its own cancel; only ours may react.
         QObject::disconnect(button, nullptr, nullptr, nullptr);
         sigfwd::connect_to_function<void()>(button, SIGNAL(clicked()), [this] { onCancelButtonClicked(); });
+        // Every cancel button the base installs brings an Escape shortcut; two of them make the
+        // key ambiguous on an active dialog. Without them Escape reaches reject, which cancels.
+        for (QShortcut* shortcut : findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+            if (shortcut->key() == QKeySequence(QKeySequence::Cancel))
+                shortcut->setEnabled(false);
     } else {
         // An empty but non-null text would still give the base a button.
         setCancelButton(nullptr);

@@ -56,7 +56,15 @@ void ProgressQObject::doSignalMessageLogged(LogMessageType type, const std::stri
     emit _signalMessageLogged(type, text);
 }
 
-void ProgressQObject::_onPercentSet(double percent) { signalPercentSet(percent); }
+void ProgressQObject::_onPercentSet(double percent)
+{
+    // A value set on this thread arrives at once, values of other threads through the queue:
+    // one overtaken by a higher value is not announced any more.
+    if (percent < lastAnnouncedPercent)
+        return;
+    lastAnnouncedPercent = percent;
+    signalPercentSet(percent);
+}
 void ProgressQObject::_onMessageSet(const std::string& message) { signalMessageSet(message); }
 void ProgressQObject::_onTitleSet(const std::string& title) { signalTitleSet(title); }
 void ProgressQObject::_onCancelled() { signalCancelled(); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -47,6 +48,36 @@ TEST(ForvaniProgressQObject, WorkerPercentsReachTheGuiThreadInOrder)
     EXPECT_EQ(values, (std::vector<double>{0, 10, 20, 20, 70}));
     EXPECT_TRUE(allOnGuiThread);
     EXPECT_EQ(progress.getPercent(), 70);  // the value itself is stored at once on the worker
+}
+
+TEST(ForvaniProgressQObject, SeveralThreadsAnnounceRisingValuesEndingWithTheStoredOne)
+{
+    // Three workers and the GUI thread itself take rising values from one counter; the workers'
+    // announcements are queued, the GUI thread's are delivered at once.
+    ProgressQObject progress;
+    std::vector<double> values;
+    progress.signalPercentSet.connect([&](double p) { values.push_back(p); });
+    constexpr int kSteps = 20000;
+    std::atomic<int> counter{0};
+    const auto work = [&] {
+        for (int c = counter++; c <= kSteps; c = counter++)
+            progress.setPercent(100.0 * c / kSteps);
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t)
+        workers.emplace_back(work);
+    for (int c = counter++; c <= kSteps; c = counter++) {
+        progress.setPercent(100.0 * c / kSteps);
+        if (c % 64 == 0)
+            QCoreApplication::processEvents();
+    }
+    for (std::thread& t : workers)
+        t.join();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(progress.getPercent(), 100.0);
+    EXPECT_EQ(values.back(), 100.0);
 }
 
 TEST(ForvaniProgressQObject, GuiThreadChangesArriveAtOnce)

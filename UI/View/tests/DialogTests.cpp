@@ -75,6 +75,9 @@ TEST(ForvaniProgressDialog, EscapeCancelsOnceWithCancelButton)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Stop");
     dialog.show();
+    // Active, as under a user: the window's shortcuts then see the key first.
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QApplication::processEvents();

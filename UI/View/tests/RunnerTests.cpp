@@ -132,3 +132,38 @@ TEST(ForvaniRunner, CancelButtonReachesTheTask)
     EXPECT_EQ(dialog->labelText(), "Cancelling");
     EXPECT_EQ(dialog->value(), 30);
 }
+
+TEST(ForvaniRunner, EscapeOnTheActiveDialogReachesTheTask)
+{
+    ProgressDialog::setCancelText("Cancel");
+    ProgressQObject progress;
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelSeen = cancelled.get_future().share();
+    progress.signalCancelled.connect([&] { cancelled.set_value(); });
+    bool wasActive = false;
+    bool escapeCancelled = false;
+    ShowWatcher watcher([&](ProgressDialog* dialog) {
+        // Pressed from the event loop once the dialog is on screen and active; when the key
+        // cancels nothing the test cancels, so the task still ends.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            QApplication::setActiveWindow(dialog);
+            wasActive = QTest::qWaitForWindowActive(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            escapeCancelled = progress.isCancelled();
+            if (!escapeCancelled)
+                progress.cancel();
+        });
+    });
+    std::atomic<bool> taskSawCancel{false};
+    runVoidTaskWithModalProgressDialog(
+        nullptr, &progress,
+        [&, cancelSeen] {
+            cancelSeen.wait();
+            taskSawCancel = progress.isCancelled();
+        },
+        true, false, nullptr, 0);
+    ProgressDialog::setCancelText(QString());
+    EXPECT_TRUE(wasActive);
+    EXPECT_TRUE(escapeCancelled);
+    EXPECT_TRUE(taskSawCancel);
+}

@@ -52,6 +52,9 @@ void IconListWidgetView::setIconListQtModel(std::shared_ptr<IconListQtModel> mod
     widgetConnections.push_back(ScopedConnection::createShared(sigfwd::connect_to_function<RowsSignature>(
         this->model(), "2rowsRemoved(const QModelIndex &, int, int)",
         [this](const QModelIndex& parent, int first, int last) { onRowsRemoved(parent, first, last); })));
+    // After the view's own reset, which has released every index widget.
+    widgetConnections.push_back(ScopedConnection::createShared(
+        sigfwd::connect_to_function<void()>(this->model(), "2modelReset()", [this] { onModelReset(); })));
     widgetConnections.push_back(
         ScopedConnection::createShared(sigfwd::connect_to_function<void(const QModelIndex&, const QModelIndex&)>(
             this->model(), "2dataChanged(const QModelIndex &, const QModelIndex &)",
@@ -303,6 +306,16 @@ void IconListWidgetView::onSelectionChanged(const QItemSelection& selected, cons
 void IconListWidgetView::onRowsInserted(const QModelIndex&, int, int) { ensureVisibleIndexWidgets(); }
 
 void IconListWidgetView::onRowsRemoved(const QModelIndex&, int, int) { ensureVisibleIndexWidgets(); }
+
+void IconListWidgetView::onModelReset()
+{
+    visibleWidgets.clear();
+    hiddenWidgets.clear();
+    // The cells are laid out again first, so the rows in sight are known.
+    scheduleDelayedItemsLayout();
+    executeDelayedItemsLayout();
+    ensureVisibleIndexWidgets();
+}
 
 void IconListWidgetView::showEvent(QShowEvent* event)
 {

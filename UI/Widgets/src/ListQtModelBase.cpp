@@ -3,6 +3,7 @@
 
 #include <QSortFilterProxyModel>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -58,7 +59,30 @@ void ListQtModelBase::onInnerErased(int first, int count)
     endEraseItems(first, count);
 }
 
-void ListQtModelBase::onInnerUpdated(int first, int count) { itemsUpdated(first, count); }
+void ListQtModelBase::onInnerUpdated(int first, int count)
+{
+    // An update may be half of a swap made on the inner list itself or through another model
+    // sharing it: a row whose holder no longer holds the list's item takes the holder of the row
+    // that does, so each row keeps its holder state with its item.
+    const int rows = itemHolderCount();
+    for (int row = std::max(first, 0); row < std::min(first + count, rows); ++row) {
+        const std::shared_ptr<ItemModel> item = innerList->getItemAt(row);
+        const auto at = [this](int r) -> ItemHolder& { return *holders[static_cast<std::size_t>(r)]; };
+        if (at(row).item == item)
+            continue;
+        int from = -1;
+        for (int other = 0; other < rows && from < 0; ++other)
+            if (other != row && at(other).item == item && at(other).item != innerList->getItemAt(other))
+                from = other;
+        if (from >= 0) {
+            std::swap(holders[static_cast<std::size_t>(row)], holders[static_cast<std::size_t>(from)]);
+        } else {
+            at(row).item = item;
+            initializeItemHolder(at(row));
+        }
+    }
+    itemsUpdated(first, count);
+}
 
 void ListQtModelBase::onItemChanged(const ItemModel* item)
 {

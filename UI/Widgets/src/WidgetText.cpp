@@ -58,8 +58,11 @@ QString localize(const std::string& key)
 QString doubleToQString(double value, unsigned int digits, Truncation truncation)
 {
     if (truncation == Truncate) {
+        // A huge value or many digits overflow the product: the value is then shown as it is.
         const double factor = std::pow(10.0, static_cast<double>(digits));
-        value = std::floor(value * factor) / factor;
+        const double truncated = std::floor(value * factor) / factor;
+        if (std::isfinite(truncated))
+            value = truncated;
     }
     QString text = QLocale().toString(value, 'f', static_cast<int>(digits));
     if (text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1) == QLatin1Char('0')) {

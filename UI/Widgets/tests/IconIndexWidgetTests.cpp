@@ -41,6 +41,17 @@ struct WidgetWindow {
     }
 };
 
+// Cells of 100 by 100 in 450 by 320: (4 + 2) x (3 + 2) + 1 rows from the top-left item have
+// widgets, each on its cell.
+void expectWidgetsForTheRowsInSightOfTheTop(const WidgetWindow& w)
+{
+    EXPECT_EQ(w.widgetCount(), 31);
+    EXPECT_EQ(CountedIndexWidget::alive, 31);
+    ASSERT_NE(w.widgetAt(30), nullptr);
+    EXPECT_EQ(w.widgetAt(31), nullptr);
+    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
+}
+
 }  // namespace
 
 TEST(IconIndexWidget, FrameRectanglesAndSizes)
@@ -137,12 +148,7 @@ TEST(IconListWidgetView, WidgetsOnlyForRowsInSight)
     WidgetWindow w;
     TestSupport::ModelTesterGuard guard(w.model.get());
     w.bind(100);
-    // Cells of 100 by 100 in 450 by 320: (4 + 2) x (3 + 2) + 1 rows from the top-left item.
-    EXPECT_EQ(w.widgetCount(), 31);
-    EXPECT_EQ(CountedIndexWidget::alive, 31);
-    EXPECT_NE(w.widgetAt(30), nullptr);
-    EXPECT_EQ(w.widgetAt(31), nullptr);
-    EXPECT_EQ(w.widgetAt(5)->geometry(), w.view.visualRect(w.at(5)));
+    expectWidgetsForTheRowsInSightOfTheTop(w);
 
     // Scrolling deletes the widgets that left the sight; scrolling back makes new ones.
     w.view.verticalScrollBar()->setValue(w.view.verticalScrollBar()->maximum());
@@ -154,6 +160,36 @@ TEST(IconListWidgetView, WidgetsOnlyForRowsInSight)
     flushDeletes();
     EXPECT_NE(w.widgetAt(0), nullptr);
     EXPECT_EQ(w.widgetAt(99), nullptr);
+    EXPECT_EQ(guard.warnings(), 0);
+}
+
+TEST(IconListWidgetView, AModelResetMakesTheWidgetsInSightAtOnce)
+{
+    struct ResettingModel : NamedIconModel {
+        void renameAllInAReset()
+        {
+            beginResetModel();
+            for (int row = 0; row < rowCount(QModelIndex()); ++row)
+                std::dynamic_pointer_cast<NamedItem>(getItemAt(row))->name.append(QStringLiteral(" new"));
+            endResetModel();
+        }
+    };
+    WidgetWindow w;
+    auto model = std::make_shared<ResettingModel>();
+    w.model = model;
+    TestSupport::ModelTesterGuard guard(model.get());
+    w.bind(100);
+    ASSERT_EQ(w.widgetCount(), 31);
+    model->renameAllInAReset();
+    QApplication::processEvents();
+    flushDeletes();
+    // No scrolling and no resize: the widgets of the rows in sight are there, placed on their cells.
+    expectWidgetsForTheRowsInSightOfTheTop(w);
+    // Scrolling away still works on the new widgets.
+    w.view.verticalScrollBar()->setValue(w.view.verticalScrollBar()->maximum());
+    flushDeletes();
+    EXPECT_EQ(w.widgetAt(0), nullptr);
+    EXPECT_NE(w.widgetAt(99), nullptr);
     EXPECT_EQ(guard.warnings(), 0);
 }
 

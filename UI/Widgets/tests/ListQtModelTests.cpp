@@ -441,3 +441,73 @@ TEST(ListQtModel, ModelTesterThroughRandomEditsOfAGroupedList)
     runRandomEdits(model, 4343);
     EXPECT_EQ(guard.warnings(), 0);
 }
+
+TEST(ListQtModel, RowsFollowSwapsMadeOnTheSharedInnerList)
+{
+    // Two Qt models over one inner list, as a list shown twice: swaps made on the inner list or
+    // through either model, inserts and erases, each followed by both models' rows.
+    auto first = namedList("ABCDE");
+    auto second = std::make_shared<ListQtModel>();
+    second->setColumnDelegates({std::make_shared<NameColumn>()});
+    const std::shared_ptr<ListModel> inner = first->getListModel();
+    second->setListModel(inner);
+    TestSupport::ModelTesterGuard firstGuard(first.get());
+    TestSupport::ModelTesterGuard secondGuard(second.get());
+    const auto innerNames = [&] {
+        QString text;
+        for (int row = 0; row < inner->getItemCount(); ++row)
+            text += std::static_pointer_cast<NamedItem>(inner->getItemAt(row))->name;
+        return text;
+    };
+
+    // The case as a user meets it: the row shown as "A" is erased after a swap on the list.
+    inner->swapItemAt(0, 2);
+    EXPECT_EQ(column0(*first), "CBADE");
+    EXPECT_EQ(column0(*second), "CBADE");
+    first->eraseRows(QList<QModelIndex>{first->index(2, 0)});
+    EXPECT_EQ(innerNames(), "CBDE");
+    EXPECT_EQ(column0(*second), "CBDE");
+
+    std::mt19937 random(108);
+    const auto pick = [&random](int n) {
+        return n > 0 ? static_cast<int>(random() % static_cast<unsigned>(n)) : 0;
+    };
+    char next = 'a';
+    for (int step = 0; step < 400; ++step) {
+        const int count = inner->getItemCount();
+        switch (pick(6)) {
+        case 0:
+            inner->swapItemAt(pick(count), pick(count));
+            break;
+        case 1:
+            first->swapItemAt(pick(count), pick(count));
+            break;
+        case 2:
+            second->swapItemAt(pick(count), pick(count));
+            break;
+        case 3:
+            (pick(2) ? first : second)->insertItemAt(pick(count + 1), makeItem(QChar(next)));
+            next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+            break;
+        case 4:
+            if (count > 0) {
+                ListQtModel& model = pick(2) ? *first : *second;
+                model.eraseRows(QList<QModelIndex>{model.index(pick(count), 0)});
+            }
+            break;
+        case 5:
+            if (count > 0)
+                inner->eraseItemAt(pick(count));
+            break;
+        }
+        const QString expected = innerNames();
+        ASSERT_EQ(column0(*first), expected) << "step " << step;
+        ASSERT_EQ(column0(*second), expected) << "step " << step;
+        for (int row = 0; row < inner->getItemCount(); ++row) {
+            ASSERT_EQ(first->getItemAt(row), inner->getItemAt(row)) << "step " << step;
+            ASSERT_EQ(Widgets::getItemModel(second->index(row, 0)), inner->getItemAt(row)) << "step " << step;
+        }
+    }
+    EXPECT_EQ(firstGuard.warnings(), 0);
+    EXPECT_EQ(secondGuard.warnings(), 0);
+}

@@ -42,6 +42,25 @@ TEST(WidgetText, DoubleToQStringRoundsAndTruncates)
     }
 }
 
+TEST(WidgetText, TruncatingBeyondTheDoublesShowsThePlainValue)
+{
+    const CLocale c(QLocale::c());
+    struct Case {
+        double value;
+        unsigned digits;
+        const char* start;
+    } cases[] = {
+        {1e308, 2, "1000000"}, {-1e308, 3, "-1000000"}, {1.5, 400, "1.5000"}, {-2.25, 330, "-2.2500"}};
+    for (const Case& k : cases) {
+        const QString text = Widgets::doubleToQString(k.value, k.digits, Widgets::Truncate);
+        EXPECT_TRUE(text.startsWith(k.start)) << text.left(40).toStdString();
+        EXPECT_FALSE(text.contains("inf") || text.contains("nan")) << text.left(40).toStdString();
+        EXPECT_EQ(text, QLocale::c().toString(k.value, 'f', static_cast<int>(k.digits)));
+        // The digits asked for follow the point.
+        EXPECT_EQ(text.size() - text.indexOf('.') - 1, static_cast<int>(k.digits));
+    }
+}
+
 TEST(WidgetTextLocale, DoubleToQStringUsesDefaultLocale)
 {
     const CLocale german(QLocale(QLocale::German, QLocale::Germany));

@@ -18,6 +18,10 @@ extern "C" {
 // in the calls below). A path that does not exist as spelled is opened for reading ("r", "rb"
 // and "rt") through a case-blind match of its components, as the original platform did.
 FYLGRIN_EXPORT FILE* fopen_utf8(const char* path, const char* mode);
+// Opens a regular file for reading ("rb"), as fopen_utf8 finds it, without ever waiting: a
+// FIFO, device, socket or folder of that name is refused (null, errno EINVAL) unread. For
+// files that other programs place, such as the tickets and replies of shared hot folders.
+FYLGRIN_EXPORT FILE* fopen_regular_utf8(const char* path);
 // 0 when the status query succeeds; status tells whether the path is a directory (S_ISDIR).
 // Falls back to a case-blind match as fopen_utf8 does for reading.
 FYLGRIN_EXPORT int stat64i32_utf8(const char* path, struct stat* status);

@@ -1,6 +1,6 @@
 // The DOM parser for documents from files and peers: it reads the document's own bytes only
 // (no external DTD or entity, no file or network access), bounds entity expansion, element
-// nesting and input size, and reports every failure instead of throwing.
+// nesting, attributes per element and input size, and reports every failure instead of throwing.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@ struct ParseLimits {
     std::size_t maxBytes = 64u * 1024u * 1024u; // larger input is refused unparsed
     unsigned maxDepth = 256;                    // elements nested deeper are refused
     unsigned maxEntityExpansions = 1000;        // expansions of internal entities
+    unsigned maxAttributes = 4096;              // elements with more attributes are refused
     // Validate against the document type the document carries in its internal subset.
     bool validateInternalDtd = false;
 };

@@ -8,8 +8,14 @@
 
 #include <Dottavel/Ssb.h>
 
+#include <cstddef>
+
 class DOTTAVEL_EXPORT RepelFieldVnd {
 public:
+    // The largest radius: a kernel square of at most Ssb::kMaxMaxlevel weights, the pixels of
+    // the largest tile. A larger radius gives error 101 and no weights.
+    static constexpr int kMaxRadius = 16383;
+
     // Kernel of radius r (offsets -r..r), type 1, 2 or 3, every weight divided by scale.
     RepelFieldVnd(int r, int type, double scale);
     ~RepelFieldVnd();
@@ -19,7 +25,10 @@ public:
     int radius() const { return m_radius; }
     int error() const { return m_error; }
     // The weight of row offset i and column offset j (|i|, |j| <= radius).
-    double weight(int i, int j) const { return m_weights[(i + m_radius) * (2 * m_radius + 1) + (j + m_radius)]; }
+    double weight(int i, int j) const
+    {
+        return m_weights[ptrdiff_t{i + m_radius} * (2 * m_radius + 1) + (j + m_radius)];
+    }
     const double* weights() const { return m_weights; }
 
 private:
@@ -46,8 +55,11 @@ public:
     int GetError(char* text) const;
     double rnd();
 
-    double Value(int row, int col) const { return m_field[row * (m_A + m_B) + col]; }
-    double Factor(int i, int j) const { return m_factors[(i + m_radius) * (2 * m_radius + 1) + (j + m_radius)]; }
+    double Value(int row, int col) const { return m_field[ptrdiff_t{row} * (m_A + m_B) + col]; }
+    double Factor(int i, int j) const
+    {
+        return m_factors[ptrdiff_t{i + m_radius} * (2 * m_radius + 1) + (j + m_radius)];
+    }
     int radius() const { return m_radius; }
     int error() const { return m_error; }
 

@@ -64,6 +64,10 @@ public:
     static constexpr int kStatusInitialised = 130;
     static constexpr int kStatusFilled = 140;
     static constexpr int kMaxMaxlevel = 1073741823;
+    // The parameter searches refuse a dot period (resolution / ruling) in pixels beyond the side
+    // of a square tile of kMaxMaxlevel pixels, and an angle of 2^31 degrees or more.
+    static constexpr double kMaxDotPeriod = 32768.0;
+    static constexpr double kMaxAngle = 2147483648.0;
 
     explicit Ssb(const CQN_ErrorHandler* parent = nullptr);
     explicit Ssb(int debugLevel);
@@ -380,13 +384,14 @@ protected:
     int ReadCsbBlock(const char* where, const char* name, csbheader& header, const unsigned char* data,
                      CsbBlock& block);
     // Enlarges the geometry by factor and allocates the matrix; refA and refB get the header's A, B.
-    int PrepareCsbTile(const char* where, const csbheader& header, int factor, int& refA, int& refB);
+    int PrepareCsbTile(const char* where, const char* format, const csbheader& header, int factor, int& refA,
+                       int& refB);
     // The stored position (r, c) of a header's rectangle as a position of the header's square.
     static void CsbStartOffset(const csbheader& header, int& offV, int& offH);
     // The readers of the other tile formats: the reference square (A, B) enlarged by factor
     // and allocated; then the threshold of reference position (v, h) placed at its factor^2
     // copies; then geometry, maxlevel target and the filled state.
-    int PrepareLoadedTile(const char* where, int A, int B, int M, int N, int factor);
+    int PrepareLoadedTile(const char* where, const char* format, int A, int B, int M, int N, int factor);
     void PlaceLoaded(int refA, int refB, int factor, int v, int h, int threshold);
     void FinishLoadedTile(int target);
     int LoadCsbSingle(const char* where, const char* name, const csbheader& header, int maxlevel, int factor,
@@ -414,6 +419,8 @@ protected:
     // The accuracy handlers of FindScreenParameters on the normalised angle a.
     void RunAccuracyHandler(int handler, double a, double ruling, double resolution, int seamlessLength,
                             int maxSupercell, int maxDots);
+    // The checks of both search entries on the request: 103 resolution, 102 ruling, 104 angle.
+    int CheckSearchRequest(const char* where, double angle, double ruling, double resolution);
     // The classic search, with the irrational search when its tile exceeds maxSupercell.
     void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
     // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360

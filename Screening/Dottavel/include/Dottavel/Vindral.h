@@ -107,6 +107,9 @@ private:
     template <class Value>
     void stampCell(const Ssb& cell, Value value);
     double cellLevel(const Ssb& cell, double level) const;
+    // Error -1 under where when a search distance or kernel radius reaches past the tile's
+    // matrix side A + B (a wider square would only revisit wrapped pixels); else 0.
+    int checkReach(const char* where, const char* what, int value);
     // Moves one dot within the square of +-dist to the free pixel of the smallest field value.
     bool moveDownhill(int k, int dist, const RepelFieldVnd& kernel, double weight);
 

@@ -171,7 +171,7 @@ int CMultithresholdSsb::LoadCsbFlips(const char* where, const char* name, const 
                                      int factor, const CsbBlock& block)
 {
     int refA = 0, refB = 0;
-    if (PrepareCsbTile(where, header, factor, refA, refB) != 0)
+    if (PrepareCsbTile(where, "CSB", header, factor, refA, refB) != 0)
         return GetErrorNr();
     if (AllocateFlips() != 0)
         return AppendError(where, 0, "Error in AllocateFlips()");

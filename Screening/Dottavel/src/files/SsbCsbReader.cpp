@@ -36,7 +36,7 @@ bool consistentGeometry(const csbheader& h)
 
 bool consistentData(const csbheader& h)
 {
-    if (h.maxlevel < 1 || h.thresholdsPerPixel < 1 || h.dataLength < 0)
+    if (h.maxlevel < 1 || h.maxlevel > Ssb::kMaxMaxlevel || h.thresholdsPerPixel < 1 || h.dataLength < 0)
         return false;
     const int64_t bytes = csbheader_bytes_per_sample(&h);
     const int64_t area = int64_t{h.A} * h.A + int64_t{h.B} * h.B;
@@ -163,19 +163,21 @@ void Ssb::CsbStartOffset(const csbheader& header, int& offV, int& offH)
     offH = h;
 }
 
-int Ssb::PrepareCsbTile(const char* where, const csbheader& header, int factor, int& refA, int& refB)
+int Ssb::PrepareCsbTile(const char* where, const char* format, const csbheader& header, int factor, int& refA,
+                        int& refB)
 {
     refA = header.A;
     refB = header.B;
     if (factor < 1)
-        return SetError(where, 108, "%s", kInconsistent);
+        return SetError(where, 108, "%s tile: invalid factor %d (1 or more)", format, factor);
     if (factor != 1) {
         const int64_t a = int64_t{factor} * header.A;
         const int64_t b = int64_t{factor} * header.B;
         const int64_t m = int64_t{factor} * header.M;
         const int64_t n = int64_t{factor} * header.N;
         if (a + b > INT_MAX || a * a + b * b > INT_MAX || m * m + n * n > INT_MAX)
-            return SetError(where, 108, "%s", kInconsistent);
+            return SetError(where, 108, "%s tile: factor %d makes A=%lld, B=%lld too large", format, factor,
+                            static_cast<long long>(a), static_cast<long long>(b));
         setABMN(static_cast<int>(a), static_cast<int>(b), static_cast<int>(m), static_cast<int>(n));
     }
     if (Allocate() != 0)
@@ -187,7 +189,7 @@ int Ssb::LoadCsbSingle(const char* where, const char* name, const csbheader& hea
                        const CsbBlock& block)
 {
     int refA = 0, refB = 0;
-    if (PrepareCsbTile(where, header, factor, refA, refB) != 0)
+    if (PrepareCsbTile(where, "CSB", header, factor, refA, refB) != 0)
         return GetErrorNr();
     const int target = maxlevelIn > 0 ? maxlevelIn : header.maxlevel;
     CThresholdScaler scaler(header.maxlevel, target, 0);

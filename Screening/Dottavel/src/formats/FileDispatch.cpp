@@ -14,6 +14,9 @@ int Ssb::LoadFile(const char* name, int maxlevelIn, int factor)
 {
     if (status >= kStatusAllocated)
         return SetError("Ssb::LoadFile", 115, "Ssb in wrong status");
+    // A tile counts at most kMaxMaxlevel levels, as Init takes them.
+    if (maxlevelIn > kMaxMaxlevel)
+        return SetError("Ssb::LoadFile", -1, "maxlevel %d above %d", maxlevelIn, kMaxMaxlevel);
     const std::string type = TileFiles::Extension(name, ".SSB");
     csbheader header{};
     if (SameText(type, ".ISB"))

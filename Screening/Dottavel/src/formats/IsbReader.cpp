@@ -58,8 +58,8 @@ int Ssb::LoadIsbHeader(const char* name, unsigned char* header80, fdbtyp** handl
     int M = 0;
     int N = TileFiles::Le32(bytes + 44);
     if (A < 0 || B < 1 || level < 1 || N < 0 || A * A + B * B > INT_MAX || int64_t{N} * N > INT_MAX)
-        return SetError(where, 108, "Inconsistant ISB file (A=%lld, B=%lld, N=%d, maxlevel %lld)",
-                        static_cast<long long>(A), static_cast<long long>(B), N, static_cast<long long>(level));
+        return SetError(where, 108, "Inconsistant ISB file (A+B=%lld, B=%lld, N=%d, maxlevel %lld)",
+                        static_cast<long long>(sum), static_cast<long long>(B), N, static_cast<long long>(level));
     knownTiles(static_cast<int>(A), static_cast<int>(B), M, N);
     if (M == 0 && N == 0)
         return SetError(where, 108, "Inconsistant ISB file (M = N = 0)");
@@ -94,7 +94,7 @@ int Ssb::LoadIsb(const char* name, int maxlevelIn, int factor)
     const int refB = m_B;
     const int fileMaxlevel = maxlevel;
     const int target = maxlevelIn > 0 ? maxlevelIn : fileMaxlevel;
-    if (PrepareLoadedTile(where, refA, refB, m_M, m_N, factor) != 0)
+    if (PrepareLoadedTile(where, "ISB", refA, refB, m_M, m_N, factor) != 0)
         return GetErrorNr();
     const int64_t count = (int64_t{refA} + refB) * refB;
     std::vector<unsigned char> data;

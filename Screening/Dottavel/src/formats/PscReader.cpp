@@ -298,7 +298,7 @@ int Ssb::LoadPSTirrano(const char* name, csbheader& header, int maxlevelIn, int 
     const int offV = static_cast<int>(((int64_t{refA} - getRefPointV()) % d + d) % d);
     const int offH = static_cast<int>(((-int64_t{getRefPointH()}) % d + d) % d);
     const int64_t length = bytes * d;
-    if (PrepareLoadedTile(where, refA, refB, m_M, m_N, factor) != 0)
+    if (PrepareLoadedTile(where, "PSC", refA, refB, m_M, m_N, factor) != 0)
         return GetErrorNr();
     // Only the two squares are read; the rest (the closing ">>") is not needed.
     std::vector<unsigned char> data;

@@ -114,7 +114,7 @@ int Ssb::LoadSsb(const char* name, int maxlevelIn, int factor)
     // before the matrix is allocated.
     if (expected > fgeteof(file.get()))
         return SetError(where, 108, "SSB file %s holds fewer values than its header promises", name);
-    if (PrepareLoadedTile(where, refA, refB, m_M, m_N, factor) != 0)
+    if (PrepareLoadedTile(where, "SSB", refA, refB, m_M, m_N, factor) != 0)
         return GetErrorNr();
     const int target = maxlevelIn > 0 ? maxlevelIn : fileMaxlevel;
     const ScreenSquare reference(refA, refB);

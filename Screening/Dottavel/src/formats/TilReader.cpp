@@ -220,7 +220,7 @@ int Ssb::LoadTil(const char* name, csbheader& header, int maxlevelIn, int factor
     const int target = maxlevelIn > 0 ? maxlevelIn : fileMaxlevel;
     offV *= factor;
     offH *= factor;
-    if (PrepareLoadedTile(where, refA, refB, m_M, m_N, factor) != 0)
+    if (PrepareLoadedTile(where, "TIL", refA, refB, m_M, m_N, factor) != 0)
         return GetErrorNr();
     const int width = header.width;
     std::vector<unsigned char> row;

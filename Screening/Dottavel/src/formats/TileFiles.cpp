@@ -54,7 +54,7 @@ bool LineWriter::Flush()
 
 } // namespace TileFiles
 
-int Ssb::PrepareLoadedTile(const char* where, int A, int B, int M, int N, int factor)
+int Ssb::PrepareLoadedTile(const char* where, const char* format, int A, int B, int M, int N, int factor)
 {
     csbheader header{};
     header.A = A;
@@ -63,7 +63,7 @@ int Ssb::PrepareLoadedTile(const char* where, int A, int B, int M, int N, int fa
     header.N = N;
     setABMN(A, B, M, N);
     int refA = 0, refB = 0;
-    return PrepareCsbTile(where, header, factor, refA, refB);
+    return PrepareCsbTile(where, format, header, factor, refA, refB);
 }
 
 void Ssb::PlaceLoaded(int refA, int refB, int factor, int v, int h, int threshold)

@@ -5,6 +5,7 @@
 
 #include "../tiles/TileMemory.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +13,14 @@
 RepelField::RepelField(int a, int b, int debug, int type, int radius, int seed, double amplitude)
     : Ssb(debug), m_type(type), m_amplitude(amplitude), m_seed(seed), m_debug(debug)
 {
-    if (b != 0)
-        Init(a, b, 0, 1, 255, 1);
-    else
-        Init(0, a, 0, 1, 255, 1);
-    const int side = m_A + m_B;
-    m_field = tile_new<double>(static_cast<size_t>(side) * side);
+    const int initialised = b != 0 ? Init(a, b, 0, 1, 255, 1) : Init(0, a, 0, 1, 255, 1);
+    const size_t side = static_cast<size_t>(m_A) + m_B;
+    m_field = initialised == 0 ? tile_new<double>(side * side) : nullptr;
     if (m_field == nullptr) {
         m_error = 101;
         return;
     }
-    for (int i = 0; i < side * side; ++i)
+    for (size_t i = 0; i < side * side; ++i)
         m_field[i] = m_amplitude * ::rnd(&m_seed);
     InitFactors(radius, type);
     if (m_debug >= 6)
@@ -49,8 +47,9 @@ void RepelField::InitFactors(int radius, int type)
         m_error = 103;
         return;
     }
-    const int width = 2 * radius + 1;
-    m_factors = tile_new<double>(static_cast<size_t>(width) * width);
+    // A kernel wider than the tile would only add its weights again at wrapped positions.
+    const int width = radius <= m_A + m_B ? 2 * radius + 1 : 0;
+    m_factors = width > 0 ? tile_new<double>(static_cast<size_t>(width) * width) : nullptr;
     if (m_factors == nullptr) {
         m_error = 102;
         return;
@@ -78,7 +77,7 @@ void RepelField::InitFactors(int radius, int type)
                 if (aj == 2 * ai)
                     w *= 1.01;
             }
-            m_factors[(i + radius) * width + (j + radius)] = w;
+            m_factors[ptrdiff_t{i + radius} * width + (j + radius)] = w;
         }
     }
 }
@@ -101,7 +100,7 @@ void RepelField::AddScaled(int row, int col, double f)
             int v = row + i;
             int h = col + j;
             Normalise_fast(v, h);
-            m_field[v * side + h] += Factor(i, j) * f;
+            m_field[ptrdiff_t{v} * side + h] += Factor(i, j) * f;
         }
     }
 }
@@ -137,7 +136,7 @@ double RepelField::Extreme(bool smallest, int& row, int& col) const
         int last = -1;
         ValidBoundaries(v, first, last);
         for (int h = first; h <= last; ++h) {
-            const double value = m_field[v * side + h];
+            const double value = m_field[ptrdiff_t{v} * side + h];
             if (smallest ? value < best : value > best) {
                 best = value;
                 row = v;

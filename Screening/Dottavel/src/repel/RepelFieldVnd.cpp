@@ -46,8 +46,8 @@ RepelFieldVnd::RepelFieldVnd(int r, int type, double scale)
         m_error = 103;
         return;
     }
-    const int width = 2 * r + 1;
-    m_weights = tile_new<double>(static_cast<size_t>(width) * width);
+    const int width = r <= kMaxRadius ? 2 * r + 1 : 0;
+    m_weights = width > 0 ? tile_new<double>(static_cast<size_t>(width) * width) : nullptr;
     if (m_weights == nullptr) {
         m_error = 101;
         return;
@@ -77,7 +77,7 @@ RepelFieldVnd::RepelFieldVnd(int r, int type, double scale)
                     base = 1.0 / r;
                 w = base * base / scale;
             }
-            m_weights[(i + r) * width + (j + r)] = w;
+            m_weights[ptrdiff_t{i + r} * width + (j + r)] = w;
         }
     }
 }

@@ -148,8 +148,12 @@ int CScreenGenDB_Priv::LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize)
                               "Expected version: %d)",
                               major, kMajorVersion);
     }
+    if (keyCount < 0 || recordCount < 0)
+        return m_owner.SetError(kWhereHeader, -104,
+                                "ScreenGenDB Data Size Mismatch (invalid version?): key count %d, record count %d",
+                                keyCount, recordCount);
     const int64_t required = requiredSize(keyCount, recordCount);
-    if (keyCount < 0 || recordCount < 0 || required != dataSize)
+    if (required != dataSize)
         return m_owner.SetError(kWhereHeader, -104,
                                 "ScreenGenDB Data Size Mismatch (invalid version?): required size=%" PRId64
                                 ", size in file=%" PRId64,

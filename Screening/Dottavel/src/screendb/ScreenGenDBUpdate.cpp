@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -67,6 +69,48 @@ bool isKeyLine(const std::string& firstToken)
 {
     const std::string k = lowerText(firstToken);
     return k == "basicdotshape" || k == "key" || k == "key1" || k == "key2" || k == "key_link";
+}
+
+// How readListLine ended a line.
+enum class LineEnd { None, NewLine, EndOfFile, TooLong };
+
+// One line of a list file without its line end. A line that reaches kMaxLineLength + 2 characters
+// (room for a carriage return) stops there: TooLong, the rest of the file unread.
+LineEnd readListLine(FILE* file, std::string& line)
+{
+    line.clear();
+    for (int c; (c = std::getc(file)) != EOF;) {
+        if (c == '\n')
+            return LineEnd::NewLine;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > kMaxLineLength + 1)
+            return LineEnd::TooLong;
+    }
+    return line.empty() ? LineEnd::None : LineEnd::EndOfFile;
+}
+
+// The list file opened for reading; null when it cannot be opened, and then regular is false when
+// it exists but is not a regular file (a device or a pipe would never end or block the reader).
+FILE* openListFile(const char* name, bool& regular)
+{
+    regular = true;
+    const std::string path = *name != '\0' ? Fylgrin::existingPath(name) : std::string();
+    if (path.empty())
+        return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        regular = false;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
 }
 
 // The advisory lock of one catalogue file, held by an open descriptor of "<file>.lock" for the
@@ -182,42 +226,39 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
 {
     list = ListFile();
     const char* name = listFile != nullptr ? listFile : "";
-    FILE* file = listFile != nullptr ? fopen_utf8(listFile, "rb") : nullptr;
+    bool regular = true;
+    FILE* file = openListFile(name, regular);
+    if (file == nullptr && !regular)
+        return m_owner.SetError(kWhereList, -1, "Could not open %s: not a regular file", name);
     if (file == nullptr)
         return m_owner.SetError(kWhereList, -1, "Could not open %s", name);
-    std::string all;
-    char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        all.append(chunk, n);
-    std::fclose(file);
+    const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
 
-    if (all.empty())
+    // Line by line, each line checked before the next is read: a file without line ends stops
+    // after one line of the longest length plus two characters.
+    std::string first;
+    const LineEnd firstEnd = readListLine(file, first);
+    if (firstEnd == LineEnd::None)
         return m_owner.SetError(kWhereList, -1, "Error in reading keys: Could not load 1st line");
-    const size_t firstEnd = all.find('\n');
-    const size_t firstLength = firstEnd == std::string::npos ? all.size() : firstEnd + 1;
-    std::string first = all.substr(0, firstLength);
+    const size_t firstLength = first.size() + (firstEnd == LineEnd::NewLine ? 1 : 0);
     while (!first.empty() && (first.back() == '\n' || first.back() == '\r'))
         first.pop_back();
     if (first.size() < kListIdentLength || strncasecmp(first.c_str(), kListIdent, kListIdentLength) != 0)
         return m_owner.SetError(kWhereList, -1, "Error in reading keys: Invalid file IDENT");
     if (firstLength < kListIdentLength + 1)
         return m_owner.SetError(kWhereList, -1, "Error in reading keys: Invalid file IDENT length");
-    if (first.size() > kMaxLineLength)
+    if (firstEnd == LineEnd::TooLong || first.size() > kMaxLineLength)
         return m_owner.SetError(kWhereList, -1, "Error in reading keys: line 1 longer than %d characters",
                                 static_cast<int>(kMaxLineLength));
     list.version = toInt(first.substr(kListIdentLength));
 
     int lineNumber = 1;
-    for (size_t start = firstLength; start < all.size();) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos)
-            end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
+    std::string line;
+    for (LineEnd end; (end = readListLine(file, line)) != LineEnd::None;) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
+        if (end != LineEnd::TooLong && !line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.size() > kMaxLineLength)
+        if (end == LineEnd::TooLong || line.size() > kMaxLineLength)
             return m_owner.SetError(kWhereList, -1,
                                     "Error in reading keys: line %d longer than %d characters", lineNumber,
                                     static_cast<int>(kMaxLineLength));
@@ -236,6 +277,8 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
             list.body.push_back(std::move(tokens));
         }
     }
+    if (std::ferror(file))
+        return m_owner.SetError(kWhereList, -1, "Could not read %s", name);
 
     const int major = list.version / 1000;
     if (major == 3 || major == 4) {

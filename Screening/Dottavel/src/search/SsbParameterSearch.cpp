@@ -31,11 +31,8 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
     seamless_length = seamlessLength;
     seamless_mismatch_across = seamless_mismatch_along = 0;
     moire_period = -1.0;
-    if (!(resolutionIn > 0))
-        return SetError(kEntry, 103, "Invalid output resolution");
-    // A ruling of 0 would divide by zero in every search.
-    if (!(rulingIn > 0) || rulingIn > resolutionIn)
-        return SetError(kEntry, 102, "Invalid ruling");
+    if (const int refused = CheckSearchRequest(kEntry, angleIn, rulingIn, resolutionIn))
+        return refused;
     if (static_cast<unsigned>(accuracy) > 10u)
         return SetError(kEntry, 101, "Invalid accuracy (0..10)");
 
@@ -90,6 +87,21 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
         return AppendError(kEntry, 0, "Error in accuracy handler");
     return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell, asked, false, mid, swapSamples,
                         swapChainDirection, midAngle);
+}
+
+int Ssb::CheckSearchRequest(const char* where, double angleIn, double rulingIn, double resolutionIn)
+{
+    if (!(resolutionIn > 0) || !std::isfinite(resolutionIn))
+        return SetError(where, 103, "Invalid output resolution");
+    // A ruling of 0 would divide by zero in every search. A dot wider than the largest tile
+    // would turn the side lengths of the searches into integers they cannot hold.
+    if (!(rulingIn > 0) || rulingIn > resolutionIn || resolutionIn / rulingIn > kMaxDotPeriod)
+        return SetError(where, 102, "Invalid ruling");
+    // The angle reductions and the integer roundings of the handlers need a finite angle whose
+    // whole turns fit a 32-bit count.
+    if (!(std::fabs(angleIn) < kMaxAngle))
+        return SetError(where, 104, "Invalid angle");
+    return 0;
 }
 
 void Ssb::ClassicOrIrrational(double a, double rulingIn, double resolutionIn, int maxSupercell, int maxDots)

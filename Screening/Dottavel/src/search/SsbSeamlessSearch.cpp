@@ -278,10 +278,8 @@ int Ssb::FindScreenParametersPM(double angleIn, int anglePeriod, double rulingIn
     seamless_length = seamlessLength;
     seamless_mismatch_across = seamless_mismatch_along = 0;
     moire_period = -1.0;
-    if (!(resolutionIn > 0))
-        return SetError(where, 103, "Invalid output resolution");
-    if (!(rulingIn > 0) || rulingIn > resolutionIn)
-        return SetError(where, 102, "Invalid ruling");
+    if (const int refused = CheckSearchRequest(where, angleIn, rulingIn, resolutionIn))
+        return refused;
     if (static_cast<unsigned>(accuracy) > 10u)
         return SetError(where, 101, "Invalid accuracy (0..10)");
     if (maxDots < 0)

@@ -229,6 +229,8 @@ void Vindral::Clusterdist_Update(int k)
 int Vindral::ReposQuillon(int dist, int passes)
 {
     static const char* where = "Vindral::ReposQuillon";
+    if (checkReach(where, "search distance", dist) != 0)
+        return GetErrorNr();
     const int debug = GetDebugLevel();
     if (debug >= 1)
         std::printf("repos quillon \n");
@@ -307,6 +309,8 @@ int Vindral::ReposQuillon(int dist, int passes)
 int Vindral::ReposQuillon_asym(int dist, int passes)
 {
     static const char* where = "Vindral::ReposQuillon_asym";
+    if (checkReach(where, "search distance", dist) != 0)
+        return GetErrorNr();
     const int debug = GetDebugLevel();
     if (debug >= 1)
         std::printf("repos quillon \n");

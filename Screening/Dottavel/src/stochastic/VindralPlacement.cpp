@@ -141,6 +141,13 @@ int Vindral::periodicDistance(int i, int j) const
     return ShortestVector(clusters[i].v, clusters[i].h, clusters[j].v, clusters[j].h, dv, dh);
 }
 
+int Vindral::checkReach(const char* where, const char* what, int value)
+{
+    if (value <= int64_t{m_A} + m_B)
+        return 0;
+    return SetError(where, -1, "%s %d beyond the tile side %d", what, value, m_A + m_B);
+}
+
 bool Vindral::moveDownhill(int k, int dist, const RepelFieldVnd& kernel, double weight)
 {
     stoch_cluster& c = clusters[k];
@@ -173,6 +180,8 @@ bool Vindral::moveDownhill(int k, int dist, const RepelFieldVnd& kernel, double 
 int Vindral::Repos(int dist, int passes)
 {
     static const char* where = "Vindral::Repos";
+    if (checkReach(where, "search distance", dist) != 0)
+        return GetErrorNr();
     if (repel->InitRepel() != 0)
         return AppendError(where, 0, "Error in InitRepel()");
     std::unique_ptr<RepelFieldVnd> kernel;
@@ -233,6 +242,8 @@ int Vindral::Repos_PoissonDisc(int repelsize, int passes)
         std::printf("Repos: dist %d, repelsize %d\n", 1, r);
     if (passes <= 0)
         passes = 100;
+    if (checkReach(where, "repel size", r) != 0)
+        return GetErrorNr();
     if (repel->InitRepel() != 0)
         return AppendError(where, 0, "Error in InitRepel()");
     std::unique_ptr<RepelFieldVnd> kernel;

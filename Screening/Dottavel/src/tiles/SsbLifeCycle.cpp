@@ -190,6 +190,10 @@ int Ssb::Allocate()
     const int side = m_A + m_B;
     if (side < 0)
         return SetError("Ssb::Allocate", 113, "Not enough memory to allocate pixel");
+    // Beyond kMaxMaxlevel pixels neither the levels nor the sorts of a tile can count them.
+    if (int64_t{m_A} * m_A + int64_t{m_B} * m_B > kMaxMaxlevel)
+        return SetError("Ssb::Allocate", 113, "Not enough memory to allocate pixel: A=%d, B=%d beyond %d pixels",
+                        m_A, m_B, kMaxMaxlevel);
     bool rowTableFailed = false;
     pixel** rows = NewMatrix(side, &rowTableFailed);
     if (rows == nullptr)

@@ -48,6 +48,7 @@ public:
 private:
     void infoPrintImpl(const std::string& message) override;
     void errorPrintImpl(const std::string& message) override;
+    void printLine(const std::string& message, void (ErrorLoggerFork::*print)(const std::string&));
     void logToFile(const std::string& text);
     std::string formatMessage(const std::string& message) const;
 

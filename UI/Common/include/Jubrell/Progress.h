@@ -66,6 +66,8 @@ private:
     const double rangeEnd;
     const bool propagateMessages;
 
+    // Held over storing and announcing a percent; recursive, so a listener may set it again.
+    std::recursive_mutex announceMutex;
     mutable std::mutex valueMutex;
     bool percentSetOnce = false;
     double percent = 0.0;

@@ -40,4 +40,7 @@ private:
     void _onTitleSet(const std::string& title);
     void _onCancelled();
     void _onMessageLogged(LogMessageType type, const std::string& text);
+
+    // The last percent announced on the owning thread.
+    double lastAnnouncedPercent = -1.0;
 };

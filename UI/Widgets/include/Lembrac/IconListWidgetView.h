@@ -55,6 +55,7 @@ private:
     QModelIndex toSource(const QModelIndex& index) const;
     void onRowsInserted(const QModelIndex& parent, int first, int last);
     void onRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onModelReset();
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onScroll(int value);

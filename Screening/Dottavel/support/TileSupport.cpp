@@ -1,6 +1,9 @@
 // Test support of the screening library.
 #include "TileSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <Dottavel/Crc32.h>
 
 #include <tiffio.h>
@@ -43,6 +46,57 @@ unsigned TileChecksum(const Ssb& tile, const std::vector<std::vector<int>>* flip
         }
     CCrc32 crc;
     return crc.Compute(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+namespace {
+
+// Pixels per threshold (index maxlevel: at or above it) and the number of the tile's pixels.
+std::vector<long long> LevelCounts(const Ssb& tile, long long& pixels)
+{
+    const int maxlevel = tile.getMaxlevel();
+    std::vector<long long> counts(static_cast<size_t>(maxlevel > 0 ? maxlevel : 0) + 1, 0);
+    pixels = 0;
+    const int side = tile.getA() + tile.getB();
+    for (int v = 0; tile.Pixel(0, 0) != nullptr && v < side; ++v)
+        for (int h = 0; h < side; ++h) {
+            const int t = tile.Pixel(v, h)->thr;
+            if (t == -3)
+                continue;
+            ++pixels;
+            if (t >= 0)
+                ++counts[static_cast<size_t>(std::min(t, maxlevel))];
+        }
+    return counts;
+}
+
+} // namespace
+
+double ToneDeviationInLevels(const Ssb& tile)
+{
+    long long pixels = 0;
+    const std::vector<long long> counts = LevelCounts(tile, pixels);
+    const int maxlevel = tile.getMaxlevel();
+    if (pixels == 0 || maxlevel <= 0)
+        return 1e30;
+    double worst = 0;
+    long long printing = 0;
+    for (int l = 0; l <= maxlevel; ++l) {
+        worst = std::max(worst, std::fabs(double(printing) * maxlevel / double(pixels) - l));
+        printing += counts[static_cast<size_t>(l)];
+    }
+    return worst;
+}
+
+bool EveryLevelOnce(const Ssb& tile)
+{
+    long long pixels = 0;
+    const std::vector<long long> counts = LevelCounts(tile, pixels);
+    if (pixels != tile.getMaxlevel())
+        return false;
+    for (int l = 0; l < tile.getMaxlevel(); ++l)
+        if (counts[static_cast<size_t>(l)] != 1)
+            return false;
+    return true;
 }
 
 std::vector<unsigned> ThresholdArray(const Ssb& tile)

@@ -14,6 +14,13 @@ namespace TileSupport {
 // flips, each pixel's flip count and flip levels (little-endian int32, row order) follow.
 unsigned TileChecksum(const Ssb& tile, const std::vector<std::vector<int>>* flips = nullptr);
 
+// The tone of a filled tile from its thresholds alone: for every level l of 0..maxlevel, the share
+// of the tile's pixels (those not marked -3) that print at l (threshold below l, not free) times
+// maxlevel, minus l; the largest magnitude, in levels. An even spread of the levels stays within 1.
+double ToneDeviationInLevels(const Ssb& tile);
+// Whether every level 0..maxlevel - 1 is held by exactly one pixel of the tile.
+bool EveryLevelOnce(const Ssb& tile);
+
 // The box's thresholds in row order (outside positions and free pixels as 0).
 std::vector<unsigned> ThresholdArray(const Ssb& tile);
 

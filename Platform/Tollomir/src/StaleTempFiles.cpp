@@ -1,0 +1,159 @@
+// Temporary file names and the removal of abandoned ones.
+#include <Tollomir/StaleTempFiles.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tollomir {
+
+namespace {
+
+const char kMarker[] = ".tmp";
+
+const std::string& thisHost()
+{
+    static const std::string host = [] {
+        char name[256] = {};
+        if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+            return std::string("localhost");
+        std::string safe = name;
+        for (char& c : safe) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '.' || c == '-' || c == '_';
+            if (!plain)
+                c = '_';
+        }
+        return safe;
+    }();
+    return host;
+}
+
+// Reads a run of decimal digits at position; false when there is none or it does not fit.
+bool readNumber(const std::string& text, size_t& position, long& value)
+{
+    const size_t start = position;
+    value = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        if (position - start >= 18)
+            return false;
+        value = value * 10 + (text[position] - '0');
+        ++position;
+    }
+    return position > start;
+}
+
+bool parseSuffix(const std::string& name, size_t at, TemporaryFileOrigin& origin)
+{
+    size_t position = at + sizeof kMarker - 1;
+    long pid = 0, serial = 0, nonce = 0;
+    if (!readNumber(name, position, pid) || position >= name.size() || name[position++] != '-')
+        return false;
+    if (!readNumber(name, position, serial) || position >= name.size() || name[position++] != '-')
+        return false;
+    if (!readNumber(name, position, nonce))
+        return false;
+    std::string host;
+    if (position < name.size()) {
+        if (name[position++] != '@' || position == name.size())
+            return false;
+        host = name.substr(position);
+    }
+    if (pid <= 0)
+        return false;
+    origin.targetName = name.substr(0, at);
+    origin.pid = pid;
+    origin.host = host;
+    return true;
+}
+
+bool processGone(long pid)
+{
+    if (pid <= 0 || pid != static_cast<long>(static_cast<pid_t>(pid)))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool isStale(const std::string& path, const TemporaryFileOrigin& origin, std::chrono::seconds age)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const auto changed = std::chrono::system_clock::from_time_t(status.st_mtime);
+    if (std::chrono::system_clock::now() - changed > age)
+        return true;
+    return origin.host == thisHost() && processGone(origin.pid);
+}
+
+int removeStale(const std::string& folder, const std::string* onlyTarget, std::chrono::seconds age)
+{
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        TemporaryFileOrigin origin;
+        if (!ParseTemporaryFileName(name, origin))
+            continue;
+        if (onlyTarget && origin.targetName != *onlyTarget)
+            continue;
+        const std::string path = folder.empty() ? name : folder + "/" + name;
+        if (isStale(path, origin, age) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(directory);
+    return removed;
+}
+
+} // namespace
+
+std::string TemporaryFileName(const std::string& target)
+{
+    static std::atomic<unsigned> serial{0};
+    static thread_local std::mt19937 nonces{std::random_device{}()};
+    return target + kMarker + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" +
+           std::to_string(nonces() % 100000) + "@" + thisHost();
+}
+
+bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin)
+{
+    if (fileName.find('/') != std::string::npos)
+        return false;
+    // The target's own name may hold the marker too: the last one that parses counts.
+    for (size_t at = fileName.rfind(kMarker); at != std::string::npos && at > 0;
+         at = fileName.rfind(kMarker, at - 1)) {
+        if (parseSuffix(fileName, at, origin))
+            return true;
+    }
+    return false;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds age)
+{
+    try {
+        return removeStale(folder, nullptr, age);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int RemoveStaleTemporaryFilesOf(const std::string& target, std::chrono::seconds age)
+{
+    try {
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        if (name.empty())
+            return 0;
+        return removeStale(slash == 0 ? std::string("/") : folder, &name, age);
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace Tollomir
