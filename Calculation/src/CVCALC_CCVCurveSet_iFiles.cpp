@@ -205,6 +205,7 @@ void CVCALC_CCVCurveSet_i::SwapContents(CVCALC_CCVCurveSet_i& other)
     std::swap(mInfo, other.mInfo);
     std::swap(mStrategy, other.mStrategy);
     mNewSetup.swap(other.mNewSetup);
+    mInksAtSetupStart.swap(other.mInksAtSetupStart);
     mMeasurementSetup.swap(other.mMeasurementSetup);
     mNewMeasurement.swap(other.mNewMeasurement);
     mProcessInks.swap(other.mProcessInks);
