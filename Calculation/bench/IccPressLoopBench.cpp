@@ -5,17 +5,15 @@
 // of one round.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <Brimtal/Brimtal.h>
 
 #include "support/IccPress.h"
-#include "support/SimulatedPress.h"
+#include "support/IccPressLoop.h"
 
 using namespace CorvaneCalculator;
 
@@ -36,80 +34,39 @@ bool environment()
     return true;
 }
 
-// A curve set with linear %DotArea targets on 19 tones and the chart its setup lays out, printed
-// by the press with linear curves.
-struct Loop {
-    bool environmentSet = environment();
-    std::filesystem::path folder;
-    CErrorHandler handler{1};
-    CVCALC_CCVCurveSet curveSet{handler};
-    CVCALC_CCorvaneStrategy linear{nullptr};
-    std::string chart;
-    bool ready = false;
-
-    explicit Loop(double gain)
+// The benchmark's own curve-set folder, removed afterwards.
+struct Folder {
+    std::filesystem::path path;
+    explicit Folder(double gain)
+        : path(std::filesystem::temp_directory_path() /
+               ("brimtal-iccpress-bench-" + std::to_string(static_cast<int>(gain * 10))))
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brimtal-iccpress-bench-" + std::to_string(static_cast<int>(gain * 10)));
-        std::filesystem::create_directories(folder);
-        const std::string root = folder.string() + "/";
-        curveSet.SetFilePaths(root.c_str(), root.c_str(), nullptr, nullptr, nullptr);
-        const std::unique_ptr<BrimtalTest::IccPress> press = BrimtalTest::IccPress::Open(gain);
-        if (!press || curveSet.CreateCurveSet(eLogicCMYK, BrimtalTest::SimulatedPress::Inks(), {}) < 0)
-            return;
-        CVCALC_CSetup* setup = curveSet.GetNewSetup();
-        if (!setup || setup->SetTargetProfileName(BrimtalTest::SimulatedPress::kProcess) != 0)
-            return;
-        std::vector<CVCALC_TonePatch> tones;
-        for (int t = 5; t <= 95; t += 5)
-            tones.emplace_back(t / 100.0, 0.0, 0.0);
-        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
-            CVCALC_CToneSetupChannel& channel = *setup->GetToneSetupChannel(id);
-            channel.SetPaperAndSolidValues(0.0, 1.5);
-            for (const EMeasurementType type : {eMeasurementTestChart, eMeasurementControlStrip, eMeasurementFromCGATS})
-                channel.SetTonePatches(type, tones);
-            channel.SetTargetCurve(0, BrimtalTest::SimulatedPress::kProcess, setup);
-        }
-        if (curveSet.CloseSetup(true) < 0)
-            return;
-        handler.ClearEvent();
-        CVCALC_TCGats* made = nullptr;
-        if (curveSet.GetActiveSetup()->CreateCGATSLayout(0, &made) != 0 || !made)
-            return;
-        const std::unique_ptr<CVCALC_TCGats> layout(made);
-        linear = curveSet.GetCurveSetCVStrategy();
-        linear.SetAllCVCurvesLinear();
-        chart = (folder / "printed.it8").string();
-        ready = press->PrintChart(*layout, linear, chart, handler) == 0;
+        std::filesystem::create_directories(path);
     }
-    ~Loop() { std::filesystem::remove_all(folder); }
-
-    bool round()
-    {
-        CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, &linear);
-        if (!m)
-            return false;
-        std::string report;
-        std::vector<std::string> texts;
-        bool ok = m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts) >= 0;
-        handler.ClearEvent();
-        ok = ok && m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 2)) == 0;
-        curveSet.CloseMeasurement(false, false);
-        handler.ClearEvent();
-        return ok;
-    }
+    ~Folder() { std::filesystem::remove_all(path); }
 };
 
 void BM_IccPressRound(benchmark::State& state)
 {
+    static const bool environmentSet = environment();
+    (void)environmentSet;
     const double gain = state.range(0) / 10.0;
-    Loop loop(gain);
-    if (!loop.ready) {
+    const Folder folder(gain);
+    const std::unique_ptr<BrimtalTest::IccPress> press = BrimtalTest::IccPress::Open(gain);
+    if (!press) {
+        state.SkipWithError("FOGRA39L.icc cannot be opened");
+        return;
+    }
+    BrimtalTest::IccPressLoop loop(*press, folder.path.string() + "/");
+    if (!loop.Ready()) {
         state.SkipWithError(loop.handler.GetEventString());
         return;
     }
+    const CVCALC_CCVCalcOptions options(eGreyBalanceAimNone, 2);
+    CVCALC_CCorvaneStrategy curves(nullptr);
+    double deviation = 0.0;
     for (auto _ : state) {
-        if (!loop.round()) {
+        if (!loop.Calculate(options, curves, deviation)) {
             state.SkipWithError(loop.handler.GetEventString());
             return;
         }

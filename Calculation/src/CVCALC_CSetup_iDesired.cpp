@@ -70,8 +70,8 @@ bool CVCALC_CSetup_i::ApplyChannelSolidDensity(const CVCALC_CInk& ink, const CVC
         f = 3;
     densities[f] = s + (valid(paper) ? paper.getDensity(f) : 0.0);
     // The solid density is of the kind the sample's densities are (spectral or from its colour).
-    rewrite(sample, sample.getLab(), sample.getXYZ(), sample.getDensityFilterIndex(), densities, sample.getDotArea(),
-            sample.hasSpectralData());
+    rewrite(sample, sample.getLab(), sample.getXYZ(), sample.getDensityFilterIndex(), densities,
+            sample.getDotArea(), sample.hasSpectralData());
     return true;
 }
 

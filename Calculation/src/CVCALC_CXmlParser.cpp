@@ -310,17 +310,18 @@ int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DO
     return ParseReal(text, value) ? 0 : BadNumber(function, name, text);
 }
 
-int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                         double& value, const double* absent)
+int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element,
+                                         const char* name, double& value, const double* absent)
 {
     double read = value;
     const int r = ReadRealAttribute(function, element, name, read);
     if (r != 0)
         return r;
     if (!(read >= 0.0 && read <= 1.0) && !(absent && read == *absent))
-        return mErrorHandler->SetFormattedEvent(function, kErrorBadAttribute, CErrorHandler::eError,
-                                                "attribute '%s' of element '%s' holds the tone %g outside 0 to 1",
-                                                name, GetNodeName(element).c_str(), read);
+        return mErrorHandler->SetFormattedEvent(
+            function, kErrorBadAttribute, CErrorHandler::eError,
+            "attribute '%s' of element '%s' holds the tone %g outside 0 to 1", name,
+            GetNodeName(element).c_str(), read);
     value = read;
     return 0;
 }

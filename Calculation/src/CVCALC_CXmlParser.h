@@ -165,8 +165,8 @@ protected:
     int ReadIntAttribute(const char* function, const xercesc::DOMElement* element, const char* name, int& value);
     // ReadRealAttribute for a tone (a fraction from 0 to 1): one outside that range records -516
     // naming the element and attribute. absent: a value that stands for "none" and is let through.
-    int ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name, double& value,
-                          const double* absent = nullptr);
+    int ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                          double& value, const double* absent = nullptr);
     int ReadIdAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                         long long& value);
     int BadNumber(const char* function, const char* name, const std::string& text);

@@ -397,10 +397,12 @@ TEST_F(CurveSetFacade, DiscardedSetupTakesItsInkEditsAlong)
         const char* name;
         bool add;
         const CVCALC_CInk& ink;
-    } cases[] = {{"added orange", true, CVCALC_CInk::OrangeInk()}, {"removed black", false, CVCALC_CInk::BlackInk()}};
+    } cases[] = {{"added orange", true, CVCALC_CInk::OrangeInk()},
+                 {"removed black", false, CVCALC_CInk::BlackInk()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_GE(c.add ? curveSet.AddInkInCorvaneStrategy(c.ink) : curveSet.RemoveInkFromCorvaneStrategy(c.ink), 0)
+        EXPECT_GE(
+            c.add ? curveSet.AddInkInCorvaneStrategy(c.ink) : curveSet.RemoveInkFromCorvaneStrategy(c.ink), 0)
             << handler.GetEventString();
         ASSERT_NE(curveSet.GetNewSetup(), nullptr);
         EXPECT_EQ(curveSet.GetCurveSetCVStrategy().HasInk(c.ink), c.add);

@@ -21,6 +21,7 @@
 
 #include "support/CurveSetFolders.h"
 #include "support/IccPress.h"
+#include "support/IccPressLoop.h"
 #include "support/SimulatedPress.h"
 
 using namespace CorvaneCalculator;
@@ -77,14 +78,13 @@ double printedError(const IccPress& press, const CVCALC_CCorvaneStrategy& curves
 
 struct Option {
     const char* name;
-    int extra;                  // the extra-options word; negative: CVCALC_FITPOWERMODE decides
-    const char* powerMode;      // CVCALC_FITPOWERMODE for a negative word
+    int extra;             // the extra-options word; negative: CVCALC_FITPOWERMODE decides
+    const char* powerMode; // CVCALC_FITPOWERMODE for a negative word
 };
 
 const Option kOptions[] = {
-    {"mode 1", 1, nullptr},      {"mode 2", 0, nullptr},      {"mode 101", 3, nullptr},
-    {"mode 102", 2, nullptr},    {"mode 12", -1, "12"},       {"mode 22", -1, "22"},
-    {"mode 52", -1, "52"},
+    {"mode 1", 1, nullptr}, {"mode 2", 0, nullptr}, {"mode 101", 3, nullptr}, {"mode 102", 2, nullptr},
+    {"mode 12", -1, "12"},  {"mode 22", -1, "22"},  {"mode 52", -1, "52"},
 };
 
 // The printed error (percent) per press gain and option after one round, as the README's table
@@ -123,72 +123,6 @@ private:
     std::string m_old;
 };
 
-// One curve set over the press: its setup with linear %DotArea targets and the chart layout.
-class IccPressLoop {
-public:
-    explicit IccPressLoop(const IccPress& press) : press(press)
-    {
-        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-        EXPECT_EQ(specs->SetCVCurveSet_Path(dir.str()), 0);
-        EXPECT_EQ(specs->SetCVCurveSetTemplate_Path(dir.str()), 0);
-        EXPECT_GE(curveSet.CreateCurveSet(eLogicCMYK, SimulatedPress::Inks(), {}), 0) << handler.GetEventString();
-        CVCALC_CSetup* setup = curveSet.GetNewSetup();
-        EXPECT_NE(setup, nullptr);
-        if (!setup)
-            return;
-        EXPECT_EQ(setup->SetTargetProfileName(SimulatedPress::kProcess), 0) << handler.GetEventString();
-        std::vector<CVCALC_TonePatch> tones;
-        for (int t = 5; t <= 95; t += 5)
-            tones.emplace_back(t / 100.0, 0.0, 0.0);
-        for (const std::string& id : setup->GetToneSetupChannelIDs()) {
-            CVCALC_CToneSetupChannel& channel = *setup->GetToneSetupChannel(id);
-            channel.SetPaperAndSolidValues(0.0, 1.5);
-            for (const EMeasurementType type : {eMeasurementTestChart, eMeasurementControlStrip, eMeasurementFromCGATS})
-                EXPECT_EQ(channel.SetTonePatches(type, tones), 0) << id;
-            EXPECT_EQ(channel.SetTargetCurve(0, SimulatedPress::kProcess, setup), 0) << id;
-        }
-        EXPECT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
-        handler.ClearEvent();
-        CVCALC_TCGats* made = nullptr;
-        EXPECT_EQ(curveSet.GetActiveSetup()->CreateCGATSLayout(0, &made), 0) << handler.GetEventString();
-        layout.reset(made);
-        linear = curveSet.GetCurveSetCVStrategy();
-        linear.SetAllCVCurvesLinear();
-        chart = (dir.path() / "printed.it8").string();
-        EXPECT_EQ(press.PrintChart(*layout, linear, chart, handler), 0) << handler.GetEventString();
-    }
-
-    // The curves calculated from the print with linear curves under options; the largest fit
-    // deviation reported.
-    CVCALC_CCorvaneStrategy calculate(const CVCALC_CCVCalcOptions& options, double& deviation)
-    {
-        deviation = 0.0;
-        CVCALC_CMeasurement* m = curveSet.StartNewMeasurement(eMeasurementFromCGATS, &linear);
-        EXPECT_NE(m, nullptr) << handler.GetEventString();
-        if (!m)
-            return linear;
-        std::string report;
-        std::vector<std::string> texts;
-        EXPECT_GE(m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts), 0) << handler.GetEventString();
-        handler.ClearEvent();
-        EXPECT_EQ(m->CalculateCorvaneCurves(options), 0) << handler.GetEventString();
-        const CVCALC_CCorvaneStrategy calculated = m->GetCalculatedCorvaneStrategy();
-        for (const CVCALC_CInk& ink : SimulatedPress::Inks())
-            deviation = std::max(deviation, m->GetCalculatedResult(ink).fitDeviation);
-        curveSet.CloseMeasurement(false, false);
-        handler.ClearEvent();
-        return calculated;
-    }
-
-    const IccPress& press;
-    TestSupport::TempDir dir;
-    CErrorHandler handler{1};
-    CVCALC_CCVCurveSet curveSet{handler};
-    std::unique_ptr<CVCALC_TCGats> layout;
-    CVCALC_CCorvaneStrategy linear{nullptr};
-    std::string chart;
-};
-
 TEST(BrimtalIccPressLoop, PrintedErrorAfterOneRoundPerOption)
 {
     CurveSetFolders folders;
@@ -200,17 +134,21 @@ TEST(BrimtalIccPressLoop, PrintedErrorAfterOneRoundPerOption)
         SCOPED_TRACE("g = " + std::to_string(gain));
         const std::unique_ptr<IccPress> press = IccPress::Open(gain);
         ASSERT_TRUE(press);
-        IccPressLoop loop(*press);
+        TestSupport::TempDir dir;
+        IccPressLoop loop(*press, dir.str());
+        ASSERT_TRUE(loop.Ready()) << loop.handler.GetEventString();
         char cell[64];
-        std::snprintf(cell, sizeof cell, "| %.1f | %.2f %% |", gain, 100.0 * printedError(*press, loop.linear));
+        std::snprintf(cell, sizeof cell, "| %.1f | %.2f %% |", gain,
+                      100.0 * printedError(*press, loop.Linear()));
         table += cell;
         for (std::size_t i = 0; i < std::size(kOptions); ++i) {
             const Option& o = kOptions[i];
             SCOPED_TRACE(o.name);
             const ScopedVariable mode("CVCALC_FITPOWERMODE", o.powerMode);
             double deviation = 0.0;
-            const CVCALC_CCorvaneStrategy curves =
-                loop.calculate(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, o.extra), deviation);
+            CVCALC_CCorvaneStrategy curves(nullptr);
+            ASSERT_TRUE(loop.Calculate(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, o.extra), curves, deviation))
+                << loop.handler.GetEventString();
             const double error = printedError(*press, curves);
             std::snprintf(cell, sizeof cell, " %.2f %% (%.4f) |", 100.0 * error, deviation);
             table += cell;

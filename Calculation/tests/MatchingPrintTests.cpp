@@ -36,8 +36,8 @@ struct MetricCase {
 };
 
 const MetricCase kMetrics[] = {
-    {eMetricDensity, "density"},          {eMetricDotArea, "dot area"}, {eMetricDeltaE, "DeltaE"},
-    {eMetricRelativeDeltaE, "DeltaE %"},  {eMetricSCTV, "SCTV"},        {eMetricRelativeSCTV, "SCTV %"},
+    {eMetricDensity, "density"},         {eMetricDotArea, "dot area"}, {eMetricDeltaE, "DeltaE"},
+    {eMetricRelativeDeltaE, "DeltaE %"}, {eMetricSCTV, "SCTV"},        {eMetricRelativeSCTV, "SCTV %"},
 };
 
 // The calculated curves of one FOGRA39L measurement with every channel on metric, against the
@@ -66,7 +66,8 @@ public:
             CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(id);
             ASSERT_NE(channel, nullptr) << id;
             ASSERT_EQ(channel->SetMetric(metric), 0) << id;
-            ASSERT_GE(channel->SetTargetCurve(2, profile.c_str(), setup), 0) << id << handler.GetEventString();
+            ASSERT_GE(channel->SetTargetCurve(2, profile.c_str(), setup), 0)
+                << id << handler.GetEventString();
             channel->SetPaperAndSolidValues(-1.0, -1.0);
             ASSERT_TRUE(channel->HasValidPaperAndSolid()) << id;
         }
@@ -97,7 +98,8 @@ void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, c
         ASSERT_NE(m, nullptr) << handler.GetEventString();
         std::string report;
         std::vector<std::string> texts;
-        ASSERT_GE(m->ImportMeasuredDataFiles({file}, {2}, nullptr, report, texts), 0) << handler.GetEventString();
+        ASSERT_GE(m->ImportMeasuredDataFiles({file}, {2}, nullptr, report, texts), 0)
+            << handler.GetEventString();
         handler.ClearEvent();
         // The plain press curves (fit power mode 2), no gray balance.
         ASSERT_GE(m->CalculateCorvaneCurves(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, 0)), 0)
@@ -186,7 +188,8 @@ TEST_F(BrimtalMatchingPrint, TemplateSolidsOfALabOnlyTargetFollowTheTristimulusR
         const Fogra39Patch& solid = ramp.at(1.0);
         double paperDensity = 0.0;
         double solidDensity = 0.0;
-        ASSERT_EQ(setup->GetToneSetupChannel(ink.GetID())->GetPaperAndSolidValues(paperDensity, solidDensity), 0);
+        ASSERT_EQ(setup->GetToneSetupChannel(ink.GetID())->GetPaperAndSolidValues(paperDensity, solidDensity),
+                  0);
         // The D50 white of the 2 degree observer.
         const double white[3] = {96.422, 100.0, 82.521};
         const int a = axis[k];

@@ -102,7 +102,8 @@ TEST(BrimtalGrayMeanRoundTrip, TwiceMeasuredGraysReloadTheSame)
     ASSERT_NE(m, nullptr) << handler.GetEventString();
     std::string report;
     std::vector<std::string> texts;
-    ASSERT_GE(m->ImportMeasuredDataFiles({kFogra39}, {2}, nullptr, report, texts), 0) << handler.GetEventString();
+    ASSERT_GE(m->ImportMeasuredDataFiles({kFogra39}, {2}, nullptr, report, texts), 0)
+        << handler.GetEventString();
     handler.ClearEvent();
     CVCALC_CColorSample paper, solid;
     CVCALC_GrayMeasurementMap grays;
@@ -113,8 +114,8 @@ TEST(BrimtalGrayMeanRoundTrip, TwiceMeasuredGraysReloadTheSame)
     const CVCALC_CColorSample first = grays.begin()->second.second;
     CVCALC_CColorSample second;
     const double xyz[3] = {first.getXYZ()[0], first.getXYZ()[1], first.getXYZ()[2]};
-    second.setSampleWithNoPaperInfo(CVCALC_CLab(first.getLab().L + 2.0, first.getLab().a, first.getLab().b), xyz,
-                                    -1, nullptr, false, 1);
+    second.setSampleWithNoPaperInfo(CVCALC_CLab(first.getLab().L + 2.0, first.getLab().a, first.getLab().b),
+                                    xyz, -1, nullptr, false, 1);
     ASSERT_EQ(m->SetGrayMeasuredValues({tint}, {second}), 0) << handler.GetEventString();
     grays.clear();
     ASSERT_EQ(m->GetGrayMeasurements(paper, solid, grays), 0) << handler.GetEventString();
@@ -126,15 +127,16 @@ TEST(BrimtalGrayMeanRoundTrip, TwiceMeasuredGraysReloadTheSame)
     CVCALC_CCVCurveSet reloaded(reloadedHandler);
     ASSERT_EQ(reloaded.LoadCurveSet("grays"), 0) << reloadedHandler.GetEventString();
     const CVCALC_CHistory& history = reloaded.GetHistory();
-    const CVCALC_CMeasurement* again = history.GetMeasurement(*history.GetRecord(history.GetNumRecords() - 1));
+    const CVCALC_CMeasurement* again =
+        history.GetMeasurement(*history.GetRecord(history.GetNumRecords() - 1));
     ASSERT_NE(again, nullptr);
     CVCALC_GrayMeasurementMap reloadedGrays;
     ASSERT_EQ(again->GetGrayMeasurements(paper, solid, reloadedGrays), 0);
     ASSERT_EQ(reloadedGrays.size(), grays.size());
-    for (const auto& [tint, entry] : grays) {
-        SCOPED_TRACE(tint);
-        ASSERT_EQ(reloadedGrays.count(tint), 1u);
-        const CVCALC_CColorSample& kept = reloadedGrays.at(tint).second;
+    for (const auto& [gray, entry] : grays) {
+        SCOPED_TRACE(gray);
+        ASSERT_EQ(reloadedGrays.count(gray), 1u);
+        const CVCALC_CColorSample& kept = reloadedGrays.at(gray).second;
         EXPECT_EQ(entry.second.getNumMeasurements(), 1);
         EXPECT_EQ(entry.second.getNumMeasurements(), kept.getNumMeasurements());
         EXPECT_EQ(entry.second.getLab().toString(), kept.getLab().toString());
