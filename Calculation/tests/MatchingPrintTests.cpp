@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <Brimtal/Brimtal.h>
+#include <Nucleorin/TOneMeasurement.h>
+#include <NumberText/NumberText.h>
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include "Fogra39Patches.h"
@@ -197,6 +202,59 @@ TEST_F(BrimtalMatchingPrint, TemplateSolidsOfALabOnlyTargetFollowTheTristimulusR
         // colours to within 0.01 in density.
         EXPECT_DOUBLE_EQ(paperDensity, 0.0);
         EXPECT_NEAR(solidDensity, density(solid.xyz[a], white[a]) - density(paper.xyz[a], white[a]), 0.01);
+    }
+}
+
+// Status T densities of the spectral set (paper, 50 % and solid of each ink from the simulated
+// press), as the library gives them for measured spectra, against python3-colormath's Status T
+// filters over the same spectra (run by /usr/bin/python3, whose packages hold it).
+TEST_F(BrimtalMatchingPrint, StatusTOfTheSpectralSetAgainstColormath)
+{
+    if (!std::filesystem::exists("/usr/bin/python3") ||
+        TestSupport::commandOutput("/usr/bin/python3 -c 'import colormath; print(1)'") != "1\n")
+        GTEST_SKIP() << "python3-colormath is not installed";
+    ASSERT_EQ(CMSWrapper::getCMSWrapper()->getDensityFilterStandardName(), std::string("ISO Status T"));
+    const std::unique_ptr<SimulatedPress> press = SimulatedPress::MurrayDaviesPress(0.4);
+    ASSERT_TRUE(press);
+    std::vector<std::vector<double>> plates{{0, 0, 0, 0}};
+    for (int k = 0; k < 4; ++k)
+        for (const double t : {0.5, 1.0}) {
+            std::vector<double> plate(4, 0.0);
+            plate[static_cast<std::size_t>(k)] = t;
+            plates.push_back(plate);
+        }
+    std::string input;
+    std::vector<CVCALC_CColorSample> samples;
+    for (const std::vector<double>& plate : plates) {
+        const std::shared_ptr<TOneMeasurement> m = press->Print(plate);
+        ASSERT_TRUE(m);
+        double start = 0, interval = 0;
+        int count = 0;
+        const std::vector<double> spectrum = m->GetUniformSpectrum(&start, &interval, &count);
+        ASSERT_FALSE(spectrum.empty());
+        input += NumberText::format("%g %g", start, interval);
+        for (const double v : spectrum)
+            input += NumberText::format(" %.9g", v);
+        input += "\n";
+        CVCALC_CColorSample sample;
+        ASSERT_EQ(CMSWrapper::getCMSWrapper()->getMeasurementValues(CVCALC_CInk::BlackInk(), m.get(), nullptr,
+                                                                    nullptr, nullptr, nullptr, sample),
+                  0);
+        ASSERT_TRUE(sample.hasSpectralData());
+        samples.push_back(sample);
+    }
+    const std::filesystem::path spectra = dir.path() / "spectra.txt";
+    TestSupport::writeFile(spectra, input);
+    const std::string script = std::string(HALVORN_TEST_SOURCE_DIR) + "/tools/status_t_densities.py";
+    std::istringstream out(
+        TestSupport::commandOutput("/usr/bin/python3 '" + script + "' < '" + spectra.string() + "'"));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        double r = 0, g = 0, b = 0;
+        ASSERT_TRUE(out >> r >> g >> b);
+        EXPECT_NEAR(samples[i].getDensity(0), r, 0.01);
+        EXPECT_NEAR(samples[i].getDensity(1), g, 0.01);
+        EXPECT_NEAR(samples[i].getDensity(2), b, 0.01);
     }
 }
 
