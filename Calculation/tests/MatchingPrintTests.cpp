@@ -6,6 +6,7 @@
 // computed here from the file's XYZ values.
 #include <cmath>
 #include <filesystem>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <memory>
@@ -248,6 +249,7 @@ TEST_F(BrimtalMatchingPrint, StatusTOfTheSpectralSetAgainstColormath)
     const std::string script = std::string(HALVORN_TEST_SOURCE_DIR) + "/tools/status_t_densities.py";
     std::istringstream out(
         TestSupport::commandOutput("/usr/bin/python3 '" + script + "' < '" + spectra.string() + "'"));
+    out.imbue(std::locale::classic());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         SCOPED_TRACE(i);
         double r = 0, g = 0, b = 0;
