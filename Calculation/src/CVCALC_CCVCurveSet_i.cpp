@@ -94,6 +94,7 @@ void CVCALC_CCVCurveSet_i::CloseCurveSet()
 {
     DiscardNewMeasurement();
     mNewSetup.reset();
+    mInksAtSetupStart.reset();
     mHistory.Clear();
     mLogic = eLogicNone;
     mDirty = false;
@@ -156,6 +157,7 @@ int CVCALC_CCVCurveSet_i::InitCurveSet(const std::vector<CVCALC_CInk>& inks, con
     mInfo.mCreationDate = GetCurrentDateTime_ISO80601Format();
     mInfo.mModificationDate = mInfo.mCreationDate;
     mNewSetup.reset();
+    mInksAtSetupStart.reset();
     DiscardNewMeasurement();
     // The inks may be the curve set's own (a reader filling it again): copy before assigning.
     const std::vector<CVCALC_CInk> given = inks;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ protected:
     CVCALC_CCurveSetInfo mInfo;
     CVCALC_CCorvaneStrategy_i mStrategy;
     std::unique_ptr<CVCALC_CSetup_i> mNewSetup;
+    // The strategy's inks when StartNewSetup opened the setup being edited: discarding that
+    // setup puts back the inks that its ink edits added or removed. Empty for other setups.
+    std::optional<std::vector<CVCALC_CInk>> mInksAtSetupStart;
     std::unique_ptr<CVCALC_CSetup_i> mMeasurementSetup;
     std::unique_ptr<CVCALC_CMeasurement_i> mNewMeasurement;
     std::vector<CVCALC_CInk> mProcessInks;

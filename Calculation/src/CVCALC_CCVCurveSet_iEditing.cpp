@@ -2,6 +2,7 @@
 // measurements.
 #include "CVCALC_CCVCurveSet_i.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <Brimtal/CErrorHandler.h>
@@ -108,6 +109,7 @@ CVCALC_CSetup_i* CVCALC_CCVCurveSet_i::StartNewSetup(const CVCALC_CCorvaneStrate
     }
     if (mNewSetup)
         return mNewSetup.get();
+    mInksAtSetupStart = mStrategy.GetInks();
     const CVCALC_CSetup_i* base = record ? mHistory.GetSetup_i(*record) : GetActiveSetup();
     if (base) {
         if (!mStrategy.HasSameInkNodes(base->GetInks(true), nullptr, nullptr)) {
@@ -132,8 +134,21 @@ int CVCALC_CCVCurveSet_i::CloseSetup(bool keep, const CVCALC_CCVCalcOptions* opt
         return 0;
     if (!keep) {
         mNewSetup.reset();
+        // The ink edits made with the setup go with it: inks it added leave the strategy, inks it
+        // removed come back with linear curves.
+        if (mInksAtSetupStart) {
+            const std::vector<CVCALC_CInk> start = *mInksAtSetupStart;
+            for (const CVCALC_CInk& ink : mStrategy.GetInks())
+                if (std::find(start.begin(), start.end(), ink) == start.end())
+                    mStrategy.RemoveInk(ink);
+            for (const CVCALC_CInk& ink : start)
+                if (!mStrategy.HasInk(ink))
+                    mStrategy.AddInk(ink, CVCALC_CCorvaneCurve(&mErrorHandler));
+        }
+        mInksAtSetupStart.reset();
         return 0;
     }
+    mInksAtSetupStart.reset();
     CVCALC_CHistory_element_i record(mErrorHandler);
     record.SetActionType(CVCALC_CHistory_element_i::eSetup);
     record.SetCompleted(false);

@@ -182,7 +182,8 @@ int CVCALC_CCVCurveSet_i::LoadCurveSet(const std::string& name, const std::strin
     // it loaded: a load that fails, on the document's form or on any value, changes nothing.
     CVCALC_CCVCurveSet_i loaded(mErrorHandler);
     ELogic logic = mLogic;
-    const int result = loaded.mXmlParser->StreamXMLToClasses(&loaded, FileNameOf(path), FolderOf(path), logic);
+    const int result =
+        loaded.mXmlParser->StreamXMLToClasses(&loaded, FileNameOf(path), FolderOf(path), logic);
     if (result < 0)
         return mErrorHandler.AppendEvent(kLoadCurveSet, 0, CErrorHandler::eInfo, false,
                                          "Error in mXMLParser.StreamXMLToClasses()");
@@ -205,6 +206,7 @@ void CVCALC_CCVCurveSet_i::SwapContents(CVCALC_CCVCurveSet_i& other)
     std::swap(mInfo, other.mInfo);
     std::swap(mStrategy, other.mStrategy);
     mNewSetup.swap(other.mNewSetup);
+    mInksAtSetupStart.swap(other.mInksAtSetupStart);
     mMeasurementSetup.swap(other.mMeasurementSetup);
     mNewMeasurement.swap(other.mNewMeasurement);
     mProcessInks.swap(other.mProcessInks);

@@ -74,6 +74,7 @@ int CVCALC_CCVCurveSet_i::RestoreCurveSetFromHistory(const CVCALC_CHistory_eleme
     const std::unique_ptr<CVCALC_CHistory_element, decltype(release)> copy(record.Clone(), release);
     const CVCALC_CCorvaneStrategy_i strategy = *restored;
     mNewSetup.reset();
+    mInksAtSetupStart.reset();
     DiscardNewMeasurement();
     mDirty = dirty;
     mStrategy = strategy;

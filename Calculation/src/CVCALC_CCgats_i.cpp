@@ -137,10 +137,10 @@ int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErro
             double v = 0.0;
             if (file.GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v))
                 continue;
-            return handler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
-                                              "Value '%s' is no number in row %d%s, field %s of CGATS file %s",
-                                              text.c_str(), p + 1, rowIdentifier(file, p).c_str(),
-                                              file.GetFieldName(0, f), path.c_str());
+            return handler->SetFormattedEvent(
+                kAddCGATSFile, -1001, CErrorHandler::eError,
+                "Value '%s' is no number in row %d%s, field %s of CGATS file %s", text.c_str(), p + 1,
+                rowIdentifier(file, p).c_str(), file.GetFieldName(0, f), path.c_str());
         }
         if (channels <= 0 || file.getSampleCoordinates(p, &buffer) != 0)
             continue;
@@ -148,10 +148,10 @@ int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErro
             const double v = values[static_cast<std::size_t>(c)];
             if (v >= 0.0 && v <= 100.0)
                 continue;
-            return handler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
-                                              "Tint %g outside 0 to 100 in row %d%s, field %s of CGATS file %s", v,
-                                              p + 1, rowIdentifier(file, p).c_str(),
-                                              tintFieldName(file, c, channels).c_str(), path.c_str());
+            return handler->SetFormattedEvent(
+                kAddCGATSFile, -1001, CErrorHandler::eError,
+                "Tint %g outside 0 to 100 in row %d%s, field %s of CGATS file %s", v, p + 1,
+                rowIdentifier(file, p).c_str(), tintFieldName(file, c, channels).c_str(), path.c_str());
         }
     }
     return 0;

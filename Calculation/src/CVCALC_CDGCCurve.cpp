@@ -11,6 +11,8 @@
 
 #include <Brimtal/CVCALC_CFileSpecs.h>
 
+#include "CVCALC_CXmlParser.h"
+
 namespace CorvaneCalculator {
 
 namespace {
@@ -113,7 +115,7 @@ int CVCALC_CDGCCurve::FromDGCFile(const std::string& fileName, const std::string
     static const char* const kFunction = "CorvaneCalculator::CVCALC_CDGCCurve::FromDGCFile";
     const bool hadReference = mAdvancedReference != nullptr;
     Reset();
-    mLibrary = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    mLibrary = CVCALC_CXmlParser::InitLibrary(rootFolder);
     if (!mLibrary) {
         std::printf("Error in %s: could not init Sarnith\n", kFunction);
         return -1;
@@ -154,7 +156,7 @@ int CVCALC_CDGCCurve::FromCurvePoints(const CVCALC_PointSet& givenPoints, double
     const CVCALC_PointSet points = givenPoints;
     const bool hadReference = mAdvancedReference != nullptr;
     Reset();
-    mLibrary = SarnithInitByRootDir(curveSetFolder().c_str(), 0);
+    mLibrary = CVCALC_CXmlParser::InitLibrary(curveSetFolder());
     if (!mLibrary)
         return -4;
     mResource = SarnithDGCNew(mLibrary, kPointsCurveName);
@@ -205,7 +207,7 @@ int CVCALC_CDGCCurve::SetToLinear(double maxDensity)
 {
     const bool hadReference = mAdvancedReference != nullptr;
     Reset();
-    mLibrary = SarnithInitByRootDir(curveSetFolder().c_str(), 0);
+    mLibrary = CVCALC_CXmlParser::InitLibrary(curveSetFolder());
     if (!mLibrary)
         return -1;
     mResource = SarnithDGCNew(mLibrary, kLinearCurveName);

@@ -12,6 +12,8 @@
 
 #include <Brimtal/CVCALC_Utilities.h>
 
+#include "CVCALC_CXmlParser.h"
+
 namespace CorvaneCalculator {
 
 namespace {
@@ -93,7 +95,7 @@ int CVCALC_CFileSpecs::GetApplicationDataPath(std::string& folder)
 
 int CVCALC_CFileSpecs::curveLibraryRoot(std::string& folder, const char* function)
 {
-    Sarnith::Sarnith_TResourceMgr* lib = SarnithInit();
+    Sarnith::Sarnith_TResourceMgr* lib = CVCALC_CXmlParser::InitLibrary(nullptr);
     if (!lib) {
         int error = SarnithGetLastError(nullptr);
         if (error == 0)
@@ -274,7 +276,7 @@ int CVCALC_CFileSpecs::GetListOfFiles_FromSarnith(int type, const std::string& f
                                                   std::vector<std::string>& list)
 {
     list.clear();
-    Sarnith::Sarnith_TResourceMgr* lib = SarnithInitByRootDir(folder.c_str(), 0);
+    Sarnith::Sarnith_TResourceMgr* lib = CVCALC_CXmlParser::InitLibrary(folder);
     if (!lib) {
         int error = SarnithGetLastError(nullptr);
         if (error == 0)

@@ -8,6 +8,7 @@
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 
 #include "CVCALC_CGraySetup_i.h"
+#include "CVCALC_StoredForm.h"
 #include "Diagnostics.h"
 
 namespace CorvaneCalculator {
@@ -124,6 +125,13 @@ int CVCALC_CGrayMeasurement_i::ChangeGrayValues(const std::vector<double>& tints
             mGrayTints.emplace(tint, std::make_pair(CVCALC_CColorComposition(inks), samples[i]));
         else
             found->second.second.addSample(samples[i]);
+    }
+    // A tint measured more than once is kept as the document keeps its mean: one sample in the
+    // stored form, so that a reloaded measurement holds and calculates the same.
+    for (auto& entry : mGrayTints) {
+        CVCALC_CColorSample& sample = entry.second.second;
+        if (sample.getNumMeasurements() > 1)
+            sample = StoredSample(sample, EStoredSample::SingleDensity);
     }
     applyCompletionRule();
     return mErrorHandler->GetEventNr();

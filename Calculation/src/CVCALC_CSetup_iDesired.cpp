@@ -69,8 +69,9 @@ bool CVCALC_CSetup_i::ApplyChannelSolidDensity(const CVCALC_CInk& ink, const CVC
     if (f < 0 || f > 3)
         f = 3;
     densities[f] = s + (valid(paper) ? paper.getDensity(f) : 0.0);
-    rewrite(sample, sample.getLab(), sample.getXYZ(), sample.getDensityFilterIndex(), densities, sample.getDotArea(),
-            true);
+    // The solid density is of the kind the sample's densities are (spectral or from its colour).
+    rewrite(sample, sample.getLab(), sample.getXYZ(), sample.getDensityFilterIndex(), densities,
+            sample.getDotArea(), sample.hasSpectralData());
     return true;
 }
 
@@ -157,6 +158,9 @@ int CVCALC_CSetup_i::GetDesiredSampleForComposition(const CVCALC_CInk& ink, doub
         f = s.getDensityFilterIndex() < 0 ? 3 : s.getDensityFilterIndex();
         densitiesOf(x, densities);
     }
+    // The desired densities are of the kind the paper's and solid's are: spectral, or from the
+    // colours of a target print profile that knows colours only.
+    const bool densitiesSpectral = isValid ? s.hasSpectralData() : true;
     const double r = solid > paper ? (d - paper) / (solid - paper) : -1.0;
     const CVCALC_CColorSample own = x;
     double dotArea = own.getDotArea();
@@ -187,7 +191,7 @@ int CVCALC_CSetup_i::GetDesiredSampleForComposition(const CVCALC_CInk& ink, doub
     case eMetricDensity:
         densities[f] = d + (valid(p) ? p.getDensity(f) : 0.0);
         dotArea = dotAreaOf(d, paper, solid);
-        spectral = true;
+        spectral = densitiesSpectral;
         break;
     case eMetricDotArea:
         dotArea = d;
@@ -195,7 +199,7 @@ int CVCALC_CSetup_i::GetDesiredSampleForComposition(const CVCALC_CInk& ink, doub
             densities[f] = densityOf(d, p.getDensity(f), s.getDensity(f));
         else
             densities[3] = densityOf(d, paper, solid);
-        spectral = true;
+        spectral = densitiesSpectral;
         break;
     case eMetricDeltaE:
     case eMetricRelativeDeltaE: {

@@ -55,12 +55,12 @@ CVCALC_CColorSample withMurrayDaviesTone(const CVCALC_CColorSample& sample, cons
     double densities[4];
     for (int i = 0; i < 4; ++i)
         densities[i] = sample.getDensity(i);
-    const double tone =
-        cvcalc_getDotAreaFromDensities(densities[channel], paper.getDensity(channel), solid.getDensity(channel));
+    const double tone = cvcalc_getDotAreaFromDensities(densities[channel], paper.getDensity(channel),
+                                                       solid.getDensity(channel));
     CVCALC_CColorSample result;
     result.setFullSample(sample.getLab(), sample.getXYZ(), channel, densities, tone, sample.getDeltaE_P(),
-                         sample.getDeltaE_PS(), sample.getCTV_P(), sample.getCTV_PS(), sample.hasSpectralData(),
-                         sample.getNumMeasurements());
+                         sample.getDeltaE_PS(), sample.getCTV_P(), sample.getCTV_PS(),
+                         sample.hasSpectralData(), sample.getNumMeasurements());
     return result;
 }
 
@@ -285,8 +285,8 @@ int CVCALC_CTargetCurve::SetTargetCurve_Profile(const std::string& profileName, 
     const EMetric metric = cvcalc_getRelativeMetric(channelMetric);
     CVCALC_PointSet points;
     double maxDensity = -1.0;
-    const int r =
-        getTargetCurveFromProfile(*profile, inks, metric, channelMetric == eMetricDensity, points, maxDensity);
+    const int r = getTargetCurveFromProfile(*profile, inks, metric, channelMetric == eMetricDensity, points,
+                                            maxDensity);
     if (r < 0)
         return appendFailure(kSetProfile, -159, "Error in getTargetCurveFromProfile()");
     if (r == 13) {
@@ -308,7 +308,8 @@ int CVCALC_CTargetCurve::SetTargetCurve_Profile(const std::string& profileName, 
 
 int CVCALC_CTargetCurve::getTargetCurveFromProfile(const CVCALC_CProfile_i& profile,
                                                    const std::vector<CVCALC_CInk>& inks, EMetric metric,
-                                                   bool densityTones, CVCALC_PointSet& points, double& maxDensity)
+                                                   bool densityTones, CVCALC_PointSet& points,
+                                                   double& maxDensity)
 {
     points.clear();
     const unsigned int inkCount = static_cast<unsigned int>(profile.mInks.size());

@@ -86,7 +86,8 @@ private:
     // densityTones: the channel measures densities, which come back from the curve's tones by
     // Murray-Davies; the tones are then the Murray-Davies tones of the samples' densities.
     int getTargetCurveFromProfile(const CVCALC_CProfile_i& profile, const std::vector<CVCALC_CInk>& inks,
-                                  EMetric metric, bool densityTones, CVCALC_PointSet& points, double& maxDensity);
+                                  EMetric metric, bool densityTones, CVCALC_PointSet& points,
+                                  double& maxDensity);
     // The ink profile curve of the ink under the caller's function name.
     int setFromCMSInkProfile(const CVCALC_CInk& ink, EMetric metric, const double* parameters,
                              const char* function);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -109,11 +110,13 @@ CVCALC_CXmlParser::~CVCALC_CXmlParser()
     mLibrary = nullptr;
 }
 
-SarnithLib* CVCALC_CXmlParser::InitLibrary(const std::string& rootFolder)
+SarnithLib* CVCALC_CXmlParser::InitLibrary(const char* rootFolder)
 {
+    static std::once_flag routed;
+    std::call_once(routed, [] { SarnithSetLogFunction(nullptr, &CVCALC_CXmlParser::SarnithLogFunction); });
     CErrorHandler* const receiver = tLogTarget;
     tLogTarget = nullptr;
-    SarnithLib* library = SarnithInitByRootDir(rootFolder.c_str(), 0);
+    SarnithLib* library = rootFolder ? SarnithInitByRootDir(rootFolder, 0) : SarnithInit();
     tLogTarget = receiver;
     return library;
 }
@@ -307,17 +310,18 @@ int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DO
     return ParseReal(text, value) ? 0 : BadNumber(function, name, text);
 }
 
-int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                         double& value, const double* absent)
+int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element,
+                                         const char* name, double& value, const double* absent)
 {
     double read = value;
     const int r = ReadRealAttribute(function, element, name, read);
     if (r != 0)
         return r;
     if (!(read >= 0.0 && read <= 1.0) && !(absent && read == *absent))
-        return mErrorHandler->SetFormattedEvent(function, kErrorBadAttribute, CErrorHandler::eError,
-                                                "attribute '%s' of element '%s' holds the tone %g outside 0 to 1",
-                                                name, GetNodeName(element).c_str(), read);
+        return mErrorHandler->SetFormattedEvent(
+            function, kErrorBadAttribute, CErrorHandler::eError,
+            "attribute '%s' of element '%s' holds the tone %g outside 0 to 1", name,
+            GetNodeName(element).c_str(), read);
     value = read;
     return 0;
 }

@@ -50,8 +50,12 @@ public:
     // SarnithInitByRootDir with no receiver of log lines: the log function is process-wide, so
     // the lines of a new handle (a root without "refdgc", as the template folder is, gives a
     // warning) would otherwise reach the caller's handler, where with no event pending they make
-    // an error of the load or save. Failures are reported through the null handle.
-    static SarnithLib* InitLibrary(const std::string& rootFolder);
+    // an error of the load or save. Failures are reported through the null handle. Every handle
+    // of this library is made here: the first call makes SarnithLogFunction the curve library's
+    // log function, so that its lines reach no standard output. A null root: the curve library's
+    // own root from the environment (SarnithInit).
+    static SarnithLib* InitLibrary(const char* rootFolder);
+    static SarnithLib* InitLibrary(const std::string& rootFolder) { return InitLibrary(rootFolder.c_str()); }
 
     int CloseResource();
 
@@ -161,8 +165,8 @@ protected:
     int ReadIntAttribute(const char* function, const xercesc::DOMElement* element, const char* name, int& value);
     // ReadRealAttribute for a tone (a fraction from 0 to 1): one outside that range records -516
     // naming the element and attribute. absent: a value that stands for "none" and is let through.
-    int ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name, double& value,
-                          const double* absent = nullptr);
+    int ReadToneAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                          double& value, const double* absent = nullptr);
     int ReadIdAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                         long long& value);
     int BadNumber(const char* function, const char* name, const std::string& text);

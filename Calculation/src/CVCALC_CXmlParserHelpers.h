@@ -9,6 +9,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 
+#include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_Utilities.h>
@@ -27,11 +28,12 @@ inline const XMLCh* X(const std::u16string& text)
     return reinterpret_cast<const XMLCh*>(text.c_str());
 }
 
-// Diagnostics of the reader and writer go to standard output, flushed at once.
-inline void Print(const std::string& line)
+// Diagnostics of the reader and writer go to the log file of the error handler (nothing when
+// it logs nowhere): the library prints nothing.
+inline void Print(CErrorHandler* handler, const std::string& line)
 {
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    if (handler)
+        handler->AppendToLogfile(line.c_str(), true);
 }
 
 inline xercesc::DOMElement* Append(xercesc::DOMDocument* document, xercesc::DOMElement* parent, const char* tag)

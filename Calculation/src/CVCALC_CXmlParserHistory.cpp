@@ -44,7 +44,8 @@ int CVCALC_CXmlParser::toXML_StreamHistoryToXML(xercesc::DOMDocument* document, 
     const auto& active = static_cast<const CVCALC_CHistory_element_i&>(history.GetActiveRecord());
     int result = toXML_StreamHistoryRecordToXML(document, element, kXML_lastRecord, active);
     if (result != 0) {
-        Print(NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n", kHistoryWriter, kXML_lastRecord));
+        Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n",
+                                                kHistoryWriter, kXML_lastRecord));
         return result;
     }
     const unsigned int count = history.GetNumRecords();
@@ -52,7 +53,8 @@ int CVCALC_CXmlParser::toXML_StreamHistoryToXML(xercesc::DOMDocument* document, 
         const auto* record = static_cast<const CVCALC_CHistory_element_i*>(history.GetRecord(i));
         result = toXML_StreamHistoryRecordToXML(document, element, kXML_record, *record);
         if (result != 0) {
-            Print(NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n", kHistoryWriter, kXML_record));
+            Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n",
+                                                    kHistoryWriter, kXML_record));
             return result;
         }
     }
@@ -92,7 +94,8 @@ int CVCALC_CXmlParser::toXML_StreamHistoryRecordToXML(xercesc::DOMDocument* docu
         toXML_StreamCorvaneStrategyToXML(document, element, record.GetCorvaneStrategy().GetImplementation(),
                                          kXML_strategy);
     if (result != 0) {
-        Print(NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kRecordWriter));
+        Print(mErrorHandler,
+              NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kRecordWriter));
         return result;
     }
     return 0;
@@ -114,7 +117,8 @@ int CVCALC_CXmlParser::toXML_StreamCorvaneStrategyToXML(xercesc::DOMDocument* do
     for (const CVCALC_CInk& ink : inks) {
         xercesc::DOMElement* inkElement = toXML_StreamInkToXML(document, container, kXML_ink, ink);
         if (!inkElement) {
-            Print(NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kStrategyWriter));
+            Print(mErrorHandler,
+                  NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kStrategyWriter));
             return -1;
         }
         const CVCALC_CCorvaneCurve& curve = strategy.GetCorvaneCurve(ink);
@@ -127,7 +131,8 @@ int CVCALC_CXmlParser::toXML_StreamCorvaneStrategyToXML(xercesc::DOMDocument* do
         const int result = DOMNode_ChangeCorvaneParameters(curveElement, curve);
         if (result != 0) {
             curveElement->release();
-            Print(NumberText::format("%s: Error in NodeChangeCorvaneParameters()\n", kStrategyWriter));
+            Print(mErrorHandler,
+                  NumberText::format("%s: Error in NodeChangeCorvaneParameters()\n", kStrategyWriter));
             return result;
         }
         inkElement->appendChild(curveElement);
@@ -140,9 +145,11 @@ int CVCALC_CXmlParser::DOMNode_ChangeCorvaneParameters(xercesc::DOMElement* elem
     if (!curve.IsValid()) {
         std::string message;
         const int state = curve.GetErrorState(&message);
-        Print(NumberText::format("%s: Error saving Corvane Curve Parameters to XML: Parameters are invalid.\n\t(error "
-                                 "(%d):%s)\n",
-                                 kParameterWriter, state, message.c_str()));
+        Print(mErrorHandler,
+              NumberText::format(
+                  "%s: Error saving Corvane Curve Parameters to XML: Parameters are invalid.\n\t(error "
+                  "(%d):%s)\n",
+                  kParameterWriter, state, message.c_str()));
         return -704;
     }
     SetAttribute(element, kXML_series, std::string(1, curve.GetCVFamily()));
@@ -198,8 +205,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoHistory()
         if (fromXML_HistoryRecord(child, record) < 0)
             return AppendContext(kHistoryReader, "Error in fromXML_HistoryRecord()");
         if (history.GetRecord(record.GetID())) {
-            Print("Curveset contains none-unique history record ID's" + GetDateTimeFromTID(record.GetID(), true) +
-                  "\n");
+            Print(mErrorHandler, "Curveset contains none-unique history record ID's" +
+                                     GetDateTimeFromTID(record.GetID(), true) + "\n");
             const bool wasActive = active.IsEqual(record);
             history.MakeRecordIDUnique(record);
             if (wasActive) {
@@ -214,8 +221,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoHistory()
     }
 
     if (!history.GetRecord(active.GetID())) {
-        Print("Active History record in the curveset has an invalid history record ID" +
-              GetDateTimeFromTID(active.GetID(), true) + "\n");
+        Print(mErrorHandler, "Active History record in the curveset has an invalid history record ID" +
+                                 GetDateTimeFromTID(active.GetID(), true) + "\n");
         if (anyRecord)
             active = lastRead;
         else

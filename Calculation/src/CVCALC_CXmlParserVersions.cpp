@@ -97,7 +97,8 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
                                              measurement.GetAdjustmentCorvaneStrategy().GetImplementation(),
                                              kXML_adjustmentCorvaneCurves);
     if (r != 0) {
-        Print(NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kMeasWriter));
+        Print(mErrorHandler,
+              NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kMeasWriter));
         return r;
     }
 
@@ -108,7 +109,8 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
         CVCALC_ToneRecords records;
         r = measurement.GetToneMeasurements(id, paper, solid, maximum, maximumTone, records);
         if (r != 0) {
-            Print(NumberText::format("%s: Error in theMeasurement_i.GetToneMeasurements()\n", kMeasWriter));
+            Print(mErrorHandler,
+                  NumberText::format("%s: Error in theMeasurement_i.GetToneMeasurements()\n", kMeasWriter));
             return r;
         }
         xercesc::DOMElement* paperSolid = Append(document, channel, kXML_measuredPaperSolid);
@@ -154,7 +156,8 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
                 std::vector<CVCALC_CLab> labs;
                 r = measurement.GetSampleMeasurementsForGrayTint(tint, compositions, labs);
                 if (r != 0) {
-                    Print(NumberText::format("%s: Error %d in theMeasurement_i.GetGrayMeasurement()."
+                    Print(mErrorHandler,
+                          NumberText::format("%s: Error %d in theMeasurement_i.GetGrayMeasurement()."
                                              "GetSampleMeasurementsForGrayTint().\n",
                                              kMeasWriter, r));
                     return r;
@@ -187,7 +190,7 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
     for (const auto& entry : measurement.GetInkSolidsMeasurements()) {
         xercesc::DOMElement* ink = toXML_StreamInkToXML(document, inkSolids, kXML_inkOfSolid, entry.first);
         if (!ink) {
-            Print(NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kMeasWriter));
+            Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kMeasWriter));
             return -1;
         }
         xercesc::DOMElement* sample = Append(document, ink, kXML_inkSolidSample);

@@ -108,6 +108,14 @@ void SimulatedPress::PrintLab(const std::vector<double>& plate, double lab[3]) c
 int SimulatedPress::PrintChart(const CVCALC_TCGats& layout, const CVCALC_CCorvaneStrategy& strategy,
                                const std::string& path, CErrorHandler& handler) const
 {
+    return PrintLayout(
+        layout, strategy, [this](const std::vector<double>& plate) { return Print(plate); }, path, handler);
+}
+
+int PrintLayout(const CVCALC_TCGats& layout, const CVCALC_CCorvaneStrategy& strategy,
+                const std::function<std::shared_ptr<TOneMeasurement>(const std::vector<double>&)>& print,
+                const std::string& path, CErrorHandler& handler)
+{
     std::vector<std::shared_ptr<TOneMeasurement>> printed;
     const int channels = layout.getNrInkChannels();
     for (int i = 0; i < layout.GetNrSamples(0); ++i) {
@@ -118,9 +126,9 @@ int SimulatedPress::PrintChart(const CVCALC_TCGats& layout, const CVCALC_CCorvan
         for (int k = 0; k < 4 && k < channels; ++k) {
             const double nominal = c[static_cast<unsigned int>(k)] / 100.0;
             plate[static_cast<std::size_t>(k)] =
-                strategy.GetCorvaneCurve(Inks()[static_cast<std::size_t>(k)]).GetY(nominal);
+                strategy.GetCorvaneCurve(SimulatedPress::Inks()[static_cast<std::size_t>(k)]).GetY(nominal);
         }
-        printed.push_back(Print(plate));
+        printed.push_back(print(plate));
         if (!printed.back())
             return -1;
     }

@@ -11,6 +11,7 @@
 //   overprints multiply the inks' reflectances relative to paper.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,5 +72,13 @@ private:
     std::vector<double> mPaper;
     std::vector<std::vector<double>> mSolids;
 };
+
+// Prints every sample of layout: its tints (C, M, Y, K in percent) through the strategy's curve
+// of each ink become plate values, which print turns into a measurement; the measured chart is
+// written to path. 0, or the failure with its event in handler.
+int PrintLayout(const CorvaneCalculator::CVCALC_TCGats& layout,
+                const CorvaneCalculator::CVCALC_CCorvaneStrategy& strategy,
+                const std::function<std::shared_ptr<TOneMeasurement>(const std::vector<double>&)>& print,
+                const std::string& path, CorvaneCalculator::CErrorHandler& handler);
 
 } // namespace BrimtalTest

@@ -157,8 +157,8 @@ TEST(BrimtalCgatsLoaderFogra, CharacterisationDataAndImportedMeasurement)
 TEST(BrimtalCgatsLoaderFogra, UnusableRowsRefuseTheFile)
 {
     CVCALC_CFileSpecs::GetInstance()->SetCGATSLayout_Path(layoutFolder());
-    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk(),
-                                        CVCALC_CInk::BlackInk()};
+    const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
+                                        CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()};
     const std::string original = TestSupport::readFile(kFogra);
     const std::string row = "\n1296    50     0     0     0   41.81   49.28   64.94   75.62  -16.48  -26.70";
     ASSERT_NE(original.find(row), std::string::npos);
@@ -196,7 +196,8 @@ TEST(BrimtalCgatsLoaderFogra, UnusableRowsRefuseTheFile)
             status.clear();
             EXPECT_LT(loader.loadCGATSFiles({path}, {source}, &inks, 4, found, status), 0);
             ASSERT_EQ(status.size(), 1u);
-            for (const std::string& part : {std::string("row 1296"), std::string("SAMPLE_ID 1296"), c.field, path})
+            for (const std::string& part :
+                 {std::string("row 1296"), std::string("SAMPLE_ID 1296"), c.field, path})
                 EXPECT_NE(status[0].find(part), std::string::npos) << part << " in " << status[0];
             EXPECT_EQ(status[0].find("Empty measurement"), std::string::npos) << status[0];
             EXPECT_EQ(loader.mPaper.getNumMeasurements(), paper.getNumMeasurements());
@@ -205,7 +206,8 @@ TEST(BrimtalCgatsLoaderFogra, UnusableRowsRefuseTheFile)
             EXPECT_EQ(loader.mSolids[0].getNumMeasurements(), solid.getNumMeasurements());
             EXPECT_DOUBLE_EQ(loader.mSolids[0].getDensity(0), solid.getDensity(0));
             ASSERT_EQ(loader.mTones[1].size(), tones.size());
-            EXPECT_DOUBLE_EQ(loader.mTones[1].begin()->second.getDotArea(), tones.begin()->second.getDotArea());
+            EXPECT_DOUBLE_EQ(loader.mTones[1].begin()->second.getDotArea(),
+                             tones.begin()->second.getDotArea());
         }
     }
 }

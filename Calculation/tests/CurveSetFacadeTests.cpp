@@ -385,6 +385,39 @@ TEST_F(CurveSetFacade, AddingAndRemovingInks)
     EXPECT_FALSE(curveSet.GetCurveSetCVStrategy().HasInk(CVCALC_CInk::OrangeInk()));
 }
 
+// Discarding a setup takes its ink edits with it: the strategy has the inks it had when the
+// setup was started, and new setups and ink edits work again without a restore.
+TEST_F(CurveSetFacade, DiscardedSetupTakesItsInkEditsAlong)
+{
+    ASSERT_GE(curveSet.CreateCurveSet(eLogicCMYK, processInks(), {}), 0) << handler.GetEventString();
+    ASSERT_GE(curveSet.CloseSetup(true), 0) << handler.GetEventString();
+    handler.ClearEvent();
+    const std::vector<CVCALC_CInk> inks = curveSet.GetCurveSetCVStrategy().GetInks();
+    struct Case {
+        const char* name;
+        bool add;
+        const CVCALC_CInk& ink;
+    } cases[] = {{"added orange", true, CVCALC_CInk::OrangeInk()},
+                 {"removed black", false, CVCALC_CInk::BlackInk()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(
+            c.add ? curveSet.AddInkInCorvaneStrategy(c.ink) : curveSet.RemoveInkFromCorvaneStrategy(c.ink), 0)
+            << handler.GetEventString();
+        ASSERT_NE(curveSet.GetNewSetup(), nullptr);
+        EXPECT_EQ(curveSet.GetCurveSetCVStrategy().HasInk(c.ink), c.add);
+        EXPECT_GE(curveSet.CloseSetup(false), 0) << handler.GetEventString();
+        EXPECT_EQ(curveSet.GetCurveSetCVStrategy().GetInks(), inks);
+        handler.ClearEvent();
+        EXPECT_NE(curveSet.StartNewSetup(nullptr, nullptr), nullptr) << handler.GetEventString();
+        EXPECT_GE(curveSet.CloseSetup(false), 0);
+        EXPECT_GE(curveSet.AddInkInCorvaneStrategy(CVCALC_CInk::VioletInk()), 0) << handler.GetEventString();
+        EXPECT_GE(curveSet.CloseSetup(false), 0);
+        EXPECT_EQ(curveSet.GetCurveSetCVStrategy().GetInks(), inks);
+        handler.ClearEvent();
+    }
+}
+
 TEST_F(CurveSetFacade, CurveSetOfLogicCmykSavesAndLoads)
 {
     ASSERT_GE(curveSet.CreateCurveSet(eLogicCMYK, processInks(), {}), 0) << handler.GetEventString();

@@ -44,9 +44,9 @@ protected:
     int load(const std::string& name)
     {
         loaded = std::make_unique<NoneCurveSet>();
-        testing::internal::CaptureStdout();
+        HandlerLog log(loaded->handler);
         const int result = loaded->curveSet.LoadFromXmlFile(name + ".corvx", root.root());
-        printed = testing::internal::GetCapturedStdout();
+        printed = log.text();
         return result;
     }
     std::string events() const { return loaded->handler.GetEventString(); }
@@ -549,9 +549,9 @@ TEST(BrimtalCurveSetRoundTrip, InvalidCurveFailsTheSaveAndKeepsTheOldFile)
     bad.SetCorvaneStrategy(
         CVCALC_CCorvaneStrategy(CVCALC_CCorvaneStrategy_i(&set.handler, processInks(), {invalid})));
     set.addRecord(bad);
-    testing::internal::CaptureStdout();
+    HandlerLog log(set.handler);
     EXPECT_LT(set.curveSet.SaveToXmlFile("kept", root.root(), true), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = log.text();
     EXPECT_TRUE(contains(printed, "Parameters are invalid")) << printed;
     EXPECT_TRUE(contains(set.handler.GetEventString(), "Error in toXML_StreamHistoryToXML( kept )"))
         << set.handler.GetEventString();

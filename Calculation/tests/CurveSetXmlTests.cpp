@@ -176,9 +176,9 @@ TEST_F(BrimtalCurveSetDocument, ThreeInkStrategyIsRefused)
     for (const CVCALC_CInk& ink : {CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(), CVCALC_CInk::YellowInk()})
         three.AddInk(ink, CVCALC_CCorvaneCurve(nullptr));
     set.curveSet.SetDirty(true);
-    testing::internal::CaptureStdout();
+    HandlerLog log(set.handler);
     const int result = set.curveSet.GetXmlParser().StreamClassesToXML(&set.curveSet, "three", three, root.root());
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = log.text();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(set.handler.GetEventNr(), -1);
     EXPECT_EQ(std::string(set.handler.GetEventString()), "Error in CreateCVCurveSetResource( three )\n");

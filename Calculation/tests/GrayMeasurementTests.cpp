@@ -204,7 +204,8 @@ TEST_F(BrimtalGrayMeasurement, MeasuredGrayValues)
         tints.push_back(entry.first.getGrayTint());
     ASSERT_EQ(tints.size(), 3u);
 
-    // One tint measured twice, once 0.00005 off: one entry of two measurements.
+    // One tint measured twice, once 0.00005 off: one entry, the mean kept as one measurement (as
+    // the curve-set file stores it).
     ASSERT_EQ(strip->SetGrayMeasuredValues({tints[0], tints[0] + 0.00005},
                                            {labSample(70, 1, 1), labSample(72, 1, 1)}),
               0);
@@ -212,7 +213,7 @@ TEST_F(BrimtalGrayMeasurement, MeasuredGrayValues)
     CVCALC_GrayMeasurementMap grays;
     strip->GetGrayMeasurements(paper, solid, grays);
     ASSERT_EQ(grays.size(), 1u);
-    EXPECT_EQ(grays.begin()->second.second.getNumMeasurements(), 2);
+    EXPECT_EQ(grays.begin()->second.second.getNumMeasurements(), 1);
     EXPECT_NEAR(grays.begin()->second.second.getLab().L, 71.0, 1e-9);
     EXPECT_FALSE(strip->IsGrayMeasurementComplete());
     ASSERT_EQ(strip->SetGrayMeasuredValues({tints[1], tints[2]}, {labSample(55, 1, 1), labSample(40, 1, 1)}), 0);

@@ -142,8 +142,9 @@ TEST_F(BrimtalProfileLoad, FromProcessAgainstLittleCms)
     // Ink info: the paper and one entry per ink with a channel.
     EXPECT_EQ(profile.mInkInfoHtml.rfind("<p>Ink Info:<ul><li><b>Paper:</b><br/>", 0), 0u);
     EXPECT_NE(profile.mInkInfoHtml.find("<li><b>cyan [process]</b><br/>"), std::string::npos);
-    EXPECT_NE(profile.mProfileInfoHtml.find("<tr><td class='lbl'>Has Spectral Data:</td><td class='val'>NO</td></tr>\n"
-                                            "</table></p>"),
+    EXPECT_NE(profile.mProfileInfoHtml.find(
+                  "<tr><td class='lbl'>Has Spectral Data:</td><td class='val'>NO</td></tr>\n"
+                  "</table></p>"),
               std::string::npos);
     EXPECT_EQ(profile.toString(0, "x", "y"), "");
     EXPECT_EQ(profile.toString(1, nullptr, nullptr).rfind("Profile:\n\tComposition 0.00000 0.00000 0.00000 0.00000 ,Lab ", 0),

@@ -110,7 +110,8 @@ std::string writeCgats(const TCgats::Data& data, const std::string& identifier)
         for (std::size_t i = 0; i < set.values.size(); ++i) {
             const std::string_view v = set.values[i];
             if (!set.isQuoted(i) &&
-                (numberWord(v) || (i % fields == static_cast<std::size_t>(set.columns.sampleId) && plainWord(v))))
+                (numberWord(v) ||
+                 (i % fields == static_cast<std::size_t>(set.columns.sampleId) && plainWord(v))))
                 out.append(v);
             else
                 out += quoted(v);

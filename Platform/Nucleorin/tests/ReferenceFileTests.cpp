@@ -197,9 +197,10 @@ TEST_P(NucleorinReferenceFileTest, WrittenFileReadsInLittleCmsLikeTheOriginal)
 // as those texts, not as the numbers 7 and 1000.
 TEST(NucleorinCgatsQuotedTexts, NumberLikeTextsStayTexts)
 {
-    const std::string text = "CGATS.17\n\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L\n"
-                             "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n\"007\" \"007\" 50\n"
-                             "2 \"1E3\" 12.5\nEND_DATA\n";
+    const std::string text =
+        "CGATS.17\n\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L\n"
+        "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n\"007\" \"007\" 50\n"
+        "2 \"1E3\" 12.5\nEND_DATA\n";
     const TCgats chart(text.data(), text.size());
     ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
     const std::string written = chart.WriteToBuffer();
