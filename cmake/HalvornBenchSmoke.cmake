@@ -39,6 +39,7 @@ endif()
 if(output MATCHES "ERROR OCCURRED")
   message(FATAL_ERROR "${BENCH_PROGRAM}: a case reported an error")
 endif()
-if(NOT output MATCHES "\n[^ \n]+ +[0-9.]+ [a-z]+ +[0-9.]+ [a-z]+ +[0-9]+")
+# Google Benchmark prints times in the process locale (a decimal comma under de_DE).
+if(NOT output MATCHES "\n[^ \n]+ +[0-9.,]+ [a-z]+ +[0-9.,]+ [a-z]+ +[0-9]+")
   message(FATAL_ERROR "${BENCH_PROGRAM}: no case matched ${BENCH_CASE}")
 endif()
