@@ -171,19 +171,25 @@ private:
         return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock;
     }
     void refreshPenalties(int index);
-    // Adds weights[0..n) to the repulsion of the n cells side by side from packed place p and
-    // finds their start penalties again.
+    // Adds weights[0..n) to the repulsion of the n cells side by side from packed place p.
     void repelSpan(size_t p, int n, const double* weights);
+    void startPenaltiesOf(size_t first);
     // Finds the block's lowest penalties again, of the start penalties, the growth penalties or
     // both (kStartGroup, kGrowGroup).
     void refreshBlock(int block, int groups);
+    // The block's penalties of the groups changed: its growth minima are found again at the
+    // next search of a growth minimum, its start minima when the block wins the tree.
     void markDirty(int block, int groups)
     {
-        if (m_dirty[static_cast<size_t>(block)] == 0)
-            m_dirtyList.push_back(block);
-        m_dirty[static_cast<size_t>(block)] |= static_cast<unsigned char>(groups);
+        unsigned char& dirty = m_dirty[static_cast<size_t>(block)];
+        if ((groups & kGrowGroup) != 0 && (dirty & kGrowGroup) == 0)
+            m_growthDirty.push_back(block);
+        dirty |= static_cast<unsigned char>(groups);
     }
-    int lowest(int kind, bool growing, double* value) const;
+    // The cell of the lowest start or growth penalty of the kind and that penalty (-1 and kNone
+    // when no cell has one); blocks that changed since are searched first.
+    int lowest(int kind, bool growing, double* value);
+    void refreshGrowth();
     void take(int index, int kind, int step, int cluster);
     int newCluster(int kind, double v, double h);
 
@@ -202,12 +208,13 @@ private:
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
     // Packed per cell: the repulsion of every taken cell; per kind the start base (the cell's
-    // base, kNone for a cell that is not free), a cell of the kind within two cells (0 or 1);
-    // the four penalties (kNone for a cell that is not free).
+    // base, kNone for a cell that is not free), a cell of the kind within two cells (0 or 1) and
+    // the growth penalty (kNone for a cell that is not free or touches no cluster of the kind).
+    // The start penalties follow from these when a block's minimum is searched.
     std::vector<double> m_field;
     std::vector<double> m_startBase[2];
     std::vector<double> m_near2[2];
-    std::vector<double> m_penalty[kQuantities];
+    std::vector<double> m_grow[2];
     // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
     std::vector<double> m_weights;
     // For each cell of the box widened by m_reach on every side, the packed place of the tile
@@ -220,8 +227,9 @@ private:
     // lower block index winning ties as a scan in block order would.
     int m_leaves = 1;
     std::vector<BlockMinimum> m_tree[4];
-    std::vector<unsigned char> m_dirty;
-    std::vector<int> m_dirtyList;
+    std::vector<unsigned char> m_dirty;   // per block the groups changed since their last search
+    std::vector<int> m_growthDirty;       // the blocks whose growth penalties changed
+    double m_scratch[2][kBlock * kBlock]; // a block's start penalties per kind
     int m_started[2] = {0, 0};
 };
 
@@ -244,13 +252,12 @@ void ClusterGrowth::refreshPenalties(int index)
 {
     Cell& c = m_cells[index];
     const size_t p = packed(index);
-    for (int q = 0; q < kQuantities; ++q)
-        m_penalty[q][p] = kNone;
+    m_grow[kDot][p] = kNone;
+    m_grow[kHole][p] = kNone;
     if (c.value != -1)
         return;
     for (int kind : {kDot, kHole}) {
         const int other = 1 - kind;
-        m_penalty[kind][p] = startPenalty(m_startBase[kind][p], m_field[p], m_near2[kind][p], m_near2[other][p]);
         if (!c.near1[kind])
             continue;
         const int v = index / m_side;
@@ -262,44 +269,57 @@ void ClusterGrowth::refreshPenalties(int index)
                 best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
         });
         if (best < kNone)
-            m_penalty[2 + kind][p] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
+            m_grow[kind][p] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
     }
 }
 
-// A cell that is not free has the start base kNone, which the additions keep (the repulsion
-// stays far below kNone's precision), so that the pass needs no test per cell; the repulsion of
-// such a cell is never read.
 void ClusterGrowth::repelSpan(size_t p, int n, const double* weights)
 {
     double* field = &m_field[p];
-    const double* baseDot = &m_startBase[kDot][p];
-    const double* baseHole = &m_startBase[kHole][p];
-    const double* nearDot = &m_near2[kDot][p];
-    const double* nearHole = &m_near2[kHole][p];
-    double* dot = &m_penalty[kDot][p];
-    double* hole = &m_penalty[kHole][p];
     int j = 0;
 #if defined(__SSE2__)
-    // Two cells at a time, each lane adding as the single cell below does.
-    const __m128d own = _mm_set1_pd(1e9);
-    const __m128d other = _mm_set1_pd(1e10);
-    for (; j + 2 <= n; j += 2) {
-        const __m128d f = _mm_add_pd(_mm_loadu_pd(field + j), _mm_loadu_pd(weights + j));
-        _mm_storeu_pd(field + j, f);
-        const __m128d nd = _mm_loadu_pd(nearDot + j);
-        const __m128d nh = _mm_loadu_pd(nearHole + j);
-        const __m128d d = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseDot + j), f), _mm_mul_pd(nd, own)),
-                                     _mm_mul_pd(nh, other));
-        const __m128d o = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseHole + j), f), _mm_mul_pd(nh, own)),
-                                     _mm_mul_pd(nd, other));
-        _mm_storeu_pd(dot + j, d);
-        _mm_storeu_pd(hole + j, o);
-    }
+    for (; j + 2 <= n; j += 2)
+        _mm_storeu_pd(field + j, _mm_add_pd(_mm_loadu_pd(field + j), _mm_loadu_pd(weights + j)));
 #endif
-    for (; j < n; ++j) {
+    for (; j < n; ++j)
         field[j] += weights[j];
-        dot[j] = startPenalty(baseDot[j], field[j], nearDot[j], nearHole[j]);
-        hole[j] = startPenalty(baseHole[j], field[j], nearHole[j], nearDot[j]);
+}
+
+// The start penalties of the block's cells, into m_scratch (kBlock x kBlock per kind, row by
+// row). A cell that is not free has the start base kNone, which the additions keep (the
+// repulsion stays far below kNone's precision), so that the pass needs no test per cell.
+void ClusterGrowth::startPenaltiesOf(size_t first)
+{
+    double* dot = m_scratch[kDot];
+    double* hole = m_scratch[kHole];
+    for (int r = 0; r < kBlock; ++r) {
+        const size_t p = first + static_cast<size_t>(r) * m_stride;
+        const double* field = &m_field[p];
+        const double* baseDot = &m_startBase[kDot][p];
+        const double* baseHole = &m_startBase[kHole][p];
+        const double* nearDot = &m_near2[kDot][p];
+        const double* nearHole = &m_near2[kHole][p];
+        double* d = dot + r * kBlock;
+        double* o = hole + r * kBlock;
+        int j = 0;
+#if defined(__SSE2__)
+        // Two cells at a time, each lane adding as the single cell below does.
+        const __m128d own = _mm_set1_pd(1e9);
+        const __m128d other = _mm_set1_pd(1e10);
+        for (; j + 2 <= kBlock; j += 2) {
+            const __m128d f = _mm_loadu_pd(field + j);
+            const __m128d nd = _mm_loadu_pd(nearDot + j);
+            const __m128d nh = _mm_loadu_pd(nearHole + j);
+            _mm_storeu_pd(d + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseDot + j), f), _mm_mul_pd(nd, own)),
+                                            _mm_mul_pd(nh, other)));
+            _mm_storeu_pd(o + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseHole + j), f), _mm_mul_pd(nh, own)),
+                                            _mm_mul_pd(nd, other)));
+        }
+#endif
+        for (; j < kBlock; ++j) {
+            d[j] = startPenalty(baseDot[j], field[j], nearDot[j], nearHole[j]);
+            o[j] = startPenalty(baseHole[j], field[j], nearHole[j], nearDot[j]);
+        }
     }
 }
 
@@ -309,10 +329,12 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
     const size_t first = static_cast<size_t>(bv) * kBlock * m_stride + static_cast<size_t>(bh) * kBlock;
+    if ((groups & kStartGroup) != 0)
+        startPenaltiesOf(first);
     for (int q = 0; q < kQuantities; ++q) {
         if ((groups & (q < 2 ? kStartGroup : kGrowGroup)) == 0)
             continue;
-        BlockMinimum m = lowestOfBlock(&m_penalty[q][first], m_stride);
+        BlockMinimum m = q < 2 ? lowestOfBlock(m_scratch[q], kBlock) : lowestOfBlock(&m_grow[q - 2][first], m_stride);
         if (m.cell >= 0)
             m.cell = (bv * kBlock + m.cell / kBlock) * m_side + bh * kBlock + m.cell % kBlock;
         if (m.cell == minima[q].cell && m.value == minima[q].value)
@@ -334,9 +356,26 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     }
 }
 
-int ClusterGrowth::lowest(int kind, bool growing, double* value) const
+int ClusterGrowth::lowest(int kind, bool growing, double* value)
 {
-    const BlockMinimum& m = m_tree[(growing ? 2 : 0) + kind][1];
+    const std::vector<BlockMinimum>& tree = m_tree[(growing ? 2 : 0) + kind];
+    if (growing) {
+        refreshGrowth();
+    } else {
+        // Start penalties only rise (more repulsion, more marks, cells taken), so the minimum a
+        // changed block had is a lower bound of its minimum now: only a changed block that wins
+        // the tree is searched again, until the winner is one that did not change. That winner
+        // is the lowest start penalty, lower or earlier than every other block's.
+        while (tree[1].cell >= 0) {
+            const int block = blockOf(tree[1].cell);
+            unsigned char& dirty = m_dirty[static_cast<size_t>(block)];
+            if ((dirty & kStartGroup) == 0)
+                break;
+            refreshBlock(block, kStartGroup);
+            dirty &= static_cast<unsigned char>(~kStartGroup);
+        }
+    }
+    const BlockMinimum& m = tree[1];
     *value = m.cell >= 0 ? m.value : kNone;
     return m.cell;
 }
@@ -362,8 +401,8 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     cell.value = kind == kDot ? step : m_total - step - 1;
     cell.cluster = cluster;
     const size_t place = packed(index);
-    for (int q = 0; q < kQuantities; ++q)
-        m_penalty[q][place] = kNone;
+    m_grow[kDot][place] = kNone;
+    m_grow[kHole][place] = kNone;
     m_startBase[kDot][place] = kNone;
     m_startBase[kHole][place] = kNone;
     // The running mean centre, followed across the tile's edges.
@@ -441,12 +480,15 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
             markDirty(blockOf(ni), kStartGroup | kGrowGroup);
         }
     markDirty(blockOf(index), kStartGroup | kGrowGroup);
-    // Only the penalties that changed are searched again, each block once.
-    for (int block : m_dirtyList) {
-        refreshBlock(block, m_dirty[static_cast<size_t>(block)]);
-        m_dirty[static_cast<size_t>(block)] = 0;
+}
+
+void ClusterGrowth::refreshGrowth()
+{
+    for (int block : m_growthDirty) {
+        refreshBlock(block, kGrowGroup);
+        m_dirty[static_cast<size_t>(block)] &= static_cast<unsigned char>(~kGrowGroup);
     }
-    m_dirtyList.clear();
+    m_growthDirty.clear();
 }
 
 std::string ClusterGrowth::Run(Cell* cells, const double* filter)
@@ -460,7 +502,7 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
         m_startBase[kind].assign(places, kNone);
         m_near2[kind].assign(places, 0.0);
     }
-    for (auto& values : m_penalty)
+    for (auto& values : m_grow)
         values.assign(places, kNone);
     const int width = 2 * kFilterRadius + 1;
     m_weights.assign(filter, filter + width * width);
