@@ -171,6 +171,26 @@ private:
         return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock;
     }
     void refreshPenalties(int index);
+    // Calls visit(p, n, weights) for the repulsion window around (v, h), row by row, in spans of
+    // n cells that lie side by side in the packed arrays from p after wrapping round; weights
+    // are the filter's at those cells.
+    template <typename Visit>
+    void forEachWindowSpan(int v, int h, Visit&& visit) const
+    {
+        const int width = 2 * kFilterRadius + 1;
+        const int across = 2 * m_reach + 1;
+        for (int ov = -m_reach; ov <= m_reach; ++ov) {
+            const size_t wide = static_cast<size_t>(v + ov + m_reach) * static_cast<size_t>(m_wideSide) + static_cast<size_t>(h);
+            const int* wrapped = &m_wrapped[wide];
+            const int* run = &m_run[wide];
+            const double* weights = &m_weights[static_cast<size_t>((ov + kFilterRadius) * width + kFilterRadius - m_reach)];
+            for (int c = 0; c < across;) {
+                const int n = std::min(run[c], across - c);
+                visit(static_cast<size_t>(wrapped[c]), n, weights + c);
+                c += n;
+            }
+        }
+    }
     // Adds weights[0..n) to the repulsion of the n cells side by side from packed place p.
     void repelSpan(size_t p, int n, const double* weights);
     void startPenaltiesOf(size_t first);
@@ -243,7 +263,8 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
     for (const auto& o : offsets) {
         const double dv = v2 + o[0] - v1;
         const double dh = h2 + o[1] - h1;
-        best = std::fmin(best, dv * dv + dh * dh);
+        const double d2 = dv * dv + dh * dh;
+        best = d2 < best ? d2 : best;
     }
     return best;
 }
@@ -265,8 +286,10 @@ void ClusterGrowth::refreshPenalties(int index)
         double best = kNone;
         forEachClusteredNeighbour(v, h, [&](const Cell& n) {
             const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
-            if (k.kind == kind)
-                best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
+            if (k.kind == kind) {
+                const double d2 = periodic2(v, h, k.centreV, k.centreH);
+                best = d2 < best ? d2 : best;
+            }
         });
         if (best < kNone)
             m_grow[kind][p] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
@@ -405,6 +428,14 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     m_grow[kHole][place] = kNone;
     m_startBase[kDot][place] = kNone;
     m_startBase[kHole][place] = kNone;
+    // The window's repulsion is asked for from memory now, while the clusters change, so that
+    // its rows arrive together instead of one after the other.
+    forEachWindowSpan(v, h, [this](size_t p, int n, const double*) {
+        const double* field = &m_field[p];
+        for (int j = 0; j < n; j += 8)
+            __builtin_prefetch(field + j, 1);
+        __builtin_prefetch(field + n - 1, 1);
+    });
     // The running mean centre, followed across the tile's edges.
     Cluster& k = m_clusters[static_cast<size_t>(cluster)];
     double dv = 0;
@@ -445,27 +476,6 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
                 n.near1[kind] = 1;
             m_near2[kind][packed(nv * m_side + nh)] = 1;
         }
-    // The repulsion changes every start penalty of the window: row by row, in spans of cells that
-    // lie side by side in the packed arrays after wrapping round.
-    const int width = 2 * kFilterRadius + 1;
-    const int across = 2 * m_reach + 1;
-    for (int ov = -m_reach; ov <= m_reach; ++ov) {
-        const size_t wide = static_cast<size_t>(v + ov + m_reach) * static_cast<size_t>(m_wideSide) + static_cast<size_t>(h);
-        const int* wrapped = &m_wrapped[wide];
-        const int* run = &m_run[wide];
-        const double* weights = &m_weights[static_cast<size_t>((ov + kFilterRadius) * width + kFilterRadius - m_reach)];
-        for (int c = 0; c < across;) {
-            const int n = std::min(run[c], across - c);
-            const size_t p = static_cast<size_t>(wrapped[c]);
-            repelSpan(p, n, weights + c);
-            const int pv = static_cast<int>(p / m_stride);
-            const int ph = static_cast<int>(p % m_stride);
-            const int rowBlocks = (pv / kBlock) * m_blocksAcross;
-            for (int b = ph / kBlock; b <= (ph + n - 1) / kBlock; ++b)
-                markDirty(rowBlocks + b, kStartGroup);
-            c += n;
-        }
-    }
     // Only cells within two of the taken one can change their neighbours and so their growth
     // penalties.
     for (int ov = -2; ov <= 2; ++ov)
@@ -480,6 +490,16 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
             markDirty(blockOf(ni), kStartGroup | kGrowGroup);
         }
     markDirty(blockOf(index), kStartGroup | kGrowGroup);
+    // The repulsion changes every start penalty of the window (last, so that the rows asked for
+    // above have come).
+    forEachWindowSpan(v, h, [this](size_t p, int n, const double* weights) {
+        repelSpan(p, n, weights);
+        const int pv = static_cast<int>(p / m_stride);
+        const int ph = static_cast<int>(p % m_stride);
+        const int rowBlocks = (pv / kBlock) * m_blocksAcross;
+        for (int b = ph / kBlock; b <= (ph + n - 1) / kBlock; ++b)
+            markDirty(rowBlocks + b, kStartGroup);
+    });
 }
 
 void ClusterGrowth::refreshGrowth()
