@@ -18,16 +18,21 @@
 
 #include "../tiles/TileMemory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -111,6 +116,38 @@ BlockMinimum lowestOfBlock(const double* first, size_t stride)
             }
     return m;
 }
+
+// The values of a packed array of the growth. A large one lies on memory that the system may map
+// in large pages: a take touches some fifty rows of it, far apart.
+class PackedValues {
+public:
+    void assign(size_t count, double value)
+    {
+        constexpr size_t kLargePage = size_t{2} << 20;
+        size_t bytes = count * sizeof(double);
+        const bool large = bytes >= kLargePage;
+        if (large)
+            bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        else
+            bytes = (bytes + 63) / 64 * 64;
+        m_values.reset(static_cast<double*>(std::aligned_alloc(large ? kLargePage : 64, bytes)));
+        if (!m_values)
+            throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (large)
+            madvise(m_values.get(), bytes, MADV_HUGEPAGE);
+#endif
+        std::fill(m_values.get(), m_values.get() + count, value);
+    }
+    double& operator[](size_t i) { return m_values[i]; }
+    const double& operator[](size_t i) const { return m_values[i]; }
+
+private:
+    struct Free {
+        void operator()(double* values) const { std::free(values); }
+    };
+    std::unique_ptr<double[], Free> m_values;
+};
 
 class ClusterGrowth {
 public:
@@ -231,10 +268,10 @@ private:
     // base, kNone for a cell that is not free), a cell of the kind within two cells (0 or 1) and
     // the growth penalty (kNone for a cell that is not free or touches no cluster of the kind).
     // The start penalties follow from these when a block's minimum is searched.
-    std::vector<double> m_field;
-    std::vector<double> m_startBase[2];
-    std::vector<double> m_near2[2];
-    std::vector<double> m_grow[2];
+    PackedValues m_field;
+    PackedValues m_startBase[2];
+    PackedValues m_near2[2];
+    PackedValues m_grow[2];
     // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
     std::vector<double> m_weights;
     // For each cell of the box widened by m_reach on every side, the packed place of the tile
@@ -277,23 +314,29 @@ void ClusterGrowth::refreshPenalties(int index)
     m_grow[kHole][p] = kNone;
     if (c.value != -1)
         return;
-    for (int kind : {kDot, kHole}) {
-        const int other = 1 - kind;
-        if (!c.near1[kind])
-            continue;
-        const int v = index / m_side;
-        const int h = index % m_side;
-        double best = kNone;
-        forEachClusteredNeighbour(v, h, [&](const Cell& n) {
-            const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
-            if (k.kind == kind) {
-                const double d2 = periodic2(v, h, k.centreV, k.centreH);
-                best = d2 < best ? d2 : best;
-            }
-        });
-        if (best < kNone)
-            m_grow[kind][p] = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
-    }
+    if (!c.near1[kDot] && !c.near1[kHole])
+        return;
+    // The nearest centre per kind over the touching clusters, each cluster once.
+    const int v = index / m_side;
+    const int h = index % m_side;
+    double best[2] = {kNone, kNone};
+    int seen[9];
+    int seenCount = 0;
+    forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+        const int r = root(n.cluster);
+        for (int i = 0; i < seenCount; ++i)
+            if (seen[i] == r)
+                return;
+        seen[seenCount++] = r;
+        const Cluster& k = m_clusters[static_cast<size_t>(r)];
+        if (!c.near1[k.kind])
+            return;
+        const double d2 = periodic2(v, h, k.centreV, k.centreH);
+        best[k.kind] = d2 < best[k.kind] ? d2 : best[k.kind];
+    });
+    for (int kind : {kDot, kHole})
+        if (c.near1[kind] && best[kind] < kNone)
+            m_grow[kind][p] = best[kind] * 1000 + (c.base[kind] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
 }
 
 void ClusterGrowth::repelSpan(size_t p, int n, const double* weights)
