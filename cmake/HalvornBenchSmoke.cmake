@@ -1,6 +1,9 @@
 # Runs one case of a Google Benchmark program once, so that a benchmark that no longer builds or
 # runs is seen in the test run; the timing is not looked at.
 #
+# The program runs with HALVORN_BENCH_SMOKE=1, so that a case with a long least run (a minimum
+# time of its own, a large fixture) can do less (benchSmokeRun(), TestSupport/BenchSmoke.h).
+#
 # Run as a script (cmake -P) with BENCH_PROGRAM, the program's path, and BENCH_CASE, a regular
 # expression naming the case; empty takes the first case the program lists.
 
@@ -10,7 +13,7 @@ endif()
 
 if("${BENCH_CASE}" STREQUAL "")
   execute_process(
-    COMMAND "${BENCH_PROGRAM}" --benchmark_list_tests=true
+    COMMAND "${CMAKE_COMMAND}" -E env HALVORN_BENCH_SMOKE=1 "${BENCH_PROGRAM}" --benchmark_list_tests=true
     RESULT_VARIABLE status
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors)
@@ -27,7 +30,8 @@ if("${BENCH_CASE}" STREQUAL "")
 endif()
 
 execute_process(
-  COMMAND "${BENCH_PROGRAM}" "--benchmark_filter=${BENCH_CASE}" --benchmark_min_time=0
+  COMMAND "${CMAKE_COMMAND}" -E env HALVORN_BENCH_SMOKE=1
+    "${BENCH_PROGRAM}" "--benchmark_filter=${BENCH_CASE}" --benchmark_min_time=0
     --benchmark_repetitions=1
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output

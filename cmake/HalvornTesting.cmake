@@ -21,6 +21,8 @@
 #     test run; with BUILD_TESTING one case runs once as the CTest test "<name>.smoke" (label
 #     "benchmark-smoke", HalvornBenchSmoke.cmake) so that no benchmark rots unseen: the case
 #     SMOKE names, else the first the program lists. Name a small case when the first is slow.
+#     The smoke run sets HALVORN_BENCH_SMOKE=1: a case whose least run is still long (a minimum
+#     time, a large fixture) asks benchSmokeRun() (TestSupport/BenchSmoke.h) and does less.
 
 #   Build cost of test code: most of a test file's compile time is parsing GoogleTest, the
 #   standard library and Qt. Test programs are unity builds as libraries are
@@ -121,6 +123,9 @@ file(WRITE "${HALVORN_FUZZ_LIST}" "")
 # Header-only helpers of fuzz entry points (TestSupport/FuzzInputFile.h), in every configuration.
 add_library(HalvornFuzzSupport INTERFACE)
 target_include_directories(HalvornFuzzSupport INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
+# Header-only helpers of benchmark programs (TestSupport/BenchSmoke.h), in every configuration.
+add_library(HalvornBenchSupport INTERFACE)
+target_include_directories(HalvornBenchSupport INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
 
 function(halvorn_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS" ${ARGN})
@@ -147,7 +152,7 @@ function(halvorn_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -O2)
-  target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark_main HalvornBenchSupport ${ARG_LINKS})
   if(BUILD_TESTING)
     add_test(NAME ${name}.smoke
       COMMAND env ${HALVORN_DEFAULT_TEST_ENV} "${CMAKE_COMMAND}" "-DBENCH_PROGRAM=$<TARGET_FILE:${name}>"

@@ -1,7 +1,9 @@
-// The embedded store with 10,000 records: adding them (one transaction each, synchronous
-// writes), getting each by key, and the overview of all of them by four fields.
+// The embedded store with 10,000 records (100 in a smoke run): adding them (one transaction
+// each, synchronous writes), getting each by key, and the overview of all of them by four
+// fields.
 #include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
+#include <TestSupport/BenchSmoke.h>
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kRecords = 10000;
+const int kRecords = benchSmokeRun() ? 100 : 10000;
 
 // A server folder of its own, removed at the end of the run.
 struct Server {

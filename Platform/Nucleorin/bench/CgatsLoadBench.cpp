@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <Nucleorin/TCgats.h>
+#include <TestSupport/BenchSmoke.h>
 
 #include <lcms2.h>
 
@@ -285,7 +286,14 @@ void LoadAndReadEveryValue(benchmark::State& state)
         state.SetLabel("LittleCMS refuses the file");
 }
 // 0: FOGRA39L.ti3; 1 to 4: the generated charts. At least two seconds of our loads, so that a
-// large chart is timed over several loads like a small one.
-BENCHMARK(LoadAndReadEveryValue)->DenseRange(0, 4)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+// large chart is timed over several loads like a small one; a smoke run takes what its
+// --benchmark_min_time asks.
+benchmark::internal::Benchmark* const kLoadCases = [] {
+    benchmark::internal::Benchmark* cases = benchmark::RegisterBenchmark("LoadAndReadEveryValue", LoadAndReadEveryValue)
+                                                ->DenseRange(0, 4)
+                                                ->UseManualTime()
+                                                ->Unit(benchmark::kMillisecond);
+    return benchSmokeRun() ? cases : cases->MinTime(2.0);
+}();
 
 } // namespace

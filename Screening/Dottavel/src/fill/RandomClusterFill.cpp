@@ -18,16 +18,21 @@
 
 #include "../tiles/TileMemory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -38,13 +43,13 @@ constexpr int kFilterRadius = 25;
 constexpr int kBlock = 10;
 constexpr double kNone = 1e30;
 
+// What the growth keeps of a cell in the tile's own order; the repulsion, the marks within two
+// cells and the penalties live in ClusterGrowth's packed arrays.
 struct Cell {
     int value = -3;
     int cluster = -1;
-    float base[2] = {0, 0};     // 1e8 + noise, per kind
-    double field = 0;           // repulsion of every taken cell
+    float base[2] = {0, 0};          // 1e8 + noise, per kind
     unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
-    unsigned char near2[2] = {0, 0}; // within two cells
 };
 
 struct Cluster {
@@ -64,45 +69,92 @@ struct BlockMinimum {
 constexpr int kQuantities = 4;
 constexpr int kStartGroup = 1; // the two start penalties
 constexpr int kGrowGroup = 2;  // the two growth penalties
-constexpr int kBlockCells = kBlock * kBlock;
 
-// The lowest of n values and the first place holding it; kNone and -1 when none is below kNone.
-BlockMinimum lowestOf(const double* values, int n)
+// The start penalty of a free cell of a kind: its base, the repulsion, 1e9 when a cell of its
+// own kind lies within two cells and 1e10 when one of the other kind does (own and other are 0
+// or 1), added in this order.
+inline double startPenalty(double base, double field, double own, double other)
+{
+    return base + field + own * 1e9 + other * 1e10;
+}
+
+// The lowest of the kBlock x kBlock values from first, rows stride apart, and the first place
+// holding it, row by row (row * kBlock + column); kNone and -1 when none is below kNone.
+BlockMinimum lowestOfBlock(const double* first, size_t stride)
 {
     double low = kNone;
-    int k = 0;
 #if defined(__SSE2__)
     __m128d low1 = _mm_set1_pd(kNone);
     __m128d low2 = low1;
-    for (; k + 4 <= n; k += 4) {
-        low1 = _mm_min_pd(_mm_loadu_pd(values + k), low1);
-        low2 = _mm_min_pd(_mm_loadu_pd(values + k + 2), low2);
+    for (int r = 0; r < kBlock; ++r) {
+        const double* row = first + static_cast<size_t>(r) * stride;
+        low1 = _mm_min_pd(_mm_loadu_pd(row), low1);
+        low2 = _mm_min_pd(_mm_loadu_pd(row + 2), low2);
+        low1 = _mm_min_pd(_mm_loadu_pd(row + 4), low1);
+        low2 = _mm_min_pd(_mm_loadu_pd(row + 6), low2);
+        low1 = _mm_min_pd(_mm_loadu_pd(row + 8), low1);
     }
     double lanes[4];
     _mm_storeu_pd(lanes, low1);
     _mm_storeu_pd(lanes + 2, low2);
     for (const double lane : lanes)
         low = lane < low ? lane : low;
+#else
+    for (int r = 0; r < kBlock; ++r)
+        for (int c = 0; c < kBlock; ++c)
+            low = first[static_cast<size_t>(r) * stride + c] < low ? first[static_cast<size_t>(r) * stride + c] : low;
 #endif
-    for (; k < n; ++k)
-        low = values[k] < low ? values[k] : low;
     BlockMinimum m;
     if (!(low < kNone))
         return m;
-    for (int i = 0; i < n; ++i)
-        if (values[i] == low) {
-            m.value = low;
-            m.cell = i;
-            break;
-        }
+    for (int r = 0; r < kBlock; ++r)
+        for (int c = 0; c < kBlock; ++c)
+            if (first[static_cast<size_t>(r) * stride + c] == low) {
+                m.value = low;
+                m.cell = r * kBlock + c;
+                return m;
+            }
     return m;
 }
+
+// The values of a packed array of the growth. A large one lies on memory that the system may map
+// in large pages: a take touches some fifty rows of it, far apart.
+class PackedValues {
+public:
+    void assign(size_t count, double value)
+    {
+        constexpr size_t kLargePage = size_t{2} << 20;
+        size_t bytes = count * sizeof(double);
+        const bool large = bytes >= kLargePage;
+        if (large)
+            bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        else
+            bytes = (bytes + 63) / 64 * 64;
+        m_values.reset(static_cast<double*>(std::aligned_alloc(large ? kLargePage : 64, bytes)));
+        if (!m_values)
+            throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (large)
+            madvise(m_values.get(), bytes, MADV_HUGEPAGE);
+#endif
+        std::fill(m_values.get(), m_values.get() + count, value);
+    }
+    double& operator[](size_t i) { return m_values[i]; }
+    const double& operator[](size_t i) const { return m_values[i]; }
+
+private:
+    struct Free {
+        void operator()(double* values) const { std::free(values); }
+    };
+    std::unique_ptr<double[], Free> m_values;
+};
 
 class ClusterGrowth {
 public:
     ClusterGrowth(Ssb& tile, int side, int total, int middle, double size, int* seed)
         : m_tile(tile), m_side(side), m_total(total), m_middle(middle), m_size(size), m_seed(seed),
-          m_blocksAcross((side + kBlock - 1) / kBlock)
+          m_blocksAcross((side + kBlock - 1) / kBlock), m_stride(static_cast<size_t>(m_blocksAcross) * kBlock),
+          m_reach(std::min(kFilterRadius, std::max(2, (side - 1) / 2)))
     {
     }
 
@@ -145,26 +197,56 @@ private:
             }
         }
     }
+    // The place of a cell (tile order, v * side + h) in the packed arrays: rows of m_stride
+    // values, blocks of kBlock x kBlock cells, the tile padded to whole blocks.
+    size_t packed(int index) const
+    {
+        return static_cast<size_t>(index / m_side) * m_stride + static_cast<size_t>(index % m_side);
+    }
+    int blockOf(int index) const
+    {
+        return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock;
+    }
     void refreshPenalties(int index);
-    // The repulsion of a taken cell on the window row nv from column h - reach to h + reach, when
-    // that row lies inside the box and the tile square without wrapping round (else false and
-    // nothing done): the free cells' field and start penalties, in one pass over the row;
-    // weights[oh] is the filter at column offset oh.
-    bool repelRow(int nv, int h, int reach, const double* weights);
+    // Calls visit(p, n, weights) for the repulsion window around (v, h), row by row, in spans of
+    // n cells that lie side by side in the packed arrays from p after wrapping round; weights
+    // are the filter's at those cells.
+    template <typename Visit>
+    void forEachWindowSpan(int v, int h, Visit&& visit) const
+    {
+        const int width = 2 * kFilterRadius + 1;
+        const int across = 2 * m_reach + 1;
+        for (int ov = -m_reach; ov <= m_reach; ++ov) {
+            const size_t wide = static_cast<size_t>(v + ov + m_reach) * static_cast<size_t>(m_wideSide) + static_cast<size_t>(h);
+            const int* wrapped = &m_wrapped[wide];
+            const int* run = &m_run[wide];
+            const double* weights = &m_weights[static_cast<size_t>((ov + kFilterRadius) * width + kFilterRadius - m_reach)];
+            for (int c = 0; c < across;) {
+                const int n = std::min(run[c], across - c);
+                visit(static_cast<size_t>(wrapped[c]), n, weights + c);
+                c += n;
+            }
+        }
+    }
+    // Adds weights[0..n) to the repulsion of the n cells side by side from packed place p.
+    void repelSpan(size_t p, int n, const double* weights);
+    void startPenaltiesOf(size_t first);
     // Finds the block's lowest penalties again, of the start penalties, the growth penalties or
     // both (kStartGroup, kGrowGroup).
     void refreshBlock(int block, int groups);
-    int blockOf(int index) const { return m_blockOf[static_cast<size_t>(index)]; }
-    // The place of a cell's penalty q in the packed arrays: blocks one after the other, the cells
-    // of a block row by row.
-    double& penalty(int q, int index) { return m_penalty[q][static_cast<size_t>(m_slot[static_cast<size_t>(index)])]; }
+    // The block's penalties of the groups changed: its growth minima are found again at the
+    // next search of a growth minimum, its start minima when the block wins the tree.
     void markDirty(int block, int groups)
     {
-        if (m_dirty[static_cast<size_t>(block)] == 0)
-            m_dirtyList.push_back(block);
-        m_dirty[static_cast<size_t>(block)] |= static_cast<unsigned char>(groups);
+        unsigned char& dirty = m_dirty[static_cast<size_t>(block)];
+        if ((groups & kGrowGroup) != 0 && (dirty & kGrowGroup) == 0)
+            m_growthDirty.push_back(block);
+        dirty |= static_cast<unsigned char>(groups);
     }
-    int lowest(int kind, bool growing, double* value) const;
+    // The cell of the lowest start or growth penalty of the kind and that penalty (-1 and kNone
+    // when no cell has one); blocks that changed since are searched first.
+    int lowest(int kind, bool growing, double* value);
+    void refreshGrowth();
     void take(int index, int kind, int step, int cluster);
     int newCluster(int kind, double v, double h);
 
@@ -175,21 +257,36 @@ private:
     double m_size;
     int* m_seed;
     int m_blocksAcross;
+    size_t m_stride;
+    // The repulsion window reaches this far; on a tile narrower than the filter it stops at half
+    // the box so that no cell is visited twice over.
+    int m_reach;
     Cell* m_cells = nullptr;
-    const double* m_filter = nullptr;
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
-    std::vector<double> m_penalty[kQuantities]; // kNone for a cell that is not free
-    std::vector<int> m_slot;
-    std::vector<int> m_blockOf;
+    // Packed per cell: the repulsion of every taken cell; per kind the start base (the cell's
+    // base, kNone for a cell that is not free), a cell of the kind within two cells (0 or 1) and
+    // the growth penalty (kNone for a cell that is not free or touches no cluster of the kind).
+    // The start penalties follow from these when a block's minimum is searched.
+    PackedValues m_field;
+    PackedValues m_startBase[2];
+    PackedValues m_near2[2];
+    PackedValues m_grow[2];
+    // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
+    std::vector<double> m_weights;
+    // For each cell of the box widened by m_reach on every side, the packed place of the tile
+    // cell it wraps to, and how many cells from it to the right wrap to places side by side.
+    int m_wideSide = 0;
+    std::vector<int> m_wrapped;
+    std::vector<int> m_run;
     std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
-    std::vector<int> m_insideBefore;     // per row, the inside pixels left of each column
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
     int m_leaves = 1;
     std::vector<BlockMinimum> m_tree[4];
-    std::vector<unsigned char> m_dirty;
-    std::vector<int> m_dirtyList;
+    std::vector<unsigned char> m_dirty;   // per block the groups changed since their last search
+    std::vector<int> m_growthDirty;       // the blocks whose growth penalties changed
+    double m_scratch[2][kBlock * kBlock]; // a block's start penalties per kind
     int m_started[2] = {0, 0};
 };
 
@@ -203,7 +300,8 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
     for (const auto& o : offsets) {
         const double dv = v2 + o[0] - v1;
         const double dh = h2 + o[1] - h1;
-        best = std::fmin(best, dv * dv + dh * dh);
+        const double d2 = dv * dv + dh * dh;
+        best = d2 < best ? d2 : best;
     }
     return best;
 }
@@ -211,77 +309,98 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
 void ClusterGrowth::refreshPenalties(int index)
 {
     Cell& c = m_cells[index];
-    for (int q = 0; q < kQuantities; ++q)
-        penalty(q, index) = kNone;
+    const size_t p = packed(index);
+    m_grow[kDot][p] = kNone;
+    m_grow[kHole][p] = kNone;
     if (c.value != -1)
         return;
-    for (int kind : {kDot, kHole}) {
-        const int other = 1 - kind;
-        penalty(kind, index) = c.base[kind] + c.field + (c.near2[kind] ? 1e9 : 0) + (c.near2[other] ? 1e10 : 0);
-        if (!c.near1[kind])
-            continue;
-        const int v = index / m_side;
-        const int h = index % m_side;
-        double best = kNone;
-        forEachClusteredNeighbour(v, h, [&](const Cell& n) {
-            const Cluster& k = m_clusters[static_cast<size_t>(root(n.cluster))];
-            if (k.kind == kind)
-                best = std::fmin(best, periodic2(v, h, k.centreV, k.centreH));
-        });
-        if (best < kNone)
-            penalty(2 + kind, index) = best * 1000 + (c.base[kind] - 1e8) + (c.near1[other] ? 1e6 : 0);
-    }
+    if (!c.near1[kDot] && !c.near1[kHole])
+        return;
+    // The nearest centre per kind over the touching clusters, each cluster once.
+    const int v = index / m_side;
+    const int h = index % m_side;
+    double best[2] = {kNone, kNone};
+    int seen[9];
+    int seenCount = 0;
+    forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+        const int r = root(n.cluster);
+        for (int i = 0; i < seenCount; ++i)
+            if (seen[i] == r)
+                return;
+        seen[seenCount++] = r;
+        const Cluster& k = m_clusters[static_cast<size_t>(r)];
+        if (!c.near1[k.kind])
+            return;
+        const double d2 = periodic2(v, h, k.centreV, k.centreH);
+        best[k.kind] = d2 < best[k.kind] ? d2 : best[k.kind];
+    });
+    for (int kind : {kDot, kHole})
+        if (c.near1[kind] && best[kind] < kNone)
+            m_grow[kind][p] = best[kind] * 1000 + (c.base[kind] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
 }
 
-bool ClusterGrowth::repelRow(int nv, int h, int reach, const double* weights)
+void ClusterGrowth::repelSpan(size_t p, int n, const double* weights)
 {
-    const int first = h - reach;
-    const int last = h + reach;
-    if (nv < 0 || nv >= m_side || first < 0 || last >= m_side)
-        return false;
-    const int* before = &m_insideBefore[static_cast<size_t>(nv) * (m_side + 1)];
-    if (before[last + 1] - before[first] != last - first + 1)
-        return false;
-    const size_t start = static_cast<size_t>(nv) * m_side + first;
-    double* dots = m_penalty[kDot].data();
-    double* holes = m_penalty[kHole].data();
-    // Block by block: within a block the row's penalties lie side by side.
-    for (int segment = first; segment <= last;) {
-        const int end = std::min(last, (segment / kBlock + 1) * kBlock - 1);
-        const size_t slot = static_cast<size_t>(m_slot[start + static_cast<size_t>(segment - first)]);
-        Cell* cells = m_cells + start + (segment - first);
-        double* dot = dots + slot;
-        double* hole = holes + slot;
-        const double* w = weights + (segment - h);
-        for (int j = 0; j <= end - segment; ++j) {
-            Cell& n = cells[j];
-            // A cell that is taken keeps field and penalties; the choices below compile without
-            // branches, the additions being those of the free cells alone.
-            const bool free = n.value == -1;
-            const double field = n.field + w[j];
-            n.field = free ? field : n.field;
-            const double d = n.base[kDot] + field + (n.near2[kDot] ? 1e9 : 0) + (n.near2[kHole] ? 1e10 : 0);
-            const double o = n.base[kHole] + field + (n.near2[kHole] ? 1e9 : 0) + (n.near2[kDot] ? 1e10 : 0);
-            dot[j] = free ? d : dot[j];
-            hole[j] = free ? o : hole[j];
+    double* field = &m_field[p];
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 2 <= n; j += 2)
+        _mm_storeu_pd(field + j, _mm_add_pd(_mm_loadu_pd(field + j), _mm_loadu_pd(weights + j)));
+#endif
+    for (; j < n; ++j)
+        field[j] += weights[j];
+}
+
+// The start penalties of the block's cells, into m_scratch (kBlock x kBlock per kind, row by
+// row). A cell that is not free has the start base kNone, which the additions keep (the
+// repulsion stays far below kNone's precision), so that the pass needs no test per cell.
+void ClusterGrowth::startPenaltiesOf(size_t first)
+{
+    double* dot = m_scratch[kDot];
+    double* hole = m_scratch[kHole];
+    for (int r = 0; r < kBlock; ++r) {
+        const size_t p = first + static_cast<size_t>(r) * m_stride;
+        const double* field = &m_field[p];
+        const double* baseDot = &m_startBase[kDot][p];
+        const double* baseHole = &m_startBase[kHole][p];
+        const double* nearDot = &m_near2[kDot][p];
+        const double* nearHole = &m_near2[kHole][p];
+        double* d = dot + r * kBlock;
+        double* o = hole + r * kBlock;
+        int j = 0;
+#if defined(__SSE2__)
+        // Two cells at a time, each lane adding as the single cell below does.
+        const __m128d own = _mm_set1_pd(1e9);
+        const __m128d other = _mm_set1_pd(1e10);
+        for (; j + 2 <= kBlock; j += 2) {
+            const __m128d f = _mm_loadu_pd(field + j);
+            const __m128d nd = _mm_loadu_pd(nearDot + j);
+            const __m128d nh = _mm_loadu_pd(nearHole + j);
+            _mm_storeu_pd(d + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseDot + j), f), _mm_mul_pd(nd, own)),
+                                            _mm_mul_pd(nh, other)));
+            _mm_storeu_pd(o + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseHole + j), f), _mm_mul_pd(nh, own)),
+                                            _mm_mul_pd(nd, other)));
         }
-        segment = end + 1;
+#endif
+        for (; j < kBlock; ++j) {
+            d[j] = startPenalty(baseDot[j], field[j], nearDot[j], nearHole[j]);
+            o[j] = startPenalty(baseHole[j], field[j], nearHole[j], nearDot[j]);
+        }
     }
-    for (int block = blockOf(static_cast<int>(start)); block <= blockOf(static_cast<int>(start) + last - first); ++block)
-        markDirty(block, kStartGroup);
-    return true;
 }
 
 void ClusterGrowth::refreshBlock(int block, int groups)
 {
     BlockMinimum* minima = &m_blocks[static_cast<size_t>(block) * kQuantities];
-    const size_t first = static_cast<size_t>(block) * kBlockCells;
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
+    const size_t first = static_cast<size_t>(bv) * kBlock * m_stride + static_cast<size_t>(bh) * kBlock;
+    if ((groups & kStartGroup) != 0)
+        startPenaltiesOf(first);
     for (int q = 0; q < kQuantities; ++q) {
         if ((groups & (q < 2 ? kStartGroup : kGrowGroup)) == 0)
             continue;
-        BlockMinimum m = lowestOf(&m_penalty[q][first], kBlockCells);
+        BlockMinimum m = q < 2 ? lowestOfBlock(m_scratch[q], kBlock) : lowestOfBlock(&m_grow[q - 2][first], m_stride);
         if (m.cell >= 0)
             m.cell = (bv * kBlock + m.cell / kBlock) * m_side + bh * kBlock + m.cell % kBlock;
         if (m.cell == minima[q].cell && m.value == minima[q].value)
@@ -303,9 +422,26 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     }
 }
 
-int ClusterGrowth::lowest(int kind, bool growing, double* value) const
+int ClusterGrowth::lowest(int kind, bool growing, double* value)
 {
-    const BlockMinimum& m = m_tree[(growing ? 2 : 0) + kind][1];
+    const std::vector<BlockMinimum>& tree = m_tree[(growing ? 2 : 0) + kind];
+    if (growing) {
+        refreshGrowth();
+    } else {
+        // Start penalties only rise (more repulsion, more marks, cells taken), so the minimum a
+        // changed block had is a lower bound of its minimum now: only a changed block that wins
+        // the tree is searched again, until the winner is one that did not change. That winner
+        // is the lowest start penalty, lower or earlier than every other block's.
+        while (tree[1].cell >= 0) {
+            const int block = blockOf(tree[1].cell);
+            unsigned char& dirty = m_dirty[static_cast<size_t>(block)];
+            if ((dirty & kStartGroup) == 0)
+                break;
+            refreshBlock(block, kStartGroup);
+            dirty &= static_cast<unsigned char>(~kStartGroup);
+        }
+    }
+    const BlockMinimum& m = tree[1];
     *value = m.cell >= 0 ? m.value : kNone;
     return m.cell;
 }
@@ -330,8 +466,19 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     }
     cell.value = kind == kDot ? step : m_total - step - 1;
     cell.cluster = cluster;
-    for (int q = 0; q < kQuantities; ++q)
-        penalty(q, index) = kNone;
+    const size_t place = packed(index);
+    m_grow[kDot][place] = kNone;
+    m_grow[kHole][place] = kNone;
+    m_startBase[kDot][place] = kNone;
+    m_startBase[kHole][place] = kNone;
+    // The window's repulsion is asked for from memory now, while the clusters change, so that
+    // its rows arrive together instead of one after the other.
+    forEachWindowSpan(v, h, [this](size_t p, int n, const double*) {
+        const double* field = &m_field[p];
+        for (int j = 0; j < n; j += 8)
+            __builtin_prefetch(field + j, 1);
+        __builtin_prefetch(field + n - 1, 1);
+    });
     // The running mean centre, followed across the tile's edges.
     Cluster& k = m_clusters[static_cast<size_t>(cluster)];
     double dv = 0;
@@ -359,72 +506,96 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
         ka.count += kb.count;
         kb.parent = a;
     });
-    // Markers, repulsion and the penalties around the cell; on a tile narrower than the filter
-    // the window stops at half the box so that no cell is visited twice over. The repulsion
-    // changes every start penalty of the window; only cells within two of the taken cell can
-    // change their neighbours and so their growth penalties.
-    const int width = 2 * kFilterRadius + 1;
-    const int reachMax = std::min(kFilterRadius, std::max(2, (m_side - 1) / 2));
-    for (int ov = -reachMax; ov <= reachMax; ++ov) {
-        if (std::abs(ov) > 2 && repelRow(v + ov, h, reachMax, m_filter + (ov + kFilterRadius) * width + kFilterRadius))
-            continue;
-        for (int oh = -reachMax; oh <= reachMax; ++oh) {
+    // The free cells within two mark the kind (within one as a neighbour).
+    for (int ov = -2; ov <= 2; ++ov)
+        for (int oh = -2; oh <= 2; ++oh) {
+            int nv = v + ov;
+            int nh = h + oh;
+            wrap(nv, nh);
+            Cell& n = cells[nv * m_side + nh];
+            if (n.value != -1)
+                continue;
+            if (std::abs(ov) <= 1 && std::abs(oh) <= 1)
+                n.near1[kind] = 1;
+            m_near2[kind][packed(nv * m_side + nh)] = 1;
+        }
+    // Only cells within two of the taken one can change their neighbours and so their growth
+    // penalties.
+    for (int ov = -2; ov <= 2; ++ov)
+        for (int oh = -2; oh <= 2; ++oh) {
             int nv = v + ov;
             int nh = h + oh;
             wrap(nv, nh);
             const int ni = nv * m_side + nh;
-            Cell& n = cells[ni];
-            if (n.value != -1)
+            if (cells[ni].value != -1)
                 continue;
-            if (ov != 0 || oh != 0)
-                n.field += m_filter[(ov + kFilterRadius) * width + (oh + kFilterRadius)];
-            const int reach = std::max(std::abs(ov), std::abs(oh));
-            if (reach <= 2) {
-                n.near2[kind] = 1;
-                if (reach <= 1)
-                    n.near1[kind] = 1;
-                refreshPenalties(ni);
-                markDirty(blockOf(ni), kStartGroup | kGrowGroup);
-            } else {
-                for (int k2 : {kDot, kHole})
-                    penalty(k2, ni) = n.base[k2] + n.field + (n.near2[k2] ? 1e9 : 0) + (n.near2[1 - k2] ? 1e10 : 0);
-                markDirty(blockOf(ni), kStartGroup);
-            }
+            refreshPenalties(ni);
+            markDirty(blockOf(ni), kStartGroup | kGrowGroup);
         }
-    }
     markDirty(blockOf(index), kStartGroup | kGrowGroup);
-    // Only the penalties that changed are searched again, each block once.
-    for (int block : m_dirtyList) {
-        refreshBlock(block, m_dirty[static_cast<size_t>(block)]);
-        m_dirty[static_cast<size_t>(block)] = 0;
+    // The repulsion changes every start penalty of the window (last, so that the rows asked for
+    // above have come).
+    forEachWindowSpan(v, h, [this](size_t p, int n, const double* weights) {
+        repelSpan(p, n, weights);
+        const int pv = static_cast<int>(p / m_stride);
+        const int ph = static_cast<int>(p % m_stride);
+        const int rowBlocks = (pv / kBlock) * m_blocksAcross;
+        for (int b = ph / kBlock; b <= (ph + n - 1) / kBlock; ++b)
+            markDirty(rowBlocks + b, kStartGroup);
+    });
+}
+
+void ClusterGrowth::refreshGrowth()
+{
+    for (int block : m_growthDirty) {
+        refreshBlock(block, kGrowGroup);
+        m_dirty[static_cast<size_t>(block)] &= static_cast<unsigned char>(~kGrowGroup);
     }
-    m_dirtyList.clear();
+    m_growthDirty.clear();
 }
 
 std::string ClusterGrowth::Run(Cell* cells, const double* filter)
 {
     m_cells = cells;
-    m_filter = filter;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
+    const size_t places = m_stride * m_stride;
     m_blocks.assign(blocks * kQuantities, BlockMinimum{});
-    for (auto& values : m_penalty)
-        values.assign(blocks * kBlockCells, kNone);
-    m_slot.resize(static_cast<size_t>(m_side) * m_side);
-    m_blockOf.resize(m_slot.size());
-    m_inside.resize(m_slot.size());
-    m_insideBefore.resize(static_cast<size_t>(m_side) * (m_side + 1));
+    m_field.assign(places, 0.0);
+    for (int kind : {kDot, kHole}) {
+        m_startBase[kind].assign(places, kNone);
+        m_near2[kind].assign(places, 0.0);
+    }
+    for (auto& values : m_grow)
+        values.assign(places, kNone);
+    const int width = 2 * kFilterRadius + 1;
+    m_weights.assign(filter, filter + width * width);
+    m_weights[static_cast<size_t>(kFilterRadius * width + kFilterRadius)] = 0;
+    m_inside.resize(static_cast<size_t>(m_side) * m_side);
     for (int v = 0; v < m_side; ++v)
         for (int h = 0; h < m_side; ++h) {
-            m_inside[static_cast<size_t>(v * m_side + h)] = m_tile.Pixel(v, h)->thr != -3 ? 1 : 0;
-            const int block = (v / kBlock) * m_blocksAcross + h / kBlock;
-            m_blockOf[static_cast<size_t>(v * m_side + h)] = block;
-            m_slot[static_cast<size_t>(v * m_side + h)] = block * kBlockCells + (v % kBlock) * kBlock + h % kBlock;
+            const int i = v * m_side + h;
+            m_inside[static_cast<size_t>(i)] = m_tile.Pixel(v, h)->thr != -3 ? 1 : 0;
+            if (cells[i].value == -1)
+                for (int kind : {kDot, kHole})
+                    m_startBase[kind][packed(i)] = cells[i].base[kind];
         }
-    for (int v = 0; v < m_side; ++v) {
-        int* before = &m_insideBefore[static_cast<size_t>(v) * (m_side + 1)];
-        before[0] = 0;
-        for (int h = 0; h < m_side; ++h)
-            before[h + 1] = before[h] + m_inside[static_cast<size_t>(v * m_side + h)];
+    m_wideSide = m_side + 2 * m_reach;
+    m_wrapped.resize(static_cast<size_t>(m_wideSide) * m_wideSide);
+    m_run.resize(m_wrapped.size());
+    for (int wv = 0; wv < m_wideSide; ++wv) {
+        int* wrapped = &m_wrapped[static_cast<size_t>(wv) * m_wideSide];
+        int* run = &m_run[static_cast<size_t>(wv) * m_wideSide];
+        for (int wh = 0; wh < m_wideSide; ++wh) {
+            int nv = wv - m_reach;
+            int nh = wh - m_reach;
+            wrap(nv, nh);
+            wrapped[wh] = static_cast<int>(packed(nv * m_side + nh));
+        }
+        for (int wh = m_wideSide - 1; wh >= 0; --wh) {
+            const bool joins = wh + 1 < m_wideSide && wrapped[wh + 1] == wrapped[wh] + 1 &&
+                               static_cast<int>(static_cast<size_t>(wrapped[wh]) % m_stride) + 1 < m_side;
+            run[wh] = joins ? run[wh + 1] + 1 : 1;
+        }
     }
     while (m_leaves < static_cast<int>(blocks))
         m_leaves *= 2;
