@@ -30,7 +30,8 @@ struct TIFFXPD_State {
 
     // LZW string table and pending output. Each code's string is also found in the output where
     // it was written last (counted in bytes since the strip start, modulo 2^32), from where the
-    // strings decoded in the same request are copied whole.
+    // strings decoded in the same request are copied whole. The count may wrap: a table lives at
+    // most 3838 codes of at most 4095 bytes, so a place it refers to is never 2^32 bytes back.
     struct LzwEntry {
         uint32_t position;
         uint16_t length;

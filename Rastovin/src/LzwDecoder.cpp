@@ -253,6 +253,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             previous = code;
             break;
         }
+        // Single bytes are written as such: their recorded places may be older than the table.
         unsigned char* dest = out + produced;
         if (code < 256) {
             *dest = static_cast<unsigned char>(code);
