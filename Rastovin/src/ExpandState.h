@@ -28,12 +28,20 @@ struct TIFFXPD_State {
 
     std::vector<unsigned char> bitmap;
 
-    // LZW string table and pending output.
+    // LZW string table and pending output. Each code's string is also found in the output where
+    // it was written last (counted in bytes since the strip start, modulo 2^32), from where the
+    // strings decoded in the same request are copied whole. The count may wrap: a table lives at
+    // most 3838 codes of at most 4095 bytes, so a place it refers to is never 2^32 bytes back.
+    struct LzwEntry {
+        uint32_t position;
+        uint16_t length;
+        unsigned char first;
+        unsigned char last;
+    };
+    std::vector<LzwEntry> lzwTable;
     std::vector<uint16_t> lzwPrefix;
-    std::vector<unsigned char> lzwLast;
-    std::vector<unsigned char> lzwFirst;
-    std::vector<uint16_t> lzwLength;
     std::vector<unsigned char> lzwPending;
+    uint32_t lzwStream = 0; // bytes decoded since the strip start, modulo 2^32
     int lzwGood = 0; // bytes decoded before an error
     int lzwPendingFill = 0;
     int lzwPendingStart = 0;

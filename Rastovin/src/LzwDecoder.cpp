@@ -2,6 +2,7 @@
 // differencing (Predictor 2).
 #include "ExpandState.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace Expand {
@@ -11,7 +12,16 @@ constexpr int kClearCode = 256;
 constexpr int kEndCode = 257;
 constexpr int kFirstCode = 258;
 constexpr int kTableSize = 4096;
-constexpr int kFullAt = 4094;
+constexpr int kMaxWidth = 12;
+
+using Entry = TIFFXPD_State::LzwEntry;
+static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
+                  offsetof(Entry, last) == 7,
+              "an entry is handled as one little-endian word");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "an entry is handled as one little-endian word");
+constexpr int kLengthShift = 32;
+constexpr int kFirstShift = 48;
+constexpr int kLastShift = 56;
 
 void resetTable(TIFFXPD_State& s)
 {
@@ -22,12 +32,40 @@ void resetTable(TIFFXPD_State& s)
     s.lzwFull = false;
 }
 
-// Writes the string of code (its length is known) so that its first byte lands at dest.
-void writeString(const TIFFXPD_State& s, int code, unsigned char* dest)
+inline uint64_t loadEntry(const Entry* table, int code)
 {
-    for (int i = s.lzwLength[code] - 1; i >= 0; --i) {
-        dest[i] = s.lzwLast[code];
-        code = s.lzwPrefix[code];
+    uint64_t word;
+    std::memcpy(&word, table + code, sizeof word);
+    return word;
+}
+inline void storeEntry(Entry* table, int code, uint64_t word) { std::memcpy(table + code, &word, sizeof word); }
+// The entry's word with its string found at position.
+inline uint64_t movedTo(uint64_t word, uint32_t position) { return (word & ~uint64_t{0xFFFFFFFF}) | position; }
+
+// Writes the string of code so that its first byte lands at dest, following the prefixes from
+// its last byte back.
+void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* dest)
+{
+    const Entry* table = s.lzwTable.data();
+    const uint16_t* prefix = s.lzwPrefix.data();
+    for (int i = length - 1; i > 0; --i) {
+        dest[i] = table[code].last;
+        code = prefix[code];
+    }
+    dest[0] = table[code].last;
+}
+
+// Copies a string from an earlier place of the same output. With slack, 16 bytes are moved at
+// once: the bytes beyond the string are overwritten later. For a code equal to the next free
+// one the string's last byte is not there yet: the caller writes it after.
+inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool slack, bool known)
+{
+    if (slack && length <= 16) {
+        unsigned char block[16];
+        std::memcpy(block, from, 16);
+        std::memcpy(dest, block, 16);
+    } else {
+        std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
     }
 }
 
@@ -35,22 +73,19 @@ void writeString(const TIFFXPD_State& s, int code, unsigned char* dest)
 
 void lzwReset(TIFFXPD_State& s)
 {
-    if (s.lzwPrefix.empty()) {
+    if (s.lzwTable.empty()) {
+        s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
         s.lzwPrefix.assign(kTableSize, 0);
-        s.lzwLast.assign(kTableSize, 0);
-        s.lzwFirst.assign(kTableSize, 0);
-        s.lzwLength.assign(kTableSize, 0);
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
             s.lzwPrefix[i] = 0xFFFF;
-            s.lzwLast[i] = static_cast<unsigned char>(i);
-            s.lzwFirst[i] = static_cast<unsigned char>(i);
-            s.lzwLength[i] = 1;
+            s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
     resetTable(s);
     s.lzwPendingFill = 0;
     s.lzwPendingStart = 0;
+    s.lzwStream = 0;
     clearBits(s);
 }
 
@@ -76,64 +111,163 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.lzwPendingStart += n;
         s.lzwPendingFill -= n;
     }
-    while (produced < requested) {
-        const int code = static_cast<int>(takeBits(s, s.lzwWidth));
-        if (code == kClearCode) {
-            resetTable(s);
-            continue;
-        }
-        if (s.lzwFull) {
-            s.lzwGood = produced;
-            reportError(s, __LINE__, "Expected ClearCode code missing after %d bytes",
-                        requested - produced);
-            return -1;
-        }
-        if (code == kEndCode) {
-            s.lzwGood = produced;
-            reportError(s, __LINE__, "Unexpected EndOfImage code after %d bytes",
-                        requested - produced);
-            return -1;
-        }
-        if (s.lzwPrevious < 0) {
-            if (code > 255)
-                return corruptCode(s, code, out, produced, requested);
-            out[produced++] = static_cast<unsigned char>(code);
-            s.lzwPrevious = code;
-            continue;
-        }
-        if (code > s.lzwNext)
-            return corruptCode(s, code, out, produced, requested);
-        // A code equal to the next free one is the previous string and its own first byte.
-        const bool known = code < s.lzwNext;
-        const unsigned char first = known ? s.lzwFirst[code] : s.lzwFirst[s.lzwPrevious];
-        const int entry = s.lzwNext;
-        s.lzwPrefix[entry] = static_cast<uint16_t>(s.lzwPrevious);
-        s.lzwLast[entry] = first;
-        s.lzwFirst[entry] = s.lzwFirst[s.lzwPrevious];
-        s.lzwLength[entry] = static_cast<uint16_t>(s.lzwLength[s.lzwPrevious] + 1);
-        ++s.lzwNext;
 
-        const int length = s.lzwLength[code];
+    // The decoder's state is held in locals for the request (the output bytes may alias any
+    // member of the state) and handed back when it ends.
+    Entry* const table = s.lzwTable.data();
+    uint16_t* const prefix = s.lzwPrefix.data();
+    const uint32_t base = s.lzwStream;
+    uint64_t bits = s.bits;
+    int bitCount = s.bitCount;
+    const unsigned char* input = s.next;
+    int inputLeft = s.count;
+    int width = s.lzwWidth;
+    int limit = s.lzwLimit;
+    int nextCode = s.lzwNext;
+    int previous = s.lzwPrevious;
+    bool full = s.lzwFull;
+    uint64_t previousWord = previous >= 0 ? loadEntry(table, previous) : 0;
+    const auto handBack = [&] {
+        s.bits = bits;
+        s.bitCount = bitCount;
+        s.next = input;
+        s.count = inputLeft;
+        s.lzwWidth = width;
+        s.lzwLimit = limit;
+        s.lzwNext = nextCode;
+        s.lzwPrevious = previous;
+        s.lzwFull = full;
+        s.lzwStream = base + static_cast<uint32_t>(produced);
+    };
+
+    while (produced < requested) {
+        if (bitCount < width) {
+            if (inputLeft >= 8) {
+                // As many whole bytes as fit beside the bits held.
+                uint64_t word;
+                std::memcpy(&word, input, 8);
+                word = __builtin_bswap64(word);
+                const int taken = (64 - bitCount) >> 3;
+                bits |= word >> bitCount;
+                bitCount += taken * 8;
+                if (bitCount < 64)
+                    bits &= ~(~uint64_t{0} >> bitCount);
+                input += taken;
+                inputLeft -= taken;
+            } else {
+                s.bits = bits;
+                s.bitCount = bitCount;
+                s.next = input;
+                s.count = inputLeft;
+                fillBits(s);
+                bits = s.bits;
+                bitCount = s.bitCount;
+                input = s.next;
+                inputLeft = s.count;
+            }
+        }
+        const int code = static_cast<int>(bits >> (64 - width));
+        bits <<= width;
+        bitCount -= width;
+
+        if (__builtin_expect(code == kClearCode || code == kEndCode || full || previous < 0, 0)) {
+            if (code == kClearCode) {
+                nextCode = kFirstCode;
+                width = 9;
+                limit = 512;
+                previous = -1;
+                full = false;
+                continue;
+            }
+            if (full) {
+                handBack();
+                s.lzwGood = produced;
+                reportError(s, __LINE__, "Expected ClearCode code missing after %d bytes", requested - produced);
+                return -1;
+            }
+            if (code == kEndCode) {
+                handBack();
+                s.lzwGood = produced;
+                reportError(s, __LINE__, "Unexpected EndOfImage code after %d bytes", requested - produced);
+                return -1;
+            }
+            if (code > 255) {
+                handBack();
+                return corruptCode(s, code, out, produced, requested);
+            }
+            previousWord = movedTo(loadEntry(table, code), base + static_cast<uint32_t>(produced));
+            storeEntry(table, code, previousWord);
+            out[produced++] = static_cast<unsigned char>(code);
+            previous = code;
+            continue;
+        }
+        if (code > nextCode) {
+            handBack();
+            return corruptCode(s, code, out, produced, requested);
+        }
+
+        // The new entry is the previous string one longer, with this string's first byte last; a
+        // code equal to the next free one is that very entry. Entries are read and written as
+        // whole words, and the previous one is kept in a register.
+        const bool known = code < nextCode;
+        const uint64_t loaded = known ? loadEntry(table, code) : 0;
+        const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
+        const uint64_t added =
+            ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
+        storeEntry(table, nextCode, added);
+        prefix[nextCode] = static_cast<uint16_t>(previous);
+        if (nextCode == limit - 2) {
+            if (width < kMaxWidth) {
+                ++width;
+                limit *= 2;
+            } else {
+                full = true;
+            }
+        }
+        ++nextCode;
+
+        const uint64_t word = known ? loaded : added;
+        const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
+        const unsigned char last = static_cast<unsigned char>(word >> kLastShift);
+        // Where the string lies in this request's output, if it was written there.
+        const uint32_t from = static_cast<uint32_t>(word) - base;
+        const bool earlier = from < static_cast<uint32_t>(produced);
+        previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
+        storeEntry(table, code, previousWord);
         const int room = requested - produced;
-        if (length <= room) {
-            writeString(s, code, out + produced);
-            produced += length;
-        } else {
-            writeString(s, code, s.lzwPending.data());
-            std::memcpy(out + produced, s.lzwPending.data(), static_cast<size_t>(room));
+        if (__builtin_expect(length > room, 0)) {
+            // The string crosses the end of the request: its tail waits for the next one.
+            unsigned char* whole = s.lzwPending.data();
+            if (code < 256) {
+                whole[0] = static_cast<unsigned char>(code);
+            } else if (earlier) {
+                copyString(whole, out + from, length, false, known);
+                whole[length - 1] = last;
+            } else {
+                walkString(s, code, length, whole);
+            }
+            std::memcpy(out + produced, whole, static_cast<size_t>(room));
             produced += room;
             s.lzwPendingStart = room;
             s.lzwPendingFill = length - room;
+            previous = code;
+            break;
         }
-        s.lzwPrevious = code;
-
-        if (entry == s.lzwLimit - 2 && s.lzwWidth < 12) {
-            ++s.lzwWidth;
-            s.lzwLimit *= 2;
-        } else if (entry == kFullAt) {
-            s.lzwFull = true;
+        // Single bytes are written as such: their recorded places may be older than the table.
+        unsigned char* dest = out + produced;
+        if (code < 256) {
+            *dest = static_cast<unsigned char>(code);
+        } else if (earlier) {
+            copyString(dest, out + from, length, room >= 16, known);
+            if (!known)
+                dest[length - 1] = last;
+        } else {
+            walkString(s, code, length, dest);
         }
+        produced += length;
+        previous = code;
     }
+    handBack();
     return produced;
 }
 

@@ -316,11 +316,16 @@ TEST(ExpandLzw, LibtiffStripsWithClearedTablesAndStringsAcrossLines)
 {
     TestSupport::TempDir dir;
     std::mt19937 random(5);
+    enum Content { kNoise, kFlat, kRuns };
     const struct {
         const char* name;
         uint32_t width, height;
-        bool noise;
-    } images[] = {{"noise fills and clears the table", 256, 64, true}, {"long strings cross lines", 5, 300, false}};
+        Content content;
+    } images[] = {{"noise fills and clears the table", 256, 64, kNoise},
+                  {"long strings cross lines", 5, 300, kFlat},
+                  // Strings written in an earlier line are rebuilt, those of the same line copied.
+                  {"runs of every length across odd lines", 997, 200, kRuns},
+                  {"runs of every length within long lines", 30011, 9, kRuns}};
     for (const auto& image : images) {
         SCOPED_TRACE(image.name);
         const std::string path = (dir / "lzw.tif").string();
@@ -335,8 +340,12 @@ TEST(ExpandLzw, LibtiffStripsWithClearedTablesAndStringsAcrossLines)
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, image.height);
         std::vector<uint8_t> row(image.width);
         for (uint32_t y = 0; y < image.height; ++y) {
-            for (auto& v : row)
-                v = image.noise ? static_cast<uint8_t>(random()) : 'A';
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint32_t run = 1 + y % 29;
+                row[x] = image.content == kNoise  ? static_cast<uint8_t>(random())
+                         : image.content == kFlat ? 'A'
+                                                  : static_cast<uint8_t>((x / run) * 37 + y + (y % 5 == 0 ? random() & 3 : 0));
+            }
             TIFFWriteScanline(tif, row.data(), y, 0);
         }
         TIFFClose(tif);
