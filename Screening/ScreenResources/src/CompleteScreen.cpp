@@ -4,7 +4,9 @@
 //
 // The tiles and resource files are built in staging folders inside the output folders; the dot's
 // old screens are replaced only when the run ends, so an interruption or a set-up failure leaves
-// them in place.
+// them in place. Runs for one dot into one folder, from any process, take their turns on the
+// dot's lock file there; each has staging folders of its own, and those a killed run left are
+// cleared at the next run (Tollomir's rule for shared folders).
 #include "ScrResMgr_Priv.h"
 
 #include "OperationSupport.h"
@@ -16,8 +18,14 @@
 #include <Dottavel/ScreensContainer.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
+#include <Tollomir/StaleTempFiles.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,18 +49,56 @@ std::string OriginalInfoFolder(const std::string& original, const char* given)
     return NormaliseFolder(given);
 }
 
-// A folder for the new files of one run inside an output folder.
+// The start of the staging folder names of a dot.
+std::string StagingPrefix(const std::string& dot)
+{
+    return ".kovaterm-staging-" + dot + ".";
+}
+
+// The turn of one run on the screens of a dot in an output folder: an exclusive lock of the
+// folder's ".kovaterm-<dot>.lock", waited for; the kernel frees it when the process ends.
+class DotTurn {
+public:
+    DotTurn(const std::string& folder, const std::string& dot) : m_path(folder + ".kovaterm-" + dot + ".lock")
+    {
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        int rc;
+        do
+            rc = ::flock(m_fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~DotTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DotTurn(const DotTurn&) = delete;
+    DotTurn& operator=(const DotTurn&) = delete;
+    bool held() const { return m_fd >= 0; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// A folder for the new files of one run inside an output folder, named for this process.
 class Staging {
 public:
     Staging(const std::string& folder, const std::string& dot) : m_target(folder)
     {
-        m_path = folder + ".kovaterm-staging-" + dot + "/";
+        m_path = folder + Tollomir::OwnTempName(StagingPrefix(dot)) + "/";
     }
     ~Staging() { Discard(); }
     bool Create()
     {
         std::error_code ec;
-        fs::remove_all(m_path, ec);
         return fs::create_directories(m_path, ec) && !ec;
     }
     const std::string& Path() const { return m_path; }
@@ -60,15 +106,17 @@ public:
     bool Commit(std::string& failedName)
     {
         std::error_code ec;
-        for (const fs::directory_entry& item : fs::directory_iterator(m_path, ec)) {
-            if (!item.is_regular_file())
+        for (fs::directory_iterator it(m_path, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file())
                 continue;
-            fs::rename(item.path(), fs::path(m_target) / item.path().filename(), ec);
+            fs::rename(it->path(), fs::path(m_target) / it->path().filename(), ec);
             if (ec) {
-                failedName = item.path().filename().string();
+                failedName = it->path().string();
                 return false;
             }
         }
+        if (ec)
+            failedName = m_path;
         return !ec;
     }
     void Discard()
@@ -175,6 +223,14 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         }
     }
 
+    const DotTurn turn(outDb, code);
+    if (!turn.held()) {
+        failed = true;
+        return m_errorHandler.SetError(where, -1, "Cannot lock %s", turn.path().c_str());
+    }
+    Tollomir::RemoveStaleTempFiles(outDb, StagingPrefix(code));
+    if (!SameFolder(outDb, outScr))
+        Tollomir::RemoveStaleTempFiles(outScr, StagingPrefix(code));
     Staging stagingDb(outDb, code);
     std::unique_ptr<Staging> ownScreenStaging;
     if (!SameFolder(outDb, outScr))
@@ -182,7 +238,10 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
     Staging& stagingScr = ownScreenStaging ? *ownScreenStaging : stagingDb;
     if (!stagingDb.Create() || (ownScreenStaging && !ownScreenStaging->Create())) {
         failed = true;
-        return m_errorHandler.SetError(where, -1, "Cannot create the staging folders in %s", outDb.c_str());
+        return m_errorHandler.SetError(where, -1, "Cannot create the staging folder %s",
+                                       (ownScreenStaging && fs::exists(stagingDb.Path()) ? ownScreenStaging->Path()
+                                                                                         : stagingDb.Path())
+                                           .c_str());
     }
     const std::string stagedScreens = stagingScr.Path();
 
