@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <csignal>
@@ -504,6 +505,44 @@ TEST_F(ScreenGenDBFile, KeysWithoutRecordsAreWrittenAnEmptyCatalogueHasNoFile)
     EXPECT_FALSE(fs::exists(path()));
     CScreenGenDB none(dir.str().c_str());
     EXPECT_EQ(none.LoadScreenGenDB(), -102);
+}
+
+// A write clears the temporary files that killed writers of this host left beside the catalogue,
+// and keeps those of a writer that still runs and of other hosts.
+TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
+{
+    char host[256] = {0};
+    ::gethostname(host, sizeof host - 1);
+    std::string here;
+    for (const char* c = host; *c != '\0'; ++c)
+        here += *c == '.' ? '-' : *c;
+    TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
+    const pid_t gone = ended.pid();
+    ASSERT_TRUE(ended.wait().exited);
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    TestSupport::ChildProcess live = TestSupport::ChildProcess::fork([&](int) {
+        ::close(gate[1]);
+        char c;
+        while (::read(gate[0], &c, 1) > 0) {
+        }
+        return 0;
+    });
+    ::close(gate[0]);
+    const std::string base = std::string(kScreenGenDBFile) + ".new.";
+    const std::string left = base + here + "." + std::to_string(gone) + ".4";
+    const std::string running = base + here + "." + std::to_string(live.pid()) + ".0";
+    const std::string remote = base + "otherhost." + std::to_string(gone) + ".1";
+    for (const std::string& name : {left, running, remote})
+        TestSupport::writeFile(dir / name, "partial");
+    CScreenGenDB db(dir.str().c_str());
+    db.Priv().keys[3] = makeKey(3, "A");
+    ASSERT_EQ(db.WriteScreenGenDBFile(), 0) << db.GetErrorBuffer();
+    EXPECT_FALSE(fs::exists(dir / left));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / remote));
+    ::close(gate[1]);
+    EXPECT_TRUE(live.wait().exited);
 }
 
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)

@@ -9,12 +9,11 @@
 
 #include <Cadrillo/Cadrillo.h>
 #include <Nestovar/Nestovar.h>
-#include <NumberText/NumberText.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -417,10 +416,12 @@ int CScreenGenDB::WriteScreenGenDBFile()
     p.EncodeHeader(header, static_cast<int64_t>(data.size()));
 
     // Written beside the target under a name of this process and renamed over it once on disk,
-    // so a failed or interrupted write keeps the old file.
-    static std::atomic<unsigned> writes{0};
-    const std::string temporary =
-        NumberText::format("%s.%ld.%u.new", p.path.c_str(), static_cast<long>(::getpid()), writes++);
+    // so a failed or interrupted write keeps the old file; what killed writers left goes first.
+    const std::string prefix = p.path + ".new.";
+    const size_t slash = prefix.find_last_of('/');
+    Tollomir::RemoveStaleTempFiles(slash == std::string::npos ? "." : prefix.substr(0, slash + 1),
+                                   slash == std::string::npos ? prefix : prefix.substr(slash + 1));
+    const std::string temporary = Tollomir::OwnTempName(prefix);
     bool ok = false;
     {
         OwnedFile file(fdbset(0, "Stream"));
