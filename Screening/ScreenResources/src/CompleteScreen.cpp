@@ -19,13 +19,9 @@
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
 #include <Tollomir/StaleTempFiles.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <Tollomir/Tollomir.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -55,37 +51,23 @@ std::string StagingPrefix(const std::string& dot)
     return ".kovaterm-staging-" + dot + ".";
 }
 
-// The turn of one run on the screens of a dot in an output folder: an exclusive lock of the
-// folder's ".kovaterm-<dot>.lock", waited for; the kernel frees it when the process ends.
+// The turn of one run on the screens of a dot in an output folder: the lock of the folder's
+// ".kovaterm-<dot>.lock", waited for; it ends with the run or with its process.
 class DotTurn {
 public:
-    DotTurn(const std::string& folder, const std::string& dot) : m_path(folder + ".kovaterm-" + dot + ".lock")
+    DotTurn(const std::string& folder, const std::string& dot)
+        : m_path(folder + ".kovaterm-" + dot + ".lock"), m_lock(flock_wait(m_path.c_str()))
     {
-        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return;
-        int rc;
-        do
-            rc = ::flock(m_fd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
     }
-    ~DotTurn()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    ~DotTurn() { flock_free(m_lock); }
     DotTurn(const DotTurn&) = delete;
     DotTurn& operator=(const DotTurn&) = delete;
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_lock != 0; }
     const std::string& path() const { return m_path; }
 
 private:
     std::string m_path;
-    int m_fd = -1;
+    flock_handle m_lock;
 };
 
 // A folder for the new files of one run inside an output folder, named for this process.

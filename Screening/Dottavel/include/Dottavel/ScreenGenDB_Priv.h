@@ -107,8 +107,8 @@ public:
     bool fileSeen = false;
     // Whether the file on disk is the one last loaded or written (true when none was seen yet).
     bool FileUnchanged() const;
-    // The catalogue lock's descriptor and how many scopes of this object hold it.
-    int lockFd = -1;
+    // The catalogue lock's handle (Tollomir) and how many scopes of this object hold it.
+    intptr_t lockHandle = 0;
     int lockDepth = 0;
     std::vector<unsigned char> pendingHeader; // the header the running load read
 
