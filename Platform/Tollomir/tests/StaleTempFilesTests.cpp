@@ -50,16 +50,7 @@ TEST(TollomirStaleTempFiles, OnlyEntriesOfGoneWritersAreRemoved)
 {
     TestSupport::TempDir dir;
     // A writer that runs until the test lets it end, and one that has ended.
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    TestSupport::ChildProcess live = TestSupport::ChildProcess::fork([&](int) {
-        ::close(gate[1]);
-        char c;
-        while (::read(gate[0], &c, 1) > 0) {
-        }
-        return 0;
-    });
-    ::close(gate[0]);
+    TestSupport::WaitingChild live;
     TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
     const pid_t gone = ended.pid();
     ASSERT_TRUE(ended.wait().exited);
@@ -98,8 +89,7 @@ TEST(TollomirStaleTempFiles, OnlyEntriesOfGoneWritersAreRemoved)
         EXPECT_TRUE(fs::exists(dir / name)) << name;
 
     // Once the writer has ended, its entries go at the next clean-up.
-    ::close(gate[1]);
-    ASSERT_TRUE(live.wait().exited);
+    ASSERT_TRUE(live.release());
     EXPECT_EQ(Tollomir::RemoveStaleTempFiles(dir.str(), prefix), 2);
     EXPECT_FALSE(fs::exists(dir / liveName));
     EXPECT_FALSE(fs::exists(dir / liveOld));

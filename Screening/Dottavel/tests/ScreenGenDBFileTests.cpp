@@ -519,16 +519,7 @@ TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
     TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
     const pid_t gone = ended.pid();
     ASSERT_TRUE(ended.wait().exited);
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    TestSupport::ChildProcess live = TestSupport::ChildProcess::fork([&](int) {
-        ::close(gate[1]);
-        char c;
-        while (::read(gate[0], &c, 1) > 0) {
-        }
-        return 0;
-    });
-    ::close(gate[0]);
+    TestSupport::WaitingChild live;
     const std::string base = std::string(kScreenGenDBFile) + ".new.";
     const std::string left = base + here + "." + std::to_string(gone) + ".4";
     const std::string running = base + here + "." + std::to_string(live.pid()) + ".0";
@@ -541,8 +532,7 @@ TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
     EXPECT_FALSE(fs::exists(dir / left));
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / remote));
-    ::close(gate[1]);
-    EXPECT_TRUE(live.wait().exited);
+    EXPECT_TRUE(live.release());
 }
 
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)
