@@ -3,6 +3,7 @@
 #include <Plorvex/PlorvexConverter.h>
 #include <Plorvex/RasterOutputException.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -275,6 +277,34 @@ TEST_F(Converter, TargetFolders)
     target = dir / "plain" / "job.ppf";
     EXPECT_EQ(messageOf([&] { create(); }), "Could not open CIP3 file");
     EXPECT_EQ(TestSupport::readFile(dir / "plain"), "x");
+}
+
+// The converter writes under the shared temporary name of whole-file writes
+// (<target>.tmp<pid>-<serial>-<nonce>@<host>), so a run clears what a killed run of this host
+// left beside the target, and keeps the temporary file of a writer that still runs.
+TEST_F(Converter, RunClearsTheTemporaryFileOfAKilledRun)
+{
+    char host[256] = {0};
+    ::gethostname(host, sizeof host - 1);
+    std::string here = host;
+    for (char& c : here)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '-' || c == '_'))
+            c = '_';
+    TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
+    const std::string gone = std::to_string(ended.pid());
+    ASSERT_TRUE(ended.wait().exited);
+    const auto left = dir / ("job.ppf.tmp" + gone + "-0-1@" + here);
+    const auto working = dir / ("job.ppf.tmp" + std::to_string(::getpid()) + "-0-2@" + here);
+    TestSupport::writeFile(left, "half");
+    TestSupport::writeFile(working, "half");
+    const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    create();
+    EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(working));
 }
 
 TEST_F(Converter, FailedRunsKeepTheOldTarget)
