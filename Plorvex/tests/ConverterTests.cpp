@@ -3,9 +3,9 @@
 #include <Plorvex/PlorvexConverter.h>
 #include <Plorvex/RasterOutputException.h>
 
-#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include "PpfChecker.h"
 
@@ -284,16 +284,8 @@ TEST_F(Converter, TargetFolders)
 // left beside the target, and keeps the temporary file of a writer that still runs.
 TEST_F(Converter, RunClearsTheTemporaryFileOfAKilledRun)
 {
-    char host[256] = {0};
-    ::gethostname(host, sizeof host - 1);
-    std::string here = host;
-    for (char& c : here)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '-' || c == '_'))
-            c = '_';
-    TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
-    const std::string gone = std::to_string(ended.pid());
-    ASSERT_TRUE(ended.wait().exited);
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const std::string gone = std::to_string(TestSupport::EndedProcessId());
     const auto left = dir / ("job.ppf.tmp" + gone + "-0-1@" + here);
     const auto working = dir / ("job.ppf.tmp" + std::to_string(::getpid()) + "-0-2@" + here);
     TestSupport::writeFile(left, "half");

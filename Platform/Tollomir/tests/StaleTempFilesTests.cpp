@@ -9,6 +9,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include <cerrno>
 #include <chrono>
@@ -22,28 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::ChildProcess;
-
-// This machine's name as the pattern writes it.
-std::string hostName()
-{
-    char name[256] = {0};
-    ::gethostname(name, sizeof name - 1);
-    std::string out = name;
-    for (char& c : out)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '-' || c == '_'))
-            c = '_';
-    return out;
-}
-
-// The id of a process that has ended and been reaped.
-long deadPid()
-{
-    ChildProcess ended = ChildProcess::fork([](int) { return 0; });
-    const long pid = ended.pid();
-    EXPECT_TRUE(ended.wait().exited);
-    return pid;
-}
 
 // A file, or a folder holding one, last changed now or two days ago (beyond the stated age).
 void make(const fs::path& path, bool old, bool folder = false)
@@ -74,7 +53,7 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     ASSERT_TRUE(Tollomir::ParseTemporaryFileName(fs::path(name).filename().string(), origin)) << name;
     EXPECT_EQ(origin.targetName, "stations.dat");
     EXPECT_EQ(origin.pid, static_cast<long>(getpid()));
-    EXPECT_EQ(origin.host, hostName());
+    EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
     EXPECT_NE(Tollomir::TemporaryFileName("a"), Tollomir::TemporaryFileName("a"));
 
     // A staging folder's name: the target is a name of its own.
@@ -96,8 +75,8 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
 TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
 {
     TestSupport::TempDir dir;
-    const std::string here = hostName();
-    const std::string dead = std::to_string(deadPid());
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
     // A writer that runs until the test lets it end.
     TestSupport::WaitingChild live;
     const std::string alive = std::to_string(live.pid());
@@ -156,7 +135,7 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
 TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
 {
     TestSupport::TempDir dir;
-    const std::string dead = std::to_string(deadPid());
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
     make(dir / ("a.dat.tmp" + dead + "-0-1"), true);
     make(dir / ("b.dat.tmp" + dead + "-0-1"), true);
     make(dir / (".kovaterm-staging-ABC.tmp" + dead + "-0-1"), true, true);

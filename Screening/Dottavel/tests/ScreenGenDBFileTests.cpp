@@ -6,6 +6,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include <gtest/gtest.h>
 
@@ -511,16 +512,8 @@ TEST_F(ScreenGenDBFile, KeysWithoutRecordsAreWrittenAnEmptyCatalogueHasNoFile)
 // and keeps those of a writer that still runs and of other hosts.
 TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
 {
-    char host[256] = {0};
-    ::gethostname(host, sizeof host - 1);
-    std::string here = host;
-    for (char& c : here)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '-' || c == '_'))
-            c = '_';
-    TestSupport::ChildProcess ended = TestSupport::ChildProcess::fork([](int) { return 0; });
-    const pid_t gone = ended.pid();
-    ASSERT_TRUE(ended.wait().exited);
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const pid_t gone = TestSupport::EndedProcessId();
     TestSupport::WaitingChild live;
     // Temporary names: <catalogue>.tmp<pid>-<serial>-<nonce>@<host>.
     const std::string base = std::string(kScreenGenDBFile) + ".tmp";
