@@ -3,6 +3,7 @@
 #include <Plorvex/PlorvexConverter.h>
 #include <Plorvex/RasterOutputException.h>
 
+#include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
@@ -466,7 +467,11 @@ TEST_F(Converter, PixelsThatAreNotSquareKeepTheirResolutions)
         converter().SetRequiredParameters(0, required("J", ""));
         create();
         char extent[128];
-        std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        {
+            // The file's numbers have a point whatever the process locale is.
+            const TestSupport::CLocaleScope cLocale;
+            std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        }
         EXPECT_NE(ppf().find(extent), std::string::npos) << extent;
         EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "") << c.x << " x " << c.y;
     }
