@@ -2,8 +2,8 @@
 #include "CIP3Output.h"
 
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/StaleTempFiles.h>
 
-#include <atomic>
 #include <string>
 #include <unistd.h>
 
@@ -11,12 +11,13 @@ namespace RasterOutput {
 
 bool CIP3Output::open(const std::string& targetUtf8)
 {
-    static std::atomic<unsigned> counter{0};
     if (targetUtf8.empty())
         return false;
     m_target = targetUtf8;
+    // What killed conversions left beside the target goes first.
+    Tollomir::RemoveStaleTemporaryFilesOf(targetUtf8);
     for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
-        m_temporary = targetUtf8 + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        m_temporary = Tollomir::TemporaryFileName(targetUtf8);
         // "x": never reuse a file someone else made.
         m_file = fopen_utf8(m_temporary.c_str(), "wbx");
     }

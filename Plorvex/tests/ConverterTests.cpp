@@ -3,13 +3,16 @@
 #include <Plorvex/PlorvexConverter.h>
 #include <Plorvex/RasterOutputException.h>
 
+#include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include "PpfChecker.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -277,6 +280,26 @@ TEST_F(Converter, TargetFolders)
     EXPECT_EQ(TestSupport::readFile(dir / "plain"), "x");
 }
 
+// The converter writes under the shared temporary name of whole-file writes
+// (<target>.tmp<pid>-<serial>-<nonce>@<host>), so a run clears what a killed run of this host
+// left beside the target, and keeps the temporary file of a writer that still runs.
+TEST_F(Converter, RunClearsTheTemporaryFileOfAKilledRun)
+{
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const std::string gone = std::to_string(TestSupport::EndedProcessId());
+    const auto left = dir / ("job.ppf.tmp" + gone + "-0-1@" + here);
+    const auto working = dir / ("job.ppf.tmp" + std::to_string(::getpid()) + "-0-2@" + here);
+    TestSupport::writeFile(left, "half");
+    TestSupport::writeFile(working, "half");
+    const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    create();
+    EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(working));
+}
+
 TEST_F(Converter, FailedRunsKeepTheOldTarget)
 {
     const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
@@ -444,7 +467,11 @@ TEST_F(Converter, PixelsThatAreNotSquareKeepTheirResolutions)
         converter().SetRequiredParameters(0, required("J", ""));
         create();
         char extent[128];
-        std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        {
+            // The file's numbers have a point whatever the process locale is.
+            const TestSupport::CLocaleScope cLocale;
+            std::snprintf(extent, sizeof extent, "/CIP3AdmPSExtent [ %g inch %g inch ] def\n", 1237 / c.x, 311 / c.y);
+        }
         EXPECT_NE(ppf().find(extent), std::string::npos) << extent;
         EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "") << c.x << " x " << c.y;
     }

@@ -118,8 +118,8 @@ TEST(HotFolder, InterruptedDeliveriesAreClearedByTheNext)
                                 "notes.txt", "job.xml"};
     for (const auto& name : stale) std::ofstream(cold + "/" + name) << "<half";
     for (const auto& name : kept) std::ofstream(cold + "/" + name) << "mine";
-    // The one without a host is old.
-    const time_t longAgo = ::time(nullptr) - 2 * 3600;
+    // The one without a host is older than the clean-up age.
+    const time_t longAgo = ::time(nullptr) - Tollomir::kStaleTemporaryAge.count() - 3600;
     const utimbuf times{longAgo, longAgo};
     ASSERT_EQ(::utime((cold + "/" + stale[1]).c_str(), &times), 0);
 

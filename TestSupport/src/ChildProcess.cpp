@@ -260,4 +260,39 @@ std::string commandOutput(const std::string& command)
     return output;
 }
 
+int WaitingChild::openGate(int& readEnd)
+{
+    int fds[2];
+    makePipe(fds);
+    readEnd = fds[0];
+    return fds[1];
+}
+
+WaitingChild::WaitingChild()
+    : m_gate(openGate(m_readEnd)), m_child(ChildProcess::fork([this](int) {
+          ::close(m_gate);
+          char c;
+          while (::read(m_readEnd, &c, 1) > 0) {
+          }
+          return 0;
+      }))
+{
+    ::close(m_readEnd);
+    m_readEnd = -1;
+}
+
+WaitingChild::~WaitingChild()
+{
+    release();
+}
+
+bool WaitingChild::release()
+{
+    if (m_gate >= 0) {
+        ::close(m_gate);
+        m_gate = -1;
+    }
+    return m_child.wait().exited;
+}
+
 } // namespace TestSupport

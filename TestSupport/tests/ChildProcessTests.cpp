@@ -59,3 +59,14 @@ TEST(TestSupportChildProcess, DeadlinesAndKills)
 }
 
 } // namespace
+
+TEST(TestSupportChildProcess, WaitingChildRunsUntilReleased)
+{
+    TestSupport::WaitingChild child;
+    const pid_t pid = child.pid();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0); // it runs
+    EXPECT_TRUE(child.release());
+    EXPECT_NE(::kill(pid, 0), 0); // reaped: gone
+    EXPECT_TRUE(child.release()); // a second release changes nothing
+}

@@ -36,7 +36,9 @@ int closeKeepingErrno(int fd)
 
 } // namespace
 
-extern "C" flock_handle flock_get(const char* path)
+namespace {
+
+flock_handle take(const char* path, int mode)
 {
     if (!path || !*path) {
         errno = EINVAL;
@@ -50,7 +52,7 @@ extern "C" flock_handle flock_get(const char* path)
         return 0;
     int locked;
     do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = ::flock(fd, mode);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         closeKeepingErrno(fd);
@@ -67,6 +69,18 @@ extern "C" flock_handle flock_get(const char* path)
         errno = ENOMEM;
         return 0;
     }
+}
+
+} // namespace
+
+extern "C" flock_handle flock_get(const char* path)
+{
+    return take(path, LOCK_EX | LOCK_NB);
+}
+
+extern "C" flock_handle flock_wait(const char* path)
+{
+    return take(path, LOCK_EX);
 }
 
 extern "C" void flock_free(flock_handle handle)

@@ -1,11 +1,13 @@
-// Temporary file names and the removal of abandoned ones.
+// Temporary names of writers and the removal of abandoned temporary files and folders.
 #include <Tollomir/StaleTempFiles.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
+#include <filesystem>
 #include <random>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,11 +80,13 @@ bool processGone(long pid)
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-bool isStale(const std::string& path, const TemporaryFileOrigin& origin, std::chrono::seconds age)
+// Regular files and folders only: a link is left alone, whatever it points at.
+bool isStale(const std::string& path, const TemporaryFileOrigin& origin, std::chrono::seconds age, bool& folder)
 {
     struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
         return false;
+    folder = S_ISDIR(status.st_mode);
     const auto changed = std::chrono::system_clock::from_time_t(status.st_mtime);
     if (std::chrono::system_clock::now() - changed > age)
         return true;
@@ -103,7 +107,12 @@ int removeStale(const std::string& folder, const std::string* onlyTarget, std::c
         if (onlyTarget && origin.targetName != *onlyTarget)
             continue;
         const std::string path = folder.empty() ? name : folder + "/" + name;
-        if (isStale(path, origin, age) && ::unlink(path.c_str()) == 0)
+        bool folder = false;
+        if (!isStale(path, origin, age, folder))
+            continue;
+        // remove_all takes a folder with its contents and follows no link inside it.
+        std::error_code error;
+        if (folder ? std::filesystem::remove_all(path, error) > 0 && !error : ::unlink(path.c_str()) == 0)
             ++removed;
     }
     ::closedir(directory);

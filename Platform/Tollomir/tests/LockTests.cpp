@@ -7,6 +7,9 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/TempDir.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -129,3 +132,39 @@ TEST(TollomirLock, LockIsNotHandedToExecutedPrograms)
 }
 
 } // namespace
+
+// flock_wait takes a free lock at once, and a held one once its holder has gone: a child process
+// holds the lock until the test lets it end, so the wait returns only after the child released it.
+TEST(TollomirWait, TakesTheLockOnceItsHolderHasGone)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "w.lock").string();
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    TestSupport::ChildProcess holder = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        const flock_handle held = flock_get(path.c_str());
+        TestSupport::ChildProcess::report(report, held != 0 ? "held" : "not held");
+        char c;
+        while (::read(gate[0], &c, 1) > 0) {
+        }
+        return 0;
+    });
+    ::close(gate[0]);
+    std::string line;
+    ASSERT_TRUE(holder.readLine(line));
+    ASSERT_EQ(line, "held");
+    EXPECT_EQ(flock_get(path.c_str()), 0); // held elsewhere: the attempt that never waits fails
+    ::close(gate[1]);                      // the holder ends, and with it its lock
+    const flock_handle mine = flock_wait(path.c_str());
+    ASSERT_NE(mine, 0);
+    EXPECT_TRUE(holder.wait().exited);
+    EXPECT_EQ(flock_get(path.c_str()), 0); // now this test holds it
+    flock_free(mine);
+    const flock_handle again = flock_wait(path.c_str()); // free: at once
+    EXPECT_NE(again, 0);
+    flock_free(again);
+    errno = 0;
+    EXPECT_EQ(flock_wait(""), 0);
+    EXPECT_EQ(errno, EINVAL);
+}

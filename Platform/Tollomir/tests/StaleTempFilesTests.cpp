@@ -1,51 +1,40 @@
-// Clean-up of abandoned temporary files: only the pattern's files, only stale ones, never a
-// file of a writer that is still at work or a user's file.
+// Temporary names of writers sharing a folder and the clean-up of the entries killed writers
+// left: only the pattern's files and folders, only stale ones (a dead process of this host, or
+// older than the age), never an entry of a writer that is still at work or a user's file.
 #include <gtest/gtest.h>
 
 #include <Fylgrin/Fylgrin.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::ChildProcess;
 
-std::string hostName()
+// A file, or a folder holding one, last changed now or two days ago (beyond the stated age).
+void make(const fs::path& path, bool old, bool folder = false)
 {
-    const std::string name = Tollomir::TemporaryFileName("x");
-    return name.substr(name.find('@') + 1);
-}
-
-// The id of a process that has ended and been reaped.
-long deadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-void touch(const fs::path& path, bool old)
-{
-    std::ofstream(path) << "x";
-    if (old) {
-        const time_t twoHoursAgo = ::time(nullptr) - 7200;
-        const utimbuf times{twoHoursAgo, twoHoursAgo};
-        ::utime(path.c_str(), &times);
+    if (folder) {
+        fs::create_directory(path);
+        TestSupport::writeFile(path / "tile.csb", "x");
+    } else {
+        TestSupport::writeFile(path, "x");
     }
+    if (old)
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
 }
 
 std::set<std::string> namesIn(const fs::path& folder)
@@ -60,12 +49,17 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
 {
     Tollomir::TemporaryFileOrigin origin;
     const std::string name = Tollomir::TemporaryFileName("/some/folder/stations.dat");
-    ASSERT_EQ(name.rfind("/some/folder/stations.dat.tmp", 0), 0u) << name;
+    ASSERT_EQ(name.rfind("/some/folder/stations.dat.tmp" + std::to_string(getpid()) + "-", 0), 0u) << name;
     ASSERT_TRUE(Tollomir::ParseTemporaryFileName(fs::path(name).filename().string(), origin)) << name;
     EXPECT_EQ(origin.targetName, "stations.dat");
     EXPECT_EQ(origin.pid, static_cast<long>(getpid()));
-    EXPECT_FALSE(origin.host.empty());
+    EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
     EXPECT_NE(Tollomir::TemporaryFileName("a"), Tollomir::TemporaryFileName("a"));
+
+    // A staging folder's name: the target is a name of its own.
+    const std::string staging = Tollomir::TemporaryFileName("out/.kovaterm-staging-ABC");
+    ASSERT_TRUE(Tollomir::ParseTemporaryFileName(fs::path(staging).filename().string(), origin)) << staging;
+    EXPECT_EQ(origin.targetName, ".kovaterm-staging-ABC");
 
     ASSERT_TRUE(Tollomir::ParseTemporaryFileName("my.tmp.dat.tmp12-3-4", origin));
     EXPECT_EQ(origin.targetName, "my.tmp.dat");
@@ -73,88 +67,128 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     EXPECT_EQ(origin.host, "");
 
     for (const char* notOurs : {"stations.dat.tmp", "x.tmp12", "x.tmp1-2", "x.tmp1-2-", "x.tmp1-2-3@", "x.tmpa-2-3",
-                                "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3"})
+                                "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3",
+                                "x.tmp12x-2-3@h", "x/y.tmp1-2-3@h"})
         EXPECT_FALSE(Tollomir::ParseTemporaryFileName(notOurs, origin)) << notOurs;
 }
 
-TEST(TollomirStaleTempFiles, RemovesOnlyStaleFilesOfThePattern)
+TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
 {
     TestSupport::TempDir dir;
-    const std::string here = hostName();
-    const std::string dead = std::to_string(deadPid());
-    const std::string alive = std::to_string(getpid());
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
+    // A writer that runs until the test lets it end.
+    TestSupport::WaitingChild live;
+    const std::string alive = std::to_string(live.pid());
     struct Case {
         std::string name;
         bool old;
-        bool removed;
+        bool folder;
+        bool removed;        // at the first clean-up
+        bool removedOnceEnded; // at a clean-up after the living writer has ended
     } cases[] = {
-        {"stations.dat.tmp" + dead + "-0-1@" + here, false, true},    // its writer died on this host
-        {"stations.dat.tmp" + alive + "-0-2@" + here, false, false},  // a writer still at work
-        {"stations.dat.tmp" + alive + "-0-3@" + here, true, true},    // abandoned long ago
-        {"stations.dat.tmp" + dead + "-0-4@other-host", false, false}, // the pid means nothing here
-        {"stations.dat.tmp" + dead + "-0-5@other-host", true, true},
-        {"stations.dat.tmp" + dead + "-0-6", false, false},            // origin unknown: only age counts
-        {"stations.dat.tmp" + dead + "-0-7", true, true},
-        {"stations.dat", true, false},                                 // users' files, however old
-        {"stations.dat.tmp", true, false},
-        {"holiday.tmp1-2-3.jpg", true, false},
-        {"notes.txt", true, false},
+        {"stations.dat.tmp" + dead + "-0-1@" + here, false, false, true, true},  // its writer died on this host
+        {"stations.dat.tmp" + alive + "-0-2@" + here, false, false, false, true}, // a writer still at work
+        {"stations.dat.tmp" + alive + "-0-3@" + here, true, false, true, true},  // its pid may be another's now
+        {"stations.dat.tmp" + dead + "-0-4@other-host", false, false, false, false}, // the pid means nothing here
+        {"stations.dat.tmp" + dead + "-0-5@other-host", true, false, true, true},
+        {"stations.dat.tmp" + dead + "-0-6", false, false, false, false}, // origin unknown: only age counts
+        {"stations.dat.tmp" + dead + "-0-7", true, false, true, true},
+        // Staging folders go with their contents, by the same rule.
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-1@" + here, false, true, true, true},
+        {".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here, false, true, false, true},
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-3@elsewhere", false, true, false, false},
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-4@elsewhere", true, true, true, true},
+        // Users' files and folders, however old.
+        {"stations.dat", true, false, false, false},
+        {"stations.dat.tmp", true, false, false, false},
+        {"holiday.tmp1-2-3.jpg", true, false, false, false},
+        {"notes.txt", true, false, false, false},
+        {".kovaterm-staging-ABC", true, true, false, false},
+        {".kovaterm-staging-ABC.tmp1-2-3.x", true, true, false, false},
+        {"scr2540ABC.re2", true, false, false, false},
     };
     for (const Case& c : cases)
-        touch(dir / c.name, c.old);
-    // Not regular files: a folder and a link bearing the pattern stay.
-    fs::create_directory(dir / ("box.tmp" + dead + "-1-1@" + here));
-    fs::create_symlink(dir / "notes.txt", dir / ("link.tmp" + dead + "-1-2@" + here));
+        make(dir / c.name, c.old, c.folder);
+    // A link bearing the pattern stays, and so does what it points at.
+    fs::create_directory(dir / "linked");
+    TestSupport::writeFile(dir / "linked" / "keep.txt", "x");
+    fs::create_directory_symlink(dir / "linked", dir / ("link.tmp" + dead + "-1-2@" + here));
 
-    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.path().string()), 4);
-    const std::set<std::string> left = namesIn(dir.path());
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 6);
+    std::set<std::string> left = namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
-    EXPECT_EQ(left.size(), 9u);
-    EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    EXPECT_TRUE(fs::exists(dir / (".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here) / "tile.csb"));
+    EXPECT_TRUE(fs::is_symlink(dir / ("link.tmp" + dead + "-1-2@" + here)));
+    EXPECT_TRUE(fs::exists(dir / "linked" / "keep.txt"));
+
+    // Once the writer has ended, its entries go at the next clean-up.
+    ASSERT_TRUE(live.release());
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 2);
+    left = namesIn(dir.path());
+    for (const Case& c : cases)
+        EXPECT_EQ(left.count(c.name) == 0, c.removedOnceEnded) << c.name;
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
 }
 
 TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
 {
     TestSupport::TempDir dir;
-    const std::string dead = std::to_string(deadPid());
-    touch(dir / ("a.dat.tmp" + dead + "-0-1"), true);
-    touch(dir / ("b.dat.tmp" + dead + "-0-1"), true);
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
+    make(dir / ("a.dat.tmp" + dead + "-0-1"), true);
+    make(dir / ("b.dat.tmp" + dead + "-0-1"), true);
+    make(dir / (".kovaterm-staging-ABC.tmp" + dead + "-0-1"), true, true);
+    make(dir / (".kovaterm-staging-ABCD.tmp" + dead + "-0-1"), true, true);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "a.dat").string()), 1);
-    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"b.dat.tmp" + dead + "-0-1"});
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(dir.str() + ".kovaterm-staging-ABC"), 1);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
+                                                           ".kovaterm-staging-ABCD.tmp" + dead + "-0-1"}));
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles((dir / "missing").string()), 0);
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "missing" / "a.dat").string()), 0);
 }
 
 TEST(TollomirStaleTempFiles, ConcurrentWriterKeepsItsFiles)
 {
     TestSupport::TempDir dir;
     const std::string target = (dir / "stations.dat").string();
-    // Another process saves the target over and over; every save must succeed although the
-    // clean-up runs beside it all the while.
-    ChildProcess writer = ChildProcess::fork([&](int reportFd) {
-        ChildProcess::report(reportFd, "started");
-        int failures = 0;
-        for (int i = 0; i < 300; ++i) {
-            const std::string text = "save " + std::to_string(i);
-            failures += write_file_atomic_utf8(target.c_str(), text.data(), text.size()) != 0;
+    // Another process clears the folder over and over until this one has made all its saves:
+    // every save must succeed and the clean-up must remove nothing. The clean-up ends when the
+    // gate closes, so the test does not depend on how fast either side runs.
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    ChildProcess cleaner = ChildProcess::fork([&](int reportFd) {
+        ::close(gate[1]);
+        ::fcntl(gate[0], F_SETFL, O_NONBLOCK);
+        int removed = 0;
+        for (bool first = true;; first = false) {
+            removed += Tollomir::RemoveStaleTemporaryFilesOf(target);
+            removed += Tollomir::RemoveStaleTemporaryFiles(dir.str());
+            if (first)
+                ChildProcess::report(reportFd, "started");
+            char c;
+            const ssize_t r = ::read(gate[0], &c, 1);
+            if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR))
+                break;
         }
-        ChildProcess::report(reportFd, std::to_string(failures));
+        ChildProcess::report(reportFd, std::to_string(removed));
         return 0;
     });
+    ::close(gate[0]);
     std::string line;
-    ASSERT_TRUE(writer.readLine(line));
-    int removed = 0;
-    bool done = false;
-    // Rounds until the writer reports its end (the bound only guards against a writer that died).
-    for (int round = 0; round < 60000 && !done; ++round) {
-        removed += Tollomir::RemoveStaleTemporaryFilesOf(target);
-        removed += Tollomir::RemoveStaleTemporaryFiles(dir.path().string());
-        done = writer.readLine(line, std::chrono::milliseconds(1));
+    ASSERT_TRUE(cleaner.readLine(line, std::chrono::minutes(2)));
+    ASSERT_EQ(line, "started");
+    int failures = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = "save " + std::to_string(i);
+        failures += write_file_atomic_utf8(target.c_str(), text.data(), text.size()) != 0;
     }
-    ASSERT_TRUE(done);
-    EXPECT_EQ(line, "0") << "saves that failed";
-    EXPECT_EQ(removed, 0);
-    writer.wait();
+    ::close(gate[1]);
+    EXPECT_EQ(failures, 0) << "saves that failed";
+    ASSERT_TRUE(cleaner.readLine(line, std::chrono::minutes(2)));
+    EXPECT_EQ(line, "0") << "entries the clean-up removed";
+    EXPECT_TRUE(cleaner.wait(std::chrono::minutes(2)).exited);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stations.dat"});
 }
 
 TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
@@ -163,11 +197,11 @@ TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
     const std::string target = (dir / "stations.dat").string();
     // A writer that dies after making its temporary file.
     ChildProcess dying = ChildProcess::fork([&](int) {
-        std::ofstream(Tollomir::TemporaryFileName(target)) << "half";
+        TestSupport::writeFile(Tollomir::TemporaryFileName(target), "half");
         _exit(9);
         return 0;
     });
-    dying.wait();
+    EXPECT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
     ASSERT_EQ(namesIn(dir.path()).size(), 1u);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
     EXPECT_TRUE(namesIn(dir.path()).empty());

@@ -262,18 +262,31 @@ TEST_F(ScrGenEndToEnd, FilteredRequestsAndRotations)
 
 TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)
 {
-    // scrgroove: perforation from 30 % on, protection distance 2, with transition.
+    // scrgroove: the round dot C grown to the solid (stop original screen 1), holes of the
+    // pattern's lightest tenth (solid pattern percentage 0.1) opening from 30 % on (start
+    // percentage 0.3), protection distance 2, with transition.
     ScrGenResult r = generate(nullptr, "scrgroove", 15);
+    ScrGenResult plain = generate(nullptr, "C", 15);
     ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(plain.status, 0);
     ASSERT_EQ(r.header->tileKind, CSB_KIND_MULTI);
     CMultithresholdSsb tile;
     csbheader header = *r.header;
     ASSERT_EQ(tile.LoadCsb(nullptr, header, 0, 1, r.data), 0) << tile.GetErrorBuffer();
+    Ssb original;
+    csbheader plainHeader = *plain.header;
+    ASSERT_EQ(original.LoadCsb(nullptr, plainHeader, 0, 1, plain.data), 0) << original.GetErrorBuffer();
+    ASSERT_EQ(original.getA(), tile.getA());
+    ASSERT_EQ(original.getB(), tile.getB());
     const int top = tile.getMaxlevel();
     ASSERT_EQ(top, 255);
+    ASSERT_EQ(original.getMaxlevel(), top);
     const int start = static_cast<int>((top - 1) * 0.3 + 0.5);
     const int side = tile.getA() + tile.getB();
-    int pixels = 0, holes = 0, openBelowSolid = 0;
+    // Printing pixels per level, from the flips (a pixel prints at level L when an odd number of
+    // its flips lies below L) and from the plain dot's thresholds.
+    std::vector<int> groove(static_cast<size_t>(top) + 2, 0), dot(static_cast<size_t>(top) + 2, 0);
+    int pixels = 0, holes = 0;
     for (int v = 0; v < side; ++v)
         for (int h = 0; h < side; ++h) {
             const flippix* c = tile.Flips(v, h);
@@ -282,19 +295,53 @@ TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)
             ++pixels;
             // A pixel prints once, or prints, opens a hole and closes it at the solid.
             ASSERT_TRUE(c->nflips == 1 || c->nflips == 3) << v << " " << h << ": " << c->nflips;
-            if (c->nflips == 1)
-                continue;
-            ++holes;
-            EXPECT_GT(c->flips[1], c->flips[0]);
-            EXPECT_GE(c->flips[1], start);
-            EXPECT_EQ(c->flips[2], top);
-            if (c->flips[1] < top - 1)
-                ++openBelowSolid;
+            // The dot grows as the plain dot does: its first flip is the plain threshold, except
+            // in a hole that opens before the dot reaches the pixel, which then prints only at
+            // the solid.
+            const int t = original.Pixel(v, h)->thr;
+            if (c->nflips == 1 && c->flips[0] != t) {
+                EXPECT_EQ(c->flips[0], top) << v << " " << h;
+                EXPECT_GE(t, start) << v << " " << h;
+                ++holes;
+            } else {
+                EXPECT_EQ(c->flips[0], t) << v << " " << h;
+            }
+            if (c->nflips == 3) {
+                ++holes;
+                EXPECT_GT(c->flips[1], c->flips[0]);
+                EXPECT_GE(c->flips[1], start); // no hole below the start percentage
+                EXPECT_EQ(c->flips[2], top);
+            }
+            for (int level = 0; level <= top + 1; ++level) {
+                int below = 0;
+                for (int k = 0; k < c->nflips; ++k)
+                    below += c->flips[k] < level;
+                groove[static_cast<size_t>(level)] += below % 2;
+                dot[static_cast<size_t>(level)] += original.Pixel(v, h)->thr < level;
+            }
         }
     ASSERT_GT(pixels, 0);
-    // Most pixels carry a hole, open in the tones below the solid; the solid prints whole.
-    EXPECT_GT(holes, pixels / 2);
-    EXPECT_GT(openBelowSolid, pixels / 2);
+    // Up to the start the tone is the plain dot's, rising with the level; the holes are a
+    // minority (the pattern's lightest tenth), so from the start on the tone keeps rising on the
+    // 5 % steps of a tint scale, and the solid prints whole.
+    for (int level = 1; level <= start; ++level) {
+        EXPECT_EQ(groove[static_cast<size_t>(level)], dot[static_cast<size_t>(level)]) << level;
+        EXPECT_GE(groove[static_cast<size_t>(level)], groove[static_cast<size_t>(level) - 1]) << level;
+    }
+    EXPECT_GT(holes, 0);
+    EXPECT_LT(holes, pixels / 5);
+    int previous = groove[static_cast<size_t>(start)];
+    for (int tint = 35; tint <= 95; tint += 5) {
+        const int level = static_cast<int>(tint / 100.0 * top + 0.5);
+        const int printing = groove[static_cast<size_t>(level)];
+        EXPECT_GE(printing, previous) << tint << " %";
+        // Every pixel that prints in the dot prints here unless it is a hole.
+        EXPECT_GE(printing, dot[static_cast<size_t>(level)] - holes) << tint << " %";
+        previous = printing;
+    }
+    EXPECT_EQ(groove[static_cast<size_t>(top) + 1], pixels);
     ScrGenFreeBlock(r.header);
     ScrGenFreeBlock(r.data);
+    ScrGenFreeBlock(plain.header);
+    ScrGenFreeBlock(plain.data);
 }

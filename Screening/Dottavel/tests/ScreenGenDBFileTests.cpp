@@ -3,12 +3,18 @@
 #include <Dottavel/Rc4.h>
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -502,16 +508,55 @@ TEST_F(ScreenGenDBFile, KeysWithoutRecordsAreWrittenAnEmptyCatalogueHasNoFile)
     EXPECT_EQ(none.LoadScreenGenDB(), -102);
 }
 
+// A write clears the temporary files that killed writers of this host left beside the catalogue,
+// and keeps those of a writer that still runs and of other hosts.
+TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
+{
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const pid_t gone = TestSupport::EndedProcessId();
+    TestSupport::WaitingChild live;
+    // Temporary names: <catalogue>.tmp<pid>-<serial>-<nonce>@<host>.
+    const std::string base = std::string(kScreenGenDBFile) + ".tmp";
+    const std::string left = base + std::to_string(gone) + "-4-1@" + here;
+    const std::string running = base + std::to_string(live.pid()) + "-0-2@" + here;
+    const std::string remote = base + std::to_string(gone) + "-1-3@otherhost";
+    for (const std::string& name : {left, running, remote})
+        TestSupport::writeFile(dir / name, "partial");
+    CScreenGenDB db(dir.str().c_str());
+    db.Priv().keys[3] = makeKey(3, "A");
+    ASSERT_EQ(db.WriteScreenGenDBFile(), 0) << db.GetErrorBuffer();
+    EXPECT_FALSE(fs::exists(dir / left));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / remote));
+    EXPECT_TRUE(live.release());
+}
+
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)
 {
     writeSmall(5001);
     const std::string before = TestSupport::readFile(path());
-    fs::create_directory(path() + ".new"); // the temporary file cannot be created
-    CScreenGenDB db(dir.str().c_str());
-    db.Priv().keys[9] = makeKey(9, "B");
-    EXPECT_EQ(db.WriteScreenGenDBFile(), -1);
-    EXPECT_NE(db.GetErrorBuffer().find("Cannot write ScreenGenDB file"), std::string::npos);
+    // In a child whose files may not grow past 100 bytes the temporary file cannot be written.
+    const std::string folder = dir.str();
+    TestSupport::ChildProcess child = TestSupport::ChildProcess::fork([&](int report) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CScreenGenDB db(folder.c_str());
+        db.SetHistoryFile(nullptr, false);
+        db.Priv().keys[9] = makeKey(9, "B");
+        const int rc = db.WriteScreenGenDBFile();
+        TestSupport::ChildProcess::report(report, std::to_string(rc) + " " + db.GetErrorBuffer());
+        return 0;
+    });
+    std::string line;
+    ASSERT_TRUE(child.readLine(line));
+    EXPECT_EQ(line.rfind("-1 ", 0), 0u) << line;
+    EXPECT_NE(line.find("Cannot write ScreenGenDB file"), std::string::npos) << line;
+    EXPECT_TRUE(child.wait().exited);
     EXPECT_EQ(TestSupport::readFile(path()), before);
+    // The temporary file went with the failure.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     CScreenGenDB uninitialised(dir.str().c_str());
     uninitialised.Priv().state = 0;

@@ -2,18 +2,24 @@
 // complete lists, the reader's refusals, the history lines and two processes updating at once.
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -430,4 +436,70 @@ TEST_F(ScreenGenDBUpdate, TwoProcessesUpdatingOneCatalogueBothLand)
     EXPECT_EQ(loaded.Priv().records.size(), 2u * kRounds);
     EXPECT_EQ(loaded.Priv().records.count("LC1000"), 1u);
     EXPECT_EQ(loaded.Priv().records.count("LC2024"), 1u);
+}
+
+// Two processes that load the catalogue, add a key and write it, beside one that updates it from
+// list files, all three started at once for 120 rounds each: every change a process was told had
+// landed is in the final catalogue, every other one was told with the reason, and no temporary
+// file stays behind.
+TEST_F(ScreenGenDBUpdate, ThreeProcessesWritingOneCatalogueLoseNoUpdate)
+{
+    constexpr int kRounds = 120;
+    const std::string folder = dir.str();
+    const std::string start = (dir / "start").string();
+    TestSupport::writeFile(start, "");
+    const int gate = ::open(start.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gate, 0);
+    ASSERT_EQ(::flock(gate, LOCK_EX), 0);
+    const struct {
+        const char* mode;
+        int first;
+    } workers[] = {{"write", 10000}, {"write", 20000}, {"update", 30000}};
+    std::vector<TestSupport::ChildProcess> children;
+    for (const auto& w : workers)
+        children.push_back(TestSupport::ChildProcess::exec(
+            {DOTTAVEL_CATALOGUE_WORKER, folder, w.mode, std::to_string(w.first), std::to_string(kRounds), start}));
+    for (auto& child : children) {
+        std::string line;
+        ASSERT_TRUE(child.readLine(line));
+        ASSERT_EQ(line, "ready");
+    }
+    ::close(gate); // all three start now
+    std::set<int64_t> landed;
+    int told = 0;
+    for (auto& child : children) {
+        std::istringstream out(child.readAll(std::chrono::seconds(120)));
+        int lines = 0;
+        for (std::string line; std::getline(out, line);) {
+            // The library's own information lines go to the same output.
+            if (line.rfind("landed ", 0) != 0 && line.rfind("told ", 0) != 0)
+                continue;
+            ++lines;
+            std::istringstream words(line);
+            std::string verdict;
+            int64_t key = 0;
+            words >> verdict >> key;
+            if (verdict == "landed") {
+                landed.insert(key);
+            } else {
+                ASSERT_EQ(verdict, "told") << line;
+                EXPECT_NE(line.find("changed since it was loaded"), std::string::npos) << line;
+                ++told;
+            }
+        }
+        EXPECT_EQ(lines, kRounds);
+        const TestSupport::ChildExit exit = child.wait(std::chrono::seconds(60));
+        EXPECT_TRUE(exit.exited && exit.code == 0);
+    }
+    CScreenGenDB final(folder.c_str());
+    ASSERT_EQ(final.LoadScreenGenDB(), 0) << final.GetErrorBuffer();
+    for (const int64_t key : landed)
+        EXPECT_EQ(final.Priv().keys.count(key), 1u) << key;
+    // Nothing else came in; the updater, which loads under the lock, always lands.
+    EXPECT_EQ(final.Priv().keys.size(), landed.size());
+    EXPECT_EQ(landed.size() + told, 3u * kRounds);
+    for (int i = 0; i < kRounds; ++i)
+        EXPECT_EQ(landed.count(30000 + i), 1u) << i;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }

@@ -58,7 +58,9 @@ TEST(NestovarDemoFolderLocale, RoundDotAndGrooveDot)
     wendrill_properties_t groove{};
     ASSERT_EQ(scrinfo_get_wendrill_properties(h, "CGR", &groove), 1);
     EXPECT_STREQ(groove.original_dot, "C");
-    EXPECT_EQ(groove.stop_original_screen, 0.5);
+    EXPECT_EQ(groove.stop_original_screen, 1.0);
+    EXPECT_EQ(groove.start_percentage, 0.3);
+    EXPECT_EQ(groove.solid_pattern_percentage, 0.1);
     EXPECT_EQ(groove.hastransition, 1);
     EXPECT_EQ(scrinfo_get_wendrill_properties(h, "C", &groove), 15);
     char original[64];

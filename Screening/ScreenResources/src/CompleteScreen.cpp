@@ -4,7 +4,9 @@
 //
 // The tiles and resource files are built in staging folders inside the output folders; the dot's
 // old screens are replaced only when the run ends, so an interruption or a set-up failure leaves
-// them in place.
+// them in place. Runs for one dot into one folder, from any process, take their turns on the
+// dot's lock file there; each has staging folders of its own, and those a killed run left are
+// cleared at the next run (Tollomir's rule for shared folders).
 #include "ScrResMgr_Priv.h"
 
 #include "OperationSupport.h"
@@ -16,6 +18,8 @@
 #include <Dottavel/ScreensContainer.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
+#include <Tollomir/StaleTempFiles.h>
+#include <Tollomir/Tollomir.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,18 +45,42 @@ std::string OriginalInfoFolder(const std::string& original, const char* given)
     return NormaliseFolder(given);
 }
 
-// A folder for the new files of one run inside an output folder.
+// The name the staging folders of a dot in folder are temporary entries of.
+std::string StagingTarget(const std::string& folder, const std::string& dot)
+{
+    return folder + ".kovaterm-staging-" + dot;
+}
+
+// The turn of one run on the screens of a dot in an output folder: the lock of the folder's
+// ".kovaterm-<dot>.lock", waited for; it ends with the run or with its process.
+class DotTurn {
+public:
+    DotTurn(const std::string& folder, const std::string& dot)
+        : m_path(folder + ".kovaterm-" + dot + ".lock"), m_lock(flock_wait(m_path.c_str()))
+    {
+    }
+    ~DotTurn() { flock_free(m_lock); }
+    DotTurn(const DotTurn&) = delete;
+    DotTurn& operator=(const DotTurn&) = delete;
+    bool held() const { return m_lock != 0; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    flock_handle m_lock;
+};
+
+// A folder for the new files of one run inside an output folder, named for this process.
 class Staging {
 public:
     Staging(const std::string& folder, const std::string& dot) : m_target(folder)
     {
-        m_path = folder + ".kovaterm-staging-" + dot + "/";
+        m_path = Tollomir::TemporaryFileName(StagingTarget(folder, dot)) + "/";
     }
     ~Staging() { Discard(); }
     bool Create()
     {
         std::error_code ec;
-        fs::remove_all(m_path, ec);
         return fs::create_directories(m_path, ec) && !ec;
     }
     const std::string& Path() const { return m_path; }
@@ -60,15 +88,17 @@ public:
     bool Commit(std::string& failedName)
     {
         std::error_code ec;
-        for (const fs::directory_entry& item : fs::directory_iterator(m_path, ec)) {
-            if (!item.is_regular_file())
+        for (fs::directory_iterator it(m_path, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file())
                 continue;
-            fs::rename(item.path(), fs::path(m_target) / item.path().filename(), ec);
+            fs::rename(it->path(), fs::path(m_target) / it->path().filename(), ec);
             if (ec) {
-                failedName = item.path().filename().string();
+                failedName = it->path().string();
                 return false;
             }
         }
+        if (ec)
+            failedName = m_path;
         return !ec;
     }
     void Discard()
@@ -175,6 +205,14 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         }
     }
 
+    const DotTurn turn(outDb, code);
+    if (!turn.held()) {
+        failed = true;
+        return m_errorHandler.SetError(where, -1, "Cannot lock %s", turn.path().c_str());
+    }
+    Tollomir::RemoveStaleTemporaryFilesOf(StagingTarget(outDb, code));
+    if (!SameFolder(outDb, outScr))
+        Tollomir::RemoveStaleTemporaryFilesOf(StagingTarget(outScr, code));
     Staging stagingDb(outDb, code);
     std::unique_ptr<Staging> ownScreenStaging;
     if (!SameFolder(outDb, outScr))
@@ -182,7 +220,10 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
     Staging& stagingScr = ownScreenStaging ? *ownScreenStaging : stagingDb;
     if (!stagingDb.Create() || (ownScreenStaging && !ownScreenStaging->Create())) {
         failed = true;
-        return m_errorHandler.SetError(where, -1, "Cannot create the staging folders in %s", outDb.c_str());
+        return m_errorHandler.SetError(where, -1, "Cannot create the staging folder %s",
+                                       (ownScreenStaging && fs::exists(stagingDb.Path()) ? ownScreenStaging->Path()
+                                                                                         : stagingDb.Path())
+                                           .c_str());
     }
     const std::string stagedScreens = stagingScr.Path();
 

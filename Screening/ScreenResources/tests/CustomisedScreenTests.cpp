@@ -20,12 +20,19 @@
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -375,6 +382,26 @@ TEST_F(ScreenFolder, TemplateAndCustomisedScreenLoads)
 
 // ---- Complete screens --------------------------------------------------------------------------
 
+// No staging folder of a run is left in the folder.
+bool NoStagingLeft(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".kovaterm-staging-", 0) == 0)
+            return false;
+    return true;
+}
+
+// A progress function that tells the test it runs and then waits for ever (the test kills it).
+int g_progressReport = -1;
+int g_progressGate = -1;
+void ReportAndWait(int, const char*)
+{
+    TestSupport::ChildProcess::report(g_progressReport, "working");
+    char c;
+    while (::read(g_progressGate, &c, 1) > 0) {
+    }
+}
+
 ScrResMgr* g_interrupted = nullptr;
 void InterruptAtOnce(int, const char*)
 {
@@ -393,7 +420,7 @@ TEST_F(ScreenFolder, CompleteScreenAllResolutionsAndSkips)
     for (const char* name : {"scr2540ABC.re2", "scr4000ABC.re2", "scr2540ABC_inkjet.re2", "scr4000ABC_inkjet.re2",
                              "X_0_120Dyn_ABC.csb", "X_45_100Dyn_ABC.csb"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
-    EXPECT_FALSE(fs::exists(out / ".kovaterm-staging-ABC"));
+    EXPECT_TRUE(NoStagingLeft(out.path()));
     // The 2540 ppi table holds the rows at that resolution.
     EXPECT_EQ(Item(out / "scr2540ABC.re2", "lin_0", "1").substr(0, 4), "120,");
 
@@ -435,7 +462,7 @@ TEST_F(ScreenFolder, CompleteScreenInterruptedKeepsOldScreens)
     EXPECT_EQ(ReadAll(out / "scrinfo_abc.dat"), oldInfo);
     EXPECT_EQ(ReadAll(out / "scr2540ABC.re2"), kTable);
     EXPECT_FALSE(fs::exists(out / "X_0_120Dyn_ABC.csb"));
-    EXPECT_FALSE(fs::exists(out / ".kovaterm-staging-ABC"));
+    EXPECT_TRUE(NoStagingLeft(out.path()));
     // A set-up failure (unknown original dot) touches nothing either.
     mgr.ErrorHandler().ClearErrors();
     mgr.Write_CompleteScreen("My Dot", "ABC", "NODOT", 2540, "100", "", nullptr, failed, warned, dir.str().c_str(),
@@ -974,3 +1001,93 @@ TEST_F(ScreenFolder, ScreenDumpAboveDebugLevelThree)
 }
 
 } // namespace
+
+// Two processes write the complete screen of one dot into one folder at the same time, ten runs
+// each: every run completes, and the folder ends with the whole screen and no staging folder.
+TEST_F(ScreenFolder, TwoProcessesWritingOneDotBothComplete)
+{
+    constexpr int kRuns = 10;
+    const std::string start = (out / "start").string();
+    TestSupport::writeFile(start, "");
+    const int gate = ::open(start.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gate, 0);
+    ASSERT_EQ(::flock(gate, LOCK_EX), 0);
+    const std::string source = dir.str(), target = out.str();
+    std::vector<TestSupport::ChildProcess> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.push_back(TestSupport::ChildProcess::fork([&](int report) {
+            ::close(gate); // the test's exclusive hold stays with the test
+            const int wait = ::open(start.c_str(), O_RDONLY | O_CLOEXEC);
+            TestSupport::ChildProcess::report(report, "ready");
+            if (wait < 0 || ::flock(wait, LOCK_SH) != 0)
+                return 2;
+            for (int run = 0; run < kRuns; ++run) {
+                CQN_ErrorHandler errors("TEST");
+                ScrResMgr writer(&errors);
+                bool failed = true, warned = true;
+                const int rc = writer.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned,
+                                                           source.c_str(), nullptr, target.c_str(), target.c_str());
+                std::string text = writer.ErrorHandler().GetErrorBuffer();
+                for (char& c : text)
+                    c = c == '\n' ? ' ' : c;
+                TestSupport::ChildProcess::report(report, std::to_string(rc) + " " + (failed ? "failed " : "done ") +
+                                                              text);
+            }
+            return 0;
+        }));
+    for (auto& w : writers) {
+        std::string line;
+        ASSERT_TRUE(w.readLine(line));
+        ASSERT_EQ(line, "ready");
+    }
+    ::close(gate);
+    for (auto& w : writers) {
+        for (int run = 0; run < kRuns; ++run) {
+            std::string line;
+            ASSERT_TRUE(w.readLine(line, std::chrono::seconds(120)));
+            EXPECT_EQ(line.rfind("0 done", 0), 0u) << line;
+        }
+        EXPECT_TRUE(w.wait(std::chrono::seconds(60)).exited);
+    }
+    for (const char* name : {"scr2540ABC.re2", "scr4000ABC.re2", "scr2540ABC_inkjet.re2", "scr4000ABC_inkjet.re2",
+                             "X_0_120Dyn_ABC.csb", "X_45_100Dyn_ABC.csb"})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_TRUE(NoStagingLeft(out.path()));
+}
+
+// A writer killed in the middle of a run leaves its staging folder; the next run, once the
+// killed one's turn is free, clears it and completes.
+TEST_F(ScreenFolder, KilledWriterIsClearedByTheNextRun)
+{
+    const std::string source = dir.str(), target = out.str();
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    TestSupport::ChildProcess writer = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        g_progressReport = report;
+        g_progressGate = gate[0];
+        CQN_ErrorHandler errors("TEST");
+        ScrResMgr killed(&errors);
+        bool failed = false, warned = false;
+        killed.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned, source.c_str(), nullptr,
+                                    target.c_str(), target.c_str(), ReportAndWait);
+        return 0;
+    });
+    ::close(gate[0]);
+    std::string line;
+    ASSERT_TRUE(writer.readLine(line));
+    ASSERT_EQ(line, "working");
+    EXPECT_FALSE(NoStagingLeft(out.path())); // its staging folder is there while it works
+    writer.kill(SIGKILL);
+    EXPECT_EQ(writer.wait().signal, SIGKILL);
+    ::close(gate[1]);
+    EXPECT_FALSE(NoStagingLeft(out.path()));
+    bool failed = true, warned = true;
+    ASSERT_EQ(mgr.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned, dir.str().c_str(),
+                                       nullptr, out.str().c_str(), out.str().c_str()),
+              0)
+        << Errors();
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(NoStagingLeft(out.path()));
+    EXPECT_TRUE(fs::exists(out / "scr2540ABC.re2"));
+}

@@ -61,6 +61,25 @@ private:
     ChildExit m_exit;
 };
 
+// A forked child that does nothing until release() lets it end: a process that runs, with a known
+// pid, for as long as a test needs one (a lock holder, a writer that still works).
+class WaitingChild {
+public:
+    WaitingChild();
+    ~WaitingChild();
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+    pid_t pid() const { return m_child.pid(); }
+    // Lets the child end and reaps it; true when it exited normally.
+    bool release();
+
+private:
+    static int openGate(int& readEnd);
+    int m_readEnd = -1;
+    int m_gate;
+    ChildProcess m_child;
+};
+
 // Runs a program to its end (deadline 10 s) and gives how it ended.
 ChildExit runProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 

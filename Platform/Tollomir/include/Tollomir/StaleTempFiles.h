@@ -1,18 +1,22 @@
-// Temporary files of whole-file writes and their clean-up. A writer makes its temporary file
-// beside the target under TemporaryFileName(target) and renames it over the target when done;
-// a writer that dies on the way leaves the temporary file behind. The clean-up removes such
-// leftovers, and nothing else: only regular files whose names carry the pattern below, and of
-// these only the ones that are stale, since the folders are shared with other processes and
-// other machines that may be writing at that very moment.
+// Temporary files and folders of writers that share a folder, and the clean-up of those a killed
+// writer left. A writer makes its temporary entry beside the target under
+// TemporaryFileName(target) and renames it over the target when done (a whole-file write), or,
+// for a staging folder, fills it and moves its files out; a writer that dies on the way leaves the
+// entry behind. The clean-up removes such leftovers, and nothing else: only regular files and
+// folders (a folder with its contents) whose names carry the pattern below, and of these only the
+// stale ones, since the folders are shared with other processes and other machines that may be
+// writing at that very moment. Symbolic links are never touched.
 //
 // Name pattern: <target name>.tmp<pid>-<serial>-<nonce>@<host>, where pid is the writer's
 // process id, serial and nonce decimal numbers and host this machine's name (characters other
-// than letters, digits, '.', '-' and '_' written as '_'). Names of older writers without the
-// "@<host>" part are recognised as well; their origin is unknown, so only their age counts.
+// than letters, digits, '.', '-' and '_' written as '_'). The target need not exist: a staging
+// folder takes a name of its own as target (".kovaterm-staging-<dot>"). Names of older writers
+// without the "@<host>" part are recognised as well; their origin is unknown, so only their age
+// counts.
 //
-// A temporary file is stale when its last change is older than the stated age, or when it was
-// made on this host by a process that no longer exists. A file of a living process on this
-// host, or of another host and younger than the age, is never touched.
+// An entry is stale when its last change is older than the stated age, or when it was made on
+// this host by a process that no longer exists. An entry of a living process on this host, or of
+// another host, younger than the age is never touched.
 #pragma once
 
 #include <Tollomir/Tollomir_export.h>
@@ -22,16 +26,22 @@
 
 namespace Tollomir {
 
-// Age after which any temporary file counts as abandoned: far beyond any whole-file write.
-constexpr std::chrono::seconds kStaleTemporaryAge{3600};
+// Age after which any temporary entry counts as abandoned. It is the only test for entries of
+// other machines (screen folders and hot folders are shared over the network), so it must lie
+// far beyond the longest write or staging run that may still be going on elsewhere and beyond
+// any clock difference between the machines; a day is both, while a leftover only costs room
+// until then (and its own host clears it sooner, as soon as its writer's process is gone). Past
+// it the entry goes even when its pid lives on this host, as that pid may have been given to
+// another process since.
+constexpr std::chrono::seconds kStaleTemporaryAge{24 * 3600};
 
-// A fresh temporary file name for target (a path): target followed by the pattern's suffix.
+// A fresh temporary name for target (a path): target followed by the pattern's suffix.
 // Each call gives another name (serial and nonce change).
 TOLLOMIR_EXPORT std::string TemporaryFileName(const std::string& target);
 
-// What a temporary file name tells of its writer.
+// What a temporary name tells of its writer.
 struct TemporaryFileOrigin {
-    std::string targetName; // the target's file name (without folder)
+    std::string targetName; // the target's name (without folder)
     long pid = 0;
     std::string host;       // empty when the name carries no host
 };
@@ -39,12 +49,12 @@ struct TemporaryFileOrigin {
 // Whether fileName (a name without folder) has the pattern; origin receives its parts.
 TOLLOMIR_EXPORT bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin);
 
-// Removes the stale temporary files in folder, of any target. Returns the number removed;
-// a folder that cannot be read gives 0. Files that vanish meanwhile are no failure.
+// Removes the stale temporary entries in folder, of any target. Returns the number removed;
+// a folder that cannot be read gives 0. Entries that vanish meanwhile are no failure.
 TOLLOMIR_EXPORT int RemoveStaleTemporaryFiles(const std::string& folder,
                                               std::chrono::seconds age = kStaleTemporaryAge);
 
-// Removes the stale temporary files of one target (a path) beside it.
+// Removes the stale temporary entries of one target (a path) beside it.
 TOLLOMIR_EXPORT int RemoveStaleTemporaryFilesOf(const std::string& target,
                                                 std::chrono::seconds age = kStaleTemporaryAge);
 

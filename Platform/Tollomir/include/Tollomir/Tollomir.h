@@ -22,6 +22,10 @@ typedef intptr_t flock_handle;
  * be opened or created (errno tells why). */
 TOLLOMIR_EXPORT flock_handle flock_get(const char* path);
 
+/* Takes the lock of path as flock_get does, waiting while another holder has it. 0 only when
+ * the lock file cannot be opened or created (errno tells why). */
+TOLLOMIR_EXPORT flock_handle flock_wait(const char* path);
+
 /* Releases a lock taken by flock_get. 0 and unknown handles are ignored, so that a handle freed
  * twice does no harm. */
 TOLLOMIR_EXPORT void flock_free(flock_handle handle);

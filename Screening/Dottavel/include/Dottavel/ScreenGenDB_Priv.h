@@ -100,6 +100,18 @@ public:
     std::string historyPath;
     screengenextradata extra;
 
+    // The file as this object last loaded or wrote it: its header bytes, empty when there was no
+    // file; fileSeen is false until the object loaded or wrote it once. A write under the lock
+    // refuses to replace a file that changed since (another object or process wrote it).
+    std::vector<unsigned char> fileHeader;
+    bool fileSeen = false;
+    // Whether the file on disk is the one last loaded or written (true when none was seen yet).
+    bool FileUnchanged() const;
+    // The catalogue lock's handle (Tollomir) and how many scopes of this object hold it.
+    intptr_t lockHandle = 0;
+    int lockDepth = 0;
+    std::vector<unsigned char> pendingHeader; // the header the running load read
+
 private:
     friend class CScreenGenDB;
     int LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize);

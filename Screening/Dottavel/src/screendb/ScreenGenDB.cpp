@@ -4,10 +4,15 @@
 #include <Dottavel/ScreenGenDB_Priv.h>
 
 #include "../utilities/OwnedFile.h"
+#include "CatalogueLock.h"
 #include "ScreenGenDBFields.h"
 
 #include <Cadrillo/Cadrillo.h>
 #include <Nestovar/Nestovar.h>
+#include <Tollomir/StaleTempFiles.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -46,6 +51,29 @@ std::string historyPathOf(const std::string& path)
 int64_t requiredSize(int64_t keys, int64_t records)
 {
     return int64_t{screengendatakey::kFileSize} * keys + int64_t{screengendatarecord::kFileSize} * records;
+}
+
+// Flushes a written file to the disk; false when it cannot be opened or synced.
+bool syncToDisk(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes a rename in the file's folder durable (best effort).
+void syncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -127,6 +155,7 @@ int CScreenGenDB_Priv::LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize)
     unsigned char header[kHeaderSize];
     if (fgetm(fd, header, kHeaderSize) != kHeaderSize)
         return m_owner.SetError(kWhereHeader, -105, "Could not load all data from database");
+    pendingHeader.assign(header, header + kHeaderSize);
     version = getI32(header + 4);
     writeTime = static_cast<int64_t>(getU64(header + 8));
     updateTime = static_cast<int64_t>(getU64(header + 16));
@@ -275,6 +304,10 @@ int CScreenGenDB::LoadScreenGenDB()
     {
         OwnedFile file(fdbset(0, "stream"));
         if (!file || fopenr(file.get(), p.path.c_str(), "", 0) != 0 || cdl_error != CDL_OK) {
+            if (::access(p.path.c_str(), F_OK) != 0) {
+                p.fileHeader.clear(); // loaded as having no file: a file written since is another's
+                p.fileSeen = true;
+            }
             SetError(kWhereHeader, -102, "Could not open %s", p.path.c_str());
             return AppendError(kWhereLoad, 0, "Error in LoadScreenDBHeader()");
         }
@@ -321,7 +354,22 @@ int CScreenGenDB::LoadScreenGenDB()
         return code;
     }
     p.state = CScreenGenDB_Priv::kLoaded;
+    p.fileHeader = p.pendingHeader;
+    p.fileSeen = true;
     return GetErrorNr();
+}
+
+bool CScreenGenDB_Priv::FileUnchanged() const
+{
+    if (!fileSeen)
+        return true;
+    std::vector<unsigned char> onDisk(kHeaderSize);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return fileHeader.empty();
+    onDisk.resize(std::fread(onDisk.data(), 1, onDisk.size(), file));
+    std::fclose(file);
+    return !fileHeader.empty() && onDisk == fileHeader;
 }
 
 int CScreenGenDB::WriteScreenGenDBFile()
@@ -329,11 +377,21 @@ int CScreenGenDB::WriteScreenGenDBFile()
     CScreenGenDB_Priv& p = *m_priv;
     if (p.state < CScreenGenDB_Priv::kInit)
         return SetError(kWhereWrite, -1, "ScreenGenDB not initialised");
+    // One writer at a time; a catalogue loaded before another writer changed the file would
+    // drop that writer's changes: it is refused and has to be loaded again.
+    const CatalogueLock lock(p);
+    if (!lock.held())
+        return SetError(kWhereWrite, -1, "Could not lock %s.lock", p.path.c_str());
+    if (!p.FileUnchanged())
+        return SetError(kWhereWrite, -1, "ScreenGenDB file %s changed since it was loaded: load it again",
+                        p.path.c_str());
     // Keys without records are kept; only a catalogue with neither has no file.
     if (p.keys.empty() && p.records.empty()) {
         fdelete(p.path.c_str());
         p.keyCount = p.recordCount = p.dataSize = 0;
         p.state = CScreenGenDB_Priv::kLoaded;
+        p.fileHeader.clear();
+        p.fileSeen = true;
         return 0;
     }
 
@@ -357,8 +415,10 @@ int CScreenGenDB::WriteScreenGenDBFile()
     unsigned char header[CScreenGenDB_Priv::kHeaderSize];
     p.EncodeHeader(header, static_cast<int64_t>(data.size()));
 
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    const std::string temporary = p.path + ".new";
+    // Written beside the target under a name of this process and renamed over it once on disk,
+    // so a failed or interrupted write keeps the old file; what killed writers left goes first.
+    Tollomir::RemoveStaleTemporaryFilesOf(p.path);
+    const std::string temporary = Tollomir::TemporaryFileName(p.path);
     bool ok = false;
     {
         OwnedFile file(fdbset(0, "Stream"));
@@ -369,8 +429,11 @@ int CScreenGenDB::WriteScreenGenDBFile()
             ok = fclosx(file.get()) == 0 && ok;
         }
     }
+    ok = ok && syncToDisk(temporary);
     if (ok)
         ok = frename(temporary.c_str(), p.path.c_str()) == 0;
+    if (ok)
+        syncFolderOf(p.path);
     if (!ok) {
         fdelete(temporary.c_str());
         p.writeTime = previousWrite;
@@ -381,6 +444,8 @@ int CScreenGenDB::WriteScreenGenDBFile()
     p.recordCount = static_cast<int64_t>(p.records.size());
     p.dataSize = static_cast<int64_t>(data.size());
     p.state = CScreenGenDB_Priv::kLoaded;
+    p.fileHeader.assign(header, header + sizeof header);
+    p.fileSeen = true;
     p.AddHistoryEntry("Screen Database File", "Written OK");
     return 0;
 }

@@ -2,6 +2,8 @@
 // merging them into the catalogue, checking the result and writing the file under a lock.
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include "CatalogueLock.h"
+
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
@@ -113,37 +115,6 @@ FILE* openListFile(const char* name, bool& regular)
     return file;
 }
 
-// The advisory lock of one catalogue file, held by an open descriptor of "<file>.lock" for the
-// object's lifetime. The kernel drops it with the descriptor, also when the process dies.
-class CatalogueLock {
-public:
-    explicit CatalogueLock(const std::string& path)
-    {
-        m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return;
-        int rc;
-        do
-            rc = ::flock(m_fd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~CatalogueLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CatalogueLock(const CatalogueLock&) = delete;
-    CatalogueLock& operator=(const CatalogueLock&) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
 // Under the lock: loads the file when nothing is loaded, and loads it again when its header differs
 // from the one last read or written (another process wrote it). No file: the catalogue stays as it
 // is. A file that cannot be loaded fails the update unless the update replaces the whole catalogue.
@@ -176,6 +147,7 @@ int syncWithFile(CScreenGenDB& db, bool replacing)
     if (!replacing)
         return db.AppendError(kWhereUpdate, 0, "Error in LoadScreenGenDB()");
     db.DumpErrorBufferToConsole(true);
+    p.fileSeen = false; // the update replaces the unreadable file as it stands
     return 0;
 }
 
@@ -559,7 +531,7 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
     if (p.LoadUpdateFile(listFile, list) != 0)
         return AppendError(kWhereUpdate, 0, "Error in ReadAndHandleListInfo()");
 
-    const CatalogueLock lock(p.path);
+    const CatalogueLock lock(p);
     if (!lock.held())
         return SetError(kWhereUpdate, -1, "Could not lock %s.lock", p.path.c_str());
 
@@ -591,6 +563,7 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
             p.fileName = ownName;
             p.path = ownPath;
             p.historyPath = ownHistory;
+            p.fileSeen = false; // the result replaces this catalogue's file as it stands
             if (p.state < CScreenGenDB_Priv::kInit)
                 p.state = CScreenGenDB_Priv::kInit;
         } else if (syncWithFile(*this, false) != 0) {

@@ -1,0 +1,33 @@
+// Parts of writers' temporary names that tests build by hand.
+#include <TestSupport/TemporaryNames.h>
+
+#include <TestSupport/ChildProcess.h>
+
+#include <unistd.h>
+
+namespace TestSupport {
+
+std::string HostInTemporaryNames()
+{
+    char name[256] = {0};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    std::string host = name;
+    for (char& c : host) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return host;
+}
+
+pid_t EndedProcessId()
+{
+    ChildProcess ended = ChildProcess::fork([](int) { return 0; });
+    const pid_t pid = ended.pid();
+    ended.wait();
+    return pid;
+}
+
+} // namespace TestSupport
