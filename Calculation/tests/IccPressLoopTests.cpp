@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/TempDir.h>
 
+#include "TestEnvironment.h"
 #include "support/CurveSetFolders.h"
 #include "support/IccPress.h"
 #include "support/IccPressLoop.h"
@@ -96,33 +98,6 @@ const std::map<double, std::vector<double>> kErrors = {
     {0.8, {5.33, 6.46, 2.20, 2.20, 2.00, 2.20, 2.20}},
 };
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
 TEST(BrimtalIccPressLoop, PrintedErrorAfterOneRoundPerOption)
 {
     CurveSetFolders folders;
@@ -144,10 +119,12 @@ TEST(BrimtalIccPressLoop, PrintedErrorAfterOneRoundPerOption)
         for (std::size_t i = 0; i < std::size(kOptions); ++i) {
             const Option& o = kOptions[i];
             SCOPED_TRACE(o.name);
-            const ScopedVariable mode("CVCALC_FITPOWERMODE", o.powerMode);
+            const BrimtalTest::ScopedEnv mode(
+                "CVCALC_FITPOWERMODE", o.powerMode ? std::optional<std::string>(o.powerMode) : std::nullopt);
             double deviation = 0.0;
             CVCALC_CCorvaneStrategy curves(nullptr);
-            ASSERT_TRUE(loop.Calculate(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, o.extra), curves, deviation))
+            ASSERT_TRUE(
+                loop.Calculate(CVCALC_CCVCalcOptions(eGreyBalanceAimNone, o.extra), curves, deviation))
                 << loop.handler.GetEventString();
             const double error = printedError(*press, curves);
             std::snprintf(cell, sizeof cell, " %.2f %% (%.4f) |", 100.0 * error, deviation);
