@@ -17,14 +17,7 @@
 #include <fstream>
 #include <string>
 
-// A broken promise ends the run with the condition and its line.
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);          \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (0)
+#include <TestSupport/FuzzCheck.h>
 
 namespace {
 
@@ -57,21 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tollomir::TemporaryFileOrigin origin;
     const bool parsed = Tollomir::ParseTemporaryFileName(name, origin);
     if (parsed) {
-        CHECK(name.find('/') == std::string::npos);
-        CHECK(origin.pid > 0);
-        CHECK(!origin.targetName.empty());
-        CHECK(name.compare(0, origin.targetName.size() + 4, origin.targetName + ".tmp") == 0);
-        CHECK(name.size() > origin.targetName.size() + 4);
+        HALVORN_FUZZ_CHECK(name.find('/') == std::string::npos);
+        HALVORN_FUZZ_CHECK(origin.pid > 0);
+        HALVORN_FUZZ_CHECK(!origin.targetName.empty());
+        HALVORN_FUZZ_CHECK(name.compare(0, origin.targetName.size() + 4, origin.targetName + ".tmp") == 0);
+        HALVORN_FUZZ_CHECK(name.size() > origin.targetName.size() + 4);
     }
 
     if (!isFileName(name))
         return 0;
     const std::string fresh = Tollomir::TemporaryFileName(name);
     Tollomir::TemporaryFileOrigin own;
-    CHECK(Tollomir::ParseTemporaryFileName(fresh, own));
-    CHECK(own.targetName == name);
-    CHECK(own.pid == static_cast<long>(getpid()));
-    CHECK(!own.host.empty());
+    HALVORN_FUZZ_CHECK(Tollomir::ParseTemporaryFileName(fresh, own));
+    HALVORN_FUZZ_CHECK(own.targetName == name);
+    HALVORN_FUZZ_CHECK(own.pid == static_cast<long>(getpid()));
+    HALVORN_FUZZ_CHECK(!own.host.empty());
 
     const std::filesystem::path file = folder.path / name;
     std::ofstream(file, std::ios::binary).put('x');
@@ -82,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool kept = std::filesystem::exists(file, error);
     // A young file goes only when it has the pattern of another process on this host.
     if (!kept)
-        CHECK(parsed && origin.host == own.host && origin.pid != static_cast<long>(getpid()));
+        HALVORN_FUZZ_CHECK(parsed && origin.host == own.host && origin.pid != static_cast<long>(getpid()));
     std::filesystem::remove(file, error);
     return 0;
 }
