@@ -7,7 +7,7 @@
 
 #include <TestSupport/FuzzInputFile.h>
 
-#include "ColvarinFuzzCheck.h"
+#include <TestSupport/FuzzCheck.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,9 +24,15 @@ struct Setting {
 
 // What the library and the measuring programs read, and names the file may hold in other case.
 const Setting kSettings[] = {
-    {"defaults", "illuminant"},          {"defaults", "observer"},      {"defaults", "geometry"},
-    {"inkdatabase", "colormatchlimit"},  {"monitor", "profile"},        {"measuring", "exactscanmode"},
-    {"measurementsview", "showextendedseries"}, {"DEFAULTS", "Illuminant"}, {"", ""},
+    {"defaults", "illuminant"},
+    {"defaults", "observer"},
+    {"defaults", "geometry"},
+    {"inkdatabase", "colormatchlimit"},
+    {"monitor", "profile"},
+    {"measuring", "exactscanmode"},
+    {"measurementsview", "showextendedseries"},
+    {"DEFAULTS", "Illuminant"},
+    {"", ""},
 };
 
 // Each setting as text, or "<none>".
@@ -58,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         double xyz[3];
         if (TCMS_IllumGetXYZ(illuminant, xyz) == 0)
             for (double v : xyz)
-                COLVARIN_FUZZ_CHECK(std::isfinite(v));
+                HALVORN_FUZZ_CHECK(std::isfinite(v));
     }
     TCMS_GetDefaultObserver(library);
     TCMS_GetDefaultGeometry(library);
@@ -67,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         double lab[3];
         if (TCMS_ProcToLAB(monitor, white, lab, nullptr, 1) == 0)
             for (double v : lab)
-                COLVARIN_FUZZ_CHECK(std::isfinite(v));
+                HALVORN_FUZZ_CHECK(std::isfinite(v));
     }
 
     // A setting written into the file reads back; every other setting stays as it was.
     const std::vector<std::string> before = Texts(library);
     if (TCMS_SetConfigText(library, "fuzz", "written", "a value = with [brackets]") == 0) {
         const char* written = TCMS_GetConfigText(library, "fuzz", "written", nullptr);
-        COLVARIN_FUZZ_CHECK(written && std::strcmp(written, "a value = with [brackets]") == 0);
-        COLVARIN_FUZZ_CHECK(Texts(library) == before);
+        HALVORN_FUZZ_CHECK(written && std::strcmp(written, "a value = with [brackets]") == 0);
+        HALVORN_FUZZ_CHECK(Texts(library) == before);
     }
     TCMS_End(library);
     return 0;

@@ -5,7 +5,7 @@
 
 #include <TestSupport/FuzzInputFile.h>
 
-#include "ColvarinFuzzCheck.h"
+#include <TestSupport/FuzzCheck.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,7 +21,7 @@ TCMSLibraryPtr Library()
     static const TestSupport::FuzzInputFile folder("cms/profiles/unused.icc");
     static const TCMSLibraryPtr library =
         TCMS_Init((folder.folder() / "cms").string() + "/", "", nullptr, true, false);
-    COLVARIN_FUZZ_CHECK(library);
+    HALVORN_FUZZ_CHECK(library);
     return library;
 }
 
@@ -35,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char creator[8], version[8], profileClass[8], colorSpace[8], connection[8], cmm[8];
     unsigned int date[6];
     std::memset(creator, 'x', sizeof creator);
-    if (TCMS_ProcICCGetHeaderData(process, creator, version, profileClass, colorSpace, connection, cmm, date) == 0)
+    if (TCMS_ProcICCGetHeaderData(process, creator, version, profileClass, colorSpace, connection, cmm,
+                                  date) == 0)
         for (const char* text : {creator, version, profileClass, colorSpace, connection, cmm})
-            COLVARIN_FUZZ_CHECK(std::memchr(text, 0, 8) != nullptr);
+            HALVORN_FUZZ_CHECK(std::memchr(text, 0, 8) != nullptr);
     TCMS_ProcGetType(process);
     TCMS_ProcGetClass(process);
     const int channels = TCMS_ProcGetNrInks(process);
-    COLVARIN_FUZZ_CHECK(channels >= 0 && channels <= 16);
+    HALVORN_FUZZ_CHECK(channels >= 0 && channels <= 16);
     if (channels == 0)
         return 0;
     for (double level : {1.0, 0.25, 0.0}) {
@@ -49,19 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         double lab[3], xyz[3];
         if (TCMS_ProcToLAB(process, device.data(), lab, nullptr, 1) == 0)
             for (double v : lab)
-                COLVARIN_FUZZ_CHECK(std::isfinite(v));
+                HALVORN_FUZZ_CHECK(std::isfinite(v));
         if (TCMS_ProcToXYZ(process, device.data(), xyz, nullptr, 1) == 0)
             for (double v : xyz)
-                COLVARIN_FUZZ_CHECK(std::isfinite(v));
+                HALVORN_FUZZ_CHECK(std::isfinite(v));
     }
     const double lab[6] = {60, 20, -30, 101, 0, 0};
     std::vector<double> device(static_cast<size_t>(channels) * 2);
     double printed[6];
     if (TCMS_ProcFromLAB(process, true, lab, device.data(), printed, nullptr, 0, {}, 2) == 0) {
         for (double v : device)
-            COLVARIN_FUZZ_CHECK(std::isfinite(v));
+            HALVORN_FUZZ_CHECK(std::isfinite(v));
         for (double v : printed)
-            COLVARIN_FUZZ_CHECK(std::isfinite(v));
+            HALVORN_FUZZ_CHECK(std::isfinite(v));
     }
     return 0;
 }

@@ -14,14 +14,7 @@
 #include <string>
 #include <vector>
 
-// A broken promise ends the run with the condition and its line.
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);          \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (0)
+#include <TestSupport/FuzzCheck.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             double values[64];
             int count = 0;
             if (TInk_GetValue(ink, "Lab", values, &count) == 0) {
-                CHECK(count >= 0 && count <= 64);
+                HALVORN_FUZZ_CHECK(count >= 0 && count <= 64);
                 for (int v = 0; v < count; ++v)
-                    CHECK(std::isfinite(values[v])); // no NaN or infinity reaches a caller
+                    HALVORN_FUZZ_CHECK(std::isfinite(values[v])); // no NaN or infinity reaches a caller
             }
             char inkName[256];
             std::memset(inkName, 'x', sizeof inkName);
             if (TInk_GetSrcValue(ink, values, inkName) == 0)
-                CHECK(std::memchr(inkName, 0, sizeof inkName) != nullptr);
+                HALVORN_FUZZ_CHECK(std::memchr(inkName, 0, sizeof inkName) != nullptr);
             if (const TInkPtr tint = TIDB_GetInkFromInkPercentage(ink, 50.0)) {
                 double rgb[3];
                 TInk_GetRGBValue(tint, rgb, 1);

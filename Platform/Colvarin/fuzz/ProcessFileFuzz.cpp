@@ -6,7 +6,7 @@
 
 #include <TestSupport/FuzzInputFile.h>
 
-#include "ColvarinFuzzCheck.h"
+#include <TestSupport/FuzzCheck.h>
 
 #include <lcms2.h>
 
@@ -20,7 +20,7 @@ namespace {
 void Convert(const TProcPtr& process)
 {
     const int channels = TCMS_ProcGetNrInks(process);
-    COLVARIN_FUZZ_CHECK(channels >= 0);
+    HALVORN_FUZZ_CHECK(channels >= 0);
     if (channels == 0 || channels > 16)
         return;
     TCMS_ProcGetInkInfo(process);
@@ -32,13 +32,13 @@ void Convert(const TProcPtr& process)
         double lab[3];
         if (TCMS_ProcToLAB(process, device.data(), lab, nullptr, 1) == 0)
             for (double v : lab)
-                COLVARIN_FUZZ_CHECK(std::isfinite(v));
+                HALVORN_FUZZ_CHECK(std::isfinite(v));
     }
     const double lab[3] = {50, 10, -10};
     std::vector<double> device(static_cast<size_t>(channels));
     if (TCMS_ProcFromLAB(process, true, lab, device.data(), nullptr, nullptr, 0, {}, 1) == 0)
         for (double v : device)
-            COLVARIN_FUZZ_CHECK(std::isfinite(v));
+            HALVORN_FUZZ_CHECK(std::isfinite(v));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             cmsCloseProfile(srgb);
         return saved;
     }();
-    COLVARIN_FUZZ_CHECK(profile);
+    HALVORN_FUZZ_CHECK(profile);
     description.write(data, size);
     const std::string root = (description.folder() / "cms").string() + "/";
     const TCMSLibraryPtr library = TCMS_Init(root, "", nullptr, true, false);
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Convert(process);
     }
     int state = 0;
-    for (int n = 0; n < 64 && TCMSDB_ProcScanExt(library, &state, "print", nullptr, 0, 0, 16, nullptr, nullptr, 0,
-                                                 1, 0, nullptr);
+    for (int n = 0; n < 64 && TCMSDB_ProcScanExt(library, &state, "print", nullptr, 0, 0, 16, nullptr,
+                                                 nullptr, 0, 1, 0, nullptr);
          ++n) {
     }
     TCMS_End(library);

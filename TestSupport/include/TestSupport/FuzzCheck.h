@@ -1,11 +1,11 @@
-// Checks of the colour-management fuzz entry points: a broken promise ends the run with the
-// condition and its line, so that libFuzzer keeps the input.
+// The check of fuzz entry points (header only, like FuzzInputFile.h): a broken promise ends the
+// run with the condition and its line, so that libFuzzer keeps the input.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 
-#define COLVARIN_FUZZ_CHECK(condition)                                                           \
+#define HALVORN_FUZZ_CHECK(condition)                                                            \
     do {                                                                                         \
         if (!(condition)) {                                                                      \
             std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);          \

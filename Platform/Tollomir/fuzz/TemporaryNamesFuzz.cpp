@@ -1,0 +1,81 @@
+// Fuzz entry point of the temporary-file names found in shared folders: the input is a file name
+// (names in hot folders come from other programs and machines). A name that parses names a
+// positive pid and a target that it starts with, followed by the marker; a fresh temporary name
+// of the input as target parses back to it, this process and a host. The input as a file in a
+// folder of its own is never removed by the clean-up unless it has the pattern, and a young file
+// of this host is removed only when it names another process of this host.
+#include <Tollomir/StaleTempFiles.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <TestSupport/FuzzCheck.h>
+
+namespace {
+
+// A folder of its own for the whole run, removed at exit.
+struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("halvorn-fuzz-names-" + std::to_string(getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Whether name can be a file name of its own in a folder.
+bool isFileName(const std::string& name)
+{
+    return !name.empty() && name.size() <= 200 && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const Folder folder;
+    const std::string name(reinterpret_cast<const char*>(data), size);
+
+    Tollomir::TemporaryFileOrigin origin;
+    const bool parsed = Tollomir::ParseTemporaryFileName(name, origin);
+    if (parsed) {
+        HALVORN_FUZZ_CHECK(name.find('/') == std::string::npos);
+        HALVORN_FUZZ_CHECK(origin.pid > 0);
+        HALVORN_FUZZ_CHECK(!origin.targetName.empty());
+        HALVORN_FUZZ_CHECK(name.compare(0, origin.targetName.size() + 4, origin.targetName + ".tmp") == 0);
+        HALVORN_FUZZ_CHECK(name.size() > origin.targetName.size() + 4);
+    }
+
+    if (!isFileName(name))
+        return 0;
+    const std::string fresh = Tollomir::TemporaryFileName(name);
+    Tollomir::TemporaryFileOrigin own;
+    HALVORN_FUZZ_CHECK(Tollomir::ParseTemporaryFileName(fresh, own));
+    HALVORN_FUZZ_CHECK(own.targetName == name);
+    HALVORN_FUZZ_CHECK(own.pid == static_cast<long>(getpid()));
+    HALVORN_FUZZ_CHECK(!own.host.empty());
+
+    const std::filesystem::path file = folder.path / name;
+    std::ofstream(file, std::ios::binary).put('x');
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return 0;
+    Tollomir::RemoveStaleTemporaryFiles(folder.path.string());
+    const bool kept = std::filesystem::exists(file, error);
+    // A young file goes only when it has the pattern of another process on this host.
+    if (!kept)
+        HALVORN_FUZZ_CHECK(parsed && origin.host == own.host && origin.pid != static_cast<long>(getpid()));
+    std::filesystem::remove(file, error);
+    return 0;
+}
