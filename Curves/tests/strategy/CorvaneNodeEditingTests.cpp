@@ -4,7 +4,6 @@
 
 #include <Sarnith/SarnithCorvaneStrat.h>
 
-#include "Log.h"
 #include "StrategyTestSupport.h"
 #include "strategy/CorvanePathId.h"
 #include "strategy/CorvaneStrategy.h"
@@ -178,12 +177,12 @@ TEST_F(SarnithStrategyCorvaneEditingTest, DumpIsADebugMessage)
 {
     std::string cyan;
     ASSERT_EQ(Insert("process", "Cyan", &cyan), 0);
-    const int previous = Sarnith::SetLogLevel(Sarnith::LOG_DEBUG);
+    const int previous = SarnithSetLogLevel(lib, 4);
     CapturedLog().clear();
     testing::internal::CaptureStdout();
     Sarnith::TXMLStrategyBase::DumpNode(strategy->GetStrategyElement());
     const std::string printed = testing::internal::GetCapturedStdout();
-    Sarnith::SetLogLevel(previous);
+    SarnithSetLogLevel(lib, previous);
     EXPECT_EQ(printed, "");
     ASSERT_EQ(CapturedLog().size(), 1u);
     EXPECT_EQ(CapturedLog()[0].severity, SARNITH_SEVERITY_INFO);
