@@ -108,16 +108,16 @@ void CErrorHandler_i::clearEvent()
 
 void CErrorHandler_i::setLogFile(const char* folder, const char* name)
 {
-    logFile.clear();
+    // The notes of the switch go to the log they concern: the one that ends, the one that begins.
     if (!name) {
+        appendToLogfile("Logging switched off \n", true);
+        logFile.clear();
         logging = false;
-        std::fputs("Logging switched off \n", stdout);
-        std::fflush(stdout);
         return;
     }
+    logFile.clear();
     const bool hasFolder = folder && *folder;
-    std::printf("Logging to file %s/%s\n", hasFolder ? folder : "", name);
-    std::fflush(stdout);
+    const std::string note = NumberText::format("Logging to file %s/%s\n", hasFolder ? folder : "", name);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) {
@@ -139,6 +139,7 @@ void CErrorHandler_i::setLogFile(const char* folder, const char* name)
         logFile = stamp + name + ".log";
     }
     logging = true;
+    appendToLogfile(note.c_str(), true);
 }
 
 int CErrorHandler_i::appendToLogfile(const char* line, bool newEvent) const

@@ -1,6 +1,7 @@
 // Creating, loading and saving curve sets: the three ways of creating one, finding and loading
 // its file, and saving with the open setup and measurement closed.
 #include "CVCALC_CCVCurveSet_i.h"
+#include "Diagnostics.h"
 
 #include <cstdio>
 #include <memory>
@@ -226,8 +227,7 @@ int CVCALC_CCVCurveSet_i::SaveCurveSet(const std::string& name, bool apply, bool
     if (force)
         mDirty = true;
     if (!mDirty) {
-        std::printf("(DBG) %s: Nothing to save.\n", kSaveCurveSet);
-        std::fflush(stdout);
+        brimtalDiagnostic(&mErrorHandler, "(DBG) %s: Nothing to save.\n", kSaveCurveSet);
         return 0;
     }
     if (!IsPlainName(name))

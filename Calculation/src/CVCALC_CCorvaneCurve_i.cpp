@@ -1,5 +1,6 @@
 // Building, evaluating and fitting one press curve.
 #include "CVCALC_CCorvaneCurve_i.h"
+#include "Diagnostics.h"
 
 #include <cstdio>
 #include <new>
@@ -24,20 +25,20 @@ CVCALC_CCorvaneCurve_i::CVCALC_CCorvaneCurve_i(CErrorHandler* errorHandler)
 int CVCALC_CCorvaneCurve_i::ConstructCVCurve() const
 {
     if (mParameters.errorState != 0) {
-        std::printf("%s: Corvane Parameters not valid \n\t(Error: %s).\n", kConstruct,
-                    mParameters.errorText.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Corvane Parameters not valid \n\t(Error: %s).\n", kConstruct,
+                          mParameters.errorText.c_str());
         return mParameters.errorState;
     }
     if (mCVCurve)
         return 0;
     std::unique_ptr<CCorvaneCurve> curve(CreateCorvaneCurve());
     if (!curve) {
-        std::printf("%s: Cannot create CCorvaneCurve_i\n", kConstruct);
+        brimtalDiagnostic(mErrorHandler, "%s: Cannot create CCorvaneCurve_i\n", kConstruct);
         return kErrorCannotCreate;
     }
     const int code = curve->ConstructCurve(mParameters);
     if (code != 0) {
-        std::printf("%s: Error %d in mCVCurve->ConstructCurve()\n", kConstruct, code);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in mCVCurve->ConstructCurve()\n", kConstruct, code);
         return code;
     }
     mCVCurve = std::move(curve);
@@ -48,8 +49,8 @@ double CVCALC_CCorvaneCurve_i::GetY(double x) const
 {
     const int code = ConstructCVCurve();
     if (code != 0) {
-        std::printf("%s: Error %d in ConstructCVCurve()\n",
-                    "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetY", code);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in ConstructCVCurve()\n",
+                          "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetY", code);
         return code;
     }
     return mCVCurve->GetY(x);
@@ -59,8 +60,8 @@ double CVCALC_CCorvaneCurve_i::GetX(double y) const
 {
     const int code = ConstructCVCurve();
     if (code != 0) {
-        std::printf("%s: Error %d in ConstructCVCurve()\n",
-                    "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetX", code);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in ConstructCVCurve()\n",
+                          "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetX", code);
         return code;
     }
     return mCVCurve->GetX(y);
@@ -72,8 +73,8 @@ int CVCALC_CCorvaneCurve_i::GetCorvaneCurvePoints(const std::vector<double>& x,
     y.clear();
     const int code = ConstructCVCurve();
     if (code != 0) {
-        std::printf("%s: Error %d in ConstructCVCurve()\n",
-                    "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetCorvaneCurvePoints", code);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in ConstructCVCurve()\n",
+                          "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetCorvaneCurvePoints", code);
         return code;
     }
     y.reserve(x.size());
@@ -88,21 +89,21 @@ int CVCALC_CCorvaneCurve_i::FitCorvaneCurveToPoints(const std::vector<SarnithPoi
 {
     const int n = static_cast<int>(points.size());
     if (n < 1) {
-        std::printf("%s: No points to fit\n", kFit);
+        brimtalDiagnostic(mErrorHandler, "%s: No points to fit\n", kFit);
         return kErrorCannotCreate;
     }
     std::vector<CorvaneXYPoint> xy;
     try {
         xy.resize(points.size());
     } catch (const std::bad_alloc&) {
-        std::printf("%s: Not enough memory to allocat SarnithPoint[%d]\n", kFit, n);
+        brimtalDiagnostic(mErrorHandler, "%s: Not enough memory to allocat SarnithPoint[%d]\n", kFit, n);
         return kErrorNoMemory;
     }
     for (size_t i = 0; i < points.size(); ++i)
         xy[i] = CorvaneXYPoint{points[i].x, points[i].y, points[i].z};
     std::unique_ptr<CCorvaneMatch_i> matcher(CreateCorvaneMatch());
     if (!matcher) {
-        std::printf("%s: Cannot create CCorvaneMatch_i() for numPoints=%d \n", kFit, n);
+        brimtalDiagnostic(mErrorHandler, "%s: Cannot create CCorvaneMatch_i() for numPoints=%d \n", kFit, n);
         return kErrorCannotCreate;
     }
     // The start is read before the result is written, so one record serves as both.
@@ -112,8 +113,9 @@ int CVCALC_CCorvaneCurve_i::FitCorvaneCurveToPoints(const std::vector<SarnithPoi
     const int code = matcher->FindBestCorvaneCurveFromXYPoints(
         n, xy.data(), start, static_cast<double>(powerMode), xLow, xHigh, &fitted, result);
     if (code != 0) {
-        std::printf("%s: Error %d in theCorvaneMatcher->FindBestCorvaneCurveFromXYPoints()\n", kFit,
-                    code);
+        brimtalDiagnostic(mErrorHandler,
+                          "%s: Error %d in theCorvaneMatcher->FindBestCorvaneCurveFromXYPoints()\n", kFit,
+                          code);
         return code;
     }
     mParameters = result;

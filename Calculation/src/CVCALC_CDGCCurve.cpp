@@ -1,10 +1,10 @@
 // The DGC curve wrapper over the curve library's flat interface.
 #include "CVCALC_CDGCCurve.h"
+#include "Diagnostics.h"
 
 #include <cstdio>
 #include <vector>
 
-#include <NumberText/NumberText.h>
 #include <Sarnith/Resource.h>
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
@@ -117,13 +117,13 @@ int CVCALC_CDGCCurve::FromDGCFile(const std::string& fileName, const std::string
     Reset();
     mLibrary = CVCALC_CXmlParser::InitLibrary(rootFolder);
     if (!mLibrary) {
-        std::printf("Error in %s: could not init Sarnith\n", kFunction);
+        brimtalDiagnostic(nullptr, "Error in %s: could not init Sarnith\n", kFunction);
         return -1;
     }
     mResource = isPlainFileName(fileName) ? SarnithDGCOpen(mLibrary, fileName.c_str(), 1) : nullptr;
     if (!mResource) {
         Reset();
-        std::printf("Error in %s: could not open %s\n", kFunction, fileName.c_str());
+        brimtalDiagnostic(nullptr, "Error in %s: could not open %s\n", kFunction, fileName.c_str());
         return -2;
     }
     mFileName = fileName;
@@ -144,7 +144,8 @@ int CVCALC_CDGCCurve::FromDGCFile(const std::string& fileName, const std::string
     }
     if (!read) {
         mPoints.clear();
-        std::printf("Error in %s: could not retrieve measurements from %s\n", kFunction, fileName.c_str());
+        brimtalDiagnostic(nullptr, "Error in %s: could not retrieve measurements from %s\n", kFunction,
+                          fileName.c_str());
     }
     return 0;
 }
@@ -316,10 +317,8 @@ int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
     else
         delete reference;
     if (!mAdvancedReference) {
-        std::fputs(NumberText::format("Failed to create advanced reference curve %s, %.3f, %.3f\n",
-                                      mFileName.c_str(), x, y)
-                       .c_str(),
-                   stdout);
+        brimtalDiagnostic(nullptr, "Failed to create advanced reference curve %s, %.3f, %.3f\n",
+                          mFileName.c_str(), x, y);
         return -2;
     }
     return 0;

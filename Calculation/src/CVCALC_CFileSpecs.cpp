@@ -13,6 +13,7 @@
 #include <Brimtal/CVCALC_Utilities.h>
 
 #include "CVCALC_CXmlParser.h"
+#include "Diagnostics.h"
 
 namespace CorvaneCalculator {
 
@@ -35,8 +36,7 @@ std::string fileSpecsFunction(const char* function)
 
 void diagnostic(const char* format, const char* function, int code)
 {
-    std::printf(format, fileSpecsFunction(function).c_str(), code);
-    std::fflush(stdout);
+    brimtalDiagnostic(nullptr, format, fileSpecsFunction(function).c_str(), code);
 }
 
 // Frees a list of the curve library (C heap strings in a C heap array).
@@ -87,9 +87,8 @@ int CVCALC_CFileSpecs::GetApplicationDataPath(std::string& folder)
             folder.push_back('/');
         return 0;
     }
-    std::printf("%s: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n",
-                fileSpecsFunction("GetApplicationDataPath").c_str());
-    std::fflush(stdout);
+    brimtalDiagnostic(nullptr, "%s: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n",
+                      fileSpecsFunction("GetApplicationDataPath").c_str());
     return kNotInstalled;
 }
 
@@ -174,8 +173,7 @@ int setFolder(std::string& stored, const std::string& folder, Default fetchDefau
     std::string value;
     const int r = fetchDefault(value);
     if (r != 0) {
-        std::printf("%s: Error %d in %s()\n", fileSpecsFunction(setter).c_str(), r, step);
-        std::fflush(stdout);
+        brimtalDiagnostic(nullptr, "%s: Error %d in %s()\n", fileSpecsFunction(setter).c_str(), r, step);
         return r;
     }
     stored = value;
@@ -287,9 +285,8 @@ int CVCALC_CFileSpecs::GetListOfFiles_FromSarnith(int type, const std::string& f
     char** names = SarnithListResources(lib, type);
     SarnithExit(lib);
     if (!names) {
-        std::printf("%s: WARNING! No files of type %d found at %s\n",
-                    fileSpecsFunction("GetListOfFiles_FromSarnith").c_str(), type, folder.c_str());
-        std::fflush(stdout);
+        brimtalDiagnostic(nullptr, "%s: WARNING! No files of type %d found at %s\n",
+                          fileSpecsFunction("GetListOfFiles_FromSarnith").c_str(), type, folder.c_str());
         return 0;
     }
     for (char** p = names; *p; ++p)

@@ -47,7 +47,7 @@ CVCALC_CGrayMeasurement_i::CVCALC_CGrayMeasurement_i(CErrorHandler* errorHandler
 int CVCALC_CGrayMeasurement_i::ReconnectSetup(CVCALC_CGraySetup_i* graySetup)
 {
     if (!graySetup) {
-        brimtalDiagnostic("%s: Cannot reconnect setup (empty)\n", kReconnectSetup);
+        brimtalDiagnostic(mErrorHandler, "%s: Cannot reconnect setup (empty)\n", kReconnectSetup);
         return -511;
     }
     mGraySetup = graySetup;
@@ -95,7 +95,8 @@ int CVCALC_CGrayMeasurement_i::ChangeGrayCompositions(const CVCALC_GrayMeasureme
 {
     for (const auto& entry : grays) {
         if (!mGraySetup || !std::isfinite(entry.first) || !mGraySetup->HasGrayDesiredValue(mType, entry.first)) {
-            brimtalDiagnostic("%s: Gray value of measurement not found in Gray Setup (Gray Tint= %.1f%%)\n",
+            brimtalDiagnostic(mErrorHandler,
+                              "%s: Gray value of measurement not found in Gray Setup (Gray Tint= %.1f%%)\n",
                               kChangeGrayCompositions, entry.first * 100.0);
             return -301;
         }
@@ -104,7 +105,8 @@ int CVCALC_CGrayMeasurement_i::ChangeGrayCompositions(const CVCALC_GrayMeasureme
     }
     applyCompletionRule();
     if (!mComplete && mType != eMeasurementFromCGATS)
-        brimtalDiagnostic("%s: Warning: num gray measurements not complete.\n", kChangeGrayCompositions);
+        brimtalDiagnostic(mErrorHandler, "%s: Warning: num gray measurements not complete.\n",
+                          kChangeGrayCompositions);
     return 0;
 }
 
@@ -207,7 +209,7 @@ int CVCALC_CGrayMeasurement_i::SetSamplesForGrayTint(double tint,
                                                      const std::vector<CVCALC_CLab>& labs)
 {
     if (!mGraySetup || !mGraySetup->HasGrayDesiredValue(eMeasurementTestChart, tint)) {
-        brimtalDiagnostic("%s: Gray Tint %.1f%% not setup\n", kSetSamples, tint * 100.0);
+        brimtalDiagnostic(mErrorHandler, "%s: Gray Tint %.1f%% not setup\n", kSetSamples, tint * 100.0);
         return -1;
     }
     if (!compositions.empty()) {
@@ -217,7 +219,8 @@ int CVCALC_CGrayMeasurement_i::SetSamplesForGrayTint(double tint,
     std::vector<CVCALC_CColorComposition> computed;
     const int r = CalcSampleCompositionsForGrayTint(tint, mGridSize, computed);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in CalcSampleCompositionsForGrayTint()\n", kSetSamples, r);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in CalcSampleCompositionsForGrayTint()\n", kSetSamples,
+                          r);
         return r;
     }
     mSampleGrid[tint] =
@@ -231,13 +234,13 @@ int CVCALC_CGrayMeasurement_i::SetSampleLabMeasurementsForGrayTint(double tint, 
         return 0;
     const int expected = mGridSize * mGridSize;
     if (static_cast<int>(labs.size()) != expected) {
-        brimtalDiagnostic("%s: Invalid number of measured samples (%d != %d)\n", kSetSampleLabs,
-                          static_cast<int>(labs.size()), expected);
+        brimtalDiagnostic(mErrorHandler, "%s: Invalid number of measured samples (%d != %d)\n",
+                          kSetSampleLabs, static_cast<int>(labs.size()), expected);
         return -1;
     }
     for (const CVCALC_CLab& lab : labs)
         if (!std::isfinite(lab.L) || !std::isfinite(lab.a) || !std::isfinite(lab.b)) {
-            brimtalDiagnostic("%s: Invalid measured sample\n", kSetSampleLabs);
+            brimtalDiagnostic(mErrorHandler, "%s: Invalid measured sample\n", kSetSampleLabs);
             return -1;
         }
     const auto found = mSampleGrid.find(tint);
@@ -264,7 +267,7 @@ int CVCALC_CGrayMeasurement_i::SearchGrayCompositionFromSamples(double tint, CVC
                                                                 int mode, double factor) const
 {
     if (!std::isfinite(factor)) {
-        brimtalDiagnostic("%s: Invalid weight factor\n", kSearch);
+        brimtalDiagnostic(mErrorHandler, "%s: Invalid weight factor\n", kSearch);
         return -1;
     }
     const auto found = mSampleGrid.find(tint);
@@ -275,7 +278,7 @@ int CVCALC_CGrayMeasurement_i::SearchGrayCompositionFromSamples(double tint, CVC
     CVCALC_CColorSample sample;
     const int r = mGraySetup->GetGrayDesiredValue(1.0, tint, known(mMeasuredPaper), known(mMeasuredSolid), desired, sample);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mGraySetup->GetGrayDesiredValue()\n", kSearch, r);
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in mGraySetup->GetGrayDesiredValue()\n", kSearch, r);
         return r;
     }
     return mGraySetup->mGrayTarget.GetCMYProfile().CalculateDesiredComposition(

@@ -1,5 +1,6 @@
 // The history of a curve set: its tables, records, actions and removals.
 #include "CVCALC_CHistory_i.h"
+#include "Diagnostics.h"
 
 #include <cstdio>
 #include <iterator>
@@ -282,7 +283,7 @@ void CVCALC_CHistory_i::DestroySetup(CVCALC_TimeStamp setupID)
 int CVCALC_CHistory_i::RemoveHistoryRecord(const CVCALC_CHistory_element& record)
 {
     if (IsActiveRecord(record)) {
-        std::printf("%s: Active record cannot be removed.\n", kRemoveHistoryRecord);
+        brimtalDiagnostic(&mErrorHandler, "%s: Active record cannot be removed.\n", kRemoveHistoryRecord);
         return kActiveRecordNotRemovable;
     }
     const auto stored = mRecords.find(record.GetID());
@@ -292,9 +293,11 @@ int CVCALC_CHistory_i::RemoveHistoryRecord(const CVCALC_CHistory_element& record
         const CVCALC_TimeStamp setupID =
             stored != mRecords.end() ? stored->second.GetSetupID() : record.GetSetupID();
         if (SetupInUse(setupID, record.GetID())) {
-            std::printf("%s: Setup to remove is in use by other measurements. Please remove the other items "
-                        "first\n",
-                        kRemoveHistoryRecord);
+            brimtalDiagnostic(
+                &mErrorHandler,
+                "%s: Setup to remove is in use by other measurements. Please remove the other items "
+                "first\n",
+                kRemoveHistoryRecord);
             return kSetupInUse;
         }
         DestroySetup(setupID);

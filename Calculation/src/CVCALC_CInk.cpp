@@ -10,6 +10,7 @@
 #include <Brimtal/CVCALC_Utilities.h>
 
 #include "CVCALC_CInk_i.h"
+#include "Diagnostics.h"
 
 namespace CorvaneCalculator {
 
@@ -108,9 +109,8 @@ int CVCALC_CInk::SetInkFromID(const std::string& id)
     const std::vector<std::string> names =
         cvcalc_tokenize(cvcalc_trim(id, " "), std::string(1, scInkIDSep), 10);
     if (names.size() != 3) {
-        std::printf("%s: Invalid InkID %s, could not parse ink names.\n",
-                    "CorvaneCalculator::CVCALC_CInk::SetInkFromID", id.c_str());
-        std::fflush(stdout);
+        brimtalDiagnostic(nullptr, "%s: Invalid InkID %s, could not parse ink names.\n",
+                          "CorvaneCalculator::CVCALC_CInk::SetInkFromID", id.c_str());
         return -610;
     }
     initInk(names[0], names[1], names[2]);

@@ -110,19 +110,22 @@ int CVCALC_CMeasurement_i::ReconnectSetup(CVCALC_CSetup* setup)
 {
     const std::string function = measurementFunction("ReconnectSetup");
     if (!setup) {
-        brimtalDiagnostic("%s: Cannot reconnect measurement (setup empty)\n", function.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Cannot reconnect measurement (setup empty)\n",
+                          function.c_str());
         return -512;
     }
     mSetup = static_cast<CVCALC_CSetup_i*>(setup);
     int r = mGrayMeasurement.ReconnectSetup(&mSetup->GetGraySetup_i());
     if (r != 0) {
-        brimtalDiagnostic("%s: Error in mGrayMeasurement.ReconnectSetup()\n", function.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Error in mGrayMeasurement.ReconnectSetup()\n",
+                          function.c_str());
         return r;
     }
     for (auto& entry : mToneChannelMeasurements) {
         r = entry.second.ReconnectSetup(mSetup->GetToneSetupChannel(entry.first));
         if (r != 0) {
-            brimtalDiagnostic("%s: Error in itt_tc->second.ReconnectSetup()\n", function.c_str());
+            brimtalDiagnostic(mErrorHandler, "%s: Error in itt_tc->second.ReconnectSetup()\n",
+                              function.c_str());
             return r;
         }
     }
@@ -145,6 +148,7 @@ int CVCALC_CMeasurement_i::ChangeUsedCorvaneStrategy(const CVCALC_CCorvaneStrate
 {
     if (!mUsedStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
         brimtalDiagnostic(
+            mErrorHandler,
             "%s: Used Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
             measurementFunction("ChangeUsedCorvaneStrategy").c_str());
         return -503;
@@ -158,6 +162,7 @@ int CVCALC_CMeasurement_i::ChangeAdjustmentCorvaneStrategy(const CVCALC_CCorvane
 {
     if (!mAdjustmentStrategy.HasSameInkNodes(strategy.GetInks(), nullptr, nullptr)) {
         brimtalDiagnostic(
+            mErrorHandler,
             "%s: Adjustment Corvane Strategy cannot be changed: different ink nodes in new strategy.\n",
             measurementFunction("ChangeAdjustmentCorvaneStrategy").c_str());
         return -503;
@@ -192,15 +197,15 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 {
     code = 0;
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction(function).c_str(),
+        brimtalDiagnostic(mErrorHandler, "%s: Channel %s not setup.\n", measurementFunction(function).c_str(),
                           channelID.c_str());
         code = -203;
         return nullptr;
     }
     const CVCALC_CToneChannelMeasurement_i* tone = GetToneChannelMeasurement(channelID);
     if (!tone) {
-        brimtalDiagnostic("%s: Channel %s does not exist.\n", measurementFunction(function).c_str(),
-                          channelID.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Channel %s does not exist.\n",
+                          measurementFunction(function).c_str(), channelID.c_str());
         code = -203;
     }
     return tone;
@@ -209,8 +214,8 @@ const CVCALC_CToneChannelMeasurement_i* CVCALC_CMeasurement_i::toneChannel(const
 int CVCALC_CMeasurement_i::GetNumTonePatches(const std::string& channelID) const
 {
     if (!mSetup || !mSetup->HasToneSetupChannel(channelID)) {
-        brimtalDiagnostic("%s: Channel %s not setup.\n", measurementFunction("GetNumTonePatches").c_str(),
-                          channelID.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Channel %s not setup.\n",
+                          measurementFunction("GetNumTonePatches").c_str(), channelID.c_str());
         return -203;
     }
     return mSetup->GetToneSetupChannel(channelID)->GetNumTonePatches(mMeasurementType);
@@ -240,7 +245,7 @@ int CVCALC_CMeasurement_i::GetToneDesiredValues(const std::string& channelID,
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValues(mMeasurementType, 0.0,
                                                                                maximum - paper, records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneSetupChannel()\n",
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in mSetup->GetToneSetupChannel()\n",
                           measurementFunction("GetToneDesiredValues").c_str(), r);
         return r;
     }
@@ -259,7 +264,7 @@ int CVCALC_CMeasurement_i::GetToneDesiredValue(const std::string& channelID, dou
     double value = 0.0;
     const int r = mSetup->GetToneSetupChannel(channelID)->GetToneDesiredValue(tone, 0.0, maximum - paper, value);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in mSetup->GetToneDesiredValue()\n",
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in mSetup->GetToneDesiredValue()\n",
                           measurementFunction("GetToneDesiredValue").c_str(), r);
         return r;
     }
@@ -281,7 +286,7 @@ int CVCALC_CMeasurement_i::GetToneMeasurements(const std::string& channelID, dou
     maximumTone = tone->GetMaximumTone();
     const int r = tone->GetMeasuredValues(records);
     if (r != 0) {
-        brimtalDiagnostic("%s: Error %d in theTMC(%s).GetMeasuredValues()\n",
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in theTMC(%s).GetMeasuredValues()\n",
                           measurementFunction("GetToneMeasurements").c_str(), r, channelID.c_str());
         return r;
     }

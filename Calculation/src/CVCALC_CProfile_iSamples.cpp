@@ -2,6 +2,7 @@
 // one ink at a tint, patches by index, patches given by the caller, the inks of a process and
 // the regression of the CMY composition that prints a desired Lab colour.
 #include "CVCALC_CProfile_i.h"
+#include "Diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -185,10 +186,9 @@ int CVCALC_CProfile_i::GetProfileElement(int index, CVCALC_CColorComposition& co
                                          CVCALC_CColorSample& sample) const
 {
     if (static_cast<unsigned int>(index) >= mProfilePatches.size()) {
-        std::printf("%s: Invalid profile element index %d (max=%d)\n",
-                    "CorvaneCalculator::CVCALC_CProfile_i::GetProfileElement", index,
-                    static_cast<int>(mProfilePatches.size()));
-        std::fflush(stdout);
+        brimtalDiagnostic(mErrorHandler, "%s: Invalid profile element index %d (max=%d)\n",
+                          "CorvaneCalculator::CVCALC_CProfile_i::GetProfileElement", index,
+                          static_cast<int>(mProfilePatches.size()));
         return -302;
     }
     const auto it = std::next(mProfilePatches.begin(), index);

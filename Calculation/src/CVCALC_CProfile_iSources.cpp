@@ -1,6 +1,7 @@
 // The print profile's sources of samples: a colour process bound by name, the gray-finder
 // patches computed through it, and CGATS characterisation data read through the set loader.
 #include "CVCALC_CProfile_i.h"
+#include "Diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -166,8 +167,7 @@ int CVCALC_CProfile_i::LoadGrayFinderPatches(int grayTints)
     bool spectral = false;
     CVCALC_ProfilePatches samples;
     if (LoadSamplesFromProc(compositions, cvcalc_getToneResolution(), spectral, samples) < 0) {
-        std::fputs("Warning: no GrayFinder patches in profile\n", stdout);
-        std::fflush(stdout);
+        brimtalLogLine(mErrorHandler, "Warning: no GrayFinder patches in profile\n");
         mErrorHandler->ClearEvent();
     }
     // The gray finder needs at least 175 patches (seven levels of 25) to solve anything.

@@ -1,6 +1,7 @@
 // Setups: construction and copying, the default setup, tone channels, the target profile, file
 // lists, the CGATS operations through the worker and the setup's text.
 #include "CVCALC_CSetup_i.h"
+#include "Diagnostics.h"
 
 #include <cstdio>
 
@@ -139,8 +140,8 @@ int CVCALC_CSetup_i::GetListOfToneTargetCurves(std::vector<std::string>& names, 
 {
     const int r = CVCALC_CFileSpecs::GetInstance()->GetListOfToneTargetCurves(names, folder, extension);
     if (r != 0) {
-        std::printf("Error in %s: Error %d in kFileSpecs.GetListOfToneTargetCurves()\n",
-                    "CorvaneCalculator::CVCALC_CSetup_i::GetListOfToneTargetCurves", r);
+        brimtalDiagnostic(mErrorHandler, "Error in %s: Error %d in kFileSpecs.GetListOfToneTargetCurves()\n",
+                          "CorvaneCalculator::CVCALC_CSetup_i::GetListOfToneTargetCurves", r);
         return r;
     }
     return 0;
@@ -151,8 +152,8 @@ int CVCALC_CSetup_i::GetListOfGrayTargets(std::vector<std::string>& names, std::
 {
     const int r = CVCALC_CFileSpecs::GetInstance()->GetListOfGrayTargets(names, folder, extension);
     if (r != 0) {
-        std::printf("Error in %s: Error %d in kFileSpecs.GetListOfGrayTargets()\n",
-                    "CorvaneCalculator::CVCALC_CSetup_i::GetListOfGrayTargets", r);
+        brimtalDiagnostic(mErrorHandler, "Error in %s: Error %d in kFileSpecs.GetListOfGrayTargets()\n",
+                          "CorvaneCalculator::CVCALC_CSetup_i::GetListOfGrayTargets", r);
         return r;
     }
     return 0;
@@ -163,8 +164,8 @@ int CVCALC_CSetup_i::GetListOfTargetProfiles(std::vector<std::string>& names, st
 {
     const int r = CVCALC_CFileSpecs::GetInstance()->GetListOfCharsetTargets(names, folder, extension);
     if (r != 0) {
-        std::printf("Error in %s: Error %d in kFileSpecs.GetListOfCharsetTargets()\n",
-                    "CorvaneCalculator::CVCALC_CSetup_i::GetListOfTargetProfiles", r);
+        brimtalDiagnostic(mErrorHandler, "Error in %s: Error %d in kFileSpecs.GetListOfCharsetTargets()\n",
+                          "CorvaneCalculator::CVCALC_CSetup_i::GetListOfTargetProfiles", r);
         return r;
     }
     std::vector<std::string> processes;
@@ -253,7 +254,8 @@ int CVCALC_CSetup_i::InitSetup(const ELogic& logic, long long id, const std::str
 int CVCALC_CSetup_i::AddToneSetupChannel(const CVCALC_CInk& ink)
 {
     if (HasToneSetupChannel(ink.GetID())) {
-        std::printf("%s: A channel with ink %s already exists.\n", kAddChannel, ink.toString().c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: A channel with ink %s already exists.\n", kAddChannel,
+                          ink.toString().c_str());
         return -51;
     }
     const CVCALC_CToneSetupChannel_i* templateChannel = nullptr;
@@ -281,14 +283,15 @@ int CVCALC_CSetup_i::InitToneSetupChannel(const std::string& id, const std::vect
     if (id != kComposedChannelCMY) {
         CVCALC_CInk ink;
         if (ink.SetInkFromID(id) != 0) {
-            std::printf("%s: Channel name %s is invalid.\n", kInitChannel, id.c_str());
+            brimtalDiagnostic(mErrorHandler, "%s: Channel name %s is invalid.\n", kInitChannel, id.c_str());
             return -609;
         }
         mChannels.emplace(id, CVCALC_CToneSetupChannel_i(mErrorHandler, ink, nullptr));
         return 0;
     }
     if (mLogic != eLogic3C_K) {
-        std::printf("%s: Composed channel [%s] must have 3C+K logic.\n", kInitChannel, id.c_str());
+        brimtalDiagnostic(mErrorHandler, "%s: Composed channel [%s] must have 3C+K logic.\n", kInitChannel,
+                          id.c_str());
         return -611;
     }
     mChannels.emplace(id, CVCALC_CToneSetupChannel_i(mErrorHandler, id, grayInks));

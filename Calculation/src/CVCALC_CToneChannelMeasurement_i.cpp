@@ -48,7 +48,7 @@ CVCALC_CToneChannelMeasurement_i::operator=(const CVCALC_CToneChannelMeasurement
 int CVCALC_CToneChannelMeasurement_i::ReconnectSetup(CVCALC_CToneSetupChannel* channel)
 {
     if (!channel) {
-        brimtalDiagnostic("%s: Cannot reconnect tone measurement (empty)\n", kReconnectSetup);
+        brimtalDiagnostic(mErrorHandler, "%s: Cannot reconnect tone measurement (empty)\n", kReconnectSetup);
         return -512;
     }
     mChannel = static_cast<CVCALC_CToneSetupChannel_i*>(channel);
@@ -69,7 +69,8 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredPaperAndSolid(double paper, dou
                                                                double maximumTone)
 {
     if (!std::isfinite(paper) || !std::isfinite(solid) || !std::isfinite(maximum) || !std::isfinite(maximumTone)) {
-        brimtalDiagnostic("%s: Invalid paper, solid or maximum value\n", kSetMeasuredPaperAndSolid);
+        brimtalDiagnostic(mErrorHandler, "%s: Invalid paper, solid or maximum value\n",
+                          kSetMeasuredPaperAndSolid);
         return -1;
     }
     mPaper = paper;
@@ -99,8 +100,9 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredValues(const std::vector<Sarnit
         if (!(record.x > 0.0 && record.x < 1.0))
             continue;
         if (mType != eMeasurementFromCGATS && !mChannel->HasTonePatch(mType, record.x)) {
-            brimtalDiagnostic("%s: No patch setup for this tone measurement (ToneValue=%.1f%%)\n", kSetMeasuredValues,
-                              record.x * 100.0);
+            brimtalDiagnostic(mErrorHandler,
+                              "%s: No patch setup for this tone measurement (ToneValue=%.1f%%)\n",
+                              kSetMeasuredValues, record.x * 100.0);
             return -204;
         }
         if (record.y >= lower && record.y <= upper)
@@ -113,8 +115,10 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredValues(const std::vector<Sarnit
     mComplete = static_cast<int>(mRecords.size()) == mChannel->GetNumTonePatches(mType);
     if (mComplete)
         return 0;
-    brimtalDiagnostic("%s: Error measurement not complete: Number of measured patches not the same as setup\n",
-                      kSetMeasuredValues);
+    brimtalDiagnostic(
+        mErrorHandler,
+        "%s: Error measurement not complete: Number of measured patches not the same as setup\n",
+        kSetMeasuredValues);
     return -805;
 }
 

@@ -1,6 +1,7 @@
 // Tone setup channels: construction and copying, patches, paper and solid, desired values and
 // the channel's text.
 #include "CVCALC_CToneSetupChannel_i.h"
+#include "Diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -548,14 +549,15 @@ int CVCALC_CToneSetupChannel_i::GetToneDesiredValues(const EMeasurementType& typ
                                                      std::vector<CVCALC_TonePatch>& patches)
 {
     if (!HasValidPaperAndSolid()) {
-        std::printf("%s: No valid paper or solid value.\n", kGetToneDesiredValues);
+        brimtalDiagnostic(mErrorHandler, "%s: No valid paper or solid value.\n", kGetToneDesiredValues);
         return -510;
     }
     const auto appendDesired = [&](double tone) {
         double value = 0.0;
         const int r = GetToneDesiredValue(tone, paper, solid, value);
         if (r != 0) {
-            std::printf("%s: Error %d in GetToneDesiredValue()\n", kGetToneDesiredValues, r);
+            brimtalDiagnostic(mErrorHandler, "%s: Error %d in GetToneDesiredValue()\n", kGetToneDesiredValues,
+                              r);
             return r;
         }
         patches.emplace_back(tone, value, 0.0);

@@ -2,6 +2,7 @@
 // DOM and text helpers, number reading, the ink element and the sample attributes.
 #include "CVCALC_CXmlParser.h"
 #include "CVCALC_CXmlParserHelpers.h"
+#include "Diagnostics.h"
 
 #include <cerrno>
 #include <cmath>
@@ -32,10 +33,6 @@ namespace {
 const char* const kReadSample = "CorvaneCalculator::CVCALC_CXmlParser::ReadSample";
 const char* const kGetInk = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_GetInkFromInkNodeAttributes";
 const char* const kLogFunction = "CorvaneCalculator::CVCALC_CXmlParser::SarnithLogFunction";
-
-// The error handler of the parser that is calling into the curve library. The library runs on
-// its caller's thread, so whoever is calling on this thread is the one whose handle logs.
-thread_local CErrorHandler* tLogTarget = nullptr;
 
 bool IsBlank(char c)
 {
@@ -83,14 +80,14 @@ template <typename T> bool ParseInteger(const std::string& text, T& value)
 
 // ---- Life cycle and log routing -----------------------------------------------------------------
 
-LibraryCall::LibraryCall(const CVCALC_CXmlParser& parser) : mPrevious(tLogTarget)
+LibraryCall::LibraryCall(const CVCALC_CXmlParser& parser) : mPrevious(threadLogTarget())
 {
-    tLogTarget = parser.mErrorHandler;
+    threadLogTarget() = parser.mErrorHandler;
 }
 
 LibraryCall::~LibraryCall()
 {
-    tLogTarget = mPrevious;
+    threadLogTarget() = mPrevious;
 }
 
 CVCALC_CXmlParser::CVCALC_CXmlParser(CErrorHandler* errorHandler)
@@ -114,16 +111,16 @@ SarnithLib* CVCALC_CXmlParser::InitLibrary(const char* rootFolder)
 {
     static std::once_flag routed;
     std::call_once(routed, [] { SarnithSetLogFunction(nullptr, &CVCALC_CXmlParser::SarnithLogFunction); });
-    CErrorHandler* const receiver = tLogTarget;
-    tLogTarget = nullptr;
+    CErrorHandler* const receiver = threadLogTarget();
+    threadLogTarget() = nullptr;
     SarnithLib* library = rootFolder ? SarnithInitByRootDir(rootFolder, 0) : SarnithInit();
-    tLogTarget = receiver;
+    threadLogTarget() = receiver;
     return library;
 }
 
 void CVCALC_CXmlParser::SarnithLogFunction(int severity, const char* text)
 {
-    LogToHandler(tLogTarget, severity, text);
+    LogToHandler(threadLogTarget(), severity, text);
 }
 
 int CVCALC_CXmlParser::LogToHandler(CErrorHandler* handler, int severity, const char* text)

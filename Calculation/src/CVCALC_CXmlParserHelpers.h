@@ -16,6 +16,7 @@
 #include <NumberText/NumberText.h>
 
 #include "CVCALC_CXmlParser.h"
+#include "Diagnostics.h"
 
 namespace CorvaneCalculator {
 namespace XmlParserHelpers {
@@ -32,8 +33,7 @@ inline const XMLCh* X(const std::u16string& text)
 // it logs nowhere): the library prints nothing.
 inline void Print(CErrorHandler* handler, const std::string& line)
 {
-    if (handler)
-        handler->AppendToLogfile(line.c_str(), true);
+    brimtalLogLine(handler, line);
 }
 
 inline xercesc::DOMElement* Append(xercesc::DOMDocument* document, xercesc::DOMElement* parent, const char* tag)

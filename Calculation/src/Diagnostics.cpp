@@ -1,23 +1,36 @@
-// The one-line diagnostics printed to standard output.
+// The one-line diagnostics written to an error handler's log file.
 #include "Diagnostics.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <string>
 
 #include <Brimtal/CErrorHandler.h>
 
 namespace CorvaneCalculator {
 
-void brimtalDiagnostic(const char* format, ...)
+CErrorHandler*& threadLogTarget()
 {
+    thread_local CErrorHandler* target = nullptr;
+    return target;
+}
+
+void brimtalLogLine(CErrorHandler* handler, const std::string& line)
+{
+    if (!handler)
+        handler = threadLogTarget();
+    if (handler)
+        handler->AppendToLogfile(line.c_str(), true);
+}
+
+void brimtalDiagnostic(CErrorHandler* handler, const char* format, ...)
+{
+    if (!handler && !threadLogTarget())
+        return;
     std::string line;
     va_list args;
     va_start(args, format);
     CErrorHandler::vFormat(line, format, args);
     va_end(args);
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    brimtalLogLine(handler, line);
 }
 
 } // namespace CorvaneCalculator

@@ -9,7 +9,10 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCorvaneCurve.h>
 
+#include "HandlerLog.h"
+
 using namespace CorvaneCalculator;
+using BrimtalTest::HandlerLog;
 
 namespace {
 
@@ -47,18 +50,19 @@ TEST(BrimtalCorvaneCurve, InvalidNameReportsAndPrints)
     EXPECT_EQ(curve.GetErrorState(&message), -101);
     EXPECT_FALSE(message.empty());
     EXPECT_FALSE(curve.IsValid());
-    testing::internal::CaptureStdout();
+    // A curve without a handler logs to the log target of its thread.
+    CErrorHandler handler;
+    HandlerLog log(handler);
     const double y = curve.GetY(0.5);
-    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(y, -101.0);
-    EXPECT_EQ(printed,
-              "CorvaneCalculator::CVCALC_CCorvaneCurve_i::ConstructCVCurve: Corvane Parameters not "
-              "valid \n\t(Error: " + message + ").\n"
-              "CorvaneCalculator::CVCALC_CCorvaneCurve_i::GetY: Error -101 in ConstructCVCurve()\n");
+    EXPECT_EQ(log.text(),
+              "\nCorvaneCalculator::CVCALC_CCorvaneCurve_i::ConstructCVCurve: Corvane Parameters not "
+              "valid \n\t(Error: " +
+                  message +
+                  ").\n"
+                  "\nCorvaneCalculator::CVCALC_CCorvaneCurve_i::GetY: Error -101 in ConstructCVCurve()\n");
     std::vector<double> values{1.0};
-    testing::internal::CaptureStdout();
     EXPECT_EQ(curve.GetCorvaneCurvePoints({0.5}, values), -101);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(values.empty());
 }
 
@@ -143,10 +147,11 @@ TEST(BrimtalCorvaneCurve, FitWithoutPointsLeavesParameters)
     CVCALC_CCorvaneCurve curve(nullptr);
     ASSERT_TRUE(curve.SetCorvaneParameters("<B40>"));
     double deviation = 7.0;
-    testing::internal::CaptureStdout();
+    CErrorHandler handler;
+    HandlerLog log(handler);
     EXPECT_EQ(curve.FitCorvaneCurveToPoints({}, 2, deviation), -54);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "CorvaneCalculator::CVCALC_CCorvaneCurve_i::FitCorvaneCurveToPoints: No points to fit\n");
+    EXPECT_EQ(log.text(),
+              "\nCorvaneCalculator::CVCALC_CCorvaneCurve_i::FitCorvaneCurveToPoints: No points to fit\n");
     EXPECT_EQ(curve.toShortName(), "<B40>");
     EXPECT_EQ(deviation, 7.0);
     EXPECT_EQ(curve.GetStd(), -1.0);

@@ -275,9 +275,9 @@ TEST_F(CurveSetFacade, NothingToSaveAndForce)
     saveNone("clean");
     ASSERT_EQ(curveSet.LoadCurveSet("clean"), 0) << handler.GetEventString();
     std::filesystem::remove(file("clean"));
-    testing::internal::CaptureStdout();
+    HandlerLog log(handler);
     EXPECT_EQ(curveSet.SaveCurveSet("clean", false, false, nullptr), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.take();
     EXPECT_EQ(out, "(DBG) CorvaneCalculator::CVCALC_CCVCurveSet_i::SaveCurveSet: Nothing to save.\n");
     EXPECT_FALSE(std::filesystem::exists(file("clean")));
     EXPECT_GE(curveSet.SaveCurveSet("clean", false, true, nullptr), 0) << handler.GetEventString();

@@ -121,20 +121,4 @@ bool xmllintValid(const std::filesystem::path& file, std::string* output)
     return exit.exited && exit.code == 0;
 }
 
-HandlerLog::HandlerLog(CorvaneCalculator::CErrorHandler& handler) : m_handler(handler)
-{
-    m_handler.SetLogFile(m_dir.path().string().c_str(), "parser");
-}
-
-HandlerLog::~HandlerLog()
-{
-    m_handler.SetLogFile(nullptr, nullptr);
-}
-
-std::string HandlerLog::text() const
-{
-    const std::string& file = m_handler.GetLogFile();
-    return std::filesystem::exists(file) ? TestSupport::readFile(file) : std::string();
-}
-
 } // namespace BrimtalTest

@@ -16,6 +16,7 @@
 #include "CVCALC_CCVCurveSet_i.h"
 #include "CVCALC_CCorvaneStrategy_i.h"
 #include "CVCALC_CHistory_element_i.h"
+#include "HandlerLog.h"
 
 namespace BrimtalTest {
 
@@ -71,21 +72,6 @@ inline bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
-
-// The log file of a handler, switched on in a folder of its own while the object lives: where
-// the curve-set reader and writer write their diagnostics.
-class HandlerLog {
-public:
-    explicit HandlerLog(CorvaneCalculator::CErrorHandler& handler);
-    ~HandlerLog();
-    HandlerLog(const HandlerLog&) = delete;
-    HandlerLog& operator=(const HandlerLog&) = delete;
-    std::string text() const;
-
-private:
-    CorvaneCalculator::CErrorHandler& m_handler;
-    TestSupport::TempDir m_dir;
-};
 
 // xmllint validates the file against the document type it carries, without network.
 bool xmllintValid(const std::filesystem::path& file, std::string* output = nullptr);

@@ -30,23 +30,25 @@ TEST(BrimtalErrorHandlerLog, FileNameCarriesLocalTimeStamp)
 {
     TestSupport::TempDir dir;
     CErrorHandler handler;
-    testing::internal::CaptureStdout();
     handler.SetLogFile(dir.path().string().c_str(), "calc");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Logging to file " + dir.path().string() + "/calc\n");
     EXPECT_TRUE(handler.IsLoggingOn());
     const std::filesystem::path logFile = handler.GetLogFile();
     EXPECT_EQ(logFile.parent_path(), dir.path());
     EXPECT_TRUE(std::regex_match(logFile.filename().string(), std::regex(R"(\d{8}-\d{6}-calc\.log)")))
         << logFile;
+    // The switch is noted in the log it opens, and in the one it closes.
+    const std::string opened = "\nLogging to file " + dir.path().string() + "/calc\n";
+    EXPECT_EQ(TestSupport::readFile(logFile), opened);
+    handler.SetLogFile(nullptr, nullptr);
+    EXPECT_EQ(TestSupport::readFile(logFile), opened + "\nLogging switched off \n");
 }
 
 TEST(BrimtalErrorHandlerLog, EventsAreSeparatedByBlankLines)
 {
     TestSupport::TempDir dir;
     CErrorHandler handler;
-    testing::internal::CaptureStdout();
     handler.SetLogFile(dir.path().string().c_str(), "calc");
-    testing::internal::GetCapturedStdout();
+    const std::string opened = "\nLogging to file " + dir.path().string() + "/calc\n";
     handler.SetEvent("F", -1, CErrorHandler::eError, "first\n\n");
     handler.ClearEvent();
     handler.SetEvent("F", -2, CErrorHandler::eError, "second");
@@ -55,24 +57,21 @@ TEST(BrimtalErrorHandlerLog, EventsAreSeparatedByBlankLines)
     handler.SetEvent("H", -3, CErrorHandler::eError, "continued");
     // Unflagged lines at detail 0 are not recorded, so not logged either.
     handler.AppendEvent("G", 0, CErrorHandler::eInfo, false, "dropped");
-    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())), "\nfirst\n\nsecond\nappended\ncontinued\n");
+    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())),
+              opened + "\nfirst\n\nsecond\nappended\ncontinued\n");
 }
 
 TEST(BrimtalErrorHandlerLog, LoggingOffAndUnopenableFile)
 {
     CErrorHandler handler;
     EXPECT_EQ(handler.AppendToLogfile("x", true), 1);
-    testing::internal::CaptureStdout();
     handler.SetLogFile("/nonexistent-folder-of-brimtal-tests", "calc");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(handler.AppendToLogfile("x", true), 2);
     // The event is recorded although the log write fails.
     EXPECT_EQ(handler.SetEvent("F", -4, CErrorHandler::eError, "kept"), -4);
     EXPECT_STREQ(handler.GetEventString(), "kept\n");
 
-    testing::internal::CaptureStdout();
     handler.SetLogFile(nullptr, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Logging switched off \n");
     EXPECT_FALSE(handler.IsLoggingOn());
     EXPECT_TRUE(handler.GetLogFile().empty());
     EXPECT_EQ(handler.AppendToLogfile("x", true), 1);
@@ -82,17 +81,16 @@ TEST(BrimtalErrorHandlerLog, SetLoggingKeepsTheFile)
 {
     TestSupport::TempDir dir;
     CErrorHandler handler;
-    testing::internal::CaptureStdout();
     handler.SetLogFile(dir.path().string().c_str(), "calc");
-    testing::internal::GetCapturedStdout();
+    const std::string opened = "\nLogging to file " + dir.path().string() + "/calc\n";
     handler.SetLogging(false);
     handler.SetEvent("F", -1, CErrorHandler::eError, "unlogged");
     handler.ClearEvent();
     handler.SetLogging(true);
     handler.SetEvent("F", -1, CErrorHandler::eError, "logged");
-    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())), "\nlogged\n");
+    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())), opened + "\nlogged\n");
     EXPECT_EQ(handler.AppendToLogfile("direct\n", false), 0);
-    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())), "\nlogged\ndirect\n");
+    EXPECT_EQ(TestSupport::readFile(onlyFile(dir.path())), opened + "\nlogged\ndirect\n");
 }
 
 } // namespace

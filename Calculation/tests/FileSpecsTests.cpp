@@ -13,8 +13,10 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
+#include "HandlerLog.h"
 #include "TestEnvironment.h"
 
+using BrimtalTest::HandlerLog;
 using BrimtalTest::ScopedEnv;
 using CorvaneCalculator::CVCALC_CFileSpecs;
 
@@ -102,16 +104,17 @@ TEST(BrimtalFileSpecs, MissingInstallation)
     const ScopedEnv env("XJ_DATA_MONDAVEL", std::nullopt);
     ASSERT_EQ(specs->SetGrayTarget_Path("/kept/"), 0);
     std::string folder = "unchanged";
-    testing::internal::CaptureStdout();
+    CorvaneCalculator::CErrorHandler handler;
+    HandlerLog log(handler);
     EXPECT_EQ(specs->GetApplicationDataPath(folder), CVCALC_CFileSpecs::kNotInstalled);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.take(),
               kPrefix +
                   "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n");
     EXPECT_EQ(folder, "unchanged");
 
-    testing::internal::CaptureStdout();
+    log.take();
     EXPECT_EQ(specs->SetGrayTarget_Path(std::string()), -53);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.take(),
               kPrefix +
                   "GetApplicationDataPath: Trevalle not properly installed (XJ_DATA_MONDAVEL not defined)\n" +
                   kPrefix + "GetGrayTarget_DefaultPath: Error -53 in GetApplicationDataPath()\n" + kPrefix +
@@ -120,9 +123,9 @@ TEST(BrimtalFileSpecs, MissingInstallation)
     specs->GetGrayTarget_Spec(folder, ext);
     EXPECT_EQ(folder, "/kept/");
 
-    testing::internal::CaptureStdout();
+    log.take();
     EXPECT_EQ(specs->SetCVCurveSetTemplate_Path(std::string()), -53);
-    const std::string lines = testing::internal::GetCapturedStdout();
+    const std::string lines = log.take();
     EXPECT_NE(lines.find(kPrefix +
                          "SetCVCurveSetTemplate_Path: Error -53 in GetCVCurveSetTemplate_DefaultSpec()\n"),
               std::string::npos)
@@ -136,16 +139,17 @@ TEST(BrimtalFileSpecs, CurveLibraryFolders)
     {
         // A folder given is stored without asking the curve library.
         const ScopedEnv env("XJ_DATA_DGC", std::nullopt);
-        testing::internal::CaptureStdout();
+        CorvaneCalculator::CErrorHandler handler;
+        HandlerLog log(handler);
         EXPECT_EQ(specs->SetCVCurveSet_Path("/curves/sets/"), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(log.take(), "");
         std::string folder;
         std::string ext;
         specs->GetCVCurveSet_Spec(folder, ext);
         EXPECT_EQ(folder, "/curves/sets/");
-        testing::internal::CaptureStdout();
+        log.take();
         EXPECT_NE(specs->SetToneTargetCurve_Path(std::string()), 0);
-        const std::string lines = testing::internal::GetCapturedStdout();
+        const std::string lines = log.take();
         EXPECT_NE(lines.find(kPrefix + "GetToneTargetCurve_DefaultPath: Could not init Sarnith lib (error="),
                   std::string::npos)
             << lines;
@@ -177,19 +181,20 @@ TEST(BrimtalFileSpecs, ListingsThroughTheCurveLibrary)
     EXPECT_EQ(list, (std::vector<std::string>{"Flexo.dgc"}));
 
     TestSupport::TempDir empty;
-    testing::internal::CaptureStdout();
+    CorvaneCalculator::CErrorHandler handler;
+    HandlerLog log(handler);
     EXPECT_EQ(specs->GetListOfFiles_FromSarnith(CVCALC_CFileSpecs::kCurveSetResourceType, empty.str(), list),
               0);
-    const std::string warning = testing::internal::GetCapturedStdout();
+    const std::string warning = log.take();
     EXPECT_NE(warning.find(kPrefix + "GetListOfFiles_FromSarnith: WARNING! No files of type 64 found at " +
                            empty.str() + "\n"),
               std::string::npos)
         << warning;
     EXPECT_TRUE(list.empty());
 
-    testing::internal::CaptureStdout();
+    log.take();
     const int r = specs->GetListOfFiles_FromSarnith(64, (empty.path() / "missing").string() + "/", list);
-    const std::string line = testing::internal::GetCapturedStdout();
+    const std::string line = log.take();
     EXPECT_LT(r, 0);
     EXPECT_NE(line.find(kPrefix + "GetListOfFiles_FromSarnith: Could not init Sarnith lib (error=" +
                         std::to_string(r) + ")\n"),

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CVCALC_CHistory_i.h"
+#include "HandlerLog.h"
 #include "MeasurementTestSupport.h"
 
 using namespace CorvaneCalculator;
@@ -220,13 +221,13 @@ TEST_F(History, RemovalRefusals)
     ASSERT_EQ(history.AddHistoryAction(action(Record::eMeasurement), setup, m), 0);
     const Record measurementRecord(static_cast<const Record&>(history.GetActiveRecord()));
 
-    testing::internal::CaptureStdout();
+    HandlerLog log(handler());
     EXPECT_EQ(history.RemoveHistoryRecord(measurementRecord), -808);
     EXPECT_EQ(history.RemoveHistoryRecord(setupRecord), -809);
     // By identifier the same refusals apply; the first one is returned.
     EXPECT_EQ(history.RemoveHistoryRecords({CVCALC_TimeStamp(5), setupRecord.GetID(), measurementRecord.GetID()}),
               -809);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.take();
     EXPECT_NE(out.find("CorvaneCalculator::CVCALC_CHistory_i::RemoveHistoryRecord: Active record cannot be removed.\n"),
               std::string::npos)
         << out;
@@ -235,9 +236,9 @@ TEST_F(History, RemovalRefusals)
               std::string::npos);
     EXPECT_EQ(history.GetNumRecords(), 2u);
     EXPECT_EQ(history.GetSetup(setupRecord), setup);
-    testing::internal::CaptureStdout();
+    log.take();
     EXPECT_EQ(history.RemoveHistoryRecords({CVCALC_TimeStamp(5), measurementRecord.GetID()}), -808);
-    testing::internal::GetCapturedStdout();
+    log.take();
     EXPECT_EQ(history.GetNumRecords(), 2u);
 }
 
@@ -254,9 +255,9 @@ TEST_F(History, RemovingRecordsKeepsMeasurementsAndTheirSetups)
     EXPECT_EQ(history.RemoveHistoryRecord(measurementRecord), 0);
     EXPECT_EQ(history.GetMeasurement(measurementRecord), m);
     // The filed measurement still uses the setup, so the setup stays.
-    testing::internal::CaptureStdout();
+    HandlerLog log(handler());
     EXPECT_EQ(history.RemoveHistoryRecords({setupRecord.GetID()}), -809);
-    testing::internal::GetCapturedStdout();
+    log.take();
     EXPECT_EQ(history.GetSetup(setupRecord), setup);
     EXPECT_EQ(history.GetNumRecords(), 2u);
 }

@@ -7,6 +7,10 @@
 
 #include <Brimtal/CVCALC_CInk.h>
 
+#include "HandlerLog.h"
+
+using BrimtalTest::HandlerLog;
+using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
 
 namespace {
@@ -63,11 +67,11 @@ TEST(BrimtalInk, SetInkFromID)
     EXPECT_STREQ(ink.GetInkName(), "Warm Red");
     EXPECT_STREQ(ink.GetInkGenName(), "Warm Red");
 
-    testing::internal::CaptureStdout();
+    CErrorHandler handler;
+    HandlerLog log(handler);
     EXPECT_EQ(ink.SetInkFromID("book" + kSep + "name"), -610);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "CorvaneCalculator::CVCALC_CInk::SetInkFromID: Invalid InkID book" + kSep +
-                  "name, could not parse ink names.\n");
+    EXPECT_EQ(log.take(), "CorvaneCalculator::CVCALC_CInk::SetInkFromID: Invalid InkID book" + kSep +
+                              "name, could not parse ink names.\n");
     EXPECT_STREQ(ink.GetInkBookName(), "PMS 1000 C");
 }
 

@@ -10,7 +10,10 @@
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/TempDir.h>
 
+#include "CVCALC_CDGCCurve.h"
 #include "Fogra39Patches.h"
+#include "HandlerLog.h"
+#include "TestEnvironment.h"
 #include "support/CurveSetFolders.h"
 #include "support/SimulatedPress.h"
 
@@ -19,15 +22,24 @@ using namespace BrimtalTest;
 
 namespace {
 
+// The test installation's curve folders, with curve sets and templates in a folder of their own.
+struct CurveSetsInTemp {
+    CurveSetsInTemp()
+    {
+        CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+        EXPECT_EQ(specs->SetCVCurveSet_Path(dir.str()), 0);
+        EXPECT_EQ(specs->SetCVCurveSetTemplate_Path(dir.str()), 0);
+    }
+    CurveSetFolders folders;
+    TestSupport::TempDir dir;
+};
+
 TEST(BrimtalQuietRoad, NothingOnStandardOutput)
 {
     if (!std::filesystem::exists(kFogra39))
         GTEST_SKIP() << kFogra39 << " is not installed (package icc-profiles-free)";
-    CurveSetFolders folders;
-    TestSupport::TempDir dir;
-    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-    ASSERT_EQ(specs->SetCVCurveSet_Path(dir.str()), 0);
-    ASSERT_EQ(specs->SetCVCurveSetTemplate_Path(dir.str()), 0);
+    const CurveSetsInTemp sets;
+    const TestSupport::TempDir& dir = sets.dir;
 
     testing::internal::CaptureStdout();
     CErrorHandler handler(1);
@@ -77,17 +89,73 @@ TEST(BrimtalQuietRoad, NothingOnStandardOutput)
 
 namespace {
 
+// The checks that report a failure without an event write their line to the log of the handler
+// at hand (or of the thread's log target), never to standard output or error: a press curve that
+// cannot be built, a fit without points, an ink identifier that does not parse, a missing
+// installation, a tone curve file that is not there, a save with nothing to save, and the
+// switching of the log file itself.
+TEST(BrimtalQuietRoad, FailingChecksPrintNothing)
+{
+    const CurveSetsInTemp sets;
+    const TestSupport::TempDir& dir = sets.dir;
+    CErrorHandler handler(1);
+    std::string logged;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        HandlerLog log(handler);
+        CVCALC_CCorvaneCurve invalid(&handler);
+        EXPECT_FALSE(invalid.SetCorvaneParameters("<I50>"));
+        EXPECT_EQ(invalid.GetY(0.5), -101.0);
+        CVCALC_CCorvaneCurve unfitted(nullptr);
+        ASSERT_TRUE(unfitted.SetCorvaneParameters("<B40>"));
+        double deviation = 0.0;
+        EXPECT_EQ(unfitted.FitCorvaneCurveToPoints({}, 2, deviation), -54);
+        CVCALC_CInk ink;
+        EXPECT_EQ(ink.SetInkFromID("book"), -610);
+        {
+            const ScopedEnv env("XJ_DATA_MONDAVEL", std::nullopt);
+            std::string folder;
+            EXPECT_EQ(CVCALC_CFileSpecs::GetInstance()->GetApplicationDataPath(folder),
+                      CVCALC_CFileSpecs::kNotInstalled);
+        }
+        CVCALC_CDGCCurve toneCurve;
+        EXPECT_LT(toneCurve.FromDGCFile("missing.dgc", dir.str()), 0);
+        // The curve library's failure lines reached the thread's log target as an event.
+        EXPECT_TRUE(handler.hasError());
+        handler.ClearEvent();
+        {
+            CVCALC_CCVCurveSet c(handler);
+            EXPECT_EQ(c.CreateCurveSet(eLogicNone, SimulatedPress::Inks(), {}), 0)
+                << handler.GetEventString();
+            EXPECT_GE(c.SaveCurveSet("clean", false, false, nullptr), 0) << handler.GetEventString();
+            EXPECT_EQ(c.SaveCurveSet("clean", false, false, nullptr), 0) << handler.GetEventString();
+        }
+        logged = log.take();
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printedOnError = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(printedOnError, "");
+    for (const char* line :
+         {"ConstructCVCurve: Corvane Parameters not valid", "GetY: Error -101 in ConstructCVCurve()",
+          "FitCorvaneCurveToPoints: No points to fit", "Invalid InkID book",
+          "Trevalle not properly installed", "FromDGCFile: could not open missing.dgc",
+          "(DBG) CorvaneCalculator::CVCALC_CCVCurveSet_i::SaveCurveSet: Nothing to save."})
+        EXPECT_NE(logged.find(line), std::string::npos) << line << " not in\n" << logged;
+}
+
+} // namespace
+
+namespace {
+
 // A gray tint measured twice (a second reading added to the imported one) is kept as the saved
 // document keeps it: one measurement of the mean, in memory as after a reload.
 TEST(BrimtalGrayMeanRoundTrip, TwiceMeasuredGraysReloadTheSame)
 {
     if (!std::filesystem::exists(kFogra39))
         GTEST_SKIP() << kFogra39 << " is not installed (package icc-profiles-free)";
-    CurveSetFolders folders;
-    TestSupport::TempDir dir;
-    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
-    ASSERT_EQ(specs->SetCVCurveSet_Path(dir.str()), 0);
-    ASSERT_EQ(specs->SetCVCurveSetTemplate_Path(dir.str()), 0);
+    const CurveSetsInTemp sets;
     CErrorHandler handler(1);
     CVCALC_CCVCurveSet c(handler);
     ASSERT_GE(c.CreateCurveSet(eLogicCMYK, SimulatedPress::Inks(), {}), 0) << handler.GetEventString();

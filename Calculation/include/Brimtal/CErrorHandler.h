@@ -59,8 +59,9 @@ public:
 
     void SetDetailLevel(int level);
     void SetLogging(bool on);
-    // Names the log file "<folder>/<local time stamp><name>.log" and switches logging on; a null
-    // name switches logging off.
+    // Names the log file "<folder>/<local time stamp><name>.log", switches logging on and notes
+    // "Logging to file <folder>/<name>" as the file's first entry; a null name notes "Logging
+    // switched off " in the file that ends and switches logging off.
     void SetLogFile(const char* folder, const char* name);
     // 0 when written, 1 when logging is off, 2 when the file cannot be opened.
     int AppendToLogfile(const char* text, bool newEvent);

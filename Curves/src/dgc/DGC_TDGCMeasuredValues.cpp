@@ -160,13 +160,13 @@ int DGC_TDGC::ChangeMeasuredValueByIndex(int which, int index, double value, int
     x = ClampMeasuredPercent(x);
     y = ClampMeasuredPercent(y);
     if (DeleteMeasuredValueByIndex(index) < 0) {
-        std::puts("DeleteMeasuredValue failed");
+        LogError("DeleteMeasuredValue failed");
         return -1;
     }
     changed = 1;
     const int position = AddMeasuredValue(x, y, 0, 1);
     if (position < 0) {
-        std::puts("AddMeasuredValue failed");
+        LogError("AddMeasuredValue failed");
         return -1;
     }
     return position;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMException.hpp>
@@ -547,22 +547,36 @@ void TXMLStrategyBase::MoveChildren(DOMNode* source, DOMNode* target)
         target->appendChild(source->removeChild(child));
 }
 
-void TXMLStrategyBase::DumpNode(const DOMNode* node)
+namespace {
+
+void AppendDump(const DOMNode* node, std::string& dump)
 {
     for (DOMNode* child = node ? node->getFirstChild() : nullptr; child; child = child->getNextSibling()) {
         if (IsElement(child)) {
-            std::cout << "\n<" << FromXMLText(child->getNodeName()) << ">";
+            dump += "\n<" + FromXMLText(child->getNodeName()) + ">";
             xercesc::DOMNamedNodeMap* attributes = child->getAttributes();
             for (XMLSize_t i = 0; attributes && i < attributes->getLength(); ++i) {
                 DOMNode* attribute = attributes->item(i);
-                std::cout << "\n " << FromXMLText(attribute->getNodeName()) << "=\""
-                          << FromXMLText(attribute->getNodeValue()) << "\" ";
+                dump += "\n " + FromXMLText(attribute->getNodeName()) + "=\"" +
+                        FromXMLText(attribute->getNodeValue()) + "\" ";
             }
-            DumpNode(child);
+            AppendDump(child, dump);
         } else if (child->getNodeType() == DOMNode::TEXT_NODE) {
-            std::cout << FromXMLText(child->getNodeValue());
+            dump += FromXMLText(child->getNodeValue());
         }
     }
+}
+
+} // namespace
+
+// The dump is one debug message of the library log: the library prints nothing.
+void TXMLStrategyBase::DumpNode(const DOMNode* node)
+{
+    if (!IsLogWanted(LOG_DEBUG))
+        return;
+    std::string dump;
+    AppendDump(node, dump);
+    LogMessage(LOG_DEBUG, SARNITH_SEVERITY_INFO, dump);
 }
 
 } // namespace Sarnith

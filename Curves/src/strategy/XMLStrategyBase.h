@@ -101,7 +101,7 @@ public:
     static xercesc::DOMElement* GetLastChildElement(const xercesc::DOMNode* node);
     // Moves every child node of source, in order, behind the children of target.
     static void MoveChildren(xercesc::DOMNode* source, xercesc::DOMNode* target);
-    // Debug listing of the subtree on standard output.
+    // Debug listing of the subtree, one message of the library log at the debug level.
     static void DumpNode(const xercesc::DOMNode* node);
 
     // The strategy's own objects; callers may edit the document in place but never free it.

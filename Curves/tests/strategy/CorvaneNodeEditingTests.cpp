@@ -7,6 +7,7 @@
 #include "StrategyTestSupport.h"
 #include "strategy/CorvanePathId.h"
 #include "strategy/CorvaneStrategy.h"
+#include "strategy/XMLStrategyBase.h"
 
 using namespace StrategyTest;
 using Sarnith::CorvaneNodeTexts;
@@ -169,6 +170,28 @@ TEST_F(SarnithStrategyCorvaneEditingTest, UnresolvedPathsAreLogged)
     EXPECT_EQ(strategy->SetExpandedStateOfNode(bad, 0), -1);
     StrategyNodeInfo info;
     EXPECT_EQ(strategy->GetInfoOfChild(bad, 0, &info), -1);
+}
+
+// The debug listing of the strategy is one debug message of the library log and prints nothing.
+TEST_F(SarnithStrategyCorvaneEditingTest, DumpIsADebugMessage)
+{
+    std::string cyan;
+    ASSERT_EQ(Insert("process", "Cyan", &cyan), 0);
+    const int previous = SarnithSetLogLevel(lib, 4);
+    CapturedLog().clear();
+    testing::internal::CaptureStdout();
+    Sarnith::TXMLStrategyBase::DumpNode(strategy->GetStrategyElement());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    SarnithSetLogLevel(lib, previous);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(CapturedLog().size(), 1u);
+    EXPECT_EQ(CapturedLog()[0].severity, SARNITH_SEVERITY_INFO);
+    const std::string& dump = CapturedLog()[0].text;
+    EXPECT_EQ(dump.rfind("\n<", 0), 0u) << dump;
+    EXPECT_NE(dump.find("\n inkName=\"Cyan\" "), std::string::npos) << dump;
+    CapturedLog().clear();
+    Sarnith::TXMLStrategyBase::DumpNode(strategy->GetStrategyElement());
+    EXPECT_TRUE(CapturedLog().empty()) << "below the debug level nothing is made";
 }
 
 struct CurveNameCase {
