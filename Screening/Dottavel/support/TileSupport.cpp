@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <Dottavel/Crc32.h>
 
@@ -97,6 +98,45 @@ bool EveryLevelOnce(const Ssb& tile)
         if (counts[static_cast<size_t>(l)] != 1)
             return false;
     return true;
+}
+
+std::string DotOrderFault(const Ssb& tile)
+{
+    const int maxlevel = tile.getMaxlevel();
+    if (maxlevel <= 0)
+        return "maxlevel " + std::to_string(maxlevel);
+    struct Entry {
+        float height;
+        int level;
+        int v, h;
+    };
+    std::map<int, std::vector<Entry>> clusters;
+    const int side = tile.getA() + tile.getB();
+    for (int v = 0; tile.Pixel(0, 0) != nullptr && v < side; ++v)
+        for (int h = 0; h < side; ++h) {
+            const auto* pixel = tile.Pixel(v, h);
+            if (pixel->thr == -3)
+                continue;
+            if (pixel->thr < 0 || pixel->thr >= maxlevel)
+                return "pixel (" + std::to_string(v) + ", " + std::to_string(h) + ") level " +
+                       std::to_string(pixel->thr) + " outside 0.." + std::to_string(maxlevel - 1);
+            clusters[pixel->clus].push_back({pixel->height, pixel->thr, v, h});
+        }
+    if (clusters.empty())
+        return "no pixel";
+    for (auto& [cluster, pixels] : clusters) {
+        // Ties in height may take their levels in any order: sort them by level.
+        std::sort(pixels.begin(), pixels.end(), [](const Entry& a, const Entry& b) {
+            return a.height != b.height ? a.height < b.height : a.level < b.level;
+        });
+        for (size_t k = 1; k < pixels.size(); ++k)
+            if (pixels[k].level < pixels[k - 1].level)
+                return "cluster " + std::to_string(cluster) + ": pixel (" + std::to_string(pixels[k].v) +
+                       ", " + std::to_string(pixels[k].h) + ") of height " +
+                       std::to_string(pixels[k].height) + " takes level " + std::to_string(pixels[k].level) +
+                       " below level " + std::to_string(pixels[k - 1].level) + " of a lower pixel";
+    }
+    return {};
 }
 
 std::vector<unsigned> ThresholdArray(const Ssb& tile)

@@ -20,6 +20,12 @@ unsigned TileChecksum(const Ssb& tile, const std::vector<std::vector<int>>* flip
 double ToneDeviationInLevels(const Ssb& tile);
 // Whether every level 0..maxlevel - 1 is held by exactly one pixel of the tile.
 bool EveryLevelOnce(const Ssb& tile);
+// What a dot-shape fill promises, checked on its thresholds and heights: every pixel of the tile
+// holds a level in 0..maxlevel - 1 (none prints at level 0, all print at maxlevel, so the tone
+// rises from empty to full), and within every cluster a pixel of greater height never takes a
+// lower level (each dot and hole grows in the order of its height function). Empty when it holds,
+// else the first fault found.
+std::string DotOrderFault(const Ssb& tile);
 
 // The box's thresholds in row order (outside positions and free pixels as 0).
 std::vector<unsigned> ThresholdArray(const Ssb& tile);

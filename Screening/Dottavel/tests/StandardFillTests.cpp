@@ -390,6 +390,40 @@ TEST(DottavelStandardFill, NearestHoleAmongEveryDotKeepsItsTiles)
     }
 }
 
+// A round dot grows from its centre: at a quarter of the levels, no printed pixel of a dot lies
+// farther (beyond the tolerance, in pixels) from the dot's theoretical centre than a pixel of the
+// same dot that does not print yet. Empty when it holds, else the first fault.
+std::string roundDotFault(Ssb& tile, double tolerance)
+{
+    if (tile.Create_DotCenters(0) != 0)
+        return "no dot centres";
+    const int level = tile.getMaxlevel() / 4;
+    const int side = tile.getA() + tile.getB();
+    std::map<int, std::pair<double, double>> reach; // cluster: farthest printed, nearest unprinted
+    for (int v = 0; v < side; ++v)
+        for (int h = 0; h < side; ++h) {
+            const auto* p = tile.Pixel(v, h);
+            const int dots = (tile.getM() + tile.getN()) * (tile.getM() + tile.getN());
+            if (p->thr == -3 || p->clus < 0 || p->clus >= dots) // holes open last
+                continue;
+            const ssb_point& c = tile.DotCentersTheo()[p->clus];
+            double dv = 0;
+            double dh = 0;
+            tile.ShortestVectord(c.v, c.h, v, h, dv, dh);
+            const double d = std::hypot(dv, dh);
+            auto& r = reach.try_emplace(p->clus, 0.0, 1e30).first->second;
+            if (p->thr < level)
+                r.first = std::max(r.first, d);
+            else
+                r.second = std::min(r.second, d);
+        }
+    for (const auto& [cluster, r] : reach)
+        if (r.first > r.second + tolerance)
+            return "dot " + std::to_string(cluster) + " prints at " + std::to_string(r.first) +
+                   " from its centre before " + std::to_string(r.second);
+    return {};
+}
+
 TEST(DottavelStandardFill, GoldenTableLocale)
 {
     TileSupport::GoldenTable table(std::string(HALVORN_TEST_SOURCE_DIR) + "/golden/StandardFill.txt");
@@ -417,13 +451,20 @@ TEST(DottavelStandardFill, GoldenTableLocale)
                                      "_n" + std::to_string(t.N) + "_shape" + std::to_string(shape) + "_method" +
                                      std::to_string(method) + "_max" + std::to_string(maxlevel) + "_scheme" +
                                      std::to_string(scheme);
-            table.Add(name, [t, shape, method, maxlevel, scheme] {
+            table.Add(name, [name, t, shape, method, maxlevel, scheme] {
                 Ssb tile;
                 if (tile.Init(t.A, t.B, t.M, t.N, 0, 1) != 0)
                     return 0u;
                 const int r = shape == 100 ? tile.FillWithMatrix(5, 5, cone.data(), nullptr, 0, scheme, method)
                                            : tile.FillWithStandardHeight(shape, nullptr, nullptr, scheme, method, maxlevel);
-                return r != 0 ? 0u : TileSupport::TileChecksum(tile) ^ static_cast<unsigned>(tile.getMaxlevel());
+                if (r != 0)
+                    return 0u;
+                EXPECT_EQ(TileSupport::DotOrderFault(tile), "") << name;
+                const unsigned sum =
+                    TileSupport::TileChecksum(tile) ^ static_cast<unsigned>(tile.getMaxlevel());
+                if (shape == 0 && scheme == 0 && method != 5) // round dots on their lattice centres
+                    EXPECT_EQ(roundDotFault(tile, 0.0), "") << name;
+                return sum;
             });
         }
     // Method 1 without a centre scheme draws no random number: these rows (and the method 1
@@ -436,11 +477,12 @@ TEST(DottavelStandardFill, GoldenTableLocale)
         const TileCase t{m[0], m[1], m[2], m[3]};
         const int shape = m[4];
         const int maxlevel = m[5];
-        table.Add(name, [t, shape, maxlevel] {
+        table.Add(name, [name, t, shape, maxlevel] {
             Ssb tile;
             if (tile.Init(t.A, t.B, t.M, t.N, 0, 1) != 0 ||
                 tile.FillWithStandardHeight(shape, nullptr, nullptr, 0, 1, maxlevel) != 0)
                 return 0u;
+            EXPECT_EQ(TileSupport::DotOrderFault(tile), "") << name;
             return TileSupport::TileChecksum(tile) ^ static_cast<unsigned>(tile.getMaxlevel());
         });
     }
@@ -449,4 +491,54 @@ TEST(DottavelStandardFill, GoldenTableLocale)
         ADD_FAILURE() << m;
     RecordProperty("seconds_per_table", std::to_string(result.seconds));
     std::printf("Standard fill golden table: %.3f s per table\n", result.seconds);
+}
+
+// The dot-order and round-dot checks of the golden table on a filled tile and on broken copies of
+// it: the centre and the edge pixel of one dot with their levels swapped, a level at maxlevel
+// (never printed) and a free pixel.
+TEST(DottavelStandardFill, DotOrderCheckCatchesBrokenTiles)
+{
+    const auto filled = [](Ssb& tile) {
+        ASSERT_EQ(tile.Init(0, 24, 0, 3, 0, 1), 0);
+        ASSERT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, 256), 0);
+        ASSERT_EQ(TileSupport::DotOrderFault(tile), "");
+        ASSERT_EQ(roundDotFault(tile, 0.0), "");
+    };
+    // The lowest and the highest pixel of the cluster of pixel (0, 0).
+    const auto ends = [](Ssb& tile) {
+        const int cluster = tile.Pixel(0, 0)->clus;
+        std::pair<int, int> low{0, 0}, high{0, 0};
+        for (int v = 0; v < 24; ++v)
+            for (int h = 0; h < 24; ++h) {
+                const auto* p = tile.Pixel(v, h);
+                if (p->clus != cluster)
+                    continue;
+                if (p->height < tile.Pixel(low.first, low.second)->height)
+                    low = {v, h};
+                if (p->height > tile.Pixel(high.first, high.second)->height)
+                    high = {v, h};
+            }
+        return std::make_pair(tile.Pixel(low.first, low.second), tile.Pixel(high.first, high.second));
+    };
+    {
+        Ssb tile;
+        filled(tile);
+        auto [low, high] = ends(tile);
+        ASSERT_LT(low->thr, high->thr);
+        std::swap(low->thr, high->thr);
+        EXPECT_NE(TileSupport::DotOrderFault(tile).find("below level"), std::string::npos);
+        EXPECT_NE(roundDotFault(tile, 0.0).find("from its centre before"), std::string::npos);
+    }
+    {
+        Ssb tile;
+        filled(tile);
+        ends(tile).second->thr = tile.getMaxlevel();
+        EXPECT_NE(TileSupport::DotOrderFault(tile).find("outside 0..255"), std::string::npos);
+    }
+    {
+        Ssb tile;
+        filled(tile);
+        tile.Pixel(5, 7)->thr = -1;
+        EXPECT_NE(TileSupport::DotOrderFault(tile).find("pixel (5, 7) level -1"), std::string::npos);
+    }
 }
