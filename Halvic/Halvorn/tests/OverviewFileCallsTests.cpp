@@ -60,7 +60,9 @@ std::map<std::string, long> tracedCalls(const fs::path& root)
     const fs::path summary = root / "strace.txt";
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    const std::string command = std::string("env ") + kRootVariable + "='" + root.string() +
+    // LeakSanitizer cannot run under ptrace: a sanitized child checks no leaks while traced.
+    const std::string command = std::string("env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") +
+                                kRootVariable + "='" + root.string() +
                                 "' strace -f -qq -c -U calls,name -e trace=" + kTracedCalls + " -o '" +
                                 summary.string() + "' '" + self.string() +
                                 "' --gtest_filter=OverviewFileCallsChild.ShowsTheOverview >/dev/null 2>&1; echo $?";
