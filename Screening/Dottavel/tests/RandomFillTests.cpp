@@ -174,17 +174,22 @@ TEST(DottavelRandomFill, GoldenTableLocale)
 // Tiles wider than the repulsion window, square and sheared, for cluster sizes 1 to 16: the
 // growth's minima kept block by block must choose the cells the full search chose (checksums of
 // the tiles that refreshed every block around each taken cell, and of the tiles that kept every
-// block's minima exact after each take). Size 1 starts a cluster at every step, so the start
-// minimum searched only where a changed block wins is asked for after every take; the sheared
-// tiles wrap the window's rows in pieces.
+// block's minima exact after each take, and of the tiles that added every window's repulsion at
+// once). Size 1 starts a cluster at every step, so the start minimum searched only where a
+// changed block wins is asked for after every take; the sheared tiles wrap the window's rows in
+// pieces; the repulsion waits per block for the block's next search, and must come in take order
+// on sides that are not whole blocks (307, 320) and on tiles so small that one window reaches a
+// cell two or more times (sides 2 to 7).
 TEST(DottavelRandomFill, WideTilesKeepTheirCells)
 {
     struct Row {
         int a, b, seed, size;
         unsigned crc;
     };
-    const Row rows[] = {{0, 96, 7, 8, 0x6050ff03u},  {0, 64, 11, 1, 0xdf6332a7u}, {20, 50, 5, 16, 0xf2703d8fu},
-                        {0, 128, 5, 1, 0x715ef15fu}, {13, 40, 3, 4, 0x367d91eeu}, {30, 70, 9, 2, 0xa325566fu}};
+    const Row rows[] = {{0, 96, 7, 8, 0x6050ff03u},    {0, 64, 11, 1, 0xdf6332a7u},  {20, 50, 5, 16, 0xf2703d8fu},
+                        {0, 128, 5, 1, 0x715ef15fu},   {13, 40, 3, 4, 0x367d91eeu},  {30, 70, 9, 2, 0xa325566fu},
+                        {120, 200, 3, 8, 0xcc109544u}, {77, 230, 4, 1, 0x485a2ed3u}, {3, 4, 3, 2, 0x5e3d6c55u},
+                        {0, 3, 1, 2, 0x544288bdu},     {2, 3, 4, 1, 0x17bb6f6au},    {1, 1, 1, 1, 0x64581a68u}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.a << " " << r.b << " seed " << r.seed << " size " << r.size);
         Ssb tile;

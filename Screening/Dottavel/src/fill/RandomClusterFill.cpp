@@ -17,6 +17,8 @@
 #include <Dottavel/Ssb.h>
 
 #include "../tiles/TileMemory.h"
+#include "DeferredRepulsion.h"
+#include "PackedValues.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,20 +33,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
 constexpr int kDot = 0;
 constexpr int kHole = 1;
 constexpr int kFilterRadius = 25;
-constexpr int kBlock = 10;
+constexpr int kBlock = DeferredRepulsion::kBlock;
 constexpr double kNone = 1e30;
 
 // What the growth keeps of a cell in the tile's own order; the repulsion, the marks within two
-// cells and the penalties live in ClusterGrowth's packed arrays.
+// cells and the penalties live in ClusterGrowth's packed arrays, block by block.
 struct Cell {
     int value = -3;
     int cluster = -1;
@@ -78,82 +77,45 @@ inline double startPenalty(double base, double field, double own, double other)
     return base + field + own * 1e9 + other * 1e10;
 }
 
-// The lowest of the kBlock x kBlock values from first, rows stride apart, and the first place
-// holding it, row by row (row * kBlock + column); kNone and -1 when none is below kNone.
-BlockMinimum lowestOfBlock(const double* first, size_t stride)
+// The lowest of a block's kBlock x kBlock values (row by row) and the first place holding it;
+// kNone and -1 when none is below kNone.
+BlockMinimum lowestOfBlock(const double* values)
 {
+    constexpr int kCount = kBlock * kBlock;
     double low = kNone;
+    int i = 0;
 #if defined(__SSE2__)
     __m128d low1 = _mm_set1_pd(kNone);
     __m128d low2 = low1;
-    for (int r = 0; r < kBlock; ++r) {
-        const double* row = first + static_cast<size_t>(r) * stride;
-        low1 = _mm_min_pd(_mm_loadu_pd(row), low1);
-        low2 = _mm_min_pd(_mm_loadu_pd(row + 2), low2);
-        low1 = _mm_min_pd(_mm_loadu_pd(row + 4), low1);
-        low2 = _mm_min_pd(_mm_loadu_pd(row + 6), low2);
-        low1 = _mm_min_pd(_mm_loadu_pd(row + 8), low1);
+    for (; i + 4 <= kCount; i += 4) {
+        low1 = _mm_min_pd(_mm_loadu_pd(values + i), low1);
+        low2 = _mm_min_pd(_mm_loadu_pd(values + i + 2), low2);
     }
     double lanes[4];
     _mm_storeu_pd(lanes, low1);
     _mm_storeu_pd(lanes + 2, low2);
     for (const double lane : lanes)
         low = lane < low ? lane : low;
-#else
-    for (int r = 0; r < kBlock; ++r)
-        for (int c = 0; c < kBlock; ++c)
-            low = first[static_cast<size_t>(r) * stride + c] < low ? first[static_cast<size_t>(r) * stride + c] : low;
 #endif
+    for (; i < kCount; ++i)
+        low = values[i] < low ? values[i] : low;
     BlockMinimum m;
     if (!(low < kNone))
         return m;
-    for (int r = 0; r < kBlock; ++r)
-        for (int c = 0; c < kBlock; ++c)
-            if (first[static_cast<size_t>(r) * stride + c] == low) {
-                m.value = low;
-                m.cell = r * kBlock + c;
-                return m;
-            }
+    for (i = 0; i < kCount; ++i)
+        if (values[i] == low) {
+            m.value = low;
+            m.cell = i;
+            return m;
+        }
     return m;
 }
-
-// The values of a packed array of the growth. A large one lies on memory that the system may map
-// in large pages: a take touches some fifty rows of it, far apart.
-class PackedValues {
-public:
-    void assign(size_t count, double value)
-    {
-        constexpr size_t kLargePage = size_t{2} << 20;
-        size_t bytes = count * sizeof(double);
-        const bool large = bytes >= kLargePage;
-        if (large)
-            bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        else
-            bytes = (bytes + 63) / 64 * 64;
-        m_values.reset(static_cast<double*>(std::aligned_alloc(large ? kLargePage : 64, bytes)));
-        if (!m_values)
-            throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (large)
-            madvise(m_values.get(), bytes, MADV_HUGEPAGE);
-#endif
-        std::fill(m_values.get(), m_values.get() + count, value);
-    }
-    double& operator[](size_t i) { return m_values[i]; }
-    const double& operator[](size_t i) const { return m_values[i]; }
-
-private:
-    struct Free {
-        void operator()(double* values) const { std::free(values); }
-    };
-    std::unique_ptr<double[], Free> m_values;
-};
 
 class ClusterGrowth {
 public:
     ClusterGrowth(Ssb& tile, int side, int total, int middle, double size, int* seed)
         : m_tile(tile), m_side(side), m_total(total), m_middle(middle), m_size(size), m_seed(seed),
-          m_blocksAcross((side + kBlock - 1) / kBlock), m_stride(static_cast<size_t>(m_blocksAcross) * kBlock),
+          m_blocksAcross((side + kBlock - 1) / kBlock),
           m_reach(std::min(kFilterRadius, std::max(2, (side - 1) / 2)))
     {
     }
@@ -197,40 +159,23 @@ private:
             }
         }
     }
-    // The place of a cell (tile order, v * side + h) in the packed arrays: rows of m_stride
-    // values, blocks of kBlock x kBlock cells, the tile padded to whole blocks.
+    // The place of a cell (tile order, v * side + h) in the packed arrays: block by block (the
+    // tile padded to whole blocks of kBlock x kBlock cells, blocks row by row), each block's
+    // cells row by row, so that a block's values lie together.
     size_t packed(int index) const
     {
-        return static_cast<size_t>(index / m_side) * m_stride + static_cast<size_t>(index % m_side);
+        const int v = index / m_side;
+        const int h = index % m_side;
+        return static_cast<size_t>((v / kBlock) * m_blocksAcross + h / kBlock) * kBlock * kBlock +
+               static_cast<size_t>((v % kBlock) * kBlock + h % kBlock);
     }
     int blockOf(int index) const
     {
         return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock;
     }
-    void refreshPenalties(int index);
-    // Calls visit(p, n, weights) for the repulsion window around (v, h), row by row, in spans of
-    // n cells that lie side by side in the packed arrays from p after wrapping round; weights
-    // are the filter's at those cells.
-    template <typename Visit>
-    void forEachWindowSpan(int v, int h, Visit&& visit) const
-    {
-        const int width = 2 * kFilterRadius + 1;
-        const int across = 2 * m_reach + 1;
-        for (int ov = -m_reach; ov <= m_reach; ++ov) {
-            const size_t wide = static_cast<size_t>(v + ov + m_reach) * static_cast<size_t>(m_wideSide) + static_cast<size_t>(h);
-            const int* wrapped = &m_wrapped[wide];
-            const int* run = &m_run[wide];
-            const double* weights = &m_weights[static_cast<size_t>((ov + kFilterRadius) * width + kFilterRadius - m_reach)];
-            for (int c = 0; c < across;) {
-                const int n = std::min(run[c], across - c);
-                visit(static_cast<size_t>(wrapped[c]), n, weights + c);
-                c += n;
-            }
-        }
-    }
-    // Adds weights[0..n) to the repulsion of the n cells side by side from packed place p.
-    void repelSpan(size_t p, int n, const double* weights);
-    void startPenaltiesOf(size_t first);
+    // Computes the cell's growth penalties again; whether either changed.
+    bool refreshPenalties(int index);
+    void startPenaltiesOf(int block);
     // Finds the block's lowest penalties again, of the start penalties, the growth penalties or
     // both (kStartGroup, kGrowGroup).
     void refreshBlock(int block, int groups);
@@ -257,28 +202,24 @@ private:
     double m_size;
     int* m_seed;
     int m_blocksAcross;
-    size_t m_stride;
     // The repulsion window reaches this far; on a tile narrower than the filter it stops at half
     // the box so that no cell is visited twice over.
     int m_reach;
     Cell* m_cells = nullptr;
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
-    // Packed per cell: the repulsion of every taken cell; per kind the start base (the cell's
-    // base, kNone for a cell that is not free), a cell of the kind within two cells (0 or 1) and
-    // the growth penalty (kNone for a cell that is not free or touches no cluster of the kind).
-    // The start penalties follow from these when a block's minimum is searched.
-    PackedValues m_field;
+    // Packed per cell: the repulsion of every taken cell (its additions made when the block is
+    // next searched); per kind the start base (the cell's base, kNone for a cell that is not
+    // free), a cell of the kind within two cells (0 or 1) and the growth penalty (kNone for a
+    // cell that is not free or touches no cluster of the kind). The start penalties follow from
+    // these when a block's minimum is searched.
+    std::unique_ptr<DeferredRepulsion> m_repulsion;
+    std::vector<int> m_freeCells; // per block
     PackedValues m_startBase[2];
     PackedValues m_near2[2];
     PackedValues m_grow[2];
     // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
     std::vector<double> m_weights;
-    // For each cell of the box widened by m_reach on every side, the packed place of the tile
-    // cell it wraps to, and how many cells from it to the right wrap to places side by side.
-    int m_wideSide = 0;
-    std::vector<int> m_wrapped;
-    std::vector<int> m_run;
     std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
@@ -306,16 +247,15 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
     return best;
 }
 
-void ClusterGrowth::refreshPenalties(int index)
+bool ClusterGrowth::refreshPenalties(int index)
 {
     Cell& c = m_cells[index];
     const size_t p = packed(index);
+    const double before[2] = {m_grow[kDot][p], m_grow[kHole][p]};
     m_grow[kDot][p] = kNone;
     m_grow[kHole][p] = kNone;
-    if (c.value != -1)
-        return;
-    if (!c.near1[kDot] && !c.near1[kHole])
-        return;
+    if (c.value != -1 || (!c.near1[kDot] && !c.near1[kHole]))
+        return before[kDot] != kNone || before[kHole] != kNone;
     // The nearest centre per kind over the touching clusters, each cluster once.
     const int v = index / m_side;
     const int h = index % m_side;
@@ -337,30 +277,20 @@ void ClusterGrowth::refreshPenalties(int index)
     for (int kind : {kDot, kHole})
         if (c.near1[kind] && best[kind] < kNone)
             m_grow[kind][p] = best[kind] * 1000 + (c.base[kind] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
-}
-
-void ClusterGrowth::repelSpan(size_t p, int n, const double* weights)
-{
-    double* field = &m_field[p];
-    int j = 0;
-#if defined(__SSE2__)
-    for (; j + 2 <= n; j += 2)
-        _mm_storeu_pd(field + j, _mm_add_pd(_mm_loadu_pd(field + j), _mm_loadu_pd(weights + j)));
-#endif
-    for (; j < n; ++j)
-        field[j] += weights[j];
+    return m_grow[kDot][p] != before[kDot] || m_grow[kHole][p] != before[kHole];
 }
 
 // The start penalties of the block's cells, into m_scratch (kBlock x kBlock per kind, row by
 // row). A cell that is not free has the start base kNone, which the additions keep (the
 // repulsion stays far below kNone's precision), so that the pass needs no test per cell.
-void ClusterGrowth::startPenaltiesOf(size_t first)
+void ClusterGrowth::startPenaltiesOf(int block)
 {
+    const size_t first = static_cast<size_t>(block) * kBlock * kBlock;
     double* dot = m_scratch[kDot];
     double* hole = m_scratch[kHole];
     for (int r = 0; r < kBlock; ++r) {
-        const size_t p = first + static_cast<size_t>(r) * m_stride;
-        const double* field = &m_field[p];
+        const size_t p = first + static_cast<size_t>(r) * kBlock;
+        const double* field = m_repulsion->Field(block) + r * kBlock;
         const double* baseDot = &m_startBase[kDot][p];
         const double* baseHole = &m_startBase[kHole][p];
         const double* nearDot = &m_near2[kDot][p];
@@ -394,13 +324,15 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     BlockMinimum* minima = &m_blocks[static_cast<size_t>(block) * kQuantities];
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
-    const size_t first = static_cast<size_t>(bv) * kBlock * m_stride + static_cast<size_t>(bh) * kBlock;
-    if ((groups & kStartGroup) != 0)
-        startPenaltiesOf(first);
+    const size_t first = static_cast<size_t>(block) * kBlock * kBlock;
+    if ((groups & kStartGroup) != 0) {
+        m_repulsion->Settle(block);
+        startPenaltiesOf(block);
+    }
     for (int q = 0; q < kQuantities; ++q) {
         if ((groups & (q < 2 ? kStartGroup : kGrowGroup)) == 0)
             continue;
-        BlockMinimum m = q < 2 ? lowestOfBlock(m_scratch[q], kBlock) : lowestOfBlock(&m_grow[q - 2][first], m_stride);
+        BlockMinimum m = q < 2 ? lowestOfBlock(m_scratch[q]) : lowestOfBlock(&m_grow[q - 2][first]);
         if (m.cell >= 0)
             m.cell = (bv * kBlock + m.cell / kBlock) * m_side + bh * kBlock + m.cell % kBlock;
         if (m.cell == minima[q].cell && m.value == minima[q].value)
@@ -471,14 +403,8 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     m_grow[kHole][place] = kNone;
     m_startBase[kDot][place] = kNone;
     m_startBase[kHole][place] = kNone;
-    // The window's repulsion is asked for from memory now, while the clusters change, so that
-    // its rows arrive together instead of one after the other.
-    forEachWindowSpan(v, h, [this](size_t p, int n, const double*) {
-        const double* field = &m_field[p];
-        for (int j = 0; j < n; j += 8)
-            __builtin_prefetch(field + j, 1);
-        __builtin_prefetch(field + n - 1, 1);
-    });
+    if (--m_freeCells[static_cast<size_t>(blockOf(index))] == 0)
+        m_repulsion->BlockFilled(blockOf(index));
     // The running mean centre, followed across the tile's edges.
     Cluster& k = m_clusters[static_cast<size_t>(cluster)];
     double dv = 0;
@@ -529,20 +455,12 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
             const int ni = nv * m_side + nh;
             if (cells[ni].value != -1)
                 continue;
-            refreshPenalties(ni);
-            markDirty(blockOf(ni), kStartGroup | kGrowGroup);
+            const bool grew = refreshPenalties(ni);
+            markDirty(blockOf(ni), grew ? kStartGroup | kGrowGroup : kStartGroup);
         }
     markDirty(blockOf(index), kStartGroup | kGrowGroup);
-    // The repulsion changes every start penalty of the window (last, so that the rows asked for
-    // above have come).
-    forEachWindowSpan(v, h, [this](size_t p, int n, const double* weights) {
-        repelSpan(p, n, weights);
-        const int pv = static_cast<int>(p / m_stride);
-        const int ph = static_cast<int>(p % m_stride);
-        const int rowBlocks = (pv / kBlock) * m_blocksAcross;
-        for (int b = ph / kBlock; b <= (ph + n - 1) / kBlock; ++b)
-            markDirty(rowBlocks + b, kStartGroup);
-    });
+    // The repulsion changes every start penalty of the window.
+    m_repulsion->Add(v, h, [this](int block) { markDirty(block, kStartGroup); });
 }
 
 void ClusterGrowth::refreshGrowth()
@@ -558,9 +476,8 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
 {
     m_cells = cells;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
-    const size_t places = m_stride * m_stride;
+    const size_t places = blocks * kBlock * kBlock;
     m_blocks.assign(blocks * kQuantities, BlockMinimum{});
-    m_field.assign(places, 0.0);
     for (int kind : {kDot, kHole}) {
         m_startBase[kind].assign(places, kNone);
         m_near2[kind].assign(places, 0.0);
@@ -579,24 +496,15 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
                 for (int kind : {kDot, kHole})
                     m_startBase[kind][packed(i)] = cells[i].base[kind];
         }
-    m_wideSide = m_side + 2 * m_reach;
-    m_wrapped.resize(static_cast<size_t>(m_wideSide) * m_wideSide);
-    m_run.resize(m_wrapped.size());
-    for (int wv = 0; wv < m_wideSide; ++wv) {
-        int* wrapped = &m_wrapped[static_cast<size_t>(wv) * m_wideSide];
-        int* run = &m_run[static_cast<size_t>(wv) * m_wideSide];
-        for (int wh = 0; wh < m_wideSide; ++wh) {
-            int nv = wv - m_reach;
-            int nh = wh - m_reach;
-            wrap(nv, nh);
-            wrapped[wh] = static_cast<int>(packed(nv * m_side + nh));
-        }
-        for (int wh = m_wideSide - 1; wh >= 0; --wh) {
-            const bool joins = wh + 1 < m_wideSide && wrapped[wh + 1] == wrapped[wh] + 1 &&
-                               static_cast<int>(static_cast<size_t>(wrapped[wh]) % m_stride) + 1 < m_side;
-            run[wh] = joins ? run[wh + 1] + 1 : 1;
-        }
-    }
+    m_freeCells.assign(blocks, 0);
+    for (int i = 0; i < m_side * m_side; ++i)
+        if (cells[i].value == -1)
+            ++m_freeCells[static_cast<size_t>(blockOf(i))];
+    m_repulsion = std::make_unique<DeferredRepulsion>(m_side, m_reach, kFilterRadius, m_weights.data(), m_blocksAcross,
+                                                      [this](int& v, int& h) { wrap(v, h); });
+    for (size_t b = 0; b < blocks; ++b)
+        if (m_freeCells[b] == 0)
+            m_repulsion->BlockFilled(static_cast<int>(b));
     while (m_leaves < static_cast<int>(blocks))
         m_leaves *= 2;
     for (auto& tree : m_tree)
