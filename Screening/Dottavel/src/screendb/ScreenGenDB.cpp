@@ -179,8 +179,8 @@ int CScreenGenDB_Priv::LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize)
     }
     if (keyCount < 0 || recordCount < 0)
         return m_owner.SetError(kWhereHeader, -104,
-                                "ScreenGenDB Data Size Mismatch (invalid version?): key count %d, record count %d",
-                                keyCount, recordCount);
+                                "ScreenGenDB Data Size Mismatch (invalid version?): key count %lld, record count %lld",
+                                static_cast<long long>(keyCount), static_cast<long long>(recordCount));
     const int64_t required = requiredSize(keyCount, recordCount);
     if (required != dataSize)
         return m_owner.SetError(kWhereHeader, -104,
