@@ -143,21 +143,31 @@ private:
             return;
         m_tile.Normalise_fast(v, h);
     }
-    // Calls visit(cell) for each cell of the 3 x 3 block around (v, h), the tile wrapping round,
-    // that is set and belongs to a cluster.
-    template <typename Visit>
-    void forEachClusteredNeighbour(int v, int h, Visit&& visit) const
+    // The tile index of the cells around (v, h), reach cells each way, row by row, the tile
+    // wrapping round; around must hold (2 reach + 1)^2 values. Wrapping is the tile's periodic
+    // reduction, so the neighbours of a wrapped cell are the wrapped neighbours of the unwrapped one.
+    void cellsAround(int v, int h, int reach, int* around) const
     {
-        for (int dv = -1; dv <= 1; ++dv) {
-            for (int dh = -1; dh <= 1; ++dh) {
+        for (int dv = -reach; dv <= reach; ++dv)
+            for (int dh = -reach; dh <= reach; ++dh) {
                 int nv = v + dv;
                 int nh = h + dh;
                 wrap(nv, nh);
-                const Cell& n = m_cells[nv * m_side + nh];
+                *around++ = nv * m_side + nh;
+            }
+    }
+    // Calls visit(cell) for each cell of the 3 x 3 block around a cell, row by row, that is set
+    // and belongs to a cluster; centre points at the cell's index in a table of the indices
+    // around it, stride to a row.
+    template <typename Visit>
+    void forEachClusteredNeighbour(const int* centre, int stride, Visit&& visit) const
+    {
+        for (int dv = -1; dv <= 1; ++dv)
+            for (int dh = -1; dh <= 1; ++dh) {
+                const Cell& n = m_cells[centre[dv * stride + dh]];
                 if (n.value >= 0 && n.cluster >= 0)
                     visit(n);
             }
-        }
     }
     // The place of a cell (tile order, v * side + h) in the packed arrays: block by block (the
     // tile padded to whole blocks of kBlock x kBlock cells, blocks row by row), each block's
@@ -173,8 +183,9 @@ private:
     {
         return (index / m_side / kBlock) * m_blocksAcross + (index % m_side) / kBlock;
     }
-    // Computes the cell's growth penalties again; whether either changed.
-    bool refreshPenalties(int index);
+    // Computes the cell's growth penalties again, its neighbours as forEachClusteredNeighbour
+    // takes them; whether either changed.
+    bool refreshPenalties(int index, const int* centre, int stride);
     void startPenaltiesOf(int block);
     // Finds the block's lowest penalties again, of the start penalties, the growth penalties or
     // both (kStartGroup, kGrowGroup).
@@ -247,7 +258,7 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
     return best;
 }
 
-bool ClusterGrowth::refreshPenalties(int index)
+bool ClusterGrowth::refreshPenalties(int index, const int* centre, int stride)
 {
     Cell& c = m_cells[index];
     const size_t p = packed(index);
@@ -262,7 +273,7 @@ bool ClusterGrowth::refreshPenalties(int index)
     double best[2] = {kNone, kNone};
     int seen[9];
     int seenCount = 0;
-    forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+    forEachClusteredNeighbour(centre, stride, [&](const Cell& n) {
         const int r = root(n.cluster);
         for (int i = 0; i < seenCount; ++i)
             if (seen[i] == r)
@@ -414,8 +425,13 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     k.centreV += dv / k.count;
     k.centreH += dh / k.count;
     m_tile.Normalise(k.centreV, k.centreH);
+    // The cells within three: the cells within two and their neighbours.
+    constexpr int kAround = 7;
+    int around[kAround * kAround];
+    cellsAround(v, h, 3, around);
+    auto aroundAt = [&around](int ov, int oh) { return &around[(ov + 3) * kAround + oh + 3]; };
     // Touching clusters of the same kind become one.
-    forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+    forEachClusteredNeighbour(aroundAt(0, 0), kAround, [&](const Cell& n) {
         const int a = root(cluster);
         const int b = root(n.cluster);
         if (a == b || m_clusters[static_cast<size_t>(b)].kind != kind)
@@ -435,27 +451,22 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     // The free cells within two mark the kind (within one as a neighbour).
     for (int ov = -2; ov <= 2; ++ov)
         for (int oh = -2; oh <= 2; ++oh) {
-            int nv = v + ov;
-            int nh = h + oh;
-            wrap(nv, nh);
-            Cell& n = cells[nv * m_side + nh];
+            const int ni = *aroundAt(ov, oh);
+            Cell& n = cells[ni];
             if (n.value != -1)
                 continue;
             if (std::abs(ov) <= 1 && std::abs(oh) <= 1)
                 n.near1[kind] = 1;
-            m_near2[kind][packed(nv * m_side + nh)] = 1;
+            m_near2[kind][packed(ni)] = 1;
         }
     // Only cells within two of the taken one can change their neighbours and so their growth
     // penalties.
     for (int ov = -2; ov <= 2; ++ov)
         for (int oh = -2; oh <= 2; ++oh) {
-            int nv = v + ov;
-            int nh = h + oh;
-            wrap(nv, nh);
-            const int ni = nv * m_side + nh;
+            const int ni = *aroundAt(ov, oh);
             if (cells[ni].value != -1)
                 continue;
-            const bool grew = refreshPenalties(ni);
+            const bool grew = refreshPenalties(ni, aroundAt(ov, oh), kAround);
             markDirty(blockOf(ni), grew ? kStartGroup | kGrowGroup : kStartGroup);
         }
     markDirty(blockOf(index), kStartGroup | kGrowGroup);
@@ -510,8 +521,7 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     for (auto& tree : m_tree)
         tree.assign(static_cast<size_t>(2 * m_leaves), BlockMinimum{});
     m_dirty.assign(blocks, 0);
-    for (int i = 0; i < m_side * m_side; ++i)
-        refreshPenalties(i);
+    // No cell touches a cluster yet: every growth penalty starts as kNone.
     for (size_t b = 0; b < blocks; ++b)
         refreshBlock(static_cast<int>(b), kStartGroup | kGrowGroup);
     const int64_t limit = static_cast<int64_t>(std::floor(m_total * 0.4));
@@ -551,7 +561,9 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
             const int h = cell % m_side;
             int chosen = -1;
             double best = kNone;
-            forEachClusteredNeighbour(v, h, [&](const Cell& n) {
+            int around[9];
+            cellsAround(v, h, 1, around);
+            forEachClusteredNeighbour(&around[4], 3, [&](const Cell& n) {
                 const int r = root(n.cluster);
                 const Cluster& k = m_clusters[static_cast<size_t>(r)];
                 if (k.kind != kind)
