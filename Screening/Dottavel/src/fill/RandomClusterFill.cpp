@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -41,6 +42,8 @@ constexpr int kHole = 1;
 constexpr int kFilterRadius = 25;
 constexpr int kBlock = DeferredRepulsion::kBlock;
 constexpr double kNone = 1e30;
+// The start base of a cell that is not free: its start penalties are infinite, never below kNone.
+constexpr float kNotFree = std::numeric_limits<float>::infinity();
 
 // What the growth keeps of a cell in the tile's own order; the repulsion, the marks within two
 // cells and the penalties live in ClusterGrowth's packed arrays, block by block.
@@ -220,14 +223,14 @@ private:
     std::vector<Cluster> m_clusters;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
     // Packed per cell: the repulsion of every taken cell (its additions made when the block is
-    // next searched); per kind the start base (the cell's base, kNone for a cell that is not
+    // next searched); per kind the start base (the cell's base, kNotFree for a cell that is not
     // free), a cell of the kind within two cells (0 or 1) and the growth penalty (kNone for a
     // cell that is not free or touches no cluster of the kind). The start penalties follow from
     // these when a block's minimum is searched.
     std::unique_ptr<DeferredRepulsion> m_repulsion;
     std::vector<int> m_freeCells; // per block
-    PackedValues m_startBase[2];
-    PackedValues m_near2[2];
+    std::vector<float> m_startBase[2];
+    std::vector<unsigned char> m_near2[2];
     PackedValues m_grow[2];
     // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
     std::vector<double> m_weights;
@@ -292,41 +295,39 @@ bool ClusterGrowth::refreshPenalties(int index, const int* centre, int stride)
 }
 
 // The start penalties of the block's cells, into m_scratch (kBlock x kBlock per kind, row by
-// row). A cell that is not free has the start base kNone, which the additions keep (the
-// repulsion stays far below kNone's precision), so that the pass needs no test per cell.
+// row). A cell that is not free has the start base kNotFree, which the additions keep, so that
+// the pass needs no test per cell.
 void ClusterGrowth::startPenaltiesOf(int block)
 {
-    const size_t first = static_cast<size_t>(block) * kBlock * kBlock;
+    constexpr int kCount = kBlock * kBlock;
+    const size_t first = static_cast<size_t>(block) * kCount;
+    const double* field = m_repulsion->Field(block);
+    const float* baseDot = &m_startBase[kDot][first];
+    const float* baseHole = &m_startBase[kHole][first];
+    const unsigned char* nearDot = &m_near2[kDot][first];
+    const unsigned char* nearHole = &m_near2[kHole][first];
     double* dot = m_scratch[kDot];
     double* hole = m_scratch[kHole];
-    for (int r = 0; r < kBlock; ++r) {
-        const size_t p = first + static_cast<size_t>(r) * kBlock;
-        const double* field = m_repulsion->Field(block) + r * kBlock;
-        const double* baseDot = &m_startBase[kDot][p];
-        const double* baseHole = &m_startBase[kHole][p];
-        const double* nearDot = &m_near2[kDot][p];
-        const double* nearHole = &m_near2[kHole][p];
-        double* d = dot + r * kBlock;
-        double* o = hole + r * kBlock;
-        int j = 0;
+    int j = 0;
 #if defined(__SSE2__)
-        // Two cells at a time, each lane adding as the single cell below does.
-        const __m128d own = _mm_set1_pd(1e9);
-        const __m128d other = _mm_set1_pd(1e10);
-        for (; j + 2 <= kBlock; j += 2) {
-            const __m128d f = _mm_loadu_pd(field + j);
-            const __m128d nd = _mm_loadu_pd(nearDot + j);
-            const __m128d nh = _mm_loadu_pd(nearHole + j);
-            _mm_storeu_pd(d + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseDot + j), f), _mm_mul_pd(nd, own)),
-                                            _mm_mul_pd(nh, other)));
-            _mm_storeu_pd(o + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(baseHole + j), f), _mm_mul_pd(nh, own)),
-                                            _mm_mul_pd(nd, other)));
-        }
+    // Two cells at a time, each lane adding as the single cell below does; a pair of marks (0
+    // or 1 each) as two doubles.
+    alignas(16) static const double kMarks[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const __m128d own = _mm_set1_pd(1e9);
+    const __m128d other = _mm_set1_pd(1e10);
+    for (; j + 2 <= kCount; j += 2) {
+        const __m128d f = _mm_loadu_pd(field + j);
+        const __m128d nd = _mm_load_pd(kMarks[nearDot[j] | nearDot[j + 1] << 1]);
+        const __m128d nh = _mm_load_pd(kMarks[nearHole[j] | nearHole[j + 1] << 1]);
+        const __m128d bd = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(baseDot + j))));
+        const __m128d bh = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(baseHole + j))));
+        _mm_storeu_pd(dot + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(bd, f), _mm_mul_pd(nd, own)), _mm_mul_pd(nh, other)));
+        _mm_storeu_pd(hole + j, _mm_add_pd(_mm_add_pd(_mm_add_pd(bh, f), _mm_mul_pd(nh, own)), _mm_mul_pd(nd, other)));
+    }
 #endif
-        for (; j < kBlock; ++j) {
-            d[j] = startPenalty(baseDot[j], field[j], nearDot[j], nearHole[j]);
-            o[j] = startPenalty(baseHole[j], field[j], nearHole[j], nearDot[j]);
-        }
+    for (; j < kCount; ++j) {
+        dot[j] = startPenalty(baseDot[j], field[j], nearDot[j], nearHole[j]);
+        hole[j] = startPenalty(baseHole[j], field[j], nearHole[j], nearDot[j]);
     }
 }
 
@@ -412,8 +413,8 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     const size_t place = packed(index);
     m_grow[kDot][place] = kNone;
     m_grow[kHole][place] = kNone;
-    m_startBase[kDot][place] = kNone;
-    m_startBase[kHole][place] = kNone;
+    m_startBase[kDot][place] = kNotFree;
+    m_startBase[kHole][place] = kNotFree;
     if (--m_freeCells[static_cast<size_t>(blockOf(index))] == 0)
         m_repulsion->BlockFilled(blockOf(index));
     // The running mean centre, followed across the tile's edges.
@@ -490,8 +491,8 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     const size_t places = blocks * kBlock * kBlock;
     m_blocks.assign(blocks * kQuantities, BlockMinimum{});
     for (int kind : {kDot, kHole}) {
-        m_startBase[kind].assign(places, kNone);
-        m_near2[kind].assign(places, 0.0);
+        m_startBase[kind].assign(places, kNotFree);
+        m_near2[kind].assign(places, 0);
     }
     for (auto& values : m_grow)
         values.assign(places, kNone);
