@@ -105,9 +105,20 @@ BlockMinimum lowestOfBlock(const double* values)
     BlockMinimum m;
     if (!(low < kNone))
         return m;
-    for (i = 0; i < kCount; ++i)
+    m.value = low;
+    i = 0;
+#if defined(__SSE2__)
+    const __m128d lows = _mm_set1_pd(low);
+    for (; i + 2 <= kCount; i += 2) {
+        const int equal = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + i), lows));
+        if (equal != 0) {
+            m.cell = i + ((equal & 1) != 0 ? 0 : 1);
+            return m;
+        }
+    }
+#endif
+    for (; i < kCount; ++i)
         if (values[i] == low) {
-            m.value = low;
             m.cell = i;
             return m;
         }
