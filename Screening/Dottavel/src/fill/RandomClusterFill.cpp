@@ -243,8 +243,6 @@ private:
     std::vector<float> m_startBase[2];
     std::vector<unsigned char> m_near2[2];
     PackedValues m_grow[2];
-    // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
-    std::vector<double> m_weights;
     std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
@@ -508,8 +506,9 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     for (auto& values : m_grow)
         values.assign(places, kNone);
     const int width = 2 * kFilterRadius + 1;
-    m_weights.assign(filter, filter + width * width);
-    m_weights[static_cast<size_t>(kFilterRadius * width + kFilterRadius)] = 0;
+    // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
+    std::vector<double> weights(filter, filter + width * width);
+    weights[static_cast<size_t>(kFilterRadius * width + kFilterRadius)] = 0;
     m_inside.resize(static_cast<size_t>(m_side) * m_side);
     for (int v = 0; v < m_side; ++v)
         for (int h = 0; h < m_side; ++h) {
@@ -523,7 +522,7 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     for (int i = 0; i < m_side * m_side; ++i)
         if (cells[i].value == -1)
             ++m_freeCells[static_cast<size_t>(blockOf(i))];
-    m_repulsion = std::make_unique<DeferredRepulsion>(m_side, m_reach, kFilterRadius, m_weights.data(), m_blocksAcross,
+    m_repulsion = std::make_unique<DeferredRepulsion>(m_side, m_reach, kFilterRadius, weights.data(), m_blocksAcross,
                                                       [this](int& v, int& h) { wrap(v, h); });
     for (size_t b = 0; b < blocks; ++b)
         if (m_freeCells[b] == 0)
