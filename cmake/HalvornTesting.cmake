@@ -120,12 +120,10 @@ set(HALVORN_FUZZ_LIST "${HALVORN_FUZZ_DIR}/fuzzers.tsv")
 file(MAKE_DIRECTORY "${HALVORN_FUZZ_DIR}")
 file(WRITE "${HALVORN_FUZZ_LIST}" "")
 
-# Header-only helpers of fuzz entry points (TestSupport/FuzzInputFile.h), in every configuration.
-add_library(HalvornFuzzSupport INTERFACE)
-target_include_directories(HalvornFuzzSupport INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
-# Header-only helpers of benchmark programs (TestSupport/BenchSmoke.h), in every configuration.
-add_library(HalvornBenchSupport INTERFACE)
-target_include_directories(HalvornBenchSupport INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
+# Header-only helpers of fuzz entry points and benchmark programs (TestSupport/FuzzInputFile.h,
+# TestSupport/BenchSmoke.h), in every configuration.
+add_library(HalvornSupportHeaders INTERFACE)
+target_include_directories(HalvornSupportHeaders INTERFACE "${CMAKE_SOURCE_DIR}/TestSupport/include")
 
 function(halvorn_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS" ${ARGN})
@@ -134,14 +132,14 @@ function(halvorn_add_fuzzer name)
   endif()
   if(TARGET HalvornFuzzReplayMain)
     add_executable(${name}_replay ${ARG_SOURCES})
-    target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
+    target_link_libraries(${name}_replay PRIVATE HalvornFuzzReplayMain HalvornSupportHeaders ${ARG_LINKS} halvorn_warnings)
     add_test(NAME ${name}.replay COMMAND env ${HALVORN_DEFAULT_TEST_ENV} $<TARGET_FILE:${name}_replay> "${ARG_CORPUS}")
     set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
   endif()
   if(HALVORN_FUZZ_INSTRUMENTED)
     add_executable(${name}_fuzzer ${ARG_SOURCES})
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name}_fuzzer PRIVATE HalvornFuzzSupport ${ARG_LINKS} halvorn_warnings)
+    target_link_libraries(${name}_fuzzer PRIVATE HalvornSupportHeaders ${ARG_LINKS} halvorn_warnings)
     set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HALVORN_FUZZ_DIR}")
     file(APPEND "${HALVORN_FUZZ_LIST}" "${name}\t${HALVORN_FUZZ_DIR}/${name}_fuzzer\t${ARG_CORPUS}\t${ARG_DICT}\n")
   endif()
@@ -152,7 +150,7 @@ function(halvorn_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -O2)
-  target_link_libraries(${name} PRIVATE benchmark::benchmark_main HalvornBenchSupport ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark_main HalvornSupportHeaders ${ARG_LINKS})
   if(BUILD_TESTING)
     add_test(NAME ${name}.smoke
       COMMAND env ${HALVORN_DEFAULT_TEST_ENV} "${CMAKE_COMMAND}" "-DBENCH_PROGRAM=$<TARGET_FILE:${name}>"

@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <Brimtal/Brimtal.h>
+#include <TestSupport/TempDir.h>
 
 #include "support/IccPress.h"
 #include "support/IccPressLoop.h"
@@ -34,30 +34,18 @@ bool environment()
     return true;
 }
 
-// The benchmark's own curve-set folder, removed afterwards.
-struct Folder {
-    std::filesystem::path path;
-    explicit Folder(double gain)
-        : path(std::filesystem::temp_directory_path() /
-               ("brimtal-iccpress-bench-" + std::to_string(static_cast<int>(gain * 10))))
-    {
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
 void BM_IccPressRound(benchmark::State& state)
 {
     static const bool environmentSet = environment();
     (void)environmentSet;
     const double gain = state.range(0) / 10.0;
-    const Folder folder(gain);
+    const TestSupport::TempDir folder; // the round's curve-set folder, removed afterwards
     const std::unique_ptr<BrimtalTest::IccPress> press = BrimtalTest::IccPress::Open(gain);
     if (!press) {
         state.SkipWithError("FOGRA39L.icc cannot be opened");
         return;
     }
-    BrimtalTest::IccPressLoop loop(*press, folder.path.string() + "/");
+    BrimtalTest::IccPressLoop loop(*press, folder.str());
     if (!loop.Ready()) {
         state.SkipWithError(loop.handler.GetEventString());
         return;

@@ -374,10 +374,10 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
 {
     LibraryCall call(*this);
     if (mResource) {
-        Print(mErrorHandler,
-              NumberText::format(
-                  "%s: Cannot create new curveset resource instance: another instance is still open.\n",
-                  kCreateResource));
+        brimtalDiagnostic(
+            mErrorHandler,
+            "%s: Cannot create new curveset resource instance: another instance is still open.\n",
+            kCreateResource);
         return -517;
     }
     if (mLibrary) {
@@ -387,22 +387,22 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
     mLibrary = InitLibrary(rootFolder);
     if (!mLibrary) {
         const int code = SarnithGetLastError(nullptr);
-        Print(mErrorHandler,
-              NumberText::format("%s: Could not init Sarnith lib (error=%d)\n", kCreateResource, code));
+        brimtalDiagnostic(mErrorHandler, "%s: Could not init Sarnith lib (error=%d)\n", kCreateResource,
+                          code);
         return code != 0 ? code : -53;
     }
     SarnithSetLogFunction(mLibrary, &CVCALC_CXmlParser::SarnithLogFunction);
     const std::vector<CVCALC_CInk> inks = strategy.GetInks();
     if (inks.size() < 4) {
-        Print(mErrorHandler,
-              NumberText::format("%s: Corvane Curveset does NOT contain 4 process inks.\n", kCreateResource));
+        brimtalDiagnostic(mErrorHandler, "%s: Corvane Curveset does NOT contain 4 process inks.\n",
+                          kCreateResource);
         return -518;
     }
     mResource = SarnithCorvaneStratNewColorBased(mLibrary, file.c_str(), 0, nullptr, nullptr, nullptr, nullptr);
     if (!mResource) {
         const int code = SarnithGetLastError(mLibrary);
-        Print(mErrorHandler,
-              NumberText::format("%s: Could not init Sarnith lib (error=%d)\n", kCreateResource, code));
+        brimtalDiagnostic(mErrorHandler, "%s: Could not init Sarnith lib (error=%d)\n", kCreateResource,
+                          code);
         return code != 0 ? code : -53;
     }
     const auto failWith = [&](int code) {
@@ -417,10 +417,10 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
             code = SarnithCorvaneStratSetNONECurveToInkNode(mResource, ink.GetInkBookName(), ink.GetInkName(),
                                                             ink.GetInkGenName());
             if (code != 0) {
-                Print(mErrorHandler,
-                      NumberText::format(
-                          "%s: Error %d for ink node %s in SarnithCorvaneStratSetNONECurveToInkNode()\n",
-                          kCreateResource, code, ink.toString().c_str()));
+                brimtalDiagnostic(
+                    mErrorHandler,
+                    "%s: Error %d for ink node %s in SarnithCorvaneStratSetNONECurveToInkNode()\n",
+                    kCreateResource, code, ink.toString().c_str());
                 return failWith(code);
             }
             continue;
@@ -428,9 +428,8 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
         if (!curve.IsValid()) {
             std::string message;
             const int state = curve.GetErrorState(&message);
-            Print(mErrorHandler,
-                  NumberText::format("%s: Invalid CV Parameters for node %s.\n\t(error(%d):%s)\n",
-                                     kCreateResource, ink.toString().c_str(), state, message.c_str()));
+            brimtalDiagnostic(mErrorHandler, "%s: Invalid CV Parameters for node %s.\n\t(error(%d):%s)\n",
+                              kCreateResource, ink.toString().c_str(), state, message.c_str());
             return failWith(-704);
         }
         if (curve.isCVAdvanced()) {
@@ -448,9 +447,9 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
                                                     curve.GetCVMinimum(), curve.GetCVMaximum());
         }
         if (code != 0) {
-            Print(mErrorHandler,
-                  NumberText::format("%s: Error %d for ink node %s in SarnithCorvaneStratDefineInkNode()\n",
-                                     kCreateResource, code, ink.toString().c_str()));
+            brimtalDiagnostic(mErrorHandler,
+                              "%s: Error %d for ink node %s in SarnithCorvaneStratDefineInkNode()\n",
+                              kCreateResource, code, ink.toString().c_str());
             return failWith(code);
         }
     }
@@ -458,15 +457,15 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
     mRoot = SarnithGetCorvaneStratXMLRoot(mResource);
     mStrategyRoot = SarnithGetCorvaneStratXMLStrategyRoot(mResource);
     if (!mDocument) {
-        Print(mErrorHandler, NumberText::format("%s: mXMLDoc Handle Empty.\n", kCreateResource));
+        brimtalDiagnostic(mErrorHandler, "%s: mXMLDoc Handle Empty.\n", kCreateResource);
         return failWith(-514);
     }
     if (!mRoot) {
-        Print(mErrorHandler, NumberText::format("%s: mXMLDocRoot Handle Empty.\n", kCreateResource));
+        brimtalDiagnostic(mErrorHandler, "%s: mXMLDocRoot Handle Empty.\n", kCreateResource);
         return failWith(-514);
     }
     if (!mStrategyRoot) {
-        Print(mErrorHandler, NumberText::format("%s: mXMLStratRoot Handle Empty.\n", kCreateResource));
+        brimtalDiagnostic(mErrorHandler, "%s: mXMLStratRoot Handle Empty.\n", kCreateResource);
         return failWith(-514);
     }
     if (ShowAdvancedFitSetting() > 0 && !flexibleWritten) {
@@ -482,7 +481,7 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
     const int written = toXML_StreamInfoToXML(mDocument, mRoot, info);
     if (written != 0) {
         CloseResource();
-        Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamInfoToXML()\n", kCreateResource));
+        brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamInfoToXML()\n", kCreateResource);
         return written;
     }
     return 0;
@@ -491,14 +490,14 @@ int CVCALC_CXmlParser::CreateCVCurveSetResource(const std::string& file, const C
 int CVCALC_CXmlParser::SaveCVCurveSetResource(const std::string& file)
 {
     if (!mLibrary || !mResource) {
-        Print(mErrorHandler, NumberText::format("%s: Invalid Sarnith resource Handles.\n", kSaveResource));
+        brimtalDiagnostic(mErrorHandler, "%s: Invalid Sarnith resource Handles.\n", kSaveResource);
         return -514;
     }
     LibraryCall call(*this);
     const int code = SarnithCorvaneStratSaveAs(mLibrary, mResource, file.c_str());
     if (code != 0)
-        Print(mErrorHandler,
-              NumberText::format("%s: Error %d in SarnithCorvaneStratSaveAs()\n", kSaveResource, code));
+        brimtalDiagnostic(mErrorHandler, "%s: Error %d in SarnithCorvaneStratSaveAs()\n", kSaveResource,
+                          code);
     return code;
 }
 

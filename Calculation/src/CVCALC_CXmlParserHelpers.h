@@ -29,13 +29,6 @@ inline const XMLCh* X(const std::u16string& text)
     return reinterpret_cast<const XMLCh*>(text.c_str());
 }
 
-// Diagnostics of the reader and writer go to the log file of the error handler (nothing when
-// it logs nowhere): the library prints nothing.
-inline void Print(CErrorHandler* handler, const std::string& line)
-{
-    brimtalLogLine(handler, line);
-}
-
 inline xercesc::DOMElement* Append(xercesc::DOMDocument* document, xercesc::DOMElement* parent, const char* tag)
 {
     xercesc::DOMElement* element = document->createElement(X(CVCALC_CXmlParser::ToUTF16Text(tag)));

@@ -44,8 +44,8 @@ int CVCALC_CXmlParser::toXML_StreamHistoryToXML(xercesc::DOMDocument* document, 
     const auto& active = static_cast<const CVCALC_CHistory_element_i&>(history.GetActiveRecord());
     int result = toXML_StreamHistoryRecordToXML(document, element, kXML_lastRecord, active);
     if (result != 0) {
-        Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n",
-                                                kHistoryWriter, kXML_lastRecord));
+        brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamHistoryRecordToXML(%s)\n", kHistoryWriter,
+                          kXML_lastRecord);
         return result;
     }
     const unsigned int count = history.GetNumRecords();
@@ -53,8 +53,8 @@ int CVCALC_CXmlParser::toXML_StreamHistoryToXML(xercesc::DOMDocument* document, 
         const auto* record = static_cast<const CVCALC_CHistory_element_i*>(history.GetRecord(i));
         result = toXML_StreamHistoryRecordToXML(document, element, kXML_record, *record);
         if (result != 0) {
-            Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamHistoryRecordToXML(%s)\n",
-                                                    kHistoryWriter, kXML_record));
+            brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamHistoryRecordToXML(%s)\n",
+                              kHistoryWriter, kXML_record);
             return result;
         }
     }
@@ -94,8 +94,7 @@ int CVCALC_CXmlParser::toXML_StreamHistoryRecordToXML(xercesc::DOMDocument* docu
         toXML_StreamCorvaneStrategyToXML(document, element, record.GetCorvaneStrategy().GetImplementation(),
                                          kXML_strategy);
     if (result != 0) {
-        Print(mErrorHandler,
-              NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kRecordWriter));
+        brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kRecordWriter);
         return result;
     }
     return 0;
@@ -117,8 +116,7 @@ int CVCALC_CXmlParser::toXML_StreamCorvaneStrategyToXML(xercesc::DOMDocument* do
     for (const CVCALC_CInk& ink : inks) {
         xercesc::DOMElement* inkElement = toXML_StreamInkToXML(document, container, kXML_ink, ink);
         if (!inkElement) {
-            Print(mErrorHandler,
-                  NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kStrategyWriter));
+            brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamInkToXML()\n", kStrategyWriter);
             return -1;
         }
         const CVCALC_CCorvaneCurve& curve = strategy.GetCorvaneCurve(ink);
@@ -131,8 +129,7 @@ int CVCALC_CXmlParser::toXML_StreamCorvaneStrategyToXML(xercesc::DOMDocument* do
         const int result = DOMNode_ChangeCorvaneParameters(curveElement, curve);
         if (result != 0) {
             curveElement->release();
-            Print(mErrorHandler,
-                  NumberText::format("%s: Error in NodeChangeCorvaneParameters()\n", kStrategyWriter));
+            brimtalDiagnostic(mErrorHandler, "%s: Error in NodeChangeCorvaneParameters()\n", kStrategyWriter);
             return result;
         }
         inkElement->appendChild(curveElement);
@@ -145,11 +142,11 @@ int CVCALC_CXmlParser::DOMNode_ChangeCorvaneParameters(xercesc::DOMElement* elem
     if (!curve.IsValid()) {
         std::string message;
         const int state = curve.GetErrorState(&message);
-        Print(mErrorHandler,
-              NumberText::format(
-                  "%s: Error saving Corvane Curve Parameters to XML: Parameters are invalid.\n\t(error "
-                  "(%d):%s)\n",
-                  kParameterWriter, state, message.c_str()));
+        brimtalDiagnostic(
+            mErrorHandler,
+            "%s: Error saving Corvane Curve Parameters to XML: Parameters are invalid.\n\t(error "
+            "(%d):%s)\n",
+            kParameterWriter, state, message.c_str());
         return -704;
     }
     SetAttribute(element, kXML_series, std::string(1, curve.GetCVFamily()));
@@ -205,8 +202,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoHistory()
         if (fromXML_HistoryRecord(child, record) < 0)
             return AppendContext(kHistoryReader, "Error in fromXML_HistoryRecord()");
         if (history.GetRecord(record.GetID())) {
-            Print(mErrorHandler, "Curveset contains none-unique history record ID's" +
-                                     GetDateTimeFromTID(record.GetID(), true) + "\n");
+            brimtalLogLine(mErrorHandler, "Curveset contains none-unique history record ID's" +
+                                              GetDateTimeFromTID(record.GetID(), true) + "\n");
             const bool wasActive = active.IsEqual(record);
             history.MakeRecordIDUnique(record);
             if (wasActive) {
@@ -221,8 +218,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoHistory()
     }
 
     if (!history.GetRecord(active.GetID())) {
-        Print(mErrorHandler, "Active History record in the curveset has an invalid history record ID" +
-                                 GetDateTimeFromTID(active.GetID(), true) + "\n");
+        brimtalLogLine(mErrorHandler,
+                       "Active History record in the curveset has an invalid history record ID" +
+                           GetDateTimeFromTID(active.GetID(), true) + "\n");
         if (anyRecord)
             active = lastRead;
         else

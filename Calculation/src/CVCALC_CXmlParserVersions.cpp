@@ -97,8 +97,7 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
                                              measurement.GetAdjustmentCorvaneStrategy().GetImplementation(),
                                              kXML_adjustmentCorvaneCurves);
     if (r != 0) {
-        Print(mErrorHandler,
-              NumberText::format("%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kMeasWriter));
+        brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamCorvaneStrategyToXML()\n", kMeasWriter);
         return r;
     }
 
@@ -109,8 +108,8 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
         CVCALC_ToneRecords records;
         r = measurement.GetToneMeasurements(id, paper, solid, maximum, maximumTone, records);
         if (r != 0) {
-            Print(mErrorHandler,
-                  NumberText::format("%s: Error in theMeasurement_i.GetToneMeasurements()\n", kMeasWriter));
+            brimtalDiagnostic(mErrorHandler, "%s: Error in theMeasurement_i.GetToneMeasurements()\n",
+                              kMeasWriter);
             return r;
         }
         xercesc::DOMElement* paperSolid = Append(document, channel, kXML_measuredPaperSolid);
@@ -156,10 +155,10 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
                 std::vector<CVCALC_CLab> labs;
                 r = measurement.GetSampleMeasurementsForGrayTint(tint, compositions, labs);
                 if (r != 0) {
-                    Print(mErrorHandler,
-                          NumberText::format("%s: Error %d in theMeasurement_i.GetGrayMeasurement()."
-                                             "GetSampleMeasurementsForGrayTint().\n",
-                                             kMeasWriter, r));
+                    brimtalDiagnostic(mErrorHandler,
+                                      "%s: Error %d in theMeasurement_i.GetGrayMeasurement()."
+                                      "GetSampleMeasurementsForGrayTint().\n",
+                                      kMeasWriter, r);
                     return r;
                 }
                 for (size_t i = 0; i < compositions.size() && i < labs.size(); ++i) {
@@ -190,7 +189,7 @@ int CVCALC_CXmlParser::toXML_StreamMeasurementVersionToXML(xercesc::DOMDocument*
     for (const auto& entry : measurement.GetInkSolidsMeasurements()) {
         xercesc::DOMElement* ink = toXML_StreamInkToXML(document, inkSolids, kXML_inkOfSolid, entry.first);
         if (!ink) {
-            Print(mErrorHandler, NumberText::format("%s: Error in toXML_StreamInkToXML()\n", kMeasWriter));
+            brimtalDiagnostic(mErrorHandler, "%s: Error in toXML_StreamInkToXML()\n", kMeasWriter);
             return -1;
         }
         xercesc::DOMElement* sample = Append(document, ink, kXML_inkSolidSample);

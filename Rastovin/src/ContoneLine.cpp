@@ -163,20 +163,6 @@ constexpr uint64_t kChunkBytes = 1u << 20;
 // LZW lines are decoded a smaller chunk at a time, which stays in the cache.
 constexpr uint64_t kLzwChunkBytes = 1u << 16;
 
-// Reads up to count bytes; the number read (fewer at the end of the file).
-uint64_t readUpTo(TIFFRD_Reader& r, unsigned char* out, uint64_t count)
-{
-    uint64_t done = 0;
-    while (done < count) {
-        const int chunk = static_cast<int>(std::min<uint64_t>(count - done, 1u << 30));
-        const int got = r.readFile ? r.readFile(r.handle, out + done, chunk) : -1;
-        if (got < 1 || got > chunk)
-            break;
-        done += static_cast<uint64_t>(got);
-    }
-    return done;
-}
-
 // The next uncompressed line of layouts 1 and 32768, from the chunk of lines read last.
 bool readUncompressedLine(TIFFRD_Reader& r)
 {

@@ -14,18 +14,23 @@ bool seekTo(TIFFRD_Reader& r, uint64_t position)
     return r.seekFile(r.handle, static_cast<int>(position), 0) >= 0;
 }
 
-bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count)
+uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count)
 {
     auto* out = static_cast<unsigned char*>(buffer);
-    while (count > 0) {
-        const int chunk = static_cast<int>(std::min<uint64_t>(count, 1u << 30));
-        const int got = r.readFile ? r.readFile(r.handle, out, chunk) : -1;
+    uint64_t done = 0;
+    while (done < count) {
+        const int chunk = static_cast<int>(std::min<uint64_t>(count - done, 1u << 30));
+        const int got = r.readFile ? r.readFile(r.handle, out + done, chunk) : -1;
         if (got < 1 || got > chunk)
-            return false;
-        out += got;
-        count -= static_cast<uint64_t>(got);
+            break;
+        done += static_cast<uint64_t>(got);
     }
-    return true;
+    return done;
+}
+
+bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count)
+{
+    return readUpTo(r, buffer, count) == count;
 }
 
 uint64_t fileSize(TIFFRD_Reader& r)

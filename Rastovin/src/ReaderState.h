@@ -166,7 +166,10 @@ bool enterCall(TIFFRD_Reader* reader, int line);
 
 // File input through the callbacks; positions are checked against what the callbacks take.
 bool seekTo(TIFFRD_Reader& r, uint64_t position);
-// Reads exactly count bytes (several callback reads when they come short).
+// Reads up to count bytes (several callback reads when they come short); the number read, fewer
+// at the end of the file or on a failed read.
+uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count);
+// Reads exactly count bytes.
 bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
 uint32_t read16(TIFFRD_Reader& r);
 uint32_t read32(TIFFRD_Reader& r);

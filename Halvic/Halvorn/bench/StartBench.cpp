@@ -208,13 +208,8 @@ void RecordAction(benchmark::State& state, Action action)
     for (auto _ : state) {
         switch (action) {
         case Action::Add:
-            click(controls.addButton());
-            state.PauseTiming();
-            click(controls.removeButton());
-            state.ResumeTiming();
-            break;
         case Action::Duplicate:
-            click(controls.duplicateButton());
+            click(action == Action::Add ? controls.addButton() : controls.duplicateButton());
             state.PauseTiming();
             click(controls.removeButton());
             state.ResumeTiming();

@@ -289,19 +289,11 @@ bool HVN_OverviewTableModel::sortsBefore(int a, int b, int column) const
                             shownRows[static_cast<size_t>(b)].texts[static_cast<size_t>(column)], Qt::CaseSensitive) < 0;
 }
 
-void HVN_OverviewTableModel::notifyAllChanged()
-{
-    if (rows.empty())
-        return;
-    emit dataChanged(index(0, 0), index(static_cast<int>(rows.size()) - 1, static_cast<int>(fieldNames.size()) - 1), {});
-}
-
 void HVN_OverviewTableModel::reload()
 {
     beginResetModel();
     fetchRows();
     endResetModel();
-    notifyAllChanged();
 }
 
 namespace {
@@ -442,7 +434,6 @@ void HVN_OverviewTable::setControls(HVN_OverviewTableControls* controlsIn)
 void HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
     overview->addPrintingCondition(printingCondition);
-    overview->notifyAllChanged();
     resort();
     if (!selectPrintingCondition(printingCondition.name))
         selectRow(0);
@@ -451,7 +442,6 @@ void HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printi
 void HVN_OverviewTable::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
     overview->updatePrintingCondition(printingCondition);
-    overview->notifyAllChanged();
     resort();
 }
 

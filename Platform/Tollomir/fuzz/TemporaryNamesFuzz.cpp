@@ -18,20 +18,9 @@
 #include <string>
 
 #include <TestSupport/FuzzCheck.h>
+#include <TestSupport/FuzzInputFile.h>
 
 namespace {
-
-// A folder of its own for the whole run, removed at exit.
-struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("halvorn-fuzz-names-" + std::to_string(getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 // Whether name can be a file name of its own in a folder.
 bool isFileName(const std::string& name)
@@ -44,7 +33,9 @@ bool isFileName(const std::string& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const Folder folder;
+    // A folder of its own for the whole run, removed at exit (no input is written as its file).
+    static const TestSupport::FuzzInputFile input("unused");
+    const std::filesystem::path& folder = input.folder();
     const std::string name(reinterpret_cast<const char*>(data), size);
 
     Tollomir::TemporaryFileOrigin origin;
@@ -66,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HALVORN_FUZZ_CHECK(own.pid == static_cast<long>(getpid()));
     HALVORN_FUZZ_CHECK(!own.host.empty());
 
-    const std::filesystem::path file = folder.path / name;
+    const std::filesystem::path file = folder / name;
     std::ofstream(file, std::ios::binary).put('x');
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return 0;
-    Tollomir::RemoveStaleTemporaryFiles(folder.path.string());
+    Tollomir::RemoveStaleTemporaryFiles(folder.string());
     const bool kept = std::filesystem::exists(file, error);
     // A young file goes only when it has the pattern of another process on this host.
     if (!kept)

@@ -59,7 +59,6 @@ public:
     // text, compared case-sensitively; the row itself for the badge column), without the
     // variants a generic comparison makes for each of the many comparisons of a sort.
     bool sortsBefore(int a, int b, int column) const;
-    void notifyAllChanged();
     void reload();
 
 private:
