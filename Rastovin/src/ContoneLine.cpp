@@ -216,16 +216,11 @@ bool readLzwLine(TIFFRD_Reader& r, TIFFXPD_State& state)
         const uint64_t bytes = lines * lineBytes;
         if (r.chunkBuffer.size() < bytes)
             r.chunkBuffer.resize(static_cast<size_t>(bytes));
-        const int got = Expand::lzwDecode(state, r.chunkBuffer.data(), static_cast<int>(bytes));
-        const uint64_t whole = static_cast<uint64_t>(got >= 0 ? got : state.lzwGood) / std::max<uint64_t>(lineBytes, 1);
+        const int whole = Expand::lzwLines(state, r.chunkBuffer.data(), static_cast<int>(lines));
         if (whole == 0) {
             r.error = true;
             return false;
         }
-        if (state.compression == TIFFXPD_LZW_DIFFERENCING)
-            for (uint64_t k = 0; k < whole; ++k)
-                Expand::undoHorizontalDifferencing(r.chunkBuffer.data() + k * lineBytes, static_cast<int>(r.imageWidth),
-                                                   static_cast<int>(r.samplesPerPixel));
         r.chunkLines = static_cast<uint32_t>(whole);
         r.chunkNext = 0;
     }
@@ -250,8 +245,7 @@ bool readInterleavedLine(TIFFRD_Reader& r)
             return false;
         TIFFXPD_reset(column->state);
     }
-    const bool lzw = column->state->compression == 5 || column->state->compression == TIFFXPD_LZW_DIFFERENCING;
-    if (!lzw || r.pad != 0) {
+    if (!Expand::decodesLzw(*column->state) || r.pad != 0) {
         TIFFXPD_next_ct_line(column->state, r.lineBuffer.data());
         if (column->state->error) {
             r.error = true;

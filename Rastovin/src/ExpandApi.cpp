@@ -6,7 +6,9 @@
 #include <NumberText/NumberText.h>
 #include <Lupatrin/Lupatrin.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <new>
 
 namespace Expand {
@@ -133,6 +135,27 @@ int nextCtLine(TIFFXPD_State& s, unsigned char* line)
 }
 
 }  // namespace
+
+bool decodesLzw(const TIFFXPD_State& s)
+{
+    return s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING;
+}
+
+int lzwLines(TIFFXPD_State& s, unsigned char* out, int lines)
+{
+    const int64_t lineBytes = static_cast<int64_t>(s.samples) * s.width;
+    const int64_t bytes = lineBytes * lines;
+    if (bytes > 0x7FFFFFFF) {
+        reportError(s, __LINE__, "%d lines of %d samples of %d pixels too long", lines, s.samples, s.width);
+        return 0;
+    }
+    const int got = lzwDecode(s, out, static_cast<int>(bytes));
+    const int whole = static_cast<int>((got >= 0 ? got : s.lzwGood) / std::max<int64_t>(lineBytes, 1));
+    if (s.compression == TIFFXPD_LZW_DIFFERENCING)
+        for (int k = 0; k < whole; ++k)
+            undoHorizontalDifferencing(out + k * lineBytes, s.width, s.samples);
+    return whole;
+}
 
 void reportError(TIFFXPD_State& s, int line, const char* format, ...)
 {

@@ -124,6 +124,12 @@ void lzwReset(TIFFXPD_State& s);
 // in lzwGood.
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples);
+// Whether the state's lines are LZW coded (with or without horizontal differencing).
+bool decodesLzw(const TIFFXPD_State& s);
+// Decodes up to lines contone lines of an LZW state without pad bytes into out in one request;
+// the number of whole lines delivered (after a corrupt code, those decoded before it), 0 when
+// there is none.
+int lzwLines(TIFFXPD_State& s, unsigned char* out, int lines);
 int modifiedHuffmanLine(TIFFXPD_State& s, int* transitions);
 void faxReset(TIFFXPD_State& s);
 int group4Line(TIFFXPD_State& s, int* transitions);

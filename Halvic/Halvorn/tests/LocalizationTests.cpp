@@ -41,6 +41,9 @@ std::string hex(const std::string& bytes)
     return text;
 }
 
+// Error boxes of a program installed with the demo resources.
+class ErrorBox : public HalvornTest::Installation {};
+
 }  // namespace
 
 TEST_F(ResourcesFolderTest, FollowsTheInstallationLayout)
@@ -87,7 +90,7 @@ TEST_F(ResourcesFolderTest, TranslationsArriveAsUtf8)
     EXPECT_EQ(translateKey("hvn.no_such_key"), "hvn.no_such_key");
 }
 
-TEST(ErrorBox, ShowsTitleTextAndDetail)
+TEST_F(ErrorBox, ShowsTitleTextAndDetail)
 {
     struct Case {
         const char* detail;
@@ -100,12 +103,6 @@ TEST(ErrorBox, ShowsTitleTextAndDetail)
         {"Gr\xC3\xBC\xC3\x9F" "e", false, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")},
         {nullptr, false, QString()},
     };
-    TestSupport::TempDir dir;
-    fs::create_directories(dir / "bin");
-    fs::create_directories(dir / "dat");
-    fs::create_directory_symlink(fs::path(HALVORN_SOURCE_DIR) / "data/resources", dir / "dat/Resources");
-    Pendra::FileSupport::SetAppPackageFolderOverride(dir / "bin");
-    registerApplicationPackage();
     for (const Case& c : cases) {
         HalvornTest::ShownBox capture;
         TestSupport::whenShown([&capture](QWidget* window) {
@@ -119,11 +116,9 @@ TEST(ErrorBox, ShowsTitleTextAndDetail)
         EXPECT_EQ(capture.text, QStringLiteral("Cannot connect to the printing-condition server."));
         EXPECT_EQ(capture.detail, c.expected) << (c.detail ? c.detail : "(null)");
     }
-    Pendra::Packages::GetInstance().PopPackage();
-    Pendra::FileSupport::SetAppPackageFolderOverride(fs::path());
 }
 
-TEST(ErrorBox, AMessageKeyWithoutATextShowsWithoutThePrefix)
+TEST_F(ErrorBox, AMessageKeyWithoutATextShowsWithoutThePrefix)
 {
     struct Case {
         const char* key;
@@ -137,12 +132,6 @@ TEST(ErrorBox, AMessageKeyWithoutATextShowsWithoutThePrefix)
         {"no_prefix", QStringLiteral("no_prefix")},
         {"hvn.", QString()},
     };
-    TestSupport::TempDir dir;
-    fs::create_directories(dir / "bin");
-    fs::create_directories(dir / "dat");
-    fs::create_directory_symlink(fs::path(HALVORN_SOURCE_DIR) / "data/resources", dir / "dat/Resources");
-    Pendra::FileSupport::SetAppPackageFolderOverride(dir / "bin");
-    registerApplicationPackage();
     for (const Case& c : cases) {
         QString text = QStringLiteral("<not shown>");
         TestSupport::whenShown([&text](QWidget* window) {
@@ -154,8 +143,6 @@ TEST(ErrorBox, AMessageKeyWithoutATextShowsWithoutThePrefix)
         showErrorMessage(c.key, "detail", false);
         EXPECT_EQ(text, c.expected) << c.key;
     }
-    Pendra::Packages::GetInstance().PopPackage();
-    Pendra::FileSupport::SetAppPackageFolderOverride(fs::path());
 }
 
 TEST(LocalizedTexts, EveryKeyOfTheProgramHasAnEnglishText)

@@ -8,9 +8,10 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
 
+#include "TimedTile.h"
+
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,13 +21,6 @@
 #include <string>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 scrparams emptyRecord()
 {

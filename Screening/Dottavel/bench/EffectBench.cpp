@@ -4,21 +4,14 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
 
-#include <benchmark/benchmark.h>
+#include "TimedTile.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void BM_CellCenterWithCurve(benchmark::State& state)
 {

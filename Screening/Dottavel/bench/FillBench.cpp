@@ -4,21 +4,13 @@
 #include <Dottavel/Ssb.h>
 
 #include "TileSupport.h"
+#include "TimedTile.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // Side and dots per side for about 10^4, 10^6 and 10^7 pixels.
 void tileOf(int64_t pixels, int& side, int& dots)

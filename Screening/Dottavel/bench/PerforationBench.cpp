@@ -6,10 +6,9 @@
 
 #include "FlipSupport.h"
 #include "TileSupport.h"
+#include "TimedTile.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,13 +19,6 @@ namespace {
 
 constexpr int kSide = 1000;
 constexpr int kDots = 100;
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // Round dots: the threshold grows with the squared distance from the cell centre; the pattern
 // uses a cell shifted by half a period.

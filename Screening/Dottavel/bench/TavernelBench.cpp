@@ -5,20 +5,13 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
 
-#include <benchmark/benchmark.h>
+#include "TimedTile.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void BM_Highlight(benchmark::State& state)
 {

@@ -4,21 +4,13 @@
 #include <Dottavel/Ssb.h>
 
 #include "TileSupport.h"
+#include "TimedTile.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <vector>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void BM_FillWithRnd(benchmark::State& state)
 {

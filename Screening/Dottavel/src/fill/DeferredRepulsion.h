@@ -8,11 +8,13 @@
 
 #include "PackedValues.h"
 
+#include <Dottavel/Dottavel_export.h>
+
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-class DeferredRepulsion {
+class DOTTAVEL_EXPORT DeferredRepulsion {
 public:
     static constexpr int kBlock = 10;
     // Maps a box position, up to the reach beyond the box on every side, to the tile cell it

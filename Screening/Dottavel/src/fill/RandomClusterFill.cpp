@@ -505,10 +505,6 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     }
     for (auto& values : m_grow)
         values.assign(places, kNone);
-    const int width = 2 * kFilterRadius + 1;
-    // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
-    std::vector<double> weights(filter, filter + width * width);
-    weights[static_cast<size_t>(kFilterRadius * width + kFilterRadius)] = 0;
     m_inside.resize(static_cast<size_t>(m_side) * m_side);
     for (int v = 0; v < m_side; ++v)
         for (int h = 0; h < m_side; ++h) {
@@ -522,7 +518,7 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
     for (int i = 0; i < m_side * m_side; ++i)
         if (cells[i].value == -1)
             ++m_freeCells[static_cast<size_t>(blockOf(i))];
-    m_repulsion = std::make_unique<DeferredRepulsion>(m_side, m_reach, kFilterRadius, weights.data(), m_blocksAcross,
+    m_repulsion = std::make_unique<DeferredRepulsion>(m_side, m_reach, kFilterRadius, filter, m_blocksAcross,
                                                       [this](int& v, int& h) { wrap(v, h); });
     for (size_t b = 0; b < blocks; ++b)
         if (m_freeCells[b] == 0)
@@ -645,10 +641,11 @@ int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/
     std::unique_ptr<double[]> filter(tile_new<double>(static_cast<size_t>(width) * width));
     if (!filter)
         return SetError("Ssb::FillWithRnd", 101, "not enough mem for fieldfilter");
+    // The repulsion filter, 0 at its centre (the taken cell's own repulsion is never read).
     for (int i = -kFilterRadius; i <= kFilterRadius; ++i)
         for (int j = -kFilterRadius; j <= kFilterRadius; ++j)
             filter[static_cast<size_t>((i + kFilterRadius) * width + (j + kFilterRadius))] =
-                (i == 0 && j == 0) ? 1e30 : 1000.0 / (double(i) * i + double(j) * j);
+                (i == 0 && j == 0) ? 0.0 : 1000.0 / (double(i) * i + double(j) * j);
     for (size_t i = 0; i < count; ++i) {
         Cell& c = cells[i];
         // Two draws per cell that the growth does not use, kept so that the sequence stays.
