@@ -1,5 +1,7 @@
 #include "NearestHoles.h"
 
+#include "../tiles/LatticeImages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,7 @@ NearestHoles::NearestHoles(const ScreenSquare& tile, const std::vector<Hole>& ho
 {
     const double A = tile.getA();
     const double B = tile.getB();
-    const double offsets[9][2] = {{0, 0},  {-A, B},         {B - A, A + B}, {B, A},         {A + B, A - B},
-                                  {A, -B}, {A - B, -A - B}, {-B, -A},       {-A - B, B - A}};
+    const auto offsets = LatticeImages(A, B);
     // Normalised centres lie in the box of A + B; their images within one box width of it.
     const double side = A + B;
     m_origin = -side - 1;

@@ -16,6 +16,7 @@
 #include <Dottavel/Random.h>
 #include <Dottavel/Ssb.h>
 
+#include "../tiles/LatticeImages.h"
 #include "../tiles/TileMemory.h"
 #include "DeferredRepulsion.h"
 #include "PackedValues.h"
@@ -258,8 +259,7 @@ double ClusterGrowth::periodic2(double v1, double h1, double v2, double h2) cons
 {
     const double A = m_tile.getA();
     const double B = m_tile.getB();
-    const double offsets[9][2] = {{0, 0},  {-A, B},         {B - A, A + B}, {B, A},         {A + B, A - B},
-                                  {A, -B}, {A - B, -A - B}, {-B, -A},       {-A - B, B - A}};
+    const auto offsets = LatticeImages(A, B);
     double best = kNone;
     for (const auto& o : offsets) {
         const double dv = v2 + o[0] - v1;

@@ -5,6 +5,7 @@
 #include <Nestovar/Nestovar.h>
 
 #include "../utilities/Rounding.h"
+#include "LatticeImages.h"
 #include "TileMemory.h"
 
 #include <algorithm>
@@ -55,8 +56,7 @@ int Ssb::ShortestVector(int fromV, int fromH, int toV, int toH, int& dv, int& dh
     Normalise_fast(toV, toH);
     const int A = m_A;
     const int B = m_B;
-    const int offsets[9][2] = {{0, 0},         {-A, B},     {B - A, A + B},  {B, A},          {A + B, A - B},
-                               {A, -B},        {A - B, -A - B}, {-B, -A},   {-A - B, B - A}};
+    const auto offsets = LatticeImages(A, B);
     int64_t best = -1;
     for (const auto& o : offsets) {
         const int64_t ev = int64_t{toV} + o[0] - fromV;
@@ -77,8 +77,7 @@ double Ssb::ShortestVectord(double fromV, double fromH, double toV, double toH, 
     Normalise(toV, toH);
     const double A = m_A;
     const double B = m_B;
-    const double offsets[9][2] = {{0, 0},         {-A, B},         {B - A, A + B}, {B, A},         {A + B, A - B},
-                                  {A, -B},        {A - B, -A - B}, {-B, -A},       {-A - B, B - A}};
+    const auto offsets = LatticeImages(A, B);
     double best = -1;
     for (const auto& o : offsets) {
         const double ev = toV + o[0] - fromV;
