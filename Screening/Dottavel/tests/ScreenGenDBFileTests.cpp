@@ -5,6 +5,7 @@
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/KilledWriter.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
@@ -529,6 +530,32 @@ TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / remote));
     EXPECT_TRUE(live.release());
+}
+
+// A catalogue writer killed inside its write leaves one temporary file under the writers' shared
+// name (the catalogue is written once, not through a second temporary file of the file layer),
+// and the next write clears it.
+TEST_F(ScreenGenDBFile, KilledWriteLeavesATemporaryThatTheNextWriteClears)
+{
+    const std::string folder = dir.str();
+    auto write = [&](int records) {
+        CScreenGenDB db(folder.c_str());
+        db.SetHistoryFile(nullptr, false);
+        db.Priv().version = 5001;
+        db.Priv().keys[7] = makeKey(7, "App");
+        for (int r = 0; r < records; ++r) {
+            const screengendatarecord record = makeRecord(7, "Round " + std::to_string(100 + r));
+            db.Priv().records[record.longName] = record;
+        }
+        return db.WriteScreenGenDBFile();
+    };
+    ASSERT_EQ(write(1), 0); // the catalogue and its lock file are there before
+    EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
+                  path(), [&] { write(8); }, [&] { ASSERT_EQ(write(2), 0); }),
+              "");
+    CScreenGenDB loaded(folder.c_str());
+    ASSERT_EQ(loaded.LoadScreenGenDB(), 0) << loaded.GetErrorBuffer();
+    EXPECT_EQ(loaded.Priv().records.size(), 2u);
 }
 
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)

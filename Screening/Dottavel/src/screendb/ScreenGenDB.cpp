@@ -417,12 +417,13 @@ int CScreenGenDB::WriteScreenGenDBFile()
 
     // Written beside the target under a name of this process and renamed over it once on disk,
     // so a failed or interrupted write keeps the old file; what killed writers left goes first.
+    // The file layer writes that name itself, not through a temporary file of its own.
     Tollomir::RemoveStaleTemporaryFilesOf(p.path);
     const std::string temporary = Tollomir::TemporaryFileName(p.path);
     bool ok = false;
     {
         OwnedFile file(fdbset(0, "Stream"));
-        if (file && fopenw(file.get(), temporary.c_str(), "", 0) == 0 && cdl_error == CDL_OK) {
+        if (file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 && cdl_error == CDL_OK) {
             ok = fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header) &&
                  fputm(file.get(), data.data(), static_cast<long>(data.size())) == static_cast<long>(data.size()) &&
                  fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) == screengenextradata::kFileSize;
