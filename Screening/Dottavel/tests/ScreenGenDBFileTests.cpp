@@ -372,10 +372,21 @@ TEST_F(ScreenGenDBFile, ChangedByteOrOtherFileNameFailsTheChecksum)
     bad[40 + 100] ^= 0x01;
     TestSupport::writeFile(path(), fromBytes(bad));
     CScreenGenDB db(dir.str().c_str());
+    // The failure line goes to the catalogue's information channel and from there to its log.
+    TestSupport::TempDir logs;
+    db.CreateLogname(logs.str().c_str(), "catalogue");
+    db.SetLogging(1);
+    db.SetDebugLevel(2, 3);
     testing::internal::CaptureStdout();
     EXPECT_EQ(db.LoadScreenGenDB(), 1000);
-    EXPECT_TRUE(endsWith(testing::internal::GetCapturedStdout(),
-                         "\nERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(endsWith(printed, "\nI_SCREENGENDB\tERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"))
+        << printed;
+    EXPECT_EQ(printed.find("\nERROR ScreenGenDB"), std::string::npos) << printed;
+    ASSERT_NE(db.GetLogfileName(), nullptr);
+    EXPECT_NE(TestSupport::readFile(db.GetLogfileName())
+                  .find("ERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"),
+              std::string::npos);
     EXPECT_FALSE(db.IsInit());
     EXPECT_EQ(db.LoadScreenGenDB(), -1); // Init is needed again
 
@@ -410,7 +421,7 @@ TEST_F(ScreenGenDBFile, InvalidDataResetsTheCatalogue)
         testing::internal::CaptureStdout();
         EXPECT_EQ(db.LoadScreenGenDB(), 1000);
         EXPECT_TRUE(endsWith(testing::internal::GetCapturedStdout(),
-                             "\nERROR ScreenGenDB: Could not read Screen Generator DB data\n"));
+                             "\nI_SCREENGENDB\tERROR ScreenGenDB: Could not read Screen Generator DB data\n"));
         const std::string errors = db.GetErrorBuffer();
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_FALSE(db.IsInit());

@@ -33,11 +33,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -442,6 +444,40 @@ TEST_F(ScreenFolder, CompleteScreenAllResolutionsAndSkips)
     EXPECT_FALSE(fs::exists(second / "scr4000ABC.re2"));
 }
 
+std::vector<std::string> g_progressTexts;
+void RecordProgress(int, const char* text)
+{
+    g_progressTexts.emplace_back(text);
+}
+
+// The progress of a complete screen counts the screens written, up to its total: an angle that
+// takes the rulings of another ("idem") writes none of its own and counts none.
+TEST_F(ScreenFolder, CompleteScreenProgressStaysWithinItsTotal)
+{
+    TestSupport::writeFile(dir / "scr4000X.re2",
+                           "[angles]\nmodulo = 90\nang = 0,15,45\n[lin_0]\nnum = 2\n"
+                           "1 = 120,X_0_120,0,0,0,1702,4,0,40\n2 = 150,X_0_150,0,0,0,1702,5,0,40\n"
+                           "[lin_15]\nidem = 0\n[lin_45]\nnum = 1\n1 = 100,X_45_100,0,0,0,1702,3,3,40\n");
+    g_progressTexts.clear();
+    bool failed = true, warned = true;
+    ASSERT_EQ(mgr.Write_CompleteScreen("My Dot", "ABC", "X", 4000, "100", "", nullptr, failed, warned,
+                                       dir.str().c_str(), nullptr, out.str().c_str(), out.str().c_str(),
+                                       RecordProgress),
+              0)
+        << Errors();
+    EXPECT_FALSE(failed);
+    std::vector<std::string> generated;
+    for (const std::string& text : g_progressTexts)
+        if (text.rfind("Screens Generated", 0) == 0)
+            generated.push_back(text);
+    EXPECT_EQ(generated, (std::vector<std::string>{"Screens Generated: 1/3", "Screens Generated: 2/3",
+                                                   "Screens Generated: 3/3"}));
+    int tiles = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        tiles += e.path().extension() == ".csb" ? 1 : 0;
+    EXPECT_EQ(tiles, 3);
+}
+
 TEST_F(ScreenFolder, CompleteScreenInterruptedKeepsOldScreens)
 {
     const std::string oldInfo = "[DotName]\nmnem = \"ABC\"\nname = \"Old\"\n[OpticsTypes]\ntypes = 100\n"
@@ -808,10 +844,38 @@ TEST_F(ScreenFolder, GenerateScreenWithEffects)
     EXPECT_NE(printed.find("Basic Screen Database Folder"), std::string::npos); // level 2 from the variable
     EXPECT_TRUE(fs::exists(out / "scrinfo_abc.dat"));
     EXPECT_TRUE(fs::exists(out / "scr4000ABC.re2"));
-    bool logged = false;
+    fs::path log;
     for (const fs::directory_entry& e : fs::directory_iterator(logs.str()))
-        logged |= e.path().filename().string().find("LOG_ABC.txt") != std::string::npos;
-    EXPECT_TRUE(logged);
+        if (e.path().filename().string().find("LOG_ABC.txt") != std::string::npos)
+            log = e.path();
+    ASSERT_FALSE(log.empty());
+    // The progress goes to the run's log, never as lines of its own on standard output, and
+    // counts the screens written one by one up to its total: one per tile file.
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);)
+        EXPECT_NE(line.rfind("Screens Generated", 0), 0u) << line;
+    std::vector<int> done;
+    int total = -1;
+    std::ifstream logText(log);
+    for (std::string line; std::getline(logText, line);) {
+        int d = 0, t = 0;
+        if (std::sscanf(line.c_str(), "Screens Generated: %d/%d", &d, &t) == 2) {
+            done.push_back(d);
+            EXPECT_TRUE(total == -1 || total == t) << line;
+            total = t;
+        }
+    }
+    int tiles = 0;
+    std::string names;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str())) {
+        tiles += e.path().extension() == ".CSB" ? 1 : 0;
+        names += e.path().filename().string() + " ";
+    }
+    ASSERT_GT(tiles, 0) << names;
+    EXPECT_EQ(total, tiles);
+    ASSERT_EQ(static_cast<int>(done.size()), tiles);
+    for (int i = 0; i < tiles; ++i)
+        EXPECT_EQ(done[static_cast<size_t>(i)], i + 1);
 
     // An information file that cannot be written fails the run with its text.
     fs::remove_all(out / "scrinfo_abc.dat");

@@ -347,8 +347,9 @@ int CScreenGenDB::LoadScreenGenDB()
              p.getDataRecords(data.data() + p.keyCount * screengendatakey::kFileSize) != 0)
         failure = "Could not read Screen Generator DB data";
     if (failure != nullptr) {
-        std::printf("ERROR ScreenGenDB: %s\n", failure);
-        std::fflush(stdout);
+        // On the catalogue's own information channel, as its other load lines, not on standard
+        // output: shown at level 0, and in its log file when logging is on from debug level 2.
+        ShowInfo(0, "ERROR ScreenGenDB: %s\n", failure);
         const int code = AppendError(kWhereLoad, InError() ? 0 : kDataFailure, failure);
         p.Reset();
         return code;
