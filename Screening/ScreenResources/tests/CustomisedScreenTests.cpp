@@ -23,6 +23,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <Tollomir/Tollomir.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1116,6 +1118,87 @@ TEST_F(ScreenFolder, TwoProcessesWritingOneDotBothComplete)
     for (const char* name : {"scr2540ABC.re2", "scr4000ABC.re2", "scr2540ABC_inkjet.re2", "scr4000ABC_inkjet.re2",
                              "X_0_120Dyn_ABC.csb", "X_45_100Dyn_ABC.csb"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_TRUE(NoStagingLeft(out.path()));
+}
+
+// The regular files of a folder by name, with their bytes; the runs' own lock and staging entries
+// left out.
+std::map<std::string, std::string> ScreenFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind(".kovaterm-", 0) != 0)
+            files[name] = ReadAll(e.path());
+    }
+    return files;
+}
+
+// Runs of one dot into one folder take turns, across processes: while a run is at work its turn
+// is held, and a run that starts meanwhile waits for it, so the screens kept are those of the
+// later run, every file as that run alone writes it. The two runs make the same files from other
+// rows (other tiles under the same names), so a mix of the two would show.
+TEST_F(ScreenFolder, RunsOfOneDotIntoOneFolderTakeTurns)
+{
+    TestSupport::TempDir otherSource, reference;
+    const char* const otherTable = "[angles]\nmodulo = 90\nang = 0,45\n[lin_0]\nnum = 2\n"
+                                   "1 = 120,X_0_120,0,0,0,1702,5,0,42\n2 = 150,X_0_150,0,0,0,1702,6,0,42\n"
+                                   "[lin_45]\nnum = 1\n1 = 100,X_45_100,0,0,0,1702,4,4,42\n";
+    TestSupport::writeFile(otherSource / "scrinfo_x.dat", kInfo);
+    for (const char* name : {"scr2540X.re2", "scr4000X.re2", "scr2540X_inkjet.re2", "scr4000X_inkjet.re2"})
+        TestSupport::writeFile(otherSource / name, otherTable);
+    auto run = [](const std::string& source, const std::string& target, ScrResMgr::ProgressCallback progress) {
+        CQN_ErrorHandler errors("TEST");
+        ScrResMgr writer(&errors);
+        bool failed = true, warned = true;
+        const int rc = writer.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned,
+                                                   source.c_str(), nullptr, target.c_str(), target.c_str(), progress);
+        return rc != 0 ? rc : failed ? -1 : 0;
+    };
+    ASSERT_EQ(run(otherSource.str(), reference.str(), nullptr), 0);
+    const std::map<std::string, std::string> later = ScreenFiles(reference.path());
+    ASSERT_EQ(later.size(), 7u); // four resource files, three tiles
+    ASSERT_EQ(run(dir.str(), out.str(), nullptr), 0);
+    ASSERT_NE(ScreenFiles(out.path()), later); // the two runs differ in every tile
+
+    const std::string source = dir.str(), target = out.str(), laterSource = otherSource.str();
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    TestSupport::ChildProcess first = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        g_progressReport = report;
+        g_progressGate = gate[0];
+        const int rc = run(source, target, ReportAndWait);
+        TestSupport::ChildProcess::report(report, "first " + std::to_string(rc));
+        return 0;
+    });
+    ::close(gate[0]);
+    std::string line;
+    ASSERT_TRUE(first.readLine(line));
+    ASSERT_EQ(line, "working");
+    // The first run, held at its first screen, holds the dot's turn in the folder.
+    const flock_handle probe = flock_get((out / ".kovaterm-ABC.lock").c_str());
+    EXPECT_EQ(probe, 0) << "the run at work does not hold the dot's lock";
+    flock_free(probe);
+    TestSupport::ChildProcess second = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        TestSupport::ChildProcess::report(report, "starting");
+        const int rc = run(laterSource, target, nullptr);
+        TestSupport::ChildProcess::report(report, "second " + std::to_string(rc));
+        return 0;
+    });
+    ASSERT_TRUE(second.readLine(line));
+    ASSERT_EQ(line, "starting");
+    ::close(gate[1]); // the first run goes on
+    do {
+        ASSERT_TRUE(first.readLine(line, std::chrono::seconds(60)));
+    } while (line == "working");
+    EXPECT_EQ(line, "first 0");
+    ASSERT_TRUE(second.readLine(line, std::chrono::seconds(60)));
+    EXPECT_EQ(line, "second 0");
+    EXPECT_TRUE(first.wait().exited);
+    EXPECT_TRUE(second.wait().exited);
+    EXPECT_EQ(ScreenFiles(out.path()), later);
     EXPECT_TRUE(NoStagingLeft(out.path()));
 }
 
