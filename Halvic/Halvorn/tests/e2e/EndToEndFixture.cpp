@@ -11,6 +11,8 @@
 
 #include <Forvani/ProgressDialog.h>
 #include <Ivrolek/Meter.h>
+#include <Pendra/Localization.h>
+#include <TestSupport/Files.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -25,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <regex>
 
 namespace HalvornTest {
 
@@ -103,6 +108,10 @@ bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+ScopedLanguage::ScopedLanguage(const std::string& language) { Pendra::SetLanguage(language); }
+
+ScopedLanguage::~ScopedLanguage() { Pendra::SetLanguage("en"); }
 
 void WizardEndToEndFixture::SetUp()
 {
@@ -208,8 +217,34 @@ void WizardEndToEndFixture::expectReadableTexts(const char* where)
 {
     if (!wizard || !wizard->isVisible())
         return;
-    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage()))
+    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage(), untranslatedTexts()))
         ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
+}
+
+std::set<QString> WizardEndToEndFixture::untranslatedTexts()
+{
+    std::set<QString> texts;
+    const std::string language = Pendra::GetLanguage();
+    if (language == "en")
+        return texts;
+    // The shipped tables as they are: a key the language's table lacks shows English.
+    const auto tableOf = [](const std::string& language) {
+        const std::string text = TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/localized" /
+                                                       language / "HVNLocalizable.res");
+        static const std::regex entry("^\"([^\"]+)\"\\s*=\\s*\"(.*)\"$", std::regex::multiline);
+        std::map<std::string, QString> table;
+        for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+            table.emplace((*it)[1], QString::fromStdString((*it)[2]).trimmed());
+        return table;
+    };
+    const std::map<std::string, QString> translated = tableOf(language);
+    static const QRegularExpression letter("[A-Za-z]");
+    for (const auto& [key, english] : tableOf("en")) {
+        const auto it = translated.find(key);
+        if (english.contains(letter) && (it == translated.end() || it->second != english))
+            texts.insert(english);
+    }
+    return texts;
 }
 
 void WizardEndToEndFixture::expectNoUnexpectedWindows(const char* where)

@@ -952,9 +952,11 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     EXPECT_EQ(storedBody(typed), before);
 }
 
-// The same road in German: the operator types decimal commas, the store holds the same values.
+// The same road in German: the operator types decimal commas, the store holds the same values;
+// no page shows an English text of the program's table.
 TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
 {
+    const ScopedLanguage texts("de");
     const QLocale old;
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
