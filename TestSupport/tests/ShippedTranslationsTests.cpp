@@ -1,9 +1,15 @@
-// The string tables the demo installation ships (data/resources/localized/<language>/<table>.res):
-// a table shipped in another language than English is complete, holding exactly the keys of the
-// English table of that name, each with the same placeholders, markup and blanks at its ends.
+// The text tables the demo installation ships in more than one language: a table shipped in
+// another language than English is complete, holding exactly the keys of the English table of
+// that name, each with the same placeholders, markup and blanks at its ends. Pendra's string
+// tables (data/resources/localized/<language>/<table>.res) and Babblor's domains
+// (data/babblor/<domain>.<language>.json beside the English <domain>.json).
 #include <Rodaven/Rodaven.h>
 
 #include <TestSupport/Files.h>
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +53,23 @@ Table readTable(const fs::path& file)
     return table;
 }
 
+// The members of a domain's JSON object; fails when the file is no JSON object.
+Table readDomain(const fs::path& file)
+{
+    Table table;
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(TestSupport::readFile(file)), &error);
+    if (!document.isObject()) {
+        ADD_FAILURE() << file << " is no JSON object: " << error.errorString().toStdString();
+        return table;
+    }
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        table.emplace(it.key().toStdString(), it.value().toString().toStdString());
+    return table;
+}
+
 // What a text must keep when it is translated: its printf and Qt placeholders ("%s", "%1"),
 // its markup tags and the blanks at its ends (the program joins some texts to others).
 std::vector<std::string> fixedParts(const std::string& text)
@@ -72,9 +95,26 @@ std::string joined(const std::vector<std::string>& parts)
     return text;
 }
 
+// A translated table against its English one: the same keys, each with the same fixed parts.
+void expectSameKeysAndParts(const Table& english, const Table& translated)
+{
+    for (const auto& [key, text] : english) {
+        const auto it = translated.find(key);
+        if (it == translated.end()) {
+            ADD_FAILURE() << "missing \"" << key << "\"";
+            continue;
+        }
+        EXPECT_FALSE(it->second.empty()) << "\"" << key << "\" is empty";
+        EXPECT_EQ(joined(fixedParts(it->second)), joined(fixedParts(text)))
+            << "\"" << key << "\": \"" << it->second << "\" against \"" << text << "\"";
+    }
+    for (const auto& entry : translated)
+        EXPECT_TRUE(english.count(entry.first)) << "\"" << entry.first << "\" is not in the English table";
+}
+
 }  // namespace
 
-TEST(ShippedTables, EveryTableOfEveryLanguageHasTheEnglishKeysAndPlaceholders)
+TEST(ShippedTranslations, EveryStringTableOfEveryLanguageHasTheEnglishKeysAndPlaceholders)
 {
     const fs::path localized = TestSupport::dataDir() / "resources" / "localized";
     ASSERT_TRUE(fs::is_regular_file(localized / "en" / "HVNLocalizable.res"));
@@ -89,28 +129,32 @@ TEST(ShippedTables, EveryTableOfEveryLanguageHasTheEnglishKeysAndPlaceholders)
             ++tables;
             const fs::path englishFile = localized / "en" / file.path().filename();
             ASSERT_TRUE(fs::is_regular_file(englishFile)) << "no English table of that name";
-            const Table english = readTable(englishFile);
-            const Table translated = readTable(file.path());
-            for (const auto& [key, text] : english) {
-                const auto it = translated.find(key);
-                if (it == translated.end()) {
-                    ADD_FAILURE() << "missing \"" << key << "\"";
-                    continue;
-                }
-                EXPECT_FALSE(it->second.empty()) << "\"" << key << "\" is empty";
-                EXPECT_EQ(joined(fixedParts(it->second)), joined(fixedParts(text)))
-                    << "\"" << key << "\": \"" << it->second << "\" against \"" << text << "\"";
-            }
-            for (const auto& entry : translated)
-                EXPECT_TRUE(english.count(entry.first)) << "\"" << entry.first << "\" is not in the English table";
+            expectSameKeysAndParts(readTable(englishFile), readTable(file.path()));
         }
     }
     // The demo ships German.
     EXPECT_GE(tables, 1u);
 }
 
+TEST(ShippedTranslations, EveryDomainOfEveryLanguageHasTheEnglishKeysAndPlaceholders)
+{
+    const fs::path folder = TestSupport::dataDir() / "babblor";
+    for (const auto& file : fs::directory_iterator(folder)) {
+        // "<domain>.<language>.json"; "<domain>.json" is the English one.
+        const fs::path name = file.path().filename();
+        if (name.extension() != ".json" || fs::path(name.stem()).extension().empty())
+            continue;
+        SCOPED_TRACE(file.path().string());
+        const fs::path englishFile = folder / (fs::path(name.stem()).stem().string() + ".json");
+        ASSERT_TRUE(fs::is_regular_file(englishFile)) << "no English domain of that name";
+        expectSameKeysAndParts(readDomain(englishFile), readDomain(file.path()));
+    }
+    // Only English domains ship today; they read.
+    EXPECT_FALSE(readDomain(folder / "Tessary.json").empty());
+}
+
 // The parts a translation keeps, on texts worked by hand.
-TEST(ShippedTables, FixedPartsOfAText)
+TEST(ShippedTranslations, FixedPartsOfAText)
 {
     EXPECT_EQ(joined(fixedParts("Version %s")), "%s, leading blanks 0, trailing blanks 0");
     EXPECT_EQ(joined(fixedParts(" from ")), "leading blanks 1, trailing blanks 1");
