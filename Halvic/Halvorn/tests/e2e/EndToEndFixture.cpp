@@ -152,6 +152,8 @@ void WizardEndToEndFixture::makeWindow()
     window->setWindowState(Qt::WindowNoState);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const std::string& fault : pageTextFaults(window.get(), nullptr, untranslatedTexts()))
+        ADD_FAILURE() << "the main window: " << fault;
 }
 
 void WizardEndToEndFixture::runWizard(QWidget* button, const std::function<void()>& script)
@@ -238,10 +240,15 @@ std::set<QString> WizardEndToEndFixture::untranslatedTexts()
         return table;
     };
     const std::map<std::string, QString> translated = tableOf(language);
+    std::set<QString> translations;
+    for (const auto& entry : translated)
+        translations.insert(entry.second);
+    // A text of both languages ("Name", "OK") is no sign of the other one.
     static const QRegularExpression letter("[A-Za-z]");
     for (const auto& [key, english] : tableOf("en")) {
         const auto it = translated.find(key);
-        if (english.contains(letter) && (it == translated.end() || it->second != english))
+        if (english.contains(letter) && (it == translated.end() || it->second != english) &&
+            !translations.count(english))
             texts.insert(english);
     }
     return texts;

@@ -94,7 +94,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The main window, shown (not maximised).
+    // The main window, shown (not maximised), its texts checked as a page's.
     void makeWindow();
     // Arms the script to run once the wizard is up, then clicks the button (Add or Edit); the
     // click returns when the wizard has closed. A script that stopped with a failure leaves
@@ -116,8 +116,8 @@ protected:
     // the page on the wizard's current page (run on every page the wizard reaches); in another
     // language than English also for every English text of the program's table.
     void expectReadableTexts(const char* where);
-    // The English texts of the program's table that the language in use gives otherwise; empty
-    // in English.
+    // The English texts of the program's table that the language in use gives otherwise (and
+    // never shows as its own); empty in English.
     static std::set<QString> untranslatedTexts();
 
     // Text of a localisation key.
