@@ -73,6 +73,11 @@ void ModalAnswers::poll()
     if (!m_queue.empty()) {
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
+        // A window of the program that the script expects is read as the operator reads a page
+        // (Qt's own file dialog speaks Qt's texts, not the program's).
+        if (!qobject_cast<QFileDialog*>(window))
+            for (const std::string& fault : pageTextFaults(window, nullptr, untranslatedTexts()))
+                ADD_FAILURE() << entry.what << ": " << fault;
         entry.action(window);
     } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
         m_unexpected.push_back((box->windowTitle() + ": " + box->text() + " / " + box->informativeText() + " / " +
@@ -223,7 +228,7 @@ void WizardEndToEndFixture::expectReadableTexts(const char* where)
         ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
 }
 
-std::set<QString> WizardEndToEndFixture::untranslatedTexts()
+std::set<QString> untranslatedTexts()
 {
     std::set<QString> texts;
     const std::string language = Pendra::GetLanguage();

@@ -79,6 +79,10 @@ private:
     std::vector<int> m_fired;
 };
 
+// The English texts of the program's table that the language in use gives otherwise (and never
+// shows as its own); empty in English.
+std::set<QString> untranslatedTexts();
+
 // The program's texts in a language until the scope ends, then English again (as the test main
 // sets them).
 class ScopedLanguage {
@@ -116,9 +120,6 @@ protected:
     // the page on the wizard's current page (run on every page the wizard reaches); in another
     // language than English also for every English text of the program's table.
     void expectReadableTexts(const char* where);
-    // The English texts of the program's table that the language in use gives otherwise (and
-    // never shows as its own); empty in English.
-    static std::set<QString> untranslatedTexts();
 
     // Text of a localisation key.
     static QString tr(const char* key);
