@@ -952,11 +952,10 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
     EXPECT_EQ(storedBody(typed), before);
 }
 
-// The same road in German: the operator types decimal commas, the store holds the same values;
-// no page shows an English text of the program's table.
+// The same road in German: the operator types decimal commas, the store holds the same values.
 TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
 {
-    const ScopedLanguage texts("de");
+    const ScopedLanguage texts("de");  // no page or window shows an English text of the program's table
     const QLocale old;
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
