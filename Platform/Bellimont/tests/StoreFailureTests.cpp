@@ -105,3 +105,13 @@ TEST_F(StoreFailure, AStoreThatCannotBeOpenedNamesTheReasonAndTheStore)
     expectNamesReasonAndStore(failureOf([] { HVN_ServerProxy proxy("localhost"); }), "unable to open database file",
                               "open");
 }
+
+// The store opens but cannot be prepared (its schema is checked in a write transaction).
+TEST_F(ServerFixture, AStoreThatCannotBePreparedAtTheStartNamesTheReasonAndTheStore)
+{
+    { HVN_ServerProxy created("localhost"); }
+    const TestSupport::SqliteConnections readOnly("PRAGMA query_only=1");
+    const std::string message = failureOf([] { HVN_ServerProxy proxy("localhost"); });
+    EXPECT_NE(message.find("attempt to write a readonly database"), std::string::npos) << message;
+    EXPECT_NE(message.find(storeFile().string()), std::string::npos) << message;
+}

@@ -13,16 +13,20 @@ namespace TestSupport {
 
 class SqliteConnections {
 public:
-    // From now on every connection the process opens is noted as it opens.
-    SqliteConnections()
+    // From now on every connection the process opens is noted as it opens, and runs sqlAtOpen
+    // there first when it is given ("PRAGMA query_only=1": a store that cannot be written from
+    // its first statement on).
+    explicit SqliteConnections(const char* sqlAtOpen = nullptr)
     {
         opened().clear();
+        atOpen() = sqlAtOpen ? sqlAtOpen : "";
         sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(&note));
     }
     ~SqliteConnections()
     {
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)(void)>(&note));
         opened().clear();
+        atOpen().clear();
     }
     SqliteConnections(const SqliteConnections&) = delete;
     SqliteConnections& operator=(const SqliteConnections&) = delete;
@@ -55,10 +59,15 @@ private:
         static std::vector<sqlite3*> list;
         return list;
     }
+    static std::string& atOpen()
+    {
+        static std::string sql;
+        return sql;
+    }
     static int note(sqlite3* db, char**, const sqlite3_api_routines*)
     {
         opened().push_back(db);
-        return SQLITE_OK;
+        return atOpen().empty() ? SQLITE_OK : sqlite3_exec(db, atOpen().c_str(), nullptr, nullptr, nullptr);
     }
     static std::string run(sqlite3* db, const char* sql)
     {
