@@ -955,6 +955,7 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
 // The same road in German: the operator types decimal commas, the store holds the same values.
 TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
 {
+    const ScopedLanguage texts("de");  // no page or window shows an English text of the program's table
     const QLocale old;
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
