@@ -15,6 +15,7 @@
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/FilePacker.h>
 #include <Rebbelon/Rebbelon.h>
+#include <TestSupport/CLocale.h>
 #include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -378,40 +379,85 @@ TEST_F(OstrivoLayoutPackages, ShippedLayoutSurvivesImportAndRestartInAnyLocale)
         EXPECT_NEAR(it8.value(700, field), demo.value(700, field), 1e-9) << field;
 }
 
+// Names beyond ASCII come back from their package in every locale: the C locale of a service
+// or a command-line tool, a German UTF-8 one and a German Latin-1 one.
+TEST_F(OstrivoLayoutPackages, NamesBeyondAsciiImportInEveryLocale)
+{
+    const TCgats source = chart(4, 2, 2);
+    const fs::path folder = writable / "layout";
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+        const TestSupport::ProcessLocaleScope scope(locale);
+        if (!scope.available())
+            continue;
+        for (const char* name : {"Gr\xc3\xbcne10", "a\xe2\x80\x93" "b10"}) {
+            SCOPED_TRACE(std::string(locale) + " " + name);
+            const std::string path = (work / "names.zip").string();
+            ASSERT_EQ(TCMS_LayoutAddFromCgats(name, &source, "Gretag EyeOne", {}, false), 0);
+            ASSERT_EQ(TCMS_LayoutExportFP(name, path.c_str()), 0);
+            // The member's name is stored as UTF-8 bytes.
+            EXPECT_NE(TestSupport::readFile(path).find(name), std::string::npos);
+            EXPECT_EQ(FilePacker(path.c_str(), FilePacker::ModeRead, nullptr).MemberNames(),
+                      std::vector<std::string>{name});
+            ASSERT_EQ(TCMS_LayoutRemove(name), 0);
+            EXPECT_EQ(TCMS_LayoutImportFP(path.c_str(), name), 0);
+            EXPECT_EQ(TCMS_LayoutExists(name), 1);
+            EXPECT_TRUE(fs::exists(folder / (std::string(name) + ".it8")));
+            EXPECT_EQ(TCMS_LayoutRemove(name), 0);
+        }
+    }
+}
+
+// Every refused package is refused with a line on the error channel that says why.
 TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
 {
     TCgats source = chart(4, 2, 2);
     source.SetSpectrophotometerName("Gretag EyeOne");
     const std::string text = source.WriteToBuffer();
     const std::string noInstrument = chart(4, 2, 2).WriteToBuffer();
+    const char notDescribed[] = "is not described as \"Layout v1.0\"";
     struct Case {
         const char* what;
         std::string path;
         int result;
+        const char* reason; // what the error line says; null for an accepted package
     } cases[] = {
-        {"exact description", package("Layout v1.0", text), 0},
-        {"anything after it", package("Layout v1.0-beta and more", text), 0},
-        {"another version", package("Layout v1.1: x", text), -1},
-        {"no description", package(nullptr, text), -1},
-        {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1},
-        {"no instrument", package("Layout v1.0: x", noInstrument), -1},
-        {"no archive", (work / "text.zip").string(), -1},
-        {"missing", (work / "missing.zip").string(), -1},
+        {"exact description", package("Layout v1.0", text), 0, nullptr},
+        {"anything after it", package("Layout v1.0-beta and more", text), 0, nullptr},
+        {"another version", package("Layout v1.1: x", text), -1, notDescribed},
+        {"no description", package(nullptr, text), -1, notDescribed},
+        {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1, "holds no CGATS layout: "},
+        {"no instrument", package("Layout v1.0: x", noInstrument), -1, "names no instrument"},
+        {"no archive", (work / "text.zip").string(), -1, "cannot be read: not a zip archive"},
+        // Then the system's text, in the locale's language.
+        {"missing", (work / "missing.zip").string(), -1, "cannot be read: "},
+        {"above 64 MB", (work / "large.zip").string(), -1, "is larger than a layout package may be"},
     };
     TestSupport::writeFile(work / "text.zip", text);
+    // Above 64 MB a package is refused unread (a sparse file: nothing is written).
+    fs::copy_file(cases[0].path, work / "large.zip");
+    fs::resize_file(work / "large.zip", (std::uintmax_t(64) << 20) + 1);
+    std::vector<std::string> errors;
+    error_set_handler(
+        [](const char*, int, const char* message, void* to) {
+            static_cast<std::vector<std::string>*>(to)->push_back(message);
+        },
+        &errors);
     int n = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
         const std::string name = "Imported " + std::to_string(n++);
-        EXPECT_EQ(TCMS_LayoutImportFP(c.path.c_str(), name.c_str()), c.result) << c.what;
-        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(TCMS_LayoutImportFP(c.path.c_str(), name.c_str()), c.result);
+        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0);
+        if (!c.reason) {
+            EXPECT_EQ(errors, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("layout package " + c.path + " "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
-
-    // Above 64 MB a package is refused unread (a sparse file: nothing is written).
-    const fs::path large = work / "large.zip";
-    fs::copy_file(cases[0].path, large);
-    fs::resize_file(large, (std::uintmax_t(64) << 20) + 1);
-    EXPECT_EQ(TCMS_LayoutImportFP(large.c_str(), "Large"), -1);
-    EXPECT_EQ(TCMS_LayoutExists("Large"), 0);
+    error_set_handler(nullptr, nullptr);
 
     // A name that reads as a path is saved inside the writable layout folder.
     ASSERT_EQ(TCMS_LayoutImportFP(cases[0].path.c_str(), "../x"), 0);
