@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <NumberText/NumberText.h>
+
 #include "CgatsData.h"
 
 namespace {
@@ -54,6 +56,12 @@ bool plainWord(std::string_view text)
 } // namespace
 
 namespace Nucleorin {
+
+std::string cgatsScaledPercentText(double v, double offset, double range)
+{
+    const double percent = (v - offset) * 100.0 / range;
+    return cgatsNumberText(NumberText::atof(NumberText::format("%.10g", percent).c_str()));
+}
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -86,6 +88,61 @@ TEST(NucleorinCgatsRoundTripLocale, WriteAndReadBack)
             // LittleCMS keeps values as text of 10 significant digits.
             EXPECT_NEAR(it8.value(i, field.c_str()),
                         s[b], 1e-9 * s[b]);
+        }
+    }
+}
+
+// Device values given on another scale are written as the percent they stand for: fractions
+// (1 no ink) as the measure interface gives them, (100 - p) / 100, come back as p, not as the
+// 9.999999999999998 of the arithmetic; our reader and LittleCMS's read the value given.
+TEST(NucleorinCgatsRoundTripLocale, DeviceValuesOnAnotherScaleAreWrittenAsGiven)
+{
+    struct Case {
+        const char* what;
+        double scale, offset;
+        std::vector<double> given;
+        std::vector<const char*> texts; // hand-worked
+        std::vector<double> percent;
+    };
+    const auto fractions = [](std::vector<double> percent) {
+        for (double& p : percent)
+            p = (100.0 - p) / 100.0;
+        return percent;
+    };
+    const std::vector<double> tints = {0, 0.1, 2.5, 10, 12.5, 20, 33.3, 55, 70, 85, 97.5, 99.9, 100};
+    const Case cases[] = {
+        {"fractions", 0.0, 1.0, fractions(tints),
+         {"0", "0.1", "2.5", "10", "12.5", "20", "33.3", "55", "70", "85", "97.5", "99.9", "100"}, tints},
+        {"fraction of a third", 0.0, 1.0, {2.0 / 3.0}, {"33.33333333"}, {33.33333333}},
+        {"8 bit", 255.0, 0.0, {0, 51, 102, 127.5, 255}, {"0", "20", "40", "50", "100"}, {0, 20, 40, 50, 100}},
+        {"percent of paper", 0.0, 100.0, {90, 45, 0.5}, {"10", "55", "99.5"}, {10, 55, 99.5}},
+    };
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCgats::Rows rows;
+        for (double v : c.given)
+            rows.push_back({v, v, v, v});
+        const TCgats chart(c.scale, c.offset, rows, {}, {}, {}, {}, {}, {}, 0, 0, 0, false);
+        ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+        const std::string path = (dir / "scaled.it8").string();
+        ASSERT_EQ(chart.SaveAs(path.c_str()), 0);
+        const std::string text = TestSupport::readFile(path);
+        const std::string data = text.substr(text.find("BEGIN_DATA\n") + 11);
+        std::string expected;
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            expected += std::to_string(i + 1) + " " + c.texts[i] + " " + c.texts[i] + " " + c.texts[i] + " " +
+                        c.texts[i] + "\n";
+        EXPECT_EQ(data, expected + "END_DATA\n");
+        const TCgats back(path.c_str());
+        const TestSupport::LcmsIt8 it8(path);
+        ASSERT_TRUE(it8);
+        for (std::size_t i = 0; i < c.percent.size(); ++i) {
+            double values[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(back.GetCoordinates(0, static_cast<int>(i), values), 0);
+            EXPECT_EQ(std::vector<double>(values, values + 4), std::vector<double>(4, c.percent[i])) << i;
+            for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
+                EXPECT_EQ(it8.value(static_cast<int>(i), field), c.percent[i]) << i << " " << field;
         }
     }
 }
