@@ -9,6 +9,7 @@
 #include <TestSupport/TempDir.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,61 @@ TEST(NucleorinCgatsRoundTripLocale, DeviceValuesOnAnotherScaleAreWrittenAsGiven)
             for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
                 EXPECT_EQ(it8.value(static_cast<int>(i), field), c.percent[i]) << i << " " << field;
         }
+    }
+}
+
+// Samples numbered by their places in a larger chart: the SAMPLE_ID texts change, nothing else;
+// LittleCMS reads the numbers. Wrong counts, sets and sets without SAMPLE_ID are refused.
+TEST(NucleorinCgatsRoundTripLocale, SampleIDsNumberTheSamples)
+{
+    TCgats chart = makeChart();
+    const std::string before = chart.WriteToBuffer();
+    ASSERT_EQ(chart.SetSampleIDs(0, {7, 12, 1000}), 0) << chart.GetErrorMsg();
+    EXPECT_EQ(chart.GetSampleID(0, 0), "7");
+    EXPECT_EQ(chart.GetSampleID(0, 2), "1000");
+    std::string expected = before;
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"\n1 \"Paper\"", "\n7 \"Paper\""},
+                                   {"\n2 \"Tint 40\"", "\n12 \"Tint 40\""},
+                                   {"\n3 'Solid", "\n1000 'Solid"}}) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, std::strlen(from), to);
+    }
+    const std::string text = chart.WriteToBuffer();
+    EXPECT_EQ(text, expected);
+    const TestSupport::LcmsIt8 it8(text.data(), text.size());
+    ASSERT_TRUE(it8);
+    EXPECT_STREQ(it8.dataRowCol(1, it8.findDataFormat("SAMPLE_ID")), "12");
+    EXPECT_EQ(it8.value(1, "CMYK_M"), 40.0);
+
+    // A quoted identifier becomes a number.
+    const std::string quoted = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS 2\nBEGIN_DATA\n\"A1\" 50\n\"A2\" 60\nEND_DATA\n";
+    TCgats named(quoted.data(), quoted.size());
+    ASSERT_EQ(named.SetSampleIDs(0, {3, 4}), 0);
+    EXPECT_NE(named.WriteToBuffer().find("BEGIN_DATA\n3 50\n4 60\nEND_DATA\n"), std::string::npos)
+        << named.WriteToBuffer();
+
+    const std::string noIds = "CGATS.17\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\nLAB_L\nEND_DATA_FORMAT\n"
+                              "NUMBER_OF_SETS 1\nBEGIN_DATA\n50\nEND_DATA\n";
+    TCgats withoutIds(noIds.data(), noIds.size());
+    struct Refusal {
+        const char* what;
+        TCgats* chart;
+        int set;
+        std::vector<int> ids;
+        int code;
+    } refusals[] = {
+        {"one number too few", &chart, 0, {1, 2}, kCgatsErrorArgument},
+        {"one number too many", &chart, 0, {1, 2, 3, 4}, kCgatsErrorArgument},
+        {"no such set", &chart, 1, {1, 2, 3}, kCgatsErrorArgument},
+        {"no SAMPLE_ID field", &withoutIds, 0, {1}, kCgatsErrorMissing},
+    };
+    for (const Refusal& r : refusals) {
+        const std::string unchanged = r.chart->WriteToBuffer();
+        EXPECT_EQ(r.chart->SetSampleIDs(r.set, r.ids), r.code) << r.what;
+        EXPECT_EQ(r.chart->GetErrorCode(), r.code) << r.what;
+        EXPECT_EQ(r.chart->WriteToBuffer(), unchanged) << r.what;
     }
 }
 

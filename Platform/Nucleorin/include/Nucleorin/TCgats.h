@@ -186,6 +186,9 @@ public:
     // ---- Changing data
     // Adds (or replaces) the Lab values of a set, one row of 3 per sample.
     int AddLab(int set, const Rows& lab);
+    // Numbers the samples of a set (the SAMPLE_ID field), one whole number a sample: the places
+    // of the samples in the chart they come from, when the set holds only some of them.
+    int SetSampleIDs(int set, const std::vector<int>& ids);
 
     // ---- Writing
     // Saves through a temporary file in the same folder and a rename. 0 on success.
