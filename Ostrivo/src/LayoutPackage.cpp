@@ -107,7 +107,8 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
                 error_mess_fl(kPackageSource, __LINE__, "%s", refusal.c_str());
             return -1;
         }
-        return store->SaveToFile(name);
+        // A file of that name that another program saved meanwhile refuses the import.
+        return store->SaveNewToFile(name) == 0 ? 0 : -1;
     } catch (...) {
         return -1;
     }

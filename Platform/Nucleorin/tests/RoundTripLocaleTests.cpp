@@ -203,6 +203,43 @@ TEST(NucleorinCgatsRoundTripLocale, SampleIDsNumberTheSamples)
     }
 }
 
+// A chart saved as a new file takes a free name only: a file, or a link, of that name stays as
+// it is and the save answers that it exists; no temporary file is left either way.
+TEST(NucleorinCgatsRoundTripLocale, SaveAsNewNeverReplacesAFile)
+{
+    const TCgats chart = makeChart();
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "new.it8").string();
+    ASSERT_EQ(chart.SaveAsNew(path.c_str()), 0) << chart.GetErrorMsg();
+    EXPECT_EQ(TestSupport::readFile(path), chart.WriteToBuffer());
+    const TestSupport::LcmsIt8 it8(path);
+    ASSERT_TRUE(it8);
+    EXPECT_EQ(it8.value(1, "CMYK_M"), 40.0);
+
+    const std::string other = "CGATS.17\nanother program's file\n";
+    TestSupport::writeFile(dir / "taken.it8", other);
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "link.it8").c_str()), 0);
+    for (const char* name : {"new.it8", "taken.it8", "link.it8"}) {
+        SCOPED_TRACE(name);
+        const std::string before = std::filesystem::is_symlink(dir / name) ? "" : TestSupport::readFile(dir / name);
+        EXPECT_EQ(chart.SaveAsNew((dir / name).c_str()), kCgatsErrorExists);
+        EXPECT_EQ(chart.GetErrorCode(), kCgatsErrorExists);
+        EXPECT_NE(std::string(chart.GetErrorMsg()).find("exists"), std::string::npos) << chart.GetErrorMsg();
+        if (!before.empty()) {
+            EXPECT_EQ(TestSupport::readFile(dir / name), before);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.it8"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    EXPECT_EQ(chart.SaveAsNew((dir / "missing" / "x.it8").c_str()), kCgatsErrorWrite);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3);
+}
+
 TEST(NucleorinCgatsRoundTripLocale, TextBufferRoundTrip)
 {
     const TCgats chart = makeChart();

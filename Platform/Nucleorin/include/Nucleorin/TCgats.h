@@ -26,7 +26,8 @@ enum TCgatsError {
     kCgatsErrorLimit = 3,    // a count or size beyond what the data or the limits allow
     kCgatsErrorArgument = 4, // bad argument (set, sample, field, null pointer, table shapes)
     kCgatsErrorMissing = 5,  // the asked data is not in the chart
-    kCgatsErrorWrite = 6     // saving failed
+    kCgatsErrorWrite = 6,    // saving failed
+    kCgatsErrorExists = 7    // a new file was to be saved where a file exists
 };
 
 // A header keyword: name, value text and the additional text (a comment on the same line).
@@ -193,6 +194,9 @@ public:
     // ---- Writing
     // Saves through a temporary file in the same folder and a rename. 0 on success.
     int SaveAs(const char* path) const;
+    // Saves as a new file: the finished temporary file takes the name only when no file of that
+    // name exists at that moment, else kCgatsErrorExists (the existing file stays as it is).
+    int SaveAsNew(const char* path) const;
     // The CGATS text as SaveAs writes it.
     int WriteToBuffer(std::string& text) const;
     std::string WriteToBuffer() const;
