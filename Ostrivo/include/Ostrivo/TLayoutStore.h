@@ -58,6 +58,12 @@ public:
                      const std::set<LayoutType>& types, bool persist);
     // Saves the layout's chart (version "1.000000") to its file. 0, or -1.
     int SaveToFile(const char* name);
+    // Saves a layout new to the layout folder: its file is made only when no file of that name
+    // exists at that moment (another program on the installation may have saved a layout of the
+    // same name since this store was loaded). 0; 1 when one exists: the layout leaves the store
+    // again, refused as a name the store holds is (the reason on the error channel); -1 when
+    // writing fails (the layout stays in memory).
+    int SaveNewToFile(const char* name);
     // Removes a writable layout and deletes its file (a missing file is no failure). 0, or 1.
     int Remove(const char* name);
     int Copy(const char* source, const char* newName);
@@ -87,6 +93,9 @@ private:
     void ScanFolder(const char* mode);
     int IndexOf(const char* name) const;
     void Unlink(int index);
+    // The named layout's chart made into its new file: 0, 1 when a file of that name exists
+    // (with the reason on the error channel), -1 when writing fails.
+    int CreateLayoutFile(const char* name) const;
 
     int m_loadError = 0;
     TCMSLibraryPtr m_library;

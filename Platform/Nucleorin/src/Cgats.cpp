@@ -283,7 +283,8 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
         }
         if (channels)
             for (double v : coordinates[i])
-                set.values.push_back(Nucleorin::cgatsNumberText(percent ? v : (v - offset) * 100.0 / range));
+                set.values.push_back(percent ? Nucleorin::cgatsNumberText(v)
+                                             : Nucleorin::cgatsScaledPercentText(v, offset, range));
         if (!lab.empty())
             for (double v : lab[i])
                 set.values.push_back(Nucleorin::cgatsNumberText(v));
