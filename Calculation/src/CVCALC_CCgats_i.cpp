@@ -8,6 +8,7 @@
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CMSWrapper.h>
+#include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_Constants.h>
 #include <Brimtal/CVCALC_TCGats.h>
@@ -120,8 +121,17 @@ std::string rowIdentifier(const CVCALC_TCGats& file, int p)
     return id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string();
 }
 
-// A row that cannot be a patch refuses the file, naming the row (data rows counted from 1) and
-// the field: a tint outside 0 to 100 percent, or a Lab or XYZ value that is no finite number.
+// The field of the Lab value lab that drives its XYZ out of the finite numbers: the one with
+// the largest share in the CIE 1976 inverse (L / 116, a / 500, b / 200).
+int overflowingLabField(const double lab[3])
+{
+    const double share[3] = {std::fabs(lab[0]) / 116.0, std::fabs(lab[1]) / 500.0, std::fabs(lab[2]) / 200.0};
+    return static_cast<int>(std::max_element(share, share + 3) - share);
+}
+
+// A row that cannot be a patch refuses the file, naming the row (data rows counted from 1), its
+// SAMPLE_ID and the field: a tint that is no finite number or lies outside 0 to 100 percent, a
+// Lab or XYZ value that is no finite number, or a Lab value whose XYZ is not finite.
 int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErrorHandler* handler)
 {
     const int channels = file.getNrInkChannels();
@@ -131,27 +141,61 @@ int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErro
     for (const char* name : {"LAB_L", "LAB_A", "LAB_B", "XYZ_X", "XYZ_Y", "XYZ_Z"})
         if (file.ContainsFieldName(0, name))
             colourFields.push_back(file.GetFieldNameIndex(0, name));
+    const bool hasLab = file.ContainsFieldName(0, "LAB_L") && file.ContainsFieldName(0, "LAB_A") &&
+                        file.ContainsFieldName(0, "LAB_B");
+    std::vector<std::string> tintFields;
+    for (int c = 0; c < channels; ++c)
+        tintFields.push_back(tintFieldName(file, c, channels));
+    // what: the fault, e.g. "Value 'x' is no number".
+    auto refuse = [&](const std::string& what, int p, const std::string& field) {
+        return handler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
+                                          "%s in row %d%s, field %s of CGATS file %s", what.c_str(), p + 1,
+                                          rowIdentifier(file, p).c_str(), field.c_str(), path.c_str());
+    };
     std::string text;
     for (int p = 0; p < file.GetNrSamples(0); ++p) {
         for (const int f : colourFields) {
             double v = 0.0;
             if (file.GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v))
                 continue;
-            return handler->SetFormattedEvent(
-                kAddCGATSFile, -1001, CErrorHandler::eError,
-                "Value '%s' is no number in row %d%s, field %s of CGATS file %s", text.c_str(), p + 1,
-                rowIdentifier(file, p).c_str(), file.GetFieldName(0, f), path.c_str());
+            return refuse("Value '" + text + "' is no number", p, file.GetFieldName(0, f));
         }
-        if (channels <= 0 || file.getSampleCoordinates(p, &buffer) != 0)
+        if (hasLab) {
+            double lab[3] = {0.0, 0.0, 0.0};
+            const char* names[3] = {"LAB_L", "LAB_A", "LAB_B"};
+            for (int i = 0; i < 3; ++i) {
+                file.GetField(0, p, file.GetFieldNameIndex(0, names[i]), text);
+                NumberText::parseDouble(text, lab[i]);
+            }
+            const double* xyz = CVCALC_CLab(lab[0], lab[1], lab[2]).toXYZ();
+            if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]))) {
+                const int i = overflowingLabField(lab);
+                file.GetField(0, p, file.GetFieldNameIndex(0, names[i]), text);
+                return refuse("Value '" + text + "' gives no finite XYZ", p, names[i]);
+            }
+        }
+        if (channels <= 0)
             continue;
+        if (file.getSampleCoordinates(p, &buffer) != 0) {
+            // The kernel refuses a tint that is no finite number: name its field.
+            for (int c = 0; c < channels; ++c) {
+                const std::string& field = tintFields[static_cast<std::size_t>(c)];
+                if (!file.ContainsFieldName(0, field.c_str()))
+                    continue;
+                double v = 0.0;
+                if (file.GetField(0, p, file.GetFieldNameIndex(0, field.c_str()), text) == 0 &&
+                    NumberText::parseDouble(text, v) && std::isfinite(v))
+                    continue;
+                return refuse("Tint '" + text + "' is no finite number", p, field);
+            }
+            continue;
+        }
         for (int c = 0; c < channels; ++c) {
             const double v = values[static_cast<std::size_t>(c)];
             if (v >= 0.0 && v <= 100.0)
                 continue;
-            return handler->SetFormattedEvent(
-                kAddCGATSFile, -1001, CErrorHandler::eError,
-                "Tint %g outside 0 to 100 in row %d%s, field %s of CGATS file %s", v, p + 1,
-                rowIdentifier(file, p).c_str(), tintFieldName(file, c, channels).c_str(), path.c_str());
+            return refuse(NumberText::format("Tint %g outside 0 to 100", v), p,
+                          tintFields[static_cast<std::size_t>(c)]);
         }
     }
     return 0;
