@@ -348,7 +348,7 @@ QWidget* createInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk
 QString densityRuleText(bool tristimulus)
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
-    const std::string rule = tristimulus ? std::string("XYZ (desired values without spectra)")
+    const std::string rule = tristimulus ? std::string("XYZ (tristimulus)")
                                          : wrapper->getDensityFilterStandardName();
     const std::string text = rule + (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
     return QString::fromUtf8(text.c_str());

@@ -297,7 +297,7 @@ TEST_F(UbrissetFrames, OneColourShowsOneDensityInBothColumns)
     }
     bool named = false;
     for (const QLabel* label : frame->findChildren<QLabel*>())
-        named = named || label->text().startsWith(QStringLiteral("XYZ (desired values without spectra)"));
+        named = named || label->text().startsWith(QStringLiteral("XYZ (tristimulus)"));
     EXPECT_TRUE(named);
 }
 

@@ -401,7 +401,7 @@ TEST_F(YarnovalWindows, ColoursWithoutSpectraShowTheTristimulusRule)
             << probe->mDensityLabel[c]->text().toStdString();
     bool named = false;
     for (const QLabel* label : probe->findChildren<QLabel*>())
-        named = named || label->text().startsWith(QStringLiteral("XYZ (desired values without spectra)"));
+        named = named || label->text().startsWith(QStringLiteral("XYZ (tristimulus)"));
     EXPECT_TRUE(named);
 }
 
