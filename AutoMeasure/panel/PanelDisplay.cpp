@@ -89,8 +89,8 @@ bool colourOnly(const CVCALC_CColorSample& desired)
 
 // The desired reading of sample n added to desired and the measured reading to measured, both
 // by the tristimulus rule when the desired value is a colour alone.
-void addReadings(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink, const Measurement& desired,
-                 const Measurement& measured, CVCALC_CColorSample& desiredTarget,
+void addReadings(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink,
+                 const Measurement& desired, const Measurement& measured, CVCALC_CColorSample& desiredTarget,
                  CVCALC_CColorSample& measuredTarget)
 {
     const CVCALC_CColorSample d = desiredReading(chart, n, ink, desired);
@@ -173,8 +173,8 @@ CVCALC_CColorSample tristimulusSample(const CVCALC_CColorSample& sample)
     for (int i = 0; i < 4; ++i)
         densities[i] = tristimulus.getDensity(i);
     CVCALC_CColorSample result;
-    result.setSampleWithNoPaperInfo(lab, sample.getXYZ(), tristimulus.getDensityFilterIndex(), densities, false,
-                                    sample.getNumMeasurements());
+    result.setSampleWithNoPaperInfo(lab, sample.getXYZ(), tristimulus.getDensityFilterIndex(), densities,
+                                    false, sample.getNumMeasurements());
     return result;
 }
 
@@ -348,8 +348,8 @@ QWidget* createInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk
 QString densityRuleText(bool tristimulus)
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
-    const std::string rule = tristimulus ? std::string("XYZ (tristimulus)")
-                                         : wrapper->getDensityFilterStandardName();
+    const std::string rule =
+        tristimulus ? std::string("XYZ (tristimulus)") : wrapper->getDensityFilterStandardName();
     const std::string text = rule + (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
     return QString::fromUtf8(text.c_str());
 }

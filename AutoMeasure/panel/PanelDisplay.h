@@ -86,7 +86,8 @@ int addMeasurementToColorSample(const CorvaneCalculator::CVCALC_CInk& ink, const
 // A sample read as its colour alone: its Lab and XYZ with the tristimulus densities (X, Y, Z, Y)
 // that the colour-management wrapper gives a reading without spectrum. A sample without Lab
 // stays as it is.
-CorvaneCalculator::CVCALC_CColorSample tristimulusSample(const CorvaneCalculator::CVCALC_CColorSample& sample);
+CorvaneCalculator::CVCALC_CColorSample
+tristimulusSample(const CorvaneCalculator::CVCALC_CColorSample& sample);
 
 // Recomputes the references from every sample of the model in default-layout order; where the
 // desired value has no spectrum, both readings of the patch follow the tristimulus rule.

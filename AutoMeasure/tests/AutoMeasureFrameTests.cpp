@@ -271,8 +271,8 @@ TEST_F(UbrissetFrames, OneColourShowsOneDensityInBothColumns)
     ASSERT_TRUE(fogra);
     auto row = [&](double c) {
         for (int s = 0; s < 1617; ++s)
-            if (fogra.value(s, "CMYK_C") == c && fogra.value(s, "CMYK_M") == 0 && fogra.value(s, "CMYK_Y") == 0 &&
-                fogra.value(s, "CMYK_K") == 0)
+            if (fogra.value(s, "CMYK_C") == c && fogra.value(s, "CMYK_M") == 0 &&
+                fogra.value(s, "CMYK_Y") == 0 && fogra.value(s, "CMYK_K") == 0)
                 return s;
         return -1;
     };
@@ -293,7 +293,8 @@ TEST_F(UbrissetFrames, OneColourShowsOneDensityInBothColumns)
         SCOPED_TRACE(c);
         ASSERT_TRUE(density[c].endsWith(QStringLiteral(" (X)"))) << density[c].toStdString();
         EXPECT_NEAR(density[c].left(density[c].size() - 4).toDouble(), x, 0.002) << density[c].toStdString();
-        EXPECT_NEAR(dotArea[c].trimmed().chopped(1).toDouble(), 100.0 * tone, 0.15) << dotArea[c].toStdString();
+        EXPECT_NEAR(dotArea[c].trimmed().chopped(1).toDouble(), 100.0 * tone, 0.15)
+            << dotArea[c].toStdString();
     }
     bool named = false;
     for (const QLabel* label : frame->findChildren<QLabel*>())

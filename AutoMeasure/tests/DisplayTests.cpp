@@ -70,9 +70,12 @@ TEST(UbrissetTextsLocale, NumbersInTheCLocale)
     EXPECT_EQ(densityText(withDensities(3, 0.173), paper, false), QStringLiteral("0.173 (K)"));
     EXPECT_EQ(densityText(withDensities(0, 0.1), CVCALC_CColorSample(), true), QStringLiteral("0.500 (R)"));
     // Tristimulus densities carry the letter of their component.
-    EXPECT_EQ(densityText(withDensities(0, 0.1, false), CVCALC_CColorSample(), true), QStringLiteral("0.500 (X)"));
-    EXPECT_EQ(densityText(withDensities(2, 0.1, false), CVCALC_CColorSample(), true), QStringLiteral("0.700 (Z)"));
-    EXPECT_EQ(densityText(withDensities(3, 0.123, false), CVCALC_CColorSample(), true), QStringLiteral("0.123 (Y)"));
+    EXPECT_EQ(densityText(withDensities(0, 0.1, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.500 (X)"));
+    EXPECT_EQ(densityText(withDensities(2, 0.1, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.700 (Z)"));
+    EXPECT_EQ(densityText(withDensities(3, 0.123, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.123 (Y)"));
     // A negative filter, and a filter without densities.
     EXPECT_EQ(densityText(withDensities(-1, 0.1), paper, true), QStringLiteral("--"));
     EXPECT_EQ(densityText(CVCALC_CColorSample(), paper, true), QStringLiteral("--"));
@@ -320,14 +323,15 @@ TEST_F(UbrissetSmallChart, PaperDensityRelativeAndAbsolute)
     // The chart's colours have no spectra: tristimulus letters.
     const bool spectral = probe->mPaperMeasured.hasSpectralData();
     EXPECT_FALSE(spectral);
-    EXPECT_EQ(relative, QStringLiteral("0.000 (%1)").arg(QChar(Measure::Panel::filterLetter(filter, spectral))));
+    EXPECT_EQ(relative,
+              QStringLiteral("0.000 (%1)").arg(QChar(Measure::Panel::filterLetter(filter, spectral))));
     wrapper->setRelativeDensity(false);
     probe->setDisplay(0);
     const QString absolute = shown(*probe).density[1];
     wrapper->setRelativeDensity(true);
-    EXPECT_EQ(absolute, QString::fromStdString(NumberText::format("%4.3f (%c)",
-                                                                  probe->mPaperMeasured.getDensity(filter),
-                                                                  Measure::Panel::filterLetter(filter, spectral))));
+    EXPECT_EQ(absolute, QString::fromStdString(
+                            NumberText::format("%4.3f (%c)", probe->mPaperMeasured.getDensity(filter),
+                                               Measure::Panel::filterLetter(filter, spectral))));
     EXPECT_NE(absolute, relative);
 }
 

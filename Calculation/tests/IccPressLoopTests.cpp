@@ -192,10 +192,14 @@ struct Rounds {
     double first, second, change;
 };
 const std::map<std::string, std::map<double, std::vector<Rounds>>> kRounds = {
-    {"FOGRA39L", {{0.0, {{1.46, 1.46, 0.00}, {0.80, 0.80, 0.09}}}, {0.3, {{2.03, 2.03, 0.00}, {0.93, 1.10, 1.12}}}}},
-    {"FOGRA29L", {{0.0, {{1.67, 1.67, 0.00}, {0.98, 0.98, 0.10}}}, {0.3, {{2.33, 2.86, 1.21}, {1.09, 1.09, 0.68}}}}},
-    {"TR002", {{0.0, {{3.49, 3.49, 1.86}, {0.92, 1.19, 1.10}}}, {0.3, {{3.89, 3.89, 0.00}, {1.68, 1.61, 1.00}}}}},
-    {"TR006", {{0.0, {{1.40, 1.40, 0.00}, {0.72, 0.72, 0.46}}}, {0.3, {{2.82, 2.50, 1.19}, {0.86, 0.86, 0.33}}}}},
+    {"FOGRA39L",
+     {{0.0, {{1.46, 1.46, 0.00}, {0.80, 0.80, 0.09}}}, {0.3, {{2.03, 2.03, 0.00}, {0.93, 1.10, 1.12}}}}},
+    {"FOGRA29L",
+     {{0.0, {{1.67, 1.67, 0.00}, {0.98, 0.98, 0.10}}}, {0.3, {{2.33, 2.86, 1.21}, {1.09, 1.09, 0.68}}}}},
+    {"TR002",
+     {{0.0, {{3.49, 3.49, 1.86}, {0.92, 1.19, 1.10}}}, {0.3, {{3.89, 3.89, 0.00}, {1.68, 1.61, 1.00}}}}},
+    {"TR006",
+     {{0.0, {{1.40, 1.40, 0.00}, {0.72, 0.72, 0.46}}}, {0.3, {{2.82, 2.50, 1.19}, {0.86, 0.86, 0.33}}}}},
 };
 
 class BrimtalIccPressSets : public ::testing::TestWithParam<std::tuple<PressSet, double>> {
@@ -241,8 +245,8 @@ TEST_P(BrimtalIccPressSets, TwoRounds)
     std::printf("%s\n", row.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, BrimtalIccPressSets, ::testing::Combine(::testing::ValuesIn(kSets),
-                                                                       ::testing::Values(0.0, 0.3)),
+INSTANTIATE_TEST_SUITE_P(Sets, BrimtalIccPressSets,
+                         ::testing::Combine(::testing::ValuesIn(kSets), ::testing::Values(0.0, 0.3)),
                          [](const ::testing::TestParamInfo<std::tuple<PressSet, double>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) > 0.0 ? "_g03" : "_g0");

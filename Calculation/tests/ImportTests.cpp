@@ -350,13 +350,14 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
         };
         const std::vector<Channel> before = channels();
         const std::size_t solids = m->GetInkSolidsMeasurements().size();
-        const std::string path = BrimtalTest::writeChart(dir.path(), std::string("refused-") +
-                                                         std::to_string(&cell - kRefusedCells) + ".it8",
-                                                         chartWithCell(cell.row, cell.field, cell.text));
+        const std::string path = BrimtalTest::writeChart(
+            dir.path(), std::string("refused-") + std::to_string(&cell - kRefusedCells) + ".it8",
+            chartWithCell(cell.row, cell.field, cell.text));
         f.handler.ClearEvent();
         EXPECT_LT(m->ImportMeasuredDataFiles({path}, {2}, nullptr, report, texts), 0);
         const std::string named = "in row " + std::to_string(cell.row) + " (SAMPLE_ID " +
-                                  std::to_string(cell.row) + "), field " + cell.field + " of CGATS file " + path;
+                                  std::to_string(cell.row) + "), field " + cell.field + " of CGATS file " +
+                                  path;
         const std::string refusal = f.handler.GetEventString();
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
         const std::vector<Channel> after = channels();

@@ -394,7 +394,8 @@ TEST_F(YarnovalWindows, ColoursWithoutSpectraShowTheTristimulusRule)
             patch = dynamic_cast<QGraphicsRectItem*>(item);
     ASSERT_NE(patch, nullptr);
     view.ensureVisible(patch);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(patch->sceneBoundingRect().center()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.mapFromScene(patch->sceneBoundingRect().center()));
     ASSERT_EQ(view.selectedSample(), half);
     for (int c = 0; c < 2; ++c)
         EXPECT_TRUE(probe->mDensityLabel[c]->text().endsWith(QStringLiteral(" (X)")))
