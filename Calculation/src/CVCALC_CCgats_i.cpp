@@ -8,11 +8,9 @@
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CMSWrapper.h>
-#include <Brimtal/CVCALC_CLab.h>
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_Constants.h>
 #include <Brimtal/CVCALC_TCGats.h>
-#include <NumberText/NumberText.h>
 
 #include "CMSWrapper_i.h"
 #include "CVCALC_CProfile_i.h"
@@ -101,106 +99,6 @@ CVCALC_CColorSample colourOnly(const CVCALC_CColorSample& spectral)
     return sample;
 }
 
-// The field that holds tint channel c of a file with channels tint channels.
-std::string tintFieldName(const CVCALC_TCGats& file, int c, int channels)
-{
-    std::vector<std::string> candidates;
-    if (c < 4)
-        candidates.push_back(std::string("CMYK_") + "CMYK"[c]);
-    candidates.push_back(std::to_string(channels) + "CLR_" + std::to_string(c + 1));
-    for (const std::string& name : candidates)
-        if (file.ContainsFieldName(0, name.c_str()))
-            return name;
-    return "channel " + std::to_string(c + 1);
-}
-
-// " (SAMPLE_ID x)" of a row that has an identifier, else nothing.
-std::string rowIdentifier(const CVCALC_TCGats& file, int p)
-{
-    const char* id = file.getSampleID(p);
-    return id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string();
-}
-
-// The field of the Lab value lab that drives its XYZ out of the finite numbers: the one with
-// the largest share in the CIE 1976 inverse (L / 116, a / 500, b / 200).
-int overflowingLabField(const double lab[3])
-{
-    const double share[3] = {std::fabs(lab[0]) / 116.0, std::fabs(lab[1]) / 500.0, std::fabs(lab[2]) / 200.0};
-    return static_cast<int>(std::max_element(share, share + 3) - share);
-}
-
-// A row that cannot be a patch refuses the file, naming the row (data rows counted from 1), its
-// SAMPLE_ID and the field: a tint that is no finite number or lies outside 0 to 100 percent, a
-// Lab or XYZ value that is no finite number, or a Lab value whose XYZ is not finite.
-int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErrorHandler* handler)
-{
-    const int channels = file.getNrInkChannels();
-    std::vector<double> values(static_cast<std::size_t>(std::max(channels, 1)), 0.0);
-    double* buffer = values.data();
-    std::vector<int> colourFields;
-    for (const char* name : {"LAB_L", "LAB_A", "LAB_B", "XYZ_X", "XYZ_Y", "XYZ_Z"})
-        if (file.ContainsFieldName(0, name))
-            colourFields.push_back(file.GetFieldNameIndex(0, name));
-    const bool hasLab = file.ContainsFieldName(0, "LAB_L") && file.ContainsFieldName(0, "LAB_A") &&
-                        file.ContainsFieldName(0, "LAB_B");
-    std::vector<std::string> tintFields;
-    for (int c = 0; c < channels; ++c)
-        tintFields.push_back(tintFieldName(file, c, channels));
-    // what: the fault, e.g. "Value 'x' is no number".
-    auto refuse = [&](const std::string& what, int p, const std::string& field) {
-        return handler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
-                                          "%s in row %d%s, field %s of CGATS file %s", what.c_str(), p + 1,
-                                          rowIdentifier(file, p).c_str(), field.c_str(), path.c_str());
-    };
-    std::string text;
-    for (int p = 0; p < file.GetNrSamples(0); ++p) {
-        for (const int f : colourFields) {
-            double v = 0.0;
-            if (file.GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v))
-                continue;
-            return refuse("Value '" + text + "' is no number", p, file.GetFieldName(0, f));
-        }
-        if (hasLab) {
-            double lab[3] = {0.0, 0.0, 0.0};
-            const char* names[3] = {"LAB_L", "LAB_A", "LAB_B"};
-            for (int i = 0; i < 3; ++i) {
-                file.GetField(0, p, file.GetFieldNameIndex(0, names[i]), text);
-                NumberText::parseDouble(text, lab[i]);
-            }
-            const double* xyz = CVCALC_CLab(lab[0], lab[1], lab[2]).toXYZ();
-            if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]))) {
-                const int i = overflowingLabField(lab);
-                file.GetField(0, p, file.GetFieldNameIndex(0, names[i]), text);
-                return refuse("Value '" + text + "' gives no finite XYZ", p, names[i]);
-            }
-        }
-        if (channels <= 0)
-            continue;
-        if (file.getSampleCoordinates(p, &buffer) != 0) {
-            // The kernel refuses a tint that is no finite number: name its field.
-            for (int c = 0; c < channels; ++c) {
-                const std::string& field = tintFields[static_cast<std::size_t>(c)];
-                if (!file.ContainsFieldName(0, field.c_str()))
-                    continue;
-                double v = 0.0;
-                if (file.GetField(0, p, file.GetFieldNameIndex(0, field.c_str()), text) == 0 &&
-                    NumberText::parseDouble(text, v) && std::isfinite(v))
-                    continue;
-                return refuse("Tint '" + text + "' is no finite number", p, field);
-            }
-            continue;
-        }
-        for (int c = 0; c < channels; ++c) {
-            const double v = values[static_cast<std::size_t>(c)];
-            if (v >= 0.0 && v <= 100.0)
-                continue;
-            return refuse(NumberText::format("Tint %g outside 0 to 100", v), p,
-                          tintFields[static_cast<std::size_t>(c)]);
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
@@ -280,7 +178,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
     if (mErrorHandler->hasError())
         return mErrorHandler->AppendFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eInfo, true,
                                                    "Error loading CGATS file %s", path.c_str());
-    if (refuseUnusableRows(*file, path, mErrorHandler) < 0)
+    if (file->refuseUnusableRows(path, true) < 0)
         return mErrorHandler->GetEventNr();
     std::vector<std::string> names;
     std::vector<std::string> values;
