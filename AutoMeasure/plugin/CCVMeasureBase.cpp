@@ -206,6 +206,7 @@ void CCVMeasureBase::setDisplay(int sampleNr)
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
                              mView->measurementType2(), mCurrentCgatsLayout, mChannelInks, references());
     Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
+    Panel::showDensityRule(*this, view.tristimulus);
 }
 
 int CCVMeasureBase::SelectBadSamples()
@@ -213,6 +214,8 @@ int CCVMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout, mChannelInks, references());
+    // The desired paper without spectrum: the page reads colours by the tristimulus rule.
+    Panel::showDensityRule(*this, mPaperDesired.getNumMeasurements() > 0 && !mPaperDesired.hasSpectralData());
     return 1;
 }
 

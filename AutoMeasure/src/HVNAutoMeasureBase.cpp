@@ -166,6 +166,7 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
                                                        mView->measurementType1(), mView->measurementType2(),
                                                        mCurrentCgatsLayout.get(), mChannelInks, references());
     Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
+    Panel::showDensityRule(*this, view.tristimulus);
 }
 
 int HVNAutoMeasureBase::SelectBadSamples()
@@ -173,6 +174,8 @@ int HVNAutoMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout.get(), mChannelInks, references());
+    // The desired paper without spectrum: the page reads colours by the tristimulus rule.
+    Panel::showDensityRule(*this, mPaperDesired.getNumMeasurements() > 0 && !mPaperDesired.hasSpectralData());
     return 1;
 }
 
