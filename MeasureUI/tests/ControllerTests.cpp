@@ -2,9 +2,7 @@
 // simulated EyeOne IO table: a user measuring a whole chart, two controllers, a failed
 // connection, pages in each state, prompts the controller does not know and row selection.
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +33,7 @@
 #include <TestSupport/TempDir.h>
 
 #include "Installation.h"
+#include "RowEndGate.h"
 
 using Measure::Controller;
 using Measure::MeasureInterface;
@@ -284,24 +283,8 @@ TEST_F(IvrolekController, PagesInEachState)
     w.controller->setDummyMeasurements(
         std::make_shared<TCgats>(IvrolekTest::spectralChart(installation.library(), m_file)));
     MeasureInterface& mi = MeasureInterface::instance();
-    // The simulated instrument measures a whole page faster than a click arrives: its thread
-    // waits at the end of the first row until the pause is pressed, so the pause falls there.
-    std::mutex gateLock;
-    std::condition_variable gate;
-    bool pausePressed = false, held = false;
-    struct Disconnect {
-        QMetaObject::Connection c;
-        ~Disconnect() { QObject::disconnect(c); }
-    } rowEnds{QObject::connect(
-        &mi, &MeasureInterface::threadSignalMessageCallback, &mi,
-        [&](int message, std::string, bool) {
-            std::unique_lock<std::mutex> lock(gateLock);
-            if (message != Measure::MessageRowFinished || onGuiThread() || held)
-                return;
-            held = true;
-            gate.wait_for(lock, std::chrono::milliseconds(kBound), [&] { return pausePressed; });
-        },
-        Qt::DirectConnection)};
+    // The pause falls at the end of the first row, however fast the simulated table measures.
+    IvrolekTest::RowEndGate rowEnd{std::chrono::milliseconds(kBound)};
 
     // Waiting for the first prompt: the page stays.
     QTest::mouseClick(w.start, Qt::LeftButton);
@@ -321,11 +304,7 @@ TEST_F(IvrolekController, PagesInEachState)
     w.controller->setPage(1);
     EXPECT_EQ(w.view->page(), 0u);
     QTest::mouseClick(w.pause, Qt::LeftButton);
-    {
-        std::lock_guard<std::mutex> lock(gateLock);
-        pausePressed = true;
-    }
-    gate.notify_all();
+    rowEnd.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.state() == Controller::StatePaused; }, kBound));
     EXPECT_TRUE(mi.measuring());
     // A paused run offers the row selection, starting at the next patch.
