@@ -248,6 +248,10 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     const std::string layoutName = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
     QCoreApplication::processEvents();
 
+    // A file whose header declares more samples than a layout holds is refused unread.
+    if (Panel::refuseOversizedFile(Panel::ChartContext{mErrorHandler, mCurveSet, chartOptions(), kClass}, mFileName,
+                                   layoutName.c_str()) != 0)
+        return mErrorHandler->AppendEvent(f.c_str(), 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
     const std::vector<CVCALC_CInk> shownBefore = mShownInks, channelsBefore = mChannelInks;
     CVCALC_TCGats* madeDesired = nullptr;
     CVCALC_TCGats* madeMeasured = nullptr;

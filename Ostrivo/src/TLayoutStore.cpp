@@ -17,6 +17,8 @@
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/Rebbelon.h>
 
+#include "CgatsHeaderCounts.h"
+
 namespace Ostrivo {
 
 const char kLayoutFileNameCharacters[] = "%/\\:*?<>|\"";
@@ -218,7 +220,7 @@ int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly, std
 }
 
 int TLayoutStore::AddFromCgats(const char* name, const TCgats& chart, const std::string& instrument,
-                               const std::set<LayoutType>& types, bool persist)
+                               const std::set<LayoutType>& types, bool persist, std::string* refusalOut)
 {
     if (!name)
         return 1;
@@ -231,9 +233,31 @@ int TLayoutStore::AddFromCgats(const char* name, const TCgats& chart, const std:
     const int rc = AddChart(copy, persist ? 0 : 1, false, &refusal);
     if (!refusal.empty())
         error_mess_fl(kStoreSource, __LINE__, "%s", refusal.c_str());
+    if (refusalOut)
+        *refusalOut = refusal;
     if (rc == 0 && persist)
         return SaveNewToFile(name);
     return rc;
+}
+
+int TLayoutStore::RefuseByHeader(const char* name, const char* path, std::string* refusal)
+{
+    CgatsHeaderCounts counts;
+    if (!readCgatsHeaderCounts(path, counts) || counts.sets < 0)
+        return 0;
+    // A chart's rows and columns follow from its samples and pages; AddChart refuses either
+    // above the limit, so no more samples than this can ever be added.
+    const long long pages = std::max(1LL, counts.pages);
+    const long long perPage = static_cast<long long>(TMTDb::kMaxNumber) * TMTDb::kMaxNumber;
+    long long capacity = 0;
+    if (__builtin_mul_overflow(perPage, pages, &capacity) || counts.sets <= capacity)
+        return 0;
+    if (refusal)
+        *refusal = NumberText::format("layout %s: the file %s declares %lld samples on %lld page%s; the chart "
+                                      "tables hold at most %lld (%d rows of %d columns) on each page",
+                                      name ? name : "", path, counts.sets, pages, pages == 1 ? "" : "s", perPage,
+                                      TMTDb::kMaxNumber, TMTDb::kMaxNumber);
+    return 1;
 }
 
 std::string TLayoutStore::LayoutFilePath(const char* name) const

@@ -3,6 +3,7 @@
 // by LittleCMS.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,7 @@
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 #include "LabChecks.h"
+#include "RowEndGate.h"
 
 namespace {
 
@@ -732,6 +734,8 @@ namespace {
 TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
 {
     selectFogra();
+    // The pause falls at the end of the first row, however fast the simulated table measures.
+    IvrolekTest::RowEndGate rowEnd{std::chrono::milliseconds(60000)};
     // Start whenever the table waits for it, until rows are measured and Pause can be pressed.
     bool pausable = false;
     for (int presses = 0; presses < 10 && !pausable; ++presses) {
@@ -745,6 +749,7 @@ TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
     }
     ASSERT_TRUE(pausable);
     QTest::mouseClick(frame->mPauseButton, Qt::LeftButton);
+    rowEnd.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::Paused; }, 60000))
         << frame->mMessageLabel->text().toStdString();
     EXPECT_EQ(frame->mMessageLabel->text(), QStringLiteral("Measurement paused."));
