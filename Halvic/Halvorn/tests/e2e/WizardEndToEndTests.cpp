@@ -976,3 +976,86 @@ TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
     if (!german)
         std::printf("de_DE.UTF-8 is not installed: the C library kept its locale\n");
 }
+
+namespace {
+
+// The default QLocale and the C library's locale German for the life of the object.
+class GermanLocale {
+public:
+    GermanLocale() : m_c(std::setlocale(LC_ALL, nullptr))
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~GermanLocale()
+    {
+        std::setlocale(LC_ALL, m_c.c_str());
+        QLocale::setDefault(m_qt);
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+private:
+    QLocale m_qt;
+    std::string m_c;
+};
+
+// The stored value of one numeric field of the record of that name, as python3's sqlite3 and
+// json modules read the store; NaN when there is none.
+double storedNumber(const fs::path& store, const char* name, const char* field)
+{
+    const ToolRun run = runTool(
+        "python3", {"-c",
+                    "import json, sqlite3, sys\n"
+                    "rows = sqlite3.connect(sys.argv[1]).execute('SELECT body FROM records WHERE name = ?', (sys.argv[2],)).fetchall()\n"
+                    "print(repr(float(json.loads(rows[0][0])[sys.argv[3]])) if len(rows) == 1 else 'nan')\n",
+                    QString::fromStdString(store.string()), QString::fromUtf8(name), QString(field)});
+    EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    return QLocale::c().toDouble(QString::fromStdString(run.output).trimmed());
+}
+
+}  // namespace
+
+// In German the operator types a point into a number field: it is the decimal sign, shown as the
+// comma and stored as the number typed.
+TEST_F(WizardEndToEnd, GermanTypedPointIsTheDecimalSign)
+{
+    const GermanLocale german;
+    const Typed typed;
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    runWizard(window->overviewControls()->addButton(), [&] {
+        ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
+        QLineEdit* name = child<QLineEdit>("name and description");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, typed.name);
+        ASSERT_NO_FATAL_FAILURE(next("name and description"));
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        for (const auto& [field, text] : typed.press)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "press and substrate"), localNumber(text)));
+        ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+        ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+        for (const auto& [field, text] : typed.imager)
+            if (std::string(field) != kFieldName_PlateMakingPlateThickness) {
+                ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "imager and plate"), localNumber(text)));
+            }
+        auto* thickness = qobject_cast<QLineEdit*>(editorOf(kFieldName_PlateMakingPlateThickness, "imager and plate"));
+        ASSERT_NE(thickness, nullptr);
+        thickness->setFocus();
+        thickness->selectAll();
+        QTest::keyClick(thickness, Qt::Key_Delete);
+        QTest::keyClicks(thickness, "1.7");
+        EXPECT_EQ(thickness->text().toStdString(), "1,7") << "imager and plate: plate thickness";
+        QComboBox* optics = nullptr;
+        for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+            if (combo->findText(typed.optics) >= 0 && combo->findText("Optics25") >= 0)
+                optics = combo;
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(optics, typed.optics, "imager and plate"));
+        ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("curves and tolerances: Save and quit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Save and quit";
+    });
+    EXPECT_NEAR(storedNumber(storeFile(), typed.name, kFieldName_PlateMakingPlateThickness), 1.7, 1e-5);
+    EXPECT_NEAR(storedNumber(storeFile(), typed.name, kFieldName_PrintingSpeed), 120.5, 1e-5);
+}
