@@ -188,9 +188,9 @@ Lumidra::ToneValueFormula HVN_CurveSet::getToneValueFormula(const std::string& i
     const CorvaneCalculator::CVCALC_CSetup* setup = GetActiveSetup();
     if (!setup || !setup->HasToneSetupChannel(id) || !setup->GetToneSetupChannel(id)) {
         clearEvent();
-        const int result =
-            GetErrorHandler().SetEvent("Halvic::HVN_CurveSet::getToneValueFormula", -1, CErrorHandler::eError,
-                                       ("Channel does not exist: " + (ink.isEmptyInk() ? inkName : ink.toString())).c_str());
+        const std::string message = "Channel does not exist: " + (ink.isEmptyInk() ? inkName : ink.toString());
+        const int result = GetErrorHandler().SetEvent("Halvic::HVN_CurveSet::getToneValueFormula", -1,
+                                                      CErrorHandler::eError, message.c_str());
         throw HVN_Exception("failed_to_copy_curveset", eventDetail(result));
     }
     switch (setup->GetToneSetupChannel(id)->GetMetric()) {
