@@ -64,9 +64,8 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
             if (!opened.hasMeasurementOf(unit.inkData.inkName) && stored != toneMeasurementFiles.end() &&
                 !stored->second.empty())
                 opened.makeMeasurementFromData(unit.inkData.inkName, stored->second, defaultCurve);
-            opened.createSetup(unit.inkData.inkName, info,
-                                         static_cast<double>(entry.getDotPopulation()), entry.getToneValue(),
-                                         defaultCurve);
+            opened.createSetup(unit.inkData.inkName, info, static_cast<double>(entry.getDotPopulation()),
+                               entry.getToneValue(), defaultCurve);
         } catch (const HVN_Exception&) {
             unit.screenName.clear();
             throw;
