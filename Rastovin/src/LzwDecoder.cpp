@@ -100,6 +100,16 @@ int corruptCode(TIFFXPD_State& s, int code, unsigned char* out, int produced, in
     return -1;
 }
 
+// A code that takes bits beyond the end of the strip's data: the strip ends early. What was not
+// decoded is cleared; the caller reports it, knowing the line.
+int endedEarly(TIFFXPD_State& s, unsigned char* out, int produced, int requested)
+{
+    s.lzwGood = produced;
+    std::memset(out + produced, 0, static_cast<size_t>(requested - produced));
+    s.inputEnded = true;
+    return -1;
+}
+
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 {
     int produced = 0;
@@ -126,6 +136,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     int nextCode = s.lzwNext;
     int previous = s.lzwPrevious;
     bool full = s.lzwFull;
+    // Bits at the end of those held that lie beyond the end of the data (none before it).
+    int phantom = s.phantomBits;
     uint64_t previousWord = previous >= 0 ? loadEntry(table, previous) : 0;
     const auto handBack = [&] {
         s.bits = bits;
@@ -164,11 +176,16 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 bitCount = s.bitCount;
                 input = s.next;
                 inputLeft = s.count;
+                phantom = s.phantomBits;
             }
         }
         const int code = static_cast<int>(bits >> (64 - width));
         bits <<= width;
         bitCount -= width;
+        if (__builtin_expect(bitCount < phantom, 0)) {
+            handBack();
+            return endedEarly(s, out, produced, requested);
+        }
 
         if (__builtin_expect(code == kClearCode || code == kEndCode || full || previous < 0, 0)) {
             if (code == kClearCode) {
