@@ -13,6 +13,8 @@ constexpr int kEndCode = 257;
 constexpr int kFirstCode = 258;
 constexpr int kTableSize = 4096;
 constexpr int kMaxWidth = 12;
+// Room beyond which any string and a 16-byte block copy fit.
+constexpr int kFastRoom = kTableSize + 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
@@ -151,21 +153,83 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.lzwFull = full;
         s.lzwStream = base + static_cast<uint32_t>(produced);
     };
+    // The new entry is the previous string one longer, with this string's first byte last; a
+    // code equal to the next free one is that very entry. Entries are read and written as whole
+    // words, and the previous one is kept in a register. The word of code's string results.
+    const auto addEntry = [&](int code, bool known) {
+        const uint64_t loaded = known ? loadEntry(table, code) : 0;
+        const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
+        const uint64_t added =
+            ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
+        storeEntry(table, nextCode, added);
+        prefix[nextCode] = static_cast<uint16_t>(previous);
+        if (__builtin_expect(nextCode == limit - 2, 0)) {
+            if (width < kMaxWidth) {
+                ++width;
+                limit *= 2;
+            } else {
+                full = true;
+            }
+        }
+        ++nextCode;
+        return known ? loaded : added;
+    };
+    // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
+    const auto takeWord = [&] {
+        uint64_t word;
+        std::memcpy(&word, input, 8);
+        word = __builtin_bswap64(word);
+        const int taken = (64 - bitCount) >> 3;
+        bits |= word >> bitCount;
+        bitCount += taken * 8;
+        if (bitCount < 64)
+            bits &= ~(~uint64_t{0} >> bitCount);
+        input += taken;
+        inputLeft -= taken;
+    };
 
     while (produced < requested) {
+        // The common codes, while every string fits in the room left and whole input words are
+        // at hand (so no bit from beyond the end of the data is held): nothing of the request's
+        // end, the table's filling up or the data's end is looked at. Any other code ends it.
+        if (previous >= 0 && !full && phantom == 0) {
+            int fastEnd = requested - kFastRoom;
+            while (produced <= fastEnd) {
+                if (bitCount < width) {
+                    if (inputLeft < 8)
+                        break;
+                    takeWord();
+                }
+                const int code = static_cast<int>(bits >> (64 - width));
+                if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
+                    break;
+                bits <<= width;
+                bitCount -= width;
+                const bool known = code < nextCode;
+                const uint64_t word = addEntry(code, known);
+                if (__builtin_expect(full, 0))
+                    fastEnd = -1;
+                const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
+                const uint32_t from = static_cast<uint32_t>(word) - base;
+                previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
+                storeEntry(table, code, previousWord);
+                unsigned char* dest = out + produced;
+                if (code < 256) {
+                    *dest = static_cast<unsigned char>(code);
+                } else if (from < static_cast<uint32_t>(produced)) {
+                    copyString(dest, out + from, length, true, known);
+                    if (!known)
+                        dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                } else {
+                    walkString(s, code, length, dest);
+                }
+                produced += length;
+                previous = code;
+            }
+        }
         if (bitCount < width) {
             if (inputLeft >= 8) {
-                // As many whole bytes as fit beside the bits held.
-                uint64_t word;
-                std::memcpy(&word, input, 8);
-                word = __builtin_bswap64(word);
-                const int taken = (64 - bitCount) >> 3;
-                bits |= word >> bitCount;
-                bitCount += taken * 8;
-                if (bitCount < 64)
-                    bits &= ~(~uint64_t{0} >> bitCount);
-                input += taken;
-                inputLeft -= taken;
+                takeWord();
             } else {
                 s.bits = bits;
                 s.bitCount = bitCount;
@@ -223,27 +287,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             return corruptCode(s, code, out, produced, requested);
         }
 
-        // The new entry is the previous string one longer, with this string's first byte last; a
-        // code equal to the next free one is that very entry. Entries are read and written as
-        // whole words, and the previous one is kept in a register.
         const bool known = code < nextCode;
-        const uint64_t loaded = known ? loadEntry(table, code) : 0;
-        const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
-        const uint64_t added =
-            ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
-        storeEntry(table, nextCode, added);
-        prefix[nextCode] = static_cast<uint16_t>(previous);
-        if (nextCode == limit - 2) {
-            if (width < kMaxWidth) {
-                ++width;
-                limit *= 2;
-            } else {
-                full = true;
-            }
-        }
-        ++nextCode;
-
-        const uint64_t word = known ? loaded : added;
+        const uint64_t word = addEntry(code, known);
         const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
         const unsigned char last = static_cast<unsigned char>(word >> kLastShift);
         // Where the string lies in this request's output, if it was written there.
