@@ -26,6 +26,7 @@ struct Case {
     uint16_t fillOrder;
     // The cut strip's byte count from its true one.
     uint32_t (*cut)(uint32_t count);
+    uint32_t rowsPerStrip = kRowsPerStrip;
 };
 
 uint32_t halved(uint32_t count) { return count / 2; }
@@ -67,7 +68,7 @@ void writeTiff(const std::string& path, const Case& c)
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, c.compression);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip);
     TIFFSetField(tif, TIFFTAG_FILLORDER, c.fillOrder);
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0);
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0);
@@ -274,5 +275,26 @@ TEST(StripEndPredictor, UnknownPredictorOnLzwIsRefused)
         EXPECT_EQ(got.failedLine, 0u);
         ASSERT_FALSE(got.errors.empty());
         EXPECT_EQ(got.errors.front(), "tiffread: Predictor " + std::to_string(predictor) + " not supported");
+    }
+}
+
+// The one strip of an uncompressed image with a byte count short of its lines: libtiff takes the
+// count for a wrong one and reads the lines on from the offset, and so does the reader.
+TEST(StripEndSingleStrip, UncompressedLinesReadOnFromTheOffset)
+{
+    TestSupport::TempDir dir;
+    for (const int bits : {8, 1}) {
+        SCOPED_TRACE(bits);
+        const Case c{"one strip", COMPRESSION_NONE, bits, 0, FILLORDER_MSB2LSB, halved, kHeight};
+        const std::string path = (dir / ("single" + std::to_string(bits) + ".tif")).string();
+        writeTiff(path, c);
+        std::string bytes = readBytes(path);
+        setValue(bytes, TIFFTAG_STRIPBYTECOUNTS, 0, c.cut);
+        writeBytes(path, bytes);
+        const auto wanted = libtiffOf(path);
+        ASSERT_EQ(wanted.size(), kHeight);
+        const Outcome got = readAll(path, c);
+        EXPECT_TRUE(got.errors.empty()) << got.errors.front();
+        EXPECT_TRUE(got.rows == wanted);
     }
 }
