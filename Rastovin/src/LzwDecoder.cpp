@@ -134,7 +134,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     const unsigned char* input = s.next;
     int inputLeft = s.count;
     int width = s.lzwWidth;
-    int limit = s.lzwLimit;
+    // The code at which the next code grows one bit wider: two below the width's limit.
+    int growAt = s.lzwLimit - 2;
     int nextCode = s.lzwNext;
     int previous = s.lzwPrevious;
     bool full = s.lzwFull;
@@ -147,7 +148,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.next = input;
         s.count = inputLeft;
         s.lzwWidth = width;
-        s.lzwLimit = limit;
+        s.lzwLimit = growAt + 2;
         s.lzwNext = nextCode;
         s.lzwPrevious = previous;
         s.lzwFull = full;
@@ -156,19 +157,21 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // The new entry is the previous string one longer, with this string's first byte last; a
     // code equal to the next free one is that very entry. Entries are read and written as whole
     // words, and the previous one is kept in a register. The word of code's string results.
-    const auto addEntry = [&](int code, bool known) {
+    // A full table also sets stop to -1.
+    const auto addEntry = [&](int code, bool known, int& stop) {
         const uint64_t loaded = known ? loadEntry(table, code) : 0;
         const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
-        if (__builtin_expect(nextCode == limit - 2, 0)) {
+        if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
-                limit *= 2;
+                growAt = 2 * growAt + 2;
             } else {
                 full = true;
+                stop = -1;
             }
         }
         ++nextCode;
@@ -206,9 +209,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 bits <<= width;
                 bitCount -= width;
                 const bool known = code < nextCode;
-                const uint64_t word = addEntry(code, known);
-                if (__builtin_expect(full, 0))
-                    fastEnd = -1;
+                // A full table ends the loop after this code.
+                const uint64_t word = addEntry(code, known, fastEnd);
                 const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
                 const uint32_t from = static_cast<uint32_t>(word) - base;
                 previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
@@ -255,7 +257,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             if (code == kClearCode) {
                 nextCode = kFirstCode;
                 width = 9;
-                limit = 512;
+                growAt = 510;
                 previous = -1;
                 full = false;
                 continue;
@@ -288,7 +290,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         }
 
         const bool known = code < nextCode;
-        const uint64_t word = addEntry(code, known);
+        int unused = 0;
+        const uint64_t word = addEntry(code, known, unused);
         const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
         const unsigned char last = static_cast<unsigned char>(word >> kLastShift);
         // Where the string lies in this request's output, if it was written there.
