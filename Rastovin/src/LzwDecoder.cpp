@@ -211,14 +211,19 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const bool known = code < nextCode;
                 // A full table ends the loop after this code.
                 const uint64_t word = addEntry(code, known, fastEnd);
+                previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
+                unsigned char* dest = out + produced;
+                previous = code;
+                if (code < 256) {
+                    // A single byte is written as such: its place is not kept.
+                    *dest = static_cast<unsigned char>(code);
+                    ++produced;
+                    continue;
+                }
+                storeEntry(table, code, previousWord);
                 const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
                 const uint32_t from = static_cast<uint32_t>(word) - base;
-                previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
-                storeEntry(table, code, previousWord);
-                unsigned char* dest = out + produced;
-                if (code < 256) {
-                    *dest = static_cast<unsigned char>(code);
-                } else if (from < static_cast<uint32_t>(produced)) {
+                if (from < static_cast<uint32_t>(produced)) {
                     copyString(dest, out + from, length, true, known);
                     if (!known)
                         dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
@@ -226,7 +231,6 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     walkString(s, code, length, dest);
                 }
                 produced += length;
-                previous = code;
             }
         }
         if (bitCount < width) {
