@@ -134,6 +134,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     const unsigned char* input = s.next;
     int inputLeft = s.count;
     int width = s.lzwWidth;
+    // A code is the top width bits: the bits held shifted right by this.
+    int codeShift = 64 - width;
     // The code at which the next code grows one bit wider: two below the width's limit.
     int growAt = s.lzwLimit - 2;
     int nextCode = s.lzwNext;
@@ -168,6 +170,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
+                --codeShift;
                 growAt = 2 * growAt + 2;
             } else {
                 full = true;
@@ -203,7 +206,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                         break;
                     takeWord();
                 }
-                const int code = static_cast<int>(bits >> (64 - width));
+                const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
                 bits <<= width;
@@ -249,7 +252,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 phantom = s.phantomBits;
             }
         }
-        const int code = static_cast<int>(bits >> (64 - width));
+        const int code = static_cast<int>(bits >> codeShift);
         bits <<= width;
         bitCount -= width;
         if (__builtin_expect(bitCount < phantom, 0)) {
@@ -261,6 +264,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             if (code == kClearCode) {
                 nextCode = kFirstCode;
                 width = 9;
+                codeShift = 55;
                 growAt = 510;
                 previous = -1;
                 full = false;
