@@ -158,6 +158,9 @@ TEST_F(ConverterLog, StripEndingEarlyFailsTheJobAndTheLogSaysWhere)
 // general message, its log the cause and the place.
 TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
     const int width = 4000, height = 4000;
     PlorvexTest::GrayImage image;
     image.width = width;
