@@ -160,9 +160,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // code equal to the next free one is that very entry. Entries are read and written as whole
     // words, and the previous one is kept in a register. The word of code's string results.
     // A full table also sets stop to -1.
-    const auto addEntry = [&](int code, bool known, int& stop) {
-        const uint64_t loaded = known ? loadEntry(table, code) : 0;
-        const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
+    const auto addEntryFirst = [&](uint64_t first, int& stop) {
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
@@ -178,6 +176,11 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             }
         }
         ++nextCode;
+        return added;
+    };
+    const auto addEntry = [&](int code, bool known, int& stop) {
+        const uint64_t loaded = known ? loadEntry(table, code) : 0;
+        const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
         return known ? loaded : added;
     };
     // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
@@ -211,18 +214,24 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     break;
                 bits <<= width;
                 bitCount -= width;
-                const bool known = code < nextCode;
-                // A full table ends the loop after this code.
-                const uint64_t word = addEntry(code, known, fastEnd);
-                previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
+                const uint32_t here = base + static_cast<uint32_t>(produced);
                 unsigned char* dest = out + produced;
-                previous = code;
                 if (code < 256) {
-                    // A single byte is written as such: its place is not kept.
+                    // A single byte: its entry is known without reading it, and its place is
+                    // not kept (it is written as such, never copied). A full table ends the loop
+                    // after this code.
+                    const uint64_t byte = static_cast<uint64_t>(code);
+                    addEntryFirst(byte, fastEnd);
+                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
+                    previous = code;
                     *dest = static_cast<unsigned char>(code);
                     ++produced;
                     continue;
                 }
+                const bool known = code < nextCode;
+                const uint64_t word = addEntry(code, known, fastEnd);
+                previousWord = movedTo(word, here);
+                previous = code;
                 storeEntry(table, code, previousWord);
                 const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
                 const uint32_t from = static_cast<uint32_t>(word) - base;
