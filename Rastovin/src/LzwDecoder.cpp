@@ -156,10 +156,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.lzwFull = full;
         s.lzwStream = base + static_cast<uint32_t>(produced);
     };
-    // The new entry is the previous string one longer, with this string's first byte last; a
-    // code equal to the next free one is that very entry. Entries are read and written as whole
-    // words, and the previous one is kept in a register. The word of code's string results.
-    // A full table also sets stop to -1.
+    // The new entry is the previous string one longer, with first (the first byte of the string
+    // decoded now) last. Entries are read and written as whole words, and the previous one is
+    // kept in a register. The new entry's word results; a full table also sets stop to -1.
     const auto addEntryFirst = [&](uint64_t first, int& stop) {
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
@@ -178,6 +177,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         ++nextCode;
         return added;
     };
+    // The same for code, known or (equal to the next free one) that very entry; the word of
+    // code's string results.
     const auto addEntry = [&](int code, bool known, int& stop) {
         const uint64_t loaded = known ? loadEntry(table, code) : 0;
         const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
