@@ -9,6 +9,7 @@
 #include <Plorvex/RasterOutputException.h>
 
 #include "CIP3Throw.h"
+#include "ConversionLog.h"
 #include "TiffSeparation.h"
 
 #include <Fylgrin/Fylgrin.h>
@@ -17,6 +18,7 @@
 #include <boost/filesystem.hpp>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace Plorvex {
@@ -127,6 +129,8 @@ public:
     int compression = 1;
     int encoding = 2;
     RasterOutput::CIP3SurfaceParameters surfaceTemplate;
+    // Where the current run is, for the log line of a failure.
+    ConversionTrace trace;
 
     Impl()
     {
@@ -235,19 +239,35 @@ void PlorvexConverter::CreateCIP3File(const XJ_TURL& target)
         if (!boost::filesystem::create_directories(folder, error) || error)
             ThrowCIP3("Error creating folder for CIP3 file", __LINE__);
     }
+    // The caller gets the painter's message or the general one; the log gets the cause, with
+    // the file and line the run was at.
+    ConversionTrace& trace = m_impl->trace;
     try {
         m_impl->run(name);
     } catch (const RasterOutput::CIP3PainterException& e) {
+        trace.logFailure(e.GetDescription());
         ThrowCIP3(e.GetDescription(), __LINE__);
     } catch (const RasterOutput::Exception& e) {
+        trace.logFailure(e.GetDescription());
         ThrowCIP3(e.GetDescription(), __LINE__);
+    } catch (const std::bad_alloc&) {
+        trace.logFailure("out of memory");
+        ThrowCIP3("Problem converting TIFF files to CIP3", __LINE__);
+    } catch (const XJ_EException& e) {
+        trace.logFailure(e.XJ_Message().value());
+        ThrowCIP3("Problem converting TIFF files to CIP3", __LINE__);
+    } catch (const std::exception& e) {
+        trace.logFailure(e.what());
+        ThrowCIP3("Problem converting TIFF files to CIP3", __LINE__);
     } catch (...) {
+        trace.logFailure("unknown error");
         ThrowCIP3("Problem converting TIFF files to CIP3", __LINE__);
     }
 }
 
 void PlorvexConverter::Impl::run(const std::string& target)
 {
+    trace.startRun(target);
     bool ok = false;
     client.outputFile = Fylgrin::toUtf16(target, &ok);
     if (!ok)
@@ -272,6 +292,7 @@ void PlorvexConverter::Impl::run(const std::string& target)
         writeSide(painter, surface, 1, sheet.backNames, sheet.backPaths);
         painter.EndSheet();
     }
+    trace.writing();
     painter.Finish();
 }
 
@@ -281,7 +302,8 @@ void PlorvexConverter::Impl::prepareSheet(CIP3Sheet& sheet, RasterOutput::CIP3Pa
     if (sheet.frontPaths.empty() && sheet.backPaths.empty())
         ThrowCIP3("No input files specified", __LINE__);
     const std::string& first = sheet.frontPaths.empty() ? sheet.backPaths.front() : sheet.frontPaths.front();
-    const TiffSeparation separation(first, __LINE__);
+    trace.readingHeader(first);
+    const TiffSeparation separation(first, __LINE__, &trace.readerCause());
     // Each direction by its own resolution: plates need not have square pixels.
     const double x = separation.resolution();
     const double y = separation.yResolution();
@@ -310,7 +332,8 @@ void PlorvexConverter::Impl::writeSide(RasterOutput::CIP3Painter& painter, Raste
 
 void PlorvexConverter::Impl::writeSeparation(RasterOutput::CIP3Painter& painter, const std::string& path)
 {
-    TiffSeparation separation(path, __LINE__);
+    trace.readingLines(path);
+    TiffSeparation separation(path, __LINE__, &trace.readerCause());
     // Each preview header describes its own image.
     RasterOutput::RasterFormat own = painter.GetFormat();
     own.width = static_cast<std::int32_t>(separation.width());
@@ -326,6 +349,7 @@ void PlorvexConverter::Impl::writeSeparation(RasterOutput::CIP3Painter& painter,
     line.Reset(static_cast<std::uint32_t>(buffer.size()), 0);
     line.SetPlane(0, RasterOutput::DataRef(buffer.data(), buffer.data() + buffer.size()));
     for (unsigned y = 0; y < separation.lines(); ++y) {
+        trace.atLine(y);
         separation.readLine(buffer.data());
         painter.ProcessScanLine(line);
     }

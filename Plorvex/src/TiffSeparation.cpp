@@ -80,9 +80,12 @@ int closeFile(int handle)
 
 void message(void*, void*, const char*) {}
 
-void error(void* userData, void*, const char*, int, const char*)
+void error(void* userData, void*, const char* module, int, const char* text)
 {
-    record(static_cast<TiffSeparation::Errors*>(userData), "Could not read intermediate tiff file");
+    auto* errors = static_cast<TiffSeparation::Errors*>(userData);
+    if (errors && errors->first.empty() && errors->cause.empty())
+        errors->cause = std::string(module ? module : "") + ": " + (text ? text : "");
+    record(errors, "Could not read intermediate tiff file");
 }
 
 std::uint32_t header32(const CTFileHeader& header, int offset)
@@ -95,7 +98,7 @@ std::uint32_t header32(const CTFileHeader& header, int offset)
 
 } // namespace
 
-TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
+TiffSeparation::TiffSeparation(const std::string& utf8Path, int line, std::string* cause) : m_cause(cause)
 {
     TIFFRD_InitParams params;
     std::memset(&params, 0, sizeof params);
@@ -117,7 +120,7 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
     m_reader.reset(TIFFRD_init(&params));
     openingErrors = nullptr;
     if (!m_reader || !m_errors.first.empty())
-        ThrowCIP3(m_errors.first.empty() ? "Problems opening TIFF input file" : m_errors.first, line);
+        check(-1, "Problems opening TIFF input file", line);
 
     CTFileHeader header;
     check(TIFFRD_get_cthdr(m_reader.get(), &header), "Problems reading TIFF input header", line);
@@ -146,8 +149,11 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line)
 
 void TiffSeparation::check(int result, const char* message, int line)
 {
-    if (result != 0 || !m_errors.first.empty())
-        ThrowCIP3(m_errors.first.empty() ? message : m_errors.first, line);
+    if (result == 0 && m_errors.first.empty())
+        return;
+    if (m_cause && !m_errors.cause.empty())
+        *m_cause = m_errors.cause;
+    ThrowCIP3(m_errors.first.empty() ? message : m_errors.first, line);
 }
 
 void TiffSeparation::readLine(unsigned char* buffer)

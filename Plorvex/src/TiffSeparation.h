@@ -12,8 +12,9 @@ namespace Plorvex {
 class TiffSeparation {
 public:
     // Opens the file, reads its contone header and checks that its strips hold the lines the
-    // header declares; throws XJ_ECIP3Exception on failure.
-    explicit TiffSeparation(const std::string& utf8Path, int line);
+    // header declares; throws XJ_ECIP3Exception on failure. Before any throw, cause (when given)
+    // receives the reader's first report ("module: text"), if it made one.
+    TiffSeparation(const std::string& utf8Path, int line, std::string* cause = nullptr);
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;
 
@@ -27,6 +28,7 @@ public:
 
     struct Errors {
         std::string first;
+        std::string cause; // the reader's own first report
     };
 
 private:
@@ -37,6 +39,7 @@ private:
     };
 
     Errors m_errors;
+    std::string* m_cause;
     // Ended also when the constructor throws.
     std::unique_ptr<TIFFRD_Reader, EndReader> m_reader;
     unsigned m_width = 0;

@@ -19,7 +19,7 @@ int refill(int*, TIFFXPD_State* state)
 {
     if (g_position >= g_size) {
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     const size_t n = std::min(g_block, g_size - g_position);
     const uint8_t* block = g_data + g_position;

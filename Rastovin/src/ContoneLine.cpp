@@ -177,7 +177,15 @@ bool readUncompressedLine(TIFFRD_Reader& r)
         r.chunkLines = r.chunkNext = 0;
     }
     if (r.chunkNext == r.chunkLines) {
-        const uint64_t leftInStrip = r.rowsPerStrip - r.line % r.rowsPerStrip;
+        // Only the lines the strip's byte count holds are its lines.
+        const size_t strip = r.stripIndex - 1;
+        const uint64_t inStrip = r.line % r.rowsPerStrip;
+        const uint64_t held = stripBytes(r, strip, r.lineLength) / std::max<uint64_t>(r.lineLength, 1);
+        if (inStrip >= held) {
+            reportStripEnded(r, strip, r.line);
+            return false;
+        }
+        const uint64_t leftInStrip = std::min<uint64_t>(r.rowsPerStrip, held) - inStrip;
         const uint64_t lines = std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
                                          std::max<uint64_t>(1, kChunkBytes / std::max<uint64_t>(r.lineLength, 1))});
         const uint64_t bytes = lines * r.lineLength;
@@ -243,7 +251,7 @@ bool readInterleavedLine(TIFFRD_Reader& r)
         }
         if (missingData(r, r.stripIndex))
             return false;
-        TIFFXPD_reset(column->state);
+        startBlock(r, column->state);
     }
     if (!Expand::decodesLzw(*column->state) || r.pad != 0) {
         TIFFXPD_next_ct_line(column->state, r.lineBuffer.data());
@@ -316,7 +324,12 @@ int readPlanes(TIFFRD_Reader& r, unsigned char** planes, int step, int channels)
                 reportError(r, __LINE__, "Missing data");
             return -1;
         }
-        const uint64_t position = r.stripOffsets[strip] + static_cast<uint64_t>(r.line % r.rowsPerStrip) * r.lineLength;
+        const uint64_t inStrip = r.line % r.rowsPerStrip;
+        if ((inStrip + 1) * r.lineLength > stripBytes(r, strip, r.lineLength)) {
+            reportStripEnded(r, strip, r.line);
+            return -1;
+        }
+        const uint64_t position = r.stripOffsets[strip] + inStrip * r.lineLength;
         if (!seekTo(r, position) || !readExact(r, r.lineBuffer.data(), r.lineLength)) {
             reportError(r, __LINE__, "read error : reading a ct line");
             return -1;

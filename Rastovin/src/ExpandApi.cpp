@@ -63,7 +63,41 @@ int bitmapTransitions(TIFFXPD_State& s, int* transitions)
     return closeTransitions(transitions, count, s.width, s.capacity);
 }
 
-int nextLpLine(TIFFXPD_State& s, int* transitions)
+// Whether the line just decoded took input from beyond the end of the data for its pixels
+// (pastEnd is the count of zero bytes handed out before it): the bit decoders may hold such
+// bytes read ahead, the byte decoders read nothing ahead. A CCITT line that failed on a code
+// looked up among bits from beyond the end failed for want of data too.
+bool tookPastEnd(const TIFFXPD_State& s, uint64_t pastEnd, bool failed)
+{
+    if (s.inputEnded)
+        return true;
+    switch (s.compression) {
+    case kModifiedHuffman:
+    case kT4:
+    case kGroup4:
+        return tookPhantomBits(s) || (failed && s.phantomBits > 0);
+    case kLzw:
+    case TIFFXPD_LZW_DIFFERENCING:
+        return false; // checked code by code
+    default:
+        return s.pastEnd != pastEnd;
+    }
+}
+
+// Reports a strip that ends within line (counted from the strip start); -1.
+int reportEndedEarly(TIFFXPD_State& s, int line)
+{
+    s.inputEnded = true;
+    if (s.sourceName)
+        reportError(s, __LINE__, "%s %llu of %s ends within line %llu", s.sourceUnit,
+                    static_cast<unsigned long long>(s.sourceIndex), s.sourceName,
+                    static_cast<unsigned long long>(s.sourceFirstLine + static_cast<uint64_t>(line)));
+    else
+        reportError(s, __LINE__, "Data ends within line %d of the strip", line);
+    return -1;
+}
+
+int decodeLpLine(TIFFXPD_State& s, int* transitions)
 {
     switch (s.compression) {
     case kPackBits:
@@ -72,8 +106,7 @@ int nextLpLine(TIFFXPD_State& s, int* transitions)
         packBitsDecode(s, s.bitmap.data(), s.rowBytes);
         return bitmapTransitions(s, transitions);
     case kLzw:
-        lzwDecode(s, s.bitmap.data(), s.rowBytes);
-        if (s.error)
+        if (lzwDecode(s, s.bitmap.data(), s.rowBytes) < 0 && (s.error || s.inputEnded))
             return -1;
         return bitmapTransitions(s, transitions);
     case kModifiedHuffman:
@@ -96,6 +129,18 @@ int nextLpLine(TIFFXPD_State& s, int* transitions)
     }
 }
 
+int nextLpLine(TIFFXPD_State& s, int* transitions)
+{
+    const uint64_t pastEnd = s.pastEnd;
+    const int result = decodeLpLine(s, transitions);
+    // An error the decoder reported itself came first.
+    if (!s.error && tookPastEnd(s, pastEnd, result < 0))
+        return reportEndedEarly(s, s.linesInStrip);
+    if (result >= 0)
+        ++s.linesInStrip;
+    return result;
+}
+
 int nextCtLine(TIFFXPD_State& s, unsigned char* line)
 {
     const int64_t bytes64 = static_cast<int64_t>(s.samples) * s.width;
@@ -104,6 +149,7 @@ int nextCtLine(TIFFXPD_State& s, unsigned char* line)
         return -1;
     }
     const int bytes = static_cast<int>(bytes64);
+    const uint64_t pastEnd = s.pastEnd;
     int result = 0;
     switch (s.compression) {
     case kPackBits:
@@ -127,10 +173,13 @@ int nextCtLine(TIFFXPD_State& s, unsigned char* line)
     default:
         break;
     }
+    if (!s.error && tookPastEnd(s, pastEnd, result < 0))
+        return reportEndedEarly(s, s.linesInStrip);
     if (s.error)
         return -1;
     for (int i = 0; i < s.padBytes; ++i)
         nextByte(s);
+    ++s.linesInStrip;
     return result;
 }
 
@@ -151,6 +200,9 @@ int lzwLines(TIFFXPD_State& s, unsigned char* out, int lines)
     }
     const int got = lzwDecode(s, out, static_cast<int>(bytes));
     const int whole = static_cast<int>((got >= 0 ? got : s.lzwGood) / std::max<int64_t>(lineBytes, 1));
+    if (s.inputEnded && !s.error)
+        reportEndedEarly(s, s.linesInStrip + whole);
+    s.linesInStrip += whole;
     if (s.compression == TIFFXPD_LZW_DIFFERENCING)
         for (int k = 0; k < whole; ++k)
             undoHorizontalDifferencing(out + k * lineBytes, s.width, s.samples);
@@ -237,6 +289,9 @@ int TIFFXPD_reset(TIFFXPD_State* state)
         return -1;
     s.count = 0;
     s.next = nullptr;
+    s.pastEnd = 0;
+    s.inputEnded = false;
+    s.linesInStrip = 0;
     try {
         switch (s.compression) {
         case kModifiedHuffman:

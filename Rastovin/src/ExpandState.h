@@ -26,6 +26,19 @@ struct TIFFXPD_State {
     TIFFXPD_ErrorFunc errorCallback = nullptr;
     bool error = false;
 
+    // Input asked for beyond the end of the data (the refill's TIFFXPD_END_OF_DATA) comes as
+    // zero bytes, counted: decoders may read ahead past their last code, but a line whose
+    // pixels take such bytes fails.
+    uint64_t pastEnd = 0;   // zero bytes handed out since the strip start
+    int phantomBits = 0;    // of the bits held, the last ones that are such bytes
+    bool inputEnded = false; // a decoder took input beyond the end for a pixel
+    int linesInStrip = 0;   // lines delivered since the strip start
+    // Where the strip comes from, for the report of one that ends early (set by the reader).
+    const char* sourceName = nullptr;
+    const char* sourceUnit = "strip";
+    uint64_t sourceIndex = 0;
+    uint64_t sourceFirstLine = 0;
+
     std::vector<unsigned char> bitmap;
 
     // LZW string table and pending output. Each code's string is also found in the output where
@@ -68,23 +81,35 @@ namespace Expand {
 
 constexpr const char* kExpandModule = "tiffexpd";
 
+// The next input byte; beyond the end of the data a zero byte, counted in pastEnd.
 inline int nextByte(TIFFXPD_State& s)
 {
     if (s.count > 0) {
         --s.count;
         return *s.next++;
     }
-    return s.refill ? (s.refill(&s.count, &s) & 0xFF) : 0;
+    const int byte = s.refill ? s.refill(&s.count, &s) : TIFFXPD_END_OF_DATA;
+    if (byte >= 0)
+        return byte & 0xFF;
+    s.next = nullptr;
+    s.count = 0;
+    ++s.pastEnd;
+    return 0;
 }
 
-// Makes sure at least 32 bits are held.
+// Makes sure at least 32 bits are held; zero bytes from beyond the end count as phantom bits.
 inline void fillBits(TIFFXPD_State& s)
 {
     while (s.bitCount < 32) {
+        const uint64_t before = s.pastEnd;
         s.bits |= static_cast<uint64_t>(nextByte(s)) << (56 - s.bitCount);
         s.bitCount += 8;
+        if (s.pastEnd != before)
+            s.phantomBits += 8;
     }
 }
+// Whether bits beyond the end of the data have been taken (not merely read ahead).
+inline bool tookPhantomBits(const TIFFXPD_State& s) { return s.bitCount < s.phantomBits; }
 // The next n bits (n <= 32) without consuming them.
 inline uint32_t peekBits(TIFFXPD_State& s, int n)
 {
@@ -106,6 +131,7 @@ inline void clearBits(TIFFXPD_State& s)
 {
     s.bits = 0;
     s.bitCount = 0;
+    s.phantomBits = 0;
 }
 // Drops the unused bits of a partly read byte.
 inline void alignToByte(TIFFXPD_State& s) { skipBits(s, s.bitCount % 8); }
@@ -120,8 +146,8 @@ int closeTransitions(int* transitions, int count, int width, int capacity);
 // Decoders, one per scheme.
 int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void lzwReset(TIFFXPD_State& s);
-// Decodes requested bytes; their number, or -1 after an error, with the bytes decoded before it
-// in lzwGood.
+// Decodes requested bytes; their number, or -1 after an error or a code beyond the end of the
+// data (inputEnded, not reported here), with the bytes decoded before it in lzwGood.
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested);
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples);
 // Whether the state's lines are LZW coded (with or without horizontal differencing).

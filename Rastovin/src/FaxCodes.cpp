@@ -221,6 +221,10 @@ int faxLine2D(TIFFXPD_State& s)
             reportError(s, __LINE__, "G4-code 'Extension' not supported");
             return kFaxInvalid;
         default:
+            // Zero bits from beyond the end of the data are no end of block: the caller sees
+            // them taken.
+            if (tookPhantomBits(s))
+                return kFaxInvalid;
             // End of block: the rest of the input block is dropped.
             clearBits(s);
             s.count = 0;

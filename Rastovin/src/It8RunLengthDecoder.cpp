@@ -40,6 +40,7 @@ void reportTooManyRuns(TIFFXPD_State& s, int line)
 
 int it8LwLine(TIFFXPD_State& s, int* pairs)
 {
+    const uint64_t pastEnd = s.pastEnd;
     if (nextByte(s) != 0 || nextByte(s) != 0) {
         reportError(s, __LINE__, "Missing leading runlen");
         return -1;
@@ -50,6 +51,9 @@ int it8LwLine(TIFFXPD_State& s, int* pairs)
     int previous = -1;
     int runs = 0;
     while (position < s.width) {
+        // Zero bytes from beyond the end of the data are no runs: the caller reports the end.
+        if (s.pastEnd != pastEnd)
+            return -1;
         if (++runs > runLimit(s)) {
             reportTooManyRuns(s, __LINE__);
             return -1;
@@ -91,6 +95,7 @@ int it8LwLine(TIFFXPD_State& s, int* pairs)
 
 int it8HcLine(TIFFXPD_State& s, int* records)
 {
+    const uint64_t pastEnd = s.pastEnd;
     if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing leading runlen");
         return -1;
@@ -102,6 +107,9 @@ int it8HcLine(TIFFXPD_State& s, int* records)
     int64_t position = 0;
     int runs = 0;
     while (position < s.width) {
+        // Zero bytes from beyond the end of the data are no runs: the caller reports the end.
+        if (s.pastEnd != pastEnd)
+            return -1;
         if (++runs > runLimit(s)) {
             reportTooManyRuns(s, __LINE__);
             return -1;
@@ -131,6 +139,7 @@ int it8HcLine(TIFFXPD_State& s, int* records)
 
 int it8HcContoneLine(TIFFXPD_State& s, unsigned char* line)
 {
+    const uint64_t pastEnd = s.pastEnd;
     if (!zeroRun(s)) {
         reportError(s, __LINE__, "Missing leading runlen");
         return -1;
@@ -139,6 +148,9 @@ int it8HcContoneLine(TIFFXPD_State& s, unsigned char* line)
     int64_t position = 0;
     int runs = 0;
     while (position < s.width) {
+        // Zero bytes from beyond the end of the data are no runs: the caller reports the end.
+        if (s.pastEnd != pastEnd)
+            return -1;
         if (++runs > runLimit(s)) {
             reportError(s, __LINE__, "more runs in a line than %d", runLimit(s));
             return -1;

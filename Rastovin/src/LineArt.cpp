@@ -95,7 +95,7 @@ bool startLineArt(TIFFRD_Reader& r)
         if (!r.columns[0].state)
             return false;
         r.tileColumn = 0;
-        TIFFXPD_reset(r.columns[0].state);
+        startBlock(r, r.columns[0].state);
     } else {
         if (r.tileRows == 0) {
             reportError(r, __LINE__, "Missing data");
@@ -114,7 +114,7 @@ bool startLineArt(TIFFRD_Reader& r)
             if (!column.state)
                 return false;
             r.tileColumn = i;
-            TIFFXPD_reset(column.state);
+            startBlock(r, column.state);
         }
         try {
             // Room for a column's entries and the closing one its decoder may add.
@@ -169,7 +169,7 @@ int stripLine(TIFFRD_Reader& r, int* line, int offset)
             reportError(r, __LINE__, "Missing data");
             return -1;
         }
-        TIFFXPD_reset(column.state);
+        startBlock(r, column.state);
     }
     r.tileColumn = 0;
     const int n = TIFFXPD_next_lp_line(column.state, line + offset);
@@ -194,7 +194,7 @@ int tiledLine(TIFFRD_Reader& r, int* line, int offset)
         for (uint32_t i = 0; i < r.tilesAcross; ++i) {
             r.columns[i].consumed = 0;
             r.tileColumn = i;
-            TIFFXPD_reset(r.columns[i].state);
+            startBlock(r, r.columns[i].state);
         }
     }
     const int width = static_cast<int>(r.imageWidth);

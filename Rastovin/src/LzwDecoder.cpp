@@ -13,6 +13,8 @@ constexpr int kEndCode = 257;
 constexpr int kFirstCode = 258;
 constexpr int kTableSize = 4096;
 constexpr int kMaxWidth = 12;
+// Room beyond which any string and a 16-byte block copy fit.
+constexpr int kFastRoom = kTableSize + 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
@@ -100,6 +102,16 @@ int corruptCode(TIFFXPD_State& s, int code, unsigned char* out, int produced, in
     return -1;
 }
 
+// A code that takes bits beyond the end of the strip's data: the strip ends early. What was not
+// decoded is cleared; the caller reports it, knowing the line.
+int endedEarly(TIFFXPD_State& s, unsigned char* out, int produced, int requested)
+{
+    s.lzwGood = produced;
+    std::memset(out + produced, 0, static_cast<size_t>(requested - produced));
+    s.inputEnded = true;
+    return -1;
+}
+
 int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 {
     int produced = 0;
@@ -122,10 +134,15 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     const unsigned char* input = s.next;
     int inputLeft = s.count;
     int width = s.lzwWidth;
-    int limit = s.lzwLimit;
+    // A code is the top width bits: the bits held shifted right by this.
+    int codeShift = 64 - width;
+    // The code at which the next code grows one bit wider: two below the width's limit.
+    int growAt = s.lzwLimit - 2;
     int nextCode = s.lzwNext;
     int previous = s.lzwPrevious;
     bool full = s.lzwFull;
+    // Bits at the end of those held that lie beyond the end of the data (none before it).
+    int phantom = s.phantomBits;
     uint64_t previousWord = previous >= 0 ? loadEntry(table, previous) : 0;
     const auto handBack = [&] {
         s.bits = bits;
@@ -133,27 +150,105 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.next = input;
         s.count = inputLeft;
         s.lzwWidth = width;
-        s.lzwLimit = limit;
+        s.lzwLimit = growAt + 2;
         s.lzwNext = nextCode;
         s.lzwPrevious = previous;
         s.lzwFull = full;
         s.lzwStream = base + static_cast<uint32_t>(produced);
     };
+    // The new entry is the previous string one longer, with first (the first byte of the string
+    // decoded now) last. Entries are read and written as whole words, and the previous one is
+    // kept in a register. The new entry's word results; a full table also sets stop to -1.
+    const auto addEntryFirst = [&](uint64_t first, int& stop) {
+        const uint64_t added =
+            ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
+        storeEntry(table, nextCode, added);
+        prefix[nextCode] = static_cast<uint16_t>(previous);
+        if (__builtin_expect(nextCode == growAt, 0)) {
+            if (width < kMaxWidth) {
+                ++width;
+                --codeShift;
+                growAt = 2 * growAt + 2;
+            } else {
+                full = true;
+                stop = -1;
+            }
+        }
+        ++nextCode;
+        return added;
+    };
+    // The same for code, known or (equal to the next free one) that very entry; the word of
+    // code's string results.
+    const auto addEntry = [&](int code, bool known, int& stop) {
+        const uint64_t loaded = known ? loadEntry(table, code) : 0;
+        const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
+        return known ? loaded : added;
+    };
+    // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
+    const auto takeWord = [&] {
+        uint64_t word;
+        std::memcpy(&word, input, 8);
+        word = __builtin_bswap64(word);
+        const int taken = (64 - bitCount) >> 3;
+        bits |= word >> bitCount;
+        bitCount += taken * 8;
+        if (bitCount < 64)
+            bits &= ~(~uint64_t{0} >> bitCount);
+        input += taken;
+        inputLeft -= taken;
+    };
 
     while (produced < requested) {
+        // The common codes, while every string fits in the room left and whole input words are
+        // at hand (so no bit from beyond the end of the data is held): nothing of the request's
+        // end, the table's filling up or the data's end is looked at. Any other code ends it.
+        if (previous >= 0 && !full && phantom == 0) {
+            int fastEnd = requested - kFastRoom;
+            while (produced <= fastEnd) {
+                if (bitCount < width) {
+                    if (inputLeft < 8)
+                        break;
+                    takeWord();
+                }
+                const int code = static_cast<int>(bits >> codeShift);
+                if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
+                    break;
+                bits <<= width;
+                bitCount -= width;
+                const uint32_t here = base + static_cast<uint32_t>(produced);
+                unsigned char* dest = out + produced;
+                if (code < 256) {
+                    // A single byte: its entry is known without reading it, and its place is
+                    // not kept (it is written as such, never copied). A full table ends the loop
+                    // after this code.
+                    const uint64_t byte = static_cast<uint64_t>(code);
+                    addEntryFirst(byte, fastEnd);
+                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
+                    previous = code;
+                    *dest = static_cast<unsigned char>(code);
+                    ++produced;
+                    continue;
+                }
+                const bool known = code < nextCode;
+                const uint64_t word = addEntry(code, known, fastEnd);
+                previousWord = movedTo(word, here);
+                previous = code;
+                storeEntry(table, code, previousWord);
+                const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
+                const uint32_t from = static_cast<uint32_t>(word) - base;
+                if (from < static_cast<uint32_t>(produced)) {
+                    copyString(dest, out + from, length, true, known);
+                    if (!known)
+                        dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                } else {
+                    walkString(s, code, length, dest);
+                }
+                produced += length;
+            }
+        }
         if (bitCount < width) {
             if (inputLeft >= 8) {
-                // As many whole bytes as fit beside the bits held.
-                uint64_t word;
-                std::memcpy(&word, input, 8);
-                word = __builtin_bswap64(word);
-                const int taken = (64 - bitCount) >> 3;
-                bits |= word >> bitCount;
-                bitCount += taken * 8;
-                if (bitCount < 64)
-                    bits &= ~(~uint64_t{0} >> bitCount);
-                input += taken;
-                inputLeft -= taken;
+                takeWord();
             } else {
                 s.bits = bits;
                 s.bitCount = bitCount;
@@ -164,17 +259,23 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 bitCount = s.bitCount;
                 input = s.next;
                 inputLeft = s.count;
+                phantom = s.phantomBits;
             }
         }
-        const int code = static_cast<int>(bits >> (64 - width));
+        const int code = static_cast<int>(bits >> codeShift);
         bits <<= width;
         bitCount -= width;
+        if (__builtin_expect(bitCount < phantom, 0)) {
+            handBack();
+            return endedEarly(s, out, produced, requested);
+        }
 
         if (__builtin_expect(code == kClearCode || code == kEndCode || full || previous < 0, 0)) {
             if (code == kClearCode) {
                 nextCode = kFirstCode;
                 width = 9;
-                limit = 512;
+                codeShift = 55;
+                growAt = 510;
                 previous = -1;
                 full = false;
                 continue;
@@ -206,27 +307,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             return corruptCode(s, code, out, produced, requested);
         }
 
-        // The new entry is the previous string one longer, with this string's first byte last; a
-        // code equal to the next free one is that very entry. Entries are read and written as
-        // whole words, and the previous one is kept in a register.
         const bool known = code < nextCode;
-        const uint64_t loaded = known ? loadEntry(table, code) : 0;
-        const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
-        const uint64_t added =
-            ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
-        storeEntry(table, nextCode, added);
-        prefix[nextCode] = static_cast<uint16_t>(previous);
-        if (nextCode == limit - 2) {
-            if (width < kMaxWidth) {
-                ++width;
-                limit *= 2;
-            } else {
-                full = true;
-            }
-        }
-        ++nextCode;
-
-        const uint64_t word = known ? loaded : added;
+        int unused = 0;
+        const uint64_t word = addEntry(code, known, unused);
         const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
         const unsigned char last = static_cast<unsigned char>(word >> kLastShift);
         // Where the string lies in this request's output, if it was written there.

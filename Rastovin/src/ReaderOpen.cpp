@@ -72,6 +72,14 @@ void checkImage(TIFFRD_Reader& r)
             reportError(r, __LINE__, "Tags for data location are missing!!");
         }
     }
+    // Only LZW data is coded against a predictor here; one the reader does not know would leave
+    // the lines as differences.
+    if (r.compression == 5 || r.compression == TIFFXPD_LZW_DIFFERENCING) {
+        if (r.predictor == 2)
+            r.compression = TIFFXPD_LZW_DIFFERENCING;
+        else if (r.predictor != 1)
+            reportError(r, __LINE__, "Predictor %u not supported", r.predictor);
+    }
     if (r.photometric == 3 && !r.hasColorMap)
         reportError(r, __LINE__, "No ColorMap tag for palette-color image!!");
     if (r.photometric == 2 && r.samplesPerPixel < 3)

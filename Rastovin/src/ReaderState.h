@@ -210,6 +210,15 @@ void mapSamples(const TIFFRD_Reader& r, const unsigned char* src, size_t srcStep
 bool isTiled(const TIFFRD_Reader& r);
 // Reverses the bit order of every byte (FillOrder 2).
 void bitReverse(unsigned char* bytes, size_t count);
+// The bytes strip holds: its byte count, but for the one strip of an uncompressed image at least
+// what its lines of lineBytes need (libtiff too takes such a short count for a wrong one and
+// reads the lines on from the offset).
+uint64_t stripBytes(const TIFFRD_Reader& r, size_t strip, uint64_t lineBytes);
+// Reports a strip whose data ends before line (of the image) is complete.
+void reportStripEnded(TIFFRD_Reader& r, size_t strip, uint64_t line);
+// Starts an expansion state on the current strip (or the current tile of column tileColumn),
+// which it names in its reports.
+void startBlock(TIFFRD_Reader& r, TIFFXPD_State* state);
 // Refill step of the expansion states: the current strip, or the current tile of column
 // tileColumn.
 int refillColumn(int* count, TIFFXPD_State* state);

@@ -2,6 +2,8 @@
 // the current strip or of the current tile of a column.
 #include "ReaderState.h"
 
+#include "ExpandState.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -40,20 +42,48 @@ void bitReverse(unsigned char* bytes, size_t count)
         bytes[i] = static_cast<unsigned char>(reverseBytesOf(bytes[i]));
 }
 
+uint64_t stripBytes(const TIFFRD_Reader& r, size_t strip, uint64_t lineBytes)
+{
+    if (strip >= r.stripByteCounts.size())
+        return 0;
+    const uint64_t count = r.stripByteCounts[strip];
+    if (r.compression != 1 || r.stripOffsets.size() != 1 || isTiled(r))
+        return count;
+    return std::max<uint64_t>(count, uint64_t{r.imageLength} * lineBytes);
+}
+
+void reportStripEnded(TIFFRD_Reader& r, size_t strip, uint64_t line)
+{
+    reportError(r, __LINE__, "Strip %llu of %s ends within line %llu", static_cast<unsigned long long>(strip),
+                r.fileName.c_str(), static_cast<unsigned long long>(line));
+}
+
+void startBlock(TIFFRD_Reader& r, TIFFXPD_State* state)
+{
+    if (!state)
+        return;
+    TIFFXPD_reset(state);
+    const bool tiled = isTiled(r);
+    state->sourceName = r.fileName.c_str();
+    state->sourceUnit = tiled ? "Tile" : "Strip";
+    state->sourceIndex = tiled ? uint64_t{r.tileRow} * r.tilesAcross + r.tileColumn : r.stripIndex;
+    state->sourceFirstLine = tiled ? uint64_t{r.tileRow} * r.tileLength : uint64_t{r.stripIndex} * r.rowsPerStrip;
+}
+
 // Hands the expansion state the next block of the current strip (or tile of this column);
-// zero bytes once it is exhausted.
+// TIFFXPD_END_OF_DATA once it is exhausted.
 int refillColumn(int*, TIFFXPD_State* state)
 {
     TIFFRD_Reader* reader = currentReader();
     if (!reader || reader->columns.empty()) {
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     TIFFRD_Reader& r = *reader;
     const size_t columnIndex = isTiled(r) ? r.tileColumn : 0;
     if (columnIndex >= r.columns.size()) {
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     Column& column = r.columns[columnIndex];
     uint64_t offset = 0, byteCount = 0;
@@ -63,12 +93,13 @@ int refillColumn(int*, TIFFXPD_State* state)
             offset = r.tileOffsets[tile], byteCount = r.tileByteCounts[tile];
     } else if (r.stripIndex < r.stripOffsets.size() && r.stripIndex < r.stripByteCounts.size()) {
         offset = r.stripOffsets[r.stripIndex];
-        byteCount = r.stripByteCounts[r.stripIndex];
+        // Uncompressed lines here are line art: one bit per pixel.
+        byteCount = stripBytes(r, r.stripIndex, (uint64_t{r.imageWidth} + 7) / 8);
     }
     const uint64_t remaining = byteCount > column.consumed ? byteCount - column.consumed : 0;
     if (remaining == 0 || column.buffer.empty()) {
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     const uint64_t n = std::min<uint64_t>(remaining, column.buffer.size());
     if (!seekTo(r, offset + column.consumed) || !readExact(r, column.buffer.data(), n)) {
@@ -76,7 +107,7 @@ int refillColumn(int*, TIFFXPD_State* state)
         // Handed out as an exhausted strip from now on.
         column.consumed = byteCount;
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     if (r.fillOrder == 2)
         bitReverse(column.buffer.data(), static_cast<size_t>(n));

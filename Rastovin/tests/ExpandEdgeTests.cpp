@@ -209,7 +209,9 @@ TEST(ExpandIt8, LineWorkRunsMergeColoursAndCheckTheirRunLengths)
         {"leading", bytes({0, 1, 5, 10, 0, 0}), "Missing leading runlen"},
         {"trailing", bytes({0, 0, 5, 10, 0, 1}), "Missing trailing runlen"},
         // Nothing but zero bytes after the leading run length: endless repeat codes.
-        {"zero-length repeats", bytes({0, 0}), "more runs in a line than 30"},
+        {"zero-length repeats", bytes({0, 0}) + std::string(200, '\0'), "more runs in a line than 30"},
+        // The data ends within the line.
+        {"cut short", bytes({0, 0, 5, 3}), "Data ends within line 0 of the strip"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);

@@ -77,7 +77,7 @@ int ExpandFeed::refill(int*, TIFFXPD_State* state)
     ExpandFeed* feed = g_feed;
     if (!feed || feed->m_position >= feed->m_bytes.size()) {
         TIFFXPD_set_input(state, nullptr, 0);
-        return 0;
+        return TIFFXPD_END_OF_DATA;
     }
     const size_t n = std::min(static_cast<size_t>(feed->m_block), feed->m_bytes.size() - feed->m_position);
     feed->m_blockBuffer.assign(feed->m_bytes.begin() + static_cast<long>(feed->m_position),

@@ -8,8 +8,9 @@
 
 namespace RastovinTest {
 
-// An expansion state over one byte string, refilled in blocks of blockSize bytes (zero bytes
-// once it is exhausted); bitReverse reverses every byte as the reader does for FillOrder 2.
+// An expansion state over one byte string, refilled in blocks of blockSize bytes (the end of the
+// data, TIFFXPD_END_OF_DATA, once it is exhausted); bitReverse reverses every byte as the reader
+// does for FillOrder 2.
 class ExpandFeed {
 public:
     ExpandFeed(int compression, int width, int samples, int capacity, int blockSize = 7, int padBytes = 0);

@@ -15,11 +15,16 @@ typedef struct TIFFXPD_State TIFFXPD_State;
 /* Returns the next input byte and leaves the state's input on the rest of the block: the
  * callback hands the block to TIFFXPD_set_input (the byte after the one returned and the
  * number of bytes after it). count points to the state's byte count. An exhausted source
- * returns 0 bytes for ever. */
+ * returns TIFFXPD_END_OF_DATA from then on: decoders may read a little ahead of their last code
+ * (taken as zero bytes), but a line whose pixels need bytes beyond the end fails with an error.
+ * A source that returns 0 bytes for ever instead has its lines completed from those zeros. */
 typedef int (*TIFFXPD_RefillFunc)(int* count, TIFFXPD_State* state);
 typedef void (*TIFFXPD_MessageFunc)(void* userData, void* reader, const char* text);
 typedef void (*TIFFXPD_ErrorFunc)(void* userData, void* reader, const char* module, int line,
                                   const char* text);
+
+/* Result of a refill callback whose strip or tile has no bytes left. */
+#define TIFFXPD_END_OF_DATA (-1)
 
 /* Compression codes beside the TIFF ones: LZW with horizontal differencing. */
 #define TIFFXPD_LZW_DIFFERENCING 10234

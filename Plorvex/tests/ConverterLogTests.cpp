@@ -1,0 +1,210 @@
+// Failed runs of the converter: the caller's message stays the general one, and the process
+// error log says why, naming the file and the line the run was at.
+#include <Plorvex/PlorvexConverter.h>
+#include <Plorvex/XJ_ECIP3Exception.h>
+
+#include <Scribbon/ErrorLogger.h>
+#include <TestSupport/TempDir.h>
+
+#include "PpfChecker.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using Plorvex::PlorvexConverter;
+
+namespace {
+
+const char kGeneral[] = "Problem converting TIFF files to CIP3";
+
+class ErrorLines : public Scribbon::ErrorLogger {
+public:
+    explicit ErrorLines(std::vector<std::string>& errors) : m_errors(errors) {}
+
+private:
+    void infoPrintImpl(const std::string&) override {}
+    void errorPrintImpl(const std::string& message) override { m_errors.push_back(message); }
+    std::vector<std::string>& m_errors;
+};
+
+// The message of the XJ_ECIP3Exception the action throws.
+std::string thrownBy(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const XJ_ECIP3Exception& e) {
+        return e.XJ_Message().value();
+    }
+    return "no exception";
+}
+
+// One sheet of the given separations, uncompressed and binary: the PPF holds every pixel.
+void convertSheet(const std::vector<std::string>& files, const std::string& target)
+{
+    PlorvexConverter converter;
+    XJ_TArray names, paths;
+    for (size_t i = 0; i < files.size(); ++i) {
+        names.append(XJ_TAny::of(XJ_TString("Ink" + std::to_string(i))));
+        paths.append(XJ_TAny::of(XJ_TURL(files[i])));
+    }
+    converter.AddSheet(names, paths, {}, {});
+    XJ_TDict required;
+    required.set("CIP3AdmJobName", std::make_shared<XJ_TString>("Log"));
+    converter.SetRequiredParameters(0, required);
+    converter.SetCompression(PlorvexConverter::None);
+    converter.SetEncoding(PlorvexConverter::Binary);
+    converter.CreateCIP3File(XJ_TURL(target));
+}
+
+class ConverterLog : public ::testing::Test {
+protected:
+    void SetUp() override { Scribbon::ErrorLogger::install(new ErrorLines(errors)); }
+    void TearDown() override { Scribbon::ErrorLogger::install(nullptr); }
+    std::vector<std::string> errors;
+    TestSupport::TempDir dir;
+};
+
+// The lines libtiff reads of a file before it refuses one.
+uint32_t linesLibtiffReads(const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    if (!tiff)
+        return 0;
+    uint32_t height = 0, y = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(tiff)));
+    while (y < height && TIFFReadScanline(tiff, line.data(), y, 0) >= 0)
+        ++y;
+    TIFFClose(tiff);
+    return y;
+}
+
+}  // namespace
+
+TEST_F(ConverterLog, StripEndingEarlyFailsTheJobAndTheLogSaysWhere)
+{
+    // PackBits strips of 16 lines of 120 pixels; the third is written 20 bytes short.
+    const std::string whole = (dir / "whole.tif").string();
+    const std::string cut = (dir / "cut.tif").string();
+    const PlorvexTest::GrayImage image = PlorvexTest::patternImage(120, 64, 3);
+    PlorvexTest::writeTiff(whole, image);
+    {
+        TIFF* in = TIFFOpen(whole.c_str(), "r");
+        TIFF* out = TIFFOpen(cut.c_str(), "w");
+        ASSERT_TRUE(in && out);
+        uint32_t width = 0, height = 0, rows = 0;
+        TIFFGetField(in, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(in, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetField(in, TIFFTAG_ROWSPERSTRIP, &rows);
+        TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rows);
+        TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(out, TIFFTAG_XRESOLUTION, 300.0f);
+        TIFFSetField(out, TIFFTAG_YRESOLUTION, 300.0f);
+        TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+        std::vector<unsigned char> strip(static_cast<size_t>(TIFFStripSize(in)));
+        std::vector<unsigned char> coded(strip.size() * 2 + 64);
+        for (tstrip_t s = 0; s < TIFFNumberOfStrips(in); ++s) {
+            const tmsize_t n = TIFFReadEncodedStrip(in, s, strip.data(), static_cast<tmsize_t>(strip.size()));
+            ASSERT_GT(n, 0);
+            // PackBits by hand: each line one literal run.
+            size_t size = 0;
+            for (tmsize_t at = 0; at < n; at += width) {
+                coded[size++] = static_cast<unsigned char>(width - 1);
+                std::copy_n(strip.begin() + at, width, coded.begin() + static_cast<long>(size));
+                size += width;
+            }
+            if (s == 2)
+                size -= 20;
+            ASSERT_EQ(TIFFWriteRawStrip(out, s, coded.data(), static_cast<tmsize_t>(size)), static_cast<tmsize_t>(size));
+        }
+        TIFFClose(out);
+        TIFFClose(in);
+    }
+    ASSERT_EQ(linesLibtiffReads(whole), 64u);
+    const uint32_t read = linesLibtiffReads(cut);
+    ASSERT_GE(read, 32u);
+    ASSERT_LT(read, 48u) << "libtiff reads the cut file";
+
+    const std::string target = (dir / "job.ppf").string();
+    EXPECT_EQ(thrownBy([&] { convertSheet({whole, cut}, target); }), kGeneral);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& line = errors.front();
+    EXPECT_NE(line.find("CIP3 conversion to " + target + " failed at line "), std::string::npos) << line;
+    EXPECT_NE(line.find(" of " + cut + ": Could not read intermediate tiff file (tiffexpd: Strip 2 of " + cut
+                        + " ends within line "),
+              std::string::npos)
+        << line;
+
+    // The whole file converts.
+    errors.clear();
+    EXPECT_EQ(thrownBy([&] { convertSheet({whole, whole}, target); }), "no exception");
+    EXPECT_TRUE(errors.empty());
+}
+
+// A job whose PPF does not fit the address space left to a child process: its caller gets the
+// general message, its log the cause and the place.
+TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const int width = 4000, height = 4000;
+    PlorvexTest::GrayImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, 0);
+    for (size_t i = 0; i < image.pixels.size(); i += 7)
+        image.pixels[i] = static_cast<unsigned char>(i * 13);
+    const std::string file = (dir / "plate.tif").string();
+    PlorvexTest::writeTiff(file, image, true);
+    image.pixels.clear();
+    image.pixels.shrink_to_fit();
+    const std::string target = (dir / "job.ppf").string();
+    const std::string logFile = (dir / "log.txt").string();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 48 MiB more than the child holds: the four separations' 64 MB of text do not fit.
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        unsigned long long sizeKb = 0;
+        while (status >> word)
+            if (word == "VmSize:" && status >> sizeKb)
+                break;
+        const rlim_t limit = static_cast<rlim_t>((sizeKb + 48 * 1024) * 1024);
+        const rlimit bound{limit, limit};
+        if (sizeKb == 0 || setrlimit(RLIMIT_AS, &bound) != 0)
+            _exit(3);
+        const std::string message = thrownBy([&] { convertSheet({file, file, file, file}, target); });
+        Scribbon::ErrorLogger::install(nullptr);
+        std::ofstream log(logFile);
+        for (const std::string& line : errors)
+            log << line << '\n';
+        log.close();
+        _exit(message == kGeneral ? 0 : message == "no exception" ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the job fitted, 2: another message, 3: no limit set";
+    std::ifstream in(logFile);
+    std::stringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("CIP3 conversion to " + target + " failed at line "), std::string::npos) << text;
+    EXPECT_NE(text.find(" of " + file + ": out of memory\n"), std::string::npos) << text;
+}

@@ -1,0 +1,211 @@
+// LZW strings of every length from 1 to a few hundred, each decoded again from a table code
+// both where its last copy lies in the same request and where it lies in an earlier one; the
+// lines against libtiff's, one request per line and through the reader's chunks of lines. The
+// strip is coded here (libtiff's own coder clears its table when the ratio drops, which would
+// cut the strings short); libtiff decodes it.
+#include "ExpandHarness.h"
+#include "ReaderHarness.h"
+
+#include <TestSupport/TempDir.h>
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace RastovinTest;
+
+namespace {
+
+constexpr int kLongest = 300;
+
+// The lengths of the table codes of a TIFF LZW strip, parsed here on their own: for each code
+// decoded from the table, its string's length and whether the place it was last written lies
+// within the same request of requestBytes (as the decoder sees it) or before that request.
+struct Reuse {
+    std::set<int> within, across;
+};
+
+Reuse reuseOf(const std::string& raw, uint64_t requestBytes)
+{
+    Reuse reuse;
+    std::vector<int> length(4096, 1);
+    std::vector<uint64_t> place(4096, 0);
+    uint64_t bit = 0, produced = 0;
+    int width = 9, next = 258, previous = -1;
+    const uint64_t bits = raw.size() * 8;
+    while (bit + static_cast<uint64_t>(width) <= bits) {
+        int code = 0;
+        for (int i = 0; i < width; ++i, ++bit)
+            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
+        if (code == 256) {
+            width = 9, next = 258, previous = -1;
+            continue;
+        }
+        if (code == 257)
+            break;
+        int n = 1;
+        if (previous >= 0) {
+            const bool known = code < next;
+            n = known ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
+            if (known && code > 257) {
+                const uint64_t requestStart = produced / requestBytes * requestBytes;
+                (place[static_cast<size_t>(code)] >= requestStart ? reuse.within : reuse.across).insert(n);
+            }
+            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
+            place[static_cast<size_t>(next)] = place[static_cast<size_t>(previous)];
+            if (++next >= (1 << width) - 1 && width < 12)
+                ++width;
+        }
+        if (code < 4096)
+            place[static_cast<size_t>(code)] = produced;
+        produced += static_cast<uint64_t>(n);
+        previous = code;
+    }
+    if (previous >= 0 && previous < 256)
+        reuse.within.insert(1);
+    return reuse;
+}
+
+// Plain TIFF LZW coding (MSB first, early change), the table never cleared before it is full.
+std::string lzwEncode(const std::string& data)
+{
+    std::string out;
+    uint64_t acc = 0;
+    int held = 0, width = 9, next = 258;
+    auto put = [&](int code) {
+        acc = (acc << width) | static_cast<uint64_t>(code);
+        held += width;
+        while (held >= 8) {
+            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
+            held -= 8;
+        }
+    };
+    std::map<std::pair<int, int>, int> table;
+    auto added = [&] {
+        if (++next > (1 << width) - 1 && width < 12)
+            ++width;
+        if (next == 4094) {
+            put(256);
+            table.clear();
+            next = 258, width = 9;
+        }
+    };
+    put(256);
+    int w = -1;
+    for (const char ch : data) {
+        const int c = static_cast<uint8_t>(ch);
+        if (w < 0) {
+            w = c;
+            continue;
+        }
+        const auto found = table.find({w, c});
+        if (found != table.end()) {
+            w = found->second;
+            continue;
+        }
+        put(w);
+        table[{w, c}] = next;
+        added();
+        w = c;
+    }
+    if (w >= 0) {
+        put(w);
+        added();
+    }
+    put(257);
+    if (held > 0)
+        out += static_cast<char>((acc << (8 - held)) & 0xFF);
+    return out;
+}
+
+bool coversEveryLength(const std::set<int>& lengths, int& missing)
+{
+    for (int n = 2; n <= kLongest; ++n)
+        if (!lengths.count(n)) {
+            missing = n;
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+TEST(LzwStrings, EveryLengthReusedWithinAndAcrossRequestsDecodesAsLibtiff)
+{
+    TestSupport::TempDir dir;
+    // Long runs of two bytes make the strings of 1 to 301 equal bytes. Then, for each n, a run
+    // of n of one of them and a stop byte, twice: the first run decodes a string made in a long
+    // run, lines back; the second the string of the first with its stop byte, a few bytes back.
+    // No stop byte is followed by the same run byte twice, so every run starts a new string.
+    const size_t longRun = kLongest * (kLongest + 1) / 2 + kLongest + 1;
+    std::string data = std::string(longRun, 'a') + std::string(longRun, 'e');
+    std::string stops;
+    for (int c = 0; c < 256; ++c)
+        if (c != 'a' && c != 'e')
+            stops += static_cast<char>(c);
+    for (int n = 1; n <= kLongest; ++n) {
+        const std::string run(static_cast<size_t>(n), n % 2 ? 'a' : 'e');
+        const char stop = stops[static_cast<size_t>(n / 2) % stops.size()];
+        data += run + stop + run + stop;
+    }
+    const uint32_t width = 1009;
+    const uint32_t height = static_cast<uint32_t>((data.size() + width - 1) / width);
+    data.resize(static_cast<size_t>(width) * height, 'c');
+    const std::string raw = lzwEncode(data);
+    const std::string path = (dir / "strings.tif").string();
+    TiffBuilder b;
+    b.longTag(256, width).longTag(257, height).shortTag(258, 8).shortTag(259, 5).shortTag(262, 0);
+    b.longTag(273, TiffBuilder::dataOffset()).shortTag(277, 1).longTag(278, height);
+    b.longTag(279, static_cast<uint32_t>(raw.size())).rationalTag(282, 300, 1).rationalTag(283, 300, 1);
+    writeBytes(path, b.data(raw).build());
+    const auto rows = libtiffRows(path);
+    ASSERT_EQ(rows.size(), height);
+    for (uint32_t y = 0; y < height; ++y)
+        ASSERT_TRUE(rows[y] == std::vector<uint8_t>(data.begin() + static_cast<long>(y) * width,
+                                                    data.begin() + static_cast<long>(y + 1) * width))
+            << "libtiff decodes line " << y << " otherwise";
+
+    // The decodings below together: one request per line of the image and of lines of another
+    // width over the same strip, and the reader's chunks of whole lines of at most 64 KiB.
+    const uint32_t otherWidth = 997;
+    Reuse all;
+    for (const uint64_t request : {uint64_t{width}, uint64_t{otherWidth}, uint64_t{65536 / width * width}}) {
+        const Reuse reuse = reuseOf(raw, request);
+        all.within.insert(reuse.within.begin(), reuse.within.end());
+        all.across.insert(reuse.across.begin(), reuse.across.end());
+    }
+    int missing = 0;
+    EXPECT_TRUE(coversEveryLength(all.within, missing)) << "no string of " << missing << " bytes within a request";
+    EXPECT_TRUE(coversEveryLength(all.across, missing)) << "no string of " << missing << " bytes across requests";
+
+    // One request per line; libtiff's lines are the bytes coded.
+    for (const uint32_t lineWidth : {width, otherWidth}) {
+        SCOPED_TRACE(lineWidth);
+        ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, 4096);
+        ASSERT_EQ(feed.reset(raw), 1);
+        std::vector<unsigned char> out;
+        for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
+            ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
+            ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
+                                                          data.begin() + static_cast<long>(at + lineWidth)))
+                << "at " << at;
+        }
+        EXPECT_EQ(feed.end(), 0);
+    }
+
+    // Chunks of lines through the reader.
+    Session s(path);
+    ASSERT_NE(s.open(), nullptr) << s.allErrors();
+    CTFileHeader header;
+    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+    std::vector<uint8_t> line(width);
+    unsigned char* planes[1] = {line.data()};
+    for (uint32_t y = 0; y < height; ++y) {
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+        ASSERT_TRUE(line == rows[y]) << "line " << y;
+    }
+    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+}
