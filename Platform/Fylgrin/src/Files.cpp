@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <fcntl.h>
@@ -230,39 +231,46 @@ std::string openFailureText(std::string_view utf8Path)
 bool readRegularFile(std::string_view utf8Path, std::string& content, std::string* error,
                      unsigned long long maxBytes)
 {
+    const std::string shown(utf8Path);
     const auto failed = [&](std::string text) {
+        content.clear();
         if (error)
             *error = std::move(text);
         return false;
     };
     content.clear();
-    const int fd = open_regular_utf8(std::string(utf8Path).c_str());
+    const int fd = open_regular_utf8(shown.c_str());
     if (fd < 0)
         return failed(openFailureText(utf8Path));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat status;
-    if (::fstat(fd, &status) != 0)
-        return failed("cannot read " + std::string(utf8Path) + ": " + std::strerror(errno));
-    if (static_cast<unsigned long long>(status.st_size) > maxBytes)
-        return failed(std::string(utf8Path) + " is larger than " + std::to_string(maxBytes) + " bytes");
-    content.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return failed("cannot read " + std::string(utf8Path) + ": " + std::strerror(errno));
+    const std::string tooLarge = shown + " is larger than " + std::to_string(maxBytes) + " bytes";
+    try {
+        struct stat status;
+        if (::fstat(fd, &status) != 0)
+            return failed("cannot read " + shown + ": " + std::strerror(errno));
+        if (static_cast<unsigned long long>(status.st_size) > maxBytes)
+            return failed(tooLarge);
+        content.reserve(static_cast<std::size_t>(status.st_size));
+        char buffer[65536];
+        while (true) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed("cannot read " + shown + ": " + std::strerror(errno));
+            }
+            if (got == 0)
+                return true;
+            // The file may grow while it is read: the bound holds for what is read, too.
+            if (content.size() + static_cast<std::size_t>(got) > maxBytes)
+                return failed(tooLarge);
+            content.append(buffer, static_cast<std::size_t>(got));
         }
-        if (got == 0)
-            return true;
-        // The file may grow while it is read: the bound holds for what is read, too.
-        if (content.size() + static_cast<std::size_t>(got) > maxBytes)
-            return failed(std::string(utf8Path) + " is larger than " + std::to_string(maxBytes) + " bytes");
-        content.append(buffer, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+        return failed(shown + " does not fit in memory");
     }
 }
 
