@@ -50,6 +50,15 @@ if(HALVORN_DEBUG_INFO)
   add_compile_options("$<$<CONFIG:Debug,RelWithDebInfo>:${HALVORN_DEBUG_INFO}>")
 endif()
 
+# The default build type (RelWithDebInfo, which the README's commands make) optimises as Release
+# does: the screening fills, TIFF lines and curve loops rely on GCC's vectoriser, which runs in full
+# only at -O3. Debug information stays as HALVORN_DEBUG_INFO sets it; no option changes rounding
+# (no fast math, and the screening libraries keep -ffp-contract=off), so results stay bit for bit.
+foreach(lang C CXX)
+  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O3\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+    "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
+
 # lld links the large test programs about three times faster than ld.bfd.
 option(HALVORN_USE_LLD "Link with lld where it is installed" ON)
 if(HALVORN_USE_LLD)

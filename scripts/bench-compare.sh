@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures benchmarks of the working tree beside the same benchmarks built on an older revision:
-#   bash scripts/bench-compare.sh REV [-r ROUNDS] [-c CORE] TARGET[:FILTER]...
+#   bash scripts/bench-compare.sh REV [-r ROUNDS] [-c CORE] [-t TYPE[,TYPE]] TARGET[:FILTER]...
 # e.g. bash scripts/bench-compare.sh HEAD~3 -r 7 SarnithDgcBaselineBench:'pairs:50/'
 # REV is checked out into build-compare/tree/ with the bench/ folders that make the targets
 # copied from this tree, so that both sides run the same measurement (they must compile against
-# REV). Both sides build in Release. The runs alternate, before then after, ROUNDS times (default
+# REV). Both sides build in Release, or in the CMake build type -t names (one type for both sides,
+# or the before side's and the after side's: -t Release,RelWithDebInfo with REV HEAD sets the
+# default build beside Release on the same tree). The runs alternate, before then after, ROUNDS times (default
 # 5), pinned to one core (default the last), because timings on a shared machine drift within
 # minutes; the summary gives each counter's median and range per side. Not part of CI.
 set -euo pipefail
@@ -21,11 +23,13 @@ rev="$1"
 shift
 rounds=5
 core=$(($(nproc) - 1))
+types="Release"
 specs=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -r) rounds="$2"; shift 2 ;;
     -c) core="$2"; shift 2 ;;
+    -t) types="$2"; shift 2 ;;
     -*) usage ;;
     *) specs+=("$1"); shift ;;
   esac
@@ -64,13 +68,16 @@ git -C "$root" worktree prune
 git -C "$root" worktree add --detach "$tree" "$rev" >/dev/null
 (cd "$root" && git ls-files -z -co --exclude-standard -- "${folders[@]}" | xargs -0 cp --parents -t "$tree")
 
-build_side() { # source folder, build folder
-  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON \
+before_type="${types%%,*}"
+after_type="${types#*,}"
+build_side() { # source folder, build folder, build type
+  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE="$3" -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON \
     >/dev/null
   cmake --build "$2" --parallel "$jobs" --target "${targets[@]}"
 }
-build_side "$tree" "$work/before"
-build_side "$root" "$work/after"
+echo "bench-compare.sh: before $rev in $before_type, after the working tree in $after_type" >&2
+build_side "$tree" "$work/before" "$before_type"
+build_side "$root" "$work/after" "$after_type"
 
 program() { # build folder, target
   find "$1" -type f -name "$2" -perm -u+x -print -quit

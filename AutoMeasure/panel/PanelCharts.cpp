@@ -113,17 +113,38 @@ int checkInkChannels(const ChartContext& context, const char* operation, const C
     return 0;
 }
 
+namespace {
+
+// The store's refusal: its code and the layout's name, then the store's own reason (when it
+// gave one) as a further line.
+int layoutRefused(const ChartContext& context, int r, const char* layoutName, const std::string& reason)
+{
+    return context.handler->SetFormattedEvent(context.function("AddLayoutFromCgats").c_str(), -1,
+                                              CErrorHandler::eError, "Error %d in load cgats file %s as layout%s%s",
+                                              r, layoutName ? layoutName : "", reason.empty() ? "" : "\n",
+                                              reason.c_str());
+}
+
+} // namespace
+
 int addLayout(const ChartContext& context, const char* instrument, const char* layoutName,
               const CVCALC_TCGats& chart)
 {
     // The store answers 1 when it could not add the chart and -1 when it is not set up or could
     // not write: both are failures.
-    const int r = TCMS_LayoutAddFromCgats(layoutName, &chart, instrument ? instrument : "", {}, false);
+    std::string reason;
+    const int r = TCMS_LayoutAddFromCgats(layoutName, &chart, instrument ? instrument : "", {}, false, &reason);
     if (r != 0)
-        return context.handler->SetFormattedEvent(
-            context.function("AddLayoutFromCgats").c_str(), -1, CErrorHandler::eError,
-            "Error %d in load cgats file %s as layout", r, layoutName ? layoutName : "");
+        return layoutRefused(context, r, layoutName, reason);
     return 0;
+}
+
+int refuseOversizedFile(const ChartContext& context, const std::string& file, const char* layoutName)
+{
+    std::string reason;
+    if (TCMS_LayoutRefusesCgatsFile(layoutName, file.c_str(), &reason) == 0)
+        return 0;
+    return layoutRefused(context, 1, layoutName, reason);
 }
 
 int saveMeasured(const ChartContext& context, const Model* model, const CVCALC_TCGats* desired,

@@ -52,9 +52,14 @@ int createDesiredFromMeasurement(const ChartContext& context, const std::string&
 // whose samples carry more tint values than there are channel inks; 0 otherwise.
 int checkInkChannels(const ChartContext& context, const char* operation,
                      const CorvaneCalculator::CVCALC_TCGats& chart, std::size_t channelInks);
-// Stores the chart in the layout store for the instrument: 0, or the event number.
+// Stores the chart in the layout store for the instrument: 0, or the event number (the store's
+// reason, when it gives one, a further line of the event).
 int addLayout(const ChartContext& context, const char* instrument, const char* layoutName,
               const CorvaneCalculator::CVCALC_TCGats& chart);
+// Refuses, with the event that addLayout records, a measured file whose header already declares
+// more samples than a layout's chart tables hold, before anything of its data is read: 0, or the
+// event number.
+int refuseOversizedFile(const ChartContext& context, const std::string& file, const char* layoutName);
 // Writes the model's measured values on the desired chart's layout to file; "No Layout" without
 // a desired chart or a model bound to it.
 int saveMeasured(const ChartContext& context, const Model* model,

@@ -24,6 +24,7 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
 #include <Lembrac/WidgetStyle.h>
+#include <Nucleorin/TOneMeasurement.h>
 
 #include "PanelTexts.h"
 
@@ -40,6 +41,8 @@ namespace {
 
 // The longest ink name or caption text kept.
 const std::size_t kMaxText = 511;
+// The object name of the condition frame's density rule.
+const char* const kDensityRuleName = "densityRule";
 
 const Measurement& measurementOf(const Sample& sample, int type)
 {
@@ -63,17 +66,37 @@ void averageColour(RGBValue& current, const RGBValue& next)
                 static_cast<unsigned char>((current.B() + next.B()) / 2));
 }
 
-// The desired chart's sample n added to target, or the model's desired measurement converted.
-void addDesired(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink,
-                const Measurement& desired, CVCALC_CColorSample& target)
+// The desired chart's sample n, or the model's desired measurement converted.
+CVCALC_CColorSample desiredReading(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink,
+                                   const Measurement& desired)
 {
+    CVCALC_CColorSample s;
     if (chart && static_cast<long>(n) < chart->GetNrSamples(0)) {
-        CVCALC_CColorSample s;
-        if (chart->getSample(static_cast<int>(n), s) == 1)
-            target.addSample(s);
-        return;
+        if (chart->getSample(static_cast<int>(n), s) != 1)
+            s.resetSample();
+    } else {
+        addMeasurementToColorSample(ink, desired, s);
     }
-    addMeasurementToColorSample(ink, desired, target);
+    return s;
+}
+
+// A desired value without spectrum is a colour alone: the patch is then read by the tristimulus
+// rule in both columns.
+bool colourOnly(const CVCALC_CColorSample& desired)
+{
+    return desired.getNumMeasurements() > 0 && !desired.hasSpectralData();
+}
+
+// The desired reading of sample n added to desired and the measured reading to measured, both
+// by the tristimulus rule when the desired value is a colour alone.
+void addReadings(const CVCALC_TCGats* chart, unsigned int n, const CVCALC_CInk& ink,
+                 const Measurement& desired, const Measurement& measured, CVCALC_CColorSample& desiredTarget,
+                 CVCALC_CColorSample& measuredTarget)
+{
+    const CVCALC_CColorSample d = desiredReading(chart, n, ink, desired);
+    const bool tristimulus = colourOnly(d);
+    desiredTarget.addSample(tristimulus ? tristimulusSample(d) : d);
+    addMeasurementToColorSample(ink, measured, measuredTarget, tristimulus);
 }
 
 QLabel* rightLabel(const QString& text = QString())
@@ -122,15 +145,37 @@ PatchKind patchKind(const std::vector<double>& tints, std::size_t channelCount)
 }
 
 int addMeasurementToColorSample(const CVCALC_CInk& ink, const Measurement& measurement,
-                                CVCALC_CColorSample& sample)
+                                CVCALC_CColorSample& sample, bool tristimulus)
 {
     if (measurement.empty() || !measurement.measurement())
         return 0;
     CVCALC_CColorSample fresh;
     if (CMSWrapper::getCMSWrapper()->getMeasurementValues(ink, measurement.measurement().get(), nullptr,
                                                           nullptr, nullptr, nullptr, fresh) == 0)
-        sample.addSample(fresh);
+        sample.addSample(tristimulus ? tristimulusSample(fresh) : fresh);
     return 1;
+}
+
+CVCALC_CColorSample tristimulusSample(const CVCALC_CColorSample& sample)
+{
+    const CVCALC_CLab& lab = sample.getLab();
+    if (sample.getNumMeasurements() < 1 || !(lab.L > 0.0))
+        return sample;
+    // The colour as a reading without spectrum: the colour-management wrapper gives it the
+    // tristimulus densities against the illuminant's white, as it gives them to any colour.
+    const TMeasGeom geometry(0);
+    const TLABMeasurement colour(lab.L, lab.a, lab.b, nullptr, &geometry, nullptr, nullptr);
+    CVCALC_CColorSample tristimulus;
+    if (CMSWrapper::getCMSWrapper()->getMeasurementValues(CVCALC_CInk::BlackInk(), &colour, nullptr, nullptr,
+                                                          nullptr, nullptr, tristimulus) != 0)
+        return sample;
+    double densities[4];
+    for (int i = 0; i < 4; ++i)
+        densities[i] = tristimulus.getDensity(i);
+    CVCALC_CColorSample result;
+    result.setSampleWithNoPaperInfo(lab, sample.getXYZ(), tristimulus.getDensityFilterIndex(), densities,
+                                    false, sample.getNumMeasurements());
+    return result;
 }
 
 void selectReferences(const Model& model, int desiredType, int measuredType,
@@ -156,12 +201,11 @@ void selectReferences(const Model& model, int desiredType, int measuredType,
             const CVCALC_CInk& ink = CVCALC_CInk::BlackInk();
             averageColour(*refs.paperColourMeasured, measured.rgb());
             averageColour(*refs.paperColourDesired, desired.rgb());
-            addMeasurementToColorSample(ink, measured, *refs.paperMeasured);
-            addDesired(desiredChart, n, ink, desired, *refs.paperDesired);
+            addReadings(desiredChart, n, ink, desired, measured, *refs.paperDesired, *refs.paperMeasured);
         } else if (kind.solid) {
             const std::size_t c = static_cast<std::size_t>(kind.channel);
-            addMeasurementToColorSample(channelInks[c], measured, refs.solidMeasured[c]);
-            addDesired(desiredChart, n, channelInks[c], desired, refs.solidDesired[c]);
+            addReadings(desiredChart, n, channelInks[c], desired, measured, refs.solidDesired[c],
+                        refs.solidMeasured[c]);
         }
     }
     for (std::size_t c = 0; c < channels; ++c) {
@@ -189,8 +233,6 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
 
     const Measurement& desiredMeasurement = measurementOf(sample, desiredType);
     const Measurement& measuredMeasurement = measurementOf(sample, measuredType);
-    CVCALC_CColorSample M;
-    addMeasurementToColorSample(ink, measuredMeasurement, M);
     CVCALC_CColorSample D;
     bool fromChart = false;
     if (desiredChart && static_cast<long>(sampleNr) < desiredChart->GetNrSamples(0)) {
@@ -204,6 +246,14 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
     }
     if (!fromChart)
         addMeasurementToColorSample(ink, desiredMeasurement, D);
+    // A desired value without spectrum is a colour: both columns are read by the tristimulus
+    // rule of the calculation (the references were read so too), so that one colour shows one
+    // density and one tone.
+    view.tristimulus = colourOnly(D);
+    if (view.tristimulus)
+        D = tristimulusSample(D);
+    CVCALC_CColorSample M;
+    addMeasurementToColorSample(ink, measuredMeasurement, M, view.tristimulus);
 
     CVCALC_CColorSample R[2] = {D, M};
     if (hasInk) {
@@ -295,6 +345,23 @@ QWidget* createInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk
     return frame;
 }
 
+QString densityRuleText(bool tristimulus)
+{
+    CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
+    const std::string rule =
+        tristimulus ? std::string("XYZ (tristimulus)") : wrapper->getDensityFilterStandardName();
+    const std::string text = rule + (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
+    return QString::fromUtf8(text.c_str());
+}
+
+void showDensityRule(QWidget& owner, bool tristimulus)
+{
+    const QString text = densityRuleText(tristimulus);
+    for (QLabel* label : owner.findChildren<QLabel*>(QString::fromLatin1(kDensityRuleName)))
+        if (label->text() != text)
+            label->setText(text);
+}
+
 QFrame* createMeasurementConditionFrame()
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
@@ -314,9 +381,9 @@ QFrame* createMeasurementConditionFrame()
                  new QLabel(formulaName(wrapper->getDeltaEFunction(true))));
     form->addRow(QStringLiteral("  ") + delta("E (SPOT): "),
                  new QLabel(formulaName(wrapper->getDeltaEFunction(false))));
-    const std::string density = wrapper->getDensityFilterStandardName() +
-                                (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
-    form->addRow(QStringLiteral("  Density: "), new QLabel(QString::fromUtf8(density.c_str())));
+    auto* density = new QLabel(densityRuleText(false));
+    density->setObjectName(QString::fromLatin1(kDensityRuleName));
+    form->addRow(QStringLiteral("  Density: "), density);
     box->addLayout(form);
     box->addStretch();
     return frame;

@@ -80,11 +80,17 @@ struct PatchKind {
 PatchKind patchKind(const std::vector<double>& tints, std::size_t channelCount);
 
 // 0 when the measurement holds no instrument reading, else 1; the sample gains the reading
-// converted for the ink when the conversion succeeds.
+// converted for the ink when the conversion succeeds, by the tristimulus rule when tristimulus.
 int addMeasurementToColorSample(const CorvaneCalculator::CVCALC_CInk& ink, const Measurement& measurement,
-                                CorvaneCalculator::CVCALC_CColorSample& sample);
+                                CorvaneCalculator::CVCALC_CColorSample& sample, bool tristimulus = false);
+// A sample read as its colour alone: its Lab and XYZ with the tristimulus densities (X, Y, Z, Y)
+// that the colour-management wrapper gives a reading without spectrum. A sample without Lab
+// stays as it is.
+CorvaneCalculator::CVCALC_CColorSample
+tristimulusSample(const CorvaneCalculator::CVCALC_CColorSample& sample);
 
-// Recomputes the references from every sample of the model in default-layout order.
+// Recomputes the references from every sample of the model in default-layout order; where the
+// desired value has no spectrum, both readings of the patch follow the tristimulus rule.
 void selectReferences(const Model& model, int desiredType, int measuredType,
                       const CorvaneCalculator::CVCALC_TCGats* desiredChart,
                       const std::vector<CorvaneCalculator::CVCALC_CInk>& channelInks, const References& refs);
@@ -103,6 +109,9 @@ struct PatchView {
     QString sampleId;
     ColumnTexts column[2]; // 0 desired, 1 measured
     bool desiredSwatchShown = false;
+    // The desired value has no spectrum: both columns show the tristimulus densities and tones
+    // of their colours.
+    bool tristimulus = false;
     RGBValue swatch[2];
     QString deltaECaption;
     QString notUsed;
@@ -125,6 +134,11 @@ QWidget* createInkChannelWidget(const CorvaneCalculator::CVCALC_CInk& channelInk
                                 const CorvaneCalculator::CVCALC_CInk& shownInk);
 // The frame stating the measurement condition and the colour-difference and density preferences.
 QFrame* createMeasurementConditionFrame();
+// The condition frame's density line: the wrapper's density filter standard, or the tristimulus
+// rule (XYZ) when the desired values have no spectra, and whether it is relative to paper.
+QString densityRuleText(bool tristimulus);
+// Sets the density line of every condition frame inside owner.
+void showDensityRule(QWidget& owner, bool tristimulus);
 
 // The feedback widgets of the panels (all created without a parent).
 struct FeedbackWidgets {

@@ -35,10 +35,10 @@ QString valueText(double value)
     return fromC(NumberText::format("%8.2f", value));
 }
 
-char filterLetter(int index)
+char filterLetter(int index, bool spectral)
 {
-    static const char kLetters[] = "RGBK";
-    return index >= 0 && index < 4 ? kLetters[index] : '?';
+    const char* letters = spectral ? "RGBK" : "XYZY";
+    return index >= 0 && index < 4 ? letters[index] : '?';
 }
 
 QString densityText(const CorvaneCalculator::CVCALC_CColorSample& sample,
@@ -53,7 +53,7 @@ QString densityText(const CorvaneCalculator::CVCALC_CColorSample& sample,
         return QString::fromLatin1(kNoValue);
     const double paperDensity = relativeToPaper ? paper.getDensity(filter) : 0.0;
     const double shown = density - (paperDensity > -1.0 ? paperDensity : 0.0);
-    return fromC(NumberText::format("%4.3f (%c)", shown, filterLetter(filter)));
+    return fromC(NumberText::format("%4.3f (%c)", shown, filterLetter(filter, sample.hasSpectralData())));
 }
 
 QString delta(const char* text)

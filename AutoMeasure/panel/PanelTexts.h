@@ -20,8 +20,9 @@ QString tintText(double percent);
 QString toneText(double fraction);
 // Width 8, two decimals (L, a, b and colour differences).
 QString valueText(double value);
-// The letter of a density filter index: "RGBK", "?" outside.
-char filterLetter(int index);
+// The letter of a density filter index: "RGBK" for spectral densities, "XYZY" for tristimulus
+// densities, "?" outside.
+char filterLetter(int index, bool spectral = true);
 // "%4.3f (%c)" of the sample's density for its own filter minus the paper's density of that
 // filter (when densities are relative to paper); "--" without a filter or densities.
 QString densityText(const CorvaneCalculator::CVCALC_CColorSample& sample,

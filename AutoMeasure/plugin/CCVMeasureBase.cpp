@@ -206,6 +206,7 @@ void CCVMeasureBase::setDisplay(int sampleNr)
         Panel::describePatch(*mModel, static_cast<unsigned int>(sampleNr), mView->measurementType1(),
                              mView->measurementType2(), mCurrentCgatsLayout, mChannelInks, references());
     Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
+    Panel::showDensityRule(*this, view.tristimulus);
 }
 
 int CCVMeasureBase::SelectBadSamples()
@@ -213,6 +214,8 @@ int CCVMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout, mChannelInks, references());
+    // The desired paper without spectrum: the page reads colours by the tristimulus rule.
+    Panel::showDensityRule(*this, mPaperDesired.getNumMeasurements() > 0 && !mPaperDesired.hasSpectralData());
     return 1;
 }
 
@@ -245,6 +248,10 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     const std::string layoutName = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
     QCoreApplication::processEvents();
 
+    // A file whose header declares more samples than a layout holds is refused unread.
+    if (Panel::refuseOversizedFile(Panel::ChartContext{mErrorHandler, mCurveSet, chartOptions(), kClass}, mFileName,
+                                   layoutName.c_str()) != 0)
+        return mErrorHandler->AppendEvent(f.c_str(), 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
     const std::vector<CVCALC_CInk> shownBefore = mShownInks, channelsBefore = mChannelInks;
     CVCALC_TCGats* madeDesired = nullptr;
     CVCALC_TCGats* madeMeasured = nullptr;

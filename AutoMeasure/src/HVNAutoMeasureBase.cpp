@@ -166,6 +166,7 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
                                                        mView->measurementType1(), mView->measurementType2(),
                                                        mCurrentCgatsLayout.get(), mChannelInks, references());
     Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
+    Panel::showDensityRule(*this, view.tristimulus);
 }
 
 int HVNAutoMeasureBase::SelectBadSamples()
@@ -173,6 +174,8 @@ int HVNAutoMeasureBase::SelectBadSamples()
     if (mModel && mView)
         Panel::selectReferences(*mModel, mView->measurementType1(), mView->measurementType2(),
                                 mCurrentCgatsLayout.get(), mChannelInks, references());
+    // The desired paper without spectrum: the page reads colours by the tristimulus rule.
+    Panel::showDensityRule(*this, mPaperDesired.getNumMeasurements() > 0 && !mPaperDesired.hasSpectralData());
     return 1;
 }
 
@@ -199,6 +202,10 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     const std::string layoutName = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
     QCoreApplication::processEvents();
 
+    // A file whose header declares more samples than a layout holds is refused unread.
+    if (Panel::refuseOversizedFile(Panel::ChartContext{mErrorHandler, mCurveSet, chartOptions(), kClass}, mFileName,
+                                   layoutName.c_str()) != 0)
+        return mErrorHandler->AppendEvent(kFunction, 0, CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
     const std::vector<CVCALC_CInk> shownBefore = mShownInks, channelsBefore = mChannelInks;
     std::shared_ptr<CVCALC_TCGats> desired, measured;
     if (CreateDesiredCGATSFromMeasurement(mFileName, desired, measured) != 0)

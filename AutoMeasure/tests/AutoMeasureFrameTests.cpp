@@ -242,6 +242,66 @@ TEST_F(UbrissetFrames, MessageTable)
     EXPECT_TRUE(frame->mMeasurementFiles.empty());
 }
 
+// The simulated table prints FOGRA39L exactly (as spectra) while the desired values are its
+// colours alone: a cyan 50 % patch shows one density and one dot area in both columns, by the
+// tristimulus rule (the X density; the dot area linear in X - 0.55 Z), computed here from the
+// file's XYZ, and the condition frame names that rule.
+TEST_F(UbrissetFrames, OneColourShowsOneDensityInBothColumns)
+{
+    // The demo's setup: every channel's target, paper and solid from the print profile.
+    CorvaneCalculator::CVCALC_CSetup* setup = curveSet.GetNewSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->SetTargetProfileName("FOGRA39L coated"), 0) << handler.GetEventString();
+    for (const std::string& id : setup->GetToneSetupChannelIDs()) {
+        CorvaneCalculator::CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(id);
+        if (!channel->IsTargetCurveTypeAvailable(2, nullptr, setup))
+            continue; // the channel of the other inks keeps its default target
+        ASSERT_GE(channel->SetTargetCurve(2, "FOGRA39L coated", setup), 0) << id << handler.GetEventString();
+        channel->SetPaperAndSolidValues(-1.0, -1.0);
+        ASSERT_TRUE(channel->HasValidPaperAndSolid()) << id;
+    }
+    handler.ClearEvent();
+    const std::string chart = tableFogra();
+    ASSERT_FALSE(chart.empty());
+    std::unique_ptr<FrameProbe> frame = chartFrame({chart});
+    frame->setMeasurementsBaseFileName((folder / "P").string());
+    ASSERT_EQ(frame->GetMeasureState(), State::ReadyToMeasure) << handler.GetEventString();
+    measureToTheEnd(*frame);
+    const TestSupport::LcmsIt8 fogra(kFogra);
+    ASSERT_TRUE(fogra);
+    auto row = [&](double c) {
+        for (int s = 0; s < 1617; ++s)
+            if (fogra.value(s, "CMYK_C") == c && fogra.value(s, "CMYK_M") == 0 &&
+                fogra.value(s, "CMYK_Y") == 0 && fogra.value(s, "CMYK_K") == 0)
+                return s;
+        return -1;
+    };
+    const int paper = row(0), half = row(50), solid = row(100);
+    ASSERT_GE(paper, 0);
+    ASSERT_GE(half, 0);
+    ASSERT_GE(solid, 0);
+    clickSample(*frame->mView, *frame->mModel, static_cast<unsigned int>(half));
+    const QString density[2] = {text(frame->mDensityLabel[0]), text(frame->mDensityLabel[1])};
+    const QString dotArea[2] = {text(frame->mDotAreaLabel[0]), text(frame->mDotAreaLabel[1])};
+    EXPECT_EQ(density[1], density[0]);
+    EXPECT_EQ(dotArea[1], dotArea[0]);
+    // The file's own values: the X density relative to paper, and the cyan tone of X - 0.55 Z.
+    const double x = std::log10(fogra.value(paper, "XYZ_X") / fogra.value(half, "XYZ_X"));
+    auto q = [&](int s) { return fogra.value(s, "XYZ_X") - 0.55 * fogra.value(s, "XYZ_Z"); };
+    const double tone = (q(half) - q(paper)) / (q(solid) - q(paper));
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_TRUE(density[c].endsWith(QStringLiteral(" (X)"))) << density[c].toStdString();
+        EXPECT_NEAR(density[c].left(density[c].size() - 4).toDouble(), x, 0.002) << density[c].toStdString();
+        EXPECT_NEAR(dotArea[c].trimmed().chopped(1).toDouble(), 100.0 * tone, 0.15)
+            << dotArea[c].toStdString();
+    }
+    bool named = false;
+    for (const QLabel* label : frame->findChildren<QLabel*>())
+        named = named || label->text().startsWith(QStringLiteral("XYZ (tristimulus)"));
+    EXPECT_TRUE(named);
+}
+
 TEST_F(UbrissetFrames, StopMeasuringOnlyStopsARunningMeasurement)
 {
     std::unique_ptr<FrameProbe> frame = chartFrame({smallLayout()});

@@ -1,5 +1,6 @@
 // Loading a measured CGATS file as chart and measurement, the file dialogs, saving the measured
 // values (read back by LittleCMS's IT8 reader), removing them, and the failure texts of a load.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Nucleorin/TOneMeasurement.h>
+#include <NumberText/NumberText.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/WhenShown.h>
@@ -267,6 +269,70 @@ TEST_F(UbrissetCharts, FailureTextsOfARefusingLayoutStore)
     EXPECT_EQ(probe->mCurrentCgatsLayout, nullptr);
     EXPECT_TRUE(probe->mLayoutName.empty());
     handler.ClearEvent();
+}
+
+// A measured file of `sets` patches, all alike, with the layout keywords given (may be empty);
+// written straight, as a 50 MB file must be made quickly.
+std::string uniformMeasuredText(long sets, const std::string& layoutKeywords)
+{
+    std::string t = "CGATS.17\nORIGINATOR \"panel tests\"\n" + layoutKeywords +
+                    "NUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A "
+                    "LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS " +
+                    std::to_string(sets) + "\nBEGIN_DATA\n";
+    const std::string rest = " 10 20 30 40 50.00 10.00 -10.00\n";
+    t.reserve(t.size() + static_cast<std::size_t>(sets) * (rest.size() + 7) + 16);
+    for (long i = 1; i <= sets; ++i)
+        t.append(std::to_string(i)).append(rest);
+    return t + "END_DATA\n";
+}
+
+// A chart larger than a layout's chart tables is refused with the store's reason as the event's
+// second line: a file whose header already says so before its data is read.
+TEST_F(UbrissetCharts, ChartsTooLargeForTheTablesAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* file;
+        long sets;
+        const char* keywords;
+        const char* reason; // the line after "Error 1 in load cgats file <layout> as layout"
+        bool unread;        // refused from the header alone
+    };
+    const Case cases[] = {
+        // 992 columns of 991 rows on the one page (255 of each at most).
+        {"huge.it8", 983136, "", "layout huge.meas: the file %s declares 983136 samples on 1 page; the chart "
+                                  "tables hold at most 65025 (255 rows of 255 columns) on each page", true},
+        {"two pages.it8", 130051, "NUMBER_OF_PAGES 2\n",
+         "layout two pages.meas: the file %s declares 130051 samples on 2 pages; the chart tables hold at most "
+         "65025 (255 rows of 255 columns) on each page", true},
+        // Two pages could hold them, but a chart without rows is laid out on one page, 257
+        // columns of 256 rows: the header allows it, the layout store refuses the chart.
+        {"wide.it8", 66000, "NUMBER_OF_PAGES 2\n",
+         "layout wide.meas: rows 256, columns 257; the chart tables hold at most 255 of each", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<Probe> probe = panel();
+        const std::string path = writeChart(c.file, uniformMeasuredText(c.sets, c.keywords));
+        const std::string layout = Measure::Panel::layoutNameOf(QString::fromStdString(path));
+        handler.SetDetailLevel(1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_LT(probe->baseLoad(path.c_str()), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::vector<std::string> lines = linesOf(handler.GetEventString());
+        ASSERT_EQ(lines.size(), 3u) << handler.GetEventString();
+        EXPECT_EQ(lines[0], "Error 1 in load cgats file " + layout + " as layout");
+        EXPECT_EQ(lines[1], NumberText::format(c.reason, path.c_str()));
+        EXPECT_TRUE(endsWith(lines[2], "Error in AddLayoutFromCgats()")) << lines[2];
+        if (c.unread) {
+            // Parsing the file alone takes many seconds; nothing of the window changes.
+            EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+            EXPECT_TRUE(probe->mShownInks.empty());
+            EXPECT_EQ(probe->mCurrentCgatsLayout, nullptr);
+        }
+        EXPECT_EQ(probe->mModel, nullptr);
+        EXPECT_EQ(TCMS_LayoutExists(layout.c_str()), 0);
+        handler.ClearEvent();
+    }
 }
 
 // The curve set's active setup, except that it takes a measured file as it stands, with one

@@ -37,13 +37,14 @@ QString text(const QLabel* label)
     return label->text();
 }
 
-// A sample with the given densities (R, G, B, K) and its own filter.
-CVCALC_CColorSample withDensities(int filter, double k)
+// A sample with the given densities (R, G, B, K from a spectrum, else X, Y, Z, Y) and its own
+// filter.
+CVCALC_CColorSample withDensities(int filter, double k, bool spectral = true)
 {
     CVCALC_CColorSample s;
     const double xyz[3] = {20.0, 21.0, 18.0};
     const double densities[4] = {0.5, 0.6, 0.7, k};
-    s.setSampleWithNoPaperInfo(CVCALC_CLab(50.0, 0.0, 0.0), xyz, filter, densities, false, 1);
+    s.setSampleWithNoPaperInfo(CVCALC_CLab(50.0, 0.0, 0.0), xyz, filter, densities, spectral, 1);
     return s;
 }
 
@@ -68,12 +69,22 @@ TEST(UbrissetTextsLocale, NumbersInTheCLocale)
     EXPECT_EQ(densityText(withDensities(3, 0.173), paper, true), QStringLiteral("0.123 (K)"));
     EXPECT_EQ(densityText(withDensities(3, 0.173), paper, false), QStringLiteral("0.173 (K)"));
     EXPECT_EQ(densityText(withDensities(0, 0.1), CVCALC_CColorSample(), true), QStringLiteral("0.500 (R)"));
+    // Tristimulus densities carry the letter of their component.
+    EXPECT_EQ(densityText(withDensities(0, 0.1, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.500 (X)"));
+    EXPECT_EQ(densityText(withDensities(2, 0.1, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.700 (Z)"));
+    EXPECT_EQ(densityText(withDensities(3, 0.123, false), CVCALC_CColorSample(), true),
+              QStringLiteral("0.123 (Y)"));
     // A negative filter, and a filter without densities.
     EXPECT_EQ(densityText(withDensities(-1, 0.1), paper, true), QStringLiteral("--"));
     EXPECT_EQ(densityText(CVCALC_CColorSample(), paper, true), QStringLiteral("--"));
     const std::map<int, char> letters{{-1, '?'}, {0, 'R'}, {1, 'G'}, {2, 'B'}, {3, 'K'}, {4, '?'}, {99, '?'}};
     for (const auto& l : letters)
         EXPECT_EQ(filterLetter(l.first), l.second) << l.first;
+    const std::map<int, char> tristimulus{{-1, '?'}, {0, 'X'}, {1, 'Y'}, {2, 'Z'}, {3, 'Y'}, {4, '?'}};
+    for (const auto& l : tristimulus)
+        EXPECT_EQ(filterLetter(l.first, false), l.second) << l.first;
     EXPECT_EQ(delta("E (CMYK)"), kDelta + "E (CMYK)");
     std::setlocale(LC_ALL, old.c_str());
 }
@@ -309,14 +320,18 @@ TEST_F(UbrissetSmallChart, PaperDensityRelativeAndAbsolute)
     const QString relative = shown(*probe).density[1];
     const int filter = probe->mPaperMeasured.getDensityFilterIndex();
     ASSERT_GE(filter, 0);
-    EXPECT_EQ(relative, QStringLiteral("0.000 (%1)").arg(QChar(Measure::Panel::filterLetter(filter))));
+    // The chart's colours have no spectra: tristimulus letters.
+    const bool spectral = probe->mPaperMeasured.hasSpectralData();
+    EXPECT_FALSE(spectral);
+    EXPECT_EQ(relative,
+              QStringLiteral("0.000 (%1)").arg(QChar(Measure::Panel::filterLetter(filter, spectral))));
     wrapper->setRelativeDensity(false);
     probe->setDisplay(0);
     const QString absolute = shown(*probe).density[1];
     wrapper->setRelativeDensity(true);
-    EXPECT_EQ(absolute, QString::fromStdString(NumberText::format("%4.3f (%c)",
-                                                                  probe->mPaperMeasured.getDensity(filter),
-                                                                  Measure::Panel::filterLetter(filter))));
+    EXPECT_EQ(absolute, QString::fromStdString(
+                            NumberText::format("%4.3f (%c)", probe->mPaperMeasured.getDensity(filter),
+                                               Measure::Panel::filterLetter(filter, spectral))));
     EXPECT_NE(absolute, relative);
 }
 

@@ -29,7 +29,9 @@ public:
     using HVNAutoMeasureBase::mModel;
     using HVNAutoMeasureBase::mSaveButton;
     using HVNAutoMeasureBase::mColumnFrame;
+    using HVNAutoMeasureBase::mDensityLabel;
     using HVNAutoMeasureBase::mDeviceCoordinatesFrame;
+    using HVNAutoMeasureBase::mDotAreaLabel;
     using HVNAutoMeasureBase::mView;
     using HVNAutoMeasureBase::loadLayout;
     using HVNAutoMeasureFrame::activeateLayout;

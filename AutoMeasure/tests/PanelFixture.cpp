@@ -132,9 +132,13 @@ void UbrissetPanels::load(Probe& probe, const std::string& path)
 
 void UbrissetPanels::clickSample(Probe& probe, unsigned int n)
 {
-    Measure::View& view = *probe.mView;
+    clickSample(*probe.mView, *probe.mModel, n);
+}
+
+void UbrissetPanels::clickSample(Measure::View& view, const Measure::Model& model, unsigned int n)
+{
     unsigned int page = 0;
-    const Measure::Position& at = probe.mModel->position(n, view.layoutType(), &page);
+    const Measure::Position& at = model.position(n, view.layoutType(), &page);
     if (page != view.page())
         view.setPage(page);
     QCoreApplication::processEvents();

@@ -95,6 +95,8 @@ protected:
     void load(Probe& probe, const std::string& path);
     // Clicks the patch of sample n in the probe's chart view.
     static void clickSample(Probe& probe, unsigned int n);
+    // A click on sample n of the model in the view (its page shown first).
+    static void clickSample(Measure::View& view, const Measure::Model& model, unsigned int n);
     static void click(QPushButton* button);
 
     TestSupport::TempDir folder;

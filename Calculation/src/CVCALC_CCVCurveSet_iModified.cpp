@@ -171,7 +171,8 @@ int CVCALC_CCVCurveSet_i::createSetupForModifiedCurve(const CVCALC_CCVCurveSet::
     setup->SetUserInfo(d.userName, d.setupInfo);
     CVCALC_CToneSetupChannel* channel = setup->GetToneSetupChannel(d.ink.GetID());
     if (!channel)
-        return mErrorHandler.SetEvent(kModifiedCurve, -1, CErrorHandler::eError, "Channel does not exist");
+        return mErrorHandler.SetEvent(kModifiedCurve, -1, CErrorHandler::eError,
+                                      ("Channel does not exist: " + d.ink.toString()).c_str());
     if (channel->SetScreenInfo(d.screen) < 0)
         return mErrorHandler.AppendEvent(kModifiedCurve, 0, CErrorHandler::eError, true,
                                          "Error in SetScreenInfo()");

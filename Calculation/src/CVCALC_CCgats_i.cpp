@@ -11,7 +11,6 @@
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_Constants.h>
 #include <Brimtal/CVCALC_TCGats.h>
-#include <NumberText/NumberText.h>
 
 #include "CMSWrapper_i.h"
 #include "CVCALC_CProfile_i.h"
@@ -100,63 +99,6 @@ CVCALC_CColorSample colourOnly(const CVCALC_CColorSample& spectral)
     return sample;
 }
 
-// The field that holds tint channel c of a file with channels tint channels.
-std::string tintFieldName(const CVCALC_TCGats& file, int c, int channels)
-{
-    std::vector<std::string> candidates;
-    if (c < 4)
-        candidates.push_back(std::string("CMYK_") + "CMYK"[c]);
-    candidates.push_back(std::to_string(channels) + "CLR_" + std::to_string(c + 1));
-    for (const std::string& name : candidates)
-        if (file.ContainsFieldName(0, name.c_str()))
-            return name;
-    return "channel " + std::to_string(c + 1);
-}
-
-// " (SAMPLE_ID x)" of a row that has an identifier, else nothing.
-std::string rowIdentifier(const CVCALC_TCGats& file, int p)
-{
-    const char* id = file.getSampleID(p);
-    return id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string();
-}
-
-// A row that cannot be a patch refuses the file, naming the row (data rows counted from 1) and
-// the field: a tint outside 0 to 100 percent, or a Lab or XYZ value that is no finite number.
-int refuseUnusableRows(const CVCALC_TCGats& file, const std::string& path, CErrorHandler* handler)
-{
-    const int channels = file.getNrInkChannels();
-    std::vector<double> values(static_cast<std::size_t>(std::max(channels, 1)), 0.0);
-    double* buffer = values.data();
-    std::vector<int> colourFields;
-    for (const char* name : {"LAB_L", "LAB_A", "LAB_B", "XYZ_X", "XYZ_Y", "XYZ_Z"})
-        if (file.ContainsFieldName(0, name))
-            colourFields.push_back(file.GetFieldNameIndex(0, name));
-    std::string text;
-    for (int p = 0; p < file.GetNrSamples(0); ++p) {
-        for (const int f : colourFields) {
-            double v = 0.0;
-            if (file.GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v))
-                continue;
-            return handler->SetFormattedEvent(
-                kAddCGATSFile, -1001, CErrorHandler::eError,
-                "Value '%s' is no number in row %d%s, field %s of CGATS file %s", text.c_str(), p + 1,
-                rowIdentifier(file, p).c_str(), file.GetFieldName(0, f), path.c_str());
-        }
-        if (channels <= 0 || file.getSampleCoordinates(p, &buffer) != 0)
-            continue;
-        for (int c = 0; c < channels; ++c) {
-            const double v = values[static_cast<std::size_t>(c)];
-            if (v >= 0.0 && v <= 100.0)
-                continue;
-            return handler->SetFormattedEvent(
-                kAddCGATSFile, -1001, CErrorHandler::eError,
-                "Tint %g outside 0 to 100 in row %d%s, field %s of CGATS file %s", v, p + 1,
-                rowIdentifier(file, p).c_str(), tintFieldName(file, c, channels).c_str(), path.c_str());
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
@@ -236,7 +178,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
     if (mErrorHandler->hasError())
         return mErrorHandler->AppendFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eInfo, true,
                                                    "Error loading CGATS file %s", path.c_str());
-    if (refuseUnusableRows(*file, path, mErrorHandler) < 0)
+    if (file->refuseUnusableRows(path, true) < 0)
         return mErrorHandler->GetEventNr();
     std::vector<std::string> names;
     std::vector<std::string> values;

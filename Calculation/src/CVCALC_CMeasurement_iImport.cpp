@@ -322,9 +322,6 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
 {
     fileTexts.assign(files.size(), std::string());
     report.clear();
-    for (auto& entry : mToneChannelMeasurements)
-        entry.second.Reset();
-    mGrayMeasurement.Reset();
     mErrorHandler->ClearEvent();
     if (!mSetup)
         return mErrorHandler->SetEvent(kImport, -512, CErrorHandler::eError, "No setup connected");
@@ -352,6 +349,14 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
                                           "Error in theCGATSWrapper.loadProfileFiles()");
     const bool incomplete = profiles == 21;
     loader.toString(found);
+    // The channels are reset only now: files that the loader refuses leave what the measurement
+    // held before. What the resets record (a setup channel without paper and solid) is no event
+    // of the import: the loader's pending event is kept as it was.
+    const CErrorHandler loaded(*mErrorHandler);
+    for (auto& entry : mToneChannelMeasurements)
+        entry.second.Reset();
+    mGrayMeasurement.Reset();
+    *mErrorHandler = loaded;
 
     Importer(*this, *mSetup, loader, mErrorHandler).run();
 

@@ -384,6 +384,9 @@ int CVCALC_TCGats::CreateCMYKMappedCgats(const std::vector<CVCALC_CInk>& /*inks*
     if (!IsCMYKDefined(0))
         return handler()->SetEvent(kMappedFunction, -1, CErrorHandler::eError,
                                    "GATS not a standard CMYK type");
+    // A value that is no finite number would stop the merge without naming its row.
+    if (refuseUnusableRows(mCgatsFileName, false) < 0)
+        return handler()->GetEventNr();
     const int n = GetNrSamples(0);
     const char* bySize = n == 300    ? "P2P25"
                          : n == 1617 ? "IT874_cmyk_Visual"

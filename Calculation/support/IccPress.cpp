@@ -1,4 +1,4 @@
-// The ICC press: plate values through a dot gain into the demo profile's colours.
+// The ICC press: plate values through a dot gain into an output profile's colours.
 #include "IccPress.h"
 
 #include <algorithm>
@@ -15,9 +15,10 @@ namespace BrimtalTest {
 
 using namespace CorvaneCalculator;
 
-std::unique_ptr<IccPress> IccPress::Open(double gain)
+std::unique_ptr<IccPress> IccPress::Open(double gain, const std::string& profile)
 {
-    const std::string path = (TestSupport::dataDir() / "cms" / "profiles" / "FOGRA39L.icc").string();
+    const std::string path =
+        profile.empty() ? (TestSupport::dataDir() / "cms" / "profiles" / "FOGRA39L.icc").string() : profile;
     cmsHPROFILE cmyk = cmsOpenProfileFromFile(path.c_str(), "r");
     if (!cmyk)
         return nullptr;

@@ -1,7 +1,7 @@
 // A press that no press-curve family fits exactly: plate tone p of each ink prints the tone
-// p + g·p(1 − p), and the tones print through LittleCMS with the demo profile FOGRA39L.icc
-// (absolute colorimetric, D50 Lab out). Charts print through a strategy into Lab-only measured
-// CGATS files.
+// p + g·p(1 − p), and the tones print through LittleCMS with a CMYK output profile, the demo
+// profile FOGRA39L.icc unless another is named (absolute colorimetric, D50 Lab out). Charts
+// print through a strategy into Lab-only measured CGATS files.
 #pragma once
 
 #include <memory>
@@ -21,8 +21,8 @@ namespace BrimtalTest {
 
 class IccPress {
 public:
-    // Null when the profile cannot be opened.
-    static std::unique_ptr<IccPress> Open(double gain);
+    // Null when the profile cannot be opened; an empty profile path is the demo profile.
+    static std::unique_ptr<IccPress> Open(double gain, const std::string& profile = std::string());
     ~IccPress();
     IccPress(const IccPress&) = delete;
     IccPress& operator=(const IccPress&) = delete;

@@ -10,7 +10,7 @@ namespace BrimtalTest {
 
 using namespace CorvaneCalculator;
 
-IccPressLoop::IccPressLoop(const IccPress& press, const std::string& folder)
+IccPressLoop::IccPressLoop(const IccPress& press, const std::string& folder) : mPress(press), mFolder(folder)
 {
     mReady = make(press, folder);
 }
@@ -42,23 +42,40 @@ bool IccPressLoop::make(const IccPress& press, const std::string& folder)
     CVCALC_TCGats* made = nullptr;
     if (mCurveSet.GetActiveSetup()->CreateCGATSLayout(0, &made) != 0 || !made)
         return false;
-    const std::unique_ptr<CVCALC_TCGats> layout(made);
+    mLayout.reset(made);
     mLinear = mCurveSet.GetCurveSetCVStrategy();
     mLinear.SetAllCVCurvesLinear();
     mChart = folder + "printed.it8";
-    return press.PrintChart(*layout, mLinear, mChart, handler) == 0;
+    return press.PrintChart(*mLayout, mLinear, mChart, handler) == 0;
 }
 
 bool IccPressLoop::Calculate(const CVCALC_CCVCalcOptions& options, CVCALC_CCorvaneStrategy& curves,
                              double& deviation)
 {
+    return calculate(mLinear, mChart, options, curves, deviation);
+}
+
+bool IccPressLoop::CalculateAfter(const CVCALC_CCorvaneStrategy& inUse, const CVCALC_CCVCalcOptions& options,
+                                  CVCALC_CCorvaneStrategy& curves, double& deviation)
+{
     deviation = 0.0;
-    CVCALC_CMeasurement* m = mCurveSet.StartNewMeasurement(eMeasurementFromCGATS, &mLinear);
+    const std::string chart = mFolder + "next.it8";
+    if (!mLayout || mPress.PrintChart(*mLayout, inUse, chart, handler) != 0)
+        return false;
+    return calculate(inUse, chart, options, curves, deviation);
+}
+
+bool IccPressLoop::calculate(const CVCALC_CCorvaneStrategy& inUse, const std::string& chart,
+                             const CVCALC_CCVCalcOptions& options, CVCALC_CCorvaneStrategy& curves,
+                             double& deviation)
+{
+    deviation = 0.0;
+    CVCALC_CMeasurement* m = mCurveSet.StartNewMeasurement(eMeasurementFromCGATS, &inUse);
     if (!m)
         return false;
     std::string report;
     std::vector<std::string> texts;
-    bool ok = m->ImportMeasuredDataFiles({mChart}, {1}, nullptr, report, texts) >= 0;
+    bool ok = m->ImportMeasuredDataFiles({chart}, {1}, nullptr, report, texts) >= 0;
     if (ok) {
         handler.ClearEvent();
         ok = m->CalculateCorvaneCurves(options) == 0;

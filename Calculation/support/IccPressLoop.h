@@ -25,14 +25,25 @@ public:
     // False on failure, with the event in the handler.
     bool Calculate(const CorvaneCalculator::CVCALC_CCVCalcOptions& options,
                    CorvaneCalculator::CVCALC_CCorvaneStrategy& curves, double& deviation);
+    // The next round: the chart printed with the curves in use, imported with them and its
+    // curves calculated as above.
+    bool CalculateAfter(const CorvaneCalculator::CVCALC_CCorvaneStrategy& inUse,
+                        const CorvaneCalculator::CVCALC_CCVCalcOptions& options,
+                        CorvaneCalculator::CVCALC_CCorvaneStrategy& curves, double& deviation);
 
     CorvaneCalculator::CErrorHandler handler{1};
 
 private:
     bool make(const IccPress& press, const std::string& folder);
+    bool calculate(const CorvaneCalculator::CVCALC_CCorvaneStrategy& inUse, const std::string& chart,
+                   const CorvaneCalculator::CVCALC_CCVCalcOptions& options,
+                   CorvaneCalculator::CVCALC_CCorvaneStrategy& curves, double& deviation);
 
+    const IccPress& mPress;
     CorvaneCalculator::CVCALC_CCVCurveSet mCurveSet{handler};
     CorvaneCalculator::CVCALC_CCorvaneStrategy mLinear{nullptr};
+    std::unique_ptr<CorvaneCalculator::CVCALC_TCGats> mLayout;
+    std::string mFolder;
     std::string mChart;
     bool mReady = false;
 };

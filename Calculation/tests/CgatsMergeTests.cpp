@@ -518,6 +518,51 @@ TEST_F(BrimtalCgatsMapped, Fogra39RenamedCmVkOntoTheVisualLayoutLocale)
     expectRoundTrip(*merged, dir.path());
 }
 
+// A value that is no finite number stops the mapping naming its row, SAMPLE_ID, field and file:
+// a tint that is no number, a Lab value whose XYZ overflows. A tint outside 0 to 100 is mapped.
+TEST_F(BrimtalCgatsMapped, ValuesThatAreNoFiniteNumbersAreNamed)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed";
+    const std::string original = TestSupport::readFile(kFogra);
+    const std::string row = "\n1296    50     0     0     0   41.81   49.28   64.94   75.62  -16.48  -26.70";
+    ASSERT_NE(original.find(row), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string from, to, field;
+    } cases[] = {
+        {"tint NaN", "    50     0", "   nan     0", "CMYK_C"},
+        {"tint infinite", "     0     0   41.81", "   inf     0   41.81", "CMYK_Y"},
+        {"L 1e308", "   75.62", "   1e308", "LAB_L"},
+        {"tint 150", "    50     0", "   150     0", ""},
+    };
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string changedRow = row;
+        changedRow.replace(changedRow.find(c.from), c.from.size(), c.to);
+        std::string changed = original;
+        changed.replace(changed.find(row), row.size(), changedRow);
+        const std::string path = (dir.path() / (std::string("fogra ") + c.name + ".ti3")).string();
+        TestSupport::writeFile(path, changed);
+        CErrorHandler handler;
+        const CVCALC_TCGats measured(path.c_str(), &handler);
+        ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+        CVCALC_TCGats* out = nullptr;
+        const int r = measured.CreateCMYKMappedCgats({}, &out);
+        std::unique_ptr<CVCALC_TCGats> merged(out);
+        if (c.field.empty()) {
+            EXPECT_EQ(r, 0) << handler.GetEventString();
+            continue;
+        }
+        EXPECT_EQ(r, -1001);
+        EXPECT_EQ(merged, nullptr);
+        const std::string named = "in row 1296 (SAMPLE_ID 1296), field " + c.field + " of CGATS file " + path;
+        EXPECT_NE(std::string(handler.GetEventString()).find(named), std::string::npos)
+            << handler.GetEventString();
+    }
+}
+
 TEST_F(BrimtalCgatsMapped, OgbOntoTheSolvaneChartByIdentifier)
 {
     TestSupport::TempDir dir;

@@ -305,7 +305,7 @@ TEST_F(ModifiedCurve, Failures)
     TargetData d = cyanData();
     d.ink = CVCALC_CInk::OrangeInk();
     EXPECT_EQ(curveSet.createSetupForModifiedCurve(d, {}), -1);
-    EXPECT_TRUE(contains(handler.GetEventString(), "Channel does not exist")) << handler.GetEventString();
+    EXPECT_TRUE(contains(handler.GetEventString(), "Channel does not exist: Orange (")) << handler.GetEventString();
     EXPECT_NE(curveSet.GetNewSetup(), nullptr);
     EXPECT_EQ(curveSet.GetHistory().GetNumRecords(), 1u);
     EXPECT_GE(curveSet.CloseSetup(false), 0);

@@ -1,6 +1,7 @@
 // Measured files imported into a measurement: the paper and ink samples, the tone values per
 // channel, the gray values with a measured or an interpolated CMY solid, the CMY channel of a
 // "3C_K" setup, and the stops with their events.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <NumberText/NumberText.h>
 #include <TestSupport/TempDir.h>
 
 #include "CgatsLoaderCharts.h"
+#include "CgatsTestCharts.h"
 #include "MeasurementTestSupport.h"
 
 using namespace CorvaneCalculator;
@@ -280,6 +283,95 @@ TEST(BrimtalImport, Fogra39CompletesTheProcessChannels)
     EXPECT_GE(records.size(), 7u);
     EXPECT_GT(S - P, 0.5);
     EXPECT_EQ(T, 1.0);
+}
+
+// The basic chart with the text of one cell replaced (row counted from 1 among the data rows,
+// field by name).
+std::string chartWithCell(int row, const std::string& field, const std::string& text)
+{
+    const std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y",
+                                          "CMYK_K",    "LAB_L",  "LAB_A",  "LAB_B"};
+    std::vector<std::vector<std::string>> rows;
+    int id = 1;
+    for (const Patch& p : BrimtalTest::basicPatches()) {
+        std::vector<std::string> cells{std::to_string(id++)};
+        for (const double v : {p.c, p.m, p.y, p.k, p.L, p.a, p.b})
+            cells.push_back(NumberText::format("%.6f", v));
+        rows.push_back(cells);
+    }
+    const auto column = std::find(fields.begin(), fields.end(), field) - fields.begin();
+    rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+    return BrimtalTest::chartText({}, fields, rows);
+}
+
+struct RefusedCell {
+    const char* name;
+    int row;
+    const char* field;
+    const char* text;
+};
+
+const RefusedCell kRefusedCells[] = {
+    {"negative tint", 7, "CMYK_C", "-50"},
+    {"NaN tint", 7, "CMYK_C", "nan"},
+    {"infinite tint", 3, "CMYK_M", "inf"},
+    {"Lab L of 1e308", 7, "LAB_L", "1e308"},
+};
+
+// A file that the loader refuses leaves the measurement as the earlier import made it, and the
+// refusal names the row, its SAMPLE_ID, the field and the file.
+TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    for (const RefusedCell& cell : kRefusedCells) {
+        SCOPED_TRACE(cell.name);
+        MeasurementFixture f({});
+        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        auto m = f.make(eMeasurementFromCGATS);
+        std::string report;
+        std::vector<std::string> texts;
+        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
+            << f.handler.GetEventString();
+        struct Channel {
+            double P = -1, S = -1, V = -1, T = -1;
+            CVCALC_ToneRecords records;
+        };
+        auto channels = [&] {
+            std::vector<Channel> all(cmyk().size());
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                Channel& c = all[k];
+                EXPECT_EQ(m->GetToneMeasurements(cmyk()[k].GetID(), c.P, c.S, c.V, c.T, c.records), 0);
+            }
+            return all;
+        };
+        const std::vector<Channel> before = channels();
+        const std::size_t solids = m->GetInkSolidsMeasurements().size();
+        const std::string path = BrimtalTest::writeChart(
+            dir.path(), std::string("refused-") + std::to_string(&cell - kRefusedCells) + ".it8",
+            chartWithCell(cell.row, cell.field, cell.text));
+        f.handler.ClearEvent();
+        EXPECT_LT(m->ImportMeasuredDataFiles({path}, {2}, nullptr, report, texts), 0);
+        const std::string named = "in row " + std::to_string(cell.row) + " (SAMPLE_ID " +
+                                  std::to_string(cell.row) + "), field " + cell.field + " of CGATS file " +
+                                  path;
+        const std::string refusal = f.handler.GetEventString();
+        EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
+        const std::vector<Channel> after = channels();
+        for (std::size_t k = 0; k < cmyk().size(); ++k) {
+            SCOPED_TRACE(cmyk()[k].toString());
+            EXPECT_TRUE(m->HasToneChannelMeasurement(cmyk()[k].GetID()));
+            EXPECT_EQ(after[k].P, before[k].P);
+            EXPECT_EQ(after[k].S, before[k].S);
+            EXPECT_EQ(after[k].V, before[k].V);
+            EXPECT_FALSE(after[k].records.empty());
+            EXPECT_TRUE(after[k].records == before[k].records);
+        }
+        EXPECT_EQ(m->GetInkSolidsMeasurements().size(), solids);
+    }
 }
 
 } // namespace

@@ -32,9 +32,13 @@ using namespace BrimtalTest;
 namespace {
 
 const char* const kFograProcess = "FOGRA39L coated";
-// The press curves' midpoint is a whole percent: a fit to points on the diagonal may end one
-// step beside it.
-const double kMidpointStep = 0.0105;
+// The identity curves' distance from the diagonal (root mean square over the compensation
+// points, as the fit deviation is) may exceed their reported fit deviation by this much: the
+// sets tried stay within 0.0006 of it, and a curve whose midpoint lies one step further off
+// the diagonal exceeds it by 0.0045 and more.
+const double kIdentityMargin = 0.002;
+// A second characterisation set, measured against itself as the target's characterisation data.
+const char* const kFogra29 = "/usr/share/color/icc/FOGRA29L.ti3";
 
 struct MetricCase {
     EMetric metric;
@@ -86,9 +90,21 @@ public:
     CurveSetFolders folders;
 };
 
+// The root mean square distance of a curve from the diagonal at the x of the points.
+double distanceFromDiagonal(const CVCALC_CCorvaneCurve& curve, const std::vector<SarnithPoint>& points)
+{
+    double sum = 0.0;
+    for (const SarnithPoint& p : points) {
+        const double d = curve.GetY(p.x) - p.x;
+        sum += d * d;
+    }
+    return points.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(points.size()));
+}
+
 // The curves of a measurement of file against the target profile's own tone curves, with every
-// channel on metric and linear curves in use: each within its reported fit deviation (plus one
-// midpoint step) of identity, every compensation point on the diagonal.
+// channel on metric and linear curves in use: each as near the diagonal as its reported fit
+// deviation (plus the stated margin), every compensation point on the diagonal. The bound is
+// checked to catch a curve whose midpoint lies one step further off the diagonal.
 void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, const std::string& file)
 {
     CErrorHandler& handler = fixture.handler;
@@ -120,11 +136,18 @@ void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, c
             EXPECT_FALSE(result.toneCompensationPoints.empty());
             // The target is the profile's tone curve, a spline through its patches: within 1 %.
             EXPECT_LT(pointOff, 0.01);
-            double curveOff = 0.0;
-            for (int t = 5; t <= 95; t += 5)
-                curveOff = std::fmax(curveOff, std::fabs(result.newCurve.GetY(t / 100.0) - t / 100.0));
-            EXPECT_LT(curveOff, result.fitDeviation + kMidpointStep)
+            const std::vector<SarnithPoint>& points = result.toneCompensationPoints;
+            const double bound = result.fitDeviation + kIdentityMargin;
+            EXPECT_LE(distanceFromDiagonal(result.newCurve, points), bound)
                 << "at 50 %: " << result.newCurve.GetY(0.5) << " " << result.newCurve.toShortName();
+            // The two neighbours of the midpoint: the one further off the diagonal breaks the bound.
+            double further = 0.0;
+            for (const int step : {-1, 1}) {
+                CVCALC_CCorvaneCurve moved = result.newCurve;
+                ASSERT_TRUE(moved.SetCVMidpoint(moved.GetCVMidpoint() + step));
+                further = std::fmax(further, distanceFromDiagonal(moved, points));
+            }
+            EXPECT_GT(further, bound) << result.newCurve.toShortName();
         }
         c.CloseMeasurement(false, false);
         c.CloseCurveSet();
@@ -136,6 +159,22 @@ void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, c
 TEST_F(BrimtalMatchingPrint, EveryMetricGivesIdentityCurvesOnFogra39)
 {
     expectIdentity(*this, kFograProcess, kFogra39);
+}
+
+// Lab and XYZ only, FOGRA29L (uncoated paper): its characterisation data as the target's and as
+// the measurement.
+TEST_F(BrimtalMatchingPrint, EveryMetricGivesIdentityCurvesOnFogra29)
+{
+    if (!std::filesystem::exists(kFogra29))
+        GTEST_SKIP() << kFogra29 << " is not installed (package icc-profiles-free)";
+    std::filesystem::copy_file(kFogra29, dir.path() / "FOGRA29L.txt");
+    // The characterisation folder is process-wide: the test's own while it runs.
+    CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
+    std::string characterisation, extension;
+    specs->GetCharsetTarget_Spec(characterisation, extension);
+    ASSERT_EQ(specs->SetCharsetTarget_Path(dir.str()), 0);
+    expectIdentity(*this, "FOGRA29L.txt", kFogra29);
+    specs->SetCharsetTarget_Path(characterisation);
 }
 
 // Spectra on both sides: a chart printed by the simulated press, which prints reflectance

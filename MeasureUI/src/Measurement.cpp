@@ -3,7 +3,6 @@
 #include "Ivrolek/Measurement.h"
 
 #include <Colvarin/Illuminants.h>
-#include <Colvarin/Processes.h>
 #include <Nucleorin/TIlluminantAndObserver.h>
 #include <Nucleorin/TOneMeasurement.h>
 
@@ -63,14 +62,8 @@ void Measurement::setMeasurement(std::shared_ptr<TOneMeasurement> measurement, s
     m_lab.set(lab);
 
     const std::string profile = monitorProfile.empty() ? Model::monitorProfile() : monitorProfile;
-    const TProcPtr process = monitorProcess(library, profile);
-    if (!process)
-        return;
-    // A colour outside the monitor's gamut is shown as the closest one it has: a measured patch
-    // always has a screen colour, so it never looks like an unmeasured one.
-    double device[3];
-    if (TCMS_ProcFromLAB(process, true, lab, device, nullptr, nullptr, 0, std::vector<bool>(), 1, nullptr, 0,
-                         0.0, 0, false) == 0)
+    double device[15];
+    if (monitorColour(library, profile, lab, device))
         m_rgb.set(device);
 }
 

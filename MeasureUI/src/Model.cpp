@@ -238,7 +238,7 @@ std::string Model::monitorProfile()
 
 void Model::setMonitorProfile(std::string name)
 {
-    if (!monitorProcess(GetCMSLib(), name))
+    if (!reopenMonitorProcess(GetCMSLib(), name))
         return;
     std::lock_guard<std::mutex> lock(monitorMutex());
     monitorName() = std::move(name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <Colvarin/CgatsDuplicates.h>
 #include <Colvarin/Illuminants.h>
@@ -119,6 +120,37 @@ std::shared_ptr<TCgats> mergeDuplicates(const TCgats& full, const Rows& coordina
     return newCgats(mergedCoordinates, mergedLab, mergedSpectra, static_cast<int>(columns), rows, 1);
 }
 
+// The number of samples on the pages before page in the default layout's walk.
+unsigned int samplesBefore(const Model& model, int page)
+{
+    unsigned int count = 0;
+    for (int p = 0; p < page; ++p)
+        for (Model::Iterator it = model.pageIterator(DefaultLayout, static_cast<unsigned int>(p)); !it.end(); ++it)
+            ++count;
+    return count;
+}
+
+// The chart samples of a file's rows by their SAMPLE_IDs, as the export numbers them (a row's
+// sample is the one a whole file holds in row SAMPLE_ID - 1): when every row's SAMPLE_ID is a
+// whole number, the numbers ascend (so they are distinct) and they lie within the chart's count
+// samples. Empty for any other file.
+std::vector<unsigned int> samplesOfRows(const TCgats& cgats, unsigned int count)
+{
+    std::vector<unsigned int> samples;
+    const int rows = cgats.GetNrSamples(0);
+    for (int row = 0; row < rows; ++row) {
+        const std::string id = cgats.GetSampleID(0, row);
+        // At most nine digits: the number stays far inside an unsigned int.
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        const unsigned long number = std::stoul(id);
+        if (number < 1 || number > count || (!samples.empty() && number - 1 <= samples.back()))
+            return {};
+        samples.push_back(static_cast<unsigned int>(number - 1));
+    }
+    return samples;
+}
+
 } // namespace
 
 unsigned int Model::exportColumns(int page) const
@@ -146,10 +178,15 @@ std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType
                                                        bool mergeDuplicatesFlag)
 {
     Rows coordinates, lab, spectra;
+    // Each written row's sample by its 1-based number in the layout walk: a file of some
+    // samples keeps their places, and a whole file (or one that ends early) is numbered 1 to n.
+    std::vector<int> walkNumbers;
+    int walkNumber = page == -1 ? 0 : static_cast<int>(samplesBefore(*this, page));
     const bool readingsOnly = !labOnly;
     for (Iterator it = page == -1 ? iterator(DefaultLayout)
                                   : pageIterator(DefaultLayout, static_cast<unsigned int>(page));
          !it.end(); ++it) {
+        ++walkNumber;
         const Measurement& m = it.sample().measurement(type);
         const std::shared_ptr<TOneMeasurement> kernel = m.measurement();
         // Only what is there is written: a sample without a reading (with spectra asked for)
@@ -157,6 +194,7 @@ std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType
         if (readingsOnly ? !kernel : m.lab().empty())
             continue;
         coordinates.push_back(maskedRow(it.sample().deviceCoordinates(), channelMask));
+        walkNumbers.push_back(walkNumber);
         if (!labOnly) {
             // Spectra on other grids are written on the kernel's 36-band grid.
             std::vector<double> values;
@@ -186,6 +224,7 @@ std::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, MeasurementType
     }
     const std::shared_ptr<TCgats> full =
         newCgats(coordinates, lab, labOnly ? Rows() : spectra, static_cast<int>(columns), rows, pages);
+    full->SetSampleIDs(0, walkNumbers);
     if (!mergeDuplicatesFlag)
         return full;
     const std::shared_ptr<TCgats> merged =
@@ -276,17 +315,25 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
     }
     // Targets of each file sample.
     std::vector<std::vector<unsigned int>> targets;
+    // Chart samples that a file placed by its SAMPLE_IDs does not name: missing as well.
+    unsigned int unnamed = 0;
     if (page >= 0) {
-        unsigned int first = 0;
-        for (int p = 0; p < page; ++p)
-            for (Iterator it = pageIterator(DefaultLayout, static_cast<unsigned int>(p)); !it.end(); ++it)
-                ++first;
+        const unsigned int first = samplesBefore(*this, page);
         const unsigned int count = nrSamples(static_cast<unsigned int>(page), DefaultLayout);
         for (unsigned int i = 0; i < count; ++i)
             targets.push_back({first + i});
     } else if (!matchByCoordinates) {
-        for (unsigned int i = 0; i < nrSamples(); ++i)
-            targets.push_back({i});
+        // A file that numbers its rows by their places in the chart (a partly measured export)
+        // is placed by those numbers; any other file row by row.
+        const std::vector<unsigned int> named = samplesOfRows(*cgats, nrSamples());
+        if (!named.empty()) {
+            for (unsigned int number : named)
+                targets.push_back({number});
+            unnamed = nrSamples() - static_cast<unsigned int>(named.size());
+        } else {
+            for (unsigned int i = 0; i < nrSamples(); ++i)
+                targets.push_back({i});
+        }
     } else {
         // The reference export is written in walk order; its indices are turned back into
         // sample numbers.
@@ -333,6 +380,8 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
         for (unsigned int number : targets[i])
             addMeasurement(number, type, Measurement(kernel, std::string()), false, name);
     }
+    if (missingCount)
+        *missingCount += unnamed;
     emit dataChanged(Sample::invalidNr());
     return true;
 }

@@ -1,6 +1,7 @@
 // The measuring controller in a small measuring window (chart view and three buttons) over the
 // simulated EyeOne IO table: a user measuring a whole chart, two controllers, a failed
 // connection, pages in each state, prompts the controller does not know and row selection.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include <TestSupport/TempDir.h>
 
 #include "Installation.h"
+#include "RowEndGate.h"
 
 using Measure::Controller;
 using Measure::MeasureInterface;
@@ -281,6 +283,8 @@ TEST_F(IvrolekController, PagesInEachState)
     w.controller->setDummyMeasurements(
         std::make_shared<TCgats>(IvrolekTest::spectralChart(installation.library(), m_file)));
     MeasureInterface& mi = MeasureInterface::instance();
+    // The pause falls at the end of the first row, however fast the simulated table measures.
+    IvrolekTest::RowEndGate rowEnd{std::chrono::milliseconds(kBound)};
 
     // Waiting for the first prompt: the page stays.
     QTest::mouseClick(w.start, Qt::LeftButton);
@@ -300,6 +304,7 @@ TEST_F(IvrolekController, PagesInEachState)
     w.controller->setPage(1);
     EXPECT_EQ(w.view->page(), 0u);
     QTest::mouseClick(w.pause, Qt::LeftButton);
+    rowEnd.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.state() == Controller::StatePaused; }, kBound));
     EXPECT_TRUE(mi.measuring());
     // A paused run offers the row selection, starting at the next patch.

@@ -3,6 +3,7 @@
 // LittleCMS's IT8 reader and a real characterisation file loaded onto the table layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/TempDir.h>
 
 #include "Installation.h"
 
@@ -112,6 +114,81 @@ TEST(IvrolekModelCgatsPage, PageExports)
                      ->saveMeasurementsToCgats(0, Measure::Measured, false, {}, false));
 }
 
+// The samples of the table layout's walk, in walk order.
+std::vector<unsigned int> walkOf(const Model& model)
+{
+    std::vector<unsigned int> walk;
+    for (Model::Iterator it = model.iterator(Measure::DefaultLayout); !it.end(); ++it)
+        walk.push_back(it.sampleNr());
+    return walk;
+}
+
+// An export of the table layout (page: -1 all) as a file: each row is the sample its SAMPLE_ID
+// names by its place in the layout walk (ids, hand-worked), with that sample's device values
+// and reading, and LittleCMS reads the same numbers and cells. With spectra, the file is then
+// loaded by position into a fresh model: every reading lands on its own patch, the others are
+// missing.
+void checkExportAndLoadByPosition(const Model& model, int page, bool labOnly, const std::vector<int>& ids,
+                                  unsigned int missingAfterLoad)
+{
+    static const char* const fields[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "LAB_L", "LAB_A", "LAB_B"};
+    const std::vector<unsigned int> walk = walkOf(model);
+    const std::shared_ptr<TCgats> out =
+        const_cast<Model&>(model).saveMeasurementsToCgats(page, Measure::Measured, labOnly, {}, false);
+    ASSERT_TRUE(out);
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "partly.it8").string();
+    ASSERT_EQ(out->SaveAs(path.c_str()), 0);
+    const auto file = std::make_shared<TCgats>(path.c_str());
+    ASSERT_EQ(file->GetErrorCode(), 0) << file->GetErrorMsg();
+    const TestSupport::LcmsIt8 it8(path);
+    ASSERT_TRUE(it8);
+    ASSERT_EQ(file->GetNrSamples(0), static_cast<int>(ids.size()));
+    ASSERT_EQ(it8.propertyDbl("NUMBER_OF_SETS"), static_cast<double>(ids.size()));
+    const int idColumn = it8.findDataFormat("SAMPLE_ID");
+    ASSERT_GE(idColumn, 0);
+    for (std::size_t row = 0; row < ids.size(); ++row) {
+        const int r = static_cast<int>(row);
+        ASSERT_EQ(file->GetSampleID(0, r), std::to_string(ids[row])) << row;
+        ASSERT_STREQ(it8.dataRowCol(r, idColumn), std::to_string(ids[row]).c_str()) << row;
+        const Measure::Sample& sample = model.sample(walk.at(static_cast<std::size_t>(ids[row] - 1)));
+        std::vector<double> device(4);
+        double lab[3] = {0, 0, 0};
+        ASSERT_EQ(file->GetCoordinates(0, r, device.data()), 0);
+        ASSERT_EQ(file->GetLab(0, r, lab), 0);
+        ASSERT_EQ(device, sample.deviceCoordinates()) << row;
+        ASSERT_NEAR(lab[0], sample.measurement(Measure::Measured).lab().L(), 1e-9) << row;
+        const double ours[] = {device[0], device[1], device[2], device[3], lab[0], lab[1], lab[2]};
+        for (int f = 0; f < 7; ++f)
+            ASSERT_NEAR(it8.value(r, fields[f]), ours[f], 1e-9 * std::max(1.0, std::fabs(ours[f])))
+                << row << " " << fields[f];
+    }
+    if (labOnly)
+        return;
+    const std::shared_ptr<Model> fresh = Model::newFromLayout("FOGRA39L table", "");
+    unsigned int missing = 0;
+    ASSERT_TRUE(fresh->loadPageMeasurementsFromCgats(file, -1, &missing, {}, Measure::Measured, "", false));
+    EXPECT_EQ(missing, missingAfterLoad);
+    for (unsigned int s = 0; s < model.nrSamples(); ++s) {
+        const Measurement& want = model.sample(s).measurement(Measure::Measured);
+        const Measurement& got = fresh->sample(s).measurement(Measure::Measured);
+        ASSERT_EQ(got.empty(), want.empty()) << "sample " << s;
+        if (got.empty())
+            continue;
+        ASSERT_NEAR(got.lab().L(), want.lab().L(), 1e-9) << "sample " << s;
+        ASSERT_NEAR(got.lab().b(), want.lab().b(), 1e-9) << "sample " << s;
+        ASSERT_EQ(got.measurement()->GetCoord(), fresh->sample(s).deviceCoordinates()) << "sample " << s;
+    }
+}
+
+std::vector<int> idRange(int first, int last)
+{
+    std::vector<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
 // The demo table layout after a run cancelled on page 1, page 1 measured again, page 2 left and
 // page 3 measured: every measured sample is written, in both forms, and no other. LittleCMS reads
 // the file; the device values are the layout file's own texts.
@@ -162,11 +239,95 @@ TEST_F(IvrolekModelCgats, PartlyMeasuredChartWritesWhatWasMeasuredInAnyLocale)
             ASSERT_GT(it8.value(static_cast<int>(row), "LAB_L"), 0.0) << row;
         }
     }
+    // Each row is the sample of its SAMPLE_ID, page 3's samples by their places 1177 to 1617 in
+    // the walk, so that the file loads back by position onto the patches it was measured on.
+    std::vector<int> ids = idRange(1, 588);
+    const std::vector<int> page3 = idRange(1177, 1617);
+    ids.insert(ids.end(), page3.begin(), page3.end());
+    for (bool labOnly : {false, true}) {
+        SCOPED_TRACE(labOnly ? "CIELAB only, loaded" : "with spectra, loaded");
+        checkExportAndLoadByPosition(*model, -1, labOnly, ids, 588);
+    }
+
     // The layout reference holds a value for every sample: all of them are written.
     const std::shared_ptr<TCgats> reference =
         model->saveMeasurementsToCgats(-1, Measure::LayoutReference, true, {}, false);
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference->GetNrSamples(0), 1617);
+}
+
+// Exports of the table layout (pages of 588, 588 and 441 samples) measured from the start of a
+// page on: a run that ended on page 1 writes SAMPLE_IDs 1 to n as ever, page 3 begun alone
+// writes its samples' places in the whole walk; both load back onto their patches.
+TEST_F(IvrolekModelCgats, BegunPagesExportAndLoadBackByPosition)
+{
+    struct Case {
+        const char* what;
+        unsigned int page, count; // measured: the first count samples of page
+        int exported;             // page exported, -1 all
+        std::vector<int> ids;
+        unsigned int missing;
+    } cases[] = {
+        {"a run ended on page 1", 0, 100, -1, idRange(1, 100), 1517},
+        {"page 3 begun alone", 2, 60, 2, idRange(1177, 1236), 1557},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<Model> model = Model::newFromLayout("FOGRA39L table", "");
+        ASSERT_EQ(model->error(), Model::NoError);
+        unsigned int n = 0;
+        for (Model::Iterator it = model->pageIterator(Measure::DefaultLayout, c.page); !it.end() && n < c.count;
+             ++it, ++n)
+            ASSERT_EQ(model->addMeasurement(it.sampleNr(), Measure::Measured,
+                                            cgatsReading(0.1 + 0.0002 * it.sampleNr()), false, ""),
+                      0);
+        checkExportAndLoadByPosition(*model, c.exported, false, c.ids, c.missing);
+    }
+}
+
+// The import by position places a file by its SAMPLE_IDs only when they are whole numbers that
+// ascend within the chart; any other file goes row by row, as a whole file does.
+TEST_F(IvrolekModelCgats, ImportByPositionTakesOnlyNumbersOfTheChart)
+{
+    const auto file = [](const std::vector<std::string>& ids) {
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS " +
+                           std::to_string(ids.size()) + "\nBEGIN_DATA\n";
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            text += ids[i] + " " + std::to_string(50 + i) + " 0 0\n";
+        return parse(text + "END_DATA\n");
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> ids;
+        std::vector<int> samples; // the sample each row lands on
+    } cases[] = {
+        {"places in the chart", {"2", "5", "10"}, {1, 4, 9}},
+        {"one to n", {"1", "2", "3"}, {0, 1, 2}},
+        {"not ascending", {"5", "2", "10"}, {0, 1, 2}},
+        {"twice the same", {"2", "2", "3"}, {0, 1, 2}},
+        {"beyond the chart", {"2", "5", "11"}, {0, 1, 2}},
+        {"zero", {"0", "5", "10"}, {0, 1, 2}},
+        {"not whole numbers", {"2", "5.5", "10"}, {0, 1, 2}},
+        {"names", {"A1", "A2", "A3"}, {0, 1, 2}},
+    };
+    ASSERT_TRUE(chart("ten", 10, 3, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<Model> model = Model::newFromLayout("ten", "");
+        unsigned int missing = 0;
+        ASSERT_TRUE(
+            model->loadPageMeasurementsFromCgats(file(c.ids), -1, &missing, {}, Measure::Measured, "", false));
+        EXPECT_EQ(missing, 7u);
+        for (unsigned int s = 0; s < 10; ++s) {
+            const auto row = std::find(c.samples.begin(), c.samples.end(), static_cast<int>(s));
+            const Measurement& m = model->sample(s).measurement(Measure::Measured);
+            ASSERT_EQ(m.empty(), row == c.samples.end()) << s;
+            if (!m.empty()) {
+                EXPECT_NEAR(m.lab().L(), 50.0 + (row - c.samples.begin()), 1e-9) << s;
+            }
+        }
+    }
 }
 
 TEST_F(IvrolekModelCgats, OneSampleWithoutSpectrumDropsAllSpectra)

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <QColor>
 #include <QMetaType>
@@ -200,6 +202,61 @@ TEST_F(IvrolekMeasurement, ColourMatchesTransiccInAnyLocale)
         EXPECT_NEAR(m.rgb().R(), r, 1.0) << line;
         EXPECT_NEAR(m.rgb().G(), g, 1.0) << line;
         EXPECT_NEAR(m.rgb().B(), b, 1.0) << line;
+    }
+}
+
+// The Lab process's device values are L*/100, (a*+128)/255 and (b*+128)/255: a screen colour
+// that can be worked by hand.
+RGBValue labProcessColour(const LabValue& lab)
+{
+    RGBValue rgb;
+    rgb.set(lab.L() / 100.0, (lab.a() + 128.0) / 255.0, (lab.b() + 128.0) / 255.0);
+    return rgb;
+}
+
+bool sameColour(const RGBValue& x, const RGBValue& y)
+{
+    return x.R() == y.R() && x.G() == y.G() && x.B() == y.B() && x.empty() == y.empty();
+}
+
+TEST_F(IvrolekMeasurement, ColourFollowsTheMonitorProfile)
+{
+    const Measurement before(spectral(0.5, 0.2), "");
+    ASSERT_FALSE(before.rgb().empty());
+    Measure::Model::setMonitorProfile("Lab");
+    ASSERT_EQ(Measure::Model::monitorProfile(), "Lab");
+    const Measurement throughLab(spectral(0.5, 0.2), "");
+    Measure::Model::setMonitorProfile("calibrator");
+    const Measurement after(spectral(0.5, 0.2), "");
+    EXPECT_TRUE(sameColour(throughLab.rgb(), labProcessColour(throughLab.lab())));
+    EXPECT_FALSE(sameColour(throughLab.rgb(), before.rgb()));
+    EXPECT_TRUE(sameColour(after.rgb(), before.rgb()));
+    // A profile named by the caller goes before the model's, and leaves the model's as it was.
+    const Measurement named(spectral(0.5, 0.2), "Lab");
+    EXPECT_TRUE(sameColour(named.rgb(), throughLab.rgb()));
+    EXPECT_TRUE(sameColour(Measurement(spectral(0.5, 0.2), "").rgb(), before.rgb()));
+}
+
+TEST_F(IvrolekMeasurement, ColoursMadeOnSeveralThreadsAtOnceAreThoseOfOne)
+{
+    const int kMeasurements = 120;
+    auto colours = [this] {
+        std::vector<RGBValue> made;
+        for (int i = 0; i < kMeasurements; ++i)
+            made.push_back(Measurement(spectral(0.05 + 0.9 * i / kMeasurements, (i % 7 - 3) * 0.1), "").rgb());
+        return made;
+    };
+    const std::vector<RGBValue> alone = colours();
+    std::vector<std::vector<RGBValue>> together(4);
+    std::vector<std::thread> threads;
+    for (auto& made : together)
+        threads.emplace_back([&made, &colours] { made = colours(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& made : together) {
+        ASSERT_EQ(made.size(), alone.size());
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_TRUE(sameColour(made[i], alone[i])) << i;
     }
 }
 

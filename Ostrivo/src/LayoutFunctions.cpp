@@ -58,6 +58,25 @@ int TCMS_LayoutAddFromCgats(const char* name, const TCgats* chart, std::string i
     });
 }
 
+int TCMS_LayoutAddFromCgats(const char* name, const TCgats* chart, std::string instrument,
+                            const std::set<Ostrivo::LayoutType>& types, bool persist, std::string* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    return onStore(-1, [&](TLayoutStore& s) {
+        return chart ? s.AddFromCgats(name, *chart, instrument, types, persist, refusal) : 1;
+    });
+}
+
+int TCMS_LayoutRefusesCgatsFile(const char* name, const char* path, std::string* refusal)
+{
+    try {
+        return TLayoutStore::RefuseByHeader(name, path, refusal);
+    } catch (...) {
+        return 0;
+    }
+}
+
 int TCMS_LayoutRemove(const char* name)
 {
     return onStore(-1, [&](TLayoutStore& s) { return s.Remove(name); });

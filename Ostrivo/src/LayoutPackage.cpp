@@ -69,23 +69,30 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
         Ostrivo::TLayoutStore* store = Ostrivo::CurrentLayoutStore();
         if (!store || !path || !name || !*name)
             return -1;
+        // Every refusal says why on the error channel.
+        const auto refuse = [path](int line, const std::string& why) {
+            error_mess_fl(kPackageSource, line, "layout package %s %s", path, why.c_str());
+            return -1;
+        };
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size > kMaxPackageBytes)
-            return -1;
+        if (error)
+            return refuse(__LINE__, "cannot be read: " + error.message());
+        if (size > kMaxPackageBytes)
+            return refuse(__LINE__, "is larger than a layout package may be");
         FilePacker packer(path, FilePacker::ModeRead, nullptr, static_cast<std::size_t>(kMaxPackageBytes));
         if (packer.GetError(nullptr) != 0)
-            return -1;
+            return refuse(__LINE__, "cannot be read: " + packer.GetErrorText());
         if (packer.GetDescription().compare(0, std::strlen(kPackageVersion), kPackageVersion) != 0)
-            return -1;
+            return refuse(__LINE__, std::string("is not described as \"") + kPackageVersion + "\"");
         const char* bytes = nullptr;
         std::size_t count = 0;
         char member[FilePacker::kNameBufferSize] = {0};
         if (packer.UnpackFileAsBuffer(&bytes, &count, member) != 0)
-            return -1;
+            return refuse(__LINE__, "holds no layout");
         TCgats chart(bytes, count);
         if (chart.GetErrorCode() != 0)
-            return -1;
+            return refuse(__LINE__, std::string("holds no CGATS layout: ") + chart.GetErrorMsg());
         // Without an instrument the saved file is one the layout folder skips: the layout
         // would be gone at the next start.
         if (!chart.GetSpectrophotometer()) {
@@ -100,7 +107,8 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
                 error_mess_fl(kPackageSource, __LINE__, "%s", refusal.c_str());
             return -1;
         }
-        return store->SaveToFile(name);
+        // A file of that name that another program saved meanwhile refuses the import.
+        return store->SaveNewToFile(name) == 0 ? 0 : -1;
     } catch (...) {
         return -1;
     }

@@ -17,6 +17,8 @@
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/Rebbelon.h>
 
+#include "CgatsHeaderCounts.h"
+
 namespace Ostrivo {
 
 const char kLayoutFileNameCharacters[] = "%/\\:*?<>|\"";
@@ -218,7 +220,7 @@ int TLayoutStore::AddChart(const TCgats& chart, int external, bool readOnly, std
 }
 
 int TLayoutStore::AddFromCgats(const char* name, const TCgats& chart, const std::string& instrument,
-                               const std::set<LayoutType>& types, bool persist)
+                               const std::set<LayoutType>& types, bool persist, std::string* refusalOut)
 {
     if (!name)
         return 1;
@@ -231,9 +233,31 @@ int TLayoutStore::AddFromCgats(const char* name, const TCgats& chart, const std:
     const int rc = AddChart(copy, persist ? 0 : 1, false, &refusal);
     if (!refusal.empty())
         error_mess_fl(kStoreSource, __LINE__, "%s", refusal.c_str());
+    if (refusalOut)
+        *refusalOut = refusal;
     if (rc == 0 && persist)
-        return SaveToFile(name);
+        return SaveNewToFile(name);
     return rc;
+}
+
+int TLayoutStore::RefuseByHeader(const char* name, const char* path, std::string* refusal)
+{
+    CgatsHeaderCounts counts;
+    if (!readCgatsHeaderCounts(path, counts) || counts.sets < 0)
+        return 0;
+    // A chart's rows and columns follow from its samples and pages; AddChart refuses either
+    // above the limit, so no more samples than this can ever be added.
+    const long long pages = std::max(1LL, counts.pages);
+    const long long perPage = static_cast<long long>(TMTDb::kMaxNumber) * TMTDb::kMaxNumber;
+    long long capacity = 0;
+    if (__builtin_mul_overflow(perPage, pages, &capacity) || counts.sets <= capacity)
+        return 0;
+    if (refusal)
+        *refusal = NumberText::format("layout %s: the file %s declares %lld samples on %lld page%s; the chart "
+                                      "tables hold at most %lld (%d rows of %d columns) on each page",
+                                      name ? name : "", path, counts.sets, pages, pages == 1 ? "" : "s", perPage,
+                                      TMTDb::kMaxNumber, TMTDb::kMaxNumber);
+    return 1;
 }
 
 std::string TLayoutStore::LayoutFilePath(const char* name) const
@@ -256,6 +280,32 @@ int TLayoutStore::SaveToFile(const char* name)
     TCgats copy(*layout->GetCgats());
     copy.SetVersion(NumberText::format("%f", 1.0).c_str());
     return copy.SaveAs(path.c_str()) == 0 ? 0 : -1;
+}
+
+int TLayoutStore::CreateLayoutFile(const char* name) const
+{
+    if (TCMS_MakeProduct(m_library, "layout") != 0)
+        return -1;
+    const std::string path = LayoutFilePath(name);
+    const std::shared_ptr<TLayout> layout = Find(name);
+    if (path.empty() || !layout || !layout->GetCgats())
+        return -1;
+    TCgats copy(*layout->GetCgats());
+    copy.SetVersion(NumberText::format("%f", 1.0).c_str());
+    const int rc = copy.SaveAsNew(path.c_str());
+    if (rc == kCgatsErrorExists) {
+        error_mess_fl(kStoreSource, __LINE__, "layout %s: a layout of that name exists (%s)", name, path.c_str());
+        return 1;
+    }
+    return rc == 0 ? 0 : -1;
+}
+
+int TLayoutStore::SaveNewToFile(const char* name)
+{
+    const int rc = CreateLayoutFile(name);
+    if (rc == 1)
+        Unlink(IndexOf(name));
+    return rc;
 }
 
 void TLayoutStore::Unlink(int index)
@@ -289,7 +339,7 @@ int TLayoutStore::Copy(const char* source, const char* newName)
     copy.SetGUIName(Nucleorin::EncodeIllegalCharacters(newName, kLayoutGUINameCharacters).c_str());
     if (AddChart(copy, layout->IsExternal() != 0 ? 1 : 0, false) != 0)
         return 1;
-    if (!layout->IsExternal() && SaveToFile(newName) != 0)
+    if (!layout->IsExternal() && SaveNewToFile(newName) != 0)
         return 1;
     return 0;
 }
@@ -302,11 +352,15 @@ int TLayoutStore::Rename(const char* name, const char* newName)
     const std::string oldName = layout->GetName();
     layout->SetName(newName);
     if (!layout->IsExternal()) {
+        // The new file first: a file of the new name that another program saved refuses the
+        // rename, and the old file goes only once the new one is complete.
+        if (CreateLayoutFile(newName) != 0) {
+            layout->SetName(oldName);
+            return 1;
+        }
         const std::string oldPath = LayoutFilePath(oldName.c_str());
         if (!oldPath.empty())
             fdelete(oldPath.c_str());
-        if (SaveToFile(newName) != 0)
-            return 1;
     }
     return 0;
 }

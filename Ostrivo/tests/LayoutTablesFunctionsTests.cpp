@@ -2,11 +2,15 @@
 // resource chart, the export map and exports, the verification chart and layout packages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <Colvarin/Library.h>
 #include <Ostrivo/LayoutFunctions.h>
@@ -15,6 +19,8 @@
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/FilePacker.h>
 #include <Rebbelon/Rebbelon.h>
+#include <TestSupport/CLocale.h>
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -378,40 +384,137 @@ TEST_F(OstrivoLayoutPackages, ShippedLayoutSurvivesImportAndRestartInAnyLocale)
         EXPECT_NEAR(it8.value(700, field), demo.value(700, field), 1e-9) << field;
 }
 
+// What the installation's next program start finds: the output of the second program on the
+// data root and the writable folder of the tests (the program's own exit checked).
+std::string nextStart(const TestSupport::TempDir& writable, const std::vector<std::string>& command)
+{
+    std::vector<std::string> argv{OSTRIVO_LAYOUT_PROGRAM, (TestSupport::dataDir() / "cms").string() + "/",
+                                  writable.str()};
+    argv.insert(argv.end(), command.begin(), command.end());
+    std::string output;
+    const TestSupport::ChildExit end = TestSupport::runProgram(argv, &output);
+    EXPECT_TRUE(end.exited && end.code == 0) << "exit " << end.code << " signal " << end.signal;
+    return output;
+}
+
+// A user imports the demo table layout's package, renames the imported layout, copies it and
+// starts the program again: the new process finds the renamed layout and its copy in the layout
+// folder, writable, and walks both as the shipped layout: the same tables, pages, places, rows
+// and columns, sample after sample, with the same device values. (An imported layout held as one
+// that lives only in memory would be renamed and copied in memory only.)
+TEST_F(OstrivoLayoutPackages, ImportedLayoutWalksAsTheOriginalAtTheNextStart)
+{
+    const std::string path = (work / "demo.zip").string();
+    ASSERT_EQ(TCMS_LayoutExportFP(kTableLayout, path.c_str()), 0);
+    ASSERT_EQ(TCMS_LayoutImportFP(path.c_str(), "Imported demo"), 0);
+    ASSERT_EQ(TCMS_LayoutRename("Imported demo", "Renamed demo"), 0);
+    ASSERT_EQ(TCMS_LayoutCopy("Renamed demo", "Copied demo"), 0);
+    TCMS_MeasureEnd();
+
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t from = 0;
+        for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+            out.push_back(text.substr(from, end - from));
+        return out;
+    };
+    const std::vector<std::string> original = lines(nextStart(writable, {"walk", kTableLayout}));
+    ASSERT_EQ(original.size(), 2u + 1617u);
+    EXPECT_EQ(original[0], "layout FOGRA39L table: external 0, read-only 1");
+    EXPECT_EQ(original[1], "1617 samples of 4 inks, walked in 1617 samples over 3 tables");
+    // Hand-read from the shipped file: the second table begins with sample 589 (C 20, M 30, Y 85).
+    EXPECT_EQ(original[2 + 588], "589: table 2 page 1 place 1 column 1 row 1: 20 30 85 0");
+    for (const char* name : {"Renamed demo", "Copied demo"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> walked = lines(nextStart(writable, {"walk", name}));
+        ASSERT_EQ(walked.size(), original.size()) << (walked.empty() ? "" : walked[0]);
+        EXPECT_EQ(walked[0], "layout " + std::string(name) + ": external 0, read-only 0");
+        for (std::size_t i = 1; i < original.size(); ++i)
+            ASSERT_EQ(walked[i], original[i]) << "line " << i;
+    }
+    EXPECT_EQ(nextStart(writable, {"walk", "Imported demo"}), "no layout Imported demo\n");
+    ASSERT_EQ(TCMS_MeasureInit(library), 0);
+}
+
+// Names beyond ASCII come back from their package in every locale: the C locale of a service
+// or a command-line tool, a German UTF-8 one and a German Latin-1 one.
+TEST_F(OstrivoLayoutPackages, NamesBeyondAsciiImportInEveryLocale)
+{
+    const TCgats source = chart(4, 2, 2);
+    const fs::path folder = writable / "layout";
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+        const TestSupport::ProcessLocaleScope scope(locale);
+        if (!scope.available())
+            continue;
+        for (const char* name : {"Gr\xc3\xbcne10", "a\xe2\x80\x93" "b10"}) {
+            SCOPED_TRACE(std::string(locale) + " " + name);
+            const std::string path = (work / "names.zip").string();
+            ASSERT_EQ(TCMS_LayoutAddFromCgats(name, &source, "Gretag EyeOne", {}, false), 0);
+            ASSERT_EQ(TCMS_LayoutExportFP(name, path.c_str()), 0);
+            // The member's name is stored as UTF-8 bytes.
+            EXPECT_NE(TestSupport::readFile(path).find(name), std::string::npos);
+            EXPECT_EQ(FilePacker(path.c_str(), FilePacker::ModeRead, nullptr).MemberNames(),
+                      std::vector<std::string>{name});
+            ASSERT_EQ(TCMS_LayoutRemove(name), 0);
+            EXPECT_EQ(TCMS_LayoutImportFP(path.c_str(), name), 0);
+            EXPECT_EQ(TCMS_LayoutExists(name), 1);
+            EXPECT_TRUE(fs::exists(folder / (std::string(name) + ".it8")));
+            EXPECT_EQ(TCMS_LayoutRemove(name), 0);
+        }
+    }
+}
+
+// Every refused package is refused with a line on the error channel that says why.
 TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
 {
     TCgats source = chart(4, 2, 2);
     source.SetSpectrophotometerName("Gretag EyeOne");
     const std::string text = source.WriteToBuffer();
     const std::string noInstrument = chart(4, 2, 2).WriteToBuffer();
+    const char notDescribed[] = "is not described as \"Layout v1.0\"";
     struct Case {
         const char* what;
         std::string path;
         int result;
+        const char* reason; // what the error line says; null for an accepted package
     } cases[] = {
-        {"exact description", package("Layout v1.0", text), 0},
-        {"anything after it", package("Layout v1.0-beta and more", text), 0},
-        {"another version", package("Layout v1.1: x", text), -1},
-        {"no description", package(nullptr, text), -1},
-        {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1},
-        {"no instrument", package("Layout v1.0: x", noInstrument), -1},
-        {"no archive", (work / "text.zip").string(), -1},
-        {"missing", (work / "missing.zip").string(), -1},
+        {"exact description", package("Layout v1.0", text), 0, nullptr},
+        {"anything after it", package("Layout v1.0-beta and more", text), 0, nullptr},
+        {"another version", package("Layout v1.1: x", text), -1, notDescribed},
+        {"no description", package(nullptr, text), -1, notDescribed},
+        {"no CGATS text", package("Layout v1.0: x", "BEGIN_DATA\n1 2\n"), -1, "holds no CGATS layout: "},
+        {"no instrument", package("Layout v1.0: x", noInstrument), -1, "names no instrument"},
+        {"no archive", (work / "text.zip").string(), -1, "cannot be read: not a zip archive"},
+        // Then the system's text, in the locale's language.
+        {"missing", (work / "missing.zip").string(), -1, "cannot be read: "},
+        {"above 64 MB", (work / "large.zip").string(), -1, "is larger than a layout package may be"},
     };
     TestSupport::writeFile(work / "text.zip", text);
+    // Above 64 MB a package is refused unread (a sparse file: nothing is written).
+    fs::copy_file(cases[0].path, work / "large.zip");
+    fs::resize_file(work / "large.zip", (std::uintmax_t(64) << 20) + 1);
+    std::vector<std::string> errors;
+    error_set_handler(
+        [](const char*, int, const char* message, void* to) {
+            static_cast<std::vector<std::string>*>(to)->push_back(message);
+        },
+        &errors);
     int n = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
         const std::string name = "Imported " + std::to_string(n++);
-        EXPECT_EQ(TCMS_LayoutImportFP(c.path.c_str(), name.c_str()), c.result) << c.what;
-        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(TCMS_LayoutImportFP(c.path.c_str(), name.c_str()), c.result);
+        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), c.result == 0 ? 1 : 0);
+        if (!c.reason) {
+            EXPECT_EQ(errors, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("layout package " + c.path + " "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
-
-    // Above 64 MB a package is refused unread (a sparse file: nothing is written).
-    const fs::path large = work / "large.zip";
-    fs::copy_file(cases[0].path, large);
-    fs::resize_file(large, (std::uintmax_t(64) << 20) + 1);
-    EXPECT_EQ(TCMS_LayoutImportFP(large.c_str(), "Large"), -1);
-    EXPECT_EQ(TCMS_LayoutExists("Large"), 0);
+    error_set_handler(nullptr, nullptr);
 
     // A name that reads as a path is saved inside the writable layout folder.
     ASSERT_EQ(TCMS_LayoutImportFP(cases[0].path.c_str(), "../x"), 0);
@@ -420,6 +523,139 @@ TEST_F(OstrivoLayoutPackages, AcceptedAndRefusedPackagesTable)
         if (e.is_regular_file()) {
             EXPECT_EQ(e.path().parent_path(), writable / "layout") << e.path();
         }
+    }
+}
+
+// Two programs on one installation (two workstations on a shared data folder, or the program
+// beside a tool): the first has loaded its layouts when the second saves a new layout. A new
+// layout of a name whose file exists by then is refused as a name the store holds is, and the
+// other program's file stays as it was; the refusal names the layout.
+class OstrivoSharedLayoutFolder : public OstrivoLayoutTables {
+protected:
+    void SetUp() override
+    {
+        OstrivoLayoutTables::SetUp();
+        error_set_handler(
+            [](const char*, int, const char* message, void* to) {
+                static_cast<std::vector<std::string>*>(to)->push_back(message);
+            },
+            &errors);
+    }
+    void TearDown() override
+    {
+        error_set_handler(nullptr, nullptr);
+        OstrivoLayoutTables::TearDown();
+    }
+    // A four-sample layout chart of one cyan value.
+    static TCgats cyan(double c)
+    {
+        return TCgats(100.0, 0.0, {{c, 0, 0, 0}, {c, 10, 0, 0}, {c, 20, 0, 0}, {c, 30, 0, 0}}, {}, {}, {}, {}, {},
+                      {}, 0, 0, 0, false);
+    }
+    fs::path layoutFile(const std::string& name) const { return writable / "layout" / (name + ".it8"); }
+    // The cyan values of a layout file as LittleCMS reads them; empty when it cannot.
+    static std::vector<double> cyanOf(const fs::path& file)
+    {
+        const TestSupport::LcmsIt8 it8(file.string());
+        std::vector<double> values;
+        if (it8)
+            for (int row = 0; row < static_cast<int>(it8.propertyDbl("NUMBER_OF_SETS")); ++row)
+                values.push_back(it8.value(row, "CMYK_C"));
+        return values;
+    }
+    bool refusedAsExisting(const std::string& name) const
+    {
+        for (const std::string& e : errors)
+            if (e.find("layout " + name + ": a layout of that name exists") != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(OstrivoSharedLayoutFolder, ANewLayoutNeverReplacesOneAnotherProgramSaved)
+{
+    const TCgats mine = cyan(10);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Mine", &mine, "Gretag EyeOne", {}, true), 0);
+    const std::string package = (work / "mine.zip").string();
+    ASSERT_EQ(TCMS_LayoutExportFP("Mine", package.c_str()), 0);
+    // The other program, started on the same installation, saves four layouts late.
+    for (const char* name : {"Late", "Late copy", "Late rename", "Late import"})
+        ASSERT_EQ(nextStart(writable, {"add", name, "40"}), "0\n") << name;
+    const std::vector<double> theirs(4, 40.0);
+    std::vector<std::string> texts;
+    for (const char* name : {"Late", "Late copy", "Late rename", "Late import"}) {
+        ASSERT_EQ(cyanOf(layoutFile(name)), theirs) << name;
+        texts.push_back(TestSupport::readFile(layoutFile(name)));
+    }
+
+    // This program, which has not seen them, makes new layouts of those names: each is refused.
+    struct Case {
+        const char* name;
+        std::function<int()> make;
+        int refused;
+    } cases[] = {
+        {"Late", [&] { return TCMS_LayoutAddFromCgats("Late", &mine, "Gretag EyeOne", {}, true); }, 1},
+        {"Late copy", [] { return TCMS_LayoutCopy("Mine", "Late copy"); }, 1},
+        {"Late rename", [] { return TCMS_LayoutRename("Mine", "Late rename"); }, 1},
+        {"Late import", [&] { return TCMS_LayoutImportFP(package.c_str(), "Late import"); }, -1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        EXPECT_EQ(c.make(), c.refused);
+        EXPECT_EQ(TCMS_LayoutExists(c.name), 0);
+        EXPECT_TRUE(refusedAsExisting(c.name)) << (errors.empty() ? "no error line" : errors[0]);
+        EXPECT_EQ(TestSupport::readFile(layoutFile(c.name)), texts[i]);
+    }
+    // The refused rename keeps the layout under its name, with its file.
+    EXPECT_EQ(TCMS_LayoutExists("Mine"), 1);
+    EXPECT_EQ(cyanOf(layoutFile("Mine")), std::vector<double>(4, 10.0));
+    // No temporary file is left behind.
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(writable / "layout"))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Late copy.it8", "Late import.it8", "Late rename.it8", "Late.it8",
+                                               "Mine.it8"}));
+    // The next start finds the other program's layouts.
+    EXPECT_EQ(nextStart(writable, {"walk", "Late"}).substr(0, 37), "layout Late: external 0, read-only 0\n");
+}
+
+// Both programs make a layout of one name at the same moment, round after round: one is told
+// success and its layout is the file, the other is refused.
+TEST_F(OstrivoSharedLayoutFolder, SameMomentCreatesLeaveOneLayout)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "Race " + std::to_string(round);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        TestSupport::ChildProcess other = TestSupport::ChildProcess::fork([&](int report) {
+            ::close(gate[1]);
+            char go = 0;
+            if (::read(gate[0], &go, 1) != 1)
+                return 1;
+            const TCgats theirs = cyan(40);
+            TestSupport::ChildProcess::report(
+                report, std::to_string(TCMS_LayoutAddFromCgats(name.c_str(), &theirs, "Gretag EyeOne", {}, true)));
+            return 0;
+        });
+        ::close(gate[0]);
+        const TCgats mine = cyan(10);
+        ASSERT_EQ(::write(gate[1], "g", 1), 1);
+        const int mineResult = TCMS_LayoutAddFromCgats(name.c_str(), &mine, "Gretag EyeOne", {}, true);
+        ::close(gate[1]);
+        std::string line;
+        ASSERT_TRUE(other.readLine(line));
+        const TestSupport::ChildExit end = other.wait();
+        ASSERT_TRUE(end.exited && end.code == 0);
+        const int theirsResult = std::stoi(line);
+        ASSERT_EQ(std::min(mineResult, theirsResult), 0) << mineResult << " " << theirsResult;
+        ASSERT_EQ(std::max(mineResult, theirsResult), 1) << mineResult << " " << theirsResult;
+        EXPECT_EQ(TCMS_LayoutExists(name.c_str()), mineResult == 0 ? 1 : 0);
+        EXPECT_EQ(cyanOf(layoutFile(name)), std::vector<double>(4, mineResult == 0 ? 10.0 : 40.0));
     }
 }
 

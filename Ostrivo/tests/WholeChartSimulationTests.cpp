@@ -21,6 +21,8 @@
 #include <Ostrivo/MeterFunctions.h>
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/Rebbelon.h>
+#include <TestSupport/CgatsText.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
 
 #include "SequencerFixture.h"
@@ -217,10 +219,16 @@ TEST_F(WholeChartTest, MeasuresEveryPatchOfTheThreeTablesRowByRow)
     const TestSupport::LcmsIt8 layout(m_file);
     ASSERT_TRUE(result);
     ASSERT_TRUE(layout);
+    // The device values as the layout file gives them: the fractions of the measure interface
+    // are written as the percent texts of the file, and LittleCMS reads the same numbers.
+    const std::string resultText = TestSupport::readFile(path);
+    const std::string layoutText = TestSupport::readFile(m_file);
+    for (const char* ink : kInks)
+        EXPECT_EQ(TestSupport::cgatsFieldTexts(resultText, ink), TestSupport::cgatsFieldTexts(layoutText, ink)) << ink;
     double worst = 0;
     for (int s = 0; s < kPatches; ++s) {
         for (const char* ink : kInks)
-            ASSERT_NEAR(result.value(s, ink), layout.value(s, ink), 1e-9) << s << " " << ink;
+            ASSERT_EQ(result.value(s, ink), layout.value(s, ink)) << s << " " << ink;
         const double got[3] = {result.value(s, "LAB_L"), result.value(s, "LAB_A"), result.value(s, "LAB_B")};
         const double want[3] = {layout.value(s, "LAB_L"), layout.value(s, "LAB_A"), layout.value(s, "LAB_B")};
         const double difference = TLabSpace::CalcDeltaE(got, want, kDeltaE76);

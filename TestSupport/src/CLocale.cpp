@@ -1,6 +1,7 @@
-// The "C" locale for the current thread while a scope lasts.
+// The "C" locale for the current thread while a scope lasts; a process locale for a scope.
 #include "TestSupport/CLocale.h"
 
+#include <clocale>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -16,6 +17,16 @@ CLocaleScope::~CLocaleScope()
 {
     uselocale(m_previous);
     freelocale(m_c);
+}
+
+ProcessLocaleScope::ProcessLocaleScope(const char* name)
+    : m_previous(std::setlocale(LC_ALL, nullptr)), m_available(std::setlocale(LC_ALL, name) != nullptr)
+{
+}
+
+ProcessLocaleScope::~ProcessLocaleScope()
+{
+    std::setlocale(LC_ALL, m_previous.c_str());
 }
 
 }  // namespace TestSupport

@@ -3,6 +3,7 @@
 // by LittleCMS.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,7 @@
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 #include "LabChecks.h"
+#include "RowEndGate.h"
 
 namespace {
 
@@ -107,6 +109,8 @@ public:
     using CCVMeasureBase::mColumnFrame;
     using CCVMeasureBase::mCurrentCgatsLayout;
     using CCVMeasureBase::mDeltaEPSLabel;
+    using CCVMeasureBase::mDensityLabel;
+    using CCVMeasureBase::mDotAreaLabel;
     using CCVMeasureBase::mLayoutName;
     using CCVMeasureBase::mModel;
     using CCVMeasureBase::mPatchModeCheckBox;
@@ -362,6 +366,46 @@ TEST_F(YarnovalWindows, EveryMeasuredPatchOfFograShowsItsColourAndCanBeSelected)
                           view.mapFromScene(patch->sceneBoundingRect().center()));
         EXPECT_EQ(view.selectedSample(), n) << "patch " << n;
     }
+}
+
+// FOGRA39L's colours (no spectra) measured against the setup's desired colours: a click on its
+// cyan 50 % patch shows the X density in both columns, and the condition frame names the
+// tristimulus rule.
+TEST_F(YarnovalWindows, ColoursWithoutSpectraShowTheTristimulusRule)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    auto probe = window();
+    ASSERT_EQ(probe->baseLoad(copyOfFogra("colours.it8").c_str()), 0) << handler.GetEventString();
+    ASSERT_TRUE(probe->mModel);
+    const Measure::Model& model = *probe->mModel;
+    unsigned int half = model.nrSamples();
+    for (unsigned int n = 0; n < model.nrSamples(); ++n)
+        if (model.sample(n).deviceCoordinates() == std::vector<double>{50, 0, 0, 0})
+            half = n;
+    ASSERT_LT(half, model.nrSamples());
+    Measure::View& view = *probe->mView;
+    unsigned int page = 0;
+    const Measure::Position& at = model.position(half, view.layoutType(), &page);
+    if (view.page() != page)
+        ASSERT_EQ(view.setPage(page), 0);
+    const QString name = QStringLiteral("Measure_View_Patch_%1_%2").arg(at.x()).arg(at.y());
+    QGraphicsRectItem* patch = nullptr;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (auto* object = dynamic_cast<QObject*>(item); object && object->objectName() == name)
+            patch = dynamic_cast<QGraphicsRectItem*>(item);
+    ASSERT_NE(patch, nullptr);
+    view.ensureVisible(patch);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.mapFromScene(patch->sceneBoundingRect().center()));
+    ASSERT_EQ(view.selectedSample(), half);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_TRUE(probe->mDensityLabel[c]->text().endsWith(QStringLiteral(" (X)")))
+            << probe->mDensityLabel[c]->text().toStdString();
+    bool named = false;
+    for (const QLabel* label : probe->findChildren<QLabel*>())
+        named = named || label->text().startsWith(QStringLiteral("XYZ (tristimulus)"));
+    EXPECT_TRUE(named);
 }
 
 TEST_F(YarnovalWindows, NoLayoutToSave)
@@ -690,6 +734,8 @@ namespace {
 TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
 {
     selectFogra();
+    // The pause falls at the end of the first row, however fast the simulated table measures.
+    IvrolekTest::RowEndGate rowEnd{std::chrono::milliseconds(60000)};
     // Start whenever the table waits for it, until rows are measured and Pause can be pressed.
     bool pausable = false;
     for (int presses = 0; presses < 10 && !pausable; ++presses) {
@@ -703,6 +749,7 @@ TEST_F(YarnovalRun, PauseHoldsTheRunAndStartResumesIt)
     }
     ASSERT_TRUE(pausable);
     QTest::mouseClick(frame->mPauseButton, Qt::LeftButton);
+    rowEnd.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mMeasureState == FrameProbe::Paused; }, 60000))
         << frame->mMessageLabel->text().toStdString();
     EXPECT_EQ(frame->mMessageLabel->text(), QStringLiteral("Measurement paused."));

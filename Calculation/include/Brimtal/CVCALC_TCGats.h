@@ -61,6 +61,11 @@ public:
     int getSampleCoordinates(int index, double** values) const;
     // Process colours when there are any, else spot colours.
     int getNrInkChannels() const;
+    // 0, or the Error (-1001) recorded for the first row that cannot be a patch, naming the
+    // row, its SAMPLE_ID, the field and path: a tint that is no finite number, a Lab or XYZ
+    // value that is no finite number, a Lab value whose XYZ is not finite, and, when
+    // tintsInRange, a tint outside 0 to 100 percent.
+    int refuseUnusableRows(const std::string& path, bool tintsInRange) const;
 
     // ---- Identifiers and names (exact, case-sensitive texts)
     const char* getSampleID(int index) const;

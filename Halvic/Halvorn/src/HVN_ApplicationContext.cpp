@@ -17,6 +17,7 @@
 #include <Scribbon/ErrorLogger.h>
 #include <Zentrofar/ScreenServerProxy.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -188,10 +189,13 @@ QApplication* HVN_ApplicationContext::getApplication() { return theApplication; 
 
 std::vector<std::string> HVN_ApplicationContext::getInkSetNames()
 {
+    // Sets of one name (the seven-ink number that layouts derive and the one it stands for) are
+    // one choice: records keep the name.
     std::vector<std::string> names;
     for (int number : kSelectableInkSets)
         if (const char* name = inkSetName(number))
-            names.emplace_back(name);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.emplace_back(name);
     return names;
 }
 

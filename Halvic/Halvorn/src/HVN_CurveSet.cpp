@@ -183,12 +183,14 @@ void HVN_CurveSet::updateCurveSetFromInkset(std::string inkSetName)
 
 Lumidra::ToneValueFormula HVN_CurveSet::getToneValueFormula(const std::string& inkName)
 {
-    const std::string id = findInk(inkName).GetID();
+    const CVCALC_CInk ink = findInk(inkName);
+    const std::string id = ink.GetID();
     const CorvaneCalculator::CVCALC_CSetup* setup = GetActiveSetup();
     if (!setup || !setup->HasToneSetupChannel(id) || !setup->GetToneSetupChannel(id)) {
         clearEvent();
+        const std::string message = "Channel does not exist: " + (ink.isEmptyInk() ? inkName : ink.toString());
         const int result = GetErrorHandler().SetEvent("Halvic::HVN_CurveSet::getToneValueFormula", -1,
-                                                      CErrorHandler::eError, "Channel does not exist");
+                                                      CErrorHandler::eError, message.c_str());
         throw HVN_Exception("failed_to_copy_curveset", eventDetail(result));
     }
     switch (setup->GetToneSetupChannel(id)->GetMetric()) {

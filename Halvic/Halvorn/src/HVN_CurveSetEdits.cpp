@@ -158,7 +158,8 @@ int HVN_CurveSet::copyModifiedCurve(const CVCALC_CScreenInfo& screenInfo, float 
         fail(handler.AppendEvent(kCopyModifiedCurve, 0, CErrorHandler::eError, true, message));
     };
     if (!sourceChannel)
-        fail(handler.SetEvent(kCopyModifiedCurve, -1, CErrorHandler::eError, "Channel does not exist"));
+        fail(handler.SetEvent(kCopyModifiedCurve, -1, CErrorHandler::eError,
+                              ("Channel does not exist: " + source.toString()).c_str()));
 
     CorvaneCalculator::CVCALC_CSetup* setup = StartNewSetup(nullptr, nullptr);
     if (!setup)
@@ -168,7 +169,8 @@ int HVN_CurveSet::copyModifiedCurve(const CVCALC_CScreenInfo& screenInfo, float 
         CorvaneCalculator::CVCALC_CToneSetupChannel* channel =
             setup->HasToneSetupChannel(target.GetID()) ? setup->GetToneSetupChannel(target.GetID()) : nullptr;
         if (!channel)
-            fail(handler.SetEvent(kCopyModifiedCurve, -1, CErrorHandler::eError, "Channel does not exist"));
+            fail(handler.SetEvent(kCopyModifiedCurve, -1, CErrorHandler::eError,
+                                  ("Channel does not exist: " + target.toString()).c_str()));
         if (channel->SetScreenInfo(targetData.screen) < 0)
             appendAndFail("Error in SetScreenInfo()");
         if (channel->SetTargetCurveTransition(transitionX, transitionY) < 0)
@@ -218,16 +220,33 @@ void HVN_CurveSet::makeMeasurementFromData(const std::string& inkName, const std
         throw HVN_Exception("failed_to_make_measurement_from_data", eventDetail(result));
 }
 
+bool HVN_CurveSet::hasMeasurementOf(const std::string& inkName) const
+{
+    const CVCALC_CInk ink = findInk(inkName);
+    return !ink.isEmptyInk() && targetData.ink == ink && !targetData.measuredFiles.empty();
+}
+
 void HVN_CurveSet::createSetup(const std::string& inkName, const CVCALC_CScreenInfo& screenInfo, double dotPopulation,
                                double toneValue, std::string curveText)
 {
     const CVCALC_CInk ink = findInk(inkName);
+    // The setup and its measurement are the ink's: a target made for another ink, or none (a
+    // curve set opened past the ink's tone measurement), holds no measurement of it.
+    if (!(targetData.ink == ink)) {
+        targetData.userName = kModifiedTargetUserName;
+        targetData.ink = ink;
+        targetData.measurementInfo = kHistoryMeasurementToneScale + ink.toString() + "]";
+        targetData.measuredFiles.clear();
+        targetData.outputText = name;
+    }
     targetData.setupInfo = kHistoryScreenAndTransition + ink.toString() + "]";
     targetData.screen = screenInfo;
     targetData.transitionScale = dotPopulation;
     targetData.transitionTarget = toneValue;
     targetData.calcParameters = 2;
     const CVCALC_CCorvaneStrategy strategy = strategyWithCurve(ink, std::move(curveText));
+    if (targetData.measuredFiles.empty())
+        throw HVN_Exception("failed_to_create_setup", "No tone measurement of " + ink.toString());
     clearEvent();
     const int setupResult = createSetupForModifiedCurve(targetData, resultFiles);
     if (setupResult < 0)

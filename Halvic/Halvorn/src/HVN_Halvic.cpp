@@ -19,11 +19,10 @@
 namespace Halvic {
 namespace {
 
-void showServerFailure() { showErrorMessage("hvn.error_connecting_hvn_server", "hvn.unknown_error", true); }
-
 std::atomic<unsigned long long> serverCalls{0};
 
-// Runs a server call; any exception shows the one server box. True when the call went through.
+// Runs a server call; any exception shows the one server box, whose detail is the server's own
+// reason where it gives one (SQLite's, with the store's file). True when the call went through.
 template <typename Call>
 bool guarded(Call&& call)
 {
@@ -31,10 +30,12 @@ bool guarded(Call&& call)
     try {
         call();
         return true;
+    } catch (const HVN_ServerProxyException& failure) {
+        showErrorMessage("hvn.error_connecting_hvn_server", failure.what(), false);
     } catch (...) {
-        showServerFailure();
-        return false;
+        showErrorMessage("hvn.error_connecting_hvn_server", "hvn.unknown_error", true);
     }
+    return false;
 }
 
 // A name that cannot leave the measurements folder as a folder of its own.

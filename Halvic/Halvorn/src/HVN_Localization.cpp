@@ -6,9 +6,12 @@
 #include <Pendra/Localization.h>
 #include <Pendra/Packages.h>
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QString>
+#include <QTranslator>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -143,6 +146,24 @@ void registerApplicationPackage()
     package->SetRoot(folder);
     package->SetGoToNextIfNotFound(true);
     Pendra::Packages::GetInstance().PushPackage(std::move(package));
+}
+
+std::unique_ptr<QTranslator> loadQtTranslations()
+{
+    const std::string language = Pendra::GetLanguage();
+    const std::string resources = getResourcesFolder();
+    if (language == "en" || resources.empty())
+        return nullptr;
+    std::error_code error;
+    const std::filesystem::path table =
+        std::filesystem::path(resources) / "localized" / language / (std::string(kStringTable) + ".res");
+    if (!std::filesystem::is_regular_file(table, error))
+        return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + qtText(language),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    return translator;
 }
 
 std::string translateKey(const char* key) { return resolved().text(key ? key : ""); }

@@ -57,9 +57,15 @@ void HVN_PrintingCondition::completeStep(const CompletenessData& completeness)
         try {
             const CorvaneCalculator::CVCALC_CScreenInfo info = makeScreenInfo(indexSelectedForLinearizing);
             const std::string defaultCurve = entry.getMatchingCondition().defaultCurve;
-            openedCurveSet().createSetup(unit.inkData.inkName, info,
-                                         static_cast<double>(entry.getDotPopulation()), entry.getToneValue(),
-                                         defaultCurve);
+            HVN_CurveSet& opened = openedCurveSet();
+            // A record continued past its ink's tone measurement: the curve set's measurement of
+            // the ink is made from the stored files first, as the tone page makes it.
+            const auto stored = toneMeasurementFiles.find(indexSelectedForLinearizing);
+            if (!opened.hasMeasurementOf(unit.inkData.inkName) && stored != toneMeasurementFiles.end() &&
+                !stored->second.empty())
+                opened.makeMeasurementFromData(unit.inkData.inkName, stored->second, defaultCurve);
+            opened.createSetup(unit.inkData.inkName, info, static_cast<double>(entry.getDotPopulation()),
+                               entry.getToneValue(), defaultCurve);
         } catch (const HVN_Exception&) {
             unit.screenName.clear();
             throw;

@@ -19,6 +19,7 @@
 #include <Zentrofar/ScreenServerProxy.h>
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <clocale>
 #include <memory>
@@ -88,6 +89,9 @@ int runApplication(int argc, char** argv)
     std::setlocale(LC_TIME, "C");
     registerProgramImages();
     registerApplicationPackage();
+    const std::unique_ptr<QTranslator> qtTexts = loadQtTranslations();
+    if (qtTexts)
+        application.installTranslator(qtTexts.get());
     auto splash = std::make_unique<HVN_SplashScreen>();
     splash->show();
     __XJ_INITIALIZATION_FUNCTION_Halvorn__();

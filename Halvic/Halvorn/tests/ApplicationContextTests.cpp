@@ -15,6 +15,7 @@
 #include <TestSupport/Files.h>
 #include <Zentrofar/ScreenServerProxy.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -165,10 +166,13 @@ TEST(InkSets, NamesAndInksComeFromTheInkDatabase)
         }
     }
     std::vector<std::string> expected;
+    // Each name once: the seven-ink sets 15 and 18 share theirs.
     for (int number = 0; number <= 18; ++number)
-        if (number != 1 && names.count(number))
+        if (number != 1 && names.count(number) &&
+            std::find(expected.begin(), expected.end(), names[number]) == expected.end())
             expected.push_back(names[number]);
     ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), "CMYKOGV"), 1);
     EXPECT_EQ(HVN_ApplicationContext::getInkSetNames(), expected);
 
     std::vector<std::string> inkNames = {"stale"}, bookNames = {"stale", "stale"};

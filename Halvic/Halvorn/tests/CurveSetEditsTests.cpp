@@ -362,10 +362,41 @@ TEST_F(ModifiedTargetEdits, Failures)
     SilentSetupFailure silent("TQZ_Silent", &handler);
     handler.ClearEvent();
     ASSERT_GE(silent.CreateCurveSet(kTemplateName, nullptr), 0);
+    silent.makeMeasurementFromData("Cyan", {chart}, "");
     const HVN_Exception setup =
         raisedByEdit([&] { silent.createSetup("Cyan", CVCALC_CScreenInfo(), 1.0, 0.0, ""); });
     EXPECT_EQ(setup.getMessage(), "failed_to_create_setup");
     EXPECT_EQ(setup.getDetail(), "error -4");
+}
+
+// The setup is always the named ink's: without a measurement of that ink since the curve set
+// was opened (a record continued past its tone measurement, or the target of another ink) it is
+// refused before any setup is made; once the ink is measured it is made for the ink.
+TEST_F(ModifiedTargetEdits, SetupOfAnInkWithoutItsMeasurementIsRefused)
+{
+    const CVCALC_CScreenInfo screen("FM 25", 0.0, 150.0, 2, 0.05, false);
+    const unsigned int fresh = curveSet->GetHistory().GetNumRecords();
+    const HVN_Exception unmeasured = raisedByEdit([&] { curveSet->createSetup("Magenta", screen, 0.5, 0.05, ""); });
+    EXPECT_EQ(unmeasured.getMessage(), "failed_to_create_setup");
+    EXPECT_EQ(unmeasured.getDetail(), "No tone measurement of magenta (process)");
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), fresh);
+    EXPECT_FALSE(curveSet->hasMeasurementOf("Magenta"));
+
+    curveSet->makeMeasurementFromData("Cyan", {chart}, "");
+    EXPECT_TRUE(curveSet->hasMeasurementOf("cyan"));
+    EXPECT_FALSE(curveSet->hasMeasurementOf("Magenta"));
+    const unsigned int measured = curveSet->GetHistory().GetNumRecords();
+    const CVCALC_CScreenInfo cyanScreen = activeChannel(*curveSet, CVCALC_CInk::CyanInk()).GetScreenInfo();
+    const HVN_Exception other = raisedByEdit([&] { curveSet->createSetup("Magenta", screen, 0.5, 0.05, ""); });
+    EXPECT_EQ(other.getDetail(), "No tone measurement of magenta (process)");
+    EXPECT_EQ(curveSet->GetHistory().GetNumRecords(), measured);
+    EXPECT_EQ(activeChannel(*curveSet, CVCALC_CInk::CyanInk()).GetScreenInfo(), cyanScreen);
+
+    curveSet->makeMeasurementFromData("Magenta", {chart}, "");
+    EXPECT_TRUE(curveSet->hasMeasurementOf("Magenta"));
+    curveSet->createSetup("Magenta", screen, 0.5, 0.05, "");
+    EXPECT_EQ(activeChannel(*curveSet, CVCALC_CInk::MagentaInk()).GetScreenInfo(), screen);
+    EXPECT_EQ(activeRecordInfo(*curveSet).info, "Measurement Tone Scale Linearizing [magenta (process)]");
 }
 
 namespace {

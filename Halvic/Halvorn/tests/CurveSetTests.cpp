@@ -194,7 +194,7 @@ TEST_F(CurveSet, ToneValueFormulaFollowsTheChannelMetric)
 
     const HVN_Exception e = raisedByCurveSet([&] { curveSet->getToneValueFormula("Orange"); });
     EXPECT_EQ(e.getMessage(), "failed_to_copy_curveset");
-    EXPECT_NE(e.getDetail().find("Channel does not exist"), std::string::npos) << e.getDetail();
+    EXPECT_NE(e.getDetail().find("Channel does not exist: Orange"), std::string::npos) << e.getDetail();
 }
 
 TEST_F(CurveSet, SaveAcceptsAWarningAndRefusesAnyFailure)

@@ -10,6 +10,7 @@
 #include <Kindovar/TypedValues.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/SqliteConnections.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ protected:
         Installation::TearDown();
     }
     std::string storeFile() const { return root() + "halvic/printingconditions.sqlite"; }
+    // The detail of a failure of the store: SQLite's reason and the store's file.
+    std::string storeFailure(const char* reason) const
+    {
+        return std::string(reason) + " (printing-condition store " + storeFile() + ")";
+    }
     HVN_PrintingCondition named(const std::string& name) const
     {
         HVN_PrintingCondition p;
@@ -105,8 +111,42 @@ TEST_F(Database, AddWhileAnotherProcessHoldsTheStoreShowsOneBox)
     holder.kill(SIGKILL);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Cannot connect to the printing-condition server."));
-    EXPECT_EQ(boxes.boxes()[0].detail, QStringLiteral("Unknown error"));
+    EXPECT_EQ(boxes.boxes()[0].detail.toStdString(), storeFailure("database is locked"));
     EXPECT_FALSE(fs::exists(root() + "measurements/Busy/tqz.state"));
+}
+
+// A copy added to a store that cannot be written or to one on a full disk: the one server box,
+// whose detail is SQLite's reason with the store's file; no state file is written.
+TEST_F(Database, ACopyOnAReadOnlyOrFullStoreShowsTheReasonAndTheStore)
+{
+    ASSERT_TRUE(m_database->addPrintingCondition(named("Kept")));
+    const struct {
+        const char* what;
+        std::string (*make)(sqlite3*);
+        const char* reason;
+    } stores[] = {
+        {"read-only", &TestSupport::SqliteConnections::makeReadOnly, "attempt to write a readonly database"},
+        {"full", &TestSupport::SqliteConnections::makeFull, "database or disk is full"},
+    };
+    for (const auto& store : stores) {
+        m_database.reset();
+        TestSupport::SqliteConnections connections;
+        m_database = std::make_unique<HVN_Halvic>();
+        ASSERT_FALSE(connections.connections().empty()) << store.what;
+        ASSERT_EQ(store.make(connections.connections().back()), "") << store.what;
+
+        HalvornTest::BoxRecorder boxes;
+        HVN_PrintingCondition copy = named("Copy of Kept");
+        // More than a page: the full store has no room for it.
+        copy.description = std::string(20000, 'd');
+        EXPECT_FALSE(m_database->addPrintingCondition(copy)) << store.what;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << store.what;
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Cannot connect to the printing-condition server."));
+        EXPECT_EQ(boxes.boxes()[0].detail.toStdString(), storeFailure(store.reason)) << store.what;
+        EXPECT_FALSE(fs::exists(root() + "measurements/Copy_of_Kept/tqz.state")) << store.what;
+        EXPECT_EQ(m_database->getOverviewParametersTable({kFieldName_PrintingConditionName}, 0, 4294967295u).size(), 1u)
+            << store.what;
+    }
 }
 
 TEST_F(Database, NameCheckIsFalseWithABoxOnlyForAFailure)
@@ -158,7 +198,7 @@ TEST_F(Database, KeyQueriesOfTheWizard)
     EXPECT_TRUE(m_database->getKeyValues("Screen Ruling").isEmpty());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Cannot connect to the printing-condition server."));
-    EXPECT_EQ(boxes.boxes()[0].detail, QStringLiteral("Unknown error"));
+    EXPECT_EQ(boxes.boxes()[0].detail, QStringLiteral("unknown printing-condition field \"Screen Ruling\""));
     XJ_TDict kept;
     kept.set("Mandatory", std::make_shared<XJ_TBool>(true));
     m_database->getKeyProperties("Screen Ruling", kept);

@@ -12,10 +12,14 @@
 #include <TestSupport/TempDir.h>
 #include <TestSupport/WhenShown.h>
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -173,4 +177,31 @@ TEST(LocalizedTexts, EveryKeyOfTheProgramHasAnEnglishText)
     EXPECT_GT(used.size(), 15u);
     for (const std::string& k : used)
         EXPECT_TRUE(english.count(k)) << k;
+}
+
+// Qt's standard buttons speak the language of the program's own texts, and only a language the
+// program ships a table in.
+TEST_F(ErrorBox, QtTextsFollowTheProgramsLanguage)
+{
+    struct Case {
+        const char* language;
+        bool loaded;
+        QString yes;
+    };
+    const Case cases[] = {
+        {"de", true, QStringLiteral("&Ja")},
+        {"en", false, QStringLiteral("&Yes")},
+        {"fr", false, QStringLiteral("&Yes")},  // Qt has French texts, the program none
+    };
+    for (const Case& c : cases) {
+        Pendra::SetLanguage(c.language);
+        const std::unique_ptr<QTranslator> translator = loadQtTranslations();
+        EXPECT_EQ(translator != nullptr, c.loaded) << c.language;
+        if (translator)
+            QCoreApplication::installTranslator(translator.get());
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), c.yes) << c.language;
+    }
+    Pendra::SetLanguage("");
 }

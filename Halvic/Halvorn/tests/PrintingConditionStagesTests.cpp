@@ -6,6 +6,7 @@
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
 
+#include "support/SimulatedPress.h"
 #include <Forvani/TaskRunners.h>
 #include <TestSupport/Files.h>
 
@@ -142,6 +143,33 @@ TEST_F(Stages, StepsWithoutWorkReturnAtOnce)
     for (int step : {0, 3, 5, 9, 12, 15, 17, 19})
         EXPECT_NO_THROW(pc.completeStep(CompletenessData(step))) << step;
     pc.completeStep(CompletenessData(18)); // no pairs
+}
+
+// A record continued past its ink's tone measurement: the curve set was opened without it, the
+// stored tone files make the measurement and the setup is the ink's.
+TEST_F(Stages, StepFourteenOfAContinuedRecordMeasuresFromTheStoredToneFiles)
+{
+    const auto press = BrimtalTest::SimulatedPress::MurrayDaviesPress(0.8);
+    ASSERT_TRUE(press);
+    const CorvaneCalculator::CVCALC_TCGats layout((std::string(HALVORN_SOURCE_DIR) + "/data/mondavel/P2P25.it8").c_str(),
+                                                  &handler);
+    HVN_PrintingCondition pc = opened(2);
+    const std::string chart = (m_root.path() / "P2P25_measured.it8").string();
+    ASSERT_EQ(press->PrintChart(layout, pc.curveSet->GetCurveSetCVStrategy(), chart, handler), 0)
+        << handler.GetEventString();
+    pc.toneMeasurementFiles[1] = {chart};
+    pc.inkLinearizations[1].setScreenTechnology("PRISMEL C", 1.0f, 14, 0.1);
+    try {
+        pc.completeStep(CompletenessData(14));
+    } catch (const HVN_Exception& e) {
+        FAIL() << e.getMessage() << ": " << e.getDetail();
+    }
+    EXPECT_FALSE(pc.printUnits[1].screenName.empty());
+    EXPECT_EQ(pc.curveSet->getMeasurementFiles(), std::vector<std::string>{chart});
+    const CorvaneCalculator::CVCALC_CToneSetupChannel* channel =
+        pc.curveSet->GetActiveSetup()->GetToneSetupChannel(CVCALC_CInk::MagentaInk().GetID());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->GetScreenInfo().ruling, 150.0);
 }
 
 TEST_F(Stages, StepsThirteenAndFourteenInTheTaskRunner)

@@ -29,6 +29,15 @@ OSTRIVO_EXPORT void TCMS_MeasureSynchronize();
 // 0, 1 adding failed, -1 writing failed [-1].
 OSTRIVO_EXPORT int TCMS_LayoutAddFromCgats(const char* name, const TCgats* chart, std::string instrument,
                                            const std::set<Ostrivo::LayoutType>& types, bool persist);
+// The same; refusal (when given) receives the store's reason for refusing the chart, or is
+// emptied.
+OSTRIVO_EXPORT int TCMS_LayoutAddFromCgats(const char* name, const TCgats* chart, std::string instrument,
+                                           const std::set<Ostrivo::LayoutType>& types, bool persist,
+                                           std::string* refusal);
+// 1 when the header of the CGATS file at path already declares more samples than the chart
+// tables of a layout can hold, with the reason in refusal (when given); 0 otherwise, also when
+// the header cannot be read. Reads no data; needs no store.
+OSTRIVO_EXPORT int TCMS_LayoutRefusesCgatsFile(const char* name, const char* path, std::string* refusal);
 OSTRIVO_EXPORT int TCMS_LayoutRemove(const char* name);                      // 0 / 1 [-1]
 OSTRIVO_EXPORT int TCMS_LayoutCopy(const char* source, const char* newName); // 0 / 1 [-1]
 OSTRIVO_EXPORT int TCMS_LayoutRename(const char* name, const char* newName); // 0 / 1 [-1]

@@ -53,11 +53,22 @@ public:
     int AddChart(const TCgats& chart, int external, bool readOnly, std::string* refusal = nullptr);
     // Adds a copy of chart under name with the instrument and types (empty: Overprints1);
     // persist saves it to the writable layout folder. 0, 1 when adding failed, -1 when writing
-    // failed (the layout then stays in memory).
+    // failed (the layout then stays in memory). refusal, when given, receives AddChart's reason.
     int AddFromCgats(const char* name, const TCgats& chart, const std::string& instrument,
-                     const std::set<LayoutType>& types, bool persist);
+                     const std::set<LayoutType>& types, bool persist, std::string* refusal = nullptr);
+    // Whether the CGATS file at path, to be added as layout name, declares in its header more
+    // samples than the chart tables hold on its pages (rows and columns up to their limit on
+    // each): 1 with the reason (naming the layout, the file and the limit) in refusal, read
+    // before any data; 0 when the header allows it or declares nothing readable.
+    static int RefuseByHeader(const char* name, const char* path, std::string* refusal);
     // Saves the layout's chart (version "1.000000") to its file. 0, or -1.
     int SaveToFile(const char* name);
+    // Saves a layout new to the layout folder: its file is made only when no file of that name
+    // exists at that moment (another program on the installation may have saved a layout of the
+    // same name since this store was loaded). 0; 1 when one exists: the layout leaves the store
+    // again, refused as a name the store holds is (the reason on the error channel); -1 when
+    // writing fails (the layout stays in memory).
+    int SaveNewToFile(const char* name);
     // Removes a writable layout and deletes its file (a missing file is no failure). 0, or 1.
     int Remove(const char* name);
     int Copy(const char* source, const char* newName);
@@ -87,6 +98,9 @@ private:
     void ScanFolder(const char* mode);
     int IndexOf(const char* name) const;
     void Unlink(int index);
+    // The named layout's chart made into its new file: 0, 1 when a file of that name exists
+    // (with the reason on the error channel), -1 when writing fails.
+    int CreateLayoutFile(const char* name) const;
 
     int m_loadError = 0;
     TCMSLibraryPtr m_library;

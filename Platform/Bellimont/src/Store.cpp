@@ -18,7 +18,7 @@ public:
     Statement(Store& store, const char* sql) : m_store(store)
     {
         if (sqlite3_prepare_v2(store.m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            store.fail("cannot prepare a statement");
+            store.fail();
     }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
@@ -28,13 +28,13 @@ public:
     {
         if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
                               SQLITE_TRANSIENT) != SQLITE_OK)
-            m_store.fail("cannot bind a value");
+            m_store.fail();
         return *this;
     }
     Statement& bind(int index, int value)
     {
         if (sqlite3_bind_int(m_statement, index, value) != SQLITE_OK)
-            m_store.fail("cannot bind a value");
+            m_store.fail();
         return *this;
     }
     // True while a row is there; a constraint failure throws with the given text.
@@ -46,8 +46,8 @@ public:
         if (rc == SQLITE_DONE)
             return false;
         if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-            throw HVN_ServerProxyException(constraintMessage);
-        m_store.fail("a statement failed");
+            throw HVN_ServerProxyException(m_store.withFile(constraintMessage));
+        m_store.fail();
     }
     std::string text(int column) const
     {
@@ -105,7 +105,7 @@ static int busyTimeoutMilliseconds()
     return static_cast<int>(value);
 }
 
-Store::Store(const std::filesystem::path& file)
+Store::Store(const std::filesystem::path& file) : m_file(file)
 {
     if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -173,13 +173,18 @@ Store::~Store()
 void Store::execute(const char* sql)
 {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail("the printing-condition store failed");
+        fail();
 }
 
-void Store::fail(const std::string& what)
+std::string Store::withFile(const std::string& reason) const
+{
+    return reason + " (printing-condition store " + m_file.string() + ")";
+}
+
+void Store::fail()
 {
     m_failedCode = sqlite3_extended_errcode(m_db);
-    throw HVN_ServerProxyException(what + ": " + sqlite3_errmsg(m_db));
+    throw HVN_ServerProxyException(withFile(sqlite3_errmsg(m_db)));
 }
 
 void Store::add(const std::string& key, const std::string& name, const std::string& fileName,

@@ -65,9 +65,14 @@ private:
     class Statement;
     class Transaction;
     void execute(const char* sql);
-    [[noreturn]] void fail(const std::string& what);
+    // A failure's text: the reason, then the store's file, so that every message names both.
+    std::string withFile(const std::string& reason) const;
+    // Throws SQLite's own reason for the last failure ("attempt to write a readonly database",
+    // "database or disk is full").
+    [[noreturn]] void fail();
     void prepareSchema(const std::filesystem::path& file);
 
+    std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     // SQLite's result code of the last failure, kept before a rollback can overwrite it.
     int m_failedCode = 0;

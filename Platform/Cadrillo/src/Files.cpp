@@ -8,9 +8,11 @@
 #include "Status.h"
 
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
@@ -79,9 +81,9 @@ int closeFile(fdbtyp* fd)
             code = CDL_E_WRITE;
         if (std::fclose(fd->file) != 0)
             code = CDL_E_WRITE;
-        if (code == CDL_OK && std::rename(fd->tempPath.c_str(), fd->path.c_str()) != 0)
+        if (code == CDL_OK && !fd->tempPath.empty() && std::rename(fd->tempPath.c_str(), fd->path.c_str()) != 0)
             code = CDL_E_WRITE;
-        if (code != CDL_OK)
+        if (code != CDL_OK && !fd->tempPath.empty())
             ::unlink(fd->tempPath.c_str()); // the old file, if any, stays as it was
     } else {
         std::fclose(fd->file);
@@ -123,24 +125,47 @@ int targetForWriting(const std::string& name, const std::string& defspec, std::s
     return CDL_OK;
 }
 
-int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defspec)
+// A new file beside target under a temporary name of this process that the clean-up of shared
+// folders knows; -1 when none can be made.
+int createTemporary(const std::string& target, std::string& temp)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = Tollomir::TemporaryFileName(target);
+        const int handle = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (handle >= 0 || errno != EEXIST)
+            return handle;
+    }
+    return -1;
+}
+
+int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defspec, bool inPlace)
 {
     std::string target;
     std::string folder;
     if (const int code = targetForWriting(name, defspec, target, folder))
         return code;
-    std::string temp = folder + ".cdl-XXXXXX";
-    const int handle = ::mkstemp(temp.data());
+    std::string temp;
+    int handle = -1;
+    if (inPlace) {
+        handle = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else {
+        // The folder may be shared: what killed writers of this file left there goes first.
+        Tollomir::RemoveStaleTemporaryFilesOf(target);
+        handle = createTemporary(target, temp);
+    }
     if (handle < 0)
         return CDL_E_OPEN;
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-    ::fchmod(handle, mode);
+    if (!inPlace) {
+        struct stat existing {};
+        const mode_t mode =
+            ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+        ::fchmod(handle, mode);
+    }
     std::FILE* file = ::fdopen(handle, "w+b");
     if (file == nullptr) {
         ::close(handle);
-        ::unlink(temp.c_str());
+        if (!inPlace)
+            ::unlink(temp.c_str());
         return CDL_E_OPEN;
     }
     fd->file = file;
@@ -165,7 +190,7 @@ int openForReading(fdbtyp* fd, const std::string& name, const std::string& defsp
     return CDL_OK;
 }
 
-int openDescriptor(fdbtyp* fd, const char* name, const char* defspec, bool forWriting)
+int openDescriptor(fdbtyp* fd, const char* name, const char* defspec, bool forWriting, bool inPlace = false)
 {
     if (fd == nullptr || name == nullptr || *name == '\0')
         return fail(CDL_E_ARGUMENT);
@@ -174,7 +199,7 @@ int openDescriptor(fdbtyp* fd, const char* name, const char* defspec, bool forWr
         if (const int code = closeFile(fd))
             return fail(code);
     const std::string fallback = defspec != nullptr ? defspec : "";
-    const int code = forWriting ? openForWriting(fd, name, fallback) : openForReading(fd, name, fallback);
+    const int code = forWriting ? openForWriting(fd, name, fallback, inPlace) : openForReading(fd, name, fallback);
     if (code != CDL_OK)
         return fail(code);
     fd->last = fdbtyp::LastAccess::None;
@@ -265,7 +290,9 @@ int fopenr(fdbtyp* fd, const char* name, const char* defspec, int flags)
 int fopenw(fdbtyp* fd, const char* name, const char* defspec, int flags)
 {
     using namespace Cadrillo;
-    return guarded(CDL_E_ARGUMENT, [&]() -> int { return openDescriptor(fd, name, defspec, true); });
+    return guarded(CDL_E_ARGUMENT, [&]() -> int {
+        return openDescriptor(fd, name, defspec, true, (flags & CDL_WRITE_IN_PLACE) != 0);
+    });
 }
 
 int fclosx(fdbtyp* fd)

@@ -4,6 +4,7 @@
 #include "ScopedEnvironment.h"
 
 #include <TestSupport/Files.h>
+#include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
@@ -141,6 +142,42 @@ TEST_F(CadrilloStreamFile, ReplacingKeepsTheOldFileUntilClosed)
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// A writer killed inside its write leaves its temporary file under the shared name of writers
+// in shared folders; the next write of the same file clears it. With CDL_WRITE_IN_PLACE the
+// named file itself is written, with no temporary file of the layer's own.
+TEST_F(CadrilloStreamFile, NextWriteClearsWhatAKilledWriterLeft)
+{
+    const std::string target = path("catalogue.dat");
+    TestSupport::writeFile(target, "old contents");
+    auto write = [&](const std::string& bytes, const std::string& name, int flags) {
+        fdbtyp* file = fdbset(0, "stream");
+        const bool ok = fopenw(file, name.c_str(), "", flags) == 0 &&
+                        fputm(file, bytes.data(), static_cast<long>(bytes.size())) == static_cast<long>(bytes.size()) &&
+                        fclosx(file) == 0;
+        fdbfree(file);
+        return ok;
+    };
+    const std::string big(65536, 'c');
+    EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
+                  target, [&] { write(big, target, 0); }, [&] { ASSERT_TRUE(write("new", target, 0)); }),
+              "");
+    EXPECT_EQ(TestSupport::readFile(target), "new");
+
+    const std::string own = path("own.tmp");
+    fd = fdbset(0, "stream");
+    ASSERT_EQ(fopenw(fd, own.c_str(), "", CDL_WRITE_IN_PLACE), 0);
+    EXPECT_EQ(fputm(fd, "abc", 3), 3);
+    EXPECT_EQ(TestSupport::readFile(own), ""); // the named file itself, still in the buffer
+    ASSERT_EQ(fclosx(fd), 0);
+    EXPECT_EQ(TestSupport::readFile(own), "abc");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);
 }
 
 TEST_F(CadrilloStreamFile, FreeingAnOpenDescriptorClosesIt)

@@ -289,16 +289,12 @@ int TCMS_ProcFileDataSave(const TProcFileDataPtr& data, const char* path)
     return guarded("TCMS_ProcFileDataSave", static_cast<int>(TCMS::kErrInternal), [&]() -> int {
         if (!data || !path || data->device.empty())
             return fail(TCMS::kErrArgument, "TCMS_ProcFileDataSave: no data or no path");
-        TCgats::Rows coordinates, xyz;
-        for (const auto& d : data->device) {
-            std::vector<double> row;
-            for (double v : d)
-                row.push_back((1.0 - v) * 100.0);
-            coordinates.push_back(std::move(row));
-        }
+        TCgats::Rows xyz;
         for (const auto& m : data->xyz)
             xyz.push_back({m[0], m[1], m[2]});
-        TCgats chart(100.0, 0.0, coordinates, {}, xyz, {}, {}, {}, {}, 0, 0, 0, data->inks != 4);
+        // The fractions as the kernel writes them: the percent each stands for (10, not the
+        // 9.999999999999998 of converting here).
+        TCgats chart(0.0, 1.0, data->device, {}, xyz, {}, {}, {}, {}, 0, 0, 0, data->inks != 4);
         if (chart.GetErrorCode() != 0)
             return fail(TCMS::kErrData, std::string("TCMS_ProcFileDataSave: ") + chart.GetErrorMsg());
         chart.SetOriginator("Halvorn characterisation data");

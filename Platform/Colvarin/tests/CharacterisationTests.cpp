@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include <Nucleorin/TCgats.h>
+#include <TestSupport/CgatsText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -253,6 +255,31 @@ TEST(ColvarinProcFileDataLocale, FileRoundTripAndDescription)
     ASSERT_TRUE(demoData) << TCMS_GetLastError();
     EXPECT_EQ(TCMS_ProcFileDataGetNrOfMeasurements(demoData), 192);
     EXPECT_EQ(TCMS_ProcFileDataGetInkSet(demoData), 0);
+    // Saved again, data gives its device values as its file does (10, not 9.999999999999998), and
+    // LittleCMS reads those texts.
+    // Tints such as 10 % are the ones that conversions there and back change.
+    const std::string demoText = [] {
+        std::string text = TestSupport::readFile(TestSupport::dataDir() / "cms" / "processes" / "FOGRA39L.proc");
+        for (const auto& [from, to] : {std::pair<const char*, const char*>{"\n2 40 0 0 0 ", "\n2 10 0 0 0 "},
+                                       {"\n3 70 0 0 0 ", "\n3 20 0 0 0 "},
+                                       {"\n6 40 40 0 0 ", "\n6 55 2.5 0 0 "}})
+            text.replace(text.find(from), std::strlen(from), to);
+        return text;
+    }();
+    TestSupport::writeFile(dir / "tints.proc", demoText);
+    const TProcFileDataPtr tints = TCMS_ProcFileDataNew(demo(), (dir / "tints.proc").string().c_str());
+    ASSERT_TRUE(tints) << TCMS_GetLastError();
+    const std::string saved = (dir / "demo.proc").string();
+    ASSERT_EQ(TCMS_ProcFileDataSave(tints, saved.c_str()), 0);
+    cmsHANDLE savedIt8 = cmsIT8LoadFromFile(nullptr, saved.c_str());
+    ASSERT_TRUE(savedIt8);
+    for (const char* ink : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
+        const std::vector<std::string> texts = TestSupport::cgatsFieldTexts(TestSupport::readFile(saved), ink);
+        ASSERT_EQ(texts, TestSupport::cgatsFieldTexts(demoText, ink)) << ink;
+        for (int row = 0; row < 192; row += 7)
+            EXPECT_STREQ(cmsIT8GetData(savedIt8, std::to_string(row + 1).c_str(), ink), texts[row].c_str()) << ink;
+    }
+    cmsIT8Free(savedIt8);
     EXPECT_TRUE(TCMS_ProcGetProcFileDataCopy(TCMS_ProcDBNew(demo(), "FOGRA39L coated")));
     EXPECT_FALSE(TCMS_ProcFileDataDBNew(demo(), "Lab"));
     EXPECT_FALSE(TCMS_ProcGetProcFileDataCopy(TCMS_ProcDBNew(demo(), "Lab")));

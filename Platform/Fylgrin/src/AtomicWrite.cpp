@@ -62,6 +62,9 @@ extern "C" int write_file_atomic_utf8(const char* target, const void* bytes, siz
             path = resolved;
             std::free(resolved);
         }
+        // The folder may be shared: the temporary files that killed saves of this file left there
+        // go first (those of a process gone from this host, or older than a day).
+        Tollomir::RemoveStaleTemporaryFilesOf(path);
         std::string temporaryPath;
         const int fd = createTemporary(path, temporaryPath);
         if (fd < 0)

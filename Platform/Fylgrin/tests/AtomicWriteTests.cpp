@@ -2,6 +2,7 @@
 #include <Fylgrin/Fylgrin.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/KilledWriter.h>
 #include <TestSupport/TempDir.h>
 
 #include <filesystem>
@@ -36,6 +37,22 @@ TEST(FylgrinAtomicWrite, WritesNewAndReplacesOldFilesLeavingNoTemporary)
     ASSERT_EQ(write_file_atomic_utf8(nonAscii.c_str(), "x", 1), 0);
     EXPECT_EQ(TestSupport::readFile(nonAscii), "x");
     EXPECT_EQ(entriesIn(dir.path()), 2);
+}
+
+// A save killed inside its write leaves its temporary file; the next save of the same file
+// clears it (its process is gone from this host), and leaves those of living writers, of other
+// machines younger than a day and of other files.
+TEST(FylgrinAtomicWrite, NextSaveClearsWhatAKilledSaveLeft)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "shared.corvx").string();
+    ASSERT_EQ(write_file_atomic_utf8(path.c_str(), "old", 3), 0);
+    const std::string big(65536, 'k');
+    EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
+                  path, [&] { write_file_atomic_utf8(path.c_str(), big.data(), big.size()); },
+                  [&] { ASSERT_EQ(write_file_atomic_utf8(path.c_str(), "new", 3), 0); }),
+              "");
+    EXPECT_EQ(TestSupport::readFile(path), "new");
 }
 
 TEST(FylgrinAtomicWrite, ReplacedFileKeepsPermissionsAndLinksStayLinks)

@@ -278,6 +278,13 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
     const double range = scale - offset;
     // Percent are taken as given: scaling by 100 / 100 would change the last digit of some.
     const bool percent = scale == 100.0 && offset == 0.0;
+    // A written number that is no finite one ("nan", "-nan", "inf", "-inf": the only number texts
+    // with an 'n') refuses the table; sample names are texts and take no part.
+    bool finite = true;
+    auto number = [&finite](std::string text) {
+        finite = finite && text.find('n') == std::string::npos;
+        return text;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         set.values.push_back(std::to_string(i + 1));
         if (!sampleNames.empty()) {
@@ -287,23 +294,21 @@ TCgats::TCgats(double scale, double offset, const Rows& coordinates, const Rows&
         }
         if (channels)
             for (double v : coordinates[i])
-                set.values.push_back(Nucleorin::cgatsNumberText(percent ? v : (v - offset) * 100.0 / range));
+                set.values.push_back(number(percent ? Nucleorin::cgatsNumberText(v)
+                                                    : Nucleorin::cgatsScaledPercentText(v, offset, range)));
         if (!lab.empty())
             for (double v : lab[i])
-                set.values.push_back(Nucleorin::cgatsNumberText(v));
+                set.values.push_back(number(Nucleorin::cgatsNumberText(v)));
         if (!xyz.empty())
             for (double v : xyz[i])
-                set.values.push_back(Nucleorin::cgatsNumberText(v));
+                set.values.push_back(number(Nucleorin::cgatsNumberText(v)));
         if (!spectra.empty())
             for (double v : spectra[i])
-                set.values.push_back(Nucleorin::cgatsNumberText(v));
+                set.values.push_back(number(Nucleorin::cgatsNumberText(v)));
     }
-    for (std::size_t i = 0; i < set.values.size(); ++i) {
-        const std::string_view v = set.values[i];
-        if (v == "nan" || v == "inf" || v == "-inf") {
-            fail("values must be finite");
-            return;
-        }
+    if (!finite) {
+        fail("values must be finite");
+        return;
     }
     m_identifier = "CGATS.17";
     if (!spectra.empty())

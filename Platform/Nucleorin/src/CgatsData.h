@@ -16,6 +16,11 @@ namespace Nucleorin {
 // A number as the written files give it: "0" for zero (either sign), else the shortest text
 // that reads back the same value.
 std::string cgatsNumberText(double v);
+// A device value given on the scale offset (no colorant) to offset + range (full colorant) as
+// percent text: the conversion rounded to ten significant digits, so that a value comes back
+// as it was given (the fraction 0.9 as 10, not the 9.999999999999998 of the arithmetic), as the
+// layout export writes its fractions.
+std::string cgatsScaledPercentText(double v, double offset, double range);
 
 // Asks for huge pages behind the whole 2 MiB pages of a large buffer that is about to be
 // filled: filling it then takes one page fault every 2 MiB instead of one every 4 KiB, which

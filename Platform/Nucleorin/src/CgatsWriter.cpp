@@ -1,13 +1,18 @@
 // The CGATS.17 writer: identifier, keywords (custom ones declared with KEYWORD), data formats
 // and data sets, LF line ends, numbers as stored (always with a decimal point); and saving
-// through a temporary file and a rename.
+// through a temporary file and a rename (one that never replaces a file for a new file).
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/StaleTempFiles.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+
+#include <NumberText/NumberText.h>
 
 #include "CgatsData.h"
 
@@ -54,6 +59,12 @@ bool plainWord(std::string_view text)
 } // namespace
 
 namespace Nucleorin {
+
+std::string cgatsScaledPercentText(double v, double offset, double range)
+{
+    const double percent = (v - offset) * 100.0 / range;
+    return cgatsNumberText(NumberText::atof(NumberText::format("%.10g", percent).c_str()));
+}
 
 namespace {
 
@@ -135,6 +146,38 @@ int TCgats::SaveAs(const char* path) const
         return result;
     if (write_file_atomic_utf8(path, text.data(), text.size()) != 0) {
         SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " + std::strerror(errno)).c_str());
+        return kCgatsErrorWrite;
+    }
+    SetError(0);
+    return 0;
+}
+
+int TCgats::SaveAsNew(const char* path) const
+{
+    if (!path || !*path) {
+        SetError(kCgatsErrorArgument, "no file name");
+        return kCgatsErrorArgument;
+    }
+    std::string target = path;
+    std::replace(target.begin(), target.end(), '\\', '/');
+    std::string text;
+    if (const int result = WriteToBuffer(text))
+        return result;
+    // Complete under a temporary name of its own first: a file of the name exists either whole
+    // or not at all, and the no-replace move decides at one moment whether it may be created.
+    const std::string temporary = Tollomir::TemporaryFileName(target);
+    if (write_file_atomic_utf8(temporary.c_str(), text.data(), text.size()) != 0) {
+        SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " + std::strerror(errno)).c_str());
+        return kCgatsErrorWrite;
+    }
+    if (rename_noreplace_utf8(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = errno;
+        unlink(temporary.c_str());
+        if (failure == EEXIST) {
+            SetError(kCgatsErrorExists, (std::string(path) + " exists").c_str());
+            return kCgatsErrorExists;
+        }
+        SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " + std::strerror(failure)).c_str());
         return kCgatsErrorWrite;
     }
     SetError(0);

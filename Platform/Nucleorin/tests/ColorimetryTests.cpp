@@ -171,7 +171,7 @@ TEST(NucleorinSpectra, AgreesWithArgyllSpec2cie)
     const std::string in = (dir / "in.ti3").string(), out = (dir / "out.ti3").string();
     TestSupport::writeFile(in, text);
     const std::string command =
-        std::string(spec2cie) + " -i D50 -o 1931_2 " + in + " " + out + " >/dev/null 2>&1";
+        std::string(spec2cie) + " -i D50 -o 1931_2 '" + in + "' '" + out + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const TCgats argyll(out.c_str());
     ASSERT_EQ(argyll.GetErrorCode(), 0) << argyll.GetErrorMsg();

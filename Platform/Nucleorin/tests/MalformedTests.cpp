@@ -8,8 +8,9 @@
 #include <TestSupport/TempDir.h>
 
 #include <filesystem>
-
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,3 +119,38 @@ TEST(NucleorinCgatsMalformed, OutOfRangeAccessIsAnError)
 }
 
 } // namespace
+
+// A table made from numbers takes finite numbers only, whatever their sign or where a scaling
+// turns a finite value into an infinite one; sample names are texts, also "nan" and "inf".
+TEST(NucleorinCgatsMalformed, TablesOfNumbersRefuseWhatIsNoFiniteNumber)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using Rows = TCgats::Rows;
+    struct Case {
+        const char* name;
+        double scale;
+        Rows coordinates, lab, xyz, spectra;
+        bool refused;
+    };
+    const Rows device{{10.0}};
+    const Rows lab{{50.0, 0.0, 0.0}};
+    const Case cases[] = {
+        {"NaN device value", 100.0, {{nan}}, lab, {}, {}, true},
+        {"negative NaN device value", 100.0, {{-nan}}, lab, {}, {}, true},
+        {"negative NaN fraction", 1.0, {{-nan}}, lab, {}, {}, true},
+        {"fraction scaled past the largest double", 1.0, {{1e307}}, lab, {}, {}, true},
+        {"infinite Lab", 100.0, device, {{inf, 0.0, 0.0}}, {}, {}, true},
+        {"negative NaN Lab", 100.0, device, {{50.0, -nan, 0.0}}, {}, {}, true},
+        {"negative infinite XYZ", 100.0, device, lab, {{-inf, 1.0, 1.0}}, {}, true},
+        {"NaN reflectance", 100.0, device, lab, {}, {{0.5, nan}}, true},
+        {"finite values", 100.0, device, lab, {{40.0, 42.0, 35.0}}, {{0.5, 0.6}}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> waves = c.spectra.empty() ? std::vector<double>{} : std::vector<double>{400.0, 410.0};
+        TCgats table(c.scale, 0.0, c.coordinates, c.lab, c.xyz, c.spectra, waves, {"nan"}, {}, 0, 0, 0, true);
+        EXPECT_EQ(table.GetErrorCode() != 0, c.refused) << c.name << ": " << table.GetErrorMsg();
+    }
+    TCgats named(100.0, 0.0, device, lab, {}, {}, {}, {"inf"}, {}, 0, 0, 0, true);
+    EXPECT_EQ(named.GetErrorCode(), 0) << named.GetErrorMsg();
+}

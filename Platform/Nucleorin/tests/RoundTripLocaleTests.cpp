@@ -9,7 +9,10 @@
 #include <TestSupport/TempDir.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -88,6 +91,153 @@ TEST(NucleorinCgatsRoundTripLocale, WriteAndReadBack)
                         s[b], 1e-9 * s[b]);
         }
     }
+}
+
+// Device values given on another scale are written as the percent they stand for: fractions
+// (1 no ink) as the measure interface gives them, (100 - p) / 100, come back as p, not as the
+// 9.999999999999998 of the arithmetic; our reader and LittleCMS's read the value given.
+TEST(NucleorinCgatsRoundTripLocale, DeviceValuesOnAnotherScaleAreWrittenAsGiven)
+{
+    struct Case {
+        const char* what;
+        double scale, offset;
+        std::vector<double> given;
+        std::vector<const char*> texts; // hand-worked
+        std::vector<double> percent;
+    };
+    const auto fractions = [](std::vector<double> percent) {
+        for (double& p : percent)
+            p = (100.0 - p) / 100.0;
+        return percent;
+    };
+    const std::vector<double> tints = {0, 0.1, 2.5, 10, 12.5, 20, 33.3, 55, 70, 85, 97.5, 99.9, 100};
+    const Case cases[] = {
+        {"fractions", 0.0, 1.0, fractions(tints),
+         {"0", "0.1", "2.5", "10", "12.5", "20", "33.3", "55", "70", "85", "97.5", "99.9", "100"}, tints},
+        {"fraction of a third", 0.0, 1.0, {2.0 / 3.0}, {"33.33333333"}, {33.33333333}},
+        {"8 bit", 255.0, 0.0, {0, 51, 102, 127.5, 255}, {"0", "20", "40", "50", "100"}, {0, 20, 40, 50, 100}},
+        {"percent of paper", 0.0, 100.0, {90, 45, 0.5}, {"10", "55", "99.5"}, {10, 55, 99.5}},
+    };
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCgats::Rows rows;
+        for (double v : c.given)
+            rows.push_back({v, v, v, v});
+        const TCgats chart(c.scale, c.offset, rows, {}, {}, {}, {}, {}, {}, 0, 0, 0, false);
+        ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+        const std::string path = (dir / "scaled.it8").string();
+        ASSERT_EQ(chart.SaveAs(path.c_str()), 0);
+        const std::string text = TestSupport::readFile(path);
+        const std::string data = text.substr(text.find("BEGIN_DATA\n") + 11);
+        std::string expected;
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            expected += std::to_string(i + 1) + " " + c.texts[i] + " " + c.texts[i] + " " + c.texts[i] + " " +
+                        c.texts[i] + "\n";
+        EXPECT_EQ(data, expected + "END_DATA\n");
+        const TCgats back(path.c_str());
+        const TestSupport::LcmsIt8 it8(path);
+        ASSERT_TRUE(it8);
+        for (std::size_t i = 0; i < c.percent.size(); ++i) {
+            double values[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(back.GetCoordinates(0, static_cast<int>(i), values), 0);
+            EXPECT_EQ(std::vector<double>(values, values + 4), std::vector<double>(4, c.percent[i])) << i;
+            for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
+                EXPECT_EQ(it8.value(static_cast<int>(i), field), c.percent[i]) << i << " " << field;
+        }
+    }
+}
+
+// Samples numbered by their places in a larger chart: the SAMPLE_ID texts change, nothing else;
+// LittleCMS reads the numbers. Wrong counts, sets and sets without SAMPLE_ID are refused.
+TEST(NucleorinCgatsRoundTripLocale, SampleIDsNumberTheSamples)
+{
+    TCgats chart = makeChart();
+    const std::string before = chart.WriteToBuffer();
+    ASSERT_EQ(chart.SetSampleIDs(0, {7, 12, 1000}), 0) << chart.GetErrorMsg();
+    EXPECT_EQ(chart.GetSampleID(0, 0), "7");
+    EXPECT_EQ(chart.GetSampleID(0, 2), "1000");
+    std::string expected = before;
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"\n1 \"Paper\"", "\n7 \"Paper\""},
+                                   {"\n2 \"Tint 40\"", "\n12 \"Tint 40\""},
+                                   {"\n3 'Solid", "\n1000 'Solid"}}) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, std::strlen(from), to);
+    }
+    const std::string text = chart.WriteToBuffer();
+    EXPECT_EQ(text, expected);
+    const TestSupport::LcmsIt8 it8(text.data(), text.size());
+    ASSERT_TRUE(it8);
+    EXPECT_STREQ(it8.dataRowCol(1, it8.findDataFormat("SAMPLE_ID")), "12");
+    EXPECT_EQ(it8.value(1, "CMYK_M"), 40.0);
+
+    // A quoted identifier becomes a number.
+    const std::string quoted = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS 2\nBEGIN_DATA\n\"A1\" 50\n\"A2\" 60\nEND_DATA\n";
+    TCgats named(quoted.data(), quoted.size());
+    ASSERT_EQ(named.SetSampleIDs(0, {3, 4}), 0);
+    EXPECT_NE(named.WriteToBuffer().find("BEGIN_DATA\n3 50\n4 60\nEND_DATA\n"), std::string::npos)
+        << named.WriteToBuffer();
+
+    const std::string noIds = "CGATS.17\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\nLAB_L\nEND_DATA_FORMAT\n"
+                              "NUMBER_OF_SETS 1\nBEGIN_DATA\n50\nEND_DATA\n";
+    TCgats withoutIds(noIds.data(), noIds.size());
+    struct Refusal {
+        const char* what;
+        TCgats* chart;
+        int set;
+        std::vector<int> ids;
+        int code;
+    } refusals[] = {
+        {"one number too few", &chart, 0, {1, 2}, kCgatsErrorArgument},
+        {"one number too many", &chart, 0, {1, 2, 3, 4}, kCgatsErrorArgument},
+        {"no such set", &chart, 1, {1, 2, 3}, kCgatsErrorArgument},
+        {"no SAMPLE_ID field", &withoutIds, 0, {1}, kCgatsErrorMissing},
+    };
+    for (const Refusal& r : refusals) {
+        const std::string unchanged = r.chart->WriteToBuffer();
+        EXPECT_EQ(r.chart->SetSampleIDs(r.set, r.ids), r.code) << r.what;
+        EXPECT_EQ(r.chart->GetErrorCode(), r.code) << r.what;
+        EXPECT_EQ(r.chart->WriteToBuffer(), unchanged) << r.what;
+    }
+}
+
+// A chart saved as a new file takes a free name only: a file, or a link, of that name stays as
+// it is and the save answers that it exists; no temporary file is left either way.
+TEST(NucleorinCgatsRoundTripLocale, SaveAsNewNeverReplacesAFile)
+{
+    const TCgats chart = makeChart();
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "new.it8").string();
+    ASSERT_EQ(chart.SaveAsNew(path.c_str()), 0) << chart.GetErrorMsg();
+    EXPECT_EQ(TestSupport::readFile(path), chart.WriteToBuffer());
+    const TestSupport::LcmsIt8 it8(path);
+    ASSERT_TRUE(it8);
+    EXPECT_EQ(it8.value(1, "CMYK_M"), 40.0);
+
+    const std::string other = "CGATS.17\nanother program's file\n";
+    TestSupport::writeFile(dir / "taken.it8", other);
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "link.it8").c_str()), 0);
+    for (const char* name : {"new.it8", "taken.it8", "link.it8"}) {
+        SCOPED_TRACE(name);
+        const std::string before = std::filesystem::is_symlink(dir / name) ? "" : TestSupport::readFile(dir / name);
+        EXPECT_EQ(chart.SaveAsNew((dir / name).c_str()), kCgatsErrorExists);
+        EXPECT_EQ(chart.GetErrorCode(), kCgatsErrorExists);
+        EXPECT_NE(std::string(chart.GetErrorMsg()).find("exists"), std::string::npos) << chart.GetErrorMsg();
+        if (!before.empty()) {
+            EXPECT_EQ(TestSupport::readFile(dir / name), before);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.it8"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    EXPECT_EQ(chart.SaveAsNew((dir / "missing" / "x.it8").c_str()), kCgatsErrorWrite);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3);
 }
 
 TEST(NucleorinCgatsRoundTripLocale, TextBufferRoundTrip)

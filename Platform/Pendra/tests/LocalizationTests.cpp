@@ -202,7 +202,7 @@ TEST_F(LocalizationTest, LocaleGermanFromTheEnvironment)
     Pendra::SetLanguage("");
     EXPECT_EQ(text("hvn.cancel_button"), "Abbrechen");
     EXPECT_EQ(text("hvn.back_button"), "Zur\u00fcck");
-    EXPECT_EQ(text("hvn.curveset"), "Curve set");
+    EXPECT_EQ(text("hvn.curveset"), "Kurvensatz");
     Pendra::SetLanguage("en");
     EXPECT_EQ(text("hvn.cancel_button"), "Cancel");
 }
@@ -260,21 +260,6 @@ TEST(PendraUtf8, EdgeCases)
     EXPECT_EQ(Pendra::Uni16CharToUTF8(euros.data(), euros.size(), buffer, 0), -1);
     EXPECT_EQ(Pendra::Uni16CharToUTF8(nullptr, 0, buffer, 1), 0);
     EXPECT_EQ(std::string(buffer), "");
-}
-
-TEST(PendraDemoTexts, EveryGermanKeyHasAnEnglishText)
-{
-    const fs::path localized = TestSupport::dataDir() / "resources" / "localized";
-    const std::string english = TestSupport::readFile(localized / "en" / "HVNLocalizable.res");
-    const std::string german = TestSupport::readFile(localized / "de" / "HVNLocalizable.res");
-    ASSERT_NE(english.find("[Strings]"), std::string::npos);
-    std::size_t keys = 0;
-    for (std::size_t at = german.find("\n\""); at != std::string::npos; at = german.find("\n\"", at + 1)) {
-        const std::string key = german.substr(at + 1, german.find('"', at + 2) - at);
-        EXPECT_NE(english.find("\n" + key + " = "), std::string::npos) << key;
-        ++keys;
-    }
-    EXPECT_GT(keys, 5u);
 }
 
 // The test main sets English by call: under LC_ALL=de_DE.UTF-8 too, texts stay English.

@@ -13,10 +13,36 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// libarchive converts member names between UTF-8 and the character set of the calling
+// thread's locale: in the C locale of a service or a tool a name beyond ASCII has no form and
+// is lost. The archive calls run with a UTF-8 character type on this thread, so member names are
+// UTF-8 whatever the process locale.
+class Utf8Names {
+public:
+    Utf8Names() : m_previous(Locale() ? uselocale(Locale()) : nullptr) {}
+    ~Utf8Names()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    // Made once; a C library without a UTF-8 locale leaves the thread's own.
+    static locale_t Locale()
+    {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        return utf8;
+    }
+    locale_t m_previous;
+};
 
 // Paths and member names may come with "\" from the original platform.
 std::string WithSlashes(std::string text)
@@ -148,6 +174,7 @@ int FilePacker::GetError(char* reason) const
 
 void FilePacker::OpenForCreating()
 {
+    const Utf8Names names;
     std::string pattern = path + ".tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -184,6 +211,7 @@ int FilePacker::AddFileAsBuffer(const void* buffer, std::size_t count, const cha
         Fail(ErrorArgument, std::string("invalid member ") + (name ? name : "(null)"));
         return error;
     }
+    const Utf8Names names;
     struct archive_entry* entry = archive_entry_new();
     if (!entry) {
         Fail(ErrorWrite, "out of memory");
@@ -215,6 +243,7 @@ int FilePacker::AddFileAsBuffer(const void* buffer, std::size_t count, const cha
 
 void FilePacker::ReadAll()
 {
+    const Utf8Names names;
     // One descriptor for the whole reading, opened without waiting: a named pipe, a device or a
     // folder of that name is refused before anything is read.
     const int fd = open_regular_utf8(path.c_str());
@@ -263,8 +292,13 @@ void FilePacker::ReadAll()
         const char* raw = utf8 ? utf8 : archive_entry_pathname(entry);
         Member member;
         member.name = WithSlashes(raw ? raw : "");
-        if (member.name.empty() || member.name.size() >= kNameBufferSize) {
-            Fail(ErrorRead, "a member has no name or a name longer than 255 bytes");
+        if (member.name.empty()) {
+            Fail(ErrorRead, "member " + std::to_string(members.size() + 1) +
+                                " has no name, or one that cannot be read as UTF-8");
+            break;
+        }
+        if (member.name.size() >= kNameBufferSize) {
+            Fail(ErrorRead, "member " + std::to_string(members.size() + 1) + " has a name longer than 255 bytes");
             break;
         }
         if (members.size() >= kMaxMembers) {
@@ -524,6 +558,7 @@ int FilePacker::Close()
         return code;
     }
     closed = true;
+    const Utf8Names names;
     bool ok = archive_write_close(writer) == ARCHIVE_OK;
     if (!ok)
         Fail(ErrorWrite, ArchiveReason(writer, "cannot complete the archive"));

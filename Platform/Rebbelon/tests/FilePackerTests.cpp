@@ -1,6 +1,7 @@
 // Zip archives of the file packer: round trips, refused inputs, atomic completion, outside listings.
 #include <Rebbelon/FilePacker.h>
 
+#include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
@@ -74,6 +75,34 @@ TEST(RebbelonFilePacker, RoundTripTable)
         ++files;
     }
     EXPECT_EQ(files, index);
+}
+
+// Member names beyond ASCII are UTF-8 in the archive and come back as written, whatever the
+// locale of the writing and of the reading process: the C locale of a service or of a tool
+// that never calls setlocale, German UTF-8, German Latin-1.
+TEST(RebbelonFilePacker, NamesBeyondAsciiInEveryLocale)
+{
+    const char* const locales[] = {"C", "de_DE.UTF-8", "de_DE.ISO-8859-1"};
+    const Members members = {{"Gr\xc3\xbcne10", "green"}, {"a\xe2\x80\x93" "b10", "dash"}};
+    TestSupport::TempDir dir;
+    for (const char* writing : locales) {
+        const std::string path = (dir / (std::string(writing) + ".zip")).string();
+        {
+            const TestSupport::ProcessLocaleScope scope(writing);
+            if (!scope.available())
+                continue;
+            ASSERT_EQ(Pack(path, members), 0) << writing;
+        }
+        const std::string bytes = TestSupport::readFile(path);
+        for (const auto& member : members)
+            EXPECT_NE(bytes.find(member.first), std::string::npos) << writing << " " << member.first;
+        for (const char* reading : locales) {
+            const TestSupport::ProcessLocaleScope scope(reading);
+            if (scope.available()) {
+                EXPECT_EQ(Unpack(path), members) << "written in " << writing << ", read in " << reading;
+            }
+        }
+    }
 }
 
 TEST(RebbelonFilePacker, OutsideToolsListTheMembers)

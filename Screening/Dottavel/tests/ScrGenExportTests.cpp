@@ -110,7 +110,10 @@ TEST_F(ScrGenExports, RulingAboveAQuarterOfTheResolutionIsCapped)
     EXPECT_EQ(ScrGenSampled(z.zone, 2400, 150, 0, 2, 64, 0, matrix.data(), 255, 512, 0).status, SCRGEN_E_NO_MATRIX);
 }
 
-// A request the parameter search refuses is answered with the search's own status.
+// A request the parameter search refuses is answered with the search's own status, on every
+// export and path: the sampled dot, the Velkor dot "m" and a screen code alike. An infinite
+// ruling is refused, not lowered to a quarter of the resolution, and a NaN resolution is not
+// taken for the default one.
 TEST_F(ScrGenExports, RefusedSearchRequestsGiveTheSearchStatus)
 {
     std::vector<uint16_t> matrix(16 * 16, 1000);
@@ -118,20 +121,63 @@ TEST_F(ScrGenExports, RefusedSearchRequestsGiveTheSearchStatus)
     const struct {
         double angle, ruling, resolution;
         int status;
-    } cases[] = {{nan, 150, 2400, 104}, {INFINITY, 150, 2400, 104}, {-INFINITY, 150, 2400, 104},
-                 {15, nan, 2400, 102},  {15, 150, nan, 103},        {15, 150, INFINITY, 103}};
+    } cases[] = {{nan, 150, 2400, 104},        {INFINITY, 150, 2400, 104}, {-INFINITY, 150, 2400, 104},
+                 {15, nan, 2400, 102},         {15, INFINITY, 2400, 102},  {15, -INFINITY, 2400, 102},
+                 {15, 150, nan, 103},          {15, 150, INFINITY, 103},   {15, 150, -INFINITY, 103},
+                 {nan, INFINITY, nan, 103}};
     for (const auto& c : cases) {
+        const std::string what = std::to_string(c.angle) + " " + std::to_string(c.ruling) + " " +
+                                 std::to_string(c.resolution);
         for (int accuracy : {0, 1, 3}) {
             const ScrGenResult r =
                 ScrGenSampled2(z.zone, c.resolution, c.ruling, c.angle, accuracy, 16, 16, matrix.data(), 255, 512, 0,
                                2, 1, 0);
-            EXPECT_EQ(r.status, c.status) << c.angle << " " << c.ruling << " " << c.resolution;
+            EXPECT_EQ(r.status, c.status) << what;
             EXPECT_EQ(r.header, nullptr);
-            const ScrGenResult d = ScrGenSampled_XJDot2(z.zone, c.resolution, c.ruling, c.angle, accuracy, "C", 255,
-                                                        512, 0, 2, 1, 0, 0);
-            EXPECT_EQ(d.status, c.status) << c.angle << " " << c.ruling << " " << c.resolution << " dot";
+        }
+        const ScrGenResult plain =
+            ScrGenSampled(z.zone, c.resolution, c.ruling, c.angle, 0, 16, 16, matrix.data(), 255, 512, 0);
+        EXPECT_EQ(plain.status, c.status) << what;
+        for (const char* dot : {"C", "m", "scr1"}) {
+            const ScrGenResult d =
+                ScrGenSampled_XJDot2(z.zone, c.resolution, c.ruling, c.angle, 0, dot, 255, 64, 0, 2, 1, 0, 0);
+            EXPECT_EQ(d.status, c.status) << what << " " << dot;
+            EXPECT_EQ(d.header, nullptr) << what << " " << dot;
+            const ScrGenResult e = ScrGenSampled_XJDot(z.zone, c.resolution, c.ruling, c.angle, 0, dot, 255, 64, 0);
+            EXPECT_EQ(e.status, c.status) << what << " " << dot;
         }
     }
+}
+
+// A maxlevel beyond the most levels a tile counts is refused at the export, as the tile loaders
+// refuse it; the largest one a tile counts is served.
+TEST_F(ScrGenExports, MaxlevelAboveTheTileLimitIsRefused)
+{
+    std::vector<uint16_t> matrix(16 * 16);
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = static_cast<uint16_t>(i * 251 % 65536);
+    for (int maxlevel : {Ssb::kMaxMaxlevel + 1, 2147483647}) {
+        EXPECT_EQ(ScrGenSampled2(z.zone, 2400, 150, 15, 0, 16, 16, matrix.data(), maxlevel, 512, 0, 2, 1, 0).status,
+                  SCRGEN_E_MEMORY)
+            << maxlevel;
+        EXPECT_EQ(ScrGenSampled(z.zone, 2400, 150, 15, 0, 16, 16, matrix.data(), maxlevel, 512, 0).status,
+                  SCRGEN_E_MEMORY);
+        for (const char* dot : {"C", "m"}) {
+            EXPECT_EQ(ScrGenSampled_XJDot2(z.zone, 2400, 150, 15, 0, dot, maxlevel, 64, 0, 2, 1, 0, 0).status,
+                      SCRGEN_E_MEMORY)
+                << dot;
+            EXPECT_EQ(ScrGenSampled_XJDot(z.zone, 2400, 150, 15, 0, dot, maxlevel, 64, 0).status, SCRGEN_E_MEMORY)
+                << dot;
+        }
+        EXPECT_EQ(ScrGenThreshold(z.zone, 16, 16, 0, 0, matrix.data(), maxlevel, 0).status, SCRGEN_E_MEMORY);
+    }
+    const ScrGenResult largest =
+        ScrGenSampled2(z.zone, 2400, 150, 15, 0, 16, 16, matrix.data(), Ssb::kMaxMaxlevel, 512, 0, 2, 1, 0);
+    ASSERT_EQ(largest.status, 0);
+    EXPECT_EQ(largest.header->maxlevel, Ssb::kMaxMaxlevel);
+    csbheader loaded = *largest.header;
+    Vindral tile(nullptr);
+    EXPECT_EQ(tile.LoadCsb(nullptr, loaded, -1, 1, largest.data), 0) << tile.GetErrorBuffer();
 }
 
 TEST_F(ScrGenExports, ScreenCodesAndSampleFiles)

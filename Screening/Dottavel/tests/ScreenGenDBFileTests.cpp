@@ -5,6 +5,7 @@
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
@@ -372,10 +373,21 @@ TEST_F(ScreenGenDBFile, ChangedByteOrOtherFileNameFailsTheChecksum)
     bad[40 + 100] ^= 0x01;
     TestSupport::writeFile(path(), fromBytes(bad));
     CScreenGenDB db(dir.str().c_str());
+    // The failure line goes to the catalogue's information channel and from there to its log.
+    TestSupport::TempDir logs;
+    db.CreateLogname(logs.str().c_str(), "catalogue");
+    db.SetLogging(1);
+    db.SetDebugLevel(2, 3);
     testing::internal::CaptureStdout();
     EXPECT_EQ(db.LoadScreenGenDB(), 1000);
-    EXPECT_TRUE(endsWith(testing::internal::GetCapturedStdout(),
-                         "\nERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(endsWith(printed, "\nI_SCREENGENDB\tERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"))
+        << printed;
+    EXPECT_EQ(printed.find("\nERROR ScreenGenDB"), std::string::npos) << printed;
+    ASSERT_NE(db.GetLogfileName(), nullptr);
+    EXPECT_NE(TestSupport::readFile(db.GetLogfileName())
+                  .find("ERROR ScreenGenDB: Screen Generator Database invalid (CRC error)\n"),
+              std::string::npos);
     EXPECT_FALSE(db.IsInit());
     EXPECT_EQ(db.LoadScreenGenDB(), -1); // Init is needed again
 
@@ -410,7 +422,7 @@ TEST_F(ScreenGenDBFile, InvalidDataResetsTheCatalogue)
         testing::internal::CaptureStdout();
         EXPECT_EQ(db.LoadScreenGenDB(), 1000);
         EXPECT_TRUE(endsWith(testing::internal::GetCapturedStdout(),
-                             "\nERROR ScreenGenDB: Could not read Screen Generator DB data\n"));
+                             "\nI_SCREENGENDB\tERROR ScreenGenDB: Could not read Screen Generator DB data\n"));
         const std::string errors = db.GetErrorBuffer();
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_FALSE(db.IsInit());
@@ -530,6 +542,32 @@ TEST_F(ScreenGenDBFile, WriteClearsTemporaryFilesOfGoneWriters)
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / remote));
     EXPECT_TRUE(live.release());
+}
+
+// A catalogue writer killed inside its write leaves one temporary file under the writers' shared
+// name (the catalogue is written once, not through a second temporary file of the file layer),
+// and the next write clears it.
+TEST_F(ScreenGenDBFile, KilledWriteLeavesATemporaryThatTheNextWriteClears)
+{
+    const std::string folder = dir.str();
+    auto write = [&](int records) {
+        CScreenGenDB db(folder.c_str());
+        db.SetHistoryFile(nullptr, false);
+        db.Priv().version = 5001;
+        db.Priv().keys[7] = makeKey(7, "App");
+        for (int r = 0; r < records; ++r) {
+            const screengendatarecord record = makeRecord(7, "Round " + std::to_string(100 + r));
+            db.Priv().records[record.longName] = record;
+        }
+        return db.WriteScreenGenDBFile();
+    };
+    ASSERT_EQ(write(1), 0); // the catalogue and its lock file are there before
+    EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
+                  path(), [&] { write(8); }, [&] { ASSERT_EQ(write(2), 0); }),
+              "");
+    CScreenGenDB loaded(folder.c_str());
+    ASSERT_EQ(loaded.LoadScreenGenDB(), 0) << loaded.GetErrorBuffer();
+    EXPECT_EQ(loaded.Priv().records.size(), 2u);
 }
 
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)

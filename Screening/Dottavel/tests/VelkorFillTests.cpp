@@ -40,6 +40,22 @@ TEST(DottavelVelkor, DotSizeAndOffsetsFromResolutionFrequencyAndAngle)
     Ssb tile;
     EXPECT_EQ(tile.MakeVelkor(2400.0, -5.0, 45.0, 21, 0, nullptr, nullptr, nullptr, nullptr), -1);
     EXPECT_NE(tile.GetErrorBuffer().find("Invalid frequency"), std::string::npos);
+    // A finite resolution not above 0 stands for 4000; a non-finite one, or a non-finite
+    // frequency or angle, is refused and makes no tile.
+    const double nan = std::nan("");
+    const struct {
+        double res, freq, angle;
+        const char* message;
+    } refused[] = {{nan, 240, 45, "Invalid resolution"},       {-INFINITY, 240, 45, "Invalid resolution"},
+                   {INFINITY, 240, 45, "Invalid resolution"},  {2400, INFINITY, 45, "Invalid frequency"},
+                   {2400, nan, 45, "Invalid frequency"},       {2400, 240, nan, "Invalid angle"},
+                   {2400, 240, -INFINITY, "Invalid angle"}};
+    for (const auto& r : refused) {
+        Ssb t;
+        EXPECT_EQ(t.MakeVelkor(r.res, r.freq, r.angle, 21, 0, nullptr, nullptr, nullptr, nullptr), -1) << r.message;
+        EXPECT_NE(t.GetErrorBuffer().find(r.message), std::string::npos) << t.GetErrorBuffer();
+        EXPECT_EQ(t.getB(), 0) << r.message;
+    }
 }
 
 TEST(DottavelVelkor, PatternSizeAndDuplicateFactor)

@@ -6,6 +6,7 @@
 #include <Dottavel/ErrorHandler.h>
 #include <NumberText/NumberText.h>
 #include <Raspavel/Raspavel.h>
+#include <Tollomir/StaleTempFiles.h>
 #include <Wabbrel/Wabbrel.h>
 
 #include <cmath>
@@ -57,10 +58,10 @@ int COutputFileSpecs_Priv::BeginTemporaryOutput(const char* where)
             return m_handler->SetError(where, -1, "Cannot create the output folder %s (%s)",
                                        target.parent_path().string().c_str(), ec.message().c_str());
     }
-    static unsigned counter = 0;
-    fs::path temp = target;
-    temp += NumberText::format(".%ld-%u.part", static_cast<long>(getpid()), ++counter);
-    m_tempPath = temp.string();
+    // The output folder may be shared: the temporary name is that of writers in shared folders,
+    // and what killed runs left beside this output goes first.
+    Tollomir::RemoveStaleTemporaryFilesOf(m_fullPath);
+    m_tempPath = Tollomir::TemporaryFileName(m_fullPath);
     return 0;
 }
 
@@ -336,7 +337,8 @@ long CTIFFOutputFileSpecs_Priv::tiff_create(void* user, const char* path)
         self->m_handler->SetError(where, -1, "Error in fdbset() (for file:%s)", path);
         return -1;
     }
-    if (fopenw(self->m_fd, path, ".tif", 0) != 0 || fputp(self->m_fd, 0) < 0) {
+    // The path is the run's own temporary file: the file layer writes it as it is.
+    if (fopenw(self->m_fd, path, ".tif", CDL_WRITE_IN_PLACE) != 0 || fputp(self->m_fd, 0) < 0) {
         fdbfree(self->m_fd);
         self->m_fd = nullptr;
         self->m_writerError = true;

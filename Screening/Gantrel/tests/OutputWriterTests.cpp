@@ -7,6 +7,7 @@
 #include "LenReader.h"
 
 #include <Dottavel/ErrorHandler.h>
+#include <TestSupport/KilledWriter.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,41 @@ TEST(GantrelOutputFiles, FailedRunLeavesTheOldOutputAndNoTemporaryFile)
         ASSERT_EQ(specs->FinishOutputFile(), 0) << handler.GetErrorBuffer();
         EXPECT_NE(ReadFile(target), "old output");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// A run killed while it writes its output leaves one temporary file beside the output, under the
+// writers' shared name (the TIFF written once, not through a second temporary file of the file
+// layer); the next run of that output clears it.
+TEST(GantrelOutputFiles, NextRunClearsWhatAKilledRunLeft)
+{
+    TestSupport::TempDir dir;
+    for (int format = 0; format < 2; ++format) {
+        SCOPED_TRACE(format);
+        const fs::path target = dir / (format == 0 ? "sheet.TIF" : "sheet.LEN"); // the extension the writer gives
+        const int width = 4096, height = 64;
+        auto run = [&]() {
+            CQN_ErrorHandler handler("GANTREL");
+            std::unique_ptr<COutputFileSpecs_Priv> specs(CreateOutputFileSpecs(format, &handler));
+            specs->SetDefaults();
+            if (specs->SetFullOutputFileName(target.string().c_str(), false) != 0 ||
+                specs->SetGeneralOutputFileSpecs(width * 25.4 / 2540.0, height * 25.4 / 2540.0, 2540.0, 0, 0, 0) != 0 ||
+                specs->InitOutputFile() != 0)
+                return -1;
+            std::mt19937 random(5);
+            std::vector<std::uint32_t> row(width / 32);
+            for (int r = 0; r < height; ++r) {
+                for (std::uint32_t& word : row)
+                    word = static_cast<std::uint32_t>(random()); // no run-length coding makes this small
+                if (specs->WriteRow(row.data()) != 0)
+                    return -1;
+            }
+            return specs->FinishOutputFile();
+        };
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
+                      target, [&] { run(); }, [&] { ASSERT_EQ(run(), 0); }),
+                  "");
     }
 }
 

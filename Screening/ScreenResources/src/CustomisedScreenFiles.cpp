@@ -186,11 +186,14 @@ int ScrResMgr::WriteAllCustomizedScreens(const std::string& dot, const std::stri
     for (int f = filteredAngle >= 0 ? filteredAngle : 0; f < angleCount; ++f) {
         const int rulings = GetNumFilteredRulings(f);
         for (int r = 0; r < rulings; ++r) {
-            --p.filteredScreenCount;
-            ShowProgress(1, p.filteredScreenCount, nullptr);
             bool fromSource = false;
             screntry* entry = GetFilteredScrEntry(f, r, &fromSource);
             if (entry != nullptr && !fromSource) {
+                // The filtered screen count holds the entries of angles without a source angle
+                // only: the entries an angle takes from its source are not written again and
+                // not counted, so that the progress ends at its total.
+                --p.filteredScreenCount;
+                ShowProgress(1, p.filteredScreenCount, nullptr);
                 if (WriteCustomizedScreen(dot, entry, resolution, extension, folder, data) != 0)
                     return m_errorHandler.AppendError(where, 0, "Error in WriteCustomizedScreen()");
             }

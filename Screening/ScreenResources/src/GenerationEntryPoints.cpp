@@ -75,11 +75,31 @@ bool CopyField(char* field, std::size_t size, const std::string& text)
     return true;
 }
 
-void ProgressToStandardOutput(int /*percent*/, const char* text)
+// The handler of the generation running on this thread: its progress lines go to that handler's
+// debug output (from debug level 1) and log file (from level 2), not to standard output. The
+// progress callback of the complete-screen writer is a plain function, so it is found here.
+thread_local const CQN_ErrorHandler* t_progressHandler = nullptr;
+
+void ProgressToLog(int /*percent*/, const char* text)
 {
-    std::printf("%s\n", text != nullptr ? text : "");
-    std::fflush(stdout);
+    if (t_progressHandler != nullptr)
+        t_progressHandler->ShowInfo(1, "%s\n", text != nullptr ? text : "");
 }
+
+// Binds the progress lines of this thread to handler for the life of the object.
+class ProgressLog {
+public:
+    explicit ProgressLog(const CQN_ErrorHandler& handler) : m_previous(t_progressHandler)
+    {
+        t_progressHandler = &handler;
+    }
+    ~ProgressLog() { t_progressHandler = m_previous; }
+    ProgressLog(const ProgressLog&) = delete;
+    ProgressLog& operator=(const ProgressLog&) = delete;
+
+private:
+    const CQN_ErrorHandler* m_previous;
+};
 
 int DebugLevelOf(int argument)
 {
@@ -124,9 +144,10 @@ int Write_CompleteScreen_FromScreengendatarecord(CQN_ErrorHandler& handler, cons
         return failed(group, "Error in SetEffectsParameter()");
     scrResMgr.SetEffectGroup(group);
     bool someFailed = false, someWarned = false;
+    const ProgressLog progressLog(handler);
     if (scrResMgr.Write_CompleteScreen(name.c_str(), dot.c_str(), originalDot.c_str(), 4000, "def", "CSB", nullptr,
                                        someFailed, someWarned, nullptr, nullptr, outputFolder.c_str(),
-                                       outputFolder.c_str(), ProgressToStandardOutput) != 0)
+                                       outputFolder.c_str(), ProgressToLog) != 0)
         return failed(scrResMgr.ErrorHandler(), "Error in Write_CompleteScreen()");
     if (someFailed)
         return handler.SetError(where, 0, "Failed to generate some screen angles/rulings");

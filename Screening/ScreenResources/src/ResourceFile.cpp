@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <sys/stat.h>
 #include <stdexcept>
@@ -70,10 +71,34 @@ bool ParseInt(const char* text, int* value)
     return true;
 }
 
-int IntOf(const char* text)
+// The integer a field begins with, as the rows have always been read ("12x" is 12, a field
+// without digits 0); false when that integer does not fit an int, which the field is refused for
+// rather than taken modulo 2^32.
+bool IntOf(const char* text, int& value)
 {
-    int value = 0;
-    return ParseInt(text, &value) ? value : static_cast<int>(std::strtol(text, nullptr, 10));
+    if (ParseInt(text, &value))
+        return true;
+    errno = 0;
+    const long v = std::strtol(text, nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The integer fields first .. first + count - 1 of a row into values; false at the first that
+// does not fit an int, its index then in bad.
+bool IntsOf(const std::vector<std::string>& fields, int first, std::initializer_list<int*> values, int& bad)
+{
+    int index = first;
+    for (int* value : values) {
+        if (!IntOf(fields[static_cast<std::size_t>(index)].c_str(), *value)) {
+            bad = index;
+            return false;
+        }
+        ++index;
+    }
+    return true;
 }
 
 // Splits text at blanks, tabs and commas (at most maximum fields).
@@ -131,20 +156,30 @@ int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
         return m_errorHandler.SetError(where, -1, "Invalid tile file name [%s]", tile.c_str());
     CopyText(entry.tileFileName, tile);
     entry.levels = -1;
+    int bad = -1;
+    auto refuseField = [&] {
+        return m_errorHandler.SetError(where, -1, "Integer field %d [%s] out of range in row [%s]", bad + 1,
+                                       f[static_cast<std::size_t>(bad)].c_str(), row);
+    };
     if (n >= 5) {
-        entry.reverse = IntOf(f[2].c_str());
-        entry.shift = IntOf(f[3].c_str());
-        entry.swap = IntOf(f[4].c_str());
+        if (!IntsOf(f, 2, {&entry.reverse, &entry.shift, &entry.swap}, bad))
+            return refuseField();
         int current = 5;
         if (n >= 6 && StartsWithNoCase(f[5], "CRC0X")) {
-            entry.dataChecksum = static_cast<std::uint32_t>(std::strtoul(f[5].c_str() + 5, nullptr, 16));
+            errno = 0;
+            const unsigned long long checksum = std::strtoull(f[5].c_str() + 5, nullptr, 16);
+            if (errno == ERANGE || checksum > UINT32_MAX) {
+                bad = 5;
+                return refuseField();
+            }
+            entry.dataChecksum = static_cast<std::uint32_t>(checksum);
             current = 6;
         }
         bool done = false;
         if (current < n && f[current] == "1702" && n >= current + 4) {
-            const int K = IntOf(f[current + 1].c_str());
-            const int L = IntOf(f[current + 2].c_str());
-            const int Mk = IntOf(f[current + 3].c_str());
+            int K = 0, L = 0, Mk = 0;
+            if (!IntsOf(f, current + 1, {&K, &L, &Mk}, bad))
+                return refuseField();
             if (K < 0 || L < 0 || KLM_to_ABMN(K, L, Mk, &entry.A, &entry.B, &entry.M, &entry.N) < 0)
                 return m_errorHandler.SetError(where, -1, "Invalid K,L,M values (%d, %d, %d)\n", K, L, Mk);
             entry.klmTile = 1;
@@ -152,15 +187,12 @@ int ScrResMgr::FillScrEntry(screntry& entry, const char* row, double angle)
             entry.levels = 4095;
             done = true;
         } else if (current < n && f[current] == "1701" && n >= current + 8) {
-            entry.A = IntOf(f[current + 1].c_str());
-            entry.B = IntOf(f[current + 2].c_str());
-            entry.M = IntOf(f[current + 3].c_str());
-            entry.N = IntOf(f[current + 4].c_str());
-            entry.spotFunction = IntOf(f[current + 5].c_str());
-            entry.centreScheme = IntOf(f[current + 6].c_str());
-            entry.fillMethod = IntOf(f[current + 7].c_str());
-            if (n >= current + 9)
-                entry.extra = IntOf(f[current + 8].c_str());
+            if (!IntsOf(f, current + 1,
+                        {&entry.A, &entry.B, &entry.M, &entry.N, &entry.spotFunction, &entry.centreScheme,
+                         &entry.fillMethod},
+                        bad) ||
+                (n >= current + 9 && !IntsOf(f, current + 8, {&entry.extra}, bad)))
+                return refuseField();
             entry.klmTile = 0;
             entry.dynamic = 1;
             entry.levels = 4095;
@@ -206,8 +238,7 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase(const char* dot, int resolut
         char* value = nullptr;
         if (!rdb_search(db.get(), "angles", "modulo", &value))
             throw Stop("Error in rdb_search('angles' 'module')");
-        p.angleModulo = IntOf(value);
-        if (p.angleModulo <= 0)
+        if (!IntOf(value, p.angleModulo) || p.angleModulo <= 0)
             throw Stop(NumberText::format("Invalid angle modulo [%s] in %s", value, path.c_str()));
         if (!rdb_search(db.get(), "angles", "ang", &value))
             throw Stop("Error in rdb_search('angles' 'ang')");
@@ -339,8 +370,12 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
         if (list.empty())
             throw Stop(NumberText::format("Number of angles=0! in %s - [%s]", file, ctx));
         std::vector<int> angles;
-        for (const std::string& text : list)
-            angles.push_back(IntOf(text.c_str()));
+        for (const std::string& text : list) {
+            int number = 0;
+            if (!IntOf(text.c_str(), number))
+                throw Stop(NumberText::format("Invalid angle [%s] in %s - [%s]", text.c_str(), file, ctx));
+            angles.push_back(number);
+        }
         int chosen = -1;
         double bestDiff = 1000;
         for (int i = 0; i < static_cast<int>(angles.size()); ++i) {

@@ -605,9 +605,11 @@ int ScrResMgr::ShowProgress(int mode, int count, const std::string* label)
             text = label != nullptr ? NumberText::format("%s: %d", label->c_str(), count)
                                     : NumberText::format("%d", count);
         } else {
+            // Progress stays within its total, whatever count a caller passes.
             const int total = g_progressTotal;
-            percent = total > 0 ? static_cast<int>((static_cast<long long>(total) - count) * 100 / total) : 0;
-            text = NumberText::format("Screens Generated: %d/%d", total - count, total);
+            const int done = total <= 0 ? 0 : count < 0 ? total : count > total ? 0 : total - count;
+            percent = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 0;
+            text = NumberText::format("Screens Generated: %d/%d", done, total);
         }
         g_progressPercent = percent;
         g_progressText = text;

@@ -23,6 +23,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
+#include <Tollomir/Tollomir.h>
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -442,6 +446,40 @@ TEST_F(ScreenFolder, CompleteScreenAllResolutionsAndSkips)
     EXPECT_FALSE(fs::exists(second / "scr4000ABC.re2"));
 }
 
+std::vector<std::string> g_progressTexts;
+void RecordProgress(int, const char* text)
+{
+    g_progressTexts.emplace_back(text);
+}
+
+// The progress of a complete screen counts the screens written, up to its total: an angle that
+// takes the rulings of another ("idem") writes none of its own and counts none.
+TEST_F(ScreenFolder, CompleteScreenProgressStaysWithinItsTotal)
+{
+    TestSupport::writeFile(dir / "scr4000X.re2",
+                           "[angles]\nmodulo = 90\nang = 0,15,45\n[lin_0]\nnum = 2\n"
+                           "1 = 120,X_0_120,0,0,0,1702,4,0,40\n2 = 150,X_0_150,0,0,0,1702,5,0,40\n"
+                           "[lin_15]\nidem = 0\n[lin_45]\nnum = 1\n1 = 100,X_45_100,0,0,0,1702,3,3,40\n");
+    g_progressTexts.clear();
+    bool failed = true, warned = true;
+    ASSERT_EQ(mgr.Write_CompleteScreen("My Dot", "ABC", "X", 4000, "100", "", nullptr, failed, warned,
+                                       dir.str().c_str(), nullptr, out.str().c_str(), out.str().c_str(),
+                                       RecordProgress),
+              0)
+        << Errors();
+    EXPECT_FALSE(failed);
+    std::vector<std::string> generated;
+    for (const std::string& text : g_progressTexts)
+        if (text.rfind("Screens Generated", 0) == 0)
+            generated.push_back(text);
+    EXPECT_EQ(generated, (std::vector<std::string>{"Screens Generated: 1/3", "Screens Generated: 2/3",
+                                                   "Screens Generated: 3/3"}));
+    int tiles = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str()))
+        tiles += e.path().extension() == ".csb" ? 1 : 0;
+    EXPECT_EQ(tiles, 3);
+}
+
 TEST_F(ScreenFolder, CompleteScreenInterruptedKeepsOldScreens)
 {
     const std::string oldInfo = "[DotName]\nmnem = \"ABC\"\nname = \"Old\"\n[OpticsTypes]\ntypes = 100\n"
@@ -808,10 +846,38 @@ TEST_F(ScreenFolder, GenerateScreenWithEffects)
     EXPECT_NE(printed.find("Basic Screen Database Folder"), std::string::npos); // level 2 from the variable
     EXPECT_TRUE(fs::exists(out / "scrinfo_abc.dat"));
     EXPECT_TRUE(fs::exists(out / "scr4000ABC.re2"));
-    bool logged = false;
+    fs::path log;
     for (const fs::directory_entry& e : fs::directory_iterator(logs.str()))
-        logged |= e.path().filename().string().find("LOG_ABC.txt") != std::string::npos;
-    EXPECT_TRUE(logged);
+        if (e.path().filename().string().find("LOG_ABC.txt") != std::string::npos)
+            log = e.path();
+    ASSERT_FALSE(log.empty());
+    // The progress goes to the run's log, never as lines of its own on standard output, and
+    // counts the screens written one by one up to its total: one per tile file.
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);)
+        EXPECT_NE(line.rfind("Screens Generated", 0), 0u) << line;
+    std::vector<int> done;
+    int total = -1;
+    std::ifstream logText(log);
+    for (std::string line; std::getline(logText, line);) {
+        int d = 0, t = 0;
+        if (std::sscanf(line.c_str(), "Screens Generated: %d/%d", &d, &t) == 2) {
+            done.push_back(d);
+            EXPECT_TRUE(total == -1 || total == t) << line;
+            total = t;
+        }
+    }
+    int tiles = 0;
+    std::string names;
+    for (const fs::directory_entry& e : fs::directory_iterator(out.str())) {
+        tiles += e.path().extension() == ".CSB" ? 1 : 0;
+        names += e.path().filename().string() + " ";
+    }
+    ASSERT_GT(tiles, 0) << names;
+    EXPECT_EQ(total, tiles);
+    ASSERT_EQ(static_cast<int>(done.size()), tiles);
+    for (int i = 0; i < tiles; ++i)
+        EXPECT_EQ(done[static_cast<size_t>(i)], i + 1);
 
     // An information file that cannot be written fails the run with its text.
     fs::remove_all(out / "scrinfo_abc.dat");
@@ -1052,6 +1118,87 @@ TEST_F(ScreenFolder, TwoProcessesWritingOneDotBothComplete)
     for (const char* name : {"scr2540ABC.re2", "scr4000ABC.re2", "scr2540ABC_inkjet.re2", "scr4000ABC_inkjet.re2",
                              "X_0_120Dyn_ABC.csb", "X_45_100Dyn_ABC.csb"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_TRUE(NoStagingLeft(out.path()));
+}
+
+// The regular files of a folder by name, with their bytes; the runs' own lock and staging entries
+// left out.
+std::map<std::string, std::string> ScreenFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind(".kovaterm-", 0) != 0)
+            files[name] = ReadAll(e.path());
+    }
+    return files;
+}
+
+// Runs of one dot into one folder take turns, across processes: while a run is at work its turn
+// is held, and a run that starts meanwhile waits for it, so the screens kept are those of the
+// later run, every file as that run alone writes it. The two runs make the same files from other
+// rows (other tiles under the same names), so a mix of the two would show.
+TEST_F(ScreenFolder, RunsOfOneDotIntoOneFolderTakeTurns)
+{
+    TestSupport::TempDir otherSource, reference;
+    const char* const otherTable = "[angles]\nmodulo = 90\nang = 0,45\n[lin_0]\nnum = 2\n"
+                                   "1 = 120,X_0_120,0,0,0,1702,5,0,42\n2 = 150,X_0_150,0,0,0,1702,6,0,42\n"
+                                   "[lin_45]\nnum = 1\n1 = 100,X_45_100,0,0,0,1702,4,4,42\n";
+    TestSupport::writeFile(otherSource / "scrinfo_x.dat", kInfo);
+    for (const char* name : {"scr2540X.re2", "scr4000X.re2", "scr2540X_inkjet.re2", "scr4000X_inkjet.re2"})
+        TestSupport::writeFile(otherSource / name, otherTable);
+    auto run = [](const std::string& source, const std::string& target, ScrResMgr::ProgressCallback progress) {
+        CQN_ErrorHandler errors("TEST");
+        ScrResMgr writer(&errors);
+        bool failed = true, warned = true;
+        const int rc = writer.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned,
+                                                   source.c_str(), nullptr, target.c_str(), target.c_str(), progress);
+        return rc != 0 ? rc : failed ? -1 : 0;
+    };
+    ASSERT_EQ(run(otherSource.str(), reference.str(), nullptr), 0);
+    const std::map<std::string, std::string> later = ScreenFiles(reference.path());
+    ASSERT_EQ(later.size(), 7u); // four resource files, three tiles
+    ASSERT_EQ(run(dir.str(), out.str(), nullptr), 0);
+    ASSERT_NE(ScreenFiles(out.path()), later); // the two runs differ in every tile
+
+    const std::string source = dir.str(), target = out.str(), laterSource = otherSource.str();
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    TestSupport::ChildProcess first = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        g_progressReport = report;
+        g_progressGate = gate[0];
+        const int rc = run(source, target, ReportAndWait);
+        TestSupport::ChildProcess::report(report, "first " + std::to_string(rc));
+        return 0;
+    });
+    ::close(gate[0]);
+    std::string line;
+    ASSERT_TRUE(first.readLine(line));
+    ASSERT_EQ(line, "working");
+    // The first run, held at its first screen, holds the dot's turn in the folder.
+    const flock_handle probe = flock_get((out / ".kovaterm-ABC.lock").c_str());
+    EXPECT_EQ(probe, 0) << "the run at work does not hold the dot's lock";
+    flock_free(probe);
+    TestSupport::ChildProcess second = TestSupport::ChildProcess::fork([&](int report) {
+        ::close(gate[1]);
+        TestSupport::ChildProcess::report(report, "starting");
+        const int rc = run(laterSource, target, nullptr);
+        TestSupport::ChildProcess::report(report, "second " + std::to_string(rc));
+        return 0;
+    });
+    ASSERT_TRUE(second.readLine(line));
+    ASSERT_EQ(line, "starting");
+    ::close(gate[1]); // the first run goes on
+    do {
+        ASSERT_TRUE(first.readLine(line, std::chrono::seconds(60)));
+    } while (line == "working");
+    EXPECT_EQ(line, "first 0");
+    ASSERT_TRUE(second.readLine(line, std::chrono::seconds(60)));
+    EXPECT_EQ(line, "second 0");
+    EXPECT_TRUE(first.wait().exited);
+    EXPECT_TRUE(second.wait().exited);
+    EXPECT_EQ(ScreenFiles(out.path()), later);
     EXPECT_TRUE(NoStagingLeft(out.path()));
 }
 

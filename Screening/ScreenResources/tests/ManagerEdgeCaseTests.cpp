@@ -144,6 +144,10 @@ TEST(KovatermManagerProgress, ProgressTable)
         {1, 2, nullptr, 33, "Screens Generated: 1/3"},
         {0, 0, nullptr, 0, "0"},
         {1, 0, nullptr, 0, "Screens Generated: 0/0"}, // no total: 0 percent
+        {0, 7, nullptr, 0, "7"},
+        {1, -1, nullptr, 100, "Screens Generated: 7/7"}, // a count past the end stays at the total
+        {1, -2, nullptr, 100, "Screens Generated: 7/7"},
+        {1, 9, nullptr, 0, "Screens Generated: 0/7"}, // and one above it at 0
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);

@@ -176,6 +176,55 @@ TEST_F(ResourceFolder, HostileRowsAreRefusedNamingTheRow)
     }
 }
 
+// Integer fields that do not fit 32 bits are refused naming the field and the row, rather than
+// read modulo 2^32 (4294967297 would be 1, 4294967311 would be 15); the largest and smallest
+// 32-bit values still fit, and a field's leading integer is read as before.
+TEST_F(ResourceFolder, IntegerFieldsBeyondThirtyTwoBitsAreRefused)
+{
+    const struct {
+        const char* row;
+        const char* field;
+    } refused[] = {
+        {"150,t.csb,4294967296,0,0", "3 [4294967296]"},
+        {"150,t.csb,0,-2147483649,0", "4 [-2147483649]"},
+        {"150,t.csb,0,0,99999999999999999999", "5 [99999999999999999999]"},
+        {"150,t.csb,0,0,0,CRC0X1FFFFFFFF", "6 [CRC0X1FFFFFFFF]"},
+        {"150,t.csb,0,0,0,1702,4294967311,0,254", "7 [4294967311]"},
+        {"150,t.csb,0,0,0,CRC0X12345678,1702,12,4294967296,254", "9 [4294967296]"},
+        {"150,t.csb,0,0,0,1702,12,0,4294967550", "9 [4294967550]"},
+        {"150,t.csb,0,0,0,1701,4294967297,4,1,2,0,0,0", "7 [4294967297]"},
+        {"150,t.csb,0,0,0,1701,3,4294967300,1,2,0,0,0", "8 [4294967300]"},
+        {"150,t.csb,0,0,0,1701,3,4,1,2,0,0,4294967297", "13 [4294967297]"},
+        {"150,t.csb,0,0,0,1701,3,4,1,2,0,0,0,-4294967296", "14 [-4294967296]"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.row);
+        mgr.ErrorHandler().ClearErrors();
+        screntry e;
+        EXPECT_NE(mgr.FillScrEntry(e, c.row, 15.0), 0);
+        EXPECT_NE(Errors().find(std::string("Integer field ") + c.field + " out of range in row [" + c.row + "]"),
+                  std::string::npos)
+            << Errors();
+    }
+    screntry e;
+    ASSERT_EQ(mgr.FillScrEntry(e, "150,t.csb,2147483647,-2147483648,7x,CRC0XFFFFFFFF,1701,3,4,1,2,5,6,7,8", 0), 0)
+        << Errors();
+    EXPECT_EQ((std::vector<int>{e.reverse, e.shift, e.swap, e.A, e.B, e.M, e.N, e.extra}),
+              (std::vector<int>{2147483647, -2147483647 - 1, 7, 3, 4, 1, 2, 8}));
+    EXPECT_EQ(e.dataChecksum, 0xFFFFFFFFu);
+    // The modulo of a whole file, and the angles of the one-screen loader, likewise.
+    Write("scr2400X.re2", "[angles]\nmodulo = 4294967386\nang = 0\n[lin_0]\nnum = 1\n1 = 150,t.csb,0,0,0,1702,12,0,254\n");
+    EXPECT_NE(Load(2400, 1), 0);
+    EXPECT_NE(Errors().find("Invalid angle modulo [4294967386]"), std::string::npos) << Errors();
+    Write("scr4000X.re2", "[angles]\nmodulo = 90\nang = 0,4294967311\n[lin_0]\nnum = 1\n"
+                          "1 = 150,t.csb,0,0,0,1702,12,0,254\n");
+    mgr.ErrorHandler().ClearErrors();
+    EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase_singlescreen(e, "X", 4000, "100", 15, 150, dir.str().c_str(),
+                                                                   nullptr),
+              0);
+    EXPECT_NE(Errors().find("Invalid angle [4294967311]"), std::string::npos) << Errors();
+}
+
 // A resource file above 4 MiB is refused by both loaders before it is read; one just below loads.
 TEST_F(ResourceFolder, ResourceFilesAboveTheSizeLimitAreRefused)
 {

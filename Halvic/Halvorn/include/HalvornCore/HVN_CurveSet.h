@@ -89,9 +89,12 @@ public:
     // curve set's name as base of the result files. "failed_to_make_measurement_from_data".
     void makeMeasurementFromData(const std::string& inkName, const std::vector<std::string>& measuredFiles,
                                  std::string curveText);
-    // The setup for the chosen screen and transition, then its measurement from the files of
-    // the last makeMeasurementFromData (its report kept). "failed_to_create_setup",
-    // "failed_to_create_curveset_after_setup".
+    // Whether the modified target is the ink's, made from measured files by
+    // makeMeasurementFromData since the curve set was opened.
+    bool hasMeasurementOf(const std::string& inkName) const;
+    // The setup of the ink for the chosen screen and transition, then its measurement from the
+    // files of the ink's last makeMeasurementFromData (its report kept). "failed_to_create_setup"
+    // also when the ink has no measurement, "failed_to_create_curveset_after_setup".
     void createSetup(const std::string& inkName, const CVCALC_CScreenInfo& screenInfo, double dotPopulation,
                      double toneValue, std::string curveText);
     const std::string& getReport() const { return report; }

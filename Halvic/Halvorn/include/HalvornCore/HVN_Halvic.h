@@ -26,8 +26,9 @@ public:
     HVN_Halvic(const HVN_Halvic&) = delete;
     HVN_Halvic& operator=(const HVN_Halvic&) = delete;
 
-    // Each database operation shows "hvn.error_connecting_hvn_server" / "hvn.unknown_error"
-    // when the server fails and then returns normally; the steps after the failure are skipped.
+    // Each database operation shows "hvn.error_connecting_hvn_server" when the server fails,
+    // with the server's reason as detail (untranslated; "hvn.unknown_error" for a failure
+    // without one), and then returns normally; the steps after the failure are skipped.
     //
     // Fills the record from the server, then reads its wizard state file.
     void getPrintingCondition(std::string key, HVN_PrintingCondition& printingCondition);

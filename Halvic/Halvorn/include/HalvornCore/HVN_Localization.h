@@ -1,7 +1,10 @@
 // The application package, the resources folder, texts by key and the program's error box.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class QTranslator;
 
 namespace Halvic {
 
@@ -9,6 +12,12 @@ namespace Halvic {
 // executable, or its parent when it has no "Localized" child. Call once, after the Qt
 // application object exists and before any translation.
 void registerApplicationPackage();
+
+// Qt's own texts (standard buttons, the file dialog) in the language of the program's texts, to
+// be installed on the application object and kept while it runs; null when the language is
+// English, when the program ships no table of its own in that language (a screen never mixes two
+// languages) or when Qt's translation is not installed.
+std::unique_ptr<QTranslator> loadQtTranslations();
 
 // The localised UTF-8 text of a key ("hvn.<name>"); a key without a text comes back unchanged.
 // Texts are resolved once per state of the installation and language (Pendra's

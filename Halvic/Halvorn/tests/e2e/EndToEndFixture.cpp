@@ -11,6 +11,8 @@
 
 #include <Forvani/ProgressDialog.h>
 #include <Ivrolek/Meter.h>
+#include <Pendra/Localization.h>
+#include <TestSupport/Files.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -25,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <regex>
 
 namespace HalvornTest {
 
@@ -68,6 +73,11 @@ void ModalAnswers::poll()
     if (!m_queue.empty()) {
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
+        // A window of the program that the script expects is read as the operator reads a page
+        // (Qt's own file dialog speaks Qt's texts, not the program's).
+        if (!qobject_cast<QFileDialog*>(window))
+            for (const std::string& fault : pageTextFaults(window, nullptr, untranslatedTexts()))
+                ADD_FAILURE() << entry.what << ": " << fault;
         entry.action(window);
     } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
         m_unexpected.push_back((box->windowTitle() + ": " + box->text() + " / " + box->informativeText() + " / " +
@@ -103,6 +113,10 @@ bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+ScopedLanguage::ScopedLanguage(const std::string& language) { Pendra::SetLanguage(language); }
+
+ScopedLanguage::~ScopedLanguage() { Pendra::SetLanguage("en"); }
 
 void WizardEndToEndFixture::SetUp()
 {
@@ -143,6 +157,8 @@ void WizardEndToEndFixture::makeWindow()
     window->setWindowState(Qt::WindowNoState);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const std::string& fault : pageTextFaults(window.get(), nullptr, untranslatedTexts()))
+        ADD_FAILURE() << "the main window: " << fault;
 }
 
 void WizardEndToEndFixture::runWizard(QWidget* button, const std::function<void()>& script)
@@ -208,8 +224,39 @@ void WizardEndToEndFixture::expectReadableTexts(const char* where)
 {
     if (!wizard || !wizard->isVisible())
         return;
-    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage()))
+    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage(), untranslatedTexts()))
         ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
+}
+
+std::set<QString> untranslatedTexts()
+{
+    std::set<QString> texts;
+    const std::string language = Pendra::GetLanguage();
+    if (language == "en")
+        return texts;
+    // The shipped tables as they are: a key the language's table lacks shows English.
+    const auto tableOf = [](const std::string& language) {
+        const std::string text = TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/localized" /
+                                                       language / "HVNLocalizable.res");
+        static const std::regex entry("^\"([^\"]+)\"\\s*=\\s*\"(.*)\"$", std::regex::multiline);
+        std::map<std::string, QString> table;
+        for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+            table.emplace((*it)[1], QString::fromStdString((*it)[2]).trimmed());
+        return table;
+    };
+    const std::map<std::string, QString> translated = tableOf(language);
+    std::set<QString> translations;
+    for (const auto& entry : translated)
+        translations.insert(entry.second);
+    // A text of both languages ("Name", "OK") is no sign of the other one.
+    static const QRegularExpression letter("[A-Za-z]");
+    for (const auto& [key, english] : tableOf("en")) {
+        const auto it = translated.find(key);
+        if (english.contains(letter) && (it == translated.end() || it->second != english) &&
+            !translations.count(english))
+            texts.insert(english);
+    }
+    return texts;
 }
 
 void WizardEndToEndFixture::expectNoUnexpectedWindows(const char* where)

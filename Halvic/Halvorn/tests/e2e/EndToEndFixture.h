@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,26 @@ private:
     std::vector<int> m_fired;
 };
 
+// The English texts of the program's table that the language in use gives otherwise (and never
+// shows as its own); empty in English.
+std::set<QString> untranslatedTexts();
+
+// The program's texts in a language until the scope ends, then English again (as the test main
+// sets them).
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const std::string& language);
+    ~ScopedLanguage();
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+};
+
 class WizardEndToEndFixture : public Store {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The main window, shown (not maximised).
+    // The main window, shown (not maximised), its texts checked as a page's.
     void makeWindow();
     // Arms the script to run once the wizard is up, then clicks the button (Add or Edit); the
     // click returns when the wizard has closed. A script that stopped with a failure leaves
@@ -102,7 +117,8 @@ protected:
     // Fails when a window opened that the script did not expect, or an expected one did not.
     void expectNoUnexpectedWindows(const char* where);
     // Fails for every raw key, unexpanded placeholder, cut or elided label and label wider than
-    // the page on the wizard's current page (run on every page the wizard reaches).
+    // the page on the wizard's current page (run on every page the wizard reaches); in another
+    // language than English also for every English text of the program's table.
     void expectReadableTexts(const char* where);
 
     // Text of a localisation key.

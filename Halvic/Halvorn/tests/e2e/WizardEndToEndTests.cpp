@@ -45,6 +45,7 @@
 
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 #include <Bellimont/FieldNames.h>
+#include <Bellimont/ServerProxy.h>
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
@@ -955,6 +956,7 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
 // The same road in German: the operator types decimal commas, the store holds the same values.
 TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
 {
+    const ScopedLanguage texts("de");  // no page or window shows an English text of the program's table
     const QLocale old;
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -975,4 +977,244 @@ TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
     QLocale::setDefault(old);
     if (!german)
         std::printf("de_DE.UTF-8 is not installed: the C library kept its locale\n");
+}
+
+namespace {
+
+// The default QLocale and the C library's locale German for the life of the object.
+class GermanLocale {
+public:
+    GermanLocale() : m_c(std::setlocale(LC_ALL, nullptr))
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~GermanLocale()
+    {
+        std::setlocale(LC_ALL, m_c.c_str());
+        QLocale::setDefault(m_qt);
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+private:
+    QLocale m_qt;
+    std::string m_c;
+};
+
+// The stored value of one numeric field of the record of that name, as python3's sqlite3 and
+// json modules read the store; NaN when there is none.
+double storedNumber(const fs::path& store, const char* name, const char* field)
+{
+    const ToolRun run = runTool(
+        "python3", {"-c",
+                    "import json, sqlite3, sys\n"
+                    "rows = sqlite3.connect(sys.argv[1]).execute('SELECT body FROM records WHERE name = ?', (sys.argv[2],)).fetchall()\n"
+                    "print(repr(float(json.loads(rows[0][0])[sys.argv[3]])) if len(rows) == 1 else 'nan')\n",
+                    QString::fromStdString(store.string()), QString::fromUtf8(name), QString(field)});
+    EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    return QLocale::c().toDouble(QString::fromStdString(run.output).trimmed());
+}
+
+}  // namespace
+
+// In German the operator types a point into a number field: it is the decimal sign, shown as the
+// comma and stored as the number typed.
+TEST_F(WizardEndToEnd, GermanTypedPointIsTheDecimalSign)
+{
+    const GermanLocale german;
+    const Typed typed;
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    runWizard(window->overviewControls()->addButton(), [&] {
+        ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
+        QLineEdit* name = child<QLineEdit>("name and description");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, typed.name);
+        ASSERT_NO_FATAL_FAILURE(next("name and description"));
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        for (const auto& [field, text] : typed.press)
+            ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "press and substrate"), localNumber(text)));
+        ASSERT_NO_FATAL_FAILURE(next("press and substrate"));
+        ASSERT_NE(expectPage<HVNW_ImagerAndPlateSettings>("imager and plate"), nullptr);
+        for (const auto& [field, text] : typed.imager)
+            if (std::string(field) != kFieldName_PlateMakingPlateThickness) {
+                ASSERT_NO_FATAL_FAILURE(typeInto(editorOf(field, "imager and plate"), localNumber(text)));
+            }
+        auto* thickness = qobject_cast<QLineEdit*>(editorOf(kFieldName_PlateMakingPlateThickness, "imager and plate"));
+        ASSERT_NE(thickness, nullptr);
+        thickness->setFocus();
+        thickness->selectAll();
+        QTest::keyClick(thickness, Qt::Key_Delete);
+        QTest::keyClicks(thickness, "1.7");
+        EXPECT_EQ(thickness->text().toStdString(), "1,7") << "imager and plate: plate thickness";
+        QComboBox* optics = nullptr;
+        for (QComboBox* combo : currentStep()->findChildren<QComboBox*>())
+            if (combo->findText(typed.optics) >= 0 && combo->findText("Optics25") >= 0)
+                optics = combo;
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(optics, typed.optics, "imager and plate"));
+        ASSERT_NO_FATAL_FAILURE(next("imager and plate"));
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("curves and tolerances: Save and quit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Save and quit";
+    });
+    EXPECT_NEAR(storedNumber(storeFile(), typed.name, kFieldName_PlateMakingPlateThickness), 1.7, 1e-5);
+    EXPECT_NEAR(storedNumber(storeFile(), typed.name, kFieldName_PrintingSpeed), 120.5, 1e-5);
+}
+
+namespace {
+
+const fs::path kShippedData = fs::path(HALVORN_SOURCE_DIR) / "data";
+
+// The shipped demo records in the store, with what the demo installation ships beside them:
+// their measurements (copied into the test's curve data root) and the completed record's curve
+// set.
+class ShippedRecords : public WizardEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WizardEndToEnd::SetUp();
+        HVN_ServerProxy proxy("localhost");
+        ASSERT_EQ(proxy.importPrintingConditions(TestSupport::readFile(kShippedData / "mondavel/halvic/demo-records.json")), 5);
+        if (fs::is_directory(kShippedData / "mondavel/measurements"))
+            fs::copy(kShippedData / "mondavel/measurements", fs::path(root()) / "measurements",
+                     fs::copy_options::recursive);
+        for (const auto& entry : fs::directory_iterator(kShippedData / "dgc"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), curveSetFolder() / entry.path().filename());
+    }
+
+    // Edit on the stored record of that name; the script runs on the page the walk reached.
+    void editRecord(const std::string& name, const std::function<void()>& script)
+    {
+        ASSERT_TRUE(window->overviewTable()->selectPrintingCondition(name)) << name;
+        QPushButton* edit = window->overviewControls()->editButton();
+        ASSERT_TRUE(edit->isEnabled()) << name << ": Edit is off";
+        runWizard(edit, script);
+    }
+
+    // From the page the walk reached to "Linearisation done" (or the report of a complete
+    // record, viewed page by page), as the operator goes on: the
+    // settings as stored (ink properties typed where an ink lacks them), the first ink
+    // linearised, measured on the simulated table and given the proposed screen.
+    void continueToLinearisationDone(const std::string& name)
+    {
+        const Typed typed;
+        for (int pages = 0; pages < 40; ++pages) {
+            SCOPED_TRACE(name + ": " + driver->pageTitle().toStdString());
+            if (current<HVNW_LinearizationDone>() || current<HVNW_Report>())
+                return;
+            if (current<HVNW_SelectInkData>() && !driver->isEnabled(WizardButton::Next)) {
+                ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkData, HVN_InkPropertiesDialog>(
+                    "ink data", "ink data dialog", typed.ink)));
+            } else if (current<HVNW_SelectInkAnilox>() && !driver->isEnabled(WizardButton::Next)) {
+                ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkAnilox, HVN_InkAniloxDialog>(
+                    "anilox", "anilox dialog", typed.anilox)));
+            } else if (current<HVNW_SelectTape>() && !driver->isEnabled(WizardButton::Next)) {
+                ASSERT_NO_FATAL_FAILURE(
+                    (inkPropertyPage<HVNW_SelectTape, HVN_TapeDialog>("tape", "tape dialog", typed.tape)));
+            } else if (auto* selection = current<HVNW_SelectInksToLinearize>()) {
+                HVN_InksTable* table = selection->inksTable();
+                clickCell(table, table->model()->index(0, HVN_InksTableModel::InkNameColumn));
+                ASSERT_NO_FATAL_FAILURE(next("ink selection"));
+            } else if (current<HVNW_SaveSeparationChart>()) {
+                auto* folder = currentStep()->findChild<QLineEdit*>("mFolderLocation");
+                ASSERT_NE(folder, nullptr);
+                ASSERT_NO_FATAL_FAILURE(chartPlatePrintStage(fs::path(folder->text().toStdString()) != charts.path()));
+            } else if (auto* tone = current<HVNW_AutoMeasureTone>()) {
+                ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+                ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
+            } else if (auto* mindot = current<HVNW_AutoMeasureMindot>()) {
+                ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+                ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
+            } else if (current<HVNW_AcceptScreenTechnology>()) {
+                ASSERT_NO_FATAL_FAILURE(acceptProposedScreen());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(next(driver->pageTitle().toStdString().c_str()));
+            }
+        }
+        FAIL() << name << ": no linearisation done page within 40 pages";
+    }
+
+    // The tone and min-dot measuring pages measured on the simulated table, to the page that
+    // accepts or inspects the proposed screen.
+    void continueToAcceptTechnology()
+    {
+        auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
+        ASSERT_NE(tone, nullptr);
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
+        auto* mindot = expectPage<HVNW_AutoMeasureMindot>("min-dot measuring");
+        ASSERT_NE(mindot, nullptr);
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+        ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
+        ASSERT_NE(expectPage<HVNW_AcceptScreenTechnology>("accept technology"), nullptr);
+    }
+
+    // The proposed screen accepted (the preselected row), Yes to the creation question.
+    void acceptProposedScreen()
+    {
+        auto* accept = expectPage<HVNW_AcceptScreenTechnology>("accept technology");
+        ASSERT_NE(accept, nullptr);
+        QRadioButton* proposed = accept->getAcceptButton();
+        QTest::mouseClick(proposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, proposed->height() / 2));
+        ASSERT_TRUE(proposed->isChecked()) << "accept technology: accept the proposed screen";
+        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        ASSERT_NO_FATAL_FAILURE(next("accept technology"));
+    }
+};
+
+}  // namespace
+
+// A record saved at the stage of the minimum dots and reopened takes the proposed screen: the
+// shipped one, and one the operator measured and saved there.
+TEST_F(ShippedRecords, ARecordReopenedAtTheMinimumDotsTakesTheProposedScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    const auto acceptOnReopening = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        editRecord(name, [&] {
+            // The stored strip is shown on the min-dot page: nothing to measure again.
+            if (current<HVNW_AutoMeasureMindot>()) {
+                EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << "the stored strip is not loaded";
+                ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
+            }
+            ASSERT_NO_FATAL_FAILURE(acceptProposedScreen());
+            ASSERT_NE(expectPage<HVNW_LinearizationDone>("linearisation done"), nullptr);
+            driver->clickCancel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
+        });
+    };
+    acceptOnReopening("Corrugated Mark Andy CMYKOGV");
+
+    // Saved by the operator after measuring: the curve set and the measurements of this run.
+    const std::string measured = "Folding carton Nilpeter";
+    editRecord(measured, [&] {
+        ASSERT_NO_FATAL_FAILURE(continueToAcceptTechnology());
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("accept technology: Save and quit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Save and quit";
+    });
+    acceptOnReopening(measured);
+}
+
+// Every shipped record continued from where it was saved: each one not yet complete reaches
+// "Linearisation done" for its first ink; the complete one opens at its report.
+TEST_F(ShippedRecords, EveryRecordContinuesToLinearisationDone)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    const std::vector<std::string> names = storedNames();
+    ASSERT_EQ(names.size(), 5u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        editRecord(name, [&] {
+            ASSERT_NO_FATAL_FAILURE(continueToLinearisationDone(name));
+            if (name == "Folienverpackung Grün – Windmöller")
+                EXPECT_NE(expectPage<HVNW_Report>("report"), nullptr);
+            else
+                EXPECT_NE(expectPage<HVNW_LinearizationDone>("linearisation done"), nullptr);
+            driver->clickCancel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
+        });
+    }
 }

@@ -1,7 +1,9 @@
 // The client of the printing-condition server. The host "localhost" is the embedded server:
 // the SQLite store "halvic/printingconditions.sqlite" under the folder named by
 // xj_data_mondavel, with the field catalogue "fields.json" beside it. Every failure arrives
-// as an HVN_ServerProxyException.
+// as an HVN_ServerProxyException; one of the store names SQLite's own reason and the store's
+// file ("attempt to write a readonly database (printing-condition store /.../
+// printingconditions.sqlite)").
 #pragma once
 
 #include <memory>

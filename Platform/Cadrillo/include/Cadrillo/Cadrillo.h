@@ -89,7 +89,13 @@ CADRILLO_EXPORT fdbtyp* fdbset(int flags, const char* options);
 CADRILLO_EXPORT void fdbfree(fdbtyp* fd);
 // Open for reading / create or replace for writing. defspec supplies a missing folder or type
 // (".csb", "XJ_DATA_SCREENS:.dsf"). Return and cdl_error: 0 on success. A written file goes to a
-// temporary file in the same folder and replaces the target only when fclosx succeeds.
+// temporary file in the same folder and replaces the target only when fclosx succeeds. The
+// temporary file carries the writer's temporary name of shared folders (Tollomir's
+// TemporaryFileName), so that what a killed writer left is cleared: fopenw first removes the
+// stale temporary files of the same target (their process gone from this host, or older than a
+// day). flags of fopenw: CDL_WRITE_IN_PLACE writes the named file itself, for a writer that
+// already writes to a temporary name of its own and renames it; otherwise 0.
+#define CDL_WRITE_IN_PLACE 1
 CADRILLO_EXPORT int fopenr(fdbtyp* fd, const char* name, const char* defspec, int flags);
 CADRILLO_EXPORT int fopenw(fdbtyp* fd, const char* name, const char* defspec, int flags);
 // Closes the file (0 on success; a failed flush of a written file is reported).

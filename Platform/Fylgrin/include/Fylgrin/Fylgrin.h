@@ -43,7 +43,8 @@ FYLGRIN_EXPORT int rename_noreplace_utf8(const char* oldPath, const char* newPat
 // A symbolic link stays a link (its target is replaced) and a replaced file keeps its
 // permissions; a new file gets the usual permissions under the process umask. 0 on success;
 // -1 when the temporary file cannot be made, -2 when writing, syncing, closing or renaming
-// fails (the temporary file is removed and an old file stays intact). errno tells why.
+// fails (the temporary file is removed and an old file stays intact). errno tells why. The
+// temporary files that killed saves of path left beside it are removed first (Tollomir's rule).
 FYLGRIN_EXPORT int write_file_atomic_utf8(const char* path, const void* bytes, size_t size);
 // The environment value as UTF-8, or null. The name is looked up as spelled, then in upper case.
 FYLGRIN_EXPORT const char* getenv_utf8(const char* name);

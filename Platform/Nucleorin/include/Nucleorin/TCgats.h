@@ -26,7 +26,8 @@ enum TCgatsError {
     kCgatsErrorLimit = 3,    // a count or size beyond what the data or the limits allow
     kCgatsErrorArgument = 4, // bad argument (set, sample, field, null pointer, table shapes)
     kCgatsErrorMissing = 5,  // the asked data is not in the chart
-    kCgatsErrorWrite = 6     // saving failed
+    kCgatsErrorWrite = 6,    // saving failed
+    kCgatsErrorExists = 7    // a new file was to be saved where a file exists
 };
 
 // A header keyword: name, value text and the additional text (a comment on the same line).
@@ -186,10 +187,16 @@ public:
     // ---- Changing data
     // Adds (or replaces) the Lab values of a set, one row of 3 per sample.
     int AddLab(int set, const Rows& lab);
+    // Numbers the samples of a set (the SAMPLE_ID field), one whole number a sample: the places
+    // of the samples in the chart they come from, when the set holds only some of them.
+    int SetSampleIDs(int set, const std::vector<int>& ids);
 
     // ---- Writing
     // Saves through a temporary file in the same folder and a rename. 0 on success.
     int SaveAs(const char* path) const;
+    // Saves as a new file: the finished temporary file takes the name only when no file of that
+    // name exists at that moment, else kCgatsErrorExists (the existing file stays as it is).
+    int SaveAsNew(const char* path) const;
     // The CGATS text as SaveAs writes it.
     int WriteToBuffer(std::string& text) const;
     std::string WriteToBuffer() const;

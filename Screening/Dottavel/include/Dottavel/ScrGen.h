@@ -30,7 +30,11 @@ extern "C" {
 typedef struct cdl_zone cdl_zone; /* a memory zone of the file-access library */
 struct scrparams;                  /* the screen-parameter record (EffectParameters.h) */
 
-/* Status values of ScrGenResult. */
+/* Status values of ScrGenResult. 101 to 105, 115 and 127 are the parameter search's, passed on;
+ * a non-finite ruling, resolution or angle is refused before any work with the search's 102
+ * "Invalid ruling", 103 "Invalid output resolution" or 104 "Invalid angle", on every path (a finite
+ * ruling above a quarter of the resolution is still lowered to it). A maxlevel above
+ * 1073741823, the most levels a tile counts, gives 100. */
 enum {
     SCRGEN_OK = 0,
     SCRGEN_E_MEMORY = 100,         /* memory, header or data not available */

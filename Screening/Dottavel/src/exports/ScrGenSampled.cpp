@@ -11,6 +11,7 @@
 
 #include <Cadrillo/Cadrillo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,25 @@ ScrGenResult failed(int status)
     ScrGenResult r{};
     r.status = status;
     return r;
+}
+
+// The numbers a caller passes, refused before anything is made of them: a non-finite resolution,
+// ruling or angle with the parameter search's own statuses (103 "Invalid output resolution",
+// 102 "Invalid ruling", 104 "Invalid angle"), since an infinite ruling would otherwise be clamped
+// to a quarter of the resolution and a NaN resolution taken as the default one; a maxlevel beyond
+// the levels a tile can count, which no reader of the tile would take, as a header that cannot
+// be made (100). 0 when all pass.
+int refusedRequest(double resolution, double ruling, double angle, int maxlevel)
+{
+    if (!std::isfinite(resolution))
+        return 103;
+    if (!std::isfinite(ruling))
+        return 102;
+    if (!std::isfinite(angle))
+        return 104;
+    if (maxlevel > Ssb::kMaxMaxlevel)
+        return SCRGEN_E_MEMORY;
+    return 0;
 }
 
 bool sampledStartsWithIgnoringCase(const char* text, const char* prefix)
@@ -291,6 +311,8 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
                      int maxlevel, int maxSupercell, int debugLevel, int centreScheme, int fillMethod,
                      int angleConversion, int seamlessLength, int depth)
 {
+    if (const int refused = refusedRequest(resolution, ruling, angle, maxlevel))
+        return failed(refused);
     if (dot == nullptr)
         return failed(SCRGEN_E_SCREEN_CODE);
     const size_t length = std::strlen(dot);
@@ -358,6 +380,8 @@ ScrGenResult sampled2(cdl_zone* zone, double resolution, double ruling, double a
                       int height, const uint16_t* matrix, int maxlevel, int maxSupercell, int debugLevel,
                       int centreScheme, int fillMethod, int seamlessLength)
 {
+    if (const int refused = refusedRequest(resolution, ruling, angle, maxlevel))
+        return failed(refused);
     Vindral tile(debugLevel);
     overrideInt("XJDOTTAVEL_FILLMETHOD", fillMethod, debugLevel,
                 "XJDOTTAVEL - scrgensampled - changed fill_method to %d \n");
@@ -430,7 +454,7 @@ ScrGenResult threshold(cdl_zone* zone, int width1, int height1, int width2, int 
     }
     if (width <= 0 || height <= 0 || matrix == nullptr)
         return failed(SCRGEN_E_NO_MATRIX);
-    if (maxlevel <= 0)
+    if (maxlevel <= 0 || maxlevel > Ssb::kMaxMaxlevel)
         return failed(SCRGEN_E_MEMORY);
     const int bytes = maxlevel < 255 ? 1 : maxlevel < 65535 ? 2 : 4;
     const size_t length = static_cast<size_t>(width) * height * bytes;

@@ -89,10 +89,17 @@ int Ssb::VelkorPatternSize(int patternSize, int largestSide, int factor)
 int Ssb::MakeVelkor(double resolutionIn, double frequency, double angleIn, int patternSize, int largestSide,
                     const ShapeOptions* options, int* swapChainDirection, int* swapSamples, int* midAngle)
 {
+    static const char* where = "Ssb::MakeVelkor";
+    // A finite resolution not above 0 means the default one; a NaN or infinite one is no
+    // resolution at all and must not be taken for it.
+    if (!std::isfinite(resolutionIn))
+        return SetError(where, -1, "Invalid resolution");
+    if (!std::isfinite(angleIn))
+        return SetError(where, -1, "Invalid angle");
     resolution = resolutionIn > 0 ? resolutionIn : 4000;
     int a = 1, b = 1, oa = 0, ob = 0, swap = 0;
     if (VelkorDotSize(resolution, frequency, angleIn, a, b, oa, ob, swap) != 0)
-        return SetError("Ssb::MakeVelkor", -1, "Invalid frequency");
+        return SetError(where, -1, "Invalid frequency");
     if (swapSamples != nullptr)
         *swapSamples = swap;
     if (swapChainDirection != nullptr)

@@ -348,8 +348,9 @@ int CScreenGenDB::LoadScreenGenDB()
              p.getDataRecords(data.data() + p.keyCount * screengendatakey::kFileSize) != 0)
         failure = "Could not read Screen Generator DB data";
     if (failure != nullptr) {
-        std::printf("ERROR ScreenGenDB: %s\n", failure);
-        std::fflush(stdout);
+        // On the catalogue's own information channel, as its other load lines, not on standard
+        // output: shown at level 0, and in its log file when logging is on from debug level 2.
+        ShowInfo(0, "ERROR ScreenGenDB: %s\n", failure);
         const int code = AppendError(kWhereLoad, InError() ? 0 : kDataFailure, failure);
         p.Reset();
         return code;
@@ -418,12 +419,13 @@ int CScreenGenDB::WriteScreenGenDBFile()
 
     // Written beside the target under a name of this process and renamed over it once on disk,
     // so a failed or interrupted write keeps the old file; what killed writers left goes first.
+    // The file layer writes that name itself, not through a temporary file of its own.
     Tollomir::RemoveStaleTemporaryFilesOf(p.path);
     const std::string temporary = Tollomir::TemporaryFileName(p.path);
     bool ok = false;
     {
         OwnedFile file(fdbset(0, "Stream"));
-        if (file && fopenw(file.get(), temporary.c_str(), "", 0) == 0 && cdl_error == CDL_OK) {
+        if (file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 && cdl_error == CDL_OK) {
             ok = fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header) &&
                  fputm(file.get(), data.data(), static_cast<long>(data.size())) == static_cast<long>(data.size()) &&
                  fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) == screengenextradata::kFileSize;

@@ -180,6 +180,8 @@ bool HVNW_AutoMeasureMindot::processStep(bool, bool)
             box.exec();
         }
     }
+    // The page is left: its frame ends any run and releases the instrument for the next page.
+    deleteFrame();
     return true;
 }
 

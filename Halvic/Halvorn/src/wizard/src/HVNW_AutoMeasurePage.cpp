@@ -85,6 +85,9 @@ void HVNW_AutoMeasurePage::setComplete(bool value)
 
 void HVNW_AutoMeasurePage::cleanupPage()
 {
+    // Going back leaves the page whatever its step answered: the frame's run ends and the
+    // instrument is free for the page before.
+    deleteFrame();
     if (record->curveSet)
         record->curveSet->CloseMeasurement(false, false);
 }

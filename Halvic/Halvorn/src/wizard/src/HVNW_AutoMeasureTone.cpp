@@ -103,8 +103,12 @@ bool HVNW_AutoMeasureTone::processStep(bool, bool)
             this, translateKey("hvn.printing_conditions_tool"), translateKey("hvn.measure_creating"),
             [&printingCondition, files, &detail] { return makeToneMeasurementJob(printingCondition, files, detail); },
             nullptr, 1000);
-        if (result.empty())
+        if (result.empty()) {
+            // The page is left: its frame ends any run and releases the instrument for the next
+            // page.
+            deleteFrame();
             return true;
+        }
         showErrorMessage(result, detail, false);
         return false;
     } catch (...) {

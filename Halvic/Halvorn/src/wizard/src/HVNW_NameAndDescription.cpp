@@ -8,6 +8,7 @@
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Bellimont/FieldNames.h>
 #include <Scribbon/ErrorLogger.h>
 
 #include <QAbstractButton>
@@ -60,7 +61,8 @@ void repoint(std::map<int, std::vector<std::string>>& lists, const std::string& 
 }  // namespace
 
 HVNW_NameAndDescription::HVNW_NameAndDescription(HVN_PrintingCondition* record)
-    : HVN_WizardStep(record), nameField(new QLineEdit(this)), descriptionField(new QTextEdit(this))
+    : HVN_WizardStep(record), nameField(new QLineEdit(this)), descriptionField(new QTextEdit(this)),
+      applicationLabel(new QLabel(this))
 {
     contentLayout->addWidget(new QLabel(wizardText("hvn.stepdescription.Make_Printing_Condition")));
 
@@ -68,8 +70,7 @@ HVNW_NameAndDescription::HVNW_NameAndDescription(HVN_PrintingCondition* record)
     form->addItem(new QSpacerItem(50, 10, QSizePolicy::Expanding, QSizePolicy::Expanding));
     nameField->setMaxLength(kMaxNameLength);
     form->addRow(wizardLabelText("hvn.field.Printing_Condition_Name"), nameField);
-    form->addRow(wizardLabelText("hvn.parameter.Application"),
-                 new QLabel(wizardText("hvn.Application.Flexibles")));
+    form->addRow(wizardLabelText("hvn.parameter.Application"), applicationLabel);
     connect(descriptionField, &QTextEdit::textChanged, this, &HVNW_NameAndDescription::onDescrTextChanged);
     form->addRow(wizardLabelText("hvn.field.Printing_Condition_Descriptions"), descriptionField);
     contentLayout->addLayout(form);
@@ -96,6 +97,8 @@ void HVNW_NameAndDescription::initializePage()
     makeStageHeader(CompletenessData(CompletenessData::NameAndDescription), std::string());
     nameField->setText(QString::fromStdString(record->name));
     descriptionField->setPlainText(QString::fromStdString(record->description));
+    // The application the record stores, fixed on this page.
+    applicationLabel->setText(fieldValueText(kFieldName_Application, record->application));
 }
 
 void HVNW_NameAndDescription::updateButtons()

@@ -6,6 +6,8 @@
 #include <HalvornCore/HVN_Halvic.h>
 #include <HalvornCore/HVN_Localization.h>
 
+#include "DecimalSign.h"
+
 #include <Kindovar/TypedValues.h>
 #include <Scribbon/ErrorLogger.h>
 
@@ -44,6 +46,18 @@ QString twoDecimals(float value)
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(static_cast<double>(value), 'f', 2);
 }
+
+// Numbers with two decimals in the validator's locale; where that locale's decimal sign is the
+// comma, a typed point is taken as the decimal sign (the group separator stays refused).
+class DecimalValidator : public QDoubleValidator {
+public:
+    using QDoubleValidator::QDoubleValidator;
+    State validate(QString& input, int& position) const override
+    {
+        input = withPointAsDecimalSign(input, locale());
+        return QDoubleValidator::validate(input, position);
+    }
+};
 
 QWidget* withUnit(QWidget* widget, const std::string& unitText, QFormLayout* form, const QString& label)
 {
@@ -154,7 +168,7 @@ void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, 
         if (equalsIgnoringCase(properties.type, "Integer"))
             validator = new QIntValidator(1, INT_MAX, edit);
         else
-            validator = new QDoubleValidator(1.0, 1000000000.0, 2, edit);
+            validator = new DecimalValidator(1.0, 1000000000.0, 2, edit);
         validator->setLocale(locale);
         edit->setValidator(validator);
         withUnit(edit, unitText, form, label);

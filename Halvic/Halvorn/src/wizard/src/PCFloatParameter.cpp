@@ -2,6 +2,8 @@
 
 #include <HalvornWizard/HVN_ParameterEditor.h>
 
+#include "DecimalSign.h"
+
 #include <NumberText/NumberText.h>
 #include <Scribbon/ErrorLogger.h>
 
@@ -62,9 +64,9 @@ void PCFloatParameter::setValue(const QVariant& value)
         return;
     }
     // Both the point and the comma are the decimal mark: the group separator is never read as
-    // such.
+    // such, and where the decimal sign is the comma a point is one too.
     const QLocale locale;
-    QString shown = value.toString();
+    QString shown = withPointAsDecimalSign(value.toString(), locale);
     shown.replace(locale.groupSeparator(), locale.decimalPoint(), Qt::CaseSensitive);
     bool ok = false;
     float number = locale.toFloat(shown, &ok);

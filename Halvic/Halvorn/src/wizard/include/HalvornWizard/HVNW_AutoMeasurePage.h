@@ -23,7 +23,8 @@ public:
     ~HVNW_AutoMeasurePage() override;
 
     bool isComplete() const override;
-    // Closes the curve set's new measurement without keeping it (nothing without a curve set).
+    // Ends the frame's run, releasing the instrument, and closes the curve set's new measurement
+    // without keeping it (nothing without a curve set).
     void cleanupPage() override;
     // Prepares a new frame with the stored measurements of the selected ink.
     void updateButtons() override;

@@ -1,11 +1,13 @@
 // The first page of the wizard: the printing condition's name (required, checked with the
-// server when it changes) and description; a rename moves the record's measurement folder.
+// server when it changes) and description, and the record's application (shown, fixed); a
+// rename moves the record's measurement folder.
 #pragma once
 
 #include <HalvornWizard/HVN_WizardStep.h>
 
 #include <string>
 
+class QLabel;
 class QLineEdit;
 class QTextEdit;
 
@@ -34,6 +36,7 @@ private:
 
     QLineEdit* nameField;
     QTextEdit* descriptionField;
+    QLabel* applicationLabel;
 };
 
 }  // namespace Halvic

@@ -92,10 +92,12 @@ void MeasuringWizard::openCurveSet()
     ASSERT_TRUE(record.curveSet);
 }
 
-WizardDriver MeasuringWizard::open(int step, int resumeAt)
+WizardDriver MeasuringWizard::open(int step, int resumeAt, const std::vector<int>& alsoReal)
 {
     table.emplace(log, std::vector<std::string>{});
     wizardPageMakers().byStep[step] = landedWizardPages().byStep.at(step);
+    for (int real : alsoReal)
+        wizardPageMakers().byStep[real] = landedWizardPages().byStep.at(real);
     // A record stored at the page's stage step resumes at the page.
     record.completenessData = CompletenessData((resumeAt > 0 ? resumeAt : step) - 1);
     wizard = std::make_unique<HVN_Wizard>(&record, kWizardExistingRecord);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <ostream>
 
@@ -43,8 +44,9 @@ protected:
     // The curve root with the demo template and a curve set of the record made from it.
     void openCurveSet();
     // The wizard with the real page of the registry step, the record resuming there (or at the
-    // registry step resumeAt, from where the operator goes on).
-    WizardDriver open(int step, int resumeAt = 0);
+    // registry step resumeAt, from where the operator goes on); the steps of alsoReal get their
+    // real pages too.
+    WizardDriver open(int step, int resumeAt = 0, const std::vector<int>& alsoReal = {});
     Halvic::HVN_WizardStep* page() const;
     std::filesystem::path resources() const;
 

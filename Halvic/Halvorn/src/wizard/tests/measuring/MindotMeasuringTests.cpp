@@ -4,8 +4,11 @@
 #include "MeasuringPageFixture.h"
 
 #include <HalvornWizard/HVNW_AutoMeasureMindot.h>
+#include <HalvornWizard/HVNW_AutoMeasureTone.h>
 
 #include <HalvornCore/HVN_MeasurementAnalyser.h>
+
+#include <Ivrolek/Controller.h>
 
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
@@ -200,4 +203,24 @@ TEST_F(MindotMeasuring, ASimulatedRunOfTheStrip)
     EXPECT_EQ(measured.propertyDbl("NUMBER_OF_SETS"), record.makeMindotChart()->GetNrSamples(0));
     ASSERT_NE(measured.property("TARGET_TYPE"), nullptr);
     EXPECT_STREQ(measured.property("TARGET_TYPE"), kDemoJob);
+}
+
+// Back with a second run left open: the page before measures at once.
+TEST_F(MindotMeasuring, GoingBackWithARunOpenFreesTheInstrument)
+{
+    WizardDriver driver = open(14, 0, {13});
+    ASSERT_NE(dynamic_cast<HVNW_AutoMeasureMindot*>(page()), nullptr) << driver.pageTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    QPushButton* start = frameButton("Start");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(Measure::Controller::anyControllerActive()) << "the second run did not open";
+
+    BoxRecorder boxes;
+    driver.clickBack();
+    ASSERT_NE(dynamic_cast<HVNW_AutoMeasureTone*>(page()), nullptr) << driver.pageTitle().toStdString();
+    EXPECT_FALSE(Measure::Controller::anyControllerActive()) << "the min-dot page holds the instrument";
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    EXPECT_EQ(frameFiles().size(), 1u) << shown(boxes);
 }

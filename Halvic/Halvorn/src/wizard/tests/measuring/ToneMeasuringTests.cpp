@@ -3,12 +3,14 @@
 #include "MeasuredFiles.h"
 #include "MeasuringPageFixture.h"
 
+#include <HalvornWizard/HVNW_AutoMeasureMindot.h>
 #include <HalvornWizard/HVNW_AutoMeasureTone.h>
 
 #include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_Exception.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 
+#include <Ivrolek/Controller.h>
 #include <Ivrolek/Meter.h>
 
 #include <TestSupport/Files.h>
@@ -251,4 +253,28 @@ TEST_F(ToneMeasuring, ReferencePicture)
     WizardDriver driver = open(13);
     ASSERT_NE(measuringPage()->getFrame(), nullptr);
     TestSupport::expectMatchesReference(driver.grabWindow(), "measuring-tone");
+}
+
+// A second run started and left open when the operator goes on: leaving the page ends the run
+// and frees the instrument, so the min-dot page measures at once.
+TEST_F(ToneMeasuring, LeavingThePageWithARunOpenFreesTheInstrument)
+{
+    WizardDriver driver = open(13, 0, {14});
+    ASSERT_NE(dynamic_cast<HVNW_AutoMeasureTone*>(page()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    QPushButton* start = frameButton("Start");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(Measure::Controller::anyControllerActive()) << "the second run did not open";
+    ASSERT_TRUE(driver.isEnabled(WizardButton::Next));
+
+    BoxRecorder boxes;
+    driver.clickNext();
+    ASSERT_NE(dynamic_cast<HVNW_AutoMeasureMindot*>(page()), nullptr) << driver.pageTitle().toStdString();
+    EXPECT_FALSE(Measure::Controller::anyControllerActive()) << "the tone page holds the instrument";
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    ASSERT_EQ(frameFiles().size(), 1u);
+    for (const auto& box : boxes.boxes())
+        ADD_FAILURE() << box.text.toStdString() << " / " << box.detail.toStdString();
 }

@@ -229,9 +229,6 @@ TEST_F(Editor, TypingIntoNumericFieldsLocale)
 
     QTest::keyClicks(widthEdit, "-12" + point + "345");
     EXPECT_EQ(widthEdit->text(), "12" + point + "34");
-    widthEdit->clear();
-    QTest::keyClicks(widthEdit, "1" + group + "5");
-    EXPECT_EQ(widthEdit->text(), "15");
     QTest::keyClicks(viscosityEdit, "-2" + point + "5" + group + "0");
     EXPECT_EQ(viscosityEdit->text(), "250");
 
@@ -247,6 +244,39 @@ TEST_F(Editor, TypingIntoNumericFieldsLocale)
     int position = 1;
     EXPECT_EQ(widthEdit->validator()->validate(zero, position), QValidator::Intermediate);
     EXPECT_EQ(viscosityEdit->validator()->validate(zero, position), QValidator::Intermediate);
+}
+
+// The group separator is refused; where the decimal sign is the comma, a typed point is the
+// decimal sign of a float field (an integer field takes neither).
+TEST_F(Editor, TypedPointIsTheDecimalSignWhereTheLocaleWritesAComma)
+{
+    const struct {
+        const char* name;
+        QLocale locale;
+        const char* typed;
+        const char* floatShows;
+        const char* integerShows;
+    } cases[] = {
+        {"en_US point", QLocale(QLocale::English, QLocale::UnitedStates), "1.75", "1.75", "175"},
+        {"en_US comma", QLocale(QLocale::English, QLocale::UnitedStates), "1,75", "175", "175"},
+        {"de_DE point", QLocale(QLocale::German, QLocale::Germany), "1.75", "1,75", "175"},
+        {"de_DE comma", QLocale(QLocale::German, QLocale::Germany), "1,75", "1,75", "175"},
+        {"de_DE two points", QLocale(QLocale::German, QLocale::Germany), "1.7.5", "1,75", "175"},
+        {"de_DE three decimals", QLocale(QLocale::German, QLocale::Germany), "0.125", "0,12", "0125"},
+        {"fr_FR point", QLocale(QLocale::French, QLocale::France), "2.5", "2,5", "25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedDefaultLocale scoped(c.locale);
+        auto width = make(kFieldName_SizeWidth, "mm");
+        auto viscosity = make(kFieldName_InkViscosity, "sec");
+        auto* widthEdit = qobject_cast<QLineEdit*>(width->widget());
+        auto* viscosityEdit = qobject_cast<QLineEdit*>(viscosity->widget());
+        QTest::keyClicks(widthEdit, c.typed);
+        QTest::keyClicks(viscosityEdit, c.typed);
+        EXPECT_EQ(widthEdit->text().toStdString(), c.floatShows);
+        EXPECT_EQ(viscosityEdit->text().toStdString(), c.integerShows);
+    }
 }
 
 TEST_F(Editor, ShowValueFormatsByFractionLocale)
@@ -267,8 +297,10 @@ TEST_F(Editor, ShowValueFormatsByFractionLocale)
     width->showValue(7);
     EXPECT_EQ(edit->text(), "7");
     {
-        ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
-        width->showValue(2.5f);
-        EXPECT_EQ(edit->text(), "2.50");
+        // An editor made and shown under one locale.
+        ScopedDefaultLocale scoped(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto english = make(kFieldName_SizeWidth, "mm");
+        english->showValue(2.5f);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(english->widget())->text(), "2.50");
     }
 }

@@ -68,11 +68,12 @@ struct LocaleCase {
 };
 
 const LocaleCase kLocales[] = {{"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
-                               {"de_DE", QLocale(QLocale::German, QLocale::Germany)}};
+                               {"de_DE", QLocale(QLocale::German, QLocale::Germany)},
+                               {"fr_FR", QLocale(QLocale::French, QLocale::France)}};
 
 }  // namespace
 
-TEST_F(SetValue, LineEditTextsInEitherLocaleTakeThePointAndTheCommaAsDecimalMark)
+TEST_F(SetValue, LineEditTextsInEveryLocaleTakeThePointAndTheCommaAsDecimalMark)
 {
     for (const LocaleCase& locale : kLocales) {
         SCOPED_TRACE(locale.name);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace Halvic;
 using namespace HalvornTest;
 
@@ -58,6 +60,20 @@ TEST_F(InkSetAndSelection, AnInkSetNotInTheListShowsTheFirstItem)
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(combo->currentData().toString().toStdString(), names.front());
     EXPECT_EQ(combo->currentText(), tr(names.front().c_str()));
+}
+
+// The operator tells every choice apart: no two items of the list show the same text, and a
+// record of the seven-ink set finds its one item.
+TEST_F(InkSetAndSelection, EveryInkSetIsOfferedOnce)
+{
+    record.inkSetName = "CMYKOGV";
+    openAt(kInkSetPage);
+    QComboBox* combo = child<QComboBox>();
+    ASSERT_NE(combo, nullptr);
+    std::set<QString> texts;
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_TRUE(texts.insert(combo->itemText(i)).second) << "offered twice: " << combo->itemText(i).toStdString();
+    EXPECT_EQ(combo->currentData().toString(), QString("CMYKOGV"));
 }
 
 TEST_F(InkSetAndSelection, TheSameInkSetLeavesUnitsCurveSetAndIndexAndCompletesItsStep)

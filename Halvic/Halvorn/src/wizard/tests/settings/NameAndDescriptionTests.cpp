@@ -10,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -184,6 +186,40 @@ TEST_F(NamePage, ACompletedRecordIsReadOnly)
     EXPECT_FALSE(driver.isEnabled(WizardButton::SaveAndQuit));
     EXPECT_FALSE(driver.isVisible(WizardButton::Back));
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+}
+
+// The application row shows the record's stored application: its text where the tables have
+// one, else the value itself.
+TEST_F(NamePage, TheApplicationShownIsTheRecordsOwn)
+{
+    const struct {
+        const char* stored;
+        QString shown;
+    } cases[] = {
+        {"Label", tr("hvn.Application.Label")},
+        {"Corrugated", tr("hvn.Application.Corrugated")},
+        {"Folding carton", tr("hvn.Application.Folding carton")},
+        {"Flexibles", tr("hvn.Application.Flexibles")},
+        {"Textiles", QStringLiteral("Textiles")},
+        {"", QString()},
+    };
+    for (const auto& c : cases) {
+        record.application = c.stored;
+        open(kWizardExistingRecord);
+        auto* form = page()->findChild<QFormLayout*>();
+        ASSERT_NE(form, nullptr);
+        QLabel* shown = nullptr;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            auto* label = form->itemAt(row, QFormLayout::LabelRole)
+                              ? qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())
+                              : nullptr;
+            if (label && label->text() == tr("hvn.parameter.Application") + ":")
+                shown = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        }
+        ASSERT_NE(shown, nullptr) << "no application row";
+        EXPECT_EQ(shown->text().toStdString(), c.shown.toStdString()) << "stored " << c.stored;
+        wizard.reset();
+    }
 }
 
 TEST_F(NamePage, FilledPageLooksAsItsReference)

@@ -35,9 +35,27 @@ std::string describe(const QWidget* widget)
     return name;
 }
 
+// The parts of a shown text that may each be a text of the tables on their own.
+QStringList partsOf(const QString& text)
+{
+    static const QRegularExpression separators("\\n| - | \u2013 |: |\\(|\\)");
+    QStringList parts;
+    for (QString part : text.split(separators)) {
+        part = part.trimmed();
+        if (part.endsWith(':'))
+            part.chop(1);
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts;
+}
+
 class Faults {
 public:
-    Faults(QWidget* window, QWidget* page) : m_window(window), m_page(page) {}
+    Faults(QWidget* window, QWidget* page, const std::set<QString>* foreign = nullptr)
+        : m_window(window), m_page(page), m_foreign(foreign)
+    {
+    }
 
     void text(const std::string& where, const QString& shown)
     {
@@ -47,6 +65,26 @@ public:
             add(where + " shows a localisation key: " + text.toStdString());
         if (placeholder.match(text).hasMatch())
             add(where + " shows an unexpanded placeholder: " + text.toStdString());
+        if (m_foreign && !text.isEmpty())
+            foreign(where, text);
+    }
+
+    void foreign(const std::string& where, const QString& text)
+    {
+        QStringList parts = partsOf(text);
+        parts.prepend(text);
+        for (const QString& part : parts)
+            if (m_foreign->count(part)) {
+                add(where + " shows a text of another language: \"" + part.toStdString() + "\" in " +
+                    text.toStdString());
+                return;
+            }
+        for (const QString& sentence : *m_foreign)
+            if (sentence.contains(' ') && text.contains(sentence)) {
+                add(where + " shows a text of another language: \"" + sentence.toStdString() + "\" in " +
+                    text.toStdString());
+                return;
+            }
     }
 
     void label(QLabel* label)
@@ -105,6 +143,7 @@ private:
 
     QWidget* m_window;
     QWidget* m_page;
+    const std::set<QString>* m_foreign;
     std::vector<std::string> m_faults;
 };
 
@@ -112,7 +151,12 @@ private:
 
 std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page)
 {
-    Faults faults(window, page);
+    return pageTextFaults(window, page, {});
+}
+
+std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page, const std::set<QString>& foreign)
+{
+    Faults faults(window, page, foreign.empty() ? nullptr : &foreign);
     faults.text("the window title", window->windowTitle());
     if (auto* wizardPage = qobject_cast<QWizardPage*>(page)) {
         faults.text("the page title", wizardPage->title());

@@ -1,8 +1,11 @@
 // What an operator would see wrong on a window: a raw localisation key ("hvn." at the start of a
 // text), an unexpanded placeholder ("%1", "%s"), a label cut or elided by its room, or a label
-// wider than the page it stands on.
+// wider than the page it stands on; text of another language than the one in use.
 #pragma once
 
+#include <QString>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,5 +17,9 @@ namespace HalvornTest {
 // combo boxes, tooltips, item-view headers and cells), each naming the widget and the text.
 // Widgets inside page are bounded by it, the others by window.
 std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page);
+// The same, and a fault for every text that shows one of foreign (texts of another language
+// than the one in use): the whole text, a line of it, a part between " - ", ": " or brackets,
+// with or without a closing colon, or, for a foreign text of several words, anywhere inside it.
+std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page, const std::set<QString>& foreign);
 
 }  // namespace HalvornTest
