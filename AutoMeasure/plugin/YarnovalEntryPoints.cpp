@@ -4,7 +4,7 @@
 #include "YarnovalEntryPoints.h"
 
 #include <clocale>
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CMSWrapper.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
+#include <Fylgrin/Fylgrin.h>
 #include <Ivrolek/Library.h>
 #include <Scribbon/ErrorLogger.h>
 
@@ -187,8 +188,12 @@ CVMeasureFrameResultType TQLMEAS_showMeasurement(void* curveSet, void* measureme
         if (TQLMEAS_Init(curveSet, measurement, fileName) == kError)
             return kError;
         ModuleState& s = state();
-        // A file that cannot be read is refused before the window waits on the event loop.
-        if (!std::ifstream(fileName, std::ios::binary).good()) {
+        // A file that cannot be read is refused before the window waits on the event loop; the
+        // open never waits (a named pipe of that name would block the host).
+        FILE* readable = fopen_regular_utf8(fileName);
+        if (readable)
+            std::fclose(readable);
+        if (!readable) {
             s.errorHandler->SetFormattedEvent("TQLMEAS_showMeasurement", -1, CErrorHandler::eError,
                                               "Cannot read measurement file %s", fileName);
             return kError;

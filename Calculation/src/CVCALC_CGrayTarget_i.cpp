@@ -13,6 +13,7 @@
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_NeutralGray.h>
 #include <Cadrillo/Cadrillo.h>
+#include <Fylgrin/RegularFileStream.h>
 #include <PressCurves/Matrix.h>
 
 #include "CVCALC_GrayTargetPreset.h"
@@ -271,18 +272,13 @@ int CVCALC_CGrayTarget_i::SetGrayProfileFromPRESET(const std::string& fileName, 
 int CVCALC_CGrayTarget_i::applyPreset(const std::string& fileName, const std::string& path,
                                       const std::vector<CVCALC_CInk>& /*inks*/)
 {
-    // A folder of that name is found as well, but is no preset to read.
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, error))
-        in.open(file, std::ios::in | std::ios::binary);
+    // A folder or a named pipe of that name is found as well, but is no preset to read.
+    Fylgrin::RegularFileStream in(path);
     if (!in.is_open())
         return mErrorHandler->SetFormattedEvent(kPreset, -110, CErrorHandler::eError,
                                                 "Could not open Gray Target Preset File %s", fileName.c_str());
     CVCALC_GrayTargetPreset preset;
     const int r = cvcalc_readGrayTargetPreset(in, fileName, mErrorHandler, kPreset, preset);
-    in.close();
     // Patch lines read before a failure stay in the map; nothing reaches the profile.
     mGrayCompositions = preset.grayCompositions;
     if (r != 0)

@@ -8,6 +8,7 @@
 
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "CVCALC_CSetup_i.h"
@@ -251,6 +252,23 @@ TEST_F(CurveSetFacade, LoadingAFileByItsFullPath)
     EXPECT_LT(curveSet.LoadCurveSetFile((elsewhere.path() / "missing.corvx").string()), 0);
     handler.ClearEvent();
     EXPECT_LT(curveSet.LoadCurveSetFile(elsewhere.str()), 0);
+}
+
+// A named pipe in place of a curve-set file fails the load at once, by name and by full path.
+TEST_F(CurveSetFacade, ANamedPipeInPlaceOfACurveSetFailsAtOnce)
+{
+    saveNone("piped");
+    const std::filesystem::path pipe = file("piped");
+    std::filesystem::remove(pipe);
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    int byName = 0, byPath = 0;
+    EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        byName = curveSet.LoadCurveSet("piped");
+        handler.ClearEvent();
+        byPath = curveSet.LoadCurveSetFile(pipe.string());
+    })) << "the curve-set loader waits";
+    EXPECT_LT(byName, 0);
+    EXPECT_LT(byPath, 0);
 }
 
 TEST_F(CurveSetFacade, LoadWhileDirtyIsRefused)

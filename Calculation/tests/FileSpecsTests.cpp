@@ -11,6 +11,7 @@
 #include <Brimtal/CVCALC_Utilities.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "HandlerLog.h"
@@ -212,6 +213,10 @@ TEST(BrimtalFileSpecs, ListingsByFolderSearch)
     touch(presets / "TWO.PRESET");
     touch(presets / "three.txt");
     touch(presets / "four.tx");
+    // Only what a reader can open is listed: no named pipe, dangling link or folder.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(presets / "pipe.preset"));
+    std::filesystem::create_symlink(presets / "gone", presets / "dangling.preset");
+    std::filesystem::create_directory(presets / "folder.preset");
     CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
     std::vector<std::string> list;
     std::string folder;

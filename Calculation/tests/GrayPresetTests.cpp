@@ -9,6 +9,7 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CFileSpecs.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "CVCALC_CGrayTarget_i.h"
@@ -109,6 +110,15 @@ TEST_F(BrimtalGrayPreset, LookupByNamePart)
     EXPECT_EQ(target.SetGrayProfileFromPRESET("Folder", kPresetCMY), -110);
     EXPECT_EQ(event(), "Could not open Gray Target Preset File Folder\n");
     EXPECT_EQ(target.GetGrayTargetType(), 0);
+    // Nor can a named pipe, at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(folder / "Piped.preset"));
+    handler.ClearEvent();
+    int piped = 0;
+    EXPECT_TRUE(TestSupport::returnsWithin(folder / "Piped.preset",
+                                           [&] { piped = target.SetGrayProfileFromPRESET("Piped", kPresetCMY); }))
+        << "the preset reader waits";
+    EXPECT_EQ(piped, -110);
+    EXPECT_EQ(event(), "Could not open Gray Target Preset File Piped\n");
 }
 
 TEST_F(BrimtalGrayPreset, ShortPatchListIsAccepted)

@@ -220,12 +220,12 @@ char* Sarnith_TResourceMgr::LoadFile(const char* name, int type, size_t* size)
     // The caller's name is used as the file-spec completion makes it (an absolute name as it
     // stands); names read from files are checked where they are read.
     std::string path = GetFilePath(text.c_str(), type);
-    FILE* file = fopen_utf8(path.c_str(), "rb");
+    FILE* file = fopen_regular_utf8(path.c_str());
     if (!file) {
         // Names were case-blind where the curve files come from: try a case-blind match.
         std::vector<char> found(CDL_PATH_MAX, '\0');
         if (ffspec_n(found.data(), found.size(), path.c_str(), nullptr))
-            file = fopen_utf8(found.data(), "rb");
+            file = fopen_regular_utf8(found.data());
     }
     if (!file) {
         LogError("Could not open \"" + path + "\" for reading");

@@ -35,7 +35,7 @@ int IdFromBaseName(const std::string& base)
 
 bool FileExists(const std::string& path)
 {
-    FILE* file = fopen_utf8(path.c_str(), "r");
+    FILE* file = fopen_regular_utf8(path.c_str());
     if (!file) return false;
     fclose(file);
     return true;

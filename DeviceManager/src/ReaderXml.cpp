@@ -43,7 +43,7 @@ xercesc::DOMElement* nextMeaningful(xercesc::DOMNode* node)
 
 bool readWholeFile(const char* fileName, std::string& bytes)
 {
-    FILE* file = fopen_utf8(fileName, "rb");
+    FILE* file = fopen_regular_utf8(fileName);
     if (!file)
         return false;
     char buffer[65536];

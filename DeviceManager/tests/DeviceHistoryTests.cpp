@@ -7,6 +7,7 @@
 #include "DeviceHistory.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <csignal>
@@ -245,6 +246,15 @@ TEST_P(KastrelDeviceHistory, BadFilesAreErrors)
     EXPECT_TRUE(TDeviceHistory(1, -1, File("missing").string().c_str(), Mode()).Error(0));
     std::ofstream(File("junk")) << "[ type 3 historyitem [ @END";
     EXPECT_TRUE(TDeviceHistory(1, -1, File("junk").string().c_str(), Mode()).Error(0));
+    // A named pipe, a device or a folder of the history's name is an error at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(File("pipe")));
+    fs::create_directory(File("folder"));
+    for (const std::string path : {File("pipe").string(), File("folder").string(), std::string("/dev/zero")}) {
+        bool error = false;
+        EXPECT_TRUE(TestSupport::returnsWithin(File("pipe"), [&] { error = TDeviceHistory(1, -1, path.c_str(), Mode()).Error(0); }))
+            << path << ": the history reader waits";
+        EXPECT_TRUE(error) << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, KastrelDeviceHistory, testing::Values(TDM::kIOText, TDM::kIOXML));

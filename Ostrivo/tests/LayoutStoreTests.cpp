@@ -8,6 +8,7 @@
 #include <Nucleorin/TCgats.h>
 #include <Ostrivo/TLayoutStore.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 
 #include "StoreFixture.h"
 
@@ -79,6 +80,35 @@ TEST(OstrivoLayoutStore, SkippedFilesAndReadOnlyHidesWritable)
     EXPECT_EQ(store.GetLayouts()[2]->GetName(), "Cal");
     EXPECT_EQ(store.Find(""), nullptr);
     EXPECT_EQ(store.Find(nullptr), nullptr);
+}
+
+// What in a layout folder cannot be opened as a file is passed over at once: a named pipe
+// (which would stop the scan, and with it every measuring start, for good), a device, a
+// dangling link and a loop of links; a link to a layout file is a layout.
+TEST(OstrivoLayoutStore, EntriesThatAreNoFilesArePassedOverAtOnce)
+{
+    StoreRoot root;
+    ChartText chart;
+    chart.guiName = "Linked";
+    const fs::path folder = root.writableLayoutFolder();
+    fs::create_directories(folder);
+    TestSupport::writeFile(folder.parent_path() / "target.txt", chart.text());
+    fs::create_symlink(folder.parent_path() / "target.txt", folder / "linked.it8");
+    ASSERT_TRUE(TestSupport::makeNamedPipe(folder / "pipe.it8"));
+    fs::create_symlink("/dev/zero", folder / "zero.it8");
+    fs::create_symlink(folder / "gone.it8", folder / "dangling.it8");
+    fs::create_symlink(folder / "loop2.it8", folder / "loop1.it8");
+    fs::create_symlink(folder / "loop1.it8", folder / "loop2.it8");
+    fs::create_directory(folder / "folder.it8");
+    std::size_t layouts = 0;
+    bool linked = false;
+    EXPECT_TRUE(TestSupport::returnsWithin(folder / "pipe.it8", [&] {
+        TLayoutStore store(root.library());
+        layouts = store.GetLayouts().size();
+        linked = store.Find("Linked") != nullptr;
+    })) << "the layout scan waits";
+    EXPECT_EQ(layouts, 2u); // "Linked" and the calibration layout
+    EXPECT_TRUE(linked);
 }
 
 TEST(OstrivoLayoutStore, MissingCalibrationFileIsALoadError)

@@ -5,6 +5,7 @@
 
 #include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
@@ -354,6 +355,28 @@ TEST_F(Converter, FailedRunsKeepTheOldTarget)
         EXPECT_EQ(messageOf([&] { create(); }), c.message) << c.name;
         EXPECT_EQ(ppf(), "old") << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << c.name;
+    }
+}
+
+// A named pipe given as a separation fails the run at once, as a missing file does.
+TEST_F(Converter, ANamedPipeAsASeparationFailsAtOnce)
+{
+    const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
+    const std::filesystem::path pipe = dir / "pipe.tif";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    for (const bool back : {false, true}) {
+        TestSupport::writeFile(target, "old");
+        renew();
+        if (back)
+            converter().AddSheet(texts({"K"}), urls({a}), texts({"K"}), urls({pipe.string()}));
+        else
+            converter().AddSheet(texts({"K"}), urls({pipe.string()}), {}, {});
+        converter().SetRequiredParameters(0, required("J", ""));
+        std::string message;
+        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] { message = messageOf([&] { create(); }); }))
+            << "the converter waits on the separation";
+        EXPECT_EQ(message, "Problem converting TIFF files to CIP3");
+        EXPECT_EQ(ppf(), "old");
     }
 }
 

@@ -3,7 +3,9 @@
 #include <Fylgrin/Fylgrin.h>
 
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quentic {
 
@@ -73,10 +75,22 @@ int RelocateFile(const std::string& source, const std::string& destination, bool
 
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
-    FILE* file = fopen_regular_utf8(path.c_str());
-    if (file == nullptr)
-        return false;
     bytes.clear();
+    const int fd = open_regular_utf8(path.c_str());
+    if (fd < 0)
+        return false;
+    // What was opened must lie in the folder of its name: a link in a hot folder (shared with
+    // other programs) that leads out of it is not read. The descriptor's own name is the file
+    // opened, so a link swapped after the open changes nothing.
+    const std::string found = Fylgrin::existingPath(path);
+    const std::size_t slash = found.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : found.substr(0, slash);
+    const bool inside = Fylgrin::resolvesInsideFolder("/proc/self/fd/" + std::to_string(fd), folder);
+    FILE* file = inside ? ::fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
     char buffer[16384];
     bool ok = true;
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {

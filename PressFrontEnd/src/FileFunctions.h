@@ -22,8 +22,9 @@ std::string UniqueFileName(const std::string& folder, const std::string& name, c
 // then stays; a move across file systems fails).
 int RelocateFile(const std::string& source, const std::string& destination, bool overwrite);
 // Reads a whole regular file of at most maxBytes into bytes; false when it cannot be opened, is
-// not a regular file (a FIFO or device of that name is never waited on), is larger or fails to
-// read. For files that other programs place, such as tickets and replies in hot folders.
+// not a regular file (a FIFO or device of that name is never waited on), is a link that leads
+// out of its folder, is larger or fails to read. For files that other programs place, such as
+// tickets and replies in hot folders.
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // "pressinfo.dat"

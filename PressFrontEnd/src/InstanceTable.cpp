@@ -6,7 +6,6 @@
 #include <Colvarin/Library.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -120,8 +119,9 @@ PressFactory* CheckHandle(void* handle)
 {
     Instance* instance = Find(handle);
     if (instance == nullptr) {
-        std::printf("QNB - ERROR - Invalid handle\n");
-        std::fflush(stdout);
+        // Through the library's log channel (no session: no file; its console echo gives the
+        // line "QNB - ERROR - Invalid handle").
+        ErrorLine(-1, "API", "Invalid handle");
         return nullptr;
     }
     return instance->factory && instance->factory->ErrorState() == 0 ? instance->factory.get() : nullptr;

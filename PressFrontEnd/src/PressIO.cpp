@@ -168,7 +168,7 @@ int PressIO::ReadFile()
     DropDocument();
     if (m_status != 0)
         return -1;
-    FILE* file = fopen_utf8(m_databasePath.c_str(), "rb");
+    FILE* file = fopen_regular_utf8(m_databasePath.c_str());
     if (!file) {
         if (errno != ENOENT) {
             m_stamp.reset();

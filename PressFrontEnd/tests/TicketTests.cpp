@@ -523,6 +523,31 @@ TEST_F(TicketFiles, OnlyRegularFilesAreRead)
     }
 }
 
+// A link in the hot folder that leads out of it is not read, like a FIFO: the readers answer
+// nothing and the JSON reader logs its line; a link to a file inside the folder is read.
+TEST_F(TicketFiles, LinksOutOfTheHotFolderAreNotRead)
+{
+    TestSupport::TempDir outside;
+    const std::string ticket = "<DFETestScript><Command reference_ID=\"J-7\" file=\"m.json\"/></DFETestScript>";
+    TestSupport::writeFile(outside / "ticket.xml", ticket);
+    TestSupport::writeFile(outside / "job.json", "{\"ZandorSessionError\": \"far\"}");
+    std::filesystem::create_directory(dir / "sub");
+    TestSupport::writeFile(dir / "sub" / "ticket.xml", ticket);
+    std::filesystem::create_symlink(outside / "ticket.xml", dir / "out.xml");
+    std::filesystem::create_symlink(outside / "job.json", dir / "out.json");
+    std::filesystem::create_symlink("sub/ticket.xml", dir / "in.xml");
+    EXPECT_EQ(QNB_GetJobIdFromXML((dir / "out.xml").string()), "");
+    EXPECT_EQ(QNB_GetDestinationFilePathFromXML((dir / "out.xml").string()), "");
+    EXPECT_EQ(QNB_GetJobIdFromXML((dir / "in.xml").string()), "J-7");
+    EXPECT_EQ(QNB_GetJobIdFromXML((outside / "ticket.xml").string()), "J-7"); // the file itself is fine
+    std::string error;
+    testing::internal::CaptureStdout();
+    Quentic::JSONTicket json(-1, (dir / "out.json").string(), nullptr, &error, nullptr, false);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, "Error loading JSON file.");
+    EXPECT_NE(said.find("Error reading JSON file at " + (dir / "out.json").string()), std::string::npos) << said;
+}
+
 // Attributes per element are bounded like the other XML limits: a ticket carrying tens of
 // thousands is refused before its tree is built; one with a few hundred is read.
 TEST_F(TicketFiles, AttributesPerElementAreBounded)

@@ -21,13 +21,7 @@ const char* const kUsage =
 
 bool readText(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+    return Fylgrin::readRegularFile(path, text);
 }
 
 int importFile(const std::string& path)

@@ -35,6 +35,7 @@
 #include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CMeasurement.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 
@@ -185,10 +186,14 @@ TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
     const std::filesystem::path empty = folder.path() / "empty.it8";
     const std::filesystem::path garbage = folder.path() / "garbage.it8";
     const std::filesystem::path directory = folder.path() / "folder.it8";
+    const std::filesystem::path pipe = folder.path() / "pipe.it8";
     TestSupport::writeFile(empty.string(), "");
     TestSupport::writeFile(garbage.string(), std::string("\x89PNG\r\n no measurement at all\n"));
     std::filesystem::create_directory(directory);
-    for (const std::filesystem::path& file : {empty, garbage, directory}) {
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    for (const std::filesystem::path& file : {empty, garbage, directory, pipe}) {
+        // A reader that waits on the named pipe is let go after a while, and fails the test.
+        const TestSupport::PipeWatchdog watchdog(pipe);
         // The plug-in's application exists once an init made it: the watcher then runs in it.
         ASSERT_EQ(init(&curveSet, measurement, file.string().c_str()), Measure::CVMeasureFrameResultUndecided)
             << handler.GetEventString();
@@ -205,6 +210,7 @@ TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
         watcher.reset();
         handler.ClearEvent();
         end();
+        EXPECT_FALSE(watchdog.fired()) << file << ": the plug-in waits on the file";
     }
 }
 

@@ -91,7 +91,7 @@ bool ParseValueLine(const std::string& line, double& x, double& y, char separato
 DGC_TDGC* ImportMeasuredValuesFromASCII(const char* fileName, int, char separator)
 {
     const std::string name = fileName ? fileName : "";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fileName ? fopen_utf8(fileName, "rb") : nullptr, fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fileName ? fopen_regular_utf8(fileName) : nullptr, fclose);
     if (!file) {
         LogError("Could not open \"" + name + "\" for reading measured values");
         return nullptr;

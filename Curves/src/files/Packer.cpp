@@ -34,7 +34,7 @@ std::string QuotedMember(const std::string& text)
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
 {
-    FILE* file = fopen_utf8(path.c_str(), "rb");
+    FILE* file = fopen_regular_utf8(path.c_str());
     if (!file)
         return false;
     bytes.clear();

@@ -9,6 +9,7 @@
 
 #include <NumberText/NumberText.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,14 @@ TEST(SarnithFilesTextLocale, MeasuredValueImportTable)
     FilesTest::LogLines log;
     EXPECT_EQ(ImportMeasuredValuesFromASCII((dir / "missing.txt").string().c_str(), 0, '.'), nullptr);
     EXPECT_TRUE(log.contains("for reading measured values"));
+    // A named pipe cannot be opened either, at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.txt"));
+    std::unique_ptr<DGC_TDGC> piped;
+    EXPECT_TRUE(TestSupport::returnsWithin(dir / "pipe.txt", [&] {
+        piped.reset(ImportMeasuredValuesFromASCII((dir / "pipe.txt").string().c_str(), 0, '.'));
+    })) << "the import waits";
+    EXPECT_EQ(piped, nullptr);
+    EXPECT_TRUE(log.contains("Could not open \"" + (dir / "pipe.txt").string() + "\" for reading measured values"));
     TestSupport::writeFile((dir / "many.txt").string(), lines1025);
     EXPECT_EQ(ImportMeasuredValuesFromASCII((dir / "many.txt").string().c_str(), 0, '.'), nullptr);
     EXPECT_TRUE(log.contains("contains more than 1024 values. importing aborted."));

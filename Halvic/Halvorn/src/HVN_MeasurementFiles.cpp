@@ -130,6 +130,10 @@ void listFilesInFolder(const std::string& folder, std::vector<std::string>& file
     std::vector<std::tuple<std::time_t, std::string>> entries;
     for (fs::directory_iterator it(path), end; it != end; ++it) {
         boost::system::error_code error;
+        // Files and the folders of a run; never a pipe, a device, a dangling link or a loop.
+        const fs::file_status status = fs::status(it->path(), error);
+        if (error || !(fs::is_regular_file(status) || fs::is_directory(status)))
+            continue;
         std::time_t modified = fs::last_write_time(it->path(), error);
         if (error)
             modified = 0;

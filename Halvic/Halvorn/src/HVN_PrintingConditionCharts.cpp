@@ -67,8 +67,12 @@ int listFolderEntries(const std::string& folder, std::vector<std::string>& names
     if (!std::filesystem::is_directory(folder, error))
         return 0;
     std::vector<std::string> found;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        found.push_back(it->path().filename().string());
+    // Files and folders only: never a pipe, a device, a dangling link or a loop of links.
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) || it->is_directory(kind))
+            found.push_back(it->path().filename().string());
+    }
     std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
         const int blind =
             QString::fromUtf8(a.c_str()).compare(QString::fromUtf8(b.c_str()), Qt::CaseInsensitive);

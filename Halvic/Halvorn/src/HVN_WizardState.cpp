@@ -1,6 +1,7 @@
 // The wizard state file "tqz.state": four key=value lines in the record's measurement folder.
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Fylgrin/RegularFileStream.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 
 #include <cctype>
@@ -101,7 +102,7 @@ void HVN_PrintingCondition::readWizardState()
         const std::filesystem::path file = stateFile(name);
         if (file.empty())
             return;
-        std::ifstream in(file, std::ios::binary);
+        Fylgrin::RegularFileStream in(file.string());
         if (!in)
             return;
         readWizardStateText(in, *this);

@@ -11,6 +11,7 @@
 #include <Scribbon/ErrorLogger.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,6 +117,9 @@ TEST_F(MeasurementFiles, ListingAppendsInTimeOrder)
     fs::last_write_time(folder / "sub", now - std::chrono::hours(2));
     fs::last_write_time(folder / "b.it8", now - std::chrono::hours(1));
     fs::last_write_time(folder / "a.it8", now);
+    // Nothing that cannot be opened: a named pipe, a dangling link.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(folder / "pipe.it8"));
+    fs::create_symlink(folder / "gone.it8", folder / "dangling.it8");
 
     std::vector<std::string> files = {"earlier"};
     listFilesInFolder(folder.string() + "/", files);

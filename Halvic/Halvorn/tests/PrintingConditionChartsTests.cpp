@@ -12,6 +12,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <clocale>
 #include <cmath>
@@ -135,6 +136,9 @@ TEST_F(Charts, ToneChartFolderCases)
     EXPECT_EQ(charts[0]->getCgatsFileName(), "a_one.it8");
     EXPECT_EQ(charts[1]->getCgatsFileName(), "B_two.it8");
 
+    // What cannot be opened is not listed: a named pipe, a dangling link.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(resources / "templates/d_pipe.it8"));
+    fs::create_symlink(resources / "gone.it8", resources / "templates/e_gone.it8");
     std::vector<std::string> names{"kept"};
     EXPECT_EQ(listFolderEntries((resources / "templates").string(), names), 3);
     EXPECT_EQ(names, (std::vector<std::string>{"kept", "a_one.it8", "B_two.it8", "c_bad.it8"}));

@@ -4,6 +4,7 @@
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <filesystem>
 #include <sstream>
@@ -76,6 +77,21 @@ TEST_F(WizardState, NoFileForAnEmptyName)
     EXPECT_TRUE(fs::is_directory(fs::path(root()) / "measurements/New"));
     EXPECT_EQ(fresh.indexSelectedForLinearizing, 2);
     EXPECT_EQ(fresh.browseLocation, "kept?");
+}
+
+// A named pipe in place of the state file leaves the fields as they are, at once.
+TEST_F(WizardState, ANamedPipeInPlaceOfTheStateFileIsNotWaitedOn)
+{
+    HVN_PrintingCondition made = example();
+    made.name = "Piped";
+    made.readWizardState(); // makes the folder
+    ASSERT_TRUE(TestSupport::makeNamedPipe(stateFile("Piped")));
+    HVN_PrintingCondition read = example();
+    read.name = "Piped";
+    EXPECT_TRUE(TestSupport::returnsWithin(stateFile("Piped"), [&] { read.readWizardState(); }))
+        << "the state reader waits";
+    EXPECT_EQ(read.indexSelectedForLinearizing, 2);
+    EXPECT_EQ(read.selectedScreenTechnology, "AM");
 }
 
 TEST(WizardStateText, ReadsLinesAsTheirKeysSay)

@@ -1,12 +1,11 @@
 // Localised texts from the JSON text files and resource files of the resource folder.
 #include "Babblor/Texts.h"
 
+#include <Fylgrin/Fylgrin.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,16 +36,22 @@ std::string folderLocked(const TextState& s)
     return env ? std::string(env) : std::string();
 }
 
+// Without waiting, regular files only: a named pipe in the resource folder would block the caller.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    return Fylgrin::readRegularFile(path.string(), bytes);
+}
+
+// A name that stays inside the resource folder: relative, without "..".
+bool staysInFolder(const std::string& name)
+{
+    const std::filesystem::path path(name);
+    if (path.is_absolute() || path.has_root_directory())
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    for (const std::filesystem::path& part : path)
+        if (part == "..")
+            return false;
+    return true;
 }
 
 // The texts of one file; an unreadable or malformed file holds none.
@@ -113,7 +118,7 @@ std::string GetString(const std::string& key, const std::string& domain, const s
 std::string GetFileContents(const std::string& fileName, const std::string& subfolder)
 {
     const std::string folder = GetResourceFolder();
-    if (folder.empty() || fileName.empty())
+    if (folder.empty() || fileName.empty() || !staysInFolder(fileName) || !staysInFolder(subfolder))
         return std::string();
     std::filesystem::path path(folder);
     if (!subfolder.empty())

@@ -2,6 +2,7 @@
 #include <Babblor/Texts.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,26 @@ TEST_F(BabblorTexts, FileContentsFromFolderAndSubfolder)
     EXPECT_EQ(Babblor::GetFileContents("missing.qss", ""), "");
     EXPECT_EQ(Babblor::GetFileContents("sub", ""), "");  // a folder is no file
     EXPECT_EQ(Babblor::GetFileContents("", ""), "");
+    // Names that would leave the folder are refused, also when the file they name exists.
+    EXPECT_EQ(Babblor::GetFileContents("b.txt", "sub/../sub"), "");
+    EXPECT_EQ(Babblor::GetFileContents("../" + dir.path().filename().string() + "/a.qss", ""), "");
+    EXPECT_EQ(Babblor::GetFileContents(dir.str() + "a.qss", ""), "");
+    EXPECT_EQ(Babblor::GetFileContents("a.qss", dir.str()), "");
+    EXPECT_EQ(Babblor::GetFileContents("sub/b.txt", ""), std::string("x\0y", 3));
+    // A named pipe, a device link: empty at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.qss"));
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.qss");
+    for (const char* name : {"pipe.qss", "zero.qss"}) {
+        std::string text = "unset";
+        EXPECT_TRUE(TestSupport::returnsWithin(dir / "pipe.qss", [&] { text = Babblor::GetFileContents(name, ""); }))
+            << name << ": the reader waits";
+        EXPECT_EQ(text, "") << name;
+    }
+    std::string texts;
+    TestSupport::makeNamedPipe(dir / "Piped.json");
+    EXPECT_TRUE(TestSupport::returnsWithin(dir / "Piped.json", [&] { texts = Babblor::GetString("OK", "Piped", ""); }))
+        << "the text reader waits";
+    EXPECT_EQ(texts, "OK");
 }
 
 TEST(BabblorResources, FolderFromEnvironmentHoldsTheWidgetTexts)

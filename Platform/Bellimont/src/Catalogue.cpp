@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include <Fylgrin/RegularFileStream.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,9 +91,10 @@ Catalogue Catalogue::parse(const std::string& text)
 
 Catalogue Catalogue::load(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    // Without waiting: a named pipe of that name would block the program at its start.
+    Fylgrin::RegularFileStream in(file.string());
     if (!in)
-        throw std::invalid_argument("cannot read the field catalogue " + file.string());
+        throw std::invalid_argument("cannot read the field catalogue " + file.string() + ": " + in.error());
     std::ostringstream text;
     text << in.rdbuf();
     try {

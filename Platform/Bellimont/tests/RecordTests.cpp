@@ -4,6 +4,7 @@
 #include <Kindovar/TypedValues.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <sqlite3.h>
 
@@ -340,6 +341,21 @@ TEST_F(ServerFixture, HostsCataloguesAndSchemaVersions)
     std::filesystem::remove(m_dir / "halvic/fields.json");
     EXPECT_FALSE(__XJ_INITIALIZATION_FUNCTION_HVNServerProxy__());
     EXPECT_THROW(HVN_ServerProxy("localhost"), HVN_ServerProxyException);
+    // Nor with a named pipe in its place, which is refused at once, naming what it is.
+    const std::filesystem::path pipe = m_dir / "halvic/fields.json";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    bool initialised = true;
+    std::string refusal;
+    EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        initialised = __XJ_INITIALIZATION_FUNCTION_HVNServerProxy__();
+        try {
+            HVN_ServerProxy proxy("localhost");
+        } catch (const HVN_ServerProxyException& error) {
+            refusal = error.what();
+        }
+    })) << "the field catalogue reader waits";
+    EXPECT_FALSE(initialised);
+    EXPECT_NE(refusal.find("fields.json is a named pipe, not a regular file"), std::string::npos) << refusal;
 }
 
 TEST(Completeness, StageAndKindFollowTheStep)

@@ -7,6 +7,7 @@
 #include "PathLookup.h"
 #include "Status.h"
 
+#include <Fylgrin/Fylgrin.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <cerrno>
@@ -179,9 +180,9 @@ int openForReading(fdbtyp* fd, const std::string& name, const std::string& defsp
     std::string path;
     if (const int code = findFile(name, defspec, path))
         return code;
-    if (isDirectory(path))
-        return CDL_E_OPEN;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Without waiting, and only a regular file: a named pipe in a shared screen folder would
+    // block every reader of it.
+    std::FILE* file = fopen_regular_utf8(path.c_str());
     if (file == nullptr)
         return errno == ENOENT ? CDL_E_NOTFOUND : CDL_E_OPEN;
     fd->file = file;

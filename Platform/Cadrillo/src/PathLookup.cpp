@@ -134,8 +134,9 @@ bool matchingFiles(const std::string& folder, std::string_view pattern, std::vec
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             return false;
+        // Only what a reader can open: no folders, pipes, devices, dangling links or loops.
         std::error_code statusError;
-        if (it->is_directory(statusError))
+        if (!it->is_regular_file(statusError))
             continue;
         std::string name = it->path().filename().string();
         if (wildcardMatch(pattern, name))

@@ -4,6 +4,7 @@
 #include "ScopedEnvironment.h"
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,23 @@ TEST_F(CadrilloSearch, EndOfSearchStaysAtTheEnd)
     EXPECT_EQ(fsearch(search, buffer), 0);
     EXPECT_STREQ(buffer, "");
     fsfree(search);
+}
+
+// A search offers only what a reader can open: a link to a file is a hit; a named pipe, a
+// device, a dangling link and a loop of links are not.
+TEST_F(CadrilloSearch, OnlyOpenableFilesAreHits)
+{
+    const std::filesystem::path curves = dir / "Curves";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(curves / "pipe.dgc"));
+    std::filesystem::create_symlink("/dev/zero", curves / "zero.dgc");
+    std::filesystem::create_symlink(curves / "gone", curves / "dangling.dgc");
+    std::filesystem::create_symlink(curves / "loop2.dgc", curves / "loop1.dgc");
+    std::filesystem::create_symlink(curves / "loop1.dgc", curves / "loop2.dgc");
+    std::filesystem::create_symlink(curves / "b.dgc", curves / "link.dgc");
+    const std::string mask = dir.str() + "Curves/*.dgc";
+    const std::string c = dir.str() + "Curves/";
+    EXPECT_EQ(allHits(mask.c_str(), ""),
+              (std::vector<std::string>{c + "A.DGC", c + "a.dgc", c + "b.dgc", c + "c.Dgc", c + "link.dgc"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,38 @@ TEST_F(CadrilloStreamFile, DeleteAndRename)
     EXPECT_EQ(fdelete(path("NEW.txt").c_str()), 0);
     EXPECT_EQ(cdl_error, CDL_OK);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+}
+
+// Opening for reading never waits and takes only a regular file (a link to one included): a
+// named pipe, a device or a folder where a screen file is expected is refused at once.
+TEST_F(CadrilloStreamFile, ReadingOpensOnlyRegularFilesAndNeverWaits)
+{
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.csb"));
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.csb");
+    std::filesystem::create_directory(dir / "folder.csb");
+    TestSupport::writeFile(dir / "tile.csb", "ab");
+    std::filesystem::create_symlink(dir / "tile.csb", dir / "link.csb");
+    struct Case {
+        const char* name;
+        int code;
+    };
+    const Case cases[] = {{"pipe", CDL_E_OPEN},   {"PIPE.CSB", CDL_E_OPEN}, {"zero", CDL_E_OPEN},
+                          {"folder", CDL_E_OPEN}, {"link", CDL_OK},         {"tile", CDL_OK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fdbtyp* reader = fdbset(0, "s");
+        ASSERT_NE(reader, nullptr);
+        int result = -1, error = -1;
+        EXPECT_TRUE(TestSupport::returnsWithin(dir / "pipe.csb", [&] {
+            result = fopenr(reader, path(c.name).c_str(), ".csb", 0);
+            error = cdl_error; // per thread
+        })) << "fopenr waits";
+        EXPECT_EQ(result, c.code);
+        EXPECT_EQ(error, c.code);
+        if (c.code == CDL_OK)
+            EXPECT_EQ(fgeteof(reader), 2);
+        fdbfree(reader);
+    }
 }
 
 } // namespace

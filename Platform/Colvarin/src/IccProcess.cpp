@@ -11,6 +11,8 @@
 #include <lcms2.h>
 #include <lcms2_plugin.h>
 
+#include <Fylgrin/RegularFileStream.h>
+
 #include "ErrorChannel.h"
 #include "Process.h"
 
@@ -199,7 +201,7 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
         const auto* p = static_cast<const unsigned char*>(data);
         bytes.assign(p, p + size);
     } else {
-        std::ifstream in(description.profile, std::ios::binary);
+        Fylgrin::RegularFileStream in(description.profile.string());
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
             bytes.clear();

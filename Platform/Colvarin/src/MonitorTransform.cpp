@@ -8,6 +8,8 @@
 
 #include <lcms2.h>
 
+#include <Fylgrin/Fylgrin.h>
+
 namespace Colvarin {
 
 namespace {
@@ -31,8 +33,13 @@ cmsHTRANSFORM transformFor(const std::string& profile, int intent)
         return slot->handle;
     slot = std::make_unique<Transform>();
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHPROFILE rgb =
-        profile.empty() ? cmsCreate_sRGBProfile() : cmsOpenProfileFromFile(profile.c_str(), "r");
+    // The profile is read without waiting and only from a regular file (a named pipe of that
+    // name would block the window that draws).
+    std::string bytes;
+    cmsHPROFILE rgb = profile.empty() ? cmsCreate_sRGBProfile()
+                      : Fylgrin::readRegularFile(profile, bytes)
+                          ? cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()))
+                          : nullptr;
     if (lab && rgb && cmsGetColorSpace(rgb) == cmsSigRgbData)
         slot->handle =
             cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL, static_cast<cmsUInt32Number>(intent),

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <system_error>
 
+#include <Fylgrin/RegularFileStream.h>
 #include <NumberText/NumberText.h>
 
 #include "ErrorChannel.h"
@@ -149,7 +150,7 @@ int readDescription(const std::vector<fs::path>& roots, const fs::path& file, bo
 bool describeProfile(const fs::path& file, bool writable, ProcessDescription& d)
 {
     unsigned char header[128] = {};
-    std::ifstream in(file, std::ios::binary);
+    Fylgrin::RegularFileStream in(file.string());
     if (!in.read(reinterpret_cast<char*>(header), sizeof header))
         return false;
     if (header[36] != 'a' || header[37] != 'c' || header[38] != 's' || header[39] != 'p')

@@ -7,6 +7,7 @@
 #include <lcms2.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "TestLibrary.h"
@@ -217,6 +218,29 @@ TEST(ColvarinProcesses, WritableProcessesAndRemoval)
     EXPECT_EQ(TCMSDB_ProcRem(library, "Mine"), 0);
     EXPECT_FALSE(fs::exists(writable / "profiles" / "Mine.ICC"));
     EXPECT_FALSE(TCMS_ProcDBNew(library, "Mine"));
+}
+
+// A named pipe in place of a process's profile, or beside the profiles, is never waited on: the
+// process cannot be made, the profile folder's listing passes the pipe over.
+TEST(ColvarinProcesses, NamedPipesInPlaceOfProfilesAreRefusedAtOnce)
+{
+    TestSupport::TempDir writable;
+    fs::create_directories(writable / "processes");
+    fs::create_directories(writable / "profiles");
+    const fs::path pipe = writable / "profiles" / "Piped.icc";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    ASSERT_TRUE(TestSupport::makeNamedPipe(writable / "processes" / "pipe.res"));
+    TestSupport::writeFile(writable / "processes" / "piped.res",
+                           "[Process]\nname = PipedProcess\nkind = icc\nprofile = Piped.icc\n");
+    bool made = true, listed = true;
+    EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        TCMSLibraryPtr library = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+        ASSERT_TRUE(library) << TCMS_GetLastError();
+        made = static_cast<bool>(TCMS_ProcDBNew(library, "PipedProcess"));
+        listed = static_cast<bool>(TCMS_ProcDBNew(library, "Piped"));
+    })) << "a process waits on its profile";
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(listed);
 }
 
 TEST(ColvarinProcesses, MalformedDescriptionsAreRefused)

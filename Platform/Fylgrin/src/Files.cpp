@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,40 +28,48 @@ bool isReadOnlyMode(const char* mode)
 
 extern "C" {
 
-FILE* fopen_regular_utf8(const char* path)
+int open_regular_utf8(const char* path)
 {
     if (!path || !*path) {
         errno = EINVAL;
-        return nullptr;
+        return -1;
     }
     try {
         const std::string found = Fylgrin::existingPath(path);
         if (found.empty()) {
             errno = ENOENT;
-            return nullptr;
+            return -1;
         }
         // O_NONBLOCK: opening a FIFO without a writer would wait for one forever.
         const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
-            return nullptr;
+            return -1;
         struct stat status;
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(fd);
             errno = EINVAL;
-            return nullptr;
+            return -1;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        FILE* file = ::fdopen(fd, "rb");
-        if (!file) {
-            const int failure = errno;
-            ::close(fd);
-            errno = failure;
-        }
-        return file;
+        return fd;
     } catch (...) {
         errno = ENOMEM;
-        return nullptr;
+        return -1;
     }
+}
+
+FILE* fopen_regular_utf8(const char* path)
+{
+    const int fd = open_regular_utf8(path);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int failure = errno;
+        ::close(fd);
+        errno = failure;
+    }
+    return file;
 }
 
 FILE* fopen_utf8(const char* path, const char* mode)
@@ -182,6 +192,114 @@ std::string existingPath(std::string_view utf8Path)
     if (lstat(normalized.c_str(), &status) == 0)
         return normalized;
     return resolveCaseBlind(normalized);
+}
+
+std::string openFailureText(std::string_view utf8Path)
+{
+    const std::string shown(utf8Path);
+    const std::string found = existingPath(utf8Path);
+    struct stat link;
+    if (found.empty() || ::lstat(found.c_str(), &link) != 0)
+        return shown + " does not exist";
+    struct stat status;
+    if (::stat(found.c_str(), &status) != 0) {
+        const int failure = errno;
+        if (failure == ELOOP)
+            return shown + " is a loop of links";
+        if (S_ISLNK(link.st_mode) && failure == ENOENT)
+            return shown + " is a link that leads nowhere";
+        return "cannot open " + shown + ": " + std::strerror(failure);
+    }
+    const char* kind = S_ISFIFO(status.st_mode)                              ? "a named pipe"
+                       : S_ISSOCK(status.st_mode)                            ? "a socket"
+                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                       : S_ISDIR(status.st_mode)                             ? "a folder"
+                                                                             : nullptr;
+    if (kind)
+        return shown + " is " + kind + ", not a regular file";
+    if (!S_ISREG(status.st_mode))
+        return shown + " is not a regular file";
+    // A regular file that still cannot be opened: permissions, descriptors, memory.
+    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return "cannot open " + shown;
+    }
+    return "cannot open " + shown + ": " + std::strerror(errno);
+}
+
+bool readRegularFile(std::string_view utf8Path, std::string& content, std::string* error,
+                     unsigned long long maxBytes)
+{
+    const std::string shown(utf8Path);
+    const auto failed = [&](std::string text) {
+        content.clear();
+        if (error)
+            *error = std::move(text);
+        return false;
+    };
+    content.clear();
+    const int fd = open_regular_utf8(shown.c_str());
+    if (fd < 0)
+        return failed(openFailureText(utf8Path));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const std::string tooLarge = shown + " is larger than " + std::to_string(maxBytes) + " bytes";
+    try {
+        struct stat status;
+        if (::fstat(fd, &status) != 0)
+            return failed("cannot read " + shown + ": " + std::strerror(errno));
+        if (static_cast<unsigned long long>(status.st_size) > maxBytes)
+            return failed(tooLarge);
+        content.reserve(static_cast<std::size_t>(status.st_size));
+        char buffer[65536];
+        while (true) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed("cannot read " + shown + ": " + std::strerror(errno));
+            }
+            if (got == 0)
+                return true;
+            // The file may grow while it is read: the bound holds for what is read, too.
+            if (content.size() + static_cast<std::size_t>(got) > maxBytes)
+                return failed(tooLarge);
+            content.append(buffer, static_cast<std::size_t>(got));
+        }
+    } catch (const std::bad_alloc&) {
+        return failed(shown + " does not fit in memory");
+    }
+}
+
+bool isRegularFileEntry(std::string_view utf8Path)
+{
+    struct stat status;
+    return !utf8Path.empty() && ::stat(normalizedPath(std::string(utf8Path).c_str()).c_str(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+bool resolvesInsideFolder(std::string_view utf8Path, std::string_view utf8Folder)
+{
+    const auto resolved = [](std::string_view path) {
+        std::string result;
+        if (path.empty())
+            return result;
+        if (char* real = ::realpath(normalizedPath(std::string(path).c_str()).c_str(), nullptr)) {
+            result = real;
+            std::free(real);
+        }
+        return result;
+    };
+    const std::string file = resolved(utf8Path);
+    std::string folder = resolved(utf8Folder);
+    if (file.empty() || folder.empty())
+        return false;
+    if (folder.back() != '/')
+        folder.push_back('/');
+    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
 }
 
 } // namespace Fylgrin

@@ -1,7 +1,9 @@
 // File calls by non-ASCII UTF-8 paths: open, stat, mkdir, rename, remove, case-blind reads.
 #include <Fylgrin/Fylgrin.h>
+#include <Fylgrin/RegularFileStream.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +147,123 @@ TEST(FylgrinFiles, EnvironmentIsLookedUpAsSpelledThenInUpperCase)
     EXPECT_STREQ(getenv_utf8("fylgrin_test_lower"), "lower");
     EXPECT_EQ(getenv_utf8("FYLGRIN_TEST_UNSET"), nullptr);
     EXPECT_EQ(getenv_utf8(nullptr), nullptr);
+}
+
+// What is not a regular file is refused at once by every form of the regular open, with a
+// message naming the path and what it is; a pipe without a writer never makes a reader wait.
+TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path pipe = dir / "Pipe.cgats";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    std::filesystem::create_directory(dir / "folder.dat");
+    std::filesystem::create_symlink("/dev/null", dir / "null.dat");
+    std::filesystem::create_symlink(dir / "gone.dat", dir / "dangling.dat");
+    std::filesystem::create_symlink(dir / "loop2.dat", dir / "loop1.dat");
+    std::filesystem::create_symlink(dir / "loop1.dat", dir / "loop2.dat");
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const std::string d = dir.str();
+    const Case cases[] = {
+        {d + "Pipe.cgats", d + "Pipe.cgats is a named pipe, not a regular file"},
+        {d + "pipe.CGATS", d + "pipe.CGATS is a named pipe, not a regular file"}, // case-blind match
+        {d + "folder.dat", d + "folder.dat is a folder, not a regular file"},
+        {d + "null.dat", d + "null.dat is a device, not a regular file"},
+        {"/dev/zero", "/dev/zero is a device, not a regular file"},
+        {d + "dangling.dat", d + "dangling.dat is a link that leads nowhere"},
+        {d + "loop1.dat", d + "loop1.dat is a loop of links"},
+        {d + "missing.dat", d + "missing.dat does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+            errno = 0;
+            EXPECT_EQ(fopen_regular_utf8(c.path.c_str()), nullptr);
+            EXPECT_NE(errno, 0);
+            EXPECT_EQ(open_regular_utf8(c.path.c_str()), -1);
+            std::string content = "old", error;
+            EXPECT_FALSE(Fylgrin::readRegularFile(c.path, content, &error));
+            EXPECT_EQ(content, "");
+            EXPECT_EQ(error, c.text);
+            Fylgrin::RegularFileStream in(c.path);
+            EXPECT_FALSE(in.is_open());
+            EXPECT_FALSE(in);
+            EXPECT_EQ(in.error(), c.text);
+            EXPECT_EQ(Fylgrin::openFailureText(c.path), c.text);
+            EXPECT_FALSE(Fylgrin::isRegularFileEntry(c.path));
+        })) << "a regular open waits";
+    }
+}
+
+TEST(FylgrinFiles, RegularOpensReadRegularFilesAndLinksToThem)
+{
+    TestSupport::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes.push_back(static_cast<char>('a' + i % 26));
+    TestSupport::writeFile(dir / "Data.txt", bytes);
+    std::filesystem::create_symlink(dir / "Data.txt", dir / "link.txt");
+    for (const std::string& path : {dir.str() + "Data.txt", dir.str() + "data.TXT", dir.str() + "link.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Fylgrin::isRegularFileEntry(dir.str() + "link.txt"));
+        std::string content, error;
+        ASSERT_TRUE(Fylgrin::readRegularFile(path, content, &error)) << error;
+        EXPECT_EQ(content, bytes);
+        EXPECT_FALSE(Fylgrin::readRegularFile(path, content, &error, 69999));
+        EXPECT_EQ(error, path + " is larger than 69999 bytes");
+        EXPECT_TRUE(Fylgrin::readRegularFile(path, content, &error, 70000));
+
+        const int fd = open_regular_utf8(path.c_str());
+        ASSERT_GE(fd, 0);
+        char first[3] = {};
+        EXPECT_EQ(::read(fd, first, 3), 3); // blocking again: the read gives what is there
+        EXPECT_EQ(std::string(first, 3), "abc");
+        ::close(fd);
+
+        // The stream reads, seeks from both ends and tells where it is, like an ifstream.
+        Fylgrin::RegularFileStream in(path);
+        ASSERT_TRUE(in.is_open());
+        EXPECT_EQ(in.error(), "");
+        in.seekg(0, std::ios::end);
+        EXPECT_EQ(static_cast<long long>(in.tellg()), 70000);
+        in.seekg(26 * 1000 + 2, std::ios::beg);
+        EXPECT_EQ(in.get(), 'c');
+        in.seekg(-1, std::ios::cur);
+        EXPECT_EQ(in.get(), 'c');
+        EXPECT_EQ(static_cast<long long>(in.tellg()), 26 * 1000 + 3);
+        in.seekg(0);
+        std::string all(bytes.size(), '\0');
+        ASSERT_TRUE(in.read(all.data(), static_cast<std::streamsize>(all.size())));
+        EXPECT_EQ(all, bytes);
+        EXPECT_EQ(in.get(), EOF);
+        EXPECT_TRUE(in.eof());
+    }
+}
+
+// A link inside a folder that leads out of it is told apart from one that stays inside.
+TEST(FylgrinFiles, LinksOutOfAFolderAreToldApart)
+{
+    TestSupport::TempDir dir;
+    std::filesystem::create_directory(dir / "hot");
+    std::filesystem::create_directory(dir / "hot" / "sub");
+    std::filesystem::create_directory(dir / "hotter");
+    TestSupport::writeFile(dir / "outside.xml", "x");
+    TestSupport::writeFile(dir / "hotter" / "near.xml", "x");
+    TestSupport::writeFile(dir / "hot" / "sub" / "inside.xml", "x");
+    std::filesystem::create_symlink(dir / "outside.xml", dir / "hot" / "out.xml");
+    std::filesystem::create_symlink("../hotter/near.xml", dir / "hot" / "near.xml");
+    std::filesystem::create_symlink("sub/inside.xml", dir / "hot" / "in.xml");
+    std::filesystem::create_symlink(dir / "gone.xml", dir / "hot" / "gone.xml");
+    const std::string hot = dir.str() + "hot";
+    EXPECT_TRUE(Fylgrin::resolvesInsideFolder(hot + "/in.xml", hot));
+    EXPECT_TRUE(Fylgrin::resolvesInsideFolder(hot + "/sub/inside.xml", hot + "/"));
+    EXPECT_FALSE(Fylgrin::resolvesInsideFolder(hot + "/out.xml", hot));
+    EXPECT_FALSE(Fylgrin::resolvesInsideFolder(hot + "/near.xml", hot)); // a folder sharing the prefix
+    EXPECT_FALSE(Fylgrin::resolvesInsideFolder(hot + "/gone.xml", hot));
+    EXPECT_FALSE(Fylgrin::resolvesInsideFolder(hot, hot));
+    EXPECT_FALSE(Fylgrin::resolvesInsideFolder("", hot));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <Fylgrin/Fylgrin.h>
+#include <Fylgrin/RegularFileStream.h>
 #include <NumberText/NumberText.h>
 
 #include "CgatsData.h"
@@ -105,9 +107,11 @@ TCgats::TCgats(const char* path) : m_data(std::make_unique<Data>())
         SetError(kCgatsErrorArgument, "no file name");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Without waiting and only a regular file: a named pipe of that name would block the caller.
+    Fylgrin::RegularFileStream in(path);
     if (!in) {
-        SetError(kCgatsErrorOpen, (std::string("cannot open ") + path).c_str());
+        const bool missing = Fylgrin::existingPath(path).empty();
+        SetError(kCgatsErrorOpen, (missing ? std::string("cannot open ") + path : in.error()).c_str());
         return;
     }
     in.seekg(0, std::ios::end);

@@ -3,7 +3,11 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
+#include <unistd.h>
+
+#include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
 namespace {
@@ -90,10 +94,15 @@ int hexDigit(int c)
 
 fdifstream::fdifstream(const char* fileName, int mode)
 {
-    if (fileName)
-        open(fileName, inputMode(mode));
-    else
+    // Opened without waiting and only as a regular file (a named pipe would block the reader),
+    // then taken by the stream through the descriptor's own name, so that it is the same file.
+    const int fd = fileName ? open_regular_utf8(fileName) : -1;
+    if (fd < 0) {
         setstate(std::ios_base::failbit);
+        return;
+    }
+    open(("/proc/self/fd/" + std::to_string(fd)).c_str(), inputMode(mode));
+    ::close(fd);
 }
 
 fdofstream::fdofstream(const char* fileName, int mode)

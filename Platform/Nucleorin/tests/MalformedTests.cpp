@@ -3,6 +3,11 @@
 
 #include <Nucleorin/TCgats.h>
 
+#include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
+#include <TestSupport/TempDir.h>
+
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -68,6 +73,34 @@ TEST(NucleorinCgatsMalformed, MissingFileReportsOpenError)
     const TCgats chart("/nonexistent/folder/chart.it8");
     EXPECT_EQ(chart.GetErrorCode(), kCgatsErrorOpen);
     EXPECT_NE(std::string(chart.GetErrorMsg()).find("chart.it8"), std::string::npos);
+}
+
+// What is not a regular file is refused at once, naming the path and what it is: a named pipe
+// put where a chart file is expected never blocks the loader.
+TEST(NucleorinCgatsMalformed, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe.it8";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    std::filesystem::create_directory(dir / "folder.it8");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.it8");
+    const std::string d = dir.str();
+    const std::pair<std::string, std::string> cases[] = {
+        {d + "pipe.it8", d + "pipe.it8 is a named pipe, not a regular file"},
+        {d + "folder.it8", d + "folder.it8 is a folder, not a regular file"},
+        {d + "zero.it8", d + "zero.it8 is a device, not a regular file"},
+    };
+    for (const auto& [path, text] : cases) {
+        int code = 0;
+        std::string message;
+        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+            const TCgats chart(path.c_str());
+            code = chart.GetErrorCode();
+            message = chart.GetErrorMsg();
+        })) << path << ": the loader waits";
+        EXPECT_EQ(code, kCgatsErrorOpen) << path;
+        EXPECT_EQ(message, text);
+    }
 }
 
 TEST(NucleorinCgatsMalformed, OutOfRangeAccessIsAnError)

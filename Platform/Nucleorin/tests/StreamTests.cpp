@@ -5,11 +5,14 @@
 #include <Nucleorin/fdstream.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <cfloat>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <sstream>
 #include <vector>
 
@@ -86,6 +89,27 @@ TEST(NucleorinStream, OpenFailuresAndAppend)
         b << "two\n";
     }
     EXPECT_EQ(TestSupport::readFile(log), "one\ntwo\n");
+    fdifstream both(log.c_str(), kFdBinary);
+    std::string first;
+    EXPECT_TRUE(std::getline(both, first));
+    EXPECT_EQ(first, "one");
+    EXPECT_TRUE(both.is_open());
+}
+
+// A history stream of a named pipe, a device or a folder fails at once instead of waiting.
+TEST(NucleorinStream, OnlyRegularFilesAreOpenedForReading)
+{
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.dat"));
+    std::filesystem::create_directory(dir / "folder.dat");
+    for (const std::string& path : {(dir / "pipe.dat").string(), (dir / "folder.dat").string(), std::string("/dev/zero")}) {
+        bool good = true;
+        EXPECT_TRUE(TestSupport::returnsWithin(dir / "pipe.dat", [&] {
+            fdifstream in(path.c_str(), kFdBinary);
+            good = in.good() || in.is_open();
+        })) << path << ": the stream waits";
+        EXPECT_FALSE(good) << path;
+    }
 }
 
 TEST(NucleorinStream, ReadUpToCopiesTheConsumedText)

@@ -1,6 +1,8 @@
 // File input and output by POSIX descriptors.
 #include "Pendra/FileIO.h"
 
+#include <Fylgrin/Fylgrin.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,9 +34,11 @@ int FileIOBase::OpenPath(const FileSpecBase& fileSpec, int accessMode)
     std::lock_guard<std::mutex> lock(mutex);
     if (descriptor >= 0 || !fileSpec.IsValid())
         return -1;
+    // Reading opens without waiting and only a regular file (a named pipe would block).
     int fd;
     do
-        fd = ::open(fileSpec.GetPath().c_str(), flags, 0666);
+        fd = accessMode == kReadAccess ? open_regular_utf8(fileSpec.GetPath().c_str())
+                                       : ::open(fileSpec.GetPath().c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -2;

@@ -3,6 +3,7 @@
 #include <Pendra/FileSpec.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -111,4 +112,13 @@ TEST(PendraFileIO, AccessModes)
     EXPECT_FALSE(missing.IsOpened());
     Pendra::FileIO invalid(Pendra::FileSpec{});
     EXPECT_EQ(invalid.Open(Pendra::FileIOBase::kAppendAccess), -1);
+
+    // Reading takes only a regular file and never waits: a named pipe fails at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe"));
+    int opened = 0;
+    EXPECT_TRUE(TestSupport::returnsWithin(dir / "pipe", [&] {
+        Pendra::FileIO piped(Pendra::FileSpec{dir / "pipe"});
+        opened = piped.Open(Pendra::FileIOBase::kReadAccess);
+    })) << "the read open waits";
+    EXPECT_EQ(opened, -2);
 }

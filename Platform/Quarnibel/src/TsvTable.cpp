@@ -3,6 +3,7 @@
 
 #include <Quarnibel/ScreenSelectionException.h>
 
+#include <Fylgrin/RegularFileStream.h>
 #include <NumberText/NumberText.h>
 
 #include <cfloat>
@@ -60,7 +61,8 @@ std::string place(const std::string& file, unsigned line, std::size_t column, co
 
 Table Table::read(const std::string& path, const std::vector<std::string>& requiredColumns)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Without waiting: the screen tables lie in a shared folder, where a named pipe would block.
+    Fylgrin::RegularFileStream in(path);
     if (!in)
         throw ScreenSelectionException(kTableMissing, path + ": cannot be opened");
     std::ostringstream bytes;

@@ -2,6 +2,8 @@
 // the file, the line and the column.
 #include "Fixture.h"
 
+#include <TestSupport/NamedPipe.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -123,6 +125,18 @@ TEST(ScreenTables, MissingTableIsRefused)
     // The program passes bare names when it has no resources folder.
     EXPECT_THROW(HVNScreenSelector("HalvicTable.tsv", "ScreenSetTable.tsv", "CalibrationJobsTable.tsv"),
                  ScreenSelectionException);
+    // A named pipe in place of a table is a table that cannot be opened, at once.
+    const std::string pipe = tables.screensPath() + ".pipe";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    std::string description;
+    EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        try {
+            HVNScreenSelector selector(tables.conditionsPath(), pipe, tables.patchesPath());
+        } catch (const ScreenSelectionException& e) {
+            description = e.GetDescriptionString();
+        }
+    })) << "the table reader waits";
+    EXPECT_EQ(description, pipe + ": cannot be opened");
 }
 
 TEST(ScreenTables, CrLfBlankLinesByteOrderMarkAndColumnOrder)

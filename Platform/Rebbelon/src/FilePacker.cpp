@@ -1,6 +1,8 @@
 // Zip archives through libarchive: checked writes into a temporary file, whole reads into memory.
 #include <Rebbelon/FilePacker.h>
 
+#include <Fylgrin/Fylgrin.h>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -242,11 +244,17 @@ int FilePacker::AddFileAsBuffer(const void* buffer, std::size_t count, const cha
 void FilePacker::ReadAll()
 {
     const Utf8Names names;
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        Fail(ErrorOpen, "cannot open " + path);
+    // One descriptor for the whole reading, opened without waiting: a named pipe, a device or a
+    // folder of that name is refused before anything is read.
+    const int fd = open_regular_utf8(path.c_str());
+    if (fd < 0) {
+        Fail(ErrorOpen, Fylgrin::openFailureText(path));
         return;
     }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct archive* reader = archive_read_new();
     if (!reader) {
         Fail(ErrorOpen, "out of memory");
@@ -257,7 +265,7 @@ void FilePacker::ReadAll()
         return;
     }
     archive_read_support_format_zip(reader);
-    if (archive_read_open_filename(reader, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    if (archive_read_open_fd(reader, fd, 64 * 1024) != ARCHIVE_OK) {
         // The file exists; what cannot even be started is no archive (an empty file, for one).
         Fail(ErrorNotArchive, ArchiveReason(reader, ("not a zip archive: " + path).c_str()));
         archive_read_free(reader);
@@ -349,10 +357,10 @@ int FilePacker::AddFile(const char* filePath, const char* name)
         return error;
     }
     const std::string source = WithSlashes(filePath);
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_regular_utf8(source.c_str());
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        Fail(ErrorOpen, "cannot open " + source + (fd < 0 ? std::string(": ") + std::strerror(errno) : ""));
+        Fail(ErrorOpen, fd < 0 ? Fylgrin::openFailureText(source) : "cannot open " + source);
         if (fd >= 0)
             ::close(fd);
         return error;
@@ -472,7 +480,7 @@ bool FilePacker::WriteIdentification()
 // kept as the description; with an identification asked for, it must be that text.
 bool FilePacker::ReadComment()
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_regular_utf8(path.c_str());
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) {
         if (fd >= 0)

@@ -3,6 +3,7 @@
 
 #include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/ChildProcess.h>
 
@@ -163,6 +164,37 @@ TEST(RebbelonFilePacker, RefusedFilesTable)
         std::size_t count = 0;
         char name[256];
         EXPECT_NE(packer.UnpackFileAsBuffer(&bytes, &count, name), 0) << c.what;
+    }
+}
+
+// A named pipe, a device or a folder in place of an archive, or given as a file to add, is
+// refused at once with a reason naming it; nothing waits for a writer.
+TEST(RebbelonFilePacker, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe.zip";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    std::filesystem::create_directory(dir / "folder.zip");
+    const std::string d = dir.str();
+    const std::pair<std::string, std::string> cases[] = {
+        {d + "pipe.zip", d + "pipe.zip is a named pipe, not a regular file"},
+        {d + "folder.zip", d + "folder.zip is a folder, not a regular file"},
+        {"/dev/zero", "/dev/zero is a device, not a regular file"},
+    };
+    for (const auto& [path, text] : cases) {
+        int readError = 0, addError = 0;
+        char reason[512] = "", addReason[512] = "";
+        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+            FilePacker reader(path.c_str(), FilePacker::ModeRead, nullptr);
+            readError = reader.GetError(reason);
+            FilePacker writer((d + "out.zip").c_str(), FilePacker::ModeCreate, "");
+            addError = writer.AddFile(path.c_str(), "member.dgc");
+            writer.GetError(addReason);
+        })) << path << ": the packer waits";
+        EXPECT_EQ(readError, FilePacker::ErrorOpen) << path;
+        EXPECT_EQ(std::string(reason), text);
+        EXPECT_EQ(addError, FilePacker::ErrorOpen) << path;
+        EXPECT_EQ(std::string(addReason), text);
     }
 }
 

@@ -27,7 +27,7 @@ int pushText(rdb_db* db, std::string_view text)
 // The whole file, or false when it cannot be opened or read.
 bool readWholeFile(const char* path, std::string& bytes)
 {
-    FILE* file = fopen_utf8(path, "rb");
+    FILE* file = fopen_regular_utf8(path);
     if (!file)
         return false;
     char buffer[65536];

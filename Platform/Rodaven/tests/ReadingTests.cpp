@@ -2,11 +2,14 @@
 #include "Contents.h"
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -28,6 +31,25 @@ TEST(RodavenReading, MissingFileGivesErrorTwo)
     EXPECT_EQ(rdb_open_push((dir.str() + "missing.res").c_str(), &status), nullptr);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(rdb_err, 2);
+}
+
+// Resource files (inks, processes, screen information, localised texts) are read only from
+// regular files: a named pipe or a device of that name is refused at once.
+TEST(RodavenReading, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path pipe = dir / "inks.res";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    for (const std::string path : {pipe.string(), dir.str() + "INKS.RES", std::string("/dev/zero")}) {
+        int status = 0;
+        rdb_db* db = nullptr;
+        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] { db = rdb_open_push(path.c_str(), &status); }))
+            << path << ": the reader waits";
+        EXPECT_EQ(db, nullptr) << path;
+        EXPECT_NE(status, 0) << path;
+        if (db)
+            rdb_close(db);
+    }
 }
 
 TEST(RodavenReading, SuccessClearsTheErrorCode)

@@ -9,6 +9,7 @@
 
 #include <Cadrillo/Cadrillo.h>
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,38 @@ std::vector<unsigned char> encoded(const csbheader& h)
 bool fillClassic(Ssb& tile, int A, int B, int M, int N, int maxlevel)
 {
     return tile.Init(A, B, M, N, 0, 1) == 0 && tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 0, maxlevel) == 0;
+}
+
+// A named pipe, a device or a folder in place of a tile file of any format is refused at once
+// (a shared screen folder is written by other programs): the load fails, nothing is allocated.
+TEST(DottavelCsbHeader, TilesThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe.csb";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.ssb"));
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.csb");
+    std::filesystem::create_directory(dir / "folder.ssb");
+    for (const char* name : {"pipe.csb", "pipe.ssb", "PIPE", "zero.csb", "folder.ssb"}) {
+        SCOPED_TRACE(name);
+        const std::string file = path(dir, name);
+        int header = 0, load = 0;
+        int status = Ssb::kStatusAllocated;
+        std::string errors;
+        EXPECT_TRUE(TestSupport::returnsWithin(std::string(name) == "pipe.ssb" ? dir / "pipe.ssb" : pipe, [&] {
+            Ssb tile;
+            csbheader h;
+            header = tile.LoadCsbHeader(file.c_str(), h);
+            Ssb loader;
+            load = loader.LoadFile(file.c_str(), 0, 1);
+            status = loader.getStatus();
+            errors = tile.GetErrorBuffer() + loader.GetErrorBuffer();
+        })) << "a tile reader waits";
+        EXPECT_EQ(header, 128);
+        EXPECT_NE(load, 0);
+        EXPECT_LT(status, Ssb::kStatusAllocated);
+        EXPECT_NE(errors.find("Could not open"), std::string::npos) << errors;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
@@ -616,4 +617,20 @@ TEST_F(ScreenGenDBFile, RemoveEmptiesTheCatalogue)
     db.Priv().state = 0;
     EXPECT_EQ(db.RemoveScreenDB(nullptr, 0), -1);
     EXPECT_NE(db.GetErrorBuffer().find("ScreenGenDB not initialised"), std::string::npos);
+}
+
+// A named pipe in place of the catalogue (a folder that every process shares) is refused at
+// once by the loader and by the update's check of the file, not waited on.
+TEST_F(ScreenGenDBFile, NamedPipeInPlaceOfTheCatalogueIsRefusedAtOnce)
+{
+    ASSERT_TRUE(TestSupport::makeNamedPipe(path()));
+    int loaded = 0;
+    std::string errors;
+    EXPECT_TRUE(TestSupport::returnsWithin(path(), [&] {
+        CScreenGenDB db(dir.str().c_str());
+        loaded = db.LoadScreenGenDB();
+        errors = db.GetErrorBuffer();
+    })) << "the catalogue loader waits";
+    EXPECT_EQ(loaded, -102);
+    EXPECT_NE(errors.find("Could not open " + path()), std::string::npos) << errors;
 }

@@ -4,6 +4,7 @@
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,16 @@ TEST_F(ScreenGenDBUpdate, TheFileIsReadAgainOnlyWhenSomeoneElseWroteIt)
                      kDBUpdateMode_AllowChange | kDBUpdateMode_AllowRemoval),
               0);
     EXPECT_EQ(fourth.Priv().keys.size(), 1u);
+    // A named pipe in place of the catalogue is such a file, refused at once.
+    fs::remove(catalogue());
+    ASSERT_TRUE(TestSupport::makeNamedPipe(catalogue()));
+    int updated = 0;
+    EXPECT_TRUE(TestSupport::returnsWithin(catalogue(), [&] {
+        CScreenGenDB fifth(dir.str().c_str());
+        updated = update(fifth, "SCREENGENDBLIST VERSION=5012\nkey;6;r;F;P;T;I;L\n");
+    })) << "an update waits on the catalogue";
+    EXPECT_NE(updated, 0);
+    EXPECT_EQ(fs::status(catalogue()).type(), fs::file_type::fifo);
 }
 
 TEST_F(ScreenGenDBUpdate, PartialListOnAnInstalledCatalogueElsewhere)

@@ -10,6 +10,7 @@
 
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/ErrorHandler.h>
+#include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
@@ -566,7 +567,7 @@ std::string CTestSheet_Priv::ReferenceLabel(int listIndex, bool cornersAsSamples
 int CTestSheet_Priv::CopyImageFile(const char* source, const char* destination)
 {
     std::printf("CopyFile %s => %s\n", source, destination);
-    std::FILE* in = std::fopen(source, "rb");
+    std::FILE* in = fopen_regular_utf8(source);
     if (in == nullptr) {
         std::fprintf(stderr, "could not open %s for reading\n", source);
         return -1;

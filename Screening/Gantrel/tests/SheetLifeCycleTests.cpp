@@ -6,6 +6,7 @@
 #include "TsdItems.h"
 
 #include <Rodaven/Rodaven.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <cstring>
 #include <filesystem>
@@ -160,6 +161,29 @@ TEST_F(SheetLife, CopyAllReferences)
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_NE(Errors().find("NOT COPIED"), std::string::npos);
+}
+
+// A referenced image that is now a named pipe is not copied, and the copy never waits on it.
+TEST_F(SheetLife, AReferenceThatIsANamedPipeIsNotCopied)
+{
+    Contone("a.ct", 254, 100, 50);
+    NewSheet();
+    ASSERT_EQ(sheet->SetLayoutProperties(&(const CTestSheet::CLayoutProperties&)Bare(1, 2)), 0);
+    ASSERT_EQ(Create(0, "a.ct", "one"), 0) << Errors();
+    fs::remove(dir / "a.ct");
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "a.ct"));
+    const fs::path other = dir / "other";
+    fs::create_directory(other);
+    int copied = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool returned = TestSupport::returnsWithin(
+        dir / "a.ct", [&] { copied = sheet->CopyAllReferences(other.string().c_str()); });
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned) << "the copy waits";
+    EXPECT_EQ(copied, -1);
+    EXPECT_FALSE(fs::exists(other / "a.ct"));
 }
 
 TEST_F(SheetLife, MissingImagesReport)

@@ -51,7 +51,7 @@ int scrinfo_list_dots(scrinfo_handle* handle, _scrinfo_list* entries, int capaci
         for (fs::directory_iterator it(handle->folder, error), end; it != end; it.increment(error)) {
             if (error)
                 return 0;
-            if (!it->is_directory(error) && isScrinfoFile(it->path().filename()))
+            if (it->is_regular_file(error) && isScrinfoFile(it->path().filename()))
                 files.push_back(it->path().filename().string());
         }
         if (error)

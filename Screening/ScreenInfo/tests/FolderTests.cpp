@@ -1,6 +1,8 @@
 // Opening handles on folder texts, the expansion of %NAME%, listing the dot files.
 #include "ScreenFolder.h"
 
+#include <TestSupport/NamedPipe.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -111,11 +113,24 @@ TEST(NestovarFolder, ListingNamesTheDotFilesOnly)
     folder.write("scrinfo_abc.dat.bak", "[dotname]\nname = no\n");
     folder.write("scrinfo.dat", "[dotname]\nname = no\n");
     std::filesystem::create_directory(std::filesystem::path(folder.path()) / "scrinfo_dir.dat");
+    // What cannot be opened as a file is no dot file: a named pipe (which would stop the
+    // listing for good), a dangling link.
+    const std::filesystem::path pipe = std::filesystem::path(folder.path()) / "scrinfo_pipe.dat";
+    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
+    std::filesystem::create_symlink(std::filesystem::path(folder.path()) / "gone",
+                                    std::filesystem::path(folder.path()) / "scrinfo_gone.dat");
     Handle handle = folder.open();
     ASSERT_NE(handle, nullptr);
     _scrinfo_list entries[10];
     int count = -1;
-    ASSERT_EQ(scrinfo_list_dots(handle.get(), entries, 10, &count), 1);
+    int listedAll = 0, named = 1;
+    char name[64] = "";
+    EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        listedAll = scrinfo_list_dots(handle.get(), entries, 10, &count);
+        named = scrinfo_dotname(handle.get(), "pipe", name, sizeof name);
+    })) << "the screen information reader waits";
+    EXPECT_EQ(named, 0);
+    ASSERT_EQ(listedAll, 1);
     ASSERT_EQ(count, 3);
     std::set<std::pair<std::string, std::string>> listed;
     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include <Dottavel/Crc32.h>
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/ScreensContainer.h>
+#include <Fylgrin/RegularFileStream.h>
 #include <Kovaterm/ScrParameters.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
@@ -30,7 +31,7 @@ namespace {
 // read back or its offsets do not fit the file.
 bool ChecksumsOfCsbFile(const std::string& path, std::uint32_t& header, std::uint32_t& data)
 {
-    std::ifstream in(path, std::ios::binary);
+    Fylgrin::RegularFileStream in(path);
     if (!in)
         return false;
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 // and messages.
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -81,4 +82,15 @@ TEST_F(StoreTool, BadCallsAndMissingCatalogue)
     fs::remove(dir / "halvic" / "fields.json");
     EXPECT_EQ(run({"check"}, &output).code, 1);
     EXPECT_NE(output.find("field catalogue"), std::string::npos) << output;
+    // Named pipes in place of the document and of the catalogue are refused at once.
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "pipe.json"));
+    ASSERT_TRUE(TestSupport::makeNamedPipe(dir / "halvic" / "fields.json"));
+    TestSupport::ChildExit end = run({"import", (dir / "pipe.json").string()}, &output);
+    EXPECT_FALSE(end.timedOut) << "the import waits";
+    EXPECT_EQ(end.code, 1);
+    EXPECT_NE(output.find("cannot read"), std::string::npos) << output;
+    end = run({"check"}, &output);
+    EXPECT_FALSE(end.timedOut) << "the check waits";
+    EXPECT_EQ(end.code, 1);
+    EXPECT_NE(output.find("fields.json is a named pipe"), std::string::npos) << output;
 }

@@ -32,9 +32,10 @@ std::string makeMeasurementFileName(const std::string& printingConditionName, co
 // "TQZ_" and the sanitised name; empty text for an empty name.
 std::string makeCurveSetName(const std::string& printingConditionName);
 
-// Appends the full path of every entry of the folder (files and folders), ordered by
-// modification time, then by name, so the latest comes last. A file or a missing folder appends
-// nothing; other file-system errors throw boost::filesystem::filesystem_error.
+// Appends the full path of every entry of the folder (files and folders; no pipes, devices,
+// dangling links or loops of links), ordered by modification time, then by name, so the latest
+// comes last. A file or a missing folder appends nothing; other file-system errors throw
+// boost::filesystem::filesystem_error.
 void listFilesInFolder(const std::string& folder, std::vector<std::string>& files);
 
 // Removes each existing path in turn (a file or an empty folder). The first failure logs

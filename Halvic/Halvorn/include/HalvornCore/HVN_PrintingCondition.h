@@ -105,8 +105,9 @@ private:
 // out; both are taken for the record.)
 double minDotPatchTint(const std::string& label, unsigned minDot, double reference, double dotPopulation,
                        double ruling, double resolution);
-// Appends the names of a folder's entries (files and folders), sorted case-blind (ties by
-// bytes); their number. A missing folder or a file appends nothing and gives 0.
+// Appends the names of a folder's entries (files and folders; no pipes, devices, dangling links or
+// loops of links), sorted case-blind (ties by bytes); their number. A missing folder or a file
+// appends nothing and gives 0.
 int listFolderEntries(const std::string& folder, std::vector<std::string>& names);
 
 // Copies "FMDotPixels" (XJ_TInt32), "FMTransitionGrayLevel" (XJ_TDouble) and

@@ -19,7 +19,8 @@ BABBLOR_EXPORT std::string GetString(const std::string& key, const std::string& 
                                      const std::string& language);
 
 // The bytes of the file in the resource folder, in its subfolder when one is given; empty when
-// there is no such file.
+// there is no such regular file, and for an absolute name or a name with "..", which would
+// leave the folder.
 BABBLOR_EXPORT std::string GetFileContents(const std::string& fileName, const std::string& subfolder);
 
 }  // namespace Babblor

@@ -19,9 +19,12 @@ extern "C" {
 // and "rt") through a case-blind match of its components, as the original platform did.
 FYLGRIN_EXPORT FILE* fopen_utf8(const char* path, const char* mode);
 // Opens a regular file for reading ("rb"), as fopen_utf8 finds it, without ever waiting: a
-// FIFO, device, socket or folder of that name is refused (null, errno EINVAL) unread. For
-// files that other programs place, such as the tickets and replies of shared hot folders.
+// FIFO, device, socket or folder of that name is refused (null, errno EINVAL) unread. The one
+// way every reader opens its files (a named pipe put where a file is expected would otherwise
+// block the reader for good); Fylgrin::openFailureText says why an open failed.
 FYLGRIN_EXPORT FILE* fopen_regular_utf8(const char* path);
+// The same as a descriptor (read-only, blocking reads, close-on-exec); -1 and errno otherwise.
+FYLGRIN_EXPORT int open_regular_utf8(const char* path);
 // 0 when the status query succeeds; status tells whether the path is a directory (S_ISDIR).
 // Falls back to a case-blind match as fopen_utf8 does for reading.
 FYLGRIN_EXPORT int stat64i32_utf8(const char* path, struct stat* status);
@@ -79,5 +82,24 @@ FYLGRIN_EXPORT std::string localToUtf8(std::string_view windows1252);
 // The path as it exists on disk: as spelled, else through the case-blind match the reading calls
 // use ("\" taken as "/"); "" when it does not exist either way.
 FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
+
+// Why utf8Path cannot be opened by fopen_regular_utf8, as a message naming the path and what it
+// is: "<path> is a named pipe, not a regular file" (also "a socket", "a device", "a folder"),
+// "<path> is a link that leads nowhere", "<path> is a loop of links", "<path> does not exist",
+// else "cannot open <path>: " and the system's reason.
+FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path);
+// Reads the whole regular file into content, opened as fopen_regular_utf8 does. False when it
+// cannot be opened or read, or holds more than maxBytes; error (when given) then says why, naming
+// the path.
+FYLGRIN_EXPORT bool readRegularFile(std::string_view utf8Path, std::string& content,
+                                    std::string* error = nullptr,
+                                    unsigned long long maxBytes = ~0ULL);
+// True when a folder listing may offer the entry: it is a regular file, or a link that resolves
+// to one (not a folder, pipe, socket, device, dangling link or loop of links).
+FYLGRIN_EXPORT bool isRegularFileEntry(std::string_view utf8Path);
+// True when utf8Path, with every link resolved, lies inside the folder utf8Folder (itself
+// resolved): a link that leads out of a shared folder gives false, as does a path that does not
+// resolve.
+FYLGRIN_EXPORT bool resolvesInsideFolder(std::string_view utf8Path, std::string_view utf8Folder);
 }  // namespace Fylgrin
 #endif

@@ -8,6 +8,7 @@
 #include "ScreenGenDBFields.h"
 
 #include <Cadrillo/Cadrillo.h>
+#include <Fylgrin/Fylgrin.h>
 #include <Nestovar/Nestovar.h>
 #include <Tollomir/StaleTempFiles.h>
 
@@ -365,7 +366,7 @@ bool CScreenGenDB_Priv::FileUnchanged() const
     if (!fileSeen)
         return true;
     std::vector<unsigned char> onDisk(kHeaderSize);
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = fopen_regular_utf8(path.c_str());
     if (file == nullptr)
         return fileHeader.empty();
     onDisk.resize(std::fread(onDisk.data(), 1, onDisk.size(), file));

@@ -7,10 +7,8 @@
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,23 +93,8 @@ LineEnd readListLine(FILE* file, std::string& line)
 // it exists but is not a regular file (a device or a pipe would never end or block the reader).
 FILE* openListFile(const char* name, bool& regular)
 {
-    regular = true;
-    const std::string path = *name != '\0' ? Fylgrin::existingPath(name) : std::string();
-    if (path.empty())
-        return nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        regular = false;
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr)
-        ::close(fd);
+    FILE* file = *name != '\0' ? fopen_regular_utf8(name) : nullptr;
+    regular = file != nullptr || *name == '\0' || errno != EINVAL;
     return file;
 }
 
@@ -121,12 +104,15 @@ FILE* openListFile(const char* name, bool& regular)
 int syncWithFile(CScreenGenDB& db, bool replacing)
 {
     CScreenGenDB_Priv& p = db.Priv();
-    FILE* file = std::fopen(p.path.c_str(), "rb");
-    if (file == nullptr)
+    // A catalogue that exists but cannot be opened (a named pipe, a folder) is one that cannot be
+    // loaded, not a missing one.
+    FILE* file = fopen_regular_utf8(p.path.c_str());
+    if (file == nullptr && errno == ENOENT)
         return 0;
     unsigned char onDisk[CScreenGenDB_Priv::kHeaderSize] = {0};
-    const size_t n = std::fread(onDisk, 1, sizeof onDisk, file);
-    std::fclose(file);
+    const size_t n = file != nullptr ? std::fread(onDisk, 1, sizeof onDisk, file) : 0;
+    if (file != nullptr)
+        std::fclose(file);
     if (p.state == CScreenGenDB_Priv::kLoaded) {
         // The header as last read or written: changes made in memory since do not count.
         unsigned char held[CScreenGenDB_Priv::kHeaderSize];

@@ -5,6 +5,8 @@
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Fylgrin/RegularFileStream.h>
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
@@ -16,20 +18,29 @@
 
 #include "WizardTexts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Halvic {
 
 namespace {
 
+// Regular files only, opened without waiting: the target folder is the user's, where a named pipe
+// of the chart's name would stop the window.
 bool sameContents(const QString& first, const QString& second)
 {
-    QFile a(first), b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+    Fylgrin::RegularFileStream a(first.toStdString()), b(second.toStdString());
+    if (!a || !b)
         return false;
-    while (!a.atEnd()) {
-        if (a.read(1 << 16) != b.read(1 << 16))
+    const std::streamsize chunk = 1 << 16;
+    std::vector<char> x(chunk), y(chunk);
+    do {
+        a.read(x.data(), chunk);
+        b.read(y.data(), chunk);
+        if (a.gcount() != b.gcount() || !std::equal(x.begin(), x.begin() + a.gcount(), y.begin()))
             return false;
-    }
-    return b.atEnd();
+    } while (a.gcount() == chunk); // a full chunk: more may follow
+    return true;
 }
 
 // A calibration job names a file of the resources folder: it must not reach another folder.

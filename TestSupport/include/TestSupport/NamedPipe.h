@@ -1,0 +1,45 @@
+// Named pipes in place of files, for the tests that a reader never waits on one: a call that
+// opens a pipe with a blocking open stays there until a writer comes.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace TestSupport {
+
+// Makes a named pipe at path (false when it cannot be made).
+bool makeNamedPipe(const std::filesystem::path& path);
+
+// Runs call on a thread and gives true when it returns within the deadline. When it does not,
+// writers are opened on the pipe (and closed at once) until the call ends, so that a reader
+// that waits is let go and the test fails instead of stopping the suite.
+bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
+                   std::chrono::milliseconds deadline = std::chrono::seconds(5));
+
+// For calls that must run on the calling thread (windows, the GUI thread): while it lives, a
+// reader that still waits on the pipe past the deadline is let go as above, and fired() tells
+// that one waited.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const std::filesystem::path& pipe,
+                          std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    ~PipeWatchdog();
+    PipeWatchdog(const PipeWatchdog&) = delete;
+    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+    bool fired() const { return m_fired; }
+
+private:
+    std::filesystem::path m_pipe;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+} // namespace TestSupport

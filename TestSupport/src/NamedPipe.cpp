@@ -1,0 +1,67 @@
+// Named pipes for tests, and a call run against a deadline that frees a reader blocked on one.
+#include <TestSupport/NamedPipe.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
+
+namespace TestSupport {
+
+bool makeNamedPipe(const std::filesystem::path& path)
+{
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+namespace {
+
+// Opens a writer on the pipe and closes it at once: a reader blocked in open() goes on and
+// reads the end of the file.
+void letReaderGo(const std::filesystem::path& pipe)
+{
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
+                   std::chrono::milliseconds deadline)
+{
+    std::future<void> done = std::async(std::launch::async, call);
+    if (done.wait_for(deadline) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    // A reader blocked in open() takes the writer and then reads the end of the file at once.
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        letReaderGo(pipe);
+    done.get();
+    return false;
+}
+
+PipeWatchdog::PipeWatchdog(const std::filesystem::path& pipe, std::chrono::milliseconds deadline) : m_pipe(pipe)
+{
+    m_thread = std::thread([this, deadline] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop.wait_for(lock, deadline, [this] { return m_stopping; }))
+            return;
+        m_fired = true;
+        while (!m_stop.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_stopping; }))
+            letReaderGo(m_pipe);
+    });
+}
+
+PipeWatchdog::~PipeWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+}
+
+} // namespace TestSupport
