@@ -3,6 +3,7 @@
 // one-time relay subscription, a whole chart measured by simulation, the waits of the loop and
 // the end of a listening meter.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include <TestSupport/LcmsIt8.h>
 
 #include "Installation.h"
+#include "RowEndGate.h"
 
 using Measure::MeasureInterface;
 using Measure::Message;
@@ -323,11 +325,15 @@ TEST_F(MeasuringRun, APauseWaitsAtARowEndAndStartResumes)
     ASSERT_EQ(mi.initialize(kLayout, model, &simulated), 0);
     Recorder recorder;
     boost::signals2::scoped_connection user = mi.signalWaiting.connect([&](Message) { mi.start(); });
+    // The measuring thread waits at its first row end until the pause is pressed: the simulated
+    // table may otherwise finish the page before the row's message reaches this thread.
+    IvrolekTest::RowEndGate rowEnd{std::chrono::milliseconds(kBound)};
     bool paused = false;
     boost::signals2::scoped_connection pauser = mi.signalMessage.connect([&](Message m, std::string) {
         if (m == Measure::MessageRowFinished && !paused) {
             paused = true;
             mi.pause();
+            rowEnd.release();
         }
     });
     runOnce(recorder);
