@@ -269,30 +269,33 @@ std::string TLayoutStore::LayoutFilePath(const char* name) const
     return path;
 }
 
-int TLayoutStore::SaveToFile(const char* name)
+std::unique_ptr<TCgats> TLayoutStore::FileCopy(const char* name, std::string& path) const
 {
     if (TCMS_MakeProduct(m_library, "layout") != 0)
-        return -1;
-    const std::string path = LayoutFilePath(name);
+        return nullptr;
+    path = LayoutFilePath(name);
     const std::shared_ptr<TLayout> layout = Find(name);
     if (path.empty() || !layout || !layout->GetCgats())
-        return -1;
-    TCgats copy(*layout->GetCgats());
-    copy.SetVersion(NumberText::format("%f", 1.0).c_str());
-    return copy.SaveAs(path.c_str()) == 0 ? 0 : -1;
+        return nullptr;
+    auto copy = std::make_unique<TCgats>(*layout->GetCgats());
+    copy->SetVersion(NumberText::format("%f", 1.0).c_str());
+    return copy;
+}
+
+int TLayoutStore::SaveToFile(const char* name)
+{
+    std::string path;
+    const std::unique_ptr<TCgats> copy = FileCopy(name, path);
+    return copy && copy->SaveAs(path.c_str()) == 0 ? 0 : -1;
 }
 
 int TLayoutStore::CreateLayoutFile(const char* name) const
 {
-    if (TCMS_MakeProduct(m_library, "layout") != 0)
+    std::string path;
+    const std::unique_ptr<TCgats> copy = FileCopy(name, path);
+    if (!copy)
         return -1;
-    const std::string path = LayoutFilePath(name);
-    const std::shared_ptr<TLayout> layout = Find(name);
-    if (path.empty() || !layout || !layout->GetCgats())
-        return -1;
-    TCgats copy(*layout->GetCgats());
-    copy.SetVersion(NumberText::format("%f", 1.0).c_str());
-    const int rc = copy.SaveAsNew(path.c_str());
+    const int rc = copy->SaveAsNew(path.c_str());
     if (rc == kCgatsErrorExists) {
         error_mess_fl(kStoreSource, __LINE__, "layout %s: a layout of that name exists (%s)", name, path.c_str());
         return 1;

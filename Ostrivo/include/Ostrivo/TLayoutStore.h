@@ -98,6 +98,9 @@ private:
     void ScanFolder(const char* mode);
     int IndexOf(const char* name) const;
     void Unlink(int index);
+    // The named layout's chart as its file holds it (version 1.0), and the file's path in path;
+    // null when the layout folder cannot be made or the layout, its chart or its path is missing.
+    std::unique_ptr<TCgats> FileCopy(const char* name, std::string& path) const;
     // The named layout's chart made into its new file: 0, 1 when a file of that name exists
     // (with the reason on the error channel), -1 when writing fails.
     int CreateLayoutFile(const char* name) const;
