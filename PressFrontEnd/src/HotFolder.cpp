@@ -37,7 +37,7 @@ bool IsFolder(const std::string& path)
     return stat64i32_utf8(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-TranscodedXmlString Checked(const std::string& text)
+TranscodedXmlString CheckedXmlText(const std::string& text)
 {
     TranscodedXmlString xml(text);
     if (!xml.valid())
@@ -68,7 +68,7 @@ TicketDocument::TicketDocument(const std::string& rootName)
     m_implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(kLS);
     if (m_implementation == nullptr)
         throw std::runtime_error("no DOM implementation");
-    m_document = m_implementation->createDocument(nullptr, Checked(rootName).get(), nullptr);
+    m_document = m_implementation->createDocument(nullptr, CheckedXmlText(rootName).get(), nullptr);
 }
 
 TicketDocument::~TicketDocument()
@@ -81,14 +81,14 @@ xercesc::DOMElement* TicketDocument::Root() const { return m_document->getDocume
 
 xercesc::DOMElement* TicketDocument::Append(xercesc::DOMElement* parent, const std::string& name)
 {
-    xercesc::DOMElement* element = m_document->createElement(Checked(name).get());
+    xercesc::DOMElement* element = m_document->createElement(CheckedXmlText(name).get());
     parent->appendChild(element);
     return element;
 }
 
 void TicketDocument::Set(xercesc::DOMElement* element, const std::string& name, const std::string& value)
 {
-    element->setAttribute(Checked(name).get(), Checked(value).get());
+    element->setAttribute(CheckedXmlText(name).get(), CheckedXmlText(value).get());
 }
 
 bool IsDeliverableName(const std::string& name)
