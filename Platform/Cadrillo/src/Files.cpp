@@ -125,19 +125,6 @@ int targetForWriting(const std::string& name, const std::string& defspec, std::s
     return CDL_OK;
 }
 
-// A new file beside target under a temporary name of this process that the clean-up of shared
-// folders knows; -1 when none can be made.
-int createTemporary(const std::string& target, std::string& temp)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = Tollomir::TemporaryFileName(target);
-        const int handle = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (handle >= 0 || errno != EEXIST)
-            return handle;
-    }
-    return -1;
-}
-
 int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defspec, bool inPlace)
 {
     std::string target;
@@ -151,7 +138,7 @@ int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defsp
     } else {
         // The folder may be shared: what killed writers of this file left there goes first.
         Tollomir::RemoveStaleTemporaryFilesOf(target);
-        handle = createTemporary(target, temp);
+        handle = Tollomir::CreateTemporaryFile(target, temp, 0600);
     }
     if (handle < 0)
         return CDL_E_OPEN;

@@ -13,20 +13,6 @@
 
 namespace {
 
-// Creates a new file next to path under a temporary name that no other writer uses and that
-// the stale-file clean-up recognises; -1 on failure.
-int createTemporary(const std::string& path, std::string& temporaryPath)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporaryPath = Tollomir::TemporaryFileName(path);
-        // 0666 lets the process umask decide, as for any new file.
-        const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 bool writeAll(int fd, const char* bytes, size_t size)
 {
     while (size > 0) {
@@ -46,45 +32,80 @@ bool writeAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
+// Writes bytes to a temporary file beside path and moves it there: over an existing file
+// (replace) or only where nothing of that name exists. 0, -1 when the temporary file cannot be
+// made, -2 when writing, syncing, closing or the move fails (the temporary file is removed).
+int saveThroughTemporary(const std::string& path, const void* bytes, size_t size, bool replace)
+{
+    // The folder may be shared: the temporary files that killed saves of this file left there
+    // go first (those of a process gone from this host, or older than a day).
+    Tollomir::RemoveStaleTemporaryFilesOf(path);
+    std::string temporaryPath;
+    // 0666 lets the process umask decide, as for any new file.
+    const int fd = Tollomir::CreateTemporaryFile(path, temporaryPath, 0666);
+    if (fd < 0)
+        return -1;
+    // A file being replaced keeps its permissions.
+    struct stat existing;
+    bool ok = true;
+    if (replace && stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ok = fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
+    const int writeErrno = errno;
+    ok = close(fd) == 0 && ok;
+    ok = ok && (replace ? std::rename(temporaryPath.c_str(), path.c_str())
+                        : rename_noreplace_utf8(temporaryPath.c_str(), path.c_str())) == 0;
+    if (!ok) {
+        const int failure = errno ? errno : writeErrno;
+        unlink(temporaryPath.c_str());
+        errno = failure;
+        return -2;
+    }
+    return 0;
+}
+
+bool validArguments(const char* target, const void* bytes, size_t size)
+{
+    if (!target || !*target || (!bytes && size > 0)) {
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+std::string slashPath(const char* target)
+{
+    std::string path = target;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 } // namespace
 
 extern "C" int write_file_atomic_utf8(const char* target, const void* bytes, size_t size)
 {
-    if (!target || !*target || (!bytes && size > 0)) {
-        errno = EINVAL;
+    if (!validArguments(target, bytes, size))
         return -1;
-    }
     try {
-        std::string path = target;
-        std::replace(path.begin(), path.end(), '\\', '/');
+        std::string path = slashPath(target);
         // A symbolic link stays a link: its target is replaced.
         if (char* resolved = realpath(path.c_str(), nullptr)) {
             path = resolved;
             std::free(resolved);
         }
-        // The folder may be shared: the temporary files that killed saves of this file left there
-        // go first (those of a process gone from this host, or older than a day).
-        Tollomir::RemoveStaleTemporaryFilesOf(path);
-        std::string temporaryPath;
-        const int fd = createTemporary(path, temporaryPath);
-        if (fd < 0)
-            return -1;
-        // A file being replaced keeps its permissions.
-        struct stat existing;
-        bool ok = true;
-        if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-            ok = fchmod(fd, existing.st_mode & 07777) == 0;
-        ok = ok && writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
-        const int writeErrno = errno;
-        ok = close(fd) == 0 && ok;
-        ok = ok && std::rename(temporaryPath.c_str(), path.c_str()) == 0;
-        if (!ok) {
-            const int failure = errno ? errno : writeErrno;
-            unlink(temporaryPath.c_str());
-            errno = failure;
-            return -2;
-        }
-        return 0;
+        return saveThroughTemporary(path, bytes, size, true);
+    } catch (...) {
+        errno = ENOMEM;
+        return -1;
+    }
+}
+
+extern "C" int write_file_new_utf8(const char* target, const void* bytes, size_t size)
+{
+    if (!validArguments(target, bytes, size))
+        return -1;
+    try {
+        return saveThroughTemporary(slashPath(target), bytes, size, false);
     } catch (...) {
         errno = ENOMEM;
         return -1;

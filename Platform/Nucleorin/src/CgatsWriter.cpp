@@ -2,7 +2,6 @@
 // and data sets, LF line ends, numbers as stored (always with a decimal point); and saving
 // through a temporary file and a rename (one that never replaces a file for a new file).
 #include <Fylgrin/Fylgrin.h>
-#include <Tollomir/StaleTempFiles.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include <NumberText/NumberText.h>
 
@@ -163,16 +161,10 @@ int TCgats::SaveAsNew(const char* path) const
     std::string text;
     if (const int result = WriteToBuffer(text))
         return result;
-    // Complete under a temporary name of its own first: a file of the name exists either whole
-    // or not at all, and the no-replace move decides at one moment whether it may be created.
-    const std::string temporary = Tollomir::TemporaryFileName(target);
-    if (write_file_atomic_utf8(temporary.c_str(), text.data(), text.size()) != 0) {
-        SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " + std::strerror(errno)).c_str());
-        return kCgatsErrorWrite;
-    }
-    if (rename_noreplace_utf8(temporary.c_str(), target.c_str()) != 0) {
+    // Complete under a temporary name first: a file of the name exists either whole or not at
+    // all, and the no-replace move decides at one moment whether it may be created.
+    if (write_file_new_utf8(target.c_str(), text.data(), text.size()) != 0) {
         const int failure = errno;
-        unlink(temporary.c_str());
         if (failure == EEXIST) {
             SetError(kCgatsErrorExists, (std::string(path) + " exists").c_str());
             return kCgatsErrorExists;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -127,6 +128,17 @@ std::string TemporaryFileName(const std::string& target)
     static thread_local std::mt19937 nonces{std::random_device{}()};
     return target + kMarker + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" +
            std::to_string(nonces() % 100000) + "@" + thisHost();
+}
+
+int CreateTemporaryFile(const std::string& target, std::string& temporaryPath, unsigned mode)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporaryPath = TemporaryFileName(target);
+        const int fd = ::open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin)

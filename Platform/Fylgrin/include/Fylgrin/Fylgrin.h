@@ -46,6 +46,10 @@ FYLGRIN_EXPORT int rename_noreplace_utf8(const char* oldPath, const char* newPat
 // fails (the temporary file is removed and an old file stays intact). errno tells why. The
 // temporary files that killed saves of path left beside it are removed first (Tollomir's rule).
 FYLGRIN_EXPORT int write_file_atomic_utf8(const char* path, const void* bytes, size_t size);
+// The same for a file that must be new: the complete file is moved to path only when nothing of
+// that name exists at that moment (-2, errno EEXIST, otherwise), a link included; see
+// rename_noreplace_utf8.
+FYLGRIN_EXPORT int write_file_new_utf8(const char* path, const void* bytes, size_t size);
 // The environment value as UTF-8, or null. The name is looked up as spelled, then in upper case.
 FYLGRIN_EXPORT const char* getenv_utf8(const char* name);
 

@@ -39,6 +39,12 @@ constexpr std::chrono::seconds kStaleTemporaryAge{24 * 3600};
 // Each call gives another name (serial and nonce change).
 TOLLOMIR_EXPORT std::string TemporaryFileName(const std::string& target);
 
+// Creates a new file (read and write, close-on-exec, the given mode under the umask) under a fresh
+// TemporaryFileName(target) that no other writer holds; its descriptor, temporaryPath its name,
+// or -1 and errno when none can be made.
+TOLLOMIR_EXPORT int CreateTemporaryFile(const std::string& target, std::string& temporaryPath,
+                                        unsigned mode = 0666);
+
 // What a temporary name tells of its writer.
 struct TemporaryFileOrigin {
     std::string targetName; // the target's name (without folder)
