@@ -207,11 +207,13 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             else if (missing.empty())
                 missing = field;
         }
-        const std::string where = present > 0 && !missing.empty() ? ": missing field " + missing + " of" : " in";
-        return mErrorHandler->SetFormattedEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
-                                                "Inks not known (Missing INKSET or ink definitions in file)%s "
-                                                "CGATS file %s",
-                                                where.c_str(), path.c_str());
+        const std::string where =
+            present > 0 && !missing.empty() ? ": missing field " + missing + " of" : " in";
+        return mErrorHandler->SetFormattedEvent(
+            kAddCGATSFile, -1001, CErrorHandler::eError,
+            "Inks not known (Missing INKSET or ink definitions in file)%s "
+            "CGATS file %s",
+            where.c_str(), path.c_str());
     }
     // Curve-set ink of each file ink (-1: not one of them).
     std::vector<int> worker(fileInks.size(), -1);

@@ -69,7 +69,8 @@ std::vector<int> bandFields(const CVCALC_TCGats& file)
         int found = -1;
         for (int f = 0; f < file.GetNrFields(0) && found < 0; ++f) {
             const std::string name = file.GetFieldName(0, f) ? file.GetFieldName(0, f) : "";
-            if (name.size() > digits.size() && name.compare(name.size() - digits.size(), digits.size(), digits) == 0 &&
+            if (name.size() > digits.size() &&
+                name.compare(name.size() - digits.size(), digits.size(), digits) == 0 &&
                 !std::isdigit(static_cast<unsigned char>(name[name.size() - digits.size() - 1])))
                 found = f;
         }
@@ -88,7 +89,8 @@ bool measurableColour(const CVCALC_CColorSample& sample)
         if (!(xyz[i] >= 0.0 && xyz[i] <= 1000.0 * white[i]))
             return false;
     const CVCALC_CLab& lab = sample.getLab();
-    return xyz[1] > 0.0 && std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b) && lab.L >= 0.0;
+    return xyz[1] > 0.0 && std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b) &&
+           lab.L >= 0.0;
 }
 
 } // namespace
@@ -117,6 +119,16 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                                             "%s in row %d%s, field %s of CGATS file %s", what.c_str(), p + 1,
                                             rowIdentifier(*this, p).c_str(), field.c_str(), path.c_str());
     };
+    // The text of a field in row p (empty when the file has no such field).
+    auto fieldText = [&](int p, const char* field) {
+        std::string t;
+        return GetField(0, p, GetFieldNameIndex(0, field), t) == 0 ? t : std::string();
+    };
+    // Three fields of row p as numbers (the colour fields are numbers by then).
+    auto readTriple = [&](int p, const char* const fields[3], double values[3]) {
+        for (int i = 0; i < 3; ++i)
+            NumberText::parseDouble(fieldText(p, fields[i]), values[i]);
+    };
     std::string text;
     for (int p = 0; p < GetNrSamples(0); ++p) {
         for (const int f : colourFields) {
@@ -131,7 +143,8 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                                             [](double v) { return std::isfinite(v); }))) {
             for (const int f : bands) {
                 double v = 0.0;
-                if (f < 0 || (GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v)))
+                if (f < 0 ||
+                    (GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v)))
                     continue;
                 return refuse("Value '" + text + "' is no number", p, GetFieldName(0, f));
             }
@@ -139,39 +152,26 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
         }
         // The colour an instrument reports: no XYZ component below 0, a Y above 0, no L* below
         // 0 (a lightness above 100, of a brightened paper, is one).
-        const char* xyzNames[3] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+        const char* const xyzNames[3] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
         double xyzValues[3] = {0.0, 0.0, 0.0};
         if (hasXyz) {
-            for (int i = 0; i < 3; ++i) {
-                GetField(0, p, GetFieldNameIndex(0, xyzNames[i]), text);
-                NumberText::parseDouble(text, xyzValues[i]);
-            }
+            readTriple(p, xyzNames, xyzValues);
             for (int i = 0; i < 3; ++i)
-                if (xyzValues[i] < 0.0) {
-                    GetField(0, p, GetFieldNameIndex(0, xyzNames[i]), text);
-                    return refuse("Value '" + text + "' is below 0", p, xyzNames[i]);
-                }
-            if (xyzValues[1] == 0.0) {
-                GetField(0, p, GetFieldNameIndex(0, "XYZ_Y"), text);
-                return refuse("Value '" + text + "' is no measured colour", p, "XYZ_Y");
-            }
+                if (xyzValues[i] < 0.0)
+                    return refuse("Value '" + fieldText(p, xyzNames[i]) + "' is below 0", p, xyzNames[i]);
+            if (xyzValues[1] == 0.0)
+                return refuse("Value '" + fieldText(p, "XYZ_Y") + "' is no measured colour", p, "XYZ_Y");
         }
-        const char* names[3] = {"LAB_L", "LAB_A", "LAB_B"};
+        const char* const names[3] = {"LAB_L", "LAB_A", "LAB_B"};
         double lab[3] = {0.0, 0.0, 0.0};
         if (hasLab) {
-            for (int i = 0; i < 3; ++i) {
-                GetField(0, p, GetFieldNameIndex(0, names[i]), text);
-                NumberText::parseDouble(text, lab[i]);
-            }
-            if (lab[0] < 0.0) {
-                GetField(0, p, GetFieldNameIndex(0, "LAB_L"), text);
-                return refuse("Lightness '" + text + "' is below 0", p, "LAB_L");
-            }
+            readTriple(p, names, lab);
+            if (lab[0] < 0.0)
+                return refuse("Lightness '" + fieldText(p, "LAB_L") + "' is below 0", p, "LAB_L");
             const double* xyz = CVCALC_CLab(lab[0], lab[1], lab[2]).toXYZ();
             if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]))) {
                 const int i = overflowingLabField(lab);
-                GetField(0, p, GetFieldNameIndex(0, names[i]), text);
-                return refuse("Value '" + text + "' gives no finite XYZ", p, names[i]);
+                return refuse("Value '" + fieldText(p, names[i]) + "' gives no finite XYZ", p, names[i]);
             }
         }
         // The colour as the loader takes it (spectrum, else Lab, else XYZ), converted to XYZ and
@@ -183,14 +183,15 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                 std::string field;
                 if (!bands.empty()) {
                     const int b = largestField(spectrum.data(), static_cast<int>(bands.size()));
-                    field = bands[static_cast<std::size_t>(b)] >= 0 ? GetFieldName(0, bands[static_cast<std::size_t>(b)])
-                                                                    : "spectrum";
+                    field = bands[static_cast<std::size_t>(b)] >= 0
+                                ? GetFieldName(0, bands[static_cast<std::size_t>(b)])
+                                : "spectrum";
                 } else {
                     field = hasLab ? names[overflowingLabField(lab)] : xyzNames[largestField(xyzValues, 3)];
                 }
-                if (GetField(0, p, GetFieldNameIndex(0, field.c_str()), text) != 0)
-                    text.clear();
-                return refuse("Value '" + text + "' gives no colour an instrument measures", p, field);
+                return refuse("Value '" + fieldText(p, field.c_str()) +
+                                  "' gives no colour an instrument measures",
+                              p, field);
             }
         }
         if (channels <= 0)

@@ -228,7 +228,8 @@ TEST_P(BrimtalIccPressSets, TwoRounds)
     const PressSet& set = std::get<0>(GetParam());
     const double gain = std::get<1>(GetParam());
     const Chart chart = std::get<2>(GetParam());
-    const std::vector<Rounds>& pinned = (chart == Chart::Full ? kFullRounds : kPlainRounds).at(set.name).at(gain);
+    const std::vector<Rounds>& pinned =
+        (chart == Chart::Full ? kFullRounds : kPlainRounds).at(set.name).at(gain);
     const std::string profile =
         set.file ? std::string(HALVORN_TEST_SOURCE_DIR) + "/presses/" + set.file : std::string();
     const std::unique_ptr<IccPress> press = IccPress::Open(gain, profile);

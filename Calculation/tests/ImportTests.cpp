@@ -309,7 +309,8 @@ struct Cell {
 // The basic chart in one colour form with the texts of some cells of one row replaced (row
 // counted from 1 among the data rows, field by name) and, when drop names one, that field left
 // out. Spectra are flat, at the patch's Y.
-std::string chartWithCells(ColourForm form, int row, const std::vector<Cell>& cells, const std::string& drop = "")
+std::string chartWithCells(ColourForm form, int row, const std::vector<Cell>& cells,
+                           const std::string& drop = "")
 {
     std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
     if (form == ColourForm::Lab)
@@ -389,7 +390,8 @@ TEST(BrimtalImport, EveryColourFormAndABrightenedPaperAreTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Import im;
-        const std::string path = BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, 1, c.paper));
+        const std::string path =
+            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, 1, c.paper));
         EXPECT_GE(im.m->ImportMeasuredDataFiles({path}, {2}, &im.inks, im.report, im.texts), 0)
             << im.f.handler.GetEventString();
         ASSERT_EQ(im.texts.size(), 1u);
@@ -439,10 +441,10 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
             chartWithCells(cell.form, cell.row, cell.cells, cell.drop));
         f.handler.ClearEvent();
         EXPECT_LT(m->ImportMeasuredDataFiles({path}, {2}, nullptr, report, texts), 0);
-        const std::string named = cell.row > 0 ? "in row " + std::to_string(cell.row) + " (SAMPLE_ID " +
-                                                     std::to_string(cell.row) + "), field " + cell.field +
-                                                     " of CGATS file " + path
-                                               : std::string("field ") + cell.field + " of CGATS file " + path;
+        const std::string named =
+            cell.row > 0 ? "in row " + std::to_string(cell.row) + " (SAMPLE_ID " + std::to_string(cell.row) +
+                               "), field " + cell.field + " of CGATS file " + path
+                         : std::string("field ") + cell.field + " of CGATS file " + path;
         const std::string refusal = f.handler.GetEventString();
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
         const std::vector<Channel> after = channels();

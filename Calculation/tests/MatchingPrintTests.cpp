@@ -148,7 +148,8 @@ TEST_F(BrimtalMatchingPrint, IdentityBoundHoldsTheTwoCurvesNearestTheDiagonalAnd
 {
     CVCALC_CCorvaneCurve curve(&handler);
     ASSERT_TRUE(curve.SetCVFamily('E'));
-    const std::map<int, bool> within = {{48, false}, {49, false}, {50, true}, {51, true}, {52, false}, {53, false}};
+    const std::map<int, bool> within = {{48, false}, {49, false}, {50, true},
+                                        {51, true},  {52, false}, {53, false}};
     for (const auto& [midpoint, near] : within) {
         ASSERT_TRUE(curve.SetCVMidpoint(midpoint));
         EXPECT_EQ(distanceFromDiagonal(curve) <= kIdentityBound, near) << curve.toShortName();

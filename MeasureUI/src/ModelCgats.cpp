@@ -168,9 +168,9 @@ Placement placeRows(const TCgats& cgats, unsigned int first, unsigned int count)
         const std::string id = cgats.GetSampleID(0, row);
         // At most nine digits: the number stays far inside an unsigned int.
         if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) {
-            why = id.empty() ? "row " + std::to_string(row + 1) + " has no SAMPLE_ID"
-                             : "SAMPLE_ID \"" + id + "\" of row " + std::to_string(row + 1) +
-                                   " is no whole number";
+            why = id.empty()
+                      ? "row " + std::to_string(row + 1) + " has no SAMPLE_ID"
+                      : "SAMPLE_ID \"" + id + "\" of row " + std::to_string(row + 1) + " is no whole number";
             break;
         }
         const unsigned long number = std::stoul(id);
@@ -397,7 +397,8 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
         const unsigned int walked = static_cast<unsigned int>(walk.size());
         const unsigned int first = page >= 0 ? std::min(samplesBefore(*this, page), walked) : 0;
         const unsigned int count =
-            page >= 0 ? std::min(nrSamples(static_cast<unsigned int>(page), DefaultLayout), walked - first) : walked;
+            page >= 0 ? std::min(nrSamples(static_cast<unsigned int>(page), DefaultLayout), walked - first)
+                      : walked;
         const Placement placement = placeRows(*cgats, first, count);
         if (!placement.refusal.empty()) {
             logError(std::string(kPrefix) + placement.refusal);

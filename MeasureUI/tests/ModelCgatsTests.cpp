@@ -436,7 +436,8 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
             EXPECT_FALSE(loaded);
             EXPECT_EQ(stored, 0u);
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find("Error in Measure::Model::loadPageMeasurementsFromCgats() - "), std::string::npos);
+            EXPECT_NE(errors[0].find("Error in Measure::Model::loadPageMeasurementsFromCgats() - "),
+                      std::string::npos);
             EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
             return;
         }
@@ -659,7 +660,8 @@ TEST_F(IvrolekModelCgats, PageImport)
     const std::shared_ptr<Model> half = chart("sixty half", 60, 4, 6);
     for (unsigned int s = 0; s < 12; ++s)
         ASSERT_EQ(half->addMeasurement(s, Measure::Measured, cgatsLabOnly(40.0 + s, 0, 0), false, ""), 0);
-    const std::shared_ptr<TCgats> page0 = half->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
+    const std::shared_ptr<TCgats> page0 =
+        half->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
     ASSERT_TRUE(page0);
     ASSERT_EQ(page0->GetNrSamples(0), 12);
     QSignalSpy spy(model.get(), &Model::dataChanged);
@@ -674,7 +676,8 @@ TEST_F(IvrolekModelCgats, PageImport)
     // Page 2's file onto page 0: its identifiers are no places of page 0, and its 12 rows are
     // not page 0's 24 samples. It is refused, nothing stored.
     installation.log().clear();
-    EXPECT_FALSE(model->loadPageMeasurementsFromCgats(page2, 0, &missing, {}, Measure::Measured, "other", false));
+    EXPECT_FALSE(
+        model->loadPageMeasurementsFromCgats(page2, 0, &missing, {}, Measure::Measured, "other", false));
     ASSERT_EQ(installation.log().errors().size(), 1u);
     EXPECT_NE(installation.log().errors()[0].find("SAMPLE_ID 49 of row 1 is not one of the places 1 to 24"),
               std::string::npos)
