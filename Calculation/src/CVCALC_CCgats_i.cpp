@@ -198,8 +198,22 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
     const int found = file->getInksInCGATS(fileInks, nullptr, false);
     if (found <= 0 || fileInks.empty()) {
         fileInks.clear();
-        return mErrorHandler->SetEvent(kAddCGATSFile, -1001, CErrorHandler::eError,
-                                       "Inks not known (Missing INKSET or ink definitions in file)");
+        // A CMYK file short of one of its four fields names the one that is missing.
+        std::string missing;
+        int present = 0;
+        for (const char* field : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
+            if (file->ContainsFieldName(0, field))
+                ++present;
+            else if (missing.empty())
+                missing = field;
+        }
+        const std::string where =
+            present > 0 && !missing.empty() ? ": missing field " + missing + " of" : " in";
+        return mErrorHandler->SetFormattedEvent(
+            kAddCGATSFile, -1001, CErrorHandler::eError,
+            "Inks not known (Missing INKSET or ink definitions in file)%s "
+            "CGATS file %s",
+            where.c_str(), path.c_str());
     }
     // Curve-set ink of each file ink (-1: not one of them).
     std::vector<int> worker(fileInks.size(), -1);

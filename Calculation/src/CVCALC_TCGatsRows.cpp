@@ -1,13 +1,16 @@
-// The rows of a chart that cannot be patches: tints and colour values that are no finite
-// numbers, colours whose XYZ is not finite, tints outside 0 to 100 percent.
+// The rows of a chart that cannot be patches: tints, colour values and spectral bands that are
+// no finite numbers, colours no instrument measures (an XYZ component below 0, Y of 0, L* below
+// 0, values whose conversion to the other form is not finite), tints outside 0 to 100 percent.
 #include <Brimtal/CVCALC_TCGats.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <NumberText/NumberText.h>
 
@@ -45,6 +48,51 @@ int overflowingLabField(const double lab[3])
     return static_cast<int>(std::max_element(share, share + 3) - share);
 }
 
+// The index of the largest magnitude among count values.
+int largestField(const double* values, int count)
+{
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (std::fabs(values[i]) > std::fabs(values[best]))
+            best = i;
+    return best;
+}
+
+// The fields of a spectral file's bands, in band order: a field whose name ends with the
+// band's wavelength in whole nanometres (as "nm380", "SPECTRAL_NM380", "SPECTRAL_380" do);
+// -1 for a band without one.
+std::vector<int> bandFields(const CVCALC_TCGats& file)
+{
+    std::vector<int> fields;
+    for (const double w : file.GetWaveLengths(0)) {
+        const std::string digits = std::to_string(static_cast<long>(std::lround(w)));
+        int found = -1;
+        for (int f = 0; f < file.GetNrFields(0) && found < 0; ++f) {
+            const std::string name = file.GetFieldName(0, f) ? file.GetFieldName(0, f) : "";
+            if (name.size() > digits.size() &&
+                name.compare(name.size() - digits.size(), digits.size(), digits) == 0 &&
+                !std::isdigit(static_cast<unsigned char>(name[name.size() - digits.size() - 1])))
+                found = f;
+        }
+        fields.push_back(found);
+    }
+    return fields;
+}
+
+// Whether a sample's colour is one an instrument reports: finite XYZ from 0 to a thousand
+// times the D50 white with a Y above 0, and a finite Lab with L* from 0.
+bool measurableColour(const CVCALC_CColorSample& sample)
+{
+    const double white[3] = {96.422, 100.0, 82.521};
+    const double* xyz = sample.getXYZ();
+    for (int i = 0; i < 3; ++i)
+        if (!(xyz[i] >= 0.0 && xyz[i] <= 1000.0 * white[i]))
+            return false;
+    const CVCALC_CLab& lab = sample.getLab();
+    return xyz[1] > 0.0 && std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b) &&
+           lab.L >= 0.0;
+}
+
 } // namespace
 
 int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange) const
@@ -58,6 +106,10 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
             colourFields.push_back(GetFieldNameIndex(0, name));
     const bool hasLab =
         ContainsFieldName(0, "LAB_L") && ContainsFieldName(0, "LAB_A") && ContainsFieldName(0, "LAB_B");
+    const bool hasXyz =
+        ContainsFieldName(0, "XYZ_X") && ContainsFieldName(0, "XYZ_Y") && ContainsFieldName(0, "XYZ_Z");
+    const std::vector<int> bands = ContainsWaveLengths(0) ? bandFields(*this) : std::vector<int>();
+    std::vector<double> spectrum(bands.size() + 1, 0.0);
     std::vector<std::string> tintFields;
     for (int c = 0; c < channels; ++c)
         tintFields.push_back(tintFieldName(*this, c, channels));
@@ -67,6 +119,16 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                                             "%s in row %d%s, field %s of CGATS file %s", what.c_str(), p + 1,
                                             rowIdentifier(*this, p).c_str(), field.c_str(), path.c_str());
     };
+    // The text of a field in row p (empty when the file has no such field).
+    auto fieldText = [&](int p, const char* field) {
+        std::string t;
+        return GetField(0, p, GetFieldNameIndex(0, field), t) == 0 ? t : std::string();
+    };
+    // Three fields of row p as numbers (the colour fields are numbers by then).
+    auto readTriple = [&](int p, const char* const fields[3], double values[3]) {
+        for (int i = 0; i < 3; ++i)
+            NumberText::parseDouble(fieldText(p, fields[i]), values[i]);
+    };
     std::string text;
     for (int p = 0; p < GetNrSamples(0); ++p) {
         for (const int f : colourFields) {
@@ -75,18 +137,61 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                 continue;
             return refuse("Value '" + text + "' is no number", p, GetFieldName(0, f));
         }
-        if (hasLab) {
-            double lab[3] = {0.0, 0.0, 0.0};
-            const char* names[3] = {"LAB_L", "LAB_A", "LAB_B"};
-            for (int i = 0; i < 3; ++i) {
-                GetField(0, p, GetFieldNameIndex(0, names[i]), text);
-                NumberText::parseDouble(text, lab[i]);
+        // The bands of a spectrum: each a finite number.
+        if (!bands.empty() && (GetSpectrum(0, p, spectrum.data()) != 0 ||
+                               !std::all_of(spectrum.begin(), spectrum.begin() + bands.size(),
+                                            [](double v) { return std::isfinite(v); }))) {
+            for (const int f : bands) {
+                double v = 0.0;
+                if (f < 0 ||
+                    (GetField(0, p, f, text) == 0 && NumberText::parseDouble(text, v) && std::isfinite(v)))
+                    continue;
+                return refuse("Value '" + text + "' is no number", p, GetFieldName(0, f));
             }
+            return refuse("A band that is no number", p, "spectrum");
+        }
+        // The colour an instrument reports: no XYZ component below 0, a Y above 0, no L* below
+        // 0 (a lightness above 100, of a brightened paper, is one).
+        const char* const xyzNames[3] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+        double xyzValues[3] = {0.0, 0.0, 0.0};
+        if (hasXyz) {
+            readTriple(p, xyzNames, xyzValues);
+            for (int i = 0; i < 3; ++i)
+                if (xyzValues[i] < 0.0)
+                    return refuse("Value '" + fieldText(p, xyzNames[i]) + "' is below 0", p, xyzNames[i]);
+            if (xyzValues[1] == 0.0)
+                return refuse("Value '" + fieldText(p, "XYZ_Y") + "' is no measured colour", p, "XYZ_Y");
+        }
+        const char* const names[3] = {"LAB_L", "LAB_A", "LAB_B"};
+        double lab[3] = {0.0, 0.0, 0.0};
+        if (hasLab) {
+            readTriple(p, names, lab);
+            if (lab[0] < 0.0)
+                return refuse("Lightness '" + fieldText(p, "LAB_L") + "' is below 0", p, "LAB_L");
             const double* xyz = CVCALC_CLab(lab[0], lab[1], lab[2]).toXYZ();
             if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]))) {
                 const int i = overflowingLabField(lab);
-                GetField(0, p, GetFieldNameIndex(0, names[i]), text);
-                return refuse("Value '" + text + "' gives no finite XYZ", p, names[i]);
+                return refuse("Value '" + fieldText(p, names[i]) + "' gives no finite XYZ", p, names[i]);
+            }
+        }
+        // The colour as the loader takes it (spectrum, else Lab, else XYZ), converted to XYZ and
+        // Lab, must be one an instrument reports: finite, within a thousand times the white (far
+        // above any brightened paper), Y above 0.
+        if (!bands.empty() || hasLab || hasXyz) {
+            CVCALC_CColorSample sample;
+            if (getSample(p, sample) == 0 || sample.getNumMeasurements() < 1 || !measurableColour(sample)) {
+                std::string field;
+                if (!bands.empty()) {
+                    const int b = largestField(spectrum.data(), static_cast<int>(bands.size()));
+                    field = bands[static_cast<std::size_t>(b)] >= 0
+                                ? GetFieldName(0, bands[static_cast<std::size_t>(b)])
+                                : "spectrum";
+                } else {
+                    field = hasLab ? names[overflowingLabField(lab)] : xyzNames[largestField(xyzValues, 3)];
+                }
+                return refuse("Value '" + fieldText(p, field.c_str()) +
+                                  "' gives no colour an instrument measures",
+                              p, field);
             }
         }
         if (channels <= 0)

@@ -2,6 +2,7 @@
 #include "IccPressLoop.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "SimulatedPress.h"
@@ -10,12 +11,50 @@ namespace BrimtalTest {
 
 using namespace CorvaneCalculator;
 
-IccPressLoop::IccPressLoop(const IccPress& press, const std::string& folder) : mPress(press), mFolder(folder)
+namespace {
+
+// The layout with the overprints of cyan, magenta and yellow added: red, green, blue and the
+// three together (their reference values the paper's: the loop measures what is printed).
+std::unique_ptr<CVCALC_TCGats> withOverprints(const CVCALC_TCGats& layout, CErrorHandler& handler)
 {
-    mReady = make(press, folder);
+    TCgats::Rows coordinates, labs;
+    const int channels = layout.getNrInkChannels();
+    for (int i = 0; i < layout.GetNrSamples(0); ++i) {
+        CVCALC_CColorComposition c;
+        double lab[3] = {0.0, 0.0, 0.0};
+        if (channels != 4 || layout.getSampleCoordinates(i, c) != 0 || layout.GetLab(0, i, lab) != 0)
+            return nullptr;
+        coordinates.push_back({c[0], c[1], c[2], c[3]});
+        labs.push_back({lab[0], lab[1], lab[2]});
+    }
+    if (labs.empty())
+        return nullptr;
+    for (const std::vector<double>& overprint :
+         {std::vector<double>{0, 100, 100, 0}, {100, 0, 100, 0}, {100, 100, 0, 0}, {100, 100, 100, 0}}) {
+        coordinates.push_back(overprint);
+        labs.push_back(labs.front());
+    }
+    std::vector<std::string> inkNames;
+    if (layout.GetSpotColorDescriptions(inkNames) != 0 || inkNames.empty())
+        layout.GetCustomProcessColorDescriptions(inkNames);
+    TCgats kernel(100.0, 0.0, coordinates, labs, TCgats::Rows(), TCgats::Rows(), std::vector<double>(),
+                  std::vector<std::string>(), inkNames, 0, 0, 0, true);
+    if (kernel.GetErrorCode() != 0)
+        return nullptr;
+    kernel.AddLayoutInfo(1, static_cast<int>(coordinates.size()), 1, 1, 8.0, 8.0, 0.0, 1.0, 0, -1,
+                         layout.GetInkSetNumber(), 0, nullptr);
+    return std::make_unique<CVCALC_TCGats>(&kernel, "full chart", &handler);
 }
 
-bool IccPressLoop::make(const IccPress& press, const std::string& folder)
+} // namespace
+
+IccPressLoop::IccPressLoop(const IccPress& press, const std::string& folder, Chart chart)
+    : mPress(press), mFolder(folder)
+{
+    mReady = make(press, folder, chart);
+}
+
+bool IccPressLoop::make(const IccPress& press, const std::string& folder, Chart chart)
 {
     CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
     if (specs->SetCVCurveSet_Path(folder) != 0 || specs->SetCVCurveSetTemplate_Path(folder) != 0 ||
@@ -25,8 +64,12 @@ bool IccPressLoop::make(const IccPress& press, const std::string& folder)
     if (!setup || setup->SetTargetProfileName(SimulatedPress::kProcess) != 0)
         return false;
     std::vector<CVCALC_TonePatch> tones;
+    if (chart == Chart::Full)
+        tones.emplace_back(0.025, 0.0, 0.0);
     for (int t = 5; t <= 95; t += 5)
         tones.emplace_back(t / 100.0, 0.0, 0.0);
+    if (chart == Chart::Full)
+        tones.emplace_back(0.975, 0.0, 0.0);
     for (const std::string& id : setup->GetToneSetupChannelIDs()) {
         CVCALC_CToneSetupChannel& channel = *setup->GetToneSetupChannel(id);
         channel.SetPaperAndSolidValues(0.0, 1.5);
@@ -43,6 +86,8 @@ bool IccPressLoop::make(const IccPress& press, const std::string& folder)
     if (mCurveSet.GetActiveSetup()->CreateCGATSLayout(0, &made) != 0 || !made)
         return false;
     mLayout.reset(made);
+    if (chart == Chart::Full && !(mLayout = withOverprints(*mLayout, handler)))
+        return false;
     mLinear = mCurveSet.GetCurveSetCVStrategy();
     mLinear.SetAllCVCurvesLinear();
     mChart = folder + "printed.it8";

@@ -1,6 +1,8 @@
 // One curve set over an ICC test press, for the closed loop: logic "CMYK", linear %DotArea
 // targets on the tones 5 % to 95 % of every ink, the chart its setup lays out and that chart
-// printed with linear curves into the curve-set folder.
+// printed with linear curves into the curve-set folder. The plain chart holds the paper, the
+// tones 5 % to 95 % in 5 % steps and the solids; the full chart adds the tones 2.5 % and 97.5 %
+// and the overprints of cyan, magenta and yellow (red, green, blue and the three together).
 #pragma once
 
 #include <memory>
@@ -14,9 +16,11 @@ namespace BrimtalTest {
 
 class IccPressLoop {
 public:
+    enum class Chart { Plain, Full };
+
     // folder: the curve-set folder (it must exist, and ends with a slash); it becomes the
     // library's curve-set and template folder.
-    IccPressLoop(const IccPress& press, const std::string& folder);
+    IccPressLoop(const IccPress& press, const std::string& folder, Chart chart = Chart::Plain);
     // Whether the curve set, its chart and the print were made; the handler holds the failure.
     bool Ready() const { return mReady; }
     const CorvaneCalculator::CVCALC_CCorvaneStrategy& Linear() const { return mLinear; }
@@ -34,7 +38,7 @@ public:
     CorvaneCalculator::CErrorHandler handler{1};
 
 private:
-    bool make(const IccPress& press, const std::string& folder);
+    bool make(const IccPress& press, const std::string& folder, Chart chart);
     bool calculate(const CorvaneCalculator::CVCALC_CCorvaneStrategy& inUse, const std::string& chart,
                    const CorvaneCalculator::CVCALC_CCVCalcOptions& options,
                    CorvaneCalculator::CVCALC_CCorvaneStrategy& curves, double& deviation);

@@ -185,13 +185,14 @@ const PressSet kSets[] = {
 
 const Option kRoundOptions[] = {{"mode 2", 0, nullptr}, {"mode 102", 2, nullptr}};
 
-// Per set, press gain and option (mode 2, mode 102), as the README's second table gives them:
-// the printed error (percent) after the first and after the second round, and the largest
+// Per chart, set, press gain and option (mode 2, mode 102), as the README's second table gives
+// them: the printed error (percent) after the first and after the second round, and the largest
 // change of a curve from the first round's to the second round's (percent of plate tone).
 struct Rounds {
     double first, second, change;
 };
-const std::map<std::string, std::map<double, std::vector<Rounds>>> kRounds = {
+using SetRounds = std::map<std::string, std::map<double, std::vector<Rounds>>>;
+const SetRounds kPlainRounds = {
     {"FOGRA39L",
      {{0.0, {{1.46, 1.46, 0.00}, {0.80, 0.80, 0.09}}}, {0.3, {{2.03, 2.03, 0.00}, {0.93, 1.10, 1.12}}}}},
     {"FOGRA29L",
@@ -201,8 +202,20 @@ const std::map<std::string, std::map<double, std::vector<Rounds>>> kRounds = {
     {"TR006",
      {{0.0, {{1.40, 1.40, 0.00}, {0.72, 0.72, 0.46}}}, {0.3, {{2.82, 2.50, 1.19}, {0.86, 0.86, 0.33}}}}},
 };
+const SetRounds kFullRounds = {
+    {"FOGRA39L",
+     {{0.0, {{1.46, 1.46, 0.00}, {0.95, 0.95, 0.09}}}, {0.3, {{2.03, 2.26, 1.16}, {0.93, 1.10, 1.12}}}}},
+    {"FOGRA29L",
+     {{0.0, {{1.67, 1.67, 0.00}, {0.98, 0.98, 1.25}}}, {0.3, {{2.33, 2.86, 1.21}, {1.09, 1.09, 0.68}}}}},
+    {"TR002",
+     {{0.0, {{3.49, 3.49, 1.86}, {1.21, 1.21, 0.45}}}, {0.3, {{7.02, 3.89, 1.70}, {1.68, 1.74, 0.77}}}}},
+    {"TR006",
+     {{0.0, {{1.40, 1.40, 0.00}, {0.72, 0.72, 0.19}}}, {0.3, {{2.50, 2.50, 0.00}, {0.86, 0.86, 0.19}}}}},
+};
 
-class BrimtalIccPressSets : public ::testing::TestWithParam<std::tuple<PressSet, double>> {
+using Chart = IccPressLoop::Chart;
+
+class BrimtalIccPressSets : public ::testing::TestWithParam<std::tuple<PressSet, double, Chart>> {
 protected:
     CurveSetFolders folders;
 };
@@ -214,17 +227,19 @@ TEST_P(BrimtalIccPressSets, TwoRounds)
 {
     const PressSet& set = std::get<0>(GetParam());
     const double gain = std::get<1>(GetParam());
-    const std::vector<Rounds>& pinned = kRounds.at(set.name).at(gain);
+    const Chart chart = std::get<2>(GetParam());
+    const std::vector<Rounds>& pinned =
+        (chart == Chart::Full ? kFullRounds : kPlainRounds).at(set.name).at(gain);
     const std::string profile =
         set.file ? std::string(HALVORN_TEST_SOURCE_DIR) + "/presses/" + set.file : std::string();
     const std::unique_ptr<IccPress> press = IccPress::Open(gain, profile);
     ASSERT_TRUE(press) << profile;
     TestSupport::TempDir dir;
-    IccPressLoop loop(*press, dir.str());
+    IccPressLoop loop(*press, dir.str(), chart);
     ASSERT_TRUE(loop.Ready()) << loop.handler.GetEventString();
     char cell[96];
-    std::snprintf(cell, sizeof cell, "| %s | %.1f | %.2f %% |", set.name, gain,
-                  100.0 * printedError(*press, loop.Linear()));
+    std::snprintf(cell, sizeof cell, "| %s | %s | %.1f | %.2f %% |", chart == Chart::Full ? "full" : "plain",
+                  set.name, gain, 100.0 * printedError(*press, loop.Linear()));
     std::string row = cell;
     for (std::size_t i = 0; i < std::size(kRoundOptions); ++i) {
         const Option& o = kRoundOptions[i];
@@ -246,10 +261,12 @@ TEST_P(BrimtalIccPressSets, TwoRounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, BrimtalIccPressSets,
-                         ::testing::Combine(::testing::ValuesIn(kSets), ::testing::Values(0.0, 0.3)),
-                         [](const ::testing::TestParamInfo<std::tuple<PressSet, double>>& info) {
+                         ::testing::Combine(::testing::ValuesIn(kSets), ::testing::Values(0.0, 0.3),
+                                            ::testing::Values(Chart::Plain, Chart::Full)),
+                         [](const ::testing::TestParamInfo<std::tuple<PressSet, double, Chart>>& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) > 0.0 ? "_g03" : "_g0");
+                                    (std::get<1>(info.param) > 0.0 ? "_g03" : "_g0") +
+                                    (std::get<2>(info.param) == Chart::Full ? "_full" : "");
                          });
 
 } // namespace

@@ -285,41 +285,127 @@ TEST(BrimtalImport, Fogra39CompletesTheProcessChannels)
     EXPECT_EQ(T, 1.0);
 }
 
-// The basic chart with the text of one cell replaced (row counted from 1 among the data rows,
-// field by name).
-std::string chartWithCell(int row, const std::string& field, const std::string& text)
+// How a chart of the basic patches gives each patch's colour.
+enum class ColourForm { Lab, Xyz, Spectrum };
+
+// D50 XYZ of a Lab colour (CIE 1976 inverse), for charts that give XYZ.
+std::vector<double> xyzOf(const Patch& p)
 {
-    const std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y",
-                                          "CMYK_K",    "LAB_L",  "LAB_A",  "LAB_B"};
+    const double white[3] = {96.422, 100.0, 82.521};
+    const double fy = (p.L + 16.0) / 116.0;
+    const double f[3] = {fy + p.a / 500.0, fy, fy - p.b / 200.0};
+    std::vector<double> xyz;
+    for (int i = 0; i < 3; ++i) {
+        const double c = f[i] * f[i] * f[i];
+        xyz.push_back(white[i] * (c > 216.0 / 24389.0 ? c : (116.0 * f[i] - 16.0) * 27.0 / 24389.0));
+    }
+    return xyz;
+}
+
+struct Cell {
+    std::string field, text;
+};
+
+// The basic chart in one colour form with the texts of some cells of one row replaced (row
+// counted from 1 among the data rows, field by name) and, when drop names one, that field left
+// out. Spectra are flat, at the patch's Y.
+std::string chartWithCells(ColourForm form, int row, const std::vector<Cell>& cells,
+                           const std::string& drop = "")
+{
+    std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    if (form == ColourForm::Lab)
+        fields.insert(fields.end(), {"LAB_L", "LAB_A", "LAB_B"});
+    else if (form == ColourForm::Xyz)
+        fields.insert(fields.end(), {"XYZ_X", "XYZ_Y", "XYZ_Z"});
+    else
+        for (int w = 380; w <= 730; w += 10)
+            fields.push_back("nm" + std::to_string(w));
     std::vector<std::vector<std::string>> rows;
     int id = 1;
     for (const Patch& p : BrimtalTest::basicPatches()) {
-        std::vector<std::string> cells{std::to_string(id++)};
-        for (const double v : {p.c, p.m, p.y, p.k, p.L, p.a, p.b})
-            cells.push_back(NumberText::format("%.6f", v));
-        rows.push_back(cells);
+        std::vector<double> values{p.c, p.m, p.y, p.k};
+        if (form == ColourForm::Lab)
+            values.insert(values.end(), {p.L, p.a, p.b});
+        else if (form == ColourForm::Xyz)
+            for (const double v : xyzOf(p))
+                values.push_back(v);
+        else
+            values.insert(values.end(), 36, xyzOf(p)[1] / 100.0);
+        std::vector<std::string> texts{std::to_string(id++)};
+        for (const double v : values)
+            texts.push_back(NumberText::format("%.6f", v));
+        rows.push_back(texts);
     }
-    const auto column = std::find(fields.begin(), fields.end(), field) - fields.begin();
-    rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+    for (const Cell& cell : cells) {
+        const auto column = std::find(fields.begin(), fields.end(), cell.field) - fields.begin();
+        rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = cell.text;
+    }
+    const auto dropped = std::find(fields.begin(), fields.end(), drop);
+    if (dropped != fields.end()) {
+        const auto column = dropped - fields.begin();
+        fields.erase(dropped);
+        for (std::vector<std::string>& r : rows)
+            r.erase(r.begin() + column);
+    }
     return BrimtalTest::chartText({}, fields, rows);
 }
 
 struct RefusedCell {
     const char* name;
-    int row;
-    const char* field;
-    const char* text;
+    ColourForm form;
+    int row; // 0: the refusal names no row
+    std::vector<Cell> cells;
+    const char* field; // the field the refusal names
+    const char* drop = "";
 };
 
 const RefusedCell kRefusedCells[] = {
-    {"negative tint", 7, "CMYK_C", "-50"},
-    {"NaN tint", 7, "CMYK_C", "nan"},
-    {"infinite tint", 3, "CMYK_M", "inf"},
-    {"Lab L of 1e308", 7, "LAB_L", "1e308"},
+    {"negative tint", ColourForm::Lab, 7, {{"CMYK_C", "-50"}}, "CMYK_C"},
+    {"NaN tint", ColourForm::Lab, 7, {{"CMYK_C", "nan"}}, "CMYK_C"},
+    {"infinite tint", ColourForm::Lab, 3, {{"CMYK_M", "inf"}}, "CMYK_M"},
+    {"Lab L of 1e308", ColourForm::Lab, 7, {{"LAB_L", "1e308"}}, "LAB_L"},
+    {"Lab L of 1e100", ColourForm::Lab, 7, {{"LAB_L", "1e100"}}, "LAB_L"},
+    {"Lab L of -20", ColourForm::Lab, 7, {{"LAB_L", "-20"}}, "LAB_L"},
+    {"XYZ 0 0 0", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "0"}, {"XYZ_Z", "0"}}, "XYZ_Y"},
+    {"XYZ X of -5", ColourForm::Xyz, 7, {{"XYZ_X", "-5"}}, "XYZ_X"},
+    {"XYZ Y of 1e308", ColourForm::Xyz, 7, {{"XYZ_Y", "1e308"}}, "XYZ_Y"},
+    {"a NaN in one spectral band", ColourForm::Spectrum, 7, {{"nm500", "nan"}}, "nm500"},
+    {"no CMYK_K field", ColourForm::Lab, 0, {}, "CMYK_K", "CMYK_K"},
 };
 
+// Each colour form of the basic chart is taken whole, also with a paper brighter than L* 100
+// (a brightened paper): every cyan patch is a tone record.
+TEST(BrimtalImport, EveryColourFormAndABrightenedPaperAreTaken)
+{
+    struct Case {
+        const char* name;
+        ColourForm form;
+        std::vector<Cell> paper;
+    } cases[] = {
+        {"Lab", ColourForm::Lab, {}},
+        {"Lab, paper L* 103", ColourForm::Lab, {{"LAB_L", "103"}}},
+        {"XYZ", ColourForm::Xyz, {}},
+        {"spectra", ColourForm::Spectrum, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import im;
+        const std::string path =
+            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, 1, c.paper));
+        EXPECT_GE(im.m->ImportMeasuredDataFiles({path}, {2}, &im.inks, im.report, im.texts), 0)
+            << im.f.handler.GetEventString();
+        ASSERT_EQ(im.texts.size(), 1u);
+        EXPECT_EQ(im.texts[0].find("[ERROR]"), std::string::npos) << im.texts[0];
+        const CVCALC_ToneSamples* cyan = im.m->GetInkToneMeasurements(CVCALC_CInk::CyanInk());
+        ASSERT_NE(cyan, nullptr);
+        EXPECT_EQ(cyan->size(), 5u);
+    }
+}
+
 // A file that the loader refuses leaves the measurement as the earlier import made it, and the
-// refusal names the row, its SAMPLE_ID, the field and the file.
+// refusal names the row, its SAMPLE_ID, the field and the file (a missing field: the field and
+// the file): tints that are no numbers, colours no instrument measures in Lab, XYZ or spectral
+// form, a CMYK file without its black field.
 TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
 {
     if (!std::filesystem::exists(kFogra))
@@ -352,12 +438,13 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
         const std::size_t solids = m->GetInkSolidsMeasurements().size();
         const std::string path = BrimtalTest::writeChart(
             dir.path(), std::string("refused-") + std::to_string(&cell - kRefusedCells) + ".it8",
-            chartWithCell(cell.row, cell.field, cell.text));
+            chartWithCells(cell.form, cell.row, cell.cells, cell.drop));
         f.handler.ClearEvent();
         EXPECT_LT(m->ImportMeasuredDataFiles({path}, {2}, nullptr, report, texts), 0);
-        const std::string named = "in row " + std::to_string(cell.row) + " (SAMPLE_ID " +
-                                  std::to_string(cell.row) + "), field " + cell.field + " of CGATS file " +
-                                  path;
+        const std::string named =
+            cell.row > 0 ? "in row " + std::to_string(cell.row) + " (SAMPLE_ID " + std::to_string(cell.row) +
+                               "), field " + cell.field + " of CGATS file " + path
+                         : std::string("field ") + cell.field + " of CGATS file " + path;
         const std::string refusal = f.handler.GetEventString();
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
         const std::vector<Channel> after = channels();

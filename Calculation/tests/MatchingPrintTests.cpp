@@ -32,11 +32,13 @@ using namespace BrimtalTest;
 namespace {
 
 const char* const kFograProcess = "FOGRA39L coated";
-// The identity curves' distance from the diagonal (root mean square over the compensation
-// points, as the fit deviation is) may exceed their reported fit deviation by this much: the
-// sets tried stay within 0.0006 of it, and a curve whose midpoint lies one step further off
-// the diagonal exceeds it by 0.0045 and more.
-const double kIdentityMargin = 0.002;
+// How far a curve calculated for a print that is its own target may lie from the diagonal,
+// anywhere from 0 to 100 %. The press curves hold no curve on the diagonal: the two nearest it,
+// E50 (on it at 50 %, 0.0088 under at 15 %) and E51 (0.0102 over at 50 %), are both right
+// answers, and their ends (below 5 % and above 95 %) lie nearer the diagonal than their
+// middles, so that the bound holds over the whole range. The next curves further off, E49
+// (0.0145) and E52 (0.0204), lie beyond it.
+const double kIdentityBound = 0.0105;
 // A second characterisation set, measured against itself as the target's characterisation data.
 const char* const kFogra29 = "/usr/share/color/icc/FOGRA29L.ti3";
 
@@ -90,21 +92,18 @@ public:
     CurveSetFolders folders;
 };
 
-// The root mean square distance of a curve from the diagonal at the x of the points.
-double distanceFromDiagonal(const CVCALC_CCorvaneCurve& curve, const std::vector<SarnithPoint>& points)
+// The largest distance of a curve from the diagonal over 0 to 100 %, in 1 % steps.
+double distanceFromDiagonal(const CVCALC_CCorvaneCurve& curve)
 {
-    double sum = 0.0;
-    for (const SarnithPoint& p : points) {
-        const double d = curve.GetY(p.x) - p.x;
-        sum += d * d;
-    }
-    return points.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(points.size()));
+    double worst = 0.0;
+    for (int t = 0; t <= 100; ++t)
+        worst = std::fmax(worst, std::fabs(curve.GetY(t / 100.0) - t / 100.0));
+    return worst;
 }
 
 // The curves of a measurement of file against the target profile's own tone curves, with every
-// channel on metric and linear curves in use: each as near the diagonal as its reported fit
-// deviation (plus the stated margin), every compensation point on the diagonal. The bound is
-// checked to catch a curve whose midpoint lies one step further off the diagonal.
+// channel on metric and linear curves in use: each within the stated bound of the diagonal,
+// whatever fit deviation the calculation reports, every compensation point on the diagonal.
 void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, const std::string& file)
 {
     CErrorHandler& handler = fixture.handler;
@@ -136,21 +135,24 @@ void expectIdentity(BrimtalMatchingPrint& fixture, const std::string& profile, c
             EXPECT_FALSE(result.toneCompensationPoints.empty());
             // The target is the profile's tone curve, a spline through its patches: within 1 %.
             EXPECT_LT(pointOff, 0.01);
-            const std::vector<SarnithPoint>& points = result.toneCompensationPoints;
-            const double bound = result.fitDeviation + kIdentityMargin;
-            EXPECT_LE(distanceFromDiagonal(result.newCurve, points), bound)
+            EXPECT_LE(distanceFromDiagonal(result.newCurve), kIdentityBound)
                 << "at 50 %: " << result.newCurve.GetY(0.5) << " " << result.newCurve.toShortName();
-            // The two neighbours of the midpoint: the one further off the diagonal breaks the bound.
-            double further = 0.0;
-            for (const int step : {-1, 1}) {
-                CVCALC_CCorvaneCurve moved = result.newCurve;
-                ASSERT_TRUE(moved.SetCVMidpoint(moved.GetCVMidpoint() + step));
-                further = std::fmax(further, distanceFromDiagonal(moved, points));
-            }
-            EXPECT_GT(further, bound) << result.newCurve.toShortName();
         }
         c.CloseMeasurement(false, false);
         c.CloseCurveSet();
+    }
+}
+
+// The bound tells the curves nearest the diagonal from the next ones further off.
+TEST_F(BrimtalMatchingPrint, IdentityBoundHoldsTheTwoCurvesNearestTheDiagonalAndNoneFurther)
+{
+    CVCALC_CCorvaneCurve curve(&handler);
+    ASSERT_TRUE(curve.SetCVFamily('E'));
+    const std::map<int, bool> within = {{48, false}, {49, false}, {50, true},
+                                        {51, true},  {52, false}, {53, false}};
+    for (const auto& [midpoint, near] : within) {
+        ASSERT_TRUE(curve.SetCVMidpoint(midpoint));
+        EXPECT_EQ(distanceFromDiagonal(curve) <= kIdentityBound, near) << curve.toShortName();
     }
 }
 

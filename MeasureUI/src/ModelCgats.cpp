@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include <Colvarin/CgatsDuplicates.h>
@@ -130,25 +131,96 @@ unsigned int samplesBefore(const Model& model, int page)
     return count;
 }
 
-// The chart samples of a file's rows by their SAMPLE_IDs, as the export numbers them (a row's
-// sample is the one a whole file holds in row SAMPLE_ID - 1): when every row's SAMPLE_ID is a
-// whole number, the numbers ascend (so they are distinct) and they lie within the chart's count
-// samples. Empty for any other file.
-std::vector<unsigned int> samplesOfRows(const TCgats& cgats, unsigned int count)
+// The layout walk's sample numbers, in walk order.
+std::vector<unsigned int> walkOf(const Model& model)
 {
-    std::vector<unsigned int> samples;
+    std::vector<unsigned int> walk;
+    for (Model::Iterator it = model.iterator(DefaultLayout); !it.end(); ++it)
+        walk.push_back(it.sampleNr());
+    return walk;
+}
+
+// " (SAMPLE_ID x)" of a row that has one, else nothing.
+std::string rowName(const TCgats& cgats, int row)
+{
+    const std::string id = cgats.GetSampleID(0, row);
+    return "row " + std::to_string(row + 1) + (id.empty() ? std::string() : " (SAMPLE_ID " + id + ")");
+}
+
+// Where the rows of a file go among the walk places first to first + count - 1 (0-based), or
+// why they cannot go anywhere. A file's SAMPLE_IDs are the rows' 1-based places in the whole
+// walk, as the export numbers them: when every row has one within the places, and no two rows
+// the same, the rows go there in whatever order they come. Any other file is placed row by row
+// only when it holds exactly as many rows as there are places (a whole chart or page in walk
+// order); otherwise it is refused, as no row of it can be known to belong to a patch.
+struct Placement {
+    std::vector<unsigned int> places; // walk place of each row
+    std::string refusal;              // empty when placed
+};
+
+Placement placeRows(const TCgats& cgats, unsigned int first, unsigned int count)
+{
     const int rows = cgats.GetNrSamples(0);
-    for (int row = 0; row < rows; ++row) {
+    Placement byId;
+    std::vector<int> rowOfPlace(count, -1);
+    std::string why;
+    for (int row = 0; row < rows && why.empty(); ++row) {
         const std::string id = cgats.GetSampleID(0, row);
         // At most nine digits: the number stays far inside an unsigned int.
-        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
-            return {};
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) {
+            why = id.empty()
+                      ? "row " + std::to_string(row + 1) + " has no SAMPLE_ID"
+                      : "SAMPLE_ID \"" + id + "\" of row " + std::to_string(row + 1) + " is no whole number";
+            break;
+        }
         const unsigned long number = std::stoul(id);
-        if (number < 1 || number > count || (!samples.empty() && number - 1 <= samples.back()))
-            return {};
-        samples.push_back(static_cast<unsigned int>(number - 1));
+        if (number <= first || number > static_cast<unsigned long>(first) + count) {
+            why = "SAMPLE_ID " + id + " of row " + std::to_string(row + 1) + " is not one of the places " +
+                  std::to_string(first + 1) + " to " + std::to_string(first + count);
+            break;
+        }
+        const unsigned int place = static_cast<unsigned int>(number - 1);
+        int& earlier = rowOfPlace[place - first];
+        if (earlier >= 0) {
+            why = "SAMPLE_ID " + id + " of row " + std::to_string(row + 1) + " is that of row " +
+                  std::to_string(earlier + 1) + " as well";
+            break;
+        }
+        earlier = row;
+        byId.places.push_back(place);
     }
-    return samples;
+    if (why.empty())
+        return byId;
+    Placement inOrder;
+    if (rows >= 0 && static_cast<unsigned int>(rows) == count) {
+        for (unsigned int i = 0; i < count; ++i)
+            inOrder.places.push_back(first + i);
+        return inOrder;
+    }
+    inOrder.refusal = "the rows cannot be placed: " + why + ", and the file's " + std::to_string(rows) +
+                      " rows are not the " + std::to_string(count) + " samples in walk order";
+    return inOrder;
+}
+
+// Whether the device values a file gives for a row are those of the sample it is placed on
+// (within the tolerance of a patch). A row without device values has nothing to compare; with
+// a channel mask wider than the row, the row's values stand for the marked channels.
+bool rowMatchesSample(const std::vector<double>& fileCoordinates, const std::vector<bool>& channelMask,
+                      const Sample& sample)
+{
+    if (fileCoordinates.empty())
+        return true;
+    std::vector<double> compared = fileCoordinates;
+    if (channelMask.size() > fileCoordinates.size()) {
+        compared = sample.deviceCoordinates();
+        if (compared.size() != channelMask.size())
+            return false;
+        std::size_t next = 0;
+        for (std::size_t c = 0; c < channelMask.size(); ++c)
+            if (channelMask[c])
+                compared[c] = next < fileCoordinates.size() ? fileCoordinates[next++] : compared[c];
+    }
+    return Sample(compared).deviceCoordinatesMatch(sample);
 }
 
 } // namespace
@@ -309,37 +381,36 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
                                           const std::vector<bool>& channelMask, MeasurementType type,
                                           const std::string& name, bool matchByCoordinates)
 {
+    static const char* const kPrefix = "Error in Measure::Model::loadPageMeasurementsFromCgats() - ";
     if (!cgats || cgats->GetErrorCode() != 0) {
-        logError("Error in Measure::Model::loadPageMeasurementsFromCgats() - error in cgats file");
+        logError(std::string(kPrefix) + "error in cgats file");
         return false;
     }
+    const std::vector<unsigned int> walk = walkOf(*this);
     // Targets of each file sample.
     std::vector<std::vector<unsigned int>> targets;
-    // Chart samples that a file placed by its SAMPLE_IDs does not name: missing as well.
-    unsigned int unnamed = 0;
-    if (page >= 0) {
-        const unsigned int first = samplesBefore(*this, page);
-        const unsigned int count = nrSamples(static_cast<unsigned int>(page), DefaultLayout);
-        for (unsigned int i = 0; i < count; ++i)
-            targets.push_back({first + i});
-    } else if (!matchByCoordinates) {
-        // A file that numbers its rows by their places in the chart (a partly measured export)
-        // is placed by those numbers; any other file row by row.
-        const std::vector<unsigned int> named = samplesOfRows(*cgats, nrSamples());
-        if (!named.empty()) {
-            for (unsigned int number : named)
-                targets.push_back({number});
-            unnamed = nrSamples() - static_cast<unsigned int>(named.size());
-        } else {
-            for (unsigned int i = 0; i < nrSamples(); ++i)
-                targets.push_back({i});
+    // Samples the file should fill (all but those matched by coordinates): each one no row
+    // with a reading lands on is missing.
+    std::vector<unsigned int> expected;
+    if (!matchByCoordinates) {
+        // One page's places in the walk, or the whole walk.
+        const unsigned int walked = static_cast<unsigned int>(walk.size());
+        const unsigned int first = page >= 0 ? std::min(samplesBefore(*this, page), walked) : 0;
+        const unsigned int count =
+            page >= 0 ? std::min(nrSamples(static_cast<unsigned int>(page), DefaultLayout), walked - first)
+                      : walked;
+        const Placement placement = placeRows(*cgats, first, count);
+        if (!placement.refusal.empty()) {
+            logError(std::string(kPrefix) + placement.refusal);
+            return false;
         }
+        for (unsigned int place : placement.places)
+            targets.push_back({walk[place]});
+        for (unsigned int i = 0; i < count; ++i)
+            expected.push_back(walk[first + i]);
     } else {
         // The reference export is written in walk order; its indices are turned back into
         // sample numbers.
-        std::vector<unsigned int> walk;
-        for (Iterator it = iterator(DefaultLayout); !it.end(); ++it)
-            walk.push_back(it.sampleNr());
         const std::shared_ptr<TCgats> reference =
             saveMeasurementsToCgats(-1, LayoutReference, true, std::vector<bool>(), false);
         char errorText[256] = {0};
@@ -356,17 +427,36 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
         }
     }
 
-    if (missingCount)
-        *missingCount = 0;
+    // Every row is read and checked against the samples it lands on before any is stored: a
+    // row whose device values are not its patch's refuses the file.
     const Defaults defaults;
+    std::vector<std::shared_ptr<TOneMeasurement>> kernels;
+    unsigned int rowsWithout = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const std::shared_ptr<TOneMeasurement> kernel = cgats->GetMeasurement(
             0, static_cast<int>(i), defaults.illuminant, defaults.observer, defaults.geometry);
+        kernels.push_back(kernel);
         if (!kernel) {
-            if (missingCount)
-                ++*missingCount;
+            ++rowsWithout;
             continue;
         }
+        const std::vector<double> fileCoordinates = kernel->GetCoord();
+        for (unsigned int number : targets[i]) {
+            if (matchByCoordinates || rowMatchesSample(fileCoordinates, channelMask, sample(number)))
+                continue;
+            const auto place = std::find(walk.begin(), walk.end(), number) - walk.begin();
+            logError(std::string(kPrefix) + rowName(*cgats, static_cast<int>(i)) +
+                     " does not hold the device values of the sample at place " + std::to_string(place + 1) +
+                     " of the chart's walk");
+            return false;
+        }
+    }
+
+    std::set<unsigned int> filled;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::shared_ptr<TOneMeasurement>& kernel = kernels[i];
+        if (!kernel)
+            continue;
         const std::vector<double> fileCoordinates = kernel->GetCoord();
         if (channelMask.size() > fileCoordinates.size()) {
             // Fewer channels in the file: spread them onto the marked channels, then store.
@@ -378,10 +468,18 @@ bool Model::loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int pag
             kernel->SetCoord(spread);
         }
         for (unsigned int number : targets[i])
-            addMeasurement(number, type, Measurement(kernel, std::string()), false, name);
+            if (addMeasurement(number, type, Measurement(kernel, std::string()), false, name) == 0)
+                filled.insert(number);
     }
-    if (missingCount)
-        *missingCount += unnamed;
+    if (missingCount) {
+        if (matchByCoordinates) {
+            *missingCount = rowsWithout;
+        } else {
+            *missingCount = 0;
+            for (unsigned int number : expected)
+                *missingCount += filled.count(number) ? 0u : 1u;
+        }
+    }
     emit dataChanged(Sample::invalidNr());
     return true;
 }

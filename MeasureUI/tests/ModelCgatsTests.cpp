@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
 
 #include <QSignalSpy>
 
@@ -285,48 +288,180 @@ TEST_F(IvrolekModelCgats, BegunPagesExportAndLoadBackByPosition)
     }
 }
 
-// The import by position places a file by its SAMPLE_IDs only when they are whole numbers that
-// ascend within the chart; any other file goes row by row, as a whole file does.
-TEST_F(IvrolekModelCgats, ImportByPositionTakesOnlyNumbersOfTheChart)
+// The data rows of a CGATS text as tokens, to be edited by hand as an integrator would, and
+// written back.
+struct EditableCgats {
+    explicit EditableCgats(const std::string& text)
+    {
+        const std::size_t format = text.find("BEGIN_DATA_FORMAT");
+        const std::size_t formatEnd = text.find("END_DATA_FORMAT", format);
+        std::istringstream names(text.substr(format + 17, formatEnd - format - 17));
+        for (std::string name; names >> name;)
+            fields.push_back(name);
+        const std::size_t data = text.find("\nBEGIN_DATA\n", formatEnd) + 12;
+        const std::size_t dataEnd = text.find("END_DATA\n", data);
+        head = text.substr(0, data);
+        tail = text.substr(dataEnd);
+        std::istringstream lines(text.substr(data, dataEnd - data));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream tokens(line);
+            rows.emplace_back();
+            for (std::string token; tokens >> token;)
+                rows.back().push_back(token);
+        }
+    }
+    std::size_t column(const std::string& field) const
+    {
+        return static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
+    }
+    std::string& cell(std::size_t row, const std::string& field) { return rows.at(row).at(column(field)); }
+    std::string text() const
+    {
+        std::string out = head;
+        for (const std::vector<std::string>& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                out += (i ? " " : "") + row[i];
+            out += "\n";
+        }
+        // NUMBER_OF_SETS stays as exported: every edit keeps the number of rows.
+        return out + tail;
+    }
+
+    std::vector<std::string> fields;
+    std::string head, tail;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// The FOGRA39L table layout with readings on pages 1 and 3 (1,029 of its 1,617 samples), or on
+// all of them, exported with CIELAB only.
+std::string fogra39Export(bool whole)
 {
-    const auto file = [](const std::vector<std::string>& ids) {
-        std::string text = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
-                           "END_DATA_FORMAT\nNUMBER_OF_SETS " +
-                           std::to_string(ids.size()) + "\nBEGIN_DATA\n";
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            text += ids[i] + " " + std::to_string(50 + i) + " 0 0\n";
-        return parse(text + "END_DATA\n");
-    };
+    const std::shared_ptr<Model> model = Model::newFromLayout("FOGRA39L table", "");
+    for (unsigned int page = 0; page < 3; ++page)
+        for (Model::Iterator it = model->pageIterator(Measure::DefaultLayout, page); !it.end(); ++it)
+            if (whole || page != 1)
+                model->addMeasurement(it.sampleNr(), Measure::Measured,
+                                      cgatsReading(0.1 + 0.0002 * it.sampleNr()), false, "");
+    return model->saveMeasurementsToCgats(-1, Measure::Measured, true, {}, false)->WriteToBuffer();
+}
+
+// Exports of the table layout edited by hand, loaded by position into a fresh model: each is
+// placed right (every row's reading on the patch its SAMPLE_ID names, or on the row's own place
+// in the walk for a whole chart whose identifiers place nothing), or refused with its reason and
+// nothing stored. LittleCMS reads each edited file's cells: the place, device values and CIELAB
+// each row must land with come from its reading, not from the model's own.
+TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
+{
+    enum Outcome { ById, ByRow, Refused };
     struct Case {
         const char* what;
-        std::vector<std::string> ids;
-        std::vector<int> samples; // the sample each row lands on
-    } cases[] = {
-        {"places in the chart", {"2", "5", "10"}, {1, 4, 9}},
-        {"one to n", {"1", "2", "3"}, {0, 1, 2}},
-        {"not ascending", {"5", "2", "10"}, {0, 1, 2}},
-        {"twice the same", {"2", "2", "3"}, {0, 1, 2}},
-        {"beyond the chart", {"2", "5", "11"}, {0, 1, 2}},
-        {"zero", {"0", "5", "10"}, {0, 1, 2}},
-        {"not whole numbers", {"2", "5.5", "10"}, {0, 1, 2}},
-        {"names", {"A1", "A2", "A3"}, {0, 1, 2}},
+        bool whole; // the whole chart measured, else pages 1 and 3
+        std::function<void(EditableCgats&)> edit;
+        Outcome outcome;
+        std::string reason; // part of the refusal's log line
     };
-    ASSERT_TRUE(chart("ten", 10, 3, 4));
+    // Row 601 of the partly measured export is sample 1189 of the walk (page 3's 13th).
+    const auto setId601 = [](const std::string& id) {
+        return [id](EditableCgats& f) { f.cell(600, "SAMPLE_ID") = id; };
+    };
+    const auto reverse = [](EditableCgats& f) { std::reverse(f.rows.begin(), f.rows.end()); };
+    // Two rows' device values swapped, their identifiers and readings kept.
+    const auto swapDevice = [](std::size_t a, std::size_t b) {
+        return [a, b](EditableCgats& f) {
+            for (const char* ink : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"})
+                std::swap(f.cell(a, ink), f.cell(b, ink));
+        };
+    };
+    const Case cases[] = {
+        {"as exported", false, [](EditableCgats&) {}, ById, ""},
+        {"rows reordered, identifiers kept", false, reverse, ById, ""},
+        {"whole chart reordered, identifiers kept", true, reverse, ById, ""},
+        {"a duplicate identifier", false, setId601("1188"), Refused,
+         "SAMPLE_ID 1188 of row 601 is that of row 600 as well"},
+        {"an identifier that is no number", false, setId601("A601"), Refused,
+         "SAMPLE_ID \"A601\" of row 601 is no whole number"},
+        {"an identifier beyond the chart", false, setId601("1618"), Refused,
+         "SAMPLE_ID 1618 of row 601 is not one of the places 1 to 1617"},
+        {"a decimal identifier", false, setId601("1189.0"), Refused,
+         "SAMPLE_ID \"1189.0\" of row 601 is no whole number"},
+        {"whole chart in walk order, one identifier no number", true,
+         [](EditableCgats& f) { f.cell(600, "SAMPLE_ID") = "A601"; }, ByRow, ""},
+        {"whole chart in walk order, a duplicate identifier", true,
+         [](EditableCgats& f) { f.cell(600, "SAMPLE_ID") = "600"; }, ByRow, ""},
+        {"whole chart reordered, no number as identifier", true,
+         [&reverse](EditableCgats& f) {
+             reverse(f);
+             f.cell(0, "SAMPLE_ID") = "A1";
+         },
+         Refused, "row 1 (SAMPLE_ID A1) does not hold the device values of the sample at place 1 "},
+        {"device values of two rows swapped", false, swapDevice(0, 700), Refused,
+         "row 1 (SAMPLE_ID 1) does not hold the device values of the sample at place 1 "},
+        {"whole chart, device values swapped, identifiers no numbers", true,
+         [&swapDevice](EditableCgats& f) {
+             swapDevice(3, 4)(f);
+             f.cell(0, "SAMPLE_ID") = "first";
+         },
+         Refused, "row 4 (SAMPLE_ID 4) does not hold the device values of the sample at place 4 "},
+    };
+    const std::string exports[] = {fogra39Export(false), fogra39Export(true)};
+    const std::shared_ptr<Model> layout = Model::newFromLayout("FOGRA39L table", "");
+    const std::vector<unsigned int> walk = walkOf(*layout);
+    ASSERT_EQ(walk.size(), 1617u);
+    static const char* const inks[] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    TestSupport::TempDir dir;
+    // One case; a failed assertion ends that case only.
+    const auto check = [&](const Case& c) {
+        EditableCgats edited(exports[c.whole ? 1 : 0]);
+        ASSERT_EQ(edited.rows.size(), c.whole ? 1617u : 1029u);
+        c.edit(edited);
+        const std::string path = (dir / "edited.it8").string();
+        TestSupport::writeFile(path, edited.text());
+        const auto file = std::make_shared<TCgats>(path.c_str());
+        ASSERT_EQ(file->GetErrorCode(), 0) << file->GetErrorMsg();
+        const TestSupport::LcmsIt8 it8(path);
+        ASSERT_TRUE(it8);
+        const int rows = static_cast<int>(it8.propertyDbl("NUMBER_OF_SETS"));
+        ASSERT_EQ(rows, static_cast<int>(edited.rows.size()));
+
+        const std::shared_ptr<Model> fresh = Model::newFromLayout("FOGRA39L table", "");
+        installation.log().clear();
+        unsigned int missing = 12345;
+        const bool loaded =
+            fresh->loadPageMeasurementsFromCgats(file, -1, &missing, {}, Measure::Measured, "", false);
+        const std::vector<std::string> errors = installation.log().errors();
+        unsigned int stored = 0;
+        for (unsigned int s = 0; s < 1617; ++s)
+            stored += fresh->sample(s).measurement(Measure::Measured).empty() ? 0 : 1;
+        if (c.outcome == Refused) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(stored, 0u);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("Error in Measure::Model::loadPageMeasurementsFromCgats() - "),
+                      std::string::npos);
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+            return;
+        }
+        ASSERT_TRUE(loaded) << (errors.empty() ? "" : errors[0]);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(stored, static_cast<unsigned int>(rows));
+        EXPECT_EQ(missing, 1617u - static_cast<unsigned int>(rows));
+        const int idColumn = it8.findDataFormat("SAMPLE_ID");
+        for (int r = 0; r < rows; ++r) {
+            const int place = c.outcome == ById ? std::atoi(it8.dataRowCol(r, idColumn)) - 1 : r;
+            ASSERT_GE(place, 0) << r;
+            const Measure::Sample& sample = fresh->sample(walk.at(static_cast<std::size_t>(place)));
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(sample.deviceCoordinates()[static_cast<std::size_t>(k)], it8.value(r, inks[k]))
+                    << "row " << r + 1;
+            ASSERT_NEAR(sample.measurement(Measure::Measured).lab().L(), it8.value(r, "LAB_L"), 1e-6)
+                << "row " << r + 1;
+            ASSERT_NEAR(sample.measurement(Measure::Measured).lab().b(), it8.value(r, "LAB_B"), 1e-6)
+                << "row " << r + 1;
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::shared_ptr<Model> model = Model::newFromLayout("ten", "");
-        unsigned int missing = 0;
-        ASSERT_TRUE(
-            model->loadPageMeasurementsFromCgats(file(c.ids), -1, &missing, {}, Measure::Measured, "", false));
-        EXPECT_EQ(missing, 7u);
-        for (unsigned int s = 0; s < 10; ++s) {
-            const auto row = std::find(c.samples.begin(), c.samples.end(), static_cast<int>(s));
-            const Measurement& m = model->sample(s).measurement(Measure::Measured);
-            ASSERT_EQ(m.empty(), row == c.samples.end()) << s;
-            if (!m.empty()) {
-                EXPECT_NEAR(m.lab().L(), 50.0 + (row - c.samples.begin()), 1e-9) << s;
-            }
-        }
+        check(c);
     }
 }
 
@@ -520,15 +655,36 @@ TEST_F(IvrolekModelCgats, PageImport)
         }
     }
 
-    // A file shorter than the page: the missing samples are counted.
+    // A file of the page's first half (the export of a run cancelled there): the rest of the
+    // page is counted missing.
+    const std::shared_ptr<Model> half = chart("sixty half", 60, 4, 6);
+    for (unsigned int s = 0; s < 12; ++s)
+        ASSERT_EQ(half->addMeasurement(s, Measure::Measured, cgatsLabOnly(40.0 + s, 0, 0), false, ""), 0);
     const std::shared_ptr<TCgats> page0 =
-        model->saveMeasurementsToCgats(2, Measure::LayoutReference, true, {}, false);
+        half->saveMeasurementsToCgats(0, Measure::Measured, true, {}, false);
+    ASSERT_TRUE(page0);
+    ASSERT_EQ(page0->GetNrSamples(0), 12);
     QSignalSpy spy(model.get(), &Model::dataChanged);
     ASSERT_TRUE(
         model->loadPageMeasurementsFromCgats(page0, 0, &missing, {}, Measure::Measured, "named", false));
     EXPECT_EQ(missing, 12u);
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_FALSE(model->sample(0).measurement(std::string("named")).empty());
+    for (unsigned int s = 0; s < 24; ++s)
+        EXPECT_EQ(model->sample(s).measurement(std::string("named")).empty(), s >= 12) << s;
+    EXPECT_NEAR(model->sample(11).measurement(std::string("named")).lab().L(), 51.0, 1e-9);
+
+    // Page 2's file onto page 0: its identifiers are no places of page 0, and its 12 rows are
+    // not page 0's 24 samples. It is refused, nothing stored.
+    installation.log().clear();
+    EXPECT_FALSE(
+        model->loadPageMeasurementsFromCgats(page2, 0, &missing, {}, Measure::Measured, "other", false));
+    ASSERT_EQ(installation.log().errors().size(), 1u);
+    EXPECT_NE(installation.log().errors()[0].find("SAMPLE_ID 49 of row 1 is not one of the places 1 to 24"),
+              std::string::npos)
+        << installation.log().errors()[0];
+    for (unsigned int s = 0; s < 60; ++s)
+        EXPECT_TRUE(model->sample(s).measurement(std::string("other")).empty()) << s;
+    EXPECT_EQ(spy.count(), 1);
 
     // A file in error is refused.
     installation.log().clear();

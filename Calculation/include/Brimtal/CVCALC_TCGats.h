@@ -62,9 +62,11 @@ public:
     // Process colours when there are any, else spot colours.
     int getNrInkChannels() const;
     // 0, or the Error (-1001) recorded for the first row that cannot be a patch, naming the
-    // row, its SAMPLE_ID, the field and path: a tint that is no finite number, a Lab or XYZ
-    // value that is no finite number, a Lab value whose XYZ is not finite, and, when
-    // tintsInRange, a tint outside 0 to 100 percent.
+    // row, its SAMPLE_ID, the field and path: a tint, a Lab or XYZ value or a spectral band
+    // that is no finite number, a colour no instrument measures (an XYZ component below 0, Y of
+    // 0, L* below 0, a Lab value whose XYZ is not finite, a colour whose conversion to XYZ and
+    // Lab is not finite), and, when tintsInRange, a tint outside 0 to 100 percent. A lightness
+    // above 100 (a brightened paper) is a colour.
     int refuseUnusableRows(const std::string& path, bool tintsInRange) const;
 
     // ---- Identifiers and names (exact, case-sensitive texts)

@@ -120,7 +120,12 @@ public:
                                                     bool mergeDuplicates);
     // A file of exactly the model's samples in the model's order; all or nothing. 0, or -1.
     int addCgats(MeasurementType type, const TCgats* cgats);
-    // A file of one page, of the whole chart, or of samples matched by device coordinates.
+    // A file of one page, of the whole chart, or of samples matched by device coordinates. By
+    // position (page, or -1 for the chart, without matching), rows go to the places in the
+    // layout walk their SAMPLE_IDs name (whole numbers within the page or chart, each once, in
+    // any order), or row by row when the file holds exactly the page's or chart's samples;
+    // any other file, and any file with a row whose device values are not those of its
+    // sample, is refused with its reason logged and nothing stored (false).
     bool loadPageMeasurementsFromCgats(std::shared_ptr<TCgats> cgats, int page, unsigned int* missingCount,
                                        const std::vector<bool>& channelMask, MeasurementType type,
                                        const std::string& name, bool matchByCoordinates);

@@ -61,7 +61,8 @@ public:
     // each): 1 with the reason (naming the layout, the file and the limit) in refusal, read
     // before any data; 0 when the header allows it or declares nothing readable.
     static int RefuseByHeader(const char* name, const char* path, std::string* refusal);
-    // Saves the layout's chart (version "1.000000") to its file. 0, or -1.
+    // Saves the layout's chart (version "1.000000") to its file, device values with ten
+    // significant digits. 0, or -1.
     int SaveToFile(const char* name);
     // Saves a layout new to the layout folder: its file is made only when no file of that name
     // exists at that moment (another program on the installation may have saved a layout of the

@@ -91,7 +91,8 @@ public:
     int Init(const char* folder, const char* fileName);
     int LoadScreenGenDB();
     // Replaces the file as a whole (a failed write keeps the old one). A catalogue with neither
-    // keys nor records has no file: the file is deleted.
+    // keys nor records has no file: the file is deleted. A write of a catalogue loaded before
+    // another writer changed the file is refused, to be loaded again.
     int WriteScreenGenDBFile();
     // Removes every key and record (the basic dots stay); mode 0 then writes the file.
     int RemoveScreenDB(const char* unused, int mode);

@@ -279,6 +279,8 @@ public:
     // Screen parameter searches: A, B, M, N from an angle (degrees), a ruling (lpi) and a
     // resolution (dpi). The entries check their input, dispatch on the accuracy, simplify the
     // result and allocate the pixel matrix; the searches only choose parameters (status 110).
+    // A non-finite angle, or one of 2^31 degrees or more, is refused with status 104 "Invalid
+    // angle", a dot period (resolution / ruling) above 32768 pixels with 102 "Invalid ruling".
     int FindScreenParameters(double angle, double ruling, double resolution, int accuracy, int fillMethod,
                              int tileKind, int seamlessLength, int maxSupercell, int maxDots, int* swapSamples,
                              int* swapChainDirection, int* midAngle);

@@ -159,6 +159,9 @@ public:
     virtual int SetFullOutputFileName(const char* path, bool versioned) = 0;
     virtual int ChangeOutputFileFormat(int outputFormat) = 0;
     virtual int GenerateTSDFile(const char* folder, const char* name) = 0;
+    // A turned sheet's halftone tiles beyond HALVORN_TLP_SPILL_BYTES (8 MiB when unset) go to a
+    // temporary file in TMPDIR (on a tmpfs they stay in memory); a sheet that names no map file
+    // keeps its bitmap in an anonymous memory file.
     virtual int GenerateOutput(ProgressFunction progress, bool writeMap, const char* outputName, bool versioned) = 0;
     virtual CQN_ErrorHandler* GetErrorHandler() = 0;
 };

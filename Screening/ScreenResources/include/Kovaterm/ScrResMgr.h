@@ -205,6 +205,8 @@ public:
     static std::string LastProgressText(int* percent);
 
     // ---- Screen resource files ----------------------------------------------------------------
+    // Files above 4 MiB are refused, and so are rows whose integer fields do not fit 32 bits
+    // (naming the row).
     int FillScrEntry(screntry& entry, const char* row, double angle);
     int Load_ClassicScreenSpecs_FromDatabase(const char* dot, int resolution, const char* optics,
                                              const char* databaseFolder = nullptr,
@@ -275,6 +277,11 @@ public:
                                          const char* databaseFolder = nullptr, const char* screenFolder = nullptr);
 
     // ---- Complete screens ---------------------------------------------------------------------
+    // Runs of Write_CompleteScreen for one dot into one folder take turns, also across
+    // processes; the staging folders a killed run left are cleared by the next run when their
+    // process no longer runs on this host, or after 24 hours (as are the temporary files of
+    // killed saves: another machine sharing the folder may still be writing).
+    // Write_CompleteScreen_FromScreenDB needs the catalogue loaded by its caller.
     int Write_CompleteScreen(const char* name, const char* dot, const char* originalDot, int resolution,
                              const char* optics, const char* tileExtension, const unsigned char* data, bool& failed,
                              bool& warned, const char* originalInfoFolder = nullptr,

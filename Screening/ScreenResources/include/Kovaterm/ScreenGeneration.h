@@ -9,7 +9,11 @@
 #include <string>
 
 // parameters: the "DB:[n;v1;...;vn;]" text of a screen generation record. Writes the tiles,
-// resource files and the screen information file of dot into outputFolder.
+// resource files and the screen information file of dot into outputFolder. The progress lines
+// ("Screens Generated: n/total", counting the screens written, so never past the total) go to the
+// error handler's information output from debug level 1 and to its log file from level 2, and the
+// catalogue's "ERROR ScreenGenDB: ..." line to the catalogue's information output, never to
+// standard output.
 KOVATERM_EXPORT int generateScreenWithEffects(const std::string& dot, const std::string& name,
                                               const std::string& originalDot, const std::string& parameters,
                                               bool offsetAngles, bool flexoAngles, double minimumRuling,
