@@ -137,13 +137,14 @@ void HVN_MainDialog::addPrintingCondition()
     printingCondition.makePrintUnitsFromInkSet();
     printingCondition.creationDate = creationTimeText();
     std::unique_ptr<HVN_WizardRun> wizard = makeWizard(&printingCondition, kWizardNewRecord);
+    // Save and quit stores the record while the wizard is open: a refused record leaves the
+    // operator in the wizard with every edit of the run.
+    wizard->setRecordStore([&] { return m_overviewTable->addPrintingCondition(printingCondition); });
     wizard->exec();
-    if (wizard->isUnsaved()) {
+    if (wizard->isUnsaved())
         HVN_Halvic::deleteMeasurementFolder(printingCondition.name);
-    } else {
-        m_overviewTable->addPrintingCondition(printingCondition);
+    else
         setRecordButtonsEnabled(true);
-    }
 }
 
 void HVN_MainDialog::editPrintingCondition()
@@ -154,11 +155,10 @@ void HVN_MainDialog::editPrintingCondition()
     HVN_PrintingCondition printingCondition;
     m_overviewTable->getPrintingCondition(row, printingCondition);
     std::unique_ptr<HVN_WizardRun> wizard = makeWizard(&printingCondition, kWizardExistingRecord);
+    wizard->setRecordStore([&] { return m_overviewTable->updatePrintingCondition(printingCondition); });
     wizard->exec();
     if (wizard->isUnsaved())
         wizard->deleteMeasurementFiles();
-    else
-        m_overviewTable->updatePrintingCondition(printingCondition);
 }
 
 void HVN_MainDialog::doubleClickOverviewTable(const QModelIndex&) { editPrintingCondition(); }
