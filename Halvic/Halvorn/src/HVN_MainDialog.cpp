@@ -9,6 +9,7 @@
 #include <HalvornCore/HVN_OverviewTable.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_SplashScreen.h>
+#include <HalvornCore/HVN_StoreWait.h>
 #include <HalvornCore/HVN_WizardFactory.h>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSortFilterProxyModel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -110,12 +112,14 @@ HVN_MainDialog::HVN_MainDialog() : QMainWindow(nullptr)
     auto* central = new QWidget;
     central->setLayout(layout);
     setCentralWidget(central);
+    // Where the program says that it waits for the store.
+    setStoreWaitStatusBar(statusBar());
     // The restored size first: resizing a window that already exists clears its maximised state.
     resize(750, 400);
     setWindowState(Qt::WindowMaximized);
 }
 
-HVN_MainDialog::~HVN_MainDialog() = default;
+HVN_MainDialog::~HVN_MainDialog() { setStoreWaitStatusBar(nullptr); }
 
 void HVN_MainDialog::setRecordButtonsEnabled(bool enabled)
 {

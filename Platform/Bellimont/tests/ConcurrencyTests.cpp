@@ -6,6 +6,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -101,3 +106,39 @@ TEST_F(ServerFixture, OneNameAddedByTwoProcessesOneWins)
 }
 
 } // namespace
+
+// A write that meets another process's lock tells the wait notice once, with the store's file,
+// and then waits up to the busy timeout; a write without a lock tells it nothing.
+TEST_F(ServerFixture, AWriteThatWaitsForALockTellsTheNoticeOnce)
+{
+    setenv("BELLIMONT_BUSY_TIMEOUT", "200", 1);
+    HVN_ServerProxy proxy("localhost");
+    unsetenv("BELLIMONT_BUSY_TIMEOUT");
+    std::vector<std::string> notices;
+    proxy.setStoreWaitNotice([&notices](const std::string& file) { notices.push_back(file); });
+    proxy.addPrintingCondition(named("Free"));
+    EXPECT_TRUE(notices.empty());
+
+    const std::string file = storeFile().string();
+    ChildProcess holder = ChildProcess::fork([file](int report) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 2;
+        ChildProcess::report(report, "locked");
+        pause();
+        return 0;
+    });
+    std::string line;
+    ASSERT_TRUE(holder.readLine(line));
+    ASSERT_EQ(line, "locked");
+    std::string failure;
+    try {
+        proxy.addPrintingCondition(named("Waiting"));
+    } catch (const HVN_ServerProxyException& error) {
+        failure = error.what();
+    }
+    holder.kill(SIGKILL);
+    EXPECT_EQ(failure.rfind("database is locked", 0), 0u) << failure;
+    EXPECT_EQ(notices, std::vector<std::string>{file});
+}
