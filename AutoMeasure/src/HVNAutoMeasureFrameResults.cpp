@@ -2,6 +2,8 @@
 // a measurement, loading measured files and the result a caller reads.
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
+#include "LocalText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +86,7 @@ int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 {
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
     if (r < 0)
-        errorBox(QStringLiteral("Error in loading CGATS measurement file."));
+        errorBox(Panel::localText("Error in loading CGATS measurement file."));
     if (r <= 0)
         mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";
     return r;
@@ -187,7 +189,7 @@ void HVNAutoMeasureFrame::ReloadMeasurementWithInkMappedLayout(const char* fileN
 {
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
     if (r < 0)
-        errorBox(QStringLiteral("Error in re-loading measurement."));
+        errorBox(Panel::localText("Error in re-loading measurement."));
     if (r > 0)
         return;
     mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";

@@ -390,6 +390,9 @@ protected:
         ASSERT_GT(files(), before) << what << ": no measurement";
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kBound))
             << what << ": Next stays off after the run";
+        // The frame's texts after the run: the instrument, the count, the values of a patch.
+        expectReadableTexts((std::string(what) + " after the run").c_str());
+        driver->saveStageScreenshot("measured");
     }
     void measureStage(int ink)
     {
