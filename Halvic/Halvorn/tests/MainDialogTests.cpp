@@ -11,9 +11,9 @@
 #include <HalvornCore/HVN_SplashScreen.h>
 
 #include <Bellimont/ServerProxy.h>
-#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
+#include <TestSupport/SqliteWriteLock.h>
 #include <TestSupport/WhenShown.h>
 
 #include <QApplication>
@@ -33,8 +33,6 @@
 #include <filesystem>
 
 #include <signal.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -223,18 +221,9 @@ TEST_F(MainWindow, AStoreThatWaitsForALockSaysSoAtOnce)
         const std::vector<std::string> before = storedNames();
         HalvornTest::ScopedEnvironment timeout("BELLIMONT_BUSY_TIMEOUT", std::string(c.timeout));
         makeWindow();
-        auto holder = TestSupport::ChildProcess::fork([storeFile](int reportFd) {
-            sqlite3* db = nullptr;
-            if (sqlite3_open(storeFile.c_str(), &db) != SQLITE_OK ||
-                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                return 2;
-            TestSupport::ChildProcess::report(reportFd, "locked");
-            pause();
-            return 0;
-        });
-        std::string line;
-        ASSERT_TRUE(holder.readLine(line));
-        ASSERT_EQ(line, "locked");
+        bool locked = false;
+        auto holder = TestSupport::holdWriteLock(storeFile, locked);
+        ASSERT_TRUE(locked);
 
         // What the window shows when it says that it waits, read as it says so.
         QElapsedTimer clock;

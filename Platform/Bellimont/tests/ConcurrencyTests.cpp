@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/SqliteWriteLock.h>
 
 #include <sqlite3.h>
 
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -120,18 +119,9 @@ TEST_F(ServerFixture, AWriteThatWaitsForALockTellsTheNoticeOnce)
     EXPECT_TRUE(notices.empty());
 
     const std::string file = storeFile().string();
-    ChildProcess holder = ChildProcess::fork([file](int report) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 2;
-        ChildProcess::report(report, "locked");
-        pause();
-        return 0;
-    });
-    std::string line;
-    ASSERT_TRUE(holder.readLine(line));
-    ASSERT_EQ(line, "locked");
+    bool locked = false;
+    ChildProcess holder = TestSupport::holdWriteLock(file, locked);
+    ASSERT_TRUE(locked);
     std::string failure;
     try {
         proxy.addPrintingCondition(named("Waiting"));
