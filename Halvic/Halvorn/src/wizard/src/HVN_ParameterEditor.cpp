@@ -234,8 +234,10 @@ void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, 
             edit->setValidator(new IntegerValidator(locale, edit));
         else
             edit->setValidator(new DecimalValidator(locale, edit));
-        connect(edit, &QLineEdit::textChanged, edit, [this, edit] {
-            edit->setStyleSheet(refusesText() ? QString::fromLatin1(kRefusedTextStyle) : QString());
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            const QString style = refusesText() ? QString::fromLatin1(kRefusedTextStyle) : QString();
+            if (edit->styleSheet() != style)
+                edit->setStyleSheet(style);
         });
         withUnit(edit, unitText, form, label);
     } else {
