@@ -26,6 +26,7 @@
 #include <Lembrac/WidgetStyle.h>
 #include <Nucleorin/TOneMeasurement.h>
 
+#include "LocalText.h"
 #include "PanelTexts.h"
 
 using CorvaneCalculator::CMSWrapper;
@@ -293,7 +294,7 @@ PatchView describePatch(const Model& model, unsigned int sampleNr, int desiredTy
         view.deltaE = valueText(R[1].getLab().CalcDeltaE(
             static_cast<CVCALC_CLab::DeltaEDifferenceFunction>(formula), R[0].getLab()));
     } else {
-        view.notUsed = QStringLiteral("(Not Used)");
+        view.notUsed = localText("(Not Used)");
     }
     return view;
 }
@@ -348,10 +349,9 @@ QWidget* createInkChannelWidget(const CVCALC_CInk& channelInk, const CVCALC_CInk
 QString densityRuleText(bool tristimulus)
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
-    const std::string rule =
-        tristimulus ? std::string("XYZ (tristimulus)") : wrapper->getDensityFilterStandardName();
-    const std::string text = rule + (wrapper->getRelativeDensity() ? " - Paper relative" : " - Absolute");
-    return QString::fromUtf8(text.c_str());
+    const QString rule = tristimulus ? localText("XYZ (tristimulus)")
+                                     : QString::fromUtf8(wrapper->getDensityFilterStandardName().c_str());
+    return (wrapper->getRelativeDensity() ? localText("%1 - Paper relative") : localText("%1 - Absolute")).arg(rule);
 }
 
 void showDensityRule(QWidget& owner, bool tristimulus)
@@ -370,8 +370,8 @@ QFrame* createMeasurementConditionFrame()
     frame->setFrameStyle(0x32);
     auto* box = new QVBoxLayout(frame);
     box->setAlignment(Qt::AlignTop);
-    box->addWidget(new QLabel(QStringLiteral("Measurement Illumination Condition M0")));
-    box->addWidget(new QLabel(QStringLiteral("Metric Preferences:")));
+    box->addWidget(new QLabel(localText("Measurement Illumination Condition M0")));
+    box->addWidget(new QLabel(localText("Metric Preferences:")));
     auto* form = new QFormLayout;
     const auto formulaName = [](CMSWrapper::DeltaEDifferenceFunction f) {
         const int i = static_cast<int>(f);
@@ -383,7 +383,7 @@ QFrame* createMeasurementConditionFrame()
                  new QLabel(formulaName(wrapper->getDeltaEFunction(false))));
     auto* density = new QLabel(densityRuleText(false));
     density->setObjectName(QString::fromLatin1(kDensityRuleName));
-    form->addRow(QStringLiteral("  Density: "), density);
+    form->addRow(QStringLiteral("  ") + localText("Density:") + QStringLiteral(" "), density);
     box->addLayout(form);
     box->addStretch();
     return frame;
@@ -397,8 +397,8 @@ void createFeedbackWidgets(const FeedbackWidgets& w)
     device->setFrameStyle(0x32);
     new QStackedLayout(device);
     *w.deviceCoordinatesFrame = device;
-    w.columnHeader[0] = new QLabel(QStringLiteral("Desired"));
-    w.columnHeader[1] = new QLabel(QStringLiteral("Measured"));
+    w.columnHeader[0] = new QLabel(localText("Desired"));
+    w.columnHeader[1] = new QLabel(localText("Measured"));
     *w.notUsed = rightLabel();
     *w.deltaE = rightLabel();
     *w.deltaECaption = rightLabel(delta("E (--)"));
@@ -410,9 +410,9 @@ void createFeedbackWidgets(const FeedbackWidgets& w)
             form->addRow(QString::fromLatin1(kLabCaptions[i]), w.lab[c][i]);
         }
         w.density[c] = rightLabel();
-        form->addRow(QStringLiteral("Density:"), w.density[c]);
+        form->addRow(localText("Density:"), w.density[c]);
         w.dotArea[c] = rightLabel();
-        form->addRow(QStringLiteral("%DotArea:"), w.dotArea[c]);
+        form->addRow(localText("%DotArea:"), w.dotArea[c]);
         w.deltaEPS[c] = rightLabel();
         form->addRow(QStringLiteral("%") + delta("E_PS:"), w.deltaEPS[c]);
         w.sctv[c] = rightLabel();
@@ -489,7 +489,7 @@ void rebuildDeviceCoordinatesPage(QWidget& owner, QWidget& frame, QLabel& sample
     auto* page = new QWidget(&owner);
     auto* box = new QVBoxLayout(page);
     auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("Sample: ")));
+    idRow->addWidget(new QLabel(localText("Sample:") + QStringLiteral(" ")));
     idRow->addWidget(&sampleIdLabel);
     box->addLayout(idRow);
     auto* formRow = new QHBoxLayout;

@@ -1,6 +1,8 @@
 // The measuring run shared by the measuring frames.
 #include "PanelRun.h"
 
+#include "LocalText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -21,10 +23,6 @@ namespace Panel {
 MessageOutcome measurementMessage(Message kind, const std::string& text, unsigned int pages, unsigned int page,
                                   int lastKind, const QString& shownText)
 {
-    const auto placeOnTable = [](const char* what) {
-        return QStringLiteral("Place the meter on the %1 reference point and click 'Start' to continue.")
-            .arg(QLatin1String(what));
-    };
     MessageOutcome out;
     const auto measuring = [&out](const QString& shown) {
         out.state = StateMeasuring;
@@ -33,31 +31,32 @@ MessageOutcome measurementMessage(Message kind, const std::string& text, unsigne
     switch (kind) {
     case MessageError:
         out.state = StateMeasureError;
-        out.text = QString::fromUtf8(text.c_str());
+        // The controller's own texts have their entries in the table too.
+        out.text = localText(text.c_str());
         break;
     case MessagePositioning:
-        measuring(QStringLiteral("Positioning..."));
+        measuring(localText("Positioning..."));
         break;
     case MessageMeasuring:
-        measuring(QStringLiteral("Measuring..."));
+        measuring(localText("Measuring..."));
         break;
     case MessagePlacePage:
         if (pages > 1)
-            measuring(QStringLiteral("Place page %1 on the table and click 'Start' to continue.").arg(page + 1));
+            measuring(localText("Place page %1 on the table and click 'Start' to continue.").arg(page + 1));
         else
-            measuring(QStringLiteral("Place control strip on the table and click 'Start' to continue."));
+            measuring(localText("Place control strip on the table and click 'Start' to continue."));
         break;
     case MessageFirstReferencePoint:
-        measuring(placeOnTable("first"));
+        measuring(localText("Place the meter on the first reference point and click 'Start' to continue."));
         break;
     case MessageSecondReferencePoint:
-        measuring(placeOnTable("second"));
+        measuring(localText("Place the meter on the second reference point and click 'Start' to continue."));
         break;
     case MessageThirdReferencePoint:
-        measuring(placeOnTable("third"));
+        measuring(localText("Place the meter on the third reference point and click 'Start' to continue."));
         break;
     case MessageMeasureRow: {
-        QString shown = QStringLiteral("Put the meter on the highlighted row and hold the button to measure.");
+        QString shown = localText("Put the meter on the highlighted row and hold the button to measure.");
         if (lastKind == MessageError) {
             shown = shownText + QLatin1Char('\n') + shown;
             out.beeps = 3;
@@ -68,33 +67,33 @@ MessageOutcome measurementMessage(Message kind, const std::string& text, unsigne
         break;
     }
     case MessageConnecting:
-        measuring(QStringLiteral("Connecting..."));
+        measuring(localText("Connecting..."));
         break;
     case MessageCalibrating:
-        measuring(QStringLiteral("Calibrating..."));
+        measuring(localText("Calibrating..."));
         break;
     case MessageCalibrationWaiting:
-        measuring(QStringLiteral("Put the meter on the reference and click 'Start' to start calibration."));
+        measuring(localText("Put the meter on the reference and click 'Start' to start calibration."));
         break;
     case MessageCanceling:
-        measuring(QStringLiteral("Canceling measurement..."));
+        measuring(localText("Canceling measurement..."));
         break;
     case MessageCanceled:
         out.state = StateReadyToMeasure;
-        out.text = QStringLiteral("Measurement canceled.");
+        out.text = localText("Measurement canceled.");
         break;
     case MessagePausing:
-        measuring(QStringLiteral("Pausing measurement..."));
+        measuring(localText("Pausing measurement..."));
         break;
     case MessagePaused:
         out.state = StatePaused;
-        out.text = QStringLiteral("Measurement paused.");
+        out.text = localText("Measurement paused.");
         break;
     case MessageMeasured:
         if (pages > 0 && page < pages - 1) {
             out.nextPage = true;
             out.state = StatePaused;
-            out.text = QStringLiteral("Finished measuring page %1. Click 'Start' to continue.").arg(page + 1);
+            out.text = localText("Finished measuring page %1. Click 'Start' to continue.").arg(page + 1);
         } else {
             out.state = StateMeasurementDone;
         }

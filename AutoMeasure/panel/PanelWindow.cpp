@@ -1,6 +1,8 @@
 // The window work the measuring panels and the plug-in's windows share.
 #include "PanelWindow.h"
 
+#include "LocalText.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -26,10 +28,10 @@ namespace Panel {
 
 void createWindowControls(QPushButton** load, QPushButton** save, QLabel** message, QPushButton** ok)
 {
-    *load = new QPushButton(QStringLiteral("Load Measurement..."));
-    *save = new QPushButton(QStringLiteral("Save Measurement..."));
+    *load = new QPushButton(localText("Load Measurement..."));
+    *save = new QPushButton(localText("Save Measurement..."));
     *message = new QLabel(QString());
-    *ok = new QPushButton(QStringLiteral("OK"));
+    *ok = new QPushButton(localText("OK"));
 }
 
 void setUpView(View& view)
@@ -60,7 +62,7 @@ int setUpNewView(View& view, CErrorHandler& handler, const std::string& function
 int finishStoredMeasurementLoad(QWidget& window, int r, const std::string& fileName, CErrorHandler& handler)
 {
     if (r < 0)
-        errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), handler);
+        errorBox(nullptr, localText("Error in loading CGATS measurement file."), handler);
     if (r > 0)
         return r;
     window.setWindowTitle(QString::fromUtf8(fileName.c_str()));
@@ -81,8 +83,8 @@ std::shared_ptr<Model> modelForLayout(const std::string& layoutName, const std::
     }
     if (desiredHeader)
         desiredHeader->setText(
-            desiredName.empty() ? QStringLiteral("Desired")
-                                : QStringLiteral("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
+            desiredName.empty() ? localText("Desired")
+                                : localText("Desired (%1)").arg(QString::fromUtf8(desiredName.c_str())));
     if (view)
         view->setMinimumSize(minimumWidth, minimumHeight);
     return model;
@@ -172,10 +174,10 @@ void errorBox(QWidget* parent, const QString& text, CErrorHandler& handler)
 QString countedMessage(std::size_t measurements)
 {
     if (measurements == 0)
-        return QStringLiteral("No Measurements.");
+        return localText("No Measurements.");
     if (measurements == 1)
-        return QStringLiteral("1 Measurement completed.");
-    return QStringLiteral("%1 Measurements completed.").arg(static_cast<qulonglong>(measurements));
+        return localText("1 Measurement completed.");
+    return localText("%1 Measurements completed.").arg(static_cast<qulonglong>(measurements));
 }
 
 void setUpViewPane(View* view, bool hover)

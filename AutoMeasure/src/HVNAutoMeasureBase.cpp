@@ -2,6 +2,8 @@
 // and the display, load and save operations over the panel library's chart and display work.
 #include <Ubrisset/HVNAutoMeasureBase.h>
 
+#include "LocalText.h"
+
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -248,7 +250,7 @@ int HVNAutoMeasureBase::BrowseCGATSFileName(std::string& fileName)
     fileName.clear();
     QString filter = tr("Cgats files(*.it8 *.txt)");
     const QString chosen =
-        QFileDialog::getOpenFileName(this, tr("Load Measured Data"), mLastFilePath,
+        QFileDialog::getOpenFileName(this, Panel::localText("Load Measured Data"), mLastFilePath,
                                      tr("All files (*.*);;Cgats files(*.it8 *.txt)"), &filter);
     if (chosen.isEmpty())
         return -1;
@@ -360,7 +362,7 @@ void HVNAutoMeasureBase::onSelectionChanged(unsigned int sampleNr)
 
 void HVNAutoMeasureBase::onMeasureExport(bool)
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export Measurement Data"), QString(),
+    const QString chosen = QFileDialog::getSaveFileName(this, Panel::localText("Export Measurement Data"), QString(),
                                                         tr("Cgats file(*.it8 *.txt)"));
     if (chosen.isEmpty())
         return;

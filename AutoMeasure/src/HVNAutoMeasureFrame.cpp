@@ -2,6 +2,8 @@
 // the instrument, the run's buttons and messages, and the measuring states.
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
+#include "LocalText.h"
+
 #include <cstdlib>
 
 #include <QApplication>
@@ -98,7 +100,7 @@ HVNAutoMeasureFrame::~HVNAutoMeasureFrame()
 
 void HVNAutoMeasureFrame::initFrame()
 {
-    setWindowTitle(tr("Automatic Measurement"));
+    setWindowTitle(Panel::localText("Automatic Measurement"));
     initMemberVars();
     initAllControlls();
     layoutWindow();
@@ -130,14 +132,14 @@ int HVNAutoMeasureFrame::initAllControlls()
 {
     HVNAutoMeasureBase::initAllControlls();
     mLayoutCombo = new QComboBox;
-    mConnectButton = new QPushButton(QStringLiteral("Connect"));
-    mConnectionLabel = new QLabel(QStringLiteral("Ready to connect."));
+    mConnectButton = new QPushButton(Panel::localText("Connect"));
+    mConnectionLabel = new QLabel(Panel::localText("Ready to connect."));
     mConnectionLabel->setWordWrap(true);
-    mStartButton = new QPushButton(QStringLiteral("Start"));
-    mPauseButton = new QPushButton(QStringLiteral("Pause"));
-    mStopButton = new QPushButton(QStringLiteral("Stop"));
-    mFrameOkButton = new QPushButton(QStringLiteral("OK"));
-    mCancelButton = new QPushButton(QStringLiteral("Cancel"));
+    mStartButton = new QPushButton(Panel::localText("Start"));
+    mPauseButton = new QPushButton(Panel::localText("Pause"));
+    mStopButton = new QPushButton(Panel::localText("Stop"));
+    mFrameOkButton = new QPushButton(Panel::localText("OK"));
+    mCancelButton = new QPushButton(Panel::localText("Cancel"));
     return 0;
 }
 
@@ -179,7 +181,7 @@ int HVNAutoMeasureFrame::layoutWindow()
     mCancelButton->hide();
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Layout:"), mLayoutCombo);
+    form->addRow(Panel::localText("Layout:"), mLayoutCombo);
     auto* formRow = new QHBoxLayout;
     formRow->addLayout(form);
     formRow->addStretch();
@@ -287,7 +289,7 @@ void HVNAutoMeasureFrame::onConnect()
     mMeterConnection.disconnect();
     mMeterConnection = meter.signalConnectionComplete.connect(
         [this](bool ok, std::string text) { onSignalConnectionComplete(ok, text); });
-    mConnectionLabel->setText(QStringLiteral("Connecting..."));
+    mConnectionLabel->setText(Panel::localText("Connecting..."));
     // The meter posts its result to the GUI thread, so waiting for the attempt here cannot
     // block on this thread; the result arrives from the event loop afterwards.
     meter.reconnect(true);
@@ -299,26 +301,26 @@ void HVNAutoMeasureFrame::onSignalConnectionComplete(bool ok, const std::string&
     enableControlls(true);
     Meter& meter = Meter::instance();
     if (ok) {
-        mConnectButton->setText(QStringLiteral("Reconnect"));
-        mConnectionLabel->setText(QString::fromUtf8(meter.meterName().c_str()) + QStringLiteral(" connected."));
+        mConnectButton->setText(Panel::localText("Reconnect"));
+        mConnectionLabel->setText(Panel::localText("%1 connected.").arg(QString::fromUtf8(meter.meterName().c_str())));
     } else {
-        mConnectButton->setText(QStringLiteral("Connect"));
-        mConnectionLabel->setText(QStringLiteral("No spectrophotometer found."));
+        mConnectButton->setText(Panel::localText("Connect"));
+        mConnectionLabel->setText(Panel::localText("No spectrophotometer found."));
     }
     mMeterConnection.disconnect();
     mConnected = ok;
     if (mLayoutCombo->currentIndex() < 0)
-        SetMeasureState(NoLayout, QStringLiteral("No Layout Selected."));
+        SetMeasureState(NoLayout, Panel::localText("No Layout Selected."));
     else
         onLayoutSelectionChanged(mLayoutCombo->currentIndex());
     if (!ok)
-        SetMeasureState(NoConnection, QStringLiteral("No Connection."));
+        SetMeasureState(NoConnection, Panel::localText("No Connection."));
 }
 
 void HVNAutoMeasureFrame::onMeasureStart()
 {
     Panel::setMeasureMode(mModel.get(), mPatchMode);
-    SetMeasureState(Measuring, QStringLiteral("Measurement started..."));
+    SetMeasureState(Measuring, Panel::localText("Measurement started..."));
     repaint();
     QCoreApplication::processEvents();
     Panel::setUpViewForRun(mView);

@@ -4,6 +4,8 @@
 // way back to the previous layout.
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
+#include "LocalText.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -107,13 +109,13 @@ void HVNAutoMeasureFrame::onLayoutSelectionChanged(int index)
         failed = !activated && mErrorHandler->hasEvent();
     }
     if (activated) {
-        SetMeasureState(ReadyToMeasure, QStringLiteral("Ready to measure"));
+        SetMeasureState(ReadyToMeasure, Panel::localText("Ready to measure"));
         UpdateDeviceCoordinatesPanel();
         return;
     }
     if (!failed)
         return;
-    const QString text = QStringLiteral("Error Loading Layout ") + QString::fromUtf8(name.c_str());
+    const QString text = Panel::localText("Error Loading Layout %1").arg(QString::fromUtf8(name.c_str()));
     errorBox(text);
     if (mLayoutName == kLayoutFromSetup) {
         mLayoutName.clear();
@@ -206,7 +208,7 @@ int HVNAutoMeasureFrame::activeateLayout(const std::string& layoutName, std::sha
 {
     Meter& meter = Meter::instance();
     if (!meter.connected())
-        mConnectionLabel->setText(QStringLiteral("No connection with spectrophotometer."));
+        mConnectionLabel->setText(Panel::localText("No connection with spectrophotometer."));
     const std::string instrument = meter.meterName();
     // The store refuses a name it holds: a layout this frame added before is replaced.
     if (mAddedLayouts.count(layoutName) && layoutName != mLayoutName)

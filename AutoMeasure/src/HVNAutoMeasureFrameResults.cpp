@@ -2,6 +2,8 @@
 // a measurement, loading measured files and the result a caller reads.
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
+#include "LocalText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +14,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <Brimtal/CErrorHandler.h>
 
 #include "PanelRun.h"
+
+#include <Ostrivo/LayoutFunctions.h>
+#include <Ivrolek/Meter.h>
+#include <Ivrolek/View.h>
 
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
@@ -79,7 +86,7 @@ int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 {
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
     if (r < 0)
-        errorBox(QStringLiteral("Error in loading CGATS measurement file."));
+        errorBox(Panel::localText("Error in loading CGATS measurement file."));
     if (r <= 0)
         mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";
     return r;
@@ -87,11 +94,75 @@ int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 
 int HVNAutoMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
+    const Shown before = shown();
+    const int countBefore = mMeasurementCount;
     if (loadCGATS(fileName) == 0) {
         SetMeasureState(MeasurementLoaded, QString());
         mLastMessageKind = MessageMeasured;
+        // Written and then refused by the listener, which empties the list: the loaded chart is
+        // no measurement of this frame.
+        if (mMeasurementCount > countBefore && mMeasurementFiles.empty())
+            showAgain(before);
     }
     return 0;
+}
+
+HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown() const
+{
+    Shown now;
+    now.model = mModel;
+    now.chart = mCurrentCgatsLayout;
+    now.layoutName = mLayoutName;
+    now.fileName = mFileName;
+    now.temporaryLayoutEntry = mTemporaryLayoutEntry;
+    now.shownInks = mShownInks;
+    now.channelInks = mChannelInks;
+    if (mLayoutCombo) {
+        for (int i = 0; i < mLayoutCombo->count(); ++i)
+            now.entries.push_back(mLayoutCombo->itemText(i));
+        now.entry = mLayoutCombo->currentIndex();
+    }
+    now.state = mMeasureState;
+    if (mView)
+        now.selectedSample = mView->selectedSample();
+    return now;
+}
+
+void HVNAutoMeasureFrame::showAgain(const Shown& before)
+{
+    if (!before.model || !before.chart)
+        return;
+    // The loaded file's layout leaves the layout store; where it took the name of the one shown
+    // before, that one comes back (the controller measures by it).
+    const bool sameName = QString::fromUtf8(mLayoutName.c_str())
+                              .compare(QString::fromUtf8(before.layoutName.c_str()), Qt::CaseInsensitive) == 0;
+    if (!sameName && !mAddedLayouts.count(mLayoutName))
+        TCMS_LayoutRemove(mLayoutName.c_str());
+    if (sameName || !TCMS_LayoutExists(before.layoutName.c_str()))
+        AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
+    setModel(before.model);
+    mLayoutName = before.layoutName;
+    mCurrentCgatsLayout = before.chart;
+    mFileName = before.fileName;
+    mTemporaryLayoutEntry = before.temporaryLayoutEntry;
+    mShownInks = before.shownInks;
+    mChannelInks = before.channelInks;
+    if (mLayoutCombo) {
+        const QSignalBlocker quiet(mLayoutCombo);
+        mLayoutCombo->clear();
+        for (const QString& entry : before.entries)
+            mLayoutCombo->addItem(entry);
+        mLayoutCombo->setCurrentIndex(before.entry);
+    }
+    const bool measured = before.state == MeasurementDone || before.state == MeasurementLoaded ||
+                          before.state == ExistingMeasurementLoaded;
+    SetMeasureState(measured ? ExistingMeasurementLoaded : before.state, QString());
+    UpdateDeviceCoordinatesPanel();
+    if (mView) {
+        mView->selectSample(before.selectedSample, false, false);
+        if (mView->selectedSample() == before.selectedSample)
+            setDisplay(static_cast<int>(before.selectedSample));
+    }
 }
 
 bool HVNAutoMeasureFrame::LoadExistingMeasurement(const char* fileName)
@@ -118,7 +189,7 @@ void HVNAutoMeasureFrame::ReloadMeasurementWithInkMappedLayout(const char* fileN
 {
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
     if (r < 0)
-        errorBox(QStringLiteral("Error in re-loading measurement."));
+        errorBox(Panel::localText("Error in re-loading measurement."));
     if (r > 0)
         return;
     mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";

@@ -1,6 +1,8 @@
 // The stored-measurement panel: its layout, showing a file and the load with its message box.
 #include <Ubrisset/HVNAutoMeasureInfoFrame.h>
 
+#include "LocalText.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +22,7 @@ HVNAutoMeasureInfoFrame::HVNAutoMeasureInfoFrame(CorvaneCalculator::CErrorHandle
     : HVNAutoMeasureBase(errorHandler, curveSet, measurement), mInfoLabel(nullptr)
 {
     (void)fileName;
-    setWindowTitle(tr("Measurement View"));
+    setWindowTitle(Panel::localText("Measurement View"));
     HVNAutoMeasureInfoFrame::init();
     initAllControlls();
     layoutWindow();

@@ -136,6 +136,28 @@ TEST(ShippedTranslations, EveryStringTableOfEveryLanguageHasTheEnglishKeysAndPla
     EXPECT_GE(tables, 1u);
 }
 
+// A language that ships any string table ships every table the English installation has: the
+// program's own and those of the libraries whose windows it shows (the measuring frames').
+TEST(ShippedTranslations, EveryLanguageShipsEveryStringTable)
+{
+    const fs::path localized = TestSupport::dataDir() / "resources" / "localized";
+    std::vector<std::string> englishTables;
+    for (const auto& file : fs::directory_iterator(localized / "en"))
+        if (file.path().extension() == ".res")
+            englishTables.push_back(file.path().filename().string());
+    EXPECT_NE(std::find(englishTables.begin(), englishTables.end(), "UbrissetLocalizable.res"), englishTables.end());
+    std::size_t languages = 0;
+    for (const auto& language : fs::directory_iterator(localized)) {
+        if (!language.is_directory() || language.path().filename() == "en")
+            continue;
+        ++languages;
+        for (const std::string& table : englishTables)
+            EXPECT_TRUE(fs::is_regular_file(language.path() / table))
+                << language.path().filename() << " lacks " << table;
+    }
+    EXPECT_GE(languages, 1u);
+}
+
 TEST(ShippedTranslations, EveryDomainOfEveryLanguageHasTheEnglishKeysAndPlaceholders)
 {
     const fs::path folder = TestSupport::dataDir() / "babblor";

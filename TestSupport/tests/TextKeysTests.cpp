@@ -76,6 +76,8 @@ TEST(LocalizedTextKeys, EveryLiteralKeyOfEveryLibraryHasAnEnglishText)
          "HVNLocalizable", true},
         {"Pendra::GetString", "Pendra::GetString(",
          std::regex("Pendra::GetString\\(\\s*\"([^\"]+)\"\\s*,\\s*\"([^\"]+)\""), nullptr, true},
+        {"Ubrisset localText", "localText(", std::regex("\\blocalText\\(\\s*\"([^\"]+)\"\\s*\\)"),
+         "UbrissetLocalizable", true},
     };
     // (Pendra?, domain or table) -> keys looked up, each with the file that looks it up.
     std::map<std::pair<bool, std::string>, std::map<std::string, std::string>> used;
@@ -103,6 +105,7 @@ TEST(LocalizedTextKeys, EveryLiteralKeyOfEveryLibraryHasAnEnglishText)
     EXPECT_GT(files, 500u);
     ASSERT_TRUE(used.count({false, "Tessary"}));
     ASSERT_TRUE(used.count({true, "HVNLocalizable"}));
+    ASSERT_TRUE(used.count({true, "UbrissetLocalizable"}));
     std::size_t keys = 0;
     for (const auto& [where, looked] : used) {
         const fs::path file = where.first ? source / "data/resources/localized/en" / (where.second + ".res")

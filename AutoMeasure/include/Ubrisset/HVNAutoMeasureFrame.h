@@ -153,6 +153,24 @@ protected:
     bool mLayoutsFromFiles;
 
 private:
+    // What the frame shows: kept before a file is loaded with the Load button, and shown again
+    // when the listener refuses the loaded measurement.
+    struct Shown {
+        std::shared_ptr<Measure::Model> model;
+        std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> chart;
+        std::string layoutName;
+        std::string fileName;
+        std::string temporaryLayoutEntry;
+        std::vector<CorvaneCalculator::CVCALC_CInk> shownInks;
+        std::vector<CorvaneCalculator::CVCALC_CInk> channelInks;
+        std::vector<QString> entries;
+        int entry = -1;
+        MeasureState state = NoConnection;
+        unsigned int selectedSample = 0;
+    };
+    Shown shown() const;
+    void showAgain(const Shown& before);
+
     void initFrame();
     // The counted message: how many measurement files the frame holds.
     void showCountedMessage();

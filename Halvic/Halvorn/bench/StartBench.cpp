@@ -112,13 +112,15 @@ public:
     {
         static int counter = 0;
         m_record->name = "Added " + std::to_string(++counter);
+        m_stored = storeRecord();
         return 1;
     }
-    int isUnsaved() override { return 0; }
+    int isUnsaved() override { return m_stored ? 0 : 1; }
     void deleteMeasurementFiles() override {}
 
 private:
     HVN_PrintingCondition* m_record;
+    bool m_stored = false;
 };
 
 // Answers every modal box and dialog that opens: Yes to a question, OK to a dialog.

@@ -89,18 +89,15 @@ const int kLastInkSetNumber = 24;
 
 const char* inkSetName(int number)
 {
-    const TCMSLibraryPtr& library = cmsHolder().library;
-    return library ? TIDB_InkSetNumberToInkSetName(library, number) : TIDB_InkSetNumberToInkSetName(number);
+    return TIDB_InkSetNumberToInkSetName(HVN_ApplicationContext::colourLibrary(), number);
 }
 
 std::vector<TCMS::InkInfo> inksOfInkSet(const std::string& name)
 {
     for (int number = 0; number <= kLastInkSetNumber; ++number) {
         const char* candidate = inkSetName(number);
-        if (candidate && name == candidate) {
-            const TCMSLibraryPtr& library = cmsHolder().library;
-            return library ? TIDB_GetInksInInkSet(library, number) : TIDB_GetInkSetInksInInkSet(number);
-        }
+        if (candidate && name == candidate)
+            return TIDB_GetInksInInkSet(HVN_ApplicationContext::colourLibrary(), number);
     }
     return {};
 }
@@ -178,6 +175,12 @@ std::shared_ptr<HVN_Halvic>& HVN_ApplicationContext::getPrintingConditionDatabas
 HVNScreenSelector* HVN_ApplicationContext::getScreenSelector() { return services().screenSelector.get(); }
 ScreenServerProxy* HVN_ApplicationContext::getScreenServerProxy() { return services().screenServerProxy.get(); }
 TCMSLibraryPtr& HVN_ApplicationContext::getCMSLibrary() { return cmsHolder().library; }
+TCMSLibraryPtr HVN_ApplicationContext::colourLibrary()
+{
+    if (const TCMSLibraryPtr& library = cmsHolder().library)
+        return library;
+    return CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(false);
+}
 void HVN_ApplicationContext::setScreenServices(std::shared_ptr<HVNScreenSelector> selector,
                                                std::shared_ptr<ScreenServerProxy> proxy)
 {

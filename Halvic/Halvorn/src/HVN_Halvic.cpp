@@ -5,6 +5,7 @@
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
+#include <HalvornCore/HVN_StoreWait.h>
 
 #include "HVN_Environment.h"
 
@@ -21,6 +22,11 @@ namespace {
 
 std::atomic<unsigned long long> serverCalls{0};
 
+// Ends the sign of a wait for the store, if one began, when the call returns.
+struct StoreCall {
+    ~StoreCall() { endStoreWait(); }
+};
+
 // Runs a server call; any exception shows the one server box, whose detail is the server's own
 // reason where it gives one (SQLite's, with the store's file). True when the call went through.
 template <typename Call>
@@ -28,6 +34,7 @@ bool guarded(Call&& call)
 {
     ++serverCalls;
     try {
+        const StoreCall storeCall;
         call();
         return true;
     } catch (const HVN_ServerProxyException& failure) {
@@ -58,6 +65,7 @@ HVN_Halvic::HVN_Halvic()
     const auto host = environmentValue("XJ_SERVER");
     try {
         serverProxy = std::make_shared<HVN_ServerProxy>(host ? *host : std::string("localhost"));
+        serverProxy->setStoreWaitNotice(&beginStoreWait);
     } catch (const HVN_ServerProxyException& failure) {
         showErrorMessage("hvn.error_connecting_hvn_server", failure.what(), false);
         throw HVN_StartupFailure(std::string("printing-condition server: ") + failure.what());

@@ -9,6 +9,7 @@
 #include <HalvornCore/HVN_OverviewTable.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 #include <HalvornCore/HVN_SplashScreen.h>
+#include <HalvornCore/HVN_StoreWait.h>
 #include <HalvornCore/HVN_WizardFactory.h>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSortFilterProxyModel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -110,12 +112,14 @@ HVN_MainDialog::HVN_MainDialog() : QMainWindow(nullptr)
     auto* central = new QWidget;
     central->setLayout(layout);
     setCentralWidget(central);
+    // Where the program says that it waits for the store.
+    setStoreWaitStatusBar(statusBar());
     // The restored size first: resizing a window that already exists clears its maximised state.
     resize(750, 400);
     setWindowState(Qt::WindowMaximized);
 }
 
-HVN_MainDialog::~HVN_MainDialog() = default;
+HVN_MainDialog::~HVN_MainDialog() { setStoreWaitStatusBar(nullptr); }
 
 void HVN_MainDialog::setRecordButtonsEnabled(bool enabled)
 {
@@ -137,13 +141,14 @@ void HVN_MainDialog::addPrintingCondition()
     printingCondition.makePrintUnitsFromInkSet();
     printingCondition.creationDate = creationTimeText();
     std::unique_ptr<HVN_WizardRun> wizard = makeWizard(&printingCondition, kWizardNewRecord);
+    // Save and quit stores the record while the wizard is open: a refused record leaves the
+    // operator in the wizard with every edit of the run.
+    wizard->setRecordStore([&] { return m_overviewTable->addPrintingCondition(printingCondition); });
     wizard->exec();
-    if (wizard->isUnsaved()) {
+    if (wizard->isUnsaved())
         HVN_Halvic::deleteMeasurementFolder(printingCondition.name);
-    } else {
-        m_overviewTable->addPrintingCondition(printingCondition);
+    else
         setRecordButtonsEnabled(true);
-    }
 }
 
 void HVN_MainDialog::editPrintingCondition()
@@ -154,11 +159,10 @@ void HVN_MainDialog::editPrintingCondition()
     HVN_PrintingCondition printingCondition;
     m_overviewTable->getPrintingCondition(row, printingCondition);
     std::unique_ptr<HVN_WizardRun> wizard = makeWizard(&printingCondition, kWizardExistingRecord);
+    wizard->setRecordStore([&] { return m_overviewTable->updatePrintingCondition(printingCondition); });
     wizard->exec();
     if (wizard->isUnsaved())
         wizard->deleteMeasurementFiles();
-    else
-        m_overviewTable->updatePrintingCondition(printingCondition);
 }
 
 void HVN_MainDialog::doubleClickOverviewTable(const QModelIndex&) { editPrintingCondition(); }

@@ -208,10 +208,10 @@ QVariant HVN_OverviewTableModel::headerData(int section, Qt::Orientation orienta
     return QString::number(section);
 }
 
-void HVN_OverviewTableModel::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
+bool HVN_OverviewTableModel::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
     const std::size_t before = rows.size();
-    halvic->addPrintingCondition(printingCondition);
+    const bool added = halvic->addPrintingCondition(printingCondition);
     // Server first, then the overview. Records are kept in the order of adding: when the store
     // holds the last row shown followed by exactly one more, that one is inserted alone; anything
     // else (a refused add, another program's change) fetches every row anew.
@@ -223,16 +223,18 @@ void HVN_OverviewTableModel::addPrintingCondition(const HVN_PrintingCondition& p
             rows.push_back(tail[1]);
             shownRows.push_back(makeShownRow(tail[1], inkSetTexts));
             endInsertRows();
-            return;
+            return added;
         }
     }
     reload();
+    return added;
 }
 
-void HVN_OverviewTableModel::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
+bool HVN_OverviewTableModel::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
-    halvic->updatePrintingCondition(printingCondition);
+    const bool updated = halvic->updatePrintingCondition(printingCondition);
     reload();
+    return updated;
 }
 
 void HVN_OverviewTableModel::removePrintingCondition(int row)
@@ -431,18 +433,20 @@ void HVN_OverviewTable::setControls(HVN_OverviewTableControls* controlsIn)
     controls->setDuplicateEnabled(enabled);
 }
 
-void HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
+bool HVN_OverviewTable::addPrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
-    overview->addPrintingCondition(printingCondition);
+    const bool added = overview->addPrintingCondition(printingCondition);
     resort();
     if (!selectPrintingCondition(printingCondition.name))
         selectRow(0);
+    return added;
 }
 
-void HVN_OverviewTable::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
+bool HVN_OverviewTable::updatePrintingCondition(const HVN_PrintingCondition& printingCondition)
 {
-    overview->updatePrintingCondition(printingCondition);
+    const bool updated = overview->updatePrintingCondition(printingCondition);
     resort();
+    return updated;
 }
 
 void HVN_OverviewTable::removePrintingCondition(int viewRow) { overview->removePrintingCondition(modelRow(viewRow)); }

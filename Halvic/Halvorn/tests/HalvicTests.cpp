@@ -11,6 +11,7 @@
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/SqliteConnections.h>
+#include <TestSupport/SqliteWriteLock.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -93,18 +94,9 @@ TEST_F(Database, AddedRecordsComeBackWithTheirWizardState)
 
 TEST_F(Database, AddWhileAnotherProcessHoldsTheStoreShowsOneBox)
 {
-    const std::string file = storeFile();
-    auto holder = TestSupport::ChildProcess::fork([file](int reportFd) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))
-            return 2;
-        TestSupport::ChildProcess::report(reportFd, "locked");
-        pause();
-        return 0;
-    });
-    std::string line;
-    ASSERT_TRUE(holder.readLine(line));
-    ASSERT_EQ(line, "locked");
+    bool locked = false;
+    auto holder = TestSupport::holdWriteLock(storeFile(), locked);
+    ASSERT_TRUE(locked);
 
     HalvornTest::BoxRecorder boxes;
     EXPECT_FALSE(m_database->addPrintingCondition(named("Busy")));

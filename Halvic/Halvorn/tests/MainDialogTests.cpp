@@ -13,18 +13,26 @@
 #include <Bellimont/ServerProxy.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
+#include <TestSupport/SqliteWriteLock.h>
 #include <TestSupport/WhenShown.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 
 #include <filesystem>
+
+#include <signal.h>
 
 namespace fs = std::filesystem;
 using namespace Halvic;
@@ -193,6 +201,90 @@ TEST_F(MainWindow, DuplicateProposesTheFirstFreeCounterAndStoresTheTypedName)
     EXPECT_EQ(proposed, QString("Base_Copy002"));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"Base", "Base_Copy001", " Copy  of base "}));
     EXPECT_EQ(selectedName(), " Copy  of base ");
+}
+
+// Another program holds the store's write lock while a duplicate is stored: at once the window
+// shows that it waits, with a busy cursor and a status text naming the store's file. Once the
+// lock is free the copy is stored; a lock held past the wait ends in the server box, the cursor
+// and the text gone before it, and nothing is lost.
+TEST_F(MainWindow, AStoreThatWaitsForALockSaysSoAtOnce)
+{
+    const std::string storeFile = root() + "halvic/printingconditions.sqlite";
+    struct Case {
+        const char* what;
+        const char* timeout;  // the store's wait, milliseconds
+        bool freeTheLock;     // when the wait shows
+    } cases[] = {{"freed while waiting", "20000", true}, {"held past the wait", "300", false}};
+    addRecords({"Base"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = storedNames();
+        HalvornTest::ScopedEnvironment timeout("BELLIMONT_BUSY_TIMEOUT", std::string(c.timeout));
+        makeWindow();
+        bool locked = false;
+        auto holder = TestSupport::holdWriteLock(storeFile, locked);
+        ASSERT_TRUE(locked);
+
+        // What the window shows when it says that it waits, read as it says so.
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        QString shownText;
+        bool busyCursor = false;
+        bool cursorAtTheBox = true;
+        QString boxDetail;
+        QStatusBar* bar = m_window->statusBar();
+        const QMetaObject::Connection watch =
+            QObject::connect(bar, &QStatusBar::messageChanged, [&](const QString& text) {
+                if (text.isEmpty() || shownAfter >= 0)
+                    return;
+                shownAfter = clock.elapsed();
+                shownText = text;
+                busyCursor = QGuiApplication::overrideCursor() &&
+                             QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                if (c.freeTheLock)
+                    holder.kill(SIGKILL);
+            });
+        // Any box is read and closed when it shows.
+        QTimer boxes;
+        boxes.setInterval(5);
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            cursorAtTheBox = QGuiApplication::overrideCursor() != nullptr;
+            boxDetail = box->detailedText();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        boxes.start();
+        // The duplicate dialog: OK on the proposed name.
+        TestSupport::whenShown([&](QWidget* window) {
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->text() == "OK") {
+                    clock.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+        });
+        click(controls().duplicateButton());
+        QObject::disconnect(watch);
+        holder.kill(SIGKILL);
+
+        EXPECT_GE(shownAfter, 0) << "no sign of the wait";
+        EXPECT_LT(shownAfter, 1000);
+        EXPECT_TRUE(shownText.contains(QString::fromStdString(storeFile))) << shownText.toStdString();
+        EXPECT_TRUE(busyCursor);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(bar->currentMessage().isEmpty());
+        if (c.freeTheLock) {
+            EXPECT_TRUE(boxDetail.isEmpty()) << boxDetail.toStdString();
+            EXPECT_EQ(storedNames(), (std::vector<std::string>{"Base", "Base_Copy001"}));
+            EXPECT_EQ(before, std::vector<std::string>{"Base"});
+        } else {
+            EXPECT_FALSE(cursorAtTheBox) << "the busy cursor stands over the box";
+            EXPECT_TRUE(boxDetail.startsWith("database is locked")) << boxDetail.toStdString();
+            EXPECT_EQ(storedNames(), before);
+        }
+        m_window.reset();
+    }
 }
 
 TEST_F(MainWindow, F5ReloadsAndKeepsTheSelectedRecord)

@@ -78,9 +78,11 @@ public:
     {
         if (m_script.edit)
             m_script.edit(*m_record);
-        return m_script.saved ? 1 : 0;
+        // Save and quit stores the record as the wizard does; a refused record leaves it unsaved.
+        m_stored = m_script.saved && storeRecord();
+        return m_stored ? 1 : 0;
     }
-    int isUnsaved() override { return m_script.saved ? 0 : 1; }
+    int isUnsaved() override { return m_stored ? 0 : 1; }
     void deleteMeasurementFiles() override
     {
         ++m_script.deletions;
@@ -90,6 +92,7 @@ public:
 private:
     WizardScript& m_script;
     Halvic::HVN_PrintingCondition* m_record;
+    bool m_stored = false;
 };
 
 }  // namespace

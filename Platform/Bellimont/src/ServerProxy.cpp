@@ -81,6 +81,11 @@ HVN_ServerProxy::HVN_ServerProxy(const std::string& host) : m_impl(std::make_uni
 
 HVN_ServerProxy::~HVN_ServerProxy() = default;
 
+void HVN_ServerProxy::setStoreWaitNotice(std::function<void(const std::string& storeFile)> notice)
+{
+    m_impl->store->setWaitNotice(std::move(notice));
+}
+
 void HVN_ServerProxy::getPrintingCondition(std::string key, PrintingConditionRecord& record)
 {
     const auto body = m_impl->store->get(key);

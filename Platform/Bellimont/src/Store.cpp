@@ -117,7 +117,8 @@ Store::Store(const std::filesystem::path& file) : m_file(file)
     }
     try {
         const int timeout = busyTimeoutMilliseconds();
-        sqlite3_busy_timeout(m_db, timeout);
+        m_busyTimeout = timeout;
+        sqlite3_busy_handler(m_db, &Store::waitForLock, this);
         // Two processes opening a new store at once can meet SQLITE_BUSY where SQLite calls no
         // busy handler (switching the new file to WAL); the set-up is tried again until the busy
         // timeout has passed.
@@ -137,6 +138,25 @@ Store::Store(const std::filesystem::path& file) : m_file(file)
         m_db = nullptr;
         throw;
     }
+}
+
+int Store::waitForLock(void* self, int calls)
+{
+    // SQLite's own steps of waiting, in milliseconds; the last one repeats.
+    static const int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static const int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+    auto& store = *static_cast<Store*>(self);
+    if (calls == 0 && store.m_waitNotice)
+        store.m_waitNotice(store.m_file.string());
+    int waited = 0;
+    for (int i = 0; i < calls; ++i)
+        waited += kDelays[i < kSteps ? i : kSteps - 1];
+    const int remaining = store.m_busyTimeout - waited;
+    if (remaining <= 0)
+        return 0;
+    const int delay = kDelays[calls < kSteps ? calls : kSteps - 1];
+    sqlite3_sleep(delay < remaining ? delay : remaining);
+    return 1;
 }
 
 void Store::prepareSchema(const std::filesystem::path& file)

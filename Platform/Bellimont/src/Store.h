@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,8 @@ public:
     std::vector<MemberRow> memberRows(const std::vector<std::string>& members, int first, int count);
     int count();
     bool isTaken(const std::string& name, const std::string& fileName);
+    // Told the store's file when a statement begins to wait for another connection's lock.
+    void setWaitNotice(std::function<void(const std::string&)> notice) { m_waitNotice = std::move(notice); }
 
 private:
     class Statement;
@@ -71,11 +74,16 @@ private:
     // "database or disk is full").
     [[noreturn]] void fail();
     void prepareSchema(const std::filesystem::path& file);
+    // SQLite's busy handler: tells the wait notice at the first call of a wait, then sleeps as
+    // SQLite's busy timeout does until the timeout has passed.
+    static int waitForLock(void* store, int calls);
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     // SQLite's result code of the last failure, kept before a rollback can overwrite it.
     int m_failedCode = 0;
+    int m_busyTimeout = 0;
+    std::function<void(const std::string&)> m_waitNotice;
 };
 
 } // namespace Halvic

@@ -1,11 +1,15 @@
 #include "ServerFixture.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/SqliteWriteLock.h>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,3 +105,30 @@ TEST_F(ServerFixture, OneNameAddedByTwoProcessesOneWins)
 }
 
 } // namespace
+
+// A write that meets another process's lock tells the wait notice once, with the store's file,
+// and then waits up to the busy timeout; a write without a lock tells it nothing.
+TEST_F(ServerFixture, AWriteThatWaitsForALockTellsTheNoticeOnce)
+{
+    setenv("BELLIMONT_BUSY_TIMEOUT", "200", 1);
+    HVN_ServerProxy proxy("localhost");
+    unsetenv("BELLIMONT_BUSY_TIMEOUT");
+    std::vector<std::string> notices;
+    proxy.setStoreWaitNotice([&notices](const std::string& file) { notices.push_back(file); });
+    proxy.addPrintingCondition(named("Free"));
+    EXPECT_TRUE(notices.empty());
+
+    const std::string file = storeFile().string();
+    bool locked = false;
+    ChildProcess holder = TestSupport::holdWriteLock(file, locked);
+    ASSERT_TRUE(locked);
+    std::string failure;
+    try {
+        proxy.addPrintingCondition(named("Waiting"));
+    } catch (const HVN_ServerProxyException& error) {
+        failure = error.what();
+    }
+    holder.kill(SIGKILL);
+    EXPECT_EQ(failure.rfind("database is locked", 0), 0u) << failure;
+    EXPECT_EQ(notices, std::vector<std::string>{file});
+}

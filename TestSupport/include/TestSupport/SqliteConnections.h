@@ -38,6 +38,8 @@ public:
     // Every later change fails as on a write-protected file: SQLITE_READONLY, "attempt to write
     // a readonly database". Empty text on success, else SQLite's message.
     static std::string makeReadOnly(sqlite3* db) { return run(db, "PRAGMA query_only=1"); }
+    // Changes go through again.
+    static std::string makeWritable(sqlite3* db) { return run(db, "PRAGMA query_only=0"); }
 
     // The database keeps its present size: a change that needs one more page fails as on a full
     // disk, SQLITE_FULL, "database or disk is full".

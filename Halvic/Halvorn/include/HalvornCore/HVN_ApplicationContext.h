@@ -28,6 +28,10 @@ public:
     static HVNScreenSelector* getScreenSelector();
     static ScreenServerProxy* getScreenServerProxy();
     static TCMSLibraryPtr& getCMSLibrary();
+    // The library the program's colour work uses: the one start-up put in place, before that the
+    // calculation library's own (the same library once the program runs). Never whichever
+    // library the process happened to open last.
+    static TCMSLibraryPtr colourLibrary();
     // Puts a screen selector and a screen server proxy in place without a start (tests and
     // tools); null empties the service.
     static void setScreenServices(std::shared_ptr<HVNScreenSelector> selector,

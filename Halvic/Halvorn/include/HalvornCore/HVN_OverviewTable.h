@@ -46,9 +46,10 @@ public:
     // The server is asked first. An add or remove that leaves the store as the rows shown plus or
     // minus that record inserts or removes the one row; otherwise, and after an update, the rows
     // are fetched anew and the model reset, so the views follow what the server holds also when
-    // it refused the change.
-    void addPrintingCondition(const HVN_PrintingCondition& printingCondition);
-    void updatePrintingCondition(const HVN_PrintingCondition& printingCondition);
+    // it refused the change. Add and update answer false when the server refused the record
+    // (its box has been shown).
+    bool addPrintingCondition(const HVN_PrintingCondition& printingCondition);
+    bool updatePrintingCondition(const HVN_PrintingCondition& printingCondition);
     // Removes the record of a model row; its measurement folder goes only when the server
     // removed the record.
     void removePrintingCondition(int row);
@@ -106,8 +107,9 @@ public:
     ~HVN_OverviewTable() override;
 
     void setControls(HVN_OverviewTableControls* controls);
-    void addPrintingCondition(const HVN_PrintingCondition& printingCondition);
-    void updatePrintingCondition(const HVN_PrintingCondition& printingCondition);
+    // False when the server refused the record (its box has been shown).
+    bool addPrintingCondition(const HVN_PrintingCondition& printingCondition);
+    bool updatePrintingCondition(const HVN_PrintingCondition& printingCondition);
     // View rows are rows in the order the user sees.
     void removePrintingCondition(int viewRow);
     void getPrintingCondition(int viewRow, HVN_PrintingCondition& printingCondition);

@@ -17,6 +17,17 @@ public:
     virtual int isUnsaved() = 0;
     // Deletes the measurement files registered during this run.
     virtual void deleteMeasurementFiles() = 0;
+
+    // How Save and quit stores the record before the run ends: false when the store refused it
+    // (its box has been shown); the run then goes on with every edit. Without it nothing is
+    // stored.
+    void setRecordStore(std::function<bool()> store) { m_store = std::move(store); }
+
+protected:
+    bool storeRecord() { return !m_store || m_store(); }
+
+private:
+    std::function<bool()> m_store;
 };
 
 // Mode 1: a new record; mode 2: an existing one.

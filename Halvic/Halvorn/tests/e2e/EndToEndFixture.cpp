@@ -234,27 +234,43 @@ std::set<QString> untranslatedTexts()
     const std::string language = Pendra::GetLanguage();
     if (language == "en")
         return texts;
-    // The shipped tables as they are: a key the language's table lacks shows English.
-    const auto tableOf = [](const std::string& language) {
-        const std::string text = TestSupport::readFile(fs::path(HALVORN_SOURCE_DIR) / "data/resources/localized" /
-                                                       language / "HVNLocalizable.res");
-        static const std::regex entry("^\"([^\"]+)\"\\s*=\\s*\"(.*)\"$", std::regex::multiline);
+    // Every shipped table as it is (the program's and the measuring frames'): a key the
+    // language's table lacks shows English.
+    const fs::path localized = fs::path(HALVORN_SOURCE_DIR) / "data/resources/localized";
+    const auto tableOf = [&localized](const std::string& language, const fs::path& name) {
         std::map<std::string, QString> table;
+        if (!fs::is_regular_file(localized / language / name))
+            return table;
+        const std::string text = TestSupport::readFile(localized / language / name);
+        static const std::regex entry("^\"([^\"]+)\"\\s*=\\s*\"(.*)\"$", std::regex::multiline);
         for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
-            table.emplace((*it)[1], QString::fromStdString((*it)[2]).trimmed());
+            table.emplace((*it)[1], QString::fromStdString((*it)[2]));
         return table;
     };
-    const std::map<std::string, QString> translated = tableOf(language);
     std::set<QString> translations;
-    for (const auto& entry : translated)
-        translations.insert(entry.second);
-    // A text of both languages ("Name", "OK") is no sign of the other one.
+    std::vector<std::pair<QString, bool>> english;  // each English text, and whether the language differs
+    for (const auto& file : fs::directory_iterator(localized / "en")) {
+        if (file.path().extension() != ".res")
+            continue;
+        const std::map<std::string, QString> translated = tableOf(language, file.path().filename());
+        for (const auto& entry : translated)
+            translations.insert(entry.second.trimmed());
+        for (const auto& [key, text] : tableOf("en", file.path().filename())) {
+            const auto it = translated.find(key);
+            english.emplace_back(text, it == translated.end() || it->second != text);
+        }
+    }
+    // A text of both languages ("Name", "OK") is no sign of the other one. Of a text with
+    // placeholders ("%1 connected.") the parts between them are looked for, with their blanks.
     static const QRegularExpression letter("[A-Za-z]");
-    for (const auto& [key, english] : tableOf("en")) {
-        const auto it = translated.find(key);
-        if (english.contains(letter) && (it == translated.end() || it->second != english) &&
-            !translations.count(english))
-            texts.insert(english);
+    static const QRegularExpression placeholder("%(\\d+|L\\d+|[sd])");
+    for (const auto& [text, differs] : english) {
+        if (!differs || translations.count(text.trimmed()))
+            continue;
+        const QStringList parts = text.split(placeholder);
+        for (const QString& part : parts.size() > 1 ? parts : QStringList{text.trimmed()})
+            if (part.contains(letter) && part.trimmed().size() > 3)
+                texts.insert(parts.size() > 1 ? part : part.trimmed());
     }
     return texts;
 }

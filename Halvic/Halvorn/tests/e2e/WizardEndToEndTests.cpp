@@ -53,6 +53,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/SqliteConnections.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,6 +71,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <clocale>
 #include <cmath>
@@ -387,6 +390,9 @@ protected:
         ASSERT_GT(files(), before) << what << ": no measurement";
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kBound))
             << what << ": Next stays off after the run";
+        // The frame's texts after the run: the instrument, the count, the values of a patch.
+        expectReadableTexts((std::string(what) + " after the run").c_str());
+        driver->saveStageScreenshot("measured");
     }
     void measureStage(int ink)
     {
@@ -1217,4 +1223,92 @@ TEST_F(ShippedRecords, EveryRecordContinuesToLinearisationDone)
             ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
         });
     }
+}
+
+namespace {
+
+// The main window's connection to the store: the last one opened to the store's file.
+sqlite3* storeConnection(const TestSupport::SqliteConnections& connections, const fs::path& store)
+{
+    sqlite3* found = nullptr;
+    for (sqlite3* db : connections.connections()) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file && fs::path(file) == store)
+            found = db;
+    }
+    return found;
+}
+
+// The stored text of a field of the record of that name, read through a connection of its own.
+std::string storedText(const std::string& name, const char* field)
+{
+    HVN_ServerProxy proxy("localhost");
+    std::vector<PrintingConditionRecord::RecordOverview> rows;
+    proxy.getOverviewParametersTable({kFieldName_PrintingConditionName, field}, rows, 0, -1);
+    for (const auto& row : rows)
+        if (row.values.at(kFieldName_PrintingConditionName) == name)
+            return row.values.at(field);
+    return "(no record " + name + ")";
+}
+
+}  // namespace
+
+// Save and quit on a store that refuses the record, new or edited: the box names SQLite's
+// reason, the wizard stays on the page with the typed text and the store keeps the old record;
+// once the store takes changes again, Save and quit stores the edit and closes the wizard.
+TEST_F(ShippedRecords, ARefusedSaveAndQuitKeepsTheWizardWithTheRunsEdits)
+{
+    TestSupport::SqliteConnections connections;
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    sqlite3* store = storeConnection(connections, storeFile());
+    ASSERT_NE(store, nullptr);
+    const auto pressTypeEdit = [&]() -> QLineEdit* {
+        return qobject_cast<QLineEdit*>(editorOf(kFieldName_PressType, "press and substrate"));
+    };
+    // On the press page: the press type typed, Save and quit refused, then taken.
+    const auto refusedThenStored = [&](const std::string& name, const std::string& storedBefore) {
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(pressTypeEdit(), "ECS 340 Neu"));
+        ASSERT_EQ(TestSupport::SqliteConnections::makeReadOnly(store), "");
+        answers->expect("store refusal box", [](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (!box) {
+                ADD_FAILURE() << "store refusal: got " << shown->metaObject()->className();
+                shown->close();
+                return;
+            }
+            EXPECT_EQ(box->text(), tr("hvn.error_connecting_hvn_server"));
+            EXPECT_TRUE(box->detailedText().startsWith("attempt to write a readonly database"))
+                << box->detailedText().toStdString();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("press and substrate: Save and quit on a read-only store");
+        ASSERT_TRUE(wizard->isVisible()) << "the wizard closed on a refused record";
+        ASSERT_NE(expectPage<HVNW_PressAndSubstrate>("press and substrate"), nullptr);
+        EXPECT_EQ(pressTypeEdit()->text().toStdString(), "ECS 340 Neu");
+        EXPECT_EQ(storedText(name, kFieldName_PressType), storedBefore);
+
+        ASSERT_EQ(TestSupport::SqliteConnections::makeWritable(store), "");
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("press and substrate: Save and quit again");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Save and quit";
+    };
+
+    const std::string edited = "Label Gallus PP";
+    editRecord(edited, [&] { refusedThenStored(edited, "ECS 340"); });
+    EXPECT_EQ(storedText(edited, kFieldName_PressType), "ECS 340 Neu");
+
+    const std::string added = "Label Gallus PP Neu";
+    runWizard(window->overviewControls()->addButton(), [&] {
+        ASSERT_NE(expectPage<HVNW_NameAndDescription>("name and description"), nullptr);
+        QLineEdit* nameEdit = child<QLineEdit>("name and description");
+        ASSERT_NE(nameEdit, nullptr);
+        nameEdit->setFocus();
+        QTest::keyClicks(nameEdit, QString::fromStdString(added));
+        ASSERT_NO_FATAL_FAILURE(next("name and description"));
+        refusedThenStored(added, "(no record " + added + ")");
+    });
+    EXPECT_EQ(storedText(added, kFieldName_PressType), "ECS 340 Neu");
+    EXPECT_TRUE(fs::is_directory(measurementFolder(added)));
 }

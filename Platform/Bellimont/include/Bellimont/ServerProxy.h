@@ -6,6 +6,7 @@
 // printingconditions.sqlite)").
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,11 @@ public:
     // keys, names and file-name forms that are malformed or do not match the body. Empty when
     // the store is sound.
     std::vector<std::string> checkPrintingConditions();
+
+    // Called on the calling thread, with the store's file, when a call begins to wait for the
+    // write lock of another connection (it then waits up to the busy timeout, 30 s or
+    // BELLIMONT_BUSY_TIMEOUT milliseconds); empty: nothing is called.
+    void setStoreWaitNotice(std::function<void(const std::string& storeFile)> notice);
 
 private:
     struct Impl;

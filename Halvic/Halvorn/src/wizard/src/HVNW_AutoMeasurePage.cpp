@@ -7,7 +7,6 @@
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
-#include <Brimtal/CMSWrapper.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include <QAbstractButton>
@@ -64,12 +63,7 @@ HVNW_AutoMeasurePage::HVNW_AutoMeasurePage(HVN_PrintingCondition* record, const 
     : HVN_WizardStep(record), kind(kind)
 {
     contentLayout->addWidget(new QLabel(QString::fromStdString(translateKey(descriptionKey))));
-    // The program's library; before start-up has put it in place, the calculation library's own,
-    // which is the same library once the program runs.
-    TCMSLibraryPtr library = HVN_ApplicationContext::getCMSLibrary();
-    if (!library)
-        library = CorvaneCalculator::CMSWrapper::getCMSWrapper()->GetCMSLib(false);
-    if (TCMS_MeasureInit(library) != 0)
+    if (TCMS_MeasureInit(HVN_ApplicationContext::colourLibrary()) != 0)
         showErrorMessage("hvn.automeasure_error", "hvn.cannot_initialize_measure_library", true);
 }
 

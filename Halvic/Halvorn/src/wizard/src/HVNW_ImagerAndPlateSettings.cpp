@@ -91,12 +91,14 @@ void HVNW_ImagerAndPlateSettings::updateButtons() { updateSettingsButtons({optic
 
 bool HVNW_ImagerAndPlateSettings::processStep(bool, bool)
 {
-    storeParameters();
+    const bool stored = storeParameters();
     const int index = opticsCombo->currentIndex();
     if (index >= 0 && index < 5) {
         record->imagingOpticsType = kOpticsChoices[index].opticsType;
         record->opticsFoldType = kOpticsChoices[index].foldType;
     }
+    if (!stored)
+        return false;
     if (record->imagingResolution > 0)
         return true;
     showErrorMessage("hvn.data_undefined", "hvn.data_undefined_resolution", true);

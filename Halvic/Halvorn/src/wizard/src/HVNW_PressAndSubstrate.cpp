@@ -66,8 +66,7 @@ void HVNW_PressAndSubstrate::updateButtons()
 
 bool HVNW_PressAndSubstrate::processStep(bool, bool)
 {
-    storeParameters();
-    return true;
+    return storeParameters();
 }
 
 }  // namespace Halvic

@@ -47,7 +47,7 @@ HVN_InkAniloxDialog::HVN_InkAniloxDialog(AniloxData& value, const std::string& i
     connect(m_cancel, &QPushButton::clicked, this, &HVN_InkAniloxDialog::cancelPressed);
     for (const auto& parameter : m_parameters)
         parameter->refreshEditor();
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 HVN_InkAniloxDialog::~HVN_InkAniloxDialog() = default;
@@ -76,7 +76,7 @@ void HVN_InkAniloxDialog::parameterChanged(QWidget* widget)
         m_copy.cellVolume = kMaxCellVolume;
         m_parameters[row]->refreshEditor();
     }
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 void HVN_InkAniloxDialog::okPressed()

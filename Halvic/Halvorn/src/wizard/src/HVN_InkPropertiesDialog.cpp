@@ -29,7 +29,7 @@ HVN_InkPropertiesDialog::HVN_InkPropertiesDialog(InkData& value) : m_value(&valu
     connect(m_cancel, &QPushButton::clicked, this, &HVN_InkPropertiesDialog::cancelPressed);
     for (const auto& parameter : m_parameters)
         parameter->refreshEditor();
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 HVN_InkPropertiesDialog::~HVN_InkPropertiesDialog() = default;
@@ -45,7 +45,7 @@ bool HVN_InkPropertiesDialog::isConfirmable() const
 void HVN_InkPropertiesDialog::parameterChanged(QWidget* widget)
 {
     storeChangedParameter(m_parameters, widget);
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 void HVN_InkPropertiesDialog::okPressed()

@@ -47,17 +47,81 @@ QString twoDecimals(float value)
     return locale.toString(static_cast<double>(value), 'f', 2);
 }
 
+// What a number field refuses: the locale's group separator and, in an integer field, every
+// decimal mark (the point, the comma, the locale's own). A text holding one stays as typed, so
+// that the operator sees it, but it is no acceptable input and is never read as a number:
+// dropping the mark would make "1,75" the number 175.
+QString refusedMarks(const QLocale& locale, bool integer)
+{
+    QString marks = locale.groupSeparator();
+    if (integer)
+        marks += QStringLiteral(".,") + locale.decimalPoint();
+    return marks;
+}
+
+bool holdsAny(const QString& text, const QString& marks)
+{
+    for (const QChar mark : marks)
+        if (text.contains(mark))
+            return true;
+    return false;
+}
+
+// A text with refused marks is held (intermediate) when the rest would be typed, refused like
+// any other when not.
+template <class Validator>
+QValidator::State withRefusedMarks(const Validator& validator, QString& input, int& position, const QString& marks)
+{
+    if (!holdsAny(input, marks))
+        return validator.Validator::validate(input, position);
+    QString rest = input;
+    for (const QChar mark : marks)
+        rest.remove(mark);
+    int restPosition = rest.size();
+    return validator.Validator::validate(rest, restPosition) == QValidator::Invalid ? QValidator::Invalid
+                                                                                   : QValidator::Intermediate;
+}
+
+// Whole numbers from 1 on. No fix-up: Qt's drops group separators, the hundredfold value again.
+class IntegerValidator : public QIntValidator {
+public:
+    IntegerValidator(const QLocale& locale, QObject* parent)
+        : QIntValidator(1, INT_MAX, parent), m_refused(refusedMarks(locale, true))
+    {
+        setLocale(locale);
+    }
+    State validate(QString& input, int& position) const override
+    {
+        return withRefusedMarks<QIntValidator>(*this, input, position, m_refused);
+    }
+    void fixup(QString&) const override {}
+
+private:
+    const QString m_refused;
+};
+
 // Numbers with two decimals in the validator's locale; where that locale's decimal sign is the
 // comma, a typed point is taken as the decimal sign (the group separator stays refused).
 class DecimalValidator : public QDoubleValidator {
 public:
-    using QDoubleValidator::QDoubleValidator;
+    DecimalValidator(const QLocale& locale, QObject* parent)
+        : QDoubleValidator(1.0, 1000000000.0, 2, parent), m_refused(refusedMarks(locale, false))
+    {
+        setLocale(locale);
+    }
     State validate(QString& input, int& position) const override
     {
         input = withPointAsDecimalSign(input, locale());
-        return QDoubleValidator::validate(input, position);
+        return withRefusedMarks<QDoubleValidator>(*this, input, position, m_refused);
     }
+    void fixup(QString&) const override {}
+
+private:
+    const QString m_refused;
 };
+
+// A text the field refuses is shown in red until it is mended.
+const char* const kRefusedTextStyle = "QLineEdit { color: #c00000; }";
 
 QWidget* withUnit(QWidget* widget, const std::string& unitText, QFormLayout* form, const QString& label)
 {
@@ -164,17 +228,27 @@ void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, 
     if (numeric) {
         QLocale locale;
         locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-        QValidator* validator = nullptr;
-        if (equalsIgnoringCase(properties.type, "Integer"))
-            validator = new QIntValidator(1, INT_MAX, edit);
+        const bool integer = equalsIgnoringCase(properties.type, "Integer");
+        m_refusedMarks = refusedMarks(locale, integer);
+        if (integer)
+            edit->setValidator(new IntegerValidator(locale, edit));
         else
-            validator = new DecimalValidator(1.0, 1000000000.0, 2, edit);
-        validator->setLocale(locale);
-        edit->setValidator(validator);
+            edit->setValidator(new DecimalValidator(locale, edit));
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            const QString style = refusesText() ? QString::fromLatin1(kRefusedTextStyle) : QString();
+            if (edit->styleSheet() != style)
+                edit->setStyleSheet(style);
+        });
         withUnit(edit, unitText, form, label);
     } else {
         form->addRow(label, edit);
     }
+}
+
+bool HVN_ParameterEditor::refusesText() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_widget);
+    return edit && !m_refusedMarks.isEmpty() && holdsAny(edit->text(), m_refusedMarks);
 }
 
 std::string HVN_ParameterEditor::selectedValue() const

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWizard>
@@ -46,10 +47,16 @@ void HVN_SettingsStep::addSection(const char* titleKey, QFormLayout* form)
     sections->addLayout(box);
 }
 
+bool HVN_SettingsStep::isComplete() const { return HVN_WizardStep::isComplete() && !anyRefusesText(params); }
+
 void HVN_SettingsStep::registerParameterFields()
 {
-    for (const auto& parameter : params)
-        registerField(QString::fromStdString(parameter->editor()->wizardFieldName()), parameter->editor()->widget());
+    for (const auto& parameter : params) {
+        QWidget* widget = parameter->editor()->widget();
+        registerField(QString::fromStdString(parameter->editor()->wizardFieldName()), widget);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
+    }
 }
 
 void HVN_SettingsStep::initializeSettings(int stageStep, const char* titleKey)
@@ -76,10 +83,13 @@ void HVN_SettingsStep::updateSettingsButtons(const std::vector<QWidget*>& extraW
     saveAndQuit->setEnabled(false);
 }
 
-void HVN_SettingsStep::storeParameters()
+bool HVN_SettingsStep::storeParameters()
 {
+    if (anyRefusesText(params))
+        return false;
     for (const auto& parameter : params)
         parameter->setValue(field(withoutMandatoryMark(parameter->editor()->wizardFieldName())));
+    return true;
 }
 
 }  // namespace Halvic

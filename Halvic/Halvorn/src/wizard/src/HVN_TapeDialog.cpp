@@ -27,7 +27,7 @@ HVN_TapeDialog::HVN_TapeDialog(TapeData& value, const std::string& inkName)
     connect(m_cancel, &QPushButton::clicked, this, &HVN_TapeDialog::cancelPressed);
     for (const auto& parameter : m_parameters)
         parameter->refreshEditor();
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 HVN_TapeDialog::~HVN_TapeDialog() = default;
@@ -39,7 +39,7 @@ bool HVN_TapeDialog::isConfirmable() const { return !m_copy.brand.empty() && !m_
 void HVN_TapeDialog::parameterChanged(QWidget* widget)
 {
     storeChangedParameter(m_parameters, widget);
-    m_ok->setEnabled(isConfirmable());
+    m_ok->setEnabled(isConfirmable() && !anyRefusesText(m_parameters));
 }
 
 void HVN_TapeDialog::okPressed()

@@ -217,7 +217,8 @@ void HVN_Wizard::saveAndQuit()
     page->storeStageStep();
     const bool accepted = page->processStep(false, true);
     // The curve set is saved also when the page refused; the window closes only when the page
-    // accepted and the save succeeded, so a failed save leaves the wizard open and unsaved.
+    // accepted, the save succeeded and the store took the record, so any of these failing leaves
+    // the wizard open and unsaved with the run's edits and measurement files.
     bool saved = true;
     try {
         const auto& save = curveSetCalls().save;
@@ -226,11 +227,15 @@ void HVN_Wizard::saveAndQuit()
         saved = false;
         showException(error);
     }
-    if (accepted && saved) {
-        if (!record->name.empty())
-            unsaved = 0;
-        close();
+    if (!accepted || !saved)
+        return;
+    // An unnamed record is not stored: the wizard closes unsaved.
+    if (!record->name.empty()) {
+        if (!storeRecord())
+            return;
+        unsaved = 0;
     }
+    close();
 }
 
 void HVN_Wizard::reloadMeasurementFiles()

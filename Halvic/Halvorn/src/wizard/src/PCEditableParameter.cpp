@@ -8,6 +8,14 @@ PCEditableParameter::PCEditableParameter(std::shared_ptr<HVN_ParameterEditor> ed
 
 PCEditableParameter::~PCEditableParameter() = default;
 
+bool anyRefusesText(const std::vector<std::shared_ptr<PCEditableParameter>>& parameters)
+{
+    for (const auto& parameter : parameters)
+        if (parameter->editor()->refusesText())
+            return true;
+    return false;
+}
+
 std::string unitDisplayName(Units::Unit unit)
 {
     static const char* const names[] = {"m",   "cm",    "mm",   "um",     "inches", "m/min", "m/s",

@@ -52,6 +52,9 @@ std::shared_ptr<PCEditableParameter> PCFloatParameter::create(float* field, cons
 
 void PCFloatParameter::setValue(const QVariant& value)
 {
+    // A refused text is no number: the field keeps its value.
+    if (m_editor->refusesText())
+        return;
     const std::string text = m_editor->selectedValue();
     if (!text.empty()) {
         float number = 0.0f;

@@ -24,6 +24,9 @@ std::shared_ptr<PCEditableParameter> PCIntegerParameter::create(int* field, cons
 
 void PCIntegerParameter::setValue(const QVariant& value)
 {
+    // A refused text is no number: the field keeps its value.
+    if (m_editor->refusesText())
+        return;
     const std::string text = m_editor->selectedValue();
     if (text.empty()) {
         *m_field = value.toInt();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <string>
 
@@ -43,6 +44,9 @@ public:
     bool isFixed() const { return m_fixed; }
     const std::string& fieldName() const { return m_fieldName; }
 
+    // True while a number field's line edit holds a mark it refuses (the locale's group
+    // separator, or a decimal mark in an integer field): the text is then no number to store.
+    bool refusesText() const;
     // The current combo item's data as UTF-8; empty for a line edit or an empty combo box.
     std::string selectedValue() const;
     // Combo box: the first item whose data is the value's text becomes current (no match: the
@@ -71,6 +75,8 @@ private:
     bool m_fixed = false;
     HVN_ParameterEditorDelegate* m_delegate;
     std::string m_fieldName;
+    // The marks a number line edit refuses; empty for any other widget.
+    QString m_refusedMarks;
 };
 
 }  // namespace Halvic

@@ -23,20 +23,23 @@ public:
     ~HVN_SettingsStep() override;
 
     const std::vector<std::shared_ptr<PCEditableParameter>>& parameters() const { return params; }
+    // Not complete while a number field holds a text it refuses.
+    bool isComplete() const override;
 
 protected:
     // A section: the title above the form, margins 20; added to the row of sections.
     void addSection(const char* titleKey, QFormLayout* form);
     // Registers every editor's widget under its wizard field name (default property of its
-    // class); call once all rows are made.
+    // class), each change of it rechecking completeness; call once all rows are made.
     void registerParameterFields();
     // The page's title and every editor shown from the record.
     void initializeSettings(int stageStep, const char* titleKey);
     // Save and quit on unless the record is completed; then every editor widget, the extra
     // widgets and Save and quit are disabled.
     void updateSettingsButtons(const std::vector<QWidget*>& extraWidgets);
-    // Every wizard field into its record field.
-    void storeParameters();
+    // Every wizard field into its record field; while a number field holds a text it refuses,
+    // nothing is stored and the answer is false (the page is not to be left).
+    bool storeParameters();
 
     std::vector<std::shared_ptr<PCEditableParameter>> params;
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QVariant;
 
@@ -29,6 +30,9 @@ public:
 protected:
     std::shared_ptr<HVN_ParameterEditor> m_editor;
 };
+
+// True when the editor of one of the parameters holds a text it refuses (no number to store).
+bool anyRefusesText(const std::vector<std::shared_ptr<PCEditableParameter>>& parameters);
 
 // The text shown after a value of the unit ("mm", "lpi", the degree sign, ...); empty for
 // values outside 0 to 20.

@@ -12,6 +12,7 @@
 
 #include <Ivrolek/Controller.h>
 #include <Ivrolek/Meter.h>
+#include <Ivrolek/View.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +138,42 @@ TEST_F(ToneMeasuring, TheStripIsRefusedAndItsCopiesDeleted)
     EXPECT_TRUE(folderFiles().empty());
     EXPECT_TRUE(wizard->newToneFiles[0].empty());
     EXPECT_TRUE(fs::exists(strip));
+}
+
+// A file that the page refuses after Load Measurement... is not shown as loaded: the frame draws
+// again what it showed before, the chart without values, later a good run's values, and a new
+// run measures as before.
+TEST_F(ToneMeasuring, ARefusedLoadShowsAgainWhatTheFrameShowedBefore)
+{
+    const fs::path strip = crafted.path() / "strip.it8";
+    writeStripMeasurement(strip, *record.makeMindotChart(), "Cyan", StripPrint::Normal);
+    const fs::path magenta = crafted.path() / "magenta.it8";
+    writeToneMeasurement(magenta, {"Magenta"});
+    WizardDriver driver = open(13);
+    ASSERT_NE(measuringPage()->getFrame(), nullptr);
+    auto* view = measuringPage()->getFrame()->findChild<Measure::View*>();
+    ASSERT_NE(view, nullptr);
+    const auto picture = [view] { return view->grab().toImage(); };
+
+    const QImage unmeasured = picture();
+    BoxRecorder boxes;
+    loadThroughTheFrame(strip);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].detail, tr("hvn.tone_measurement_expected"));
+    EXPECT_TRUE(picture() == unmeasured) << "the refused strip is still drawn";
+
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    const QImage measured = picture();
+    EXPECT_FALSE(measured == unmeasured);
+    loadThroughTheFrame(magenta);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].detail, tr("hvn.wrong_measurement_for_selected_ink"));
+    EXPECT_TRUE(picture() == measured) << "the refused chart is still drawn";
+
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
+    EXPECT_EQ(frameFiles().size(), 1u);
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
 // A good run, Next, and back: the stored file is loaded again and the page is complete at once; a

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -112,6 +113,11 @@ TEST_F(InkDialogs, InkDialogOkNeedsNameBrandTypeAndAViscosity)
     InkData ink{"Cyan", "Flint", "UV", 0};
     HVN_InkPropertiesDialog dialog(ink);
     dialog.show();
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    type(edit(dialog, 2), "12");
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    // A decimal mark in the integer viscosity: refused, OK off until it is mended.
+    type(edit(dialog, 2), "1" + QString(QLocale().decimalPoint()) + "2");
     EXPECT_FALSE(dialog.okButton()->isEnabled());
     type(edit(dialog, 2), "12");
     EXPECT_TRUE(dialog.okButton()->isEnabled());

@@ -14,6 +14,7 @@
 #include <HalvornWizard/HVN_Wizard.h>
 #include <HalvornWizard/PCEditableParameter.h>
 
+#include <HalvornCore/HVN_ApplicationContext.h>
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
@@ -51,13 +52,17 @@ protected:
         serve();
         setWizardCurveSetCalls({[](HVN_PrintingCondition&) {}, [](HVN_PrintingCondition&) {}});
         // The settings pages come first: the catalogue's defaults and the mandatory settings let
-        // the wizard pass them. No ink set is named, so no page rebuilds the print units.
+        // the wizard pass them. The record keeps the ink set the ink set page offers first, so no
+        // page rebuilds its four print units from the set.
         makePrintingConditionRecordDefaults(record);
         record.pressBrand = "Gallus";
         record.substrateMaterial = "PE";
         record.imagingDevice = "CDI Spark 4260";
         record.plateType = "DPR 1.14";
-        record.inkSetName.clear();
+        const std::vector<std::string> inkSets = HVN_ApplicationContext::getInkSetNames();
+        ASSERT_FALSE(inkSets.empty());
+        record.inkSetName = inkSets.front();
+        ASSERT_EQ(HVN_ApplicationContext::getInksInInkSet(record.inkSetName).size(), 4u) << record.inkSetName;
         record.printUnits.clear();
         const char* const names[] = {"Cyan", "Magenta", "Yellow", "Black"};
         for (int i = 0; i < 4; ++i) {
@@ -263,11 +268,17 @@ TEST_F(InkPages, DoubleClickEditsTheClickedRow)
 
 TEST_F(InkPages, WithoutPrintUnitsThePageIsCompleteAndEditOnlyFocusesTheTable)
 {
-    record.printUnits.clear();
+    // The print units go while the wizard stands on the ink set page: a record of a named ink
+    // set gets the set's units when the wizard is made.
     WizardDriver driver = open(CompletenessData::SelectInkData);
+    driver.clickBack();
+    ASSERT_EQ(driver.currentId(), kInkDataPage - 1);
+    record.printUnits.clear();
+    driver.clickNext();
     auto* inkPage = page<HVNW_SelectInkData>();
     ASSERT_NE(inkPage, nullptr);
-    EXPECT_EQ(inkPage->table()->model()->rowCount(), 0);
+    // With a row the edit below would open its dialog.
+    ASSERT_EQ(inkPage->table()->model()->rowCount(), 0);
     EXPECT_TRUE(inkPage->isComplete());
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
     QSignalSpy completeChanged(inkPage, &QWizardPage::completeChanged);

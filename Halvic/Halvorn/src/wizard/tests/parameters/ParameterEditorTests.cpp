@@ -229,8 +229,12 @@ TEST_F(Editor, TypingIntoNumericFieldsLocale)
 
     QTest::keyClicks(widthEdit, "-12" + point + "345");
     EXPECT_EQ(widthEdit->text(), "12" + point + "34");
+    // The minus is refused; the decimal mark and the group separator stay, and the field
+    // refuses the text.
     QTest::keyClicks(viscosityEdit, "-2" + point + "5" + group + "0");
-    EXPECT_EQ(viscosityEdit->text(), "250");
+    EXPECT_EQ(viscosityEdit->text(), "2" + point + "5" + group + "0");
+    EXPECT_FALSE(viscosityEdit->hasAcceptableInput());
+    EXPECT_TRUE(viscosity->refusesText());
 
     widthEdit->clear();
     viscosityEdit->clear();
@@ -246,8 +250,9 @@ TEST_F(Editor, TypingIntoNumericFieldsLocale)
     EXPECT_EQ(viscosityEdit->validator()->validate(zero, position), QValidator::Intermediate);
 }
 
-// The group separator is refused; where the decimal sign is the comma, a typed point is the
-// decimal sign of a float field (an integer field takes neither).
+// Where the locale writes a comma a typed point is the decimal sign of a float field. A field
+// refuses the locale's group separator, an integer field every decimal mark: the text stays as
+// typed but is no acceptable input (it would read as a hundredfold value without the mark).
 TEST_F(Editor, TypedPointIsTheDecimalSignWhereTheLocaleWritesAComma)
 {
     const struct {
@@ -255,15 +260,17 @@ TEST_F(Editor, TypedPointIsTheDecimalSignWhereTheLocaleWritesAComma)
         QLocale locale;
         const char* typed;
         const char* floatShows;
+        bool floatTaken;
         const char* integerShows;
     } cases[] = {
-        {"en_US point", QLocale(QLocale::English, QLocale::UnitedStates), "1.75", "1.75", "175"},
-        {"en_US comma", QLocale(QLocale::English, QLocale::UnitedStates), "1,75", "175", "175"},
-        {"de_DE point", QLocale(QLocale::German, QLocale::Germany), "1.75", "1,75", "175"},
-        {"de_DE comma", QLocale(QLocale::German, QLocale::Germany), "1,75", "1,75", "175"},
-        {"de_DE two points", QLocale(QLocale::German, QLocale::Germany), "1.7.5", "1,75", "175"},
-        {"de_DE three decimals", QLocale(QLocale::German, QLocale::Germany), "0.125", "0,12", "0125"},
-        {"fr_FR point", QLocale(QLocale::French, QLocale::France), "2.5", "2,5", "25"},
+        {"en_US point", QLocale(QLocale::English, QLocale::UnitedStates), "1.75", "1.75", true, "1.75"},
+        {"en_US comma", QLocale(QLocale::English, QLocale::UnitedStates), "1,75", "1,75", false, "1,75"},
+        {"de_DE point", QLocale(QLocale::German, QLocale::Germany), "1.75", "1,75", true, "1.75"},
+        {"de_DE comma", QLocale(QLocale::German, QLocale::Germany), "1,75", "1,75", true, "1,75"},
+        {"de_DE two points", QLocale(QLocale::German, QLocale::Germany), "1.7.5", "1,75", true, "1.7.5"},
+        {"de_DE three decimals", QLocale(QLocale::German, QLocale::Germany), "0.125", "0,12", false, "0.125"},
+        {"fr_FR point", QLocale(QLocale::French, QLocale::France), "2.5", "2,5", true, "2.5"},
+        {"en_US letters after a comma", QLocale(QLocale::English, QLocale::UnitedStates), "1,7x", "1,7", false, "1,7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +282,15 @@ TEST_F(Editor, TypedPointIsTheDecimalSignWhereTheLocaleWritesAComma)
         QTest::keyClicks(widthEdit, c.typed);
         QTest::keyClicks(viscosityEdit, c.typed);
         EXPECT_EQ(widthEdit->text().toStdString(), c.floatShows);
+        // "0,12" is below the bottom of 1: typed, but not acceptable either.
+        EXPECT_EQ(widthEdit->hasAcceptableInput(), c.floatTaken && std::string(c.typed) != "0.125");
+        EXPECT_EQ(width->refusesText(), !c.floatTaken && std::string(c.typed) != "0.125");
+        EXPECT_EQ(viscosityEdit->text().toStdString(), c.integerShows);
+        EXPECT_FALSE(viscosityEdit->hasAcceptableInput());
+        EXPECT_TRUE(viscosity->refusesText());
+        // Leaving the field fixes nothing up.
+        QTest::keyClick(viscosityEdit, Qt::Key_Return);
+        viscosityEdit->clearFocus();
         EXPECT_EQ(viscosityEdit->text().toStdString(), c.integerShows);
     }
 }

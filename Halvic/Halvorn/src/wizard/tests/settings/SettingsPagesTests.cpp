@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Halvic;
 using namespace HalvornTest;
 
@@ -181,6 +183,49 @@ TEST_F(SettingsPages, AMandatoryNumberAtZeroHoldsNextAndTheLocaleTypedSpeedIsSto
     const UnitConverter converter(Units::MeterPerMinute, getFieldStorageUnit(kFieldName_PrintingSpeed));
     EXPECT_FLOAT_EQ(record.printingSpeed, converter.fromUser(2.5f));
     EXPECT_FLOAT_EQ(record.printingSpeed, 2.5f);
+}
+
+// A decimal mark typed into an integer field, or the locale's group separator into a number
+// field, is refused: the text stays as typed, Next is off, Save and quit keeps the wizard on the
+// page and the record its value. The mended text is stored on leaving.
+TEST_F(SettingsPages, ARefusedMarkHoldsThePageAndStoresNothingLocale)
+{
+    record.consumableThickness = 40;
+    record.sizeWidth = 300.0f;
+    WizardDriver driver = openAt(kPressPage);
+    ASSERT_EQ(driver.currentId(), kPressPage);
+    ASSERT_TRUE(driver.isEnabled(WizardButton::Next));
+    const QString decimal = QLocale().decimalPoint();
+    struct Case {
+        const char* field;
+        QString typed;
+        QString mended;
+    };
+    std::vector<Case> cases = {{kFieldName_ConsumableThickness, "6" + decimal + "5", "65"}};
+    // Where the decimal sign is the comma a typed point is that sign: the group separator
+    // cannot be typed into a float field there.
+    if (decimal == ".")
+        cases.push_back({kFieldName_SizeWidth, QString("1") + QLocale().groupSeparator() + "75", "1.75"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        retype(editorOf(c.field), c.typed);
+        auto* edit = qobject_cast<QLineEdit*>(editorOf(c.field));
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_FALSE(edit->hasAcceptableInput());
+        EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+        driver.clickSaveAndQuit();
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(driver.currentId(), kPressPage);
+        EXPECT_EQ(record.consumableThickness, 40);
+        EXPECT_FLOAT_EQ(record.sizeWidth, 300.0f);
+        retype(editorOf(c.field), c.mended);
+        EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
+    }
+    driver.clickNext();
+    EXPECT_EQ(driver.currentId(), kPressPage + 1);
+    EXPECT_EQ(record.consumableThickness, 65);
+    if (decimal == ".")
+        EXPECT_FLOAT_EQ(record.sizeWidth, 1.75f);
 }
 
 TEST_F(SettingsPages, AFixedValueOutsideTheListShowsAndStoresTheFirstItem)

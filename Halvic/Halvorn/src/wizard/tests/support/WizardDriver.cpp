@@ -34,10 +34,10 @@ QWizard::WizardButton qtButton(WizardButton which)
 
 WizardDriver::WizardDriver(QWizard* wizard) : wizard(wizard) { saveStageScreenshot(); }
 
-void WizardDriver::saveStageScreenshot()
+void WizardDriver::saveStageScreenshot(const char* moment)
 {
     const char* folder = std::getenv("HALVORN_WIZARD_SCREENSHOTS");
-    if (!folder || !*folder || !wizard->isVisible() || wizard->currentId() == lastScreenshotId)
+    if (!folder || !*folder || !wizard->isVisible() || (!moment && wizard->currentId() == lastScreenshotId))
         return;
     lastScreenshotId = wizard->currentId();
     int stageStep = -1;
@@ -52,7 +52,10 @@ void WizardDriver::saveStageScreenshot()
         return;
     }
     QApplication::processEvents();
-    const QString file = dir.filePath(QString("stage-%1-page-%2.png").arg(stageStep).arg(lastScreenshotId));
+    QString name = QString("stage-%1-page-%2").arg(stageStep).arg(lastScreenshotId);
+    if (moment)
+        name += QLatin1Char('-') + QString::fromUtf8(moment);
+    const QString file = dir.filePath(name + ".png");
     if (!wizard->grab().save(file, "PNG"))
         ADD_FAILURE() << "cannot save the screenshot " << file.toStdString();
 }

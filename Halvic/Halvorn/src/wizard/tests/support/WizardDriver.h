@@ -39,8 +39,9 @@ public:
 
     // With HALVORN_WIZARD_SCREENSHOTS naming a folder: the window as it stands, once per page
     // reached, as "<folder>/<test suite>.<test>/stage-<stage step>-page-<page id>.png"; clicks
-    // and the constructor call it. Without the variable nothing happens.
-    void saveStageScreenshot();
+    // and the constructor call it. With a moment ("measured") the window is kept once more as
+    // "stage-<stage step>-page-<page id>-<moment>.png". Without the variable nothing happens.
+    void saveStageScreenshot(const char* moment = nullptr);
 
     // Before the action that opens it: answers the next message box, which must have this title
     // and text, with the button. seen (when given) is set once it was answered.
