@@ -3,6 +3,7 @@
 // the page proposes one, otherwise the page's reason read and a min dot picked on the min-dot
 // pages. Then one ink of a German record at 120 lpi, where the page gives its reason in German.
 #include "EndToEndFixture.h"
+#include "OperatorActions.h"
 
 #include <HalvornWizard/HVNW_AcceptScreenTechnology.h>
 #include <HalvornWizard/HVNW_AutoMeasureMindot.h>
@@ -59,9 +60,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,7 +71,7 @@ using namespace HalvornTest;
 
 namespace {
 
-constexpr int kRunBound = 60000;  // a bound for the meter and a run, not a timing
+constexpr int kWalkBound = 60000;  // a bound for the meter and a run, not a timing
 
 // The ink set's inks in the ink selection's order, each at the ruling chosen in its row (violet
 // keeps the table's default, 150 lpi), with the reason the accept page gives when the simulated
@@ -100,31 +100,6 @@ protected:
                                   << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
         return shown;
     }
-    static void typeInto(QWidget* widget, const QString& text, const char* where)
-    {
-        auto* edit = qobject_cast<QLineEdit*>(widget);
-        ASSERT_NE(edit, nullptr) << where << ": not a line edit";
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        ASSERT_EQ(edit->text().toStdString(), text.toStdString()) << where;
-    }
-    static void chooseByKeys(QComboBox* combo, const QString& text, const char* where)
-    {
-        ASSERT_NE(combo, nullptr) << where;
-        const int wanted = combo->findText(text);
-        ASSERT_GE(wanted, 0) << where << ": no item " << text.toStdString();
-        combo->setFocus();
-        for (int i = 0; i < combo->count() && combo->currentIndex() != wanted; ++i)
-            QTest::keyClick(combo, combo->currentIndex() > wanted ? Qt::Key_Up : Qt::Key_Down);
-        ASSERT_EQ(combo->currentText().toStdString(), text.toStdString()) << where;
-    }
-    static void clickCell(QAbstractItemView* view, const QModelIndex& index)
-    {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-        QApplication::processEvents();
-    }
     static void clickRadio(QRadioButton* radio)
     {
         QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
@@ -136,7 +111,7 @@ protected:
         ASSERT_NE(settings, nullptr) << page;
         for (const auto& parameter : settings->parameters())
             if (parameter->editor()->fieldName() == field) {
-                typeInto(parameter->editor()->widget(), localNumber(text), page);
+                typeInto(parameter->editor()->widget(), localNumber(text));
                 return;
             }
         FAIL() << page << ": no row of " << field;
@@ -210,24 +185,10 @@ protected:
     {
         auto* shown = expectPage<Page>(page);
         ASSERT_NE(shown, nullptr);
-        answers->expect(page, [page, rows](QWidget* window) {
-            auto* dialog = dynamic_cast<Dialog*>(window);
-            if (!dialog) {
-                ADD_FAILURE() << page << ": got " << window->metaObject()->className();
-                window->close();
-                return;
-            }
-            for (const auto& [row, text] : rows)
-                typeInto(dialog->parameters().at(static_cast<std::size_t>(row))->editor()->widget(),
-                         localNumber(QString::fromUtf8(text)), page);
-            QTest::mouseClick(dialog->applyToAllBox(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(8, dialog->applyToAllBox()->height() / 2));
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << page << ": OK left the dialog open";
-                dialog->reject();
-            }
-        });
+        std::vector<std::pair<int, QString>> typed;
+        for (const auto& [row, text] : rows)
+            typed.emplace_back(row, localNumber(QString::fromUtf8(text)));
+        answers->expect(page, fillInkDialog<Dialog>(page, typed));
         QTest::mouseClick(shown->editButton(), Qt::LeftButton);
         expectNoUnexpectedWindows(page);
         ASSERT_NO_FATAL_FAILURE(next(page));
@@ -246,16 +207,8 @@ protected:
                   ink.ink);
         clickCell(table, table->model()->index(row, HVN_InksTableModel::InkNameColumn));
         const QModelIndex cell = table->model()->index(row, HVN_InksTableModel::RulingColumn);
-        if (ink.ruling) {
-            clickCell(table, cell);
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
-            QApplication::processEvents();
-            auto* editor = table->viewport()->findChild<QComboBox*>();
-            ASSERT_NE(editor, nullptr) << "ink selection: no ruling editor";
-            ASSERT_NO_FATAL_FAILURE(chooseByKeys(editor, ink.ruling, "ink selection"));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
-        }
+        if (ink.ruling)
+            ASSERT_NO_FATAL_FAILURE(chooseRuling(table, row, ink.ruling));
         ASSERT_EQ(cell.data().toString().toStdString(), ink.ruling ? ink.ruling : "150 lpi") << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), row) << "ink selection";
@@ -269,17 +222,7 @@ protected:
         auto* folder = currentStep()->findChild<QLineEdit*>("mFolderLocation");
         ASSERT_NE(folder, nullptr);
         if (folder->text() != QString::fromStdString(charts.str())) {
-            const QString target = QString::fromStdString(charts.str());
-            answers->expect("chart folder dialog", [target](QWidget* shown) {
-                auto* dialog = qobject_cast<QFileDialog*>(shown);
-                if (!dialog) {
-                    ADD_FAILURE() << "separation chart: got " << shown->metaObject()->className();
-                    shown->close();
-                    return;
-                }
-                dialog->setDirectory(target);
-                static_cast<QDialog*>(dialog)->accept();
-            });
+            answers->expect("chart folder dialog", pickFolder(QString::fromStdString(charts.str()), "separation chart"));
             QTest::mouseClick(currentStep()->findChild<QPushButton*>(), Qt::LeftButton);
             QApplication::processEvents();
             expectNoUnexpectedWindows("separation chart");
@@ -291,31 +234,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("print"));
     }
 
-    // Start on the measuring frame (again while it offers it) until the page has its run.
-    void measureOnTheTable(HVNW_AutoMeasurePage* page, const char* what)
+    // A run on the simulated table, then Next.
+    void measureAndGoOn(HVNW_AutoMeasurePage* page, const char* what)
     {
-        ASSERT_NE(page, nullptr) << what;
-        ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
-        QPushButton* start = nullptr;
-        for (QPushButton* button : page->getFrame()->findChildren<QPushButton*>())
-            if (button->text() == "Start")
-                start = button;
-        ASSERT_NE(start, nullptr) << what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, kRunBound)) << what << ": not connected";
-        const auto files = [page] {
-            std::vector<std::string> list;
-            page->getFrame()->getCVMeasureResult(list);
-            return list.size();
-        };
-        const std::size_t before = files();
-        for (int presses = 0; presses < 100 && files() == before; ++presses) {
-            QTest::mouseClick(start, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return files() > before || start->isEnabled(); }, kRunBound))
-                << what << ": the run did not end";
-        }
-        ASSERT_GT(files(), before) << what << ": no measurement";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kRunBound))
-            << what << ": Next stays off after the run";
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(page, *driver, what));
         ASSERT_NO_FATAL_FAILURE(next(what));
     }
 
@@ -424,10 +346,10 @@ protected:
         chartPlateAndPrint();
         if (HasFatalFailure())
             return Road::Proposed;
-        measureOnTheTable(expectPage<HVNW_AutoMeasureTone>("tone measuring"), "tone measuring");
+        measureAndGoOn(expectPage<HVNW_AutoMeasureTone>("tone measuring"), "tone measuring");
         if (HasFatalFailure())
             return Road::Proposed;
-        measureOnTheTable(expectPage<HVNW_AutoMeasureMindot>("min-dot measuring"), "min-dot measuring");
+        measureAndGoOn(expectPage<HVNW_AutoMeasureMindot>("min-dot measuring"), "min-dot measuring");
         if (HasFatalFailure())
             return Road::Proposed;
         const Road road = acceptOrPick(ink.noProposalReason);
@@ -468,7 +390,7 @@ TEST_F(RulingsWalk, EveryOfferedRulingReachesLinearisationDone)
         }
         driver->clickSaveAndQuit();
         expectNoUnexpectedWindows("report: Save and quit");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kRunBound)) << "report: Save and quit";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kWalkBound)) << "report: Save and quit";
     });
     // The walk's table of rulings: which road each ink took.
     for (const InkAtRuling& ink : kInksAtRulings)
@@ -479,37 +401,12 @@ TEST_F(RulingsWalk, EveryOfferedRulingReachesLinearisationDone)
         EXPECT_EQ(roads[ink.ink], ink.noProposalReason ? Road::PickedOnTheStrip : Road::Proposed) << ink.ink;
 }
 
-namespace {
-
-// The default QLocale and the C library's locale German for the life of the object.
-class GermanForTheWalk {
-public:
-    GermanForTheWalk() : m_c(std::setlocale(LC_ALL, nullptr))
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
-    ~GermanForTheWalk()
-    {
-        std::setlocale(LC_ALL, m_c.c_str());
-        QLocale::setDefault(m_qt);
-    }
-    GermanForTheWalk(const GermanForTheWalk&) = delete;
-    GermanForTheWalk& operator=(const GermanForTheWalk&) = delete;
-
-private:
-    QLocale m_qt;
-    std::string m_c;
-};
-
-}  // namespace
-
 // In German, cyan at 120 lpi: the page gives its reason and advice in German (every page is
 // checked for English texts of the program's table) and the ink goes on by the strips.
 TEST_F(RulingsWalk, GermanInkAt120GetsTheReasonInGerman)
 {
     const ScopedLanguage texts("de");
-    const GermanForTheWalk german;
+    const ScopedGermanLocale german;
     ASSERT_NO_FATAL_FAILURE(makeWindow());
     runWizard(window->overviewControls()->addButton(), [&] {
         ASSERT_NO_FATAL_FAILURE(settings("Wellpappe 120"));
@@ -518,6 +415,6 @@ TEST_F(RulingsWalk, GermanInkAt120GetsTheReasonInGerman)
             return;
         driver->clickSaveAndQuit();
         expectNoUnexpectedWindows("linearisation done: Save and quit");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kRunBound)) << "Save and quit";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kWalkBound)) << "Save and quit";
     });
 }
