@@ -3,6 +3,7 @@
 #include <HalvornWizard/HVNW_AutoMeasurePage.h>
 #include <HalvornWizard/HVN_InksTable.h>
 #include <HalvornWizard/HVN_InksTableModel.h>
+#include <HalvornWizard/HVN_MinDotControlStrip.h>
 
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
@@ -54,6 +55,18 @@ void clickCell(QAbstractItemView* view, const QModelIndex& index)
     QApplication::processEvents();
 }
 
+void clickStripPatch(Halvic::HVN_MinDotControlStrip* strip, int row, int column, const char* page)
+{
+    // The strip draws its cells with a margin of 20 pixels, one header cell and gaps of 2.
+    const int size = strip->patchSize();
+    const int pitch = size + 2;
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(20 + (column + 1) * pitch + size / 2, 20 + (row + 1) * pitch + size / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(strip->selectedRow(), row) << page;
+    EXPECT_EQ(strip->selectedColumn(), column) << page;
+}
+
 void chooseRuling(Halvic::HVN_InksTable* table, int row, const char* ruling)
 {
     const QModelIndex cell = table->model()->index(row, Halvic::HVN_InksTableModel::RulingColumn);
@@ -66,6 +79,20 @@ void chooseRuling(Halvic::HVN_InksTable* table, int row, const char* ruling)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_EQ(cell.data().toString().toStdString(), ruling) << "ink selection";
+}
+
+std::function<void(QWidget*)> clickInMessageBox(const char* what, const QString& text, QMessageBox::StandardButton button)
+{
+    return [what, text, button](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box) {
+            ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
+            shown->close();
+            return;
+        }
+        EXPECT_EQ(box->text().toStdString(), text.toStdString()) << what;
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
 }
 
 std::function<void(QWidget*)> pickFolder(const QString& folder, const char* what)

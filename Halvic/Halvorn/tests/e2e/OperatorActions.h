@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -30,6 +31,7 @@ class QWidget;
 namespace Halvic {
 class HVNW_AutoMeasurePage;
 class HVN_InksTable;
+class HVN_MinDotControlStrip;
 }
 
 namespace HalvornTest {
@@ -40,8 +42,13 @@ void typeInto(QWidget* widget, const QString& text);
 void chooseByKeys(QComboBox* combo, const QString& text, const char* page);
 // A left click in the middle of the item's cell.
 void clickCell(QAbstractItemView* view, const QModelIndex& index);
+// A left click on the strip's patch of that row and column (row 0 and column 0 are the strip's
+// first patch row and min-dot column); fails when the strip does not select it.
+void clickStripPatch(Halvic::HVN_MinDotControlStrip* strip, int row, int column, const char* page);
 // The ruling of the ink table's row chosen in the row's editor, by double click and keys.
 void chooseRuling(Halvic::HVN_InksTable* table, int row, const char* ruling);
+// For ModalAnswers::expect: the message box, which must show the text, answered with the button.
+std::function<void(QWidget*)> clickInMessageBox(const char* what, const QString& text, QMessageBox::StandardButton button);
 // For ModalAnswers::expect: the file dialog goes to the folder and is accepted.
 std::function<void(QWidget*)> pickFolder(const QString& folder, const char* what);
 // For ModalAnswers::expect: the ink property dialog gets the rows typed, "apply to all"

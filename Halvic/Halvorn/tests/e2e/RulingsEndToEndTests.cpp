@@ -118,17 +118,9 @@ protected:
     }
     void answerCreationQuestion()
     {
-        const QString text = tr("hvn.screen_curve_creation_description");
-        answers->expect("screen creation question", [text](QWidget* shown) {
-            auto* box = qobject_cast<QMessageBox*>(shown);
-            if (!box) {
-                ADD_FAILURE() << "screen creation question: got " << shown->metaObject()->className();
-                shown->close();
-                return;
-            }
-            EXPECT_EQ(box->text().toStdString(), text.toStdString());
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        });
+        answers->expect("screen creation question",
+                        clickInMessageBox("screen creation question", tr("hvn.screen_curve_creation_description"),
+                                          QMessageBox::Yes));
     }
 
     // ---- the settings of a new CMYKOGV record
@@ -299,13 +291,7 @@ protected:
                 if (row == 0 || !patches[i].selectable || patches[i].toneValue > 0.5 || patches[i].toneValue <= 0.0 ||
                     !offeredByTheDemoSet(mindot->getScreenTechnology(), minDot))
                     continue;
-                const int size = strip->patchSize();
-                const int pitch = size + 2;
-                QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
-                                  QPoint(20 + (column + 1) * pitch + size / 2, 20 + (row + 1) * pitch + size / 2));
-                QApplication::processEvents();
-                EXPECT_EQ(strip->selectedRow(), row) << mindot->getScreenTechnology();
-                EXPECT_EQ(strip->selectedColumn(), column) << mindot->getScreenTechnology();
+                clickStripPatch(strip, row, column, mindot->getScreenTechnology().c_str());
                 picked = mindot->getScreenTechnology();
             }
             ASSERT_NO_FATAL_FAILURE(next("min-dot page"));
