@@ -171,9 +171,15 @@ std::vector<HVN_AnalysedPatch> HVN_MeasurementAnalyser::getSelectedPatches() con
 
 HVN_AnalysedPatch HVN_MeasurementAnalyser::selectBestOverallPatch(const std::vector<HVN_AnalysedPatch>& candidates) const
 {
+    // A patch the transition cannot take would be proposed only to be refused when the setup is
+    // made: it is no candidate.
+    std::vector<HVN_AnalysedPatch> usable;
+    for (const HVN_AnalysedPatch& candidate : candidates)
+        if (transitionTakes(candidate.toneValue))
+            usable.push_back(candidate);
     std::vector<Glinthar::SelectedPatch> patches;
-    patches.reserve(candidates.size());
-    for (const HVN_AnalysedPatch& candidate : candidates) {
+    patches.reserve(usable.size());
+    for (const HVN_AnalysedPatch& candidate : usable) {
         Glinthar::SelectedPatch patch;
         patch.screenTechnology = candidate.technology;
         patch.dotPopulation = candidate.dotPopulation;
@@ -182,8 +188,8 @@ HVN_AnalysedPatch HVN_MeasurementAnalyser::selectBestOverallPatch(const std::vec
         patches.push_back(patch);
     }
     const Glinthar::SelectedPatch best = analyser->selectBestOverallPatch(patches);
-    for (const HVN_AnalysedPatch& candidate : candidates)
-        if (sameTechnology(candidate.technology, best.screenTechnology))
+    for (const HVN_AnalysedPatch& candidate : usable)
+        if (best.minDot != 0 && sameTechnology(candidate.technology, best.screenTechnology))
             return candidate;
     // Only reached with no usable candidate: nothing to choose.
     return HVN_AnalysedPatch();

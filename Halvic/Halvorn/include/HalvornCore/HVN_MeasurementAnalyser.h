@@ -69,8 +69,14 @@ public:
     HVN_AnalysedPatch getSelectedPatch(const Lumidra::ScreenTechnology& technology) const;
     // Per technology that is not rejected, its selected or recommended patch of a min dot above 0.
     std::vector<HVN_AnalysedPatch> getSelectedPatches() const;
-    // The candidate of the technology the analyser finds best; candidates must not be empty.
+    // The candidate of the technology the analyser finds best among those whose tone value the
+    // tone curve's transition takes; the empty patch when no candidate is left.
     HVN_AnalysedPatch selectBestOverallPatch(const std::vector<HVN_AnalysedPatch>& candidates) const;
+
+    // Whether a patch of this tone value (a fraction) can be the screen's transition: the curve
+    // set's transition point takes 0 to 50 %.
+    static bool transitionTakes(double toneValue) { return toneValue <= kHighestTransitionToneValue; }
+    static constexpr double kHighestTransitionToneValue = 0.5;
 
 private:
     using TechnologyMap =

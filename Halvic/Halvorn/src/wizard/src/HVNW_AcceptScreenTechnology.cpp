@@ -64,8 +64,9 @@ void HVNW_AcceptScreenTechnology::initializePage()
 
 bool HVNW_AcceptScreenTechnology::isComplete() const
 {
+    // The min-dot pages show the patches of every technology, chosen or not.
     if (record->reviewScreenPatches)
-        return tableHasRows();
+        return record->measurementAnalyser != nullptr;
     return HVNW_ScreenTechnologyBase::isComplete();
 }
 

@@ -40,8 +40,8 @@ HVNW_ScreenTechnologyBase::HVNW_ScreenTechnologyBase(HVN_PrintingCondition* reco
     table = new HVN_ScreenTechnologiesTable(record);
     connect(table, &QAbstractItemView::clicked, this, &HVNW_ScreenTechnologyBase::onTableClicked);
     contentLayout->addWidget(table);
-    errorLabel = new QLabel("<p><b><font color='#ff3333' >" + wizardText("hvn.invalid_mindot") + "</b></p>" +
-                            wizardText("hvn.no_mindot"));
+    errorLabel = new QLabel;
+    errorLabel->setWordWrap(true);
     contentLayout->addWidget(errorLabel);
     contentLayout->addWidget(new QLabel(wizardText("hvn.select_technology.press_next")));
 
@@ -59,20 +59,25 @@ HVNW_ScreenTechnologyBase::~HVNW_ScreenTechnologyBase() = default;
 
 void HVNW_ScreenTechnologyBase::refreshTable()
 {
-    bool filled = false;
+    bool choosable = false;
     try {
         table->refresh();
-        filled = tableHasRows();
+        choosable = table->getModel()->getCurrentRow() >= 0;
     } catch (const HVN_Exception& e) {
         showErrorMessage("hvn." + e.getMessage(), e.getDetail(), false);
     } catch (...) {
         showErrorMessage("hvn.init_error", "hvn.error_missing_data", true);
     }
-    errorLabel->setVisible(!filled);
+    // No row, or only rows whose tone value the transition cannot take.
+    const char* reason = tableHasRows() && table->getModel()->hasRefusedRow() ? "hvn.mindot_above_transition"
+                                                                               : "hvn.no_mindot";
+    errorLabel->setText("<p><b><font color='#ff3333' >" + wizardText("hvn.invalid_mindot") + "</b></p>" +
+                        wizardText(reason) + "<br>" + wizardText(noMinDotAdviceKey()));
+    errorLabel->setVisible(!choosable);
     emit completeChanged();
     if (QWizard* owner = wizard())
         if (QAbstractButton* next = owner->button(QWizard::NextButton))
-            next->setEnabled(filled && isComplete());
+            next->setEnabled(isComplete());
 }
 
 bool HVNW_ScreenTechnologyBase::tableHasRows() const { return table->getModel()->rowCount() > 0; }

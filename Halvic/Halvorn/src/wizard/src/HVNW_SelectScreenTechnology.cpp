@@ -1,5 +1,7 @@
 #include <HalvornWizard/HVNW_SelectScreenTechnology.h>
 
+#include <HalvornWizard/HVN_ScreenTechnologiesTable.h>
+
 #include <HalvornCore/HVN_Localization.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
@@ -19,10 +21,12 @@ void HVNW_SelectScreenTechnology::initializePage()
     refreshTable();
 }
 
-bool HVNW_SelectScreenTechnology::processStep(bool resuming, bool)
+bool HVNW_SelectScreenTechnology::processStep(bool resuming, bool saveAndQuit)
 {
     if (resuming)
         return true;
+    if (table->selectedTechnologyName().empty())
+        return saveAndQuit;
     return createScreenCurves(CompletenessData::ScreenCreation);
 }
 

@@ -37,9 +37,13 @@ void HVN_ScreenTechnologiesTable::refresh()
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     resizeRowsToContents();
     // selectRow follows the selection mode; a table without selection still shows its row.
-    if (tableModel->rowCount() > 0 && selectionModel())
+    if (!selectionModel())
+        return;
+    if (tableModel->getCurrentRow() >= 0)
         selectionModel()->select(tableModel->index(tableModel->getCurrentRow(), 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->clearSelection();
 }
 
 void HVN_ScreenTechnologiesTable::setSelectable(bool selectable)

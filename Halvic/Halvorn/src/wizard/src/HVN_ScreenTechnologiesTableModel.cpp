@@ -104,6 +104,10 @@ QVariant HVN_ScreenTechnologiesTableModel::data(const QModelIndex& index, int ro
             return check.scaled(16, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         return QVariant();
+    case Qt::ToolTipRole:
+        if (!row.takesTransition)
+            return wizardText("hvn.mindot_above_transition_row");
+        return QVariant();
     case Qt::TextAlignmentRole:
         if (column == 1)
             return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
@@ -137,15 +141,21 @@ QVariant HVN_ScreenTechnologiesTableModel::headerData(int section, Qt::Orientati
 
 Qt::ItemFlags HVN_ScreenTechnologiesTableModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= static_cast<int>(rows.size()))
         return Qt::NoItemFlags;
-    return selectable ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    const bool choosable = selectable && rows[static_cast<std::size_t>(index.row())].takesTransition;
+    return choosable ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+bool HVN_ScreenTechnologiesTableModel::hasRefusedRow() const
+{
+    return firstRow(rows, [](const HVN_ScreenTechnologyRow& row) { return !row.takesTransition; }) >= 0;
 }
 
 void HVN_ScreenTechnologiesTableModel::reload()
 {
     std::vector<HVN_ScreenTechnologyRow> loaded;
-    int chosen = 0;
+    int chosen = -1;  // no row to choose
     HVN_InkLinearization* ink = nullptr;
     const int selected = record->indexSelectedForLinearizing;
     if (record->measurementAnalyser && selected >= 0 &&
@@ -162,7 +172,8 @@ void HVN_ScreenTechnologiesTableModel::reload()
                 row.minDot = entry.minDot;
                 row.toneValue = entry.toneValue;
                 row.dotPopulation = static_cast<float>(dotPopulationValue(entry.dotPopulation));
-                row.recommended = sameAsBest(entry.technology, best.technology);
+                row.recommended = best.minDot != 0 && sameAsBest(entry.technology, best.technology);
+                row.takesTransition = HVN_MeasurementAnalyser::transitionTakes(entry.toneValue);
                 if (resolution > 0)
                     row.dotDiameter = static_cast<float>(Glinthar::calculateDotDiameterMicron(
                         entry.minDot, entry.technology.dotTechnology, static_cast<double>(resolution)));
@@ -170,18 +181,21 @@ void HVN_ScreenTechnologiesTableModel::reload()
             }
 
             // The review and a missing stored choice take the recommendation; else the stored
-            // choice. The ink's own earlier choice wins over both when its row exists.
+            // choice. The ink's own earlier choice wins over both when its row exists. Only a
+            // row the transition takes is chosen; the first of them when none of these is one.
             if (record->reviewScreenPatches || record->selectedScreenTechnology.empty())
                 chosen = firstRow(loaded, [](const HVN_ScreenTechnologyRow& row) { return row.recommended; });
             else
                 chosen = firstRow(loaded, [this](const HVN_ScreenTechnologyRow& row) {
-                    return row.name == record->selectedScreenTechnology;
+                    return row.takesTransition && row.name == record->selectedScreenTechnology;
                 });
             if (chosen < 0)
-                chosen = 0;
+                chosen = firstRow(loaded, [](const HVN_ScreenTechnologyRow& row) { return row.takesTransition; });
             if (ink->getMinDot() != 0) {
                 const std::string own = ink->getScreenTechnology();
-                const int found = firstRow(loaded, [&own](const HVN_ScreenTechnologyRow& row) { return row.name == own; });
+                const int found = firstRow(loaded, [&own](const HVN_ScreenTechnologyRow& row) {
+                    return row.takesTransition && row.name == own;
+                });
                 if (found >= 0)
                     chosen = found;
             }
@@ -193,7 +207,7 @@ void HVN_ScreenTechnologiesTableModel::reload()
     currentRow = chosen;
     endResetModel();
 
-    if (ink && !rows.empty()) {
+    if (ink && currentRow >= 0 && currentRow < static_cast<int>(rows.size())) {
         const HVN_ScreenTechnologyRow& row = rows[static_cast<std::size_t>(currentRow)];
         ink->setScreenTechnology(row.name, row.dotPopulation, static_cast<int>(row.minDot), row.toneValue);
     }

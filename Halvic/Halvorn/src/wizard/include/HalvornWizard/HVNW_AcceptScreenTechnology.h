@@ -16,12 +16,16 @@ public:
 
     bool isReviewRequested() const;
     void initializePage() override;
+    // With the review chosen: an analysis to inspect (also when no row can be chosen).
     bool isComplete() const override;
     void updateButtons() override;
     bool processStep(bool resuming, bool saveAndQuit) override;
 
     QRadioButton* getAcceptButton() const { return acceptButton; }
     QRadioButton* getInspectButton() const { return inspectButton; }
+
+protected:
+    const char* noMinDotAdviceKey() const override { return "hvn.no_mindot.inspect_others"; }
 
 private:
     void onAccept();

@@ -19,9 +19,10 @@ public:
     ~HVNW_ScreenTechnologyBase() override;
 
     bool tableHasRows() const;
-    // Refreshes the table; Next and the error label follow whether it has rows.
+    // Refreshes the table; Next follows whether the page is complete, the error label whether a
+    // row can be chosen (its text says why none can and what the operator can do).
     void refreshTable();
-    // A row is selected (an empty table is never complete).
+    // A row is selected (a table without a row that can be chosen is never complete).
     bool isComplete() const override;
     void updateButtons() override;
 
@@ -34,6 +35,9 @@ public slots:
     void onLinkActivated(const QString& link);
 
 protected:
+    // The key of the text that tells the operator where to pick a min dot when no row can be
+    // chosen.
+    virtual const char* noMinDotAdviceKey() const = 0;
     // Asks whether to create the screen curves and runs the job for the stage step; false when
     // refused or failed (the failure shown).
     bool createScreenCurves(int stageStep);

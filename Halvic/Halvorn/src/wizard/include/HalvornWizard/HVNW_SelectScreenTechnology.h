@@ -11,8 +11,12 @@ public:
     explicit HVNW_SelectScreenTechnology(HVN_PrintingCondition* record);
 
     void initializePage() override;
-    // Asks and creates on Next, Back and Save and quit alike.
+    // Asks and creates on Next, Back and Save and quit alike; with no row chosen there is nothing
+    // to create, and Back and Save and quit go on without asking.
     bool processStep(bool resuming, bool saveAndQuit) override;
+
+protected:
+    const char* noMinDotAdviceKey() const override { return "hvn.no_mindot.back_to_mindots"; }
 };
 
 }  // namespace Halvic

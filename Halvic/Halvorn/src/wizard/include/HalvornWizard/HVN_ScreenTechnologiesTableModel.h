@@ -21,6 +21,8 @@ struct HVN_ScreenTechnologyRow {
     float dotPopulation = 1.0f;
     bool recommended = false;
     double toneValue = 0.0;    // fraction
+    // The tone curve's transition takes the tone value: the row can be chosen.
+    bool takesTransition = true;
 };
 
 class HVN_ScreenTechnologiesTableModel : public QAbstractItemModel {
@@ -36,10 +38,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Rebuilds the rows from the record's analysis, chooses the current row and stores it in the
-    // ink being linearised. Without an analysis, or with an ink index that names no entry, the
-    // table is empty and the ink untouched. The analysis's exceptions pass.
+    // Rebuilds the rows from the record's analysis, chooses the current row among the rows that
+    // can be chosen and stores it in the ink being linearised. Without an analysis, or with an
+    // ink index that names no entry, the table is empty and the ink untouched; with no row that
+    // can be chosen, no row is current and the ink is untouched. The analysis's exceptions pass.
     void reload();
+    // Some row's tone value is one the transition cannot take (that row cannot be chosen).
+    bool hasRefusedRow() const;
 
     // Column 2: the diameter to the nearest micrometre (halves away from zero) and the units.
     static QString dotDiameterText(float diameter);
@@ -50,6 +55,7 @@ public:
 
     void setSelectable(bool value) { selectable = value; }
     bool isSelectable() const { return selectable; }
+    // -1 when no row can be chosen.
     int getCurrentRow() const { return currentRow; }
     const std::vector<HVN_ScreenTechnologyRow>& getRows() const { return rows; }
 

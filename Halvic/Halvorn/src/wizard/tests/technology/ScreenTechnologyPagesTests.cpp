@@ -26,6 +26,8 @@
 
 #include "support/SimulatedPress.h"
 
+#include <TestSupport/Files.h>
+#include <TestSupport/TempDir.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/WhenShown.h>
 
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 using namespace Halvic;
@@ -248,7 +251,9 @@ TEST_F(TechnologyPages, SelectPageAsksAlsoOnBack)
     EXPECT_EQ(driver.currentId(), 19);
 }
 
-TEST_F(TechnologyPages, EmptyTableShowsTheErrorAndNextIsOff)
+// No row to choose: the error label says so and what to do; Next is off for accepting, and on
+// for inspecting the technologies (their pages show every patch and take back a rejection).
+TEST_F(TechnologyPages, EmptyTableShowsTheErrorAndOnlyTheReviewGoesOn)
 {
     for (const HVN_AnalysedPatch& entry : record.measurementAnalyser->getSelectedPatches())
         record.measurementAnalyser->rejectTechnology(entry.technology);
@@ -260,11 +265,90 @@ TEST_F(TechnologyPages, EmptyTableShowsTheErrorAndNextIsOff)
         EXPECT_EQ(accept()->getTable()->getModel()->rowCount(), 0);
         EXPECT_TRUE(accept()->getErrorLabel()->isVisible());
         EXPECT_EQ(accept()->getErrorLabel()->text(), "<p><b><font color='#ff3333' >" + tr("hvn.invalid_mindot") +
-                                                          "</b></p>" + tr("hvn.no_mindot"));
-        EXPECT_FALSE(accept()->isComplete());
-        EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+                                                          "</b></p>" + tr("hvn.no_mindot") + "<br>" +
+                                                          tr("hvn.no_mindot.inspect_others"));
+        EXPECT_EQ(accept()->isComplete(), review);
+        EXPECT_EQ(driver.isEnabled(WizardButton::Next), review);
+        if (review) {
+            driver.clickNext();
+            EXPECT_EQ(driver.currentId(), 15);
+        }
         wizard.reset();
     }
+}
+
+// The demo's min-dot strip read at 120 lpi: the analysis's only choice, Prismel min dot 7, has a
+// tone value above 50 %, which the tone curve's transition cannot take. Its row is shown but
+// cannot be chosen, nothing is proposed or stored in the ink, and the page says why; the review
+// goes on to the min-dot pages, and the select page without a choice goes back without asking.
+TEST_F(TechnologyPages, ARowAboveTheTransitionCannotBeChosenAndThePageSaysWhy)
+{
+    TestSupport::TempDir folder;
+    std::string strip = TestSupport::readFile(std::filesystem::path(HALVORN_SOURCE_DIR) /
+                                              "data/mondavel/measurements/Corrugated_Mark_Andy_CMYKOGV/0/mindot/"
+                                              "Corrugated_Mark_Andy_CMYKOGV_12-01-26_09-30-00.it8");
+    const std::size_t ruling = strip.find("SCREEN_RULING \"150\"");
+    ASSERT_NE(ruling, std::string::npos);
+    strip.replace(ruling, std::string("SCREEN_RULING \"150\"").size(), "SCREEN_RULING \"120\"");
+    TestSupport::writeFile(folder.path() / "mindot.it8", strip);
+    record.measurementAnalyser = std::make_shared<HVN_MeasurementAnalyser>((folder.path() / "mindot.it8").string(),
+                                                                           Lumidra::Preferences(), Lumidra::Density);
+
+    WizardDriver driver = open(CompletenessData::ScreenTechnology);
+    ASSERT_EQ(driver.currentId(), 14);
+    HVN_ScreenTechnologiesTable* table = accept()->getTable();
+    ASSERT_EQ(table->getModel()->rowCount(), 1);
+    const HVN_ScreenTechnologyRow& row = table->getModel()->getRows().front();
+    EXPECT_EQ(row.name, "PRISMEL");
+    EXPECT_EQ(row.minDot, 7u);
+    EXPECT_GT(row.toneValue, 0.5);
+    EXPECT_FALSE(row.recommended);
+    EXPECT_FALSE(row.takesTransition);
+    const QModelIndex cell = table->getModel()->index(0, 1);
+    EXPECT_EQ(table->getModel()->flags(cell), Qt::NoItemFlags);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), tr("hvn.mindot_above_transition_row"));
+    EXPECT_EQ(cell.sibling(0, 4).data().toString(), QString("70.3 %"));
+    EXPECT_EQ(table->getModel()->getCurrentRow(), -1);
+    EXPECT_TRUE(table->selectedTechnologyName().empty());
+    EXPECT_EQ(record.inkLinearizations[1].getMinDot(), 0);
+
+    EXPECT_TRUE(accept()->getAcceptButton()->isChecked());
+    EXPECT_TRUE(accept()->getErrorLabel()->isVisible());
+    EXPECT_EQ(accept()->getErrorLabel()->text(), "<p><b><font color='#ff3333' >" + tr("hvn.invalid_mindot") +
+                                                      "</b></p>" + tr("hvn.mindot_above_transition") + "<br>" +
+                                                      tr("hvn.no_mindot.inspect_others"));
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    // A click on the row chooses nothing.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+    EXPECT_TRUE(table->selectedTechnologyName().empty());
+    EXPECT_EQ(record.inkLinearizations[1].getMinDot(), 0);
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+
+    // The review: on to the min-dot page of PRISMEL, nothing asked.
+    QRadioButton* inspect = accept()->getInspectButton();
+    QTest::mouseClick(inspect, Qt::LeftButton, Qt::NoModifier, QPoint(8, inspect->height() / 2));
+    ASSERT_TRUE(driver.isEnabled(WizardButton::Next));
+    {
+        BoxRecorder boxes;
+        driver.clickNext();
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    EXPECT_EQ(driver.currentId(), 15);
+    for (int guard = 0; guard < 4 && driver.currentId() != 19; ++guard)
+        driver.clickNext();
+    ASSERT_EQ(driver.currentId(), 19);
+    EXPECT_TRUE(select()->getErrorLabel()->isVisible());
+    EXPECT_EQ(select()->getErrorLabel()->text(), "<p><b><font color='#ff3333' >" + tr("hvn.invalid_mindot") +
+                                                      "</b></p>" + tr("hvn.mindot_above_transition") + "<br>" +
+                                                      tr("hvn.no_mindot.back_to_mindots"));
+    EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    {
+        BoxRecorder boxes;
+        driver.clickBack();
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    EXPECT_NE(driver.currentId(), 19);
+    EXPECT_EQ(record.printUnits[1].screenName, "");
 }
 
 TEST_F(TechnologyPages, HelpLinksOfTheTechnologyPages)
