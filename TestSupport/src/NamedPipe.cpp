@@ -25,6 +25,17 @@ void letReaderGo(const std::filesystem::path& pipe)
         ::close(fd);
 }
 
+// Keeps a reader open on the pipe (made once) and drains it: a writer blocked in open() goes on,
+// and what it writes never meets a pipe without a reader.
+void letWriterGo(const std::filesystem::path& pipe, int& reader)
+{
+    if (reader < 0)
+        reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char drained[4096];
+    while (reader >= 0 && ::read(reader, drained, sizeof drained) > 0) {
+    }
+}
+
 } // namespace
 
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
@@ -35,10 +46,16 @@ bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()
         done.get();
         return true;
     }
-    // A reader blocked in open() takes the writer and then reads the end of the file at once.
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    // A reader blocked in open() takes the writer and then reads the end of the file at once;
+    // a writer blocked in open() takes the reader.
+    int reader = -1;
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         letReaderGo(pipe);
+        letWriterGo(pipe, reader);
+    }
     done.get();
+    if (reader >= 0)
+        ::close(reader);
     return false;
 }
 

@@ -194,10 +194,12 @@ std::string existingPath(std::string_view utf8Path)
     return resolveCaseBlind(normalized);
 }
 
-std::string openFailureText(std::string_view utf8Path)
+std::string openFailureText(std::string_view utf8Path, bool forWriting)
 {
     const std::string shown(utf8Path);
-    const std::string found = existingPath(utf8Path);
+    // The writing form opens the name as spelled; the reading form also by a case-blind match.
+    const std::string found =
+        forWriting ? normalizedPath(shown.c_str()) : existingPath(utf8Path);
     struct stat link;
     if (found.empty() || ::lstat(found.c_str(), &link) != 0)
         return shown + " does not exist";
@@ -220,7 +222,7 @@ std::string openFailureText(std::string_view utf8Path)
     if (!S_ISREG(status.st_mode))
         return shown + " is not a regular file";
     // A regular file that still cannot be opened: permissions, descriptors, memory.
-    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(found.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return "cannot open " + shown;

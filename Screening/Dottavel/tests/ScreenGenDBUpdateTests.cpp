@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -395,6 +396,50 @@ TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
                            "\t\\[       Screen Database Updated\\]\tScreenGenDB Version 5012\n");
     const std::string history = TestSupport::readFile(dir / "SCR_GENDB.log");
     EXPECT_TRUE(std::regex_match(history, lines)) << history;
+}
+
+// What is not a regular file at the history file's name never makes an update wait: each entry
+// fails at once, says why, leaves that name as it was, and the catalogue is still written.
+TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
+{
+    struct Case {
+        const char* folder;
+        std::function<void(const fs::path& history)> make;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"pipe", [](const fs::path& h) { ASSERT_TRUE(TestSupport::makeNamedPipe(h)); }, " is a named pipe, not a regular file"},
+        {"device", [](const fs::path& h) { fs::create_symlink("/dev/null", h); }, " is a device, not a regular file"},
+        {"folder", [](const fs::path& h) { fs::create_directory(h); }, " is a folder, not a regular file"},
+        {"dangling", [](const fs::path& h) { fs::create_symlink(h.parent_path() / "elsewhere.log", h); },
+         " is a link that leads nowhere"},
+        {"loop", [](const fs::path& h) {
+             fs::create_symlink(h.parent_path() / "loop.log", h);
+             fs::create_symlink(h, h.parent_path() / "loop.log");
+         }, " is a loop of links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = dir / c.folder;
+        fs::create_directory(folder);
+        const fs::path history = folder / "SCR_GENDB.log";
+        c.make(history);
+        TestSupport::writeFile(folder / "list.sdb", kLinkedList);
+        EXPECT_TRUE(TestSupport::returnsWithin(history, [&] {
+            CScreenGenDB db(folder.string().c_str());
+            int required = 0;
+            EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                                   (folder / "list.sdb").c_str(), nullptr, nullptr),
+                      0)
+                << db.GetErrorBuffer();
+            EXPECT_EQ(db.Priv().historyFailure, history.string() + c.kind);
+            EXPECT_EQ(db.Priv().AddHistoryEntry("Screen Database File", "Written OK"), -1);
+        })) << "an update waits on its history file";
+        EXPECT_TRUE(fs::is_regular_file(folder / kScreenGenDBFile));
+        EXPECT_FALSE(fs::exists(folder / "elsewhere.log")); // no file made through the link
+        std::error_code error;
+        EXPECT_FALSE(fs::is_regular_file(history, error));
+    }
 }
 
 // Two processes update one catalogue at the same time, one with a new object for every update,

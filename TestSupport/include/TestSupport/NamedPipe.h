@@ -16,8 +16,9 @@ namespace TestSupport {
 bool makeNamedPipe(const std::filesystem::path& path);
 
 // Runs call on a thread and gives true when it returns within the deadline. When it does not,
-// writers are opened on the pipe (and closed at once) until the call ends, so that a reader
-// that waits is let go and the test fails instead of stopping the suite.
+// writers are opened on the pipe (and closed at once) and a reader is held open on it until the
+// call ends, so that a reader or a writer that waits is let go and the test fails instead of
+// stopping the suite.
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
                    std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
