@@ -634,3 +634,42 @@ TEST_F(ScreenGenDBFile, NamedPipeInPlaceOfTheCatalogueIsRefusedAtOnce)
     EXPECT_EQ(loaded, -102);
     EXPECT_NE(errors.find("Could not open " + path()), std::string::npos) << errors;
 }
+
+// Whatever stands at the catalogue's name in place of a file, the refusal keeps its text and a
+// further line names the path and what it is.
+TEST_F(ScreenGenDBFile, RefusalsNameThePathAndWhatItIs)
+{
+    const struct {
+        const char* folder;
+        void (*make)(const fs::path& file);
+        const char* kind;
+    } cases[] = {
+        {"pipe", [](const fs::path& f) { ASSERT_TRUE(TestSupport::makeNamedPipe(f)); }, " is a named pipe, not a regular file"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, " is a device, not a regular file"},
+        {"dangling", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone.dat", f); },
+         " is a link that leads nowhere"},
+        {"loop", [](const fs::path& f) {
+             fs::create_symlink(f.parent_path() / "other.dat", f);
+             fs::create_symlink(f, f.parent_path() / "other.dat");
+         }, " is a loop of links"},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, " is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = dir / c.folder;
+        fs::create_directory(folder);
+        const fs::path file = folder / kScreenGenDBFile;
+        c.make(file);
+        CScreenGenDB db(folder.string().c_str());
+        std::string errors;
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+            EXPECT_EQ(db.LoadScreenGenDB(), -102);
+            errors = db.GetErrorBuffer();
+        }));
+        const std::string opened = "Could not open " + file.string() + "\n";
+        const std::string why = "ERROR-APPEND: " + file.string() + c.kind + "\n";
+        const std::size_t at = errors.find(opened);
+        ASSERT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(why), at + opened.size()) << errors; // the line right after it
+    }
+}

@@ -5,6 +5,7 @@
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/ScreensContainer.h>
 #include <Dottavel/Ssb.h>
+#include <Fylgrin/Fylgrin.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace Kovaterm;
 
@@ -164,8 +166,15 @@ int ScrResMgr_Priv::SetAndVerifyResfile(CQN_ErrorHandler& handler, const char* d
     if (!scrinfo_dotname(info, code.c_str(), name, 200)) {
         const int status = scrinfo_get_error(info);
         scrinfo_close(info);
-        if (status == 3)
-            return fail("The original dot " + code + " is not found or removed");
+        if (status == 3) {
+            fail("The original dot " + code + " is not found or removed");
+            // What is at the dot file's name, when something is there that cannot be read.
+            const std::string dotFile = dbPath + "/scrinfo_" + code + ".dat";
+            struct stat there;
+            if (::lstat(dotFile.c_str(), &there) == 0)
+                return handler.AppendError(where, 0, Fylgrin::openFailureText(dotFile).c_str(), true);
+            return handler.GetErrorNr();
+        }
         return fail(NumberText::format("Error in retreiving the original dot name for dot %s (err=%d)", code.c_str(),
                                        status));
     }

@@ -102,12 +102,14 @@ FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
 // "<path> is a link that leads nowhere", "<path> is a loop of links", "<path> does not exist",
 // else "cannot open <path>: " and the system's reason. forWriting: as the writing form opens it.
 FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path, bool forWriting = false);
+// The most a whole-file read takes when its caller states no smaller bound.
+constexpr unsigned long long kMaxWholeFileBytes = 256ULL << 20;
 // Reads the whole regular file into content, opened as fopen_regular_utf8 does. False when it
 // cannot be opened or read, or holds more than maxBytes; error (when given) then says why, naming
 // the path.
 FYLGRIN_EXPORT bool readRegularFile(std::string_view utf8Path, std::string& content,
                                     std::string* error = nullptr,
-                                    unsigned long long maxBytes = ~0ULL);
+                                    unsigned long long maxBytes = kMaxWholeFileBytes);
 // True when a folder listing may offer the entry: it is a regular file, or a link that resolves
 // to one (not a folder, pipe, socket, device, dangling link or loop of links).
 FYLGRIN_EXPORT bool isRegularFileEntry(std::string_view utf8Path);

@@ -317,6 +317,7 @@ int CScreenGenDB::LoadScreenGenDB()
                 p.fileSeen = true;
             }
             SetError(kWhereHeader, -102, "Could not open %s", p.path.c_str());
+            AppendError(kWhereHeader, 0, Fylgrin::openFailureText(p.path).c_str(), true);
             return AppendError(kWhereLoad, 0, "Error in LoadScreenDBHeader()");
         }
         const int64_t fileSize = fgeteof(file.get());
