@@ -1,6 +1,7 @@
 // File calls by UTF-8 path. Linux paths are bytes, so UTF-8 passes through; "\" is taken as
 // "/", and reading opens and status queries fall back to a case-blind match of the path.
 #include "CaseBlindPath.h"
+#include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
 
@@ -44,14 +45,7 @@ int open_regular_utf8(const char* path)
         const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return -1;
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(fd);
-            errno = EINVAL;
-            return -1;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return fd;
+        return Fylgrin::detail::keepIfRegular(fd);
     } catch (...) {
         errno = ENOMEM;
         return -1;

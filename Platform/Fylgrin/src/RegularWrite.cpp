@@ -1,6 +1,7 @@
 // The writing form of the regular open: appends and writes in place to regular files only,
 // without ever waiting on a named pipe or a device.
 #include "CaseBlindPath.h"
+#include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
 
@@ -73,15 +74,8 @@ int open_regular_write_utf8(const char* path, const char* mode)
             if (fd < 0 && errno == EEXIST)
                 fd = openNoWait(target, flags);
         }
-        if (fd < 0)
+        if (fd < 0 || (fd = Fylgrin::detail::keepIfRegular(fd)) < 0)
             return -1;
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(fd);
-            errno = EINVAL;
-            return -1;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // Only now, on a file known to be regular.
         if (parsed.truncate && ::ftruncate(fd, 0) != 0) {
             const int failure = errno;
