@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <Sarnith/Resource.h>
@@ -70,6 +72,44 @@ TEST_F(SarnithResource, MissingFileLogsItsQuotedPath)
     EXPECT_TRUE(log.contains("Could not open \"" + dir.str() + "missing.dgc\" for reading"));
     EXPECT_EQ(nullptr, SarnithResourceOpen(lib, "missing.dgc", 0));
     EXPECT_TRUE(log.contains("Could not load bytestream of file \"missing.dgc\""));
+}
+
+// Whatever stands at a resource's name in place of a file, the refusal keeps its text and the
+// next log line names the path and what it is; a folder's name is shown as given.
+TEST_F(SarnithResource, RefusalsNameThePathAndWhatItIs)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        const char* kind;
+    } cases[] = {
+        {"pipe.dgc", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         " is a named pipe, not a regular file"},
+        {"device.dgc", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         " is a device, not a regular file"},
+        {"dangling.dgc", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
+         " is a link that leads nowhere"},
+        {"loop.dgc", [](const std::filesystem::path& f) {
+             std::filesystem::create_symlink(f.string() + ".back", f);
+             std::filesystem::create_symlink(f, f.string() + ".back");
+         }, " is a loop of links"},
+        {"x.corvx", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         " is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.str() + c.name;
+        c.make(file);
+        log.clear();
+        EXPECT_EQ(nullptr, lib->LoadFile(file.c_str(), 239));
+        EXPECT_EQ(-1, lib->GetLastError());
+        const auto& lines = log.lines();
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
+            ++at;
+        ASSERT_LT(at + 1, lines.size()) << "no refusal, or no line after it";
+        EXPECT_NE(lines[at + 1].text.find(file + c.kind), std::string::npos) << lines[at + 1].text;
+    }
 }
 
 TEST_F(SarnithResource, LoadFileGivesEveryByteAndANul)

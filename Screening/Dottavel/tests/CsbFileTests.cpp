@@ -89,6 +89,49 @@ TEST(DottavelCsbHeader, TilesThatAreNotRegularFilesAreRefusedAtOnce)
     }
 }
 
+// Each tile reader's refusal keeps its text, and a further line names the path and what stands
+// there: every format × a pipe, a device, a dangling link, a loop of links and a folder.
+TEST(DottavelCsbHeader, TileRefusalsNameThePathAndWhatItIs)
+{
+    TestSupport::TempDir dir;
+    const struct {
+        const char* stem;
+        void (*make)(const std::filesystem::path& file);
+        const char* kind;
+    } kinds[] = {
+        {"pipe", [](const std::filesystem::path& f) { ASSERT_TRUE(TestSupport::makeNamedPipe(f)); },
+         " is a named pipe, not a regular file"},
+        {"device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         " is a device, not a regular file"},
+        {"dangling", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
+         " is a link that leads nowhere"},
+        {"loop", [](const std::filesystem::path& f) {
+             std::filesystem::create_symlink(f.string() + ".back", f);
+             std::filesystem::create_symlink(f, f.string() + ".back");
+         }, " is a loop of links"},
+        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         " is a folder, not a regular file"},
+    };
+    for (const char* extension : {".csb", ".ssb", ".isb", ".psc", ".til"}) {
+        for (const auto& kind : kinds) {
+            const std::string file = path(dir, (std::string(kind.stem) + extension).c_str());
+            SCOPED_TRACE(file);
+            kind.make(file);
+            std::string errors;
+            int rc = 0;
+            EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+                Ssb tile;
+                rc = tile.LoadScreenDataHeader(file.c_str());
+                errors = tile.GetErrorBuffer();
+            })) << "a tile reader waits";
+            EXPECT_NE(rc, 0);
+            const std::size_t opened = errors.find("Could not open " + file + "\n");
+            ASSERT_NE(opened, std::string::npos) << errors;
+            EXPECT_NE(errors.find(file + kind.kind + "\n", opened), std::string::npos) << errors;
+        }
+    }
+}
+
 } // namespace
 
 // Every field of the (3, 4, 1, 2) headers, worked by hand: gcd 1, width 25, bandShift

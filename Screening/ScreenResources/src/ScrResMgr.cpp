@@ -5,7 +5,6 @@
 #include <Dottavel/CsbHeader.h>
 #include <Dottavel/ScreensContainer.h>
 #include <Dottavel/Ssb.h>
-#include <Fylgrin/Fylgrin.h>
 #include <Nestovar/Nestovar.h>
 #include <NumberText/NumberText.h>
 
@@ -14,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sys/stat.h>
 
 using namespace Kovaterm;
 
@@ -168,12 +166,8 @@ int ScrResMgr_Priv::SetAndVerifyResfile(CQN_ErrorHandler& handler, const char* d
         scrinfo_close(info);
         if (status == 3) {
             fail("The original dot " + code + " is not found or removed");
-            // What is at the dot file's name, when something is there that cannot be read.
-            const std::string dotFile = dbPath + "/scrinfo_" + code + ".dat";
-            struct stat there;
-            if (::lstat(dotFile.c_str(), &there) == 0)
-                return handler.AppendError(where, 0, Fylgrin::openFailureText(dotFile).c_str(), true);
-            return handler.GetErrorNr();
+            const std::string why = DotFileFailure(dbPath, code);
+            return why.empty() ? handler.GetErrorNr() : handler.AppendError(where, 0, why.c_str(), true);
         }
         return fail(NumberText::format("Error in retreiving the original dot name for dot %s (err=%d)", code.c_str(),
                                        status));
