@@ -24,6 +24,7 @@
 #include <sstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -371,12 +372,20 @@ TEST_F(ScreenGenDBUpdate, ListFilesThatAreNotRegularFilesAreRefused)
     const fs::path pipe = dir / "pipe.sdb";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_directory(dir / "folder.sdb");
-    for (const std::string name : {std::string("/dev/zero"), (dir / "folder.sdb").string(), pipe.string()}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", " is a device, not a regular file"},
+        {(dir / "folder.sdb").string(), " is a folder, not a regular file"},
+        {pipe.string(), " is a named pipe, not a regular file"},
+    };
+    for (const auto& [name, kind] : cases) {
         CScreenGenDB db(dir.str().c_str());
         int required = 0;
         EXPECT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required, name.c_str(), nullptr, nullptr), -1);
-        EXPECT_NE(db.GetErrorBuffer().find("Could not open " + name + ": not a regular file"), std::string::npos)
-            << db.GetErrorBuffer();
+        // The refusal's text, then a line that names the path and what it is.
+        const std::string errors = db.GetErrorBuffer();
+        const std::size_t refused = errors.find("Could not open " + name + ": not a regular file\n");
+        EXPECT_NE(refused, std::string::npos) << errors;
+        EXPECT_NE(errors.find(name + kind + "\n", refused), std::string::npos) << errors;
         EXPECT_FALSE(fs::exists(catalogue()));
     }
     CScreenGenDB db(dir.str().c_str());
