@@ -6,12 +6,34 @@
 #include <unistd.h>
 
 #include <future>
+#include <string>
 
 namespace TestSupport {
 
 bool makeNamedPipe(const std::filesystem::path& path)
 {
     return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+const std::vector<NotARegularFile>& notRegularFiles()
+{
+    static const std::vector<NotARegularFile> kinds = {
+        {"pipe", [](const std::filesystem::path& f) { return makeNamedPipe(f); },
+         " is a named pipe, not a regular file"},
+        {"device", [](const std::filesystem::path& f) { return ::symlink("/dev/zero", f.c_str()) == 0; },
+         " is a device, not a regular file"},
+        {"dangling", [](const std::filesystem::path& f) { return ::symlink((f.string() + ".gone").c_str(), f.c_str()) == 0; },
+         " is a link that leads nowhere"},
+        {"loop",
+         [](const std::filesystem::path& f) {
+             const std::string back = f.string() + ".back";
+             return ::symlink(back.c_str(), f.c_str()) == 0 && ::symlink(f.c_str(), back.c_str()) == 0;
+         },
+         " is a loop of links"},
+        {"folder", [](const std::filesystem::path& f) { return ::mkdir(f.c_str(), 0700) == 0; },
+         " is a folder, not a regular file"},
+    };
+    return kinds;
 }
 
 namespace {

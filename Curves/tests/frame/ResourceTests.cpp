@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <Sarnith/Resource.h>
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "FakeCurve.h"
@@ -75,33 +74,15 @@ TEST_F(SarnithResource, MissingFileLogsItsQuotedPath)
 }
 
 // Whatever stands at a resource's name in place of a file, the refusal keeps its text and the
-// next log line names the path and what it is; a folder's name is shown as given.
+// next log line names the path and what it is (a folder as x.corvx, say).
 TEST_F(SarnithResource, RefusalsNameThePathAndWhatItIs)
 {
-    const struct {
-        const char* name;
-        void (*make)(const std::filesystem::path& file);
-        const char* kind;
-    } cases[] = {
-        {"pipe.dgc", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
-         " is a named pipe, not a regular file"},
-        {"device.dgc", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
-         " is a device, not a regular file"},
-        {"dangling.dgc", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
-         " is a link that leads nowhere"},
-        {"loop.dgc", [](const std::filesystem::path& f) {
-             std::filesystem::create_symlink(f.string() + ".back", f);
-             std::filesystem::create_symlink(f, f.string() + ".back");
-         }, " is a loop of links"},
-        {"x.corvx", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-         " is a folder, not a regular file"},
-    };
-    for (const auto& c : cases) {
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
         SCOPED_TRACE(c.name);
-        const std::string file = dir.str() + c.name;
-        c.make(file);
+        const std::string file = dir.str() + c.name + ".corvx";
+        ASSERT_TRUE(c.make(file));
         log.clear();
-        EXPECT_EQ(nullptr, lib->LoadFile(file.c_str(), 239));
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(file.c_str(), 239)); }));
         EXPECT_EQ(-1, lib->GetLastError());
         const auto& lines = log.lines();
         std::size_t at = 0;

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -249,44 +248,32 @@ TEST(FylgrinFiles, RegularOpensReadRegularFilesAndLinksToThem)
 TEST(FylgrinFiles, RegularWritesRefuseWhatIsNotARegularFile)
 {
     TestSupport::TempDir dir;
-    const std::filesystem::path pipe = dir / "history.log";
-    ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
-    std::filesystem::create_directory(dir / "folder.log");
-    std::filesystem::create_symlink("/dev/null", dir / "null.log");
-    std::filesystem::create_symlink(dir / "gone.log", dir / "dangling.log");
-    std::filesystem::create_symlink(dir / "loop2.log", dir / "loop1.log");
-    std::filesystem::create_symlink(dir / "loop1.log", dir / "loop2.log");
-    const std::string d = dir.str();
-    const std::pair<std::string, std::string> cases[] = {
-        {d + "history.log", " is a named pipe, not a regular file"},
-        {d + "folder.log", " is a folder, not a regular file"},
-        {d + "null.log", " is a device, not a regular file"},
-        {d + "dangling.log", " is a link that leads nowhere"},
-        {d + "loop1.log", " is a loop of links"},
-    };
-    for (const auto& [path, kind] : cases) {
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        const std::string path = dir.str() + c.name + ".log";
+        ASSERT_TRUE(c.make(path));
         for (const char* mode : {"a", "ab", "a+", "w", "wb+", "r+", "r+b"}) {
             SCOPED_TRACE(path + " " + mode);
-            EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+            EXPECT_TRUE(TestSupport::returnsWithin(path, [&] {
                 errno = 0;
                 EXPECT_EQ(fopen_regular_write_utf8(path.c_str(), mode), nullptr);
                 EXPECT_NE(errno, 0);
                 EXPECT_EQ(open_regular_write_utf8(path.c_str(), mode), -1);
-                EXPECT_EQ(Fylgrin::openFailureText(path, true), path + kind);
+                EXPECT_EQ(Fylgrin::openFailureText(path, true), path + c.kind);
             })) << "a regular write waits";
         }
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "dangling.log.gone")); // nothing made through the link
     // A reader on the pipe does not make it a file to write to.
+    const std::string pipe = dir.str() + "pipe.log";
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     EXPECT_EQ(open_regular_write_utf8(pipe.c_str(), "a"), -1);
     char byte;
     EXPECT_LE(::read(reader, &byte, 1), 0);
     ::close(reader);
-    EXPECT_FALSE(std::filesystem::exists(dir / "gone.log")); // nothing made through the link
-    EXPECT_EQ(fopen_regular_write_utf8((d + "x.log").c_str(), "r"), nullptr); // not a writing mode
+    EXPECT_EQ(fopen_regular_write_utf8((dir.str() + "x.log").c_str(), "r"), nullptr); // not a writing mode
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_EQ(fopen_regular_write_utf8((d + "x.log").c_str(), "ax"), nullptr);
+    EXPECT_EQ(fopen_regular_write_utf8((dir.str() + "x.log").c_str(), "ax"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.log"));
 }
 

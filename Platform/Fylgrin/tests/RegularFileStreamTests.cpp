@@ -153,8 +153,9 @@ void runSequence(const std::string& path, const std::string& bytes, std::mt19937
             ASSERT_EQ(static_cast<long long>(s.ours.tellg()), at) << s.log;
             const int next = s.reference.peek();
             ASSERT_EQ(s.ours.peek(), next) << s.log;
-            if (at < kFileSize)
+            if (at < kFileSize) {
                 ASSERT_EQ(next, static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)])) << s.log;
+            }
             s.expectSame();
         }
         if (::testing::Test::HasFatalFailure())
@@ -162,16 +163,26 @@ void runSequence(const std::string& path, const std::string& bytes, std::mt19937
     }
 }
 
+// A file of random bytes in a folder of its own.
+struct RandomFile {
+    explicit RandomFile(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        bytes = randomBytes(random, kFileSize);
+        TestSupport::writeFile(path, bytes);
+    }
+    TestSupport::TempDir dir;
+    std::string path = dir.str() + "data.bin";
+    std::string bytes;
+};
+
 TEST(FylgrinRegularFileStream, BehavesAsAnIfstreamOnRandomSequences)
 {
-    TestSupport::TempDir dir;
-    std::mt19937 random(20261228);
-    const std::string bytes = randomBytes(random, kFileSize);
-    const std::string path = dir.str() + "data.bin";
-    TestSupport::writeFile(path, bytes);
+    const RandomFile file(20261228);
+    std::mt19937 random(1228);
     for (int sequence = 0; sequence < 300; ++sequence) {
         SCOPED_TRACE("sequence " + std::to_string(sequence));
-        runSequence(path, bytes, random);
+        runSequence(file.path, file.bytes, random);
         if (HasFatalFailure())
             return;
     }
@@ -180,11 +191,9 @@ TEST(FylgrinRegularFileStream, BehavesAsAnIfstreamOnRandomSequences)
 // The cases that parted the two streams, one by one.
 TEST(FylgrinRegularFileStream, UngetsFailedSeeksAndReadsomeAsAnIfstream)
 {
-    TestSupport::TempDir dir;
-    std::mt19937 random(7);
-    const std::string bytes = randomBytes(random, kFileSize);
-    const std::string path = dir.str() + "data.bin";
-    TestSupport::writeFile(path, bytes);
+    const RandomFile file(7);
+    const std::string& path = file.path;
+    const std::string& bytes = file.bytes;
     const auto at = [&](long long offset) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)]); };
 
     Fylgrin::RegularFileStream in(path);

@@ -94,29 +94,11 @@ TEST(DottavelCsbHeader, TilesThatAreNotRegularFilesAreRefusedAtOnce)
 TEST(DottavelCsbHeader, TileRefusalsNameThePathAndWhatItIs)
 {
     TestSupport::TempDir dir;
-    const struct {
-        const char* stem;
-        void (*make)(const std::filesystem::path& file);
-        const char* kind;
-    } kinds[] = {
-        {"pipe", [](const std::filesystem::path& f) { ASSERT_TRUE(TestSupport::makeNamedPipe(f)); },
-         " is a named pipe, not a regular file"},
-        {"device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
-         " is a device, not a regular file"},
-        {"dangling", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
-         " is a link that leads nowhere"},
-        {"loop", [](const std::filesystem::path& f) {
-             std::filesystem::create_symlink(f.string() + ".back", f);
-             std::filesystem::create_symlink(f, f.string() + ".back");
-         }, " is a loop of links"},
-        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-         " is a folder, not a regular file"},
-    };
     for (const char* extension : {".csb", ".ssb", ".isb", ".psc", ".til"}) {
-        for (const auto& kind : kinds) {
-            const std::string file = path(dir, (std::string(kind.stem) + extension).c_str());
+        for (const TestSupport::NotARegularFile& kind : TestSupport::notRegularFiles()) {
+            const std::string file = path(dir, (std::string(kind.name) + extension).c_str());
             SCOPED_TRACE(file);
-            kind.make(file);
+            ASSERT_TRUE(kind.make(file));
             std::string errors;
             int rc = 0;
             EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {

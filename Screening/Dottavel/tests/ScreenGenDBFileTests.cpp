@@ -639,27 +639,12 @@ TEST_F(ScreenGenDBFile, NamedPipeInPlaceOfTheCatalogueIsRefusedAtOnce)
 // further line names the path and what it is.
 TEST_F(ScreenGenDBFile, RefusalsNameThePathAndWhatItIs)
 {
-    const struct {
-        const char* folder;
-        void (*make)(const fs::path& file);
-        const char* kind;
-    } cases[] = {
-        {"pipe", [](const fs::path& f) { ASSERT_TRUE(TestSupport::makeNamedPipe(f)); }, " is a named pipe, not a regular file"},
-        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, " is a device, not a regular file"},
-        {"dangling", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone.dat", f); },
-         " is a link that leads nowhere"},
-        {"loop", [](const fs::path& f) {
-             fs::create_symlink(f.parent_path() / "other.dat", f);
-             fs::create_symlink(f, f.parent_path() / "other.dat");
-         }, " is a loop of links"},
-        {"folder", [](const fs::path& f) { fs::create_directory(f); }, " is a folder, not a regular file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const fs::path folder = dir / c.folder;
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
         fs::create_directory(folder);
         const fs::path file = folder / kScreenGenDBFile;
-        c.make(file);
+        ASSERT_TRUE(c.make(file));
         CScreenGenDB db(folder.string().c_str());
         std::string errors;
         EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -411,28 +410,12 @@ TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
 // fails at once, says why, leaves that name as it was, and the catalogue is still written.
 TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
 {
-    struct Case {
-        const char* folder;
-        std::function<void(const fs::path& history)> make;
-        const char* kind;
-    };
-    const Case cases[] = {
-        {"pipe", [](const fs::path& h) { ASSERT_TRUE(TestSupport::makeNamedPipe(h)); }, " is a named pipe, not a regular file"},
-        {"device", [](const fs::path& h) { fs::create_symlink("/dev/null", h); }, " is a device, not a regular file"},
-        {"folder", [](const fs::path& h) { fs::create_directory(h); }, " is a folder, not a regular file"},
-        {"dangling", [](const fs::path& h) { fs::create_symlink(h.parent_path() / "elsewhere.log", h); },
-         " is a link that leads nowhere"},
-        {"loop", [](const fs::path& h) {
-             fs::create_symlink(h.parent_path() / "loop.log", h);
-             fs::create_symlink(h, h.parent_path() / "loop.log");
-         }, " is a loop of links"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const fs::path folder = dir / c.folder;
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
         fs::create_directory(folder);
         const fs::path history = folder / "SCR_GENDB.log";
-        c.make(history);
+        ASSERT_TRUE(c.make(history));
         TestSupport::writeFile(folder / "list.sdb", kLinkedList);
         EXPECT_TRUE(TestSupport::returnsWithin(history, [&] {
             CScreenGenDB db(folder.string().c_str());
@@ -445,7 +428,7 @@ TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
             EXPECT_EQ(db.Priv().AddHistoryEntry("Screen Database File", "Written OK"), -1);
         })) << "an update waits on its history file";
         EXPECT_TRUE(fs::is_regular_file(folder / kScreenGenDBFile));
-        EXPECT_FALSE(fs::exists(folder / "elsewhere.log")); // no file made through the link
+        EXPECT_FALSE(fs::exists(history.string() + ".gone")); // no file made through the link
         std::error_code error;
         EXPECT_FALSE(fs::is_regular_file(history, error));
     }

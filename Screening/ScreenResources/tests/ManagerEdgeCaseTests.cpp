@@ -11,12 +11,12 @@
 #include <Dottavel/ScreensContainer.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,34 +214,18 @@ TEST(KovatermManagerSelection, ResourceFileChoice)
 // further line names the path and what it is.
 TEST(KovatermManagerSelection, DotFileRefusalsNameThePathAndWhatItIs)
 {
-    const struct {
-        const char* folder;
-        void (*make)(const std::filesystem::path& file);
-        const char* kind;
-    } cases[] = {
-        {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
-         " is a named pipe, not a regular file"},
-        {"device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
-         " is a device, not a regular file"},
-        {"dangling", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
-         " is a link that leads nowhere"},
-        {"loop", [](const std::filesystem::path& f) {
-             std::filesystem::create_symlink(f.string() + ".back", f);
-             std::filesystem::create_symlink(f, f.string() + ".back");
-         }, " is a loop of links"},
-        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-         " is a folder, not a regular file"},
-    };
     TestSupport::TempDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const std::filesystem::path folder = dir / c.folder;
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir / c.name;
         std::filesystem::create_directory(folder);
         const std::string file = (folder / "scrinfo_x.dat").string();
-        c.make(file);
+        ASSERT_TRUE(c.make(file));
         CQN_ErrorHandler parent("TEST");
         ScrResMgr mgr(&parent);
-        EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 2400, "100", folder.c_str(), nullptr, 0), 0);
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+            EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 2400, "100", folder.c_str(), nullptr, 0), 0);
+        })) << "the dot file reader waits";
         const std::string errors = mgr.ErrorHandler().GetErrorBuffer();
         const std::size_t refused = errors.find("The original dot X is not found or removed\n");
         ASSERT_NE(refused, std::string::npos) << errors;
