@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
 namespace CorvaneCalculator {
@@ -146,7 +147,7 @@ int CErrorHandler_i::appendToLogfile(const char* line, bool newEvent) const
 {
     if (!logging)
         return 1;
-    std::FILE* file = logFile.empty() ? nullptr : std::fopen(logFile.c_str(), "ab");
+    std::FILE* file = logFile.empty() ? nullptr : fopen_regular_write_utf8(logFile.c_str(), "ab");
     if (!file)
         return 2;
     std::string body = line ? line : "";

@@ -13,6 +13,7 @@
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <Brimtal/CVCALC_NeutralGray.h>
 #include <Cadrillo/Cadrillo.h>
+#include <Fylgrin/Fylgrin.h>
 #include <Fylgrin/RegularFileStream.h>
 #include <PressCurves/Matrix.h>
 
@@ -274,9 +275,16 @@ int CVCALC_CGrayTarget_i::applyPreset(const std::string& fileName, const std::st
 {
     // A folder or a named pipe of that name is found as well, but is no preset to read.
     Fylgrin::RegularFileStream in(path);
-    if (!in.is_open())
-        return mErrorHandler->SetFormattedEvent(kPreset, -110, CErrorHandler::eError,
-                                                "Could not open Gray Target Preset File %s", fileName.c_str());
+    if (!in.is_open()) {
+        mErrorHandler->SetFormattedEvent(kPreset, -110, CErrorHandler::eError,
+                                         "Could not open Gray Target Preset File %s", fileName.c_str());
+        // A folder is found with a "/" after its name; the reason names it as it is named.
+        std::string shown = path;
+        while (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        return mErrorHandler->AppendEvent(kPreset, 0, CErrorHandler::eInfo, true,
+                                          Fylgrin::openFailureText(shown).c_str());
+    }
     CVCALC_GrayTargetPreset preset;
     const int r = cvcalc_readGrayTargetPreset(in, fileName, mErrorHandler, kPreset, preset);
     // Patch lines read before a failure stay in the map; nothing reaches the profile.

@@ -108,7 +108,8 @@ TEST_F(BrimtalGrayPreset, LookupByNamePart)
     std::filesystem::create_directory(folder / "Folder.preset");
     handler.ClearEvent();
     EXPECT_EQ(target.SetGrayProfileFromPRESET("Folder", kPresetCMY), -110);
-    EXPECT_EQ(event(), "Could not open Gray Target Preset File Folder\n");
+    EXPECT_EQ(event(), "Could not open Gray Target Preset File Folder\n" + (folder / "Folder.preset").string() +
+                           " is a folder, not a regular file\n");
     EXPECT_EQ(target.GetGrayTargetType(), 0);
     // Nor can a named pipe, at once.
     ASSERT_TRUE(TestSupport::makeNamedPipe(folder / "Piped.preset"));
@@ -118,7 +119,8 @@ TEST_F(BrimtalGrayPreset, LookupByNamePart)
                                            [&] { piped = target.SetGrayProfileFromPRESET("Piped", kPresetCMY); }))
         << "the preset reader waits";
     EXPECT_EQ(piped, -110);
-    EXPECT_EQ(event(), "Could not open Gray Target Preset File Piped\n");
+    EXPECT_EQ(event(), "Could not open Gray Target Preset File Piped\n" + (folder / "Piped.preset").string() +
+                           " is a named pipe, not a regular file\n");
 }
 
 TEST_F(BrimtalGrayPreset, ShortPatchListIsAccepted)

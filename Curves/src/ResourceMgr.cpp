@@ -228,12 +228,17 @@ char* Sarnith_TResourceMgr::LoadFile(const char* name, int type, size_t* size)
             file = fopen_regular_utf8(found.data());
     }
     if (!file) {
-        LogError("Could not open \"" + path + "\" for reading");
+        // A name the folder cannot complete (a folder of that name, say) is shown as given.
+        const std::string shown = path.empty() ? text : path;
+        LogError("Could not open \"" + shown + "\" for reading");
+        LogError(Fylgrin::openFailureText(shown));
         lastError = -1;
         return nullptr;
     }
     long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    // Resources are read whole: no larger than any whole-file read may be.
+    if (end < 0 || static_cast<unsigned long long>(end) > Fylgrin::kMaxWholeFileBytes ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
         LogError("Could not properly read \"" + path + "\"");
         lastError = -2;
         std::fclose(file);

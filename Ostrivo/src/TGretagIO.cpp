@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Cadrillo/Cadrillo.h>
+#include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 #include <Rebbelon/Rebbelon.h>
 
@@ -84,7 +85,7 @@ void TGretagIO::OpenLog()
     if (folder.empty())
         return;
     const std::string path = (std::filesystem::path(folder) / kLogName).string();
-    m_log = std::fopen(path.c_str(), "a+");
+    m_log = fopen_regular_write_utf8(path.c_str(), "a+");
     if (m_log)
         LogTime("Start logging at %2d:%2d:%2d on %2d-%2d-%4d\n");
 }

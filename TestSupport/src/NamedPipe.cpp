@@ -6,12 +6,34 @@
 #include <unistd.h>
 
 #include <future>
+#include <string>
 
 namespace TestSupport {
 
 bool makeNamedPipe(const std::filesystem::path& path)
 {
     return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+const std::vector<NotARegularFile>& notRegularFiles()
+{
+    static const std::vector<NotARegularFile> kinds = {
+        {"pipe", [](const std::filesystem::path& f) { return makeNamedPipe(f); },
+         " is a named pipe, not a regular file"},
+        {"device", [](const std::filesystem::path& f) { return ::symlink("/dev/zero", f.c_str()) == 0; },
+         " is a device, not a regular file"},
+        {"dangling", [](const std::filesystem::path& f) { return ::symlink((f.string() + ".gone").c_str(), f.c_str()) == 0; },
+         " is a link that leads nowhere"},
+        {"loop",
+         [](const std::filesystem::path& f) {
+             const std::string back = f.string() + ".back";
+             return ::symlink(back.c_str(), f.c_str()) == 0 && ::symlink(f.c_str(), back.c_str()) == 0;
+         },
+         " is a loop of links"},
+        {"folder", [](const std::filesystem::path& f) { return ::mkdir(f.c_str(), 0700) == 0; },
+         " is a folder, not a regular file"},
+    };
+    return kinds;
 }
 
 namespace {
@@ -25,6 +47,17 @@ void letReaderGo(const std::filesystem::path& pipe)
         ::close(fd);
 }
 
+// Keeps a reader open on the pipe (made once) and drains it: a writer blocked in open() goes on,
+// and what it writes never meets a pipe without a reader.
+void letWriterGo(const std::filesystem::path& pipe, int& reader)
+{
+    if (reader < 0)
+        reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char drained[4096];
+    while (reader >= 0 && ::read(reader, drained, sizeof drained) > 0) {
+    }
+}
+
 } // namespace
 
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
@@ -35,10 +68,16 @@ bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()
         done.get();
         return true;
     }
-    // A reader blocked in open() takes the writer and then reads the end of the file at once.
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    // A reader blocked in open() takes the writer and then reads the end of the file at once;
+    // a writer blocked in open() takes the reader.
+    int reader = -1;
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         letReaderGo(pipe);
+        letWriterGo(pipe, reader);
+    }
     done.get();
+    if (reader >= 0)
+        ::close(reader);
     return false;
 }
 

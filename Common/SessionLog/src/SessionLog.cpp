@@ -1,5 +1,7 @@
 #include "SessionLog/SessionLog.h"
 
+#include <Fylgrin/Fylgrin.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -62,7 +64,7 @@ int TSessionLog::DebugLevel() {
 
 int TSessionLog::OpenSession(const std::string& path) {
     DebugLevel();
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::FILE* file = fopen_regular_write_utf8(path.c_str(), "a");
     if (!file) return -1;
     std::string line = TimeStamp(true) + ": Opened session.\n";
     std::fwrite(line.data(), 1, line.size(), file);

@@ -11,6 +11,7 @@
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include "FakeCurve.h"
@@ -70,6 +71,26 @@ TEST_F(SarnithResource, MissingFileLogsItsQuotedPath)
     EXPECT_TRUE(log.contains("Could not open \"" + dir.str() + "missing.dgc\" for reading"));
     EXPECT_EQ(nullptr, SarnithResourceOpen(lib, "missing.dgc", 0));
     EXPECT_TRUE(log.contains("Could not load bytestream of file \"missing.dgc\""));
+}
+
+// Whatever stands at a resource's name in place of a file, the refusal keeps its text and the
+// next log line names the path and what it is (a folder as x.corvx, say).
+TEST_F(SarnithResource, RefusalsNameThePathAndWhatItIs)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.str() + c.name + ".corvx";
+        ASSERT_TRUE(c.make(file));
+        log.clear();
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(file.c_str(), 239)); }));
+        EXPECT_EQ(-1, lib->GetLastError());
+        const auto& lines = log.lines();
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
+            ++at;
+        ASSERT_LT(at + 1, lines.size()) << "no refusal, or no line after it";
+        EXPECT_NE(lines[at + 1].text.find(file + c.kind), std::string::npos) << lines[at + 1].text;
+    }
 }
 
 TEST_F(SarnithResource, LoadFileGivesEveryByteAndANul)

@@ -1,6 +1,6 @@
 #include "Catalogue.h"
 
-#include <Fylgrin/RegularFileStream.h>
+#include <Fylgrin/Fylgrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -92,13 +92,11 @@ Catalogue Catalogue::parse(const std::string& text)
 Catalogue Catalogue::load(const std::filesystem::path& file)
 {
     // Without waiting: a named pipe of that name would block the program at its start.
-    Fylgrin::RegularFileStream in(file.string());
-    if (!in)
-        throw std::invalid_argument("cannot read the field catalogue " + file.string() + ": " + in.error());
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, why;
+    if (!Fylgrin::readRegularFile(file.string(), text, &why))
+        throw std::invalid_argument("cannot read the field catalogue " + file.string() + ": " + why);
     try {
-        return parse(text.str());
+        return parse(text);
     } catch (const std::invalid_argument& error) {
         throw std::invalid_argument(file.string() + ": " + error.what());
     }

@@ -134,7 +134,7 @@ int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defsp
     std::string temp;
     int handle = -1;
     if (inPlace) {
-        handle = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        handle = open_regular_write_utf8(target.c_str(), "w+b");
     } else {
         // The folder may be shared: what killed writers of this file left there goes first.
         Tollomir::RemoveStaleTemporaryFilesOf(target);

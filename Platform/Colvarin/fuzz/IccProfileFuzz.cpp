@@ -1,5 +1,5 @@
-// Fuzz entry point of ICC profiles: arbitrary bytes opened as the profile of a process, its header
-// read and colours converted both ways, every colour and device value finite.
+// Fuzz entry point of ICC profiles: arbitrary bytes opened as the profile of a process, from a file
+// and from memory, its header read and colours converted both ways, every value finite.
 #include <Colvarin/Library.h>
 #include <Colvarin/Processes.h>
 
@@ -16,9 +16,15 @@
 namespace {
 
 // A library on an empty colour-management root for the whole run.
+const TestSupport::FuzzInputFile& Folder()
+{
+    static const TestSupport::FuzzInputFile folder("cms/profiles/input.icc");
+    return folder;
+}
+
 TCMSLibraryPtr Library()
 {
-    static const TestSupport::FuzzInputFile folder("cms/profiles/unused.icc");
+    const TestSupport::FuzzInputFile& folder = Folder();
     static const TCMSLibraryPtr library =
         TCMS_Init((folder.folder() / "cms").string() + "/", "", nullptr, true, false);
     HALVORN_FUZZ_CHECK(library);
@@ -29,6 +35,13 @@ TCMSLibraryPtr Library()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // As a file the profile is read only to the size its header gives: never made from fewer bytes.
+    const std::string file = Folder().write(data, size).string();
+    if (TCMS_ProcNewFromICCFile(Library(), file.c_str(), "fuzz file")) {
+        HALVORN_FUZZ_CHECK(size >= 128);
+        const uint32_t declared = (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) | data[3];
+        HALVORN_FUZZ_CHECK(declared >= 128 && declared <= size);
+    }
     const TProcPtr process = TCMS_ProcNewFromICCData(Library(), data, size, "fuzz");
     if (!process)
         return 0;

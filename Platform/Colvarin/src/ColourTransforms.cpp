@@ -25,8 +25,6 @@ public:
 
 namespace {
 
-const char* const kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
-
 // The transform described by file, when its name matches.
 std::shared_ptr<TColTransf> read(const fs::path& file, const std::string& wanted, bool exact)
 {

@@ -5,15 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include <lcms2.h>
 #include <lcms2_plugin.h>
 
-#include <Fylgrin/RegularFileStream.h>
-
 #include "ErrorChannel.h"
+#include "IccProfileFile.h"
 #include "Process.h"
 
 namespace Colvarin {
@@ -201,10 +199,11 @@ std::shared_ptr<TProc> makeIccProcess(ProcessDescription description, const void
         const auto* p = static_cast<const unsigned char*>(data);
         bytes.assign(p, p + size);
     } else {
-        Fylgrin::RegularFileStream in(description.profile.string());
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
-            bytes.clear();
+        std::string why;
+        if (!readIccProfileFile(description.profile.string(), bytes, why)) {
+            fail(TCMS::kErrData, "cannot read the ICC profile of process " + description.name + ": " + why);
+            return nullptr;
+        }
     }
     cmsHPROFILE profile =
         bytes.size() >= 128 ? cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()))

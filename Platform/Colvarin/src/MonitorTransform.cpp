@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <lcms2.h>
 
-#include <Fylgrin/Fylgrin.h>
+#include "IccProfileFile.h"
 
 namespace Colvarin {
 
@@ -35,9 +37,10 @@ cmsHTRANSFORM transformFor(const std::string& profile, int intent)
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     // The profile is read without waiting and only from a regular file (a named pipe of that
     // name would block the window that draws).
-    std::string bytes;
+    std::vector<unsigned char> bytes;
+    std::string why;
     cmsHPROFILE rgb = profile.empty() ? cmsCreate_sRGBProfile()
-                      : Fylgrin::readRegularFile(profile, bytes)
+                      : readIccProfileFile(profile, bytes, why)
                           ? cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()))
                           : nullptr;
     if (lab && rgb && cmsGetColorSpace(rgb) == cmsSigRgbData)

@@ -27,7 +27,6 @@ namespace {
 
 // Percentage points within which two device values are the same level.
 constexpr double kSameLevel = 0.09;
-const char* const kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
 
 // The levels of one channel: the first value of each run of values that lie within kSameLevel
 // of their neighbour, ascending.

@@ -19,9 +19,6 @@ using namespace Colvarin;
 
 namespace {
 
-// Characters that file names of processes may not hold.
-const char* const kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
-
 std::shared_ptr<TProc> openProcess(const std::shared_ptr<const Databases>& data, const ProcessDescription& d)
 {
     switch (d.kind) {

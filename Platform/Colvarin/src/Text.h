@@ -26,4 +26,7 @@ std::string formatNumberList(const double* values, std::size_t count);
 // not fit.
 bool copyOut(const std::string& text, char* buffer, std::size_t size);
 
+// The characters TCMS_EncodeName escapes where a name becomes a file name.
+inline constexpr const char* kFileNameCharacters = "$% ./\\*[]@?:|#<>\";";
+
 } // namespace Colvarin

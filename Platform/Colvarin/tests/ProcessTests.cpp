@@ -1,11 +1,19 @@
 // Colour processes of the demo data: catalogue, descriptions and conversions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <lcms2.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
@@ -241,6 +249,85 @@ TEST(ColvarinProcesses, NamedPipesInPlaceOfProfilesAreRefusedAtOnce)
     })) << "a process waits on its profile";
     EXPECT_FALSE(made);
     EXPECT_FALSE(listed);
+}
+
+// An ICC profile file is read only as far as its header's size field: a size above the cap is
+// refused unread, however large the file, and a file longer than its size is read to that size
+// only; each within 0.1 s and 10 MB, in a child held to 1 GiB more address space.
+TEST(ColvarinProcesses, ProfileFilesAreReadOnlyToTheSizeTheirHeaderGives)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    ASSERT_TRUE(cmsSaveProfileToMem(srgb, nullptr, &size));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(cmsSaveProfileToMem(srgb, bytes.data(), &size));
+    cmsCloseProfile(srgb);
+    const auto withSize = [&](std::uint32_t field) {
+        std::string b = bytes;
+        for (int k = 0; k < 4; ++k)
+            b[static_cast<std::size_t>(k)] = static_cast<char>(field >> (24 - 8 * k));
+        return b;
+    };
+    constexpr long long kSixGiB = 6LL << 30;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long long fileSize; // past the bytes, a hole
+        std::string refusal; // "" when the process is made
+    };
+    const Case cases[] = {
+        {"huge.icc", withSize(0x80000000u), kSixGiB,
+         "huge.icc gives a profile size of 2147483648 bytes, more than the 268435456 a profile may have"},
+        {"sRGB with a hole.icc", bytes, kSixGiB, ""},
+        {"cut.icc", bytes.substr(0, bytes.size() - 1), 0,
+         "cut.icc is shorter than the " + std::to_string(size) + " bytes its profile header gives"},
+        {"tiny.icc", withSize(127), 0, "tiny.icc gives a profile size of 127 bytes, less than its header"},
+        {"header.icc", bytes.substr(0, 100), 0, "header.icc is shorter than a profile header"},
+    };
+    TestSupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.name;
+        TestSupport::writeFile(path, c.bytes);
+        if (c.fileSize > 0)
+            fs::resize_file(path, static_cast<std::uintmax_t>(c.fileSize));
+        auto child = TestSupport::ChildProcess::fork([&](int fd) {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            std::ifstream status("/proc/self/statm");
+            unsigned long long pages = 0;
+            status >> pages;
+            limit.rlim_cur = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + (1ULL << 30);
+            setrlimit(RLIMIT_AS, &limit);
+            const auto start = std::chrono::steady_clock::now();
+            TCMS_ClearLastError();
+            const bool made = static_cast<bool>(TCMS_ProcNewFromICCFile(demo(), path.c_str(), "P"));
+            const auto took = std::chrono::steady_clock::now() - start;
+            getrusage(RUSAGE_SELF, &usage);
+            TestSupport::ChildProcess::report(fd, made ? "made" : "refused");
+            TestSupport::ChildProcess::report(fd, std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+            TestSupport::ChildProcess::report(fd, std::to_string(usage.ru_maxrss - before));
+            TestSupport::ChildProcess::report(fd, TCMS_GetLastError());
+            return 0;
+        });
+        std::string result, micros, grownKb, error;
+        ASSERT_TRUE(child.readLine(result, std::chrono::seconds(60)));
+        ASSERT_TRUE(child.readLine(micros));
+        ASSERT_TRUE(child.readLine(grownKb));
+        child.readLine(error);
+        child.wait();
+        EXPECT_LT(std::stoll(micros), 100000) << "microseconds";
+        EXPECT_LT(std::stol(grownKb), 10 * 1024) << "KiB more memory";
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(result, "refused");
+            EXPECT_EQ(error, "cannot read the ICC profile of process P: " + dir.str() + c.refusal);
+        } else {
+            EXPECT_EQ(result, "made") << error;
+        }
+    }
 }
 
 TEST(ColvarinProcesses, MalformedDescriptionsAreRefused)

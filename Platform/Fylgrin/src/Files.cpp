@@ -1,6 +1,7 @@
 // File calls by UTF-8 path. Linux paths are bytes, so UTF-8 passes through; "\" is taken as
 // "/", and reading opens and status queries fall back to a case-blind match of the path.
 #include "CaseBlindPath.h"
+#include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
 
@@ -44,14 +45,7 @@ int open_regular_utf8(const char* path)
         const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return -1;
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(fd);
-            errno = EINVAL;
-            return -1;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return fd;
+        return Fylgrin::detail::keepIfRegular(fd);
     } catch (...) {
         errno = ENOMEM;
         return -1;
@@ -194,10 +188,12 @@ std::string existingPath(std::string_view utf8Path)
     return resolveCaseBlind(normalized);
 }
 
-std::string openFailureText(std::string_view utf8Path)
+std::string openFailureText(std::string_view utf8Path, bool forWriting)
 {
     const std::string shown(utf8Path);
-    const std::string found = existingPath(utf8Path);
+    // The writing form opens the name as spelled; the reading form also by a case-blind match.
+    const std::string found =
+        forWriting ? normalizedPath(shown.c_str()) : existingPath(utf8Path);
     struct stat link;
     if (found.empty() || ::lstat(found.c_str(), &link) != 0)
         return shown + " does not exist";
@@ -220,7 +216,7 @@ std::string openFailureText(std::string_view utf8Path)
     if (!S_ISREG(status.st_mode))
         return shown + " is not a regular file";
     // A regular file that still cannot be opened: permissions, descriptors, memory.
-    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(found.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return "cannot open " + shown;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -240,6 +241,72 @@ TEST(FylgrinFiles, RegularOpensReadRegularFilesAndLinksToThem)
         EXPECT_EQ(in.get(), EOF);
         EXPECT_TRUE(in.eof());
     }
+}
+
+// The writing form refuses at once what is not a regular file, in every writing mode, and leaves
+// it as it was; its failure text names the path and what it is.
+TEST(FylgrinFiles, RegularWritesRefuseWhatIsNotARegularFile)
+{
+    TestSupport::TempDir dir;
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        const std::string path = dir.str() + c.name + ".log";
+        ASSERT_TRUE(c.make(path));
+        for (const char* mode : {"a", "ab", "a+", "w", "wb+", "r+", "r+b"}) {
+            SCOPED_TRACE(path + " " + mode);
+            EXPECT_TRUE(TestSupport::returnsWithin(path, [&] {
+                errno = 0;
+                EXPECT_EQ(fopen_regular_write_utf8(path.c_str(), mode), nullptr);
+                EXPECT_NE(errno, 0);
+                EXPECT_EQ(open_regular_write_utf8(path.c_str(), mode), -1);
+                EXPECT_EQ(Fylgrin::openFailureText(path, true), path + c.kind);
+            })) << "a regular write waits";
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "dangling.log.gone")); // nothing made through the link
+    // A reader on the pipe does not make it a file to write to.
+    const std::string pipe = dir.str() + "pipe.log";
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(open_regular_write_utf8(pipe.c_str(), "a"), -1);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    EXPECT_EQ(fopen_regular_write_utf8((dir.str() + "x.log").c_str(), "r"), nullptr); // not a writing mode
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(fopen_regular_write_utf8((dir.str() + "x.log").c_str(), "ax"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.log"));
+}
+
+// Regular files and links to them are appended to, emptied or written in place as fopen does.
+TEST(FylgrinFiles, RegularWritesAppendTruncateAndWriteInPlace)
+{
+    TestSupport::TempDir dir;
+    const std::string log = dir.str() + "Gr\xC3\xBC\xC3\x9F" + "e.log";
+    const auto put = [](const std::string& path, const char* mode, const char* text) {
+        FILE* file = fopen_regular_write_utf8(path.c_str(), mode);
+        if (!file)
+            return false;
+        const bool written = std::fputs(text, file) >= 0;
+        return std::fclose(file) == 0 && written;
+    };
+    EXPECT_FALSE(put(log, "r+", "x")); // in place never creates
+    EXPECT_EQ(errno, ENOENT);
+    ASSERT_TRUE(put(log, "a", "one\n"));
+    ASSERT_TRUE(put(log, "ab", "two\n"));
+    EXPECT_EQ(TestSupport::readFile(log), "one\ntwo\n");
+    ASSERT_TRUE(put(log, "r+b", "ON"));
+    EXPECT_EQ(TestSupport::readFile(log), "ONe\ntwo\n");
+    std::filesystem::create_symlink(log, dir / "link.log");
+    ASSERT_TRUE(put(dir.str() + "link.log", "a+", "three\n"));
+    EXPECT_EQ(TestSupport::readFile(log), "ONe\ntwo\nthree\n");
+    ASSERT_TRUE(put(dir.str() + "link.log", "w", "new\n"));
+    EXPECT_EQ(TestSupport::readFile(log), "new\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.log"));
+    // "\" is a folder separator here too.
+    EXPECT_FALSE(put(dir.str() + "sub\\x.log", "a", "y")); // no folder "sub" yet
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(put(dir.str() + "sub\\x.log", "a", "y"));
+    EXPECT_EQ(TestSupport::readFile(dir / "sub" / "x.log"), "y");
 }
 
 // A link inside a folder that leads out of it is told apart from one that stays inside.

@@ -107,10 +107,14 @@ fdifstream::fdifstream(const char* fileName, int mode)
 
 fdofstream::fdofstream(const char* fileName, int mode)
 {
-    if (fileName)
-        open(fileName, outputMode(mode));
-    else
+    // The same for writing: a regular file only, opened without waiting.
+    const int fd = fileName ? open_regular_write_utf8(fileName, (mode & kFdAppend) ? "ab" : "wb") : -1;
+    if (fd < 0) {
         setstate(std::ios_base::failbit);
+        return;
+    }
+    open(("/proc/self/fd/" + std::to_string(fd)).c_str(), outputMode(mode));
+    ::close(fd);
 }
 
 std::ostream& OpenBracket(std::ostream& out)

@@ -3,7 +3,6 @@
 
 #include <Fylgrin/Fylgrin.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,21 +23,21 @@ bool FileIOBase::IsOpened() const
 
 int FileIOBase::OpenPath(const FileSpecBase& fileSpec, int accessMode)
 {
-    int flags = O_CLOEXEC;
+    const char* writeMode = nullptr;
     switch (accessMode) {
-    case kReadAccess: flags |= O_RDONLY; break;
-    case kWriteAccess: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case kAppendAccess: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case kReadAccess: break;
+    case kWriteAccess: writeMode = "wb"; break;
+    case kAppendAccess: writeMode = "ab"; break;
     default: return -1;
     }
     std::lock_guard<std::mutex> lock(mutex);
     if (descriptor >= 0 || !fileSpec.IsValid())
         return -1;
-    // Reading opens without waiting and only a regular file (a named pipe would block).
+    // Opened without waiting and only as a regular file (a named pipe would block).
     int fd;
     do
-        fd = accessMode == kReadAccess ? open_regular_utf8(fileSpec.GetPath().c_str())
-                                       : ::open(fileSpec.GetPath().c_str(), flags, 0666);
+        fd = writeMode ? open_regular_write_utf8(fileSpec.GetPath().c_str(), writeMode)
+                       : open_regular_utf8(fileSpec.GetPath().c_str());
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -2;

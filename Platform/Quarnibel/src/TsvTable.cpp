@@ -3,6 +3,7 @@
 
 #include <Quarnibel/ScreenSelectionException.h>
 
+#include <Fylgrin/Fylgrin.h>
 #include <Fylgrin/RegularFileStream.h>
 #include <NumberText/NumberText.h>
 
@@ -65,11 +66,11 @@ Table Table::read(const std::string& path, const std::vector<std::string>& requi
     Fylgrin::RegularFileStream in(path);
     if (!in)
         throw ScreenSelectionException(kTableMissing, path + ": cannot be opened");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw ScreenSelectionException(kTableMissing, path + ": read error");
-    return parse(path, bytes.str(), requiredColumns);
+    // Read whole, under the bound of every whole-file read.
+    std::string bytes, error;
+    if (!Fylgrin::readRegularFile(path, bytes, &error))
+        throw ScreenSelectionException(kTableMissing, path + ": read error (" + error + ")");
+    return parse(path, bytes, requiredColumns);
 }
 
 Table Table::parse(const std::string& name, std::string_view bytes, const std::vector<std::string>& requiredColumns)

@@ -89,6 +89,31 @@ TEST(DottavelCsbHeader, TilesThatAreNotRegularFilesAreRefusedAtOnce)
     }
 }
 
+// Each tile reader's refusal keeps its text, and a further line names the path and what stands
+// there: every format × a pipe, a device, a dangling link, a loop of links and a folder.
+TEST(DottavelCsbHeader, TileRefusalsNameThePathAndWhatItIs)
+{
+    TestSupport::TempDir dir;
+    for (const char* extension : {".csb", ".ssb", ".isb", ".psc", ".til"}) {
+        for (const TestSupport::NotARegularFile& kind : TestSupport::notRegularFiles()) {
+            const std::string file = path(dir, (std::string(kind.name) + extension).c_str());
+            SCOPED_TRACE(file);
+            ASSERT_TRUE(kind.make(file));
+            std::string errors;
+            int rc = 0;
+            EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+                Ssb tile;
+                rc = tile.LoadScreenDataHeader(file.c_str());
+                errors = tile.GetErrorBuffer();
+            })) << "a tile reader waits";
+            EXPECT_NE(rc, 0);
+            const std::size_t opened = errors.find("Could not open " + file + "\n");
+            ASSERT_NE(opened, std::string::npos) << errors;
+            EXPECT_NE(errors.find(file + kind.kind + "\n", opened), std::string::npos) << errors;
+        }
+    }
+}
+
 } // namespace
 
 // Every field of the (3, 4, 1, 2) headers, worked by hand: gcd 1, width 25, bandShift

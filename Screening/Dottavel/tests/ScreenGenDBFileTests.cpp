@@ -634,3 +634,27 @@ TEST_F(ScreenGenDBFile, NamedPipeInPlaceOfTheCatalogueIsRefusedAtOnce)
     EXPECT_EQ(loaded, -102);
     EXPECT_NE(errors.find("Could not open " + path()), std::string::npos) << errors;
 }
+
+// Whatever stands at the catalogue's name in place of a file, the refusal keeps its text and a
+// further line names the path and what it is.
+TEST_F(ScreenGenDBFile, RefusalsNameThePathAndWhatItIs)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directory(folder);
+        const fs::path file = folder / kScreenGenDBFile;
+        ASSERT_TRUE(c.make(file));
+        CScreenGenDB db(folder.string().c_str());
+        std::string errors;
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+            EXPECT_EQ(db.LoadScreenGenDB(), -102);
+            errors = db.GetErrorBuffer();
+        }));
+        const std::string opened = "Could not open " + file.string() + "\n";
+        const std::string why = "ERROR-APPEND: " + file.string() + c.kind + "\n";
+        const std::size_t at = errors.find(opened);
+        ASSERT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(why), at + opened.size()) << errors; // the line right after it
+    }
+}

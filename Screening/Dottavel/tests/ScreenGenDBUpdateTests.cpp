@@ -23,6 +23,7 @@
 #include <sstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -370,12 +371,20 @@ TEST_F(ScreenGenDBUpdate, ListFilesThatAreNotRegularFilesAreRefused)
     const fs::path pipe = dir / "pipe.sdb";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_directory(dir / "folder.sdb");
-    for (const std::string name : {std::string("/dev/zero"), (dir / "folder.sdb").string(), pipe.string()}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", " is a device, not a regular file"},
+        {(dir / "folder.sdb").string(), " is a folder, not a regular file"},
+        {pipe.string(), " is a named pipe, not a regular file"},
+    };
+    for (const auto& [name, kind] : cases) {
         CScreenGenDB db(dir.str().c_str());
         int required = 0;
         EXPECT_EQ(db.UpdateScreenDBFromSDBFile(1, true, required, name.c_str(), nullptr, nullptr), -1);
-        EXPECT_NE(db.GetErrorBuffer().find("Could not open " + name + ": not a regular file"), std::string::npos)
-            << db.GetErrorBuffer();
+        // The refusal's text, then a line that names the path and what it is.
+        const std::string errors = db.GetErrorBuffer();
+        const std::size_t refused = errors.find("Could not open " + name + ": not a regular file\n");
+        EXPECT_NE(refused, std::string::npos) << errors;
+        EXPECT_NE(errors.find(name + kind + "\n", refused), std::string::npos) << errors;
         EXPECT_FALSE(fs::exists(catalogue()));
     }
     CScreenGenDB db(dir.str().c_str());
@@ -395,6 +404,34 @@ TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
                            "\t\\[       Screen Database Updated\\]\tScreenGenDB Version 5012\n");
     const std::string history = TestSupport::readFile(dir / "SCR_GENDB.log");
     EXPECT_TRUE(std::regex_match(history, lines)) << history;
+}
+
+// What is not a regular file at the history file's name never makes an update wait: each entry
+// fails at once, says why, leaves that name as it was, and the catalogue is still written.
+TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directory(folder);
+        const fs::path history = folder / "SCR_GENDB.log";
+        ASSERT_TRUE(c.make(history));
+        TestSupport::writeFile(folder / "list.sdb", kLinkedList);
+        EXPECT_TRUE(TestSupport::returnsWithin(history, [&] {
+            CScreenGenDB db(folder.string().c_str());
+            int required = 0;
+            EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                                   (folder / "list.sdb").c_str(), nullptr, nullptr),
+                      0)
+                << db.GetErrorBuffer();
+            EXPECT_EQ(db.Priv().historyFailure, history.string() + c.kind);
+            EXPECT_EQ(db.Priv().AddHistoryEntry("Screen Database File", "Written OK"), -1);
+        })) << "an update waits on its history file";
+        EXPECT_TRUE(fs::is_regular_file(folder / kScreenGenDBFile));
+        EXPECT_FALSE(fs::exists(history.string() + ".gone")); // no file made through the link
+        std::error_code error;
+        EXPECT_FALSE(fs::is_regular_file(history, error));
+    }
 }
 
 // Two processes update one catalogue at the same time, one with a new object for every update,

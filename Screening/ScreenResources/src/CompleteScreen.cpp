@@ -182,9 +182,13 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
         char dotName[201] = {0};
         if (!scrinfo_dotname(info.get(), original.c_str(), dotName, 200)) {
             const int status = scrinfo_get_error(info.get());
-            if (status == 3)
-                return setupFailure(NumberText::format("The original dot %s is not found or removed for screen %s [%s]",
-                                                       original.c_str(), code.c_str(), displayName.c_str()));
+            if (status == 3) {
+                setupFailure(NumberText::format("The original dot %s is not found or removed for screen %s [%s]",
+                                                original.c_str(), code.c_str(), displayName.c_str()));
+                const std::string why = DotFileFailure(infoFolder, original);
+                return why.empty() ? m_errorHandler.GetErrorNr()
+                                   : m_errorHandler.AppendError(where, 0, why.c_str(), true);
+            }
             return setupFailure(
                 NumberText::format("Error in retreiving the original dot name %s (err=%d)", original.c_str(), status));
         }
@@ -403,10 +407,13 @@ int ScrResMgr::Export_CompleteScreen(const char* name, const char* dot, const ch
         char dotName[201] = {0};
         if (!scrinfo_dotname(info.get(), original.c_str(), dotName, 200)) {
             const int status = scrinfo_get_error(info.get());
-            if (status == 3)
+            if (status == 3) {
                 m_errorHandler.SetError(where, -1, "The original dot %s is not found or removed for screen %s [%s]",
                                         original.c_str(), code.c_str(), displayName.c_str());
-            else
+                const std::string why = DotFileFailure(infoFolder, original);
+                if (!why.empty())
+                    m_errorHandler.AppendError(where, 0, why.c_str(), true);
+            } else
                 m_errorHandler.SetError(where, -1, "Error in retreiving the original dot name %s (err=%d)",
                                         original.c_str(), status);
             stop = "Error in scrinfo_dotname()";

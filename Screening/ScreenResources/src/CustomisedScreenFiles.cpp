@@ -14,10 +14,10 @@
 #include <NumberText/NumberText.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <string>
@@ -32,20 +32,27 @@ namespace {
 bool ChecksumsOfCsbFile(const std::string& path, std::uint32_t& header, std::uint32_t& data)
 {
     Fylgrin::RegularFileStream in(path);
-    if (!in)
-        return false;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < CSB_HEADER_SIZE)
+    unsigned char head[CSB_HEADER_SIZE];
+    if (!in || !in.read(reinterpret_cast<char*>(head), CSB_HEADER_SIZE))
         return false;
     csbheader decoded;
-    csbheader_decode(bytes.data(), &decoded);
+    csbheader_decode(head, &decoded);
     const long long offset = decoded.dataOffset;
     const long long length = decoded.dataLength;
-    if (offset < 0 || length < 0 || offset + length > static_cast<long long>(bytes.size()))
+    // Only the data block the header gives is read, when the file holds it (and the checksum
+    // takes it in one piece).
+    in.seekg(0, std::ios::end);
+    const long long fileSize = static_cast<long long>(in.tellg());
+    if (offset < 0 || length < 0 || length > INT_MAX || fileSize < 0 || offset > fileSize ||
+        length > fileSize - offset)
+        return false;
+    std::vector<unsigned char> block(static_cast<std::size_t>(length));
+    in.seekg(offset);
+    if (!in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(length)))
         return false;
     const CCrc32 crc;
-    header = crc.Compute(bytes.data(), CSB_HEADER_SIZE);
-    data = crc.Compute(bytes.data() + offset, static_cast<int>(length));
+    header = crc.Compute(head, CSB_HEADER_SIZE);
+    data = crc.Compute(block.data(), static_cast<int>(length));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <Dottavel/ScreensContainer.h>
+#include <Fylgrin/Fylgrin.h>
 #include <Nestovar/Nestovar.h>
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Kovaterm {
 
@@ -91,6 +95,32 @@ std::string FindFile(const std::string& folder, const std::string& name)
             return folder + entry;
     }
     return std::string();
+}
+
+std::string DotFileFailure(const std::string& folder, const std::string& code)
+{
+    const std::string name = "scrinfo_" + code + ".dat";
+    std::string file = folder + name;
+    struct stat there;
+    if (::lstat(file.c_str(), &there) != 0) {
+        // The dot files are found case-blind: so is what stands in place of one.
+        file.clear();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+             it.increment(error))
+            if (EqualsNoCase(it->path().filename().string(), name)) {
+                file = folder + it->path().filename().string();
+                break;
+            }
+        if (file.empty())
+            return std::string();
+    }
+    const int fd = open_regular_utf8(file.c_str());
+    if (fd >= 0) {
+        ::close(fd);
+        return std::string();
+    }
+    return Fylgrin::openFailureText(file);
 }
 
 } // namespace Kovaterm

@@ -21,6 +21,10 @@ bool IsSingleName(const std::string& name);
 // ASCII case; empty when neither exists.
 std::string FindFile(const std::string& folder, const std::string& name);
 
+// Why the dot file "scrinfo_<code>.dat" of a normalised folder cannot be read, naming its path and
+// what it is, when something stands at that name that is not a readable regular file; else empty.
+std::string DotFileFailure(const std::string& folder, const std::string& code);
+
 bool EqualsNoCase(const std::string& first, const std::string& second);
 bool StartsWithNoCase(const std::string& text, const char* prefix);
 std::string LowerCase(std::string text);

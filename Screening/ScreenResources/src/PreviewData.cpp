@@ -5,6 +5,7 @@
 #include "Paths.h"
 
 #include <Dottavel/ThresholdScaler.h>
+#include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ void DumpScreen(const ScrResMgr& mgr, int debug, const screntry* entry, Vindral&
     const std::string path = NumberText::format("%s/%s_%.0fdeg_%.0flpi.csv", folder,
                                                 mgr.GetOriginalDot(), tile.getAngle(), tile.getRuling());
     std::printf("Screen dump output file: %s\n", path.c_str());
-    std::FILE* file = std::fopen(path.c_str(), "w+");
+    std::FILE* file = fopen_regular_write_utf8(path.c_str(), "w+");
     if (file == nullptr)
         return;
     const int A = tile.getA(), B = tile.getB();

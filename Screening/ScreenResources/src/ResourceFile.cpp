@@ -318,7 +318,7 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase(const char* dot, int resolut
         return m_errorHandler.AppendError(where, 0, "Memory error: m_screntries");
     } catch (const Stop& stop) {
         p.SetState(kStateFileChosen);
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     }
 }
 
@@ -432,7 +432,7 @@ int ScrResMgr::Load_ClassicScreenSpecs_FromDatabase_singlescreen(screntry& entry
         return 0;
     } catch (const Stop& stop) {
         p.SetState(kStateFileChosen);
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     }
 }
 
@@ -580,7 +580,7 @@ int ScrResMgr::Write_Resfile(const char* outputDot, const char* tileExtension, c
             throw Stop(NumberText::format("Error %d in rdb_flush(%s)", rdb_err, path.c_str()));
         return 0;
     } catch (const Stop& stop) {
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     }
 }
 
@@ -648,7 +648,7 @@ int ScrResMgr::Delete_AllScreensFromDot(const char* dot, bool verbose, const cha
         if (fdelete(found.c_str()) != 0)
             throw Stop("Error in fdelete(" + found + ")");
     } catch (const Stop& stop) {
-        m_errorHandler.AppendError(where, 0, stop.what());
+        AppendStop(m_errorHandler, where, stop);
     }
     if (info != nullptr)
         scrinfo_close(info);

@@ -164,8 +164,11 @@ int ScrResMgr_Priv::SetAndVerifyResfile(CQN_ErrorHandler& handler, const char* d
     if (!scrinfo_dotname(info, code.c_str(), name, 200)) {
         const int status = scrinfo_get_error(info);
         scrinfo_close(info);
-        if (status == 3)
-            return fail("The original dot " + code + " is not found or removed");
+        if (status == 3) {
+            fail("The original dot " + code + " is not found or removed");
+            const std::string why = DotFileFailure(dbPath, code);
+            return why.empty() ? handler.GetErrorNr() : handler.AppendError(where, 0, why.c_str(), true);
+        }
         return fail(NumberText::format("Error in retreiving the original dot name for dot %s (err=%d)", code.c_str(),
                                        status));
     }

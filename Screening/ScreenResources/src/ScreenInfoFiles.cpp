@@ -142,7 +142,7 @@ int ScrResMgr::Write_DatFile(const char* name, const char* dot, const char* orig
             throw Stop(NumberText::format("Error %d in rdb_flush(%s)", rdb_err, path.c_str()));
         return 0;
     } catch (const Stop& stop) {
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     } catch (const std::bad_alloc&) {
         return m_errorHandler.SetError(where, -1, "malloc error for optics_list");
     }
@@ -188,7 +188,7 @@ int ScrResMgr::Load_AllScreenSpecs_Template(const char* templateDot, const char*
     } catch (const Stop& stop) {
         info.reset();
         p.SetState(kStateEmpty);
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     }
     info.reset();
     // The loaded table keeps the template's effects and filter: the loader must not reset them.
@@ -262,7 +262,8 @@ int ScrResMgr::Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution,
                 const int status = scrinfo_get_error(info.get());
                 if (status == 3)
                     throw Stop(NumberText::format("The original dot %s of screen %s [%s] is not found or removed",
-                                                  original.c_str(), code.c_str(), name));
+                                                  original.c_str(), code.c_str(), name),
+                               DotFileFailure(folder, original));
                 throw Stop(NumberText::format("Error in retreiving the original dot name %s (err=%d)", original.c_str(),
                                               status));
             }
@@ -272,7 +273,7 @@ int ScrResMgr::Load_AllScreenSpecs_FromDatabase(const char* dot, int resolution,
     } catch (const Stop& stop) {
         info.reset();
         p.SetState(kStateEmpty);
-        return m_errorHandler.AppendError(where, 0, stop.what());
+        return AppendStop(m_errorHandler, where, stop);
     }
     // The table loaders keep what was read above.
     const std::string modified = p.modifiedDot, modifiedName = p.modifiedDotName, templateData = p.templateData;

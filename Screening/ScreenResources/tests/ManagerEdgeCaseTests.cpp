@@ -11,6 +11,7 @@
 #include <Dottavel/ScreensContainer.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,29 @@ TEST(KovatermManagerSelection, ResourceFileChoice)
                       std::string::npos)
                 << mgr.ErrorHandler().GetErrorBuffer();
         }
+    }
+}
+
+// Whatever stands at a dot file's name in place of a file, the refusal keeps its text and a
+// further line names the path and what it is.
+TEST(KovatermManagerSelection, DotFileRefusalsNameThePathAndWhatItIs)
+{
+    TestSupport::TempDir dir;
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir / c.name;
+        std::filesystem::create_directory(folder);
+        const std::string file = (folder / "scrinfo_x.dat").string();
+        ASSERT_TRUE(c.make(file));
+        CQN_ErrorHandler parent("TEST");
+        ScrResMgr mgr(&parent);
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] {
+            EXPECT_NE(mgr.Load_ClassicScreenSpecs_FromDatabase("X", 2400, "100", folder.c_str(), nullptr, 0), 0);
+        })) << "the dot file reader waits";
+        const std::string errors = mgr.ErrorHandler().GetErrorBuffer();
+        const std::size_t refused = errors.find("The original dot X is not found or removed\n");
+        ASSERT_NE(refused, std::string::npos) << errors;
+        EXPECT_NE(errors.find(file + c.kind + "\n", refused), std::string::npos) << errors;
     }
 }
 

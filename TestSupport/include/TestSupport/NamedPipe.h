@@ -9,15 +9,28 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace TestSupport {
 
 // Makes a named pipe at path (false when it cannot be made).
 bool makeNamedPipe(const std::filesystem::path& path);
 
+// One kind of thing that may stand at a file's name in place of a regular file: its name, how to
+// make one at a path, and the words the regular open's failure text gives for it after the path.
+struct NotARegularFile {
+    const char* name;
+    bool (*make)(const std::filesystem::path& path);
+    const char* kind;
+};
+// A named pipe, a link to a device, a dangling link (to the path with ".gone" added), a loop of
+// two links (through the path with ".back" added) and a folder.
+const std::vector<NotARegularFile>& notRegularFiles();
+
 // Runs call on a thread and gives true when it returns within the deadline. When it does not,
-// writers are opened on the pipe (and closed at once) until the call ends, so that a reader
-// that waits is let go and the test fails instead of stopping the suite.
+// writers are opened on the pipe (and closed at once) and a reader is held open on it until the
+// call ends, so that a reader or a writer that waits is let go and the test fails instead of
+// stopping the suite.
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
                    std::chrono::milliseconds deadline = std::chrono::seconds(5));
 

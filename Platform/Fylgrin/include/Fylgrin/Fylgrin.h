@@ -25,6 +25,16 @@ FYLGRIN_EXPORT FILE* fopen_utf8(const char* path, const char* mode);
 FYLGRIN_EXPORT FILE* fopen_regular_utf8(const char* path);
 // The same as a descriptor (read-only, blocking reads, close-on-exec); -1 and errno otherwise.
 FYLGRIN_EXPORT int open_regular_utf8(const char* path);
+// The writing form: opens a regular file with one of fopen's writing modes ("a", "w" or "r+",
+// with "+" and "b" as fopen takes them) by the path as spelled, without ever waiting. A FIFO,
+// device, socket or folder of that name is refused (null, errno ENXIO, EISDIR or EINVAL) and
+// left as it was: "w" empties only a regular file. A missing file ("a", "w") is created under
+// that name, never through a dangling link. The one way every library opens a file it appends
+// to or writes in place (histories, logs, reports); Fylgrin::openFailureText(path, true) says
+// why an open failed.
+FYLGRIN_EXPORT FILE* fopen_regular_write_utf8(const char* path, const char* mode);
+// The same as a descriptor (close-on-exec, blocking writes); -1 and errno otherwise.
+FYLGRIN_EXPORT int open_regular_write_utf8(const char* path, const char* mode);
 // 0 when the status query succeeds; status tells whether the path is a directory (S_ISDIR).
 // Falls back to a case-blind match as fopen_utf8 does for reading.
 FYLGRIN_EXPORT int stat64i32_utf8(const char* path, struct stat* status);
@@ -90,14 +100,16 @@ FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
 // Why utf8Path cannot be opened by fopen_regular_utf8, as a message naming the path and what it
 // is: "<path> is a named pipe, not a regular file" (also "a socket", "a device", "a folder"),
 // "<path> is a link that leads nowhere", "<path> is a loop of links", "<path> does not exist",
-// else "cannot open <path>: " and the system's reason.
-FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path);
+// else "cannot open <path>: " and the system's reason. forWriting: as the writing form opens it.
+FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path, bool forWriting = false);
+// The most a whole-file read takes when its caller states no smaller bound.
+constexpr unsigned long long kMaxWholeFileBytes = 256ULL << 20;
 // Reads the whole regular file into content, opened as fopen_regular_utf8 does. False when it
 // cannot be opened or read, or holds more than maxBytes; error (when given) then says why, naming
 // the path.
 FYLGRIN_EXPORT bool readRegularFile(std::string_view utf8Path, std::string& content,
                                     std::string* error = nullptr,
-                                    unsigned long long maxBytes = ~0ULL);
+                                    unsigned long long maxBytes = kMaxWholeFileBytes);
 // True when a folder listing may offer the entry: it is a regular file, or a link that resolves
 // to one (not a folder, pipe, socket, device, dangling link or loop of links).
 FYLGRIN_EXPORT bool isRegularFileEntry(std::string_view utf8Path);

@@ -12,7 +12,10 @@
 
 namespace Fylgrin {
 
-// Reads and seeks one open FILE, which it closes.
+// Reads and seeks one open FILE, which it closes, as std::filebuf does for reading: a byte can be
+// put back wherever it was read from, a seek that fails keeps the position, and showmanyc tells
+// what is left of the file. Putting back a byte other than the one read there is refused and
+// moves nothing.
 class FYLGRIN_EXPORT RegularFileBuffer : public std::streambuf {
 public:
     RegularFileBuffer() = default;
@@ -26,11 +29,19 @@ public:
 
 protected:
     int_type underflow() override;
+    int_type pbackfail(int_type c) override;
+    std::streamsize showmanyc() override;
     std::streamsize xsgetn(char* out, std::streamsize count) override;
     pos_type seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode which) override;
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
 private:
+    // The file offset of the next byte the stream gives; -1 when it cannot be told.
+    off_type nextOffset() const;
+    // Fills the buffer from offset start on and makes the byte at next the next one given; false
+    // (nothing changed) when that byte cannot be read.
+    bool fillAround(off_type start, off_type next);
+
     std::FILE* m_file = nullptr;
     char m_buffer[16384];
 };

@@ -25,7 +25,8 @@ public:
     // State 0, version, times, checksum and counts zero, maps empty, extra block reset.
     void Reset();
     // Appends "<local time>\t[<tag, right-aligned in 30>]\t<text>\n" to the history file; 0 when
-    // history is off or written, -1 when the file cannot be opened.
+    // history is off or written, -1 when the file cannot be opened or written (historyFailure
+    // then says why). Opened without waiting: a pipe or device at that name is refused at once.
     int AddHistoryEntry(const char* tag, const char* text) const;
 
     // The 24-byte RC4 key of a file: fixed, from the file name and the checksum of the plain data.
@@ -98,6 +99,8 @@ public:
     std::map<std::string, screengendatarecord> records;
     std::map<std::string, std::string> basicDots;
     std::string historyPath;
+    // Why the last history entry was not written, naming the file; empty when it was.
+    mutable std::string historyFailure;
     screengenextradata extra;
 
     // The file as this object last loaded or wrote it: its header bytes, empty when there was no

@@ -4,6 +4,7 @@
 
 #include "../utilities/Rounding.h"
 
+#include <Fylgrin/Fylgrin.h>
 #include <Dottavel/Vindral.h>
 #include <NumberText/NumberText.h>
 
@@ -947,7 +948,7 @@ int CTavernel_Priv::writeDotSizes(int s, int c, const char* file)
                 ++table[n][t];
         }
     }
-    std::FILE* out = std::fopen(file, "w+");
+    std::FILE* out = fopen_regular_write_utf8(file, "w+");
     if (out == nullptr)
         return 0;
     std::string text = NumberText::format("maxlevel=%d, a=%d, b=%d, m=%d, n=%d, steps_per_pixel=%.2f, num steps=%d\n",

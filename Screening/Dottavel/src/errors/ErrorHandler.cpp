@@ -413,7 +413,7 @@ int CQN_ErrorHandler::AppendToLogfile(const char* line, bool separator) const
     if (name == nullptr)
         return 2;
     // Opened and closed for every line, so that several handlers and processes share one file.
-    FILE* file = fopen_utf8(name, "ab");
+    FILE* file = fopen_regular_write_utf8(name, "ab");
     if (file == nullptr)
         return 2;
     std::string body = text(line);

@@ -3,6 +3,7 @@
 #include <Dottavel/Ssb.h>
 #include <Dottavel/ThresholdScaler.h>
 
+#include "../formats/TileFiles.h"
 #include "../utilities/OwnedFile.h"
 #include "CsbWalk.h"
 
@@ -78,7 +79,8 @@ int Ssb::LoadCsbHeader(const char* name, csbheader& header, fdbtyp** handle)
                 fopenr(file.get(), name, ".csb", 0);
             if (!file || cdl_error != CDL_OK) {
                 std::snprintf(text, sizeof text, "Could not open %s", name);
-                return fail(128, text);
+                fail(128, text);
+                return TileFiles::AppendOpenFailure(*this, where, name, ".csb");
             }
         }
         unsigned char bytes[CSB_HEADER_SIZE];

@@ -2,6 +2,7 @@
 // and reading it back from a CSB file.
 #include <Dottavel/Ssb.h>
 
+#include "../formats/TileFiles.h"
 #include "../utilities/OwnedFile.h"
 #include "CsbWalk.h"
 
@@ -157,8 +158,10 @@ int Ssb::LoadPeri(const char* name, const csbheader* header)
     OwnedFile file(fdbset(0, "stream"));
     if (file)
         fopenr(file.get(), name, ".csb", 0);
-    if (!file || cdl_error != CDL_OK)
-        return SetError(where, 128, "Could not open %s", name != nullptr ? name : "");
+    if (!file || cdl_error != CDL_OK) {
+        SetError(where, 128, "Could not open %s", name != nullptr ? name : "");
+        return TileFiles::AppendOpenFailure(*this, where, name, ".csb");
+    }
     // The table must lie behind the header and the data, inside the file, one record per level.
     const int64_t levels = header->maxlevel;
     const int64_t offset = header->periOffset;

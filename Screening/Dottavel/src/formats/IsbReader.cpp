@@ -44,8 +44,10 @@ int Ssb::LoadIsbHeader(const char* name, unsigned char* header80, fdbtyp** handl
         if (name == nullptr)
             return SetError(where, 128, "Cannot open nameless ISB file");
         file = TileFiles::OpenRead("stream", name, ".isb");
-        if (!file)
-            return SetError(where, 128, "Could not open %s", name);
+        if (!file) {
+            SetError(where, 128, "Could not open %s", name);
+            return TileFiles::AppendOpenFailure(*this, where, name, ".isb");
+        }
     }
     unsigned char bytes[kIsbHeaderSize];
     fputp(file.get(), 0);

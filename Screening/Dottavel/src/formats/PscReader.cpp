@@ -177,7 +177,8 @@ int Ssb::ConvertPSTirranoHeaderToCSBHeader(const char* name, csbheader& header)
     File file = TileFiles::OpenRead("stream", name, ".psc");
     if (!file) {
         std::snprintf(text, sizeof text, "Could not open %s", name != nullptr ? name : "");
-        return fail(text);
+        fail(text);
+        return TileFiles::AppendOpenFailure(*this, where, name, ".psc");
     }
     const int64_t fileSize = fgeteof(file.get());
     PscRecord record;
@@ -313,7 +314,8 @@ int Ssb::LoadPSTirrano(const char* name, csbheader& header, int maxlevelIn, int 
         char text[512];
         std::snprintf(text, sizeof text, "Error %d, Could not open %s", cdl_error, name);
         ReleaseForReload();
-        return AppendError(where, 0, text);
+        AppendError(where, 0, text);
+        return TileFiles::AppendOpenFailure(*this, where, name, ".psc");
     }
     fputp(file.get(), header.dataOffset);
     if (fgetm(file.get(), data.data(), static_cast<long>(length)) != length) {

@@ -46,8 +46,10 @@ int Ssb::LoadSsbHeader(const char* name, fdbtyp** handle)
     if (handle != nullptr)
         *handle = nullptr;
     File file = TileFiles::OpenRead("var", name, ".ssb");
-    if (!file)
-        return SetError(where, 128, "Could not open %s", name != nullptr ? name : "");
+    if (!file) {
+        SetError(where, 128, "Could not open %s", name != nullptr ? name : "");
+        return TileFiles::AppendOpenFailure(*this, where, name, ".ssb");
+    }
     std::vector<char> record(kRecordBuffer);
     const int length = fgetstr_n(file.get(), record.data(), record.size());
     if (length < 0 || static_cast<size_t>(length) > kMaxHeaderLine)

@@ -97,8 +97,10 @@ int Ssb::ConvertTilHeaderToCSBHeader(const char* name, csbheader& header, int* s
         return AppendError(where, 0, text);
     };
     File file = TileFiles::OpenRead("stream", name, ".til");
-    if (!file)
-        return fail("Could not open %s");
+    if (!file) {
+        fail("Could not open %s");
+        return TileFiles::AppendOpenFailure(*this, where, name, ".til");
+    }
     unsigned char bytes[kTilHeaderSize];
     if (fgetm(file.get(), bytes, kTilHeaderSize) != kTilHeaderSize)
         return fail("Inconsistant header size for %s");
@@ -235,7 +237,8 @@ int Ssb::LoadTil(const char* name, csbheader& header, int maxlevelIn, int factor
         char text[512];
         std::snprintf(text, sizeof text, "Error %d, Could not open %s", cdl_error, name);
         ReleaseForReload();
-        return AppendError(where, 0, text);
+        AppendError(where, 0, text);
+        return TileFiles::AppendOpenFailure(*this, where, name, ".til");
     }
     fputp(file.get(), header.dataOffset);
     const ScreenSquare reference(refA, refB);

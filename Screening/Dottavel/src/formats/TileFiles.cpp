@@ -2,6 +2,7 @@
 #include "TileFiles.h"
 
 #include <Dottavel/Ssb.h>
+#include <Fylgrin/Fylgrin.h>
 
 #include <cstring>
 #include <strings.h>
@@ -26,6 +27,15 @@ File OpenWrite(const char* kind, const char* name, const char* defspec)
     if (fopenw(file.get(), name, defspec, 0) != 0 || cdl_error != CDL_OK)
         return nullptr;
     return file;
+}
+
+int AppendOpenFailure(CQN_ErrorHandler& handler, const char* where, const char* name, const char* defspec)
+{
+    if (name == nullptr || *name == '\0')
+        return handler.GetErrorNr();
+    char path[CDL_NAME_MAX] = {0};
+    const std::string shown = fparse_n(path, sizeof path, name, defspec, "") != 0 ? path : name;
+    return handler.AppendError(where, 0, Fylgrin::openFailureText(shown).c_str(), true);
 }
 
 std::string Extension(const char* name, const char* defaultExtension)

@@ -5,6 +5,7 @@
 #include "../utilities/OwnedFile.h"
 
 #include <Cadrillo/Cadrillo.h>
+#include <Dottavel/ErrorHandler.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,10 @@ using File = OwnedFile;
 // A file of kind ("s", "stream", "var") opened for reading or writing, or null (cdl_error set).
 File OpenRead(const char* kind, const char* name, const char* defspec);
 File OpenWrite(const char* kind, const char* name, const char* defspec);
+
+// Adds to handler's error the line that says why name, completed by defspec as the open completes
+// it, could not be opened: the path and what it is. Returns the handler's error number.
+int AppendOpenFailure(CQN_ErrorHandler& handler, const char* where, const char* name, const char* defspec);
 
 // The extension of name (with its dot), the default extension when it has none ("" for null).
 std::string Extension(const char* name, const char* defaultExtension);

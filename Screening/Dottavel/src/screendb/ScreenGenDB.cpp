@@ -96,14 +96,21 @@ void CScreenGenDB_Priv::Reset()
 
 int CScreenGenDB_Priv::AddHistoryEntry(const char* tag, const char* text) const
 {
+    historyFailure.clear();
     if (historyPath.empty())
         return 0;
-    FILE* file = std::fopen(historyPath.c_str(), "a");
-    if (file == nullptr)
+    FILE* file = fopen_regular_write_utf8(historyPath.c_str(), "a");
+    if (file == nullptr) {
+        historyFailure = Fylgrin::openFailureText(historyPath, true);
         return -1;
+    }
     const std::string now = timeText(static_cast<int64_t>(std::time(nullptr)));
-    std::fprintf(file, "%s\t[%30s]\t%s\n", now.c_str(), tag ? tag : "", text ? text : "");
-    return std::fclose(file) == 0 ? 0 : -1;
+    const bool written = std::fprintf(file, "%s\t[%30s]\t%s\n", now.c_str(), tag ? tag : "", text ? text : "") > 0;
+    if (std::fclose(file) != 0 || !written) {
+        historyFailure = "cannot write " + historyPath;
+        return -1;
+    }
+    return 0;
 }
 
 // Fixed for all time, or written files could no longer be read: a 24-byte seed text, each byte
@@ -310,6 +317,7 @@ int CScreenGenDB::LoadScreenGenDB()
                 p.fileSeen = true;
             }
             SetError(kWhereHeader, -102, "Could not open %s", p.path.c_str());
+            AppendError(kWhereHeader, 0, Fylgrin::openFailureText(p.path).c_str(), true);
             return AppendError(kWhereLoad, 0, "Error in LoadScreenDBHeader()");
         }
         const int64_t fileSize = fgeteof(file.get());

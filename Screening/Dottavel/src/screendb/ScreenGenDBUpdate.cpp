@@ -186,10 +186,14 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
     const char* name = listFile != nullptr ? listFile : "";
     bool regular = true;
     FILE* file = openListFile(name, regular);
-    if (file == nullptr && !regular)
-        return m_owner.SetError(kWhereList, -1, "Could not open %s: not a regular file", name);
-    if (file == nullptr)
-        return m_owner.SetError(kWhereList, -1, "Could not open %s", name);
+    if (file == nullptr) {
+        if (!regular)
+            m_owner.SetError(kWhereList, -1, "Could not open %s: not a regular file", name);
+        else
+            m_owner.SetError(kWhereList, -1, "Could not open %s", name);
+        return *name ? m_owner.AppendError(kWhereList, 0, Fylgrin::openFailureText(name).c_str(), true)
+                     : m_owner.GetErrorNr();
+    }
     const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
 
     // Line by line, each line checked before the next is read: a file without line ends stops

@@ -1,0 +1,107 @@
+// The writing form of the regular open: appends and writes in place to regular files only,
+// without ever waiting on a named pipe or a device.
+#include "CaseBlindPath.h"
+#include "RegularDescriptor.h"
+
+#include <Fylgrin/Fylgrin.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct WriteMode {
+    int access = 0;      // O_WRONLY or O_RDWR
+    bool append = false; // every write at the end
+    bool create = false; // a missing file is made
+    bool truncate = false;
+};
+
+// fopen's writing modes: "a", "w" and "r+", each with an optional "+" and "b" in either order.
+bool parseWriteMode(const char* mode, WriteMode& parsed)
+{
+    if (!mode || (mode[0] != 'a' && mode[0] != 'w' && mode[0] != 'r'))
+        return false;
+    bool plus = false;
+    for (const char* c = mode + 1; *c; ++c) {
+        if (*c == '+' && !plus)
+            plus = true;
+        else if (*c != 'b')
+            return false;
+    }
+    if (mode[0] == 'r' && !plus)
+        return false;
+    parsed.access = plus ? O_RDWR : O_WRONLY;
+    parsed.append = mode[0] == 'a';
+    parsed.create = mode[0] != 'r';
+    parsed.truncate = mode[0] == 'w';
+    return true;
+}
+
+int openNoWait(const std::string& path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+extern "C" {
+
+int open_regular_write_utf8(const char* path, const char* mode)
+{
+    WriteMode parsed;
+    if (!path || !*path || !parseWriteMode(mode, parsed)) {
+        errno = EINVAL;
+        return -1;
+    }
+    try {
+        const std::string target = Fylgrin::detail::normalizedPath(path);
+        // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
+        const int flags = parsed.access | (parsed.append ? O_APPEND : 0) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = openNoWait(target, flags);
+        // A missing file is made only under its own name: O_EXCL never follows a dangling link
+        // to create a file wherever it points.
+        if (fd < 0 && errno == ENOENT && parsed.create) {
+            fd = openNoWait(target, flags | O_CREAT | O_EXCL);
+            if (fd < 0 && errno == EEXIST)
+                fd = openNoWait(target, flags);
+        }
+        if (fd < 0 || (fd = Fylgrin::detail::keepIfRegular(fd)) < 0)
+            return -1;
+        // Only now, on a file known to be regular.
+        if (parsed.truncate && ::ftruncate(fd, 0) != 0) {
+            const int failure = errno;
+            ::close(fd);
+            errno = failure;
+            return -1;
+        }
+        return fd;
+    } catch (...) {
+        errno = ENOMEM;
+        return -1;
+    }
+}
+
+FILE* fopen_regular_write_utf8(const char* path, const char* mode)
+{
+    const int fd = open_regular_write_utf8(path, mode);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, mode);
+    if (!file) {
+        const int failure = errno;
+        ::close(fd);
+        errno = failure;
+    }
+    return file;
+}
+
+} // extern "C"
