@@ -59,8 +59,14 @@ std::vector<int> ExpandFeed::lpLine(int& result)
 int ExpandFeed::ctLine(std::vector<unsigned char>& line)
 {
     g_feed = this;
-    line.assign(static_cast<size_t>(samples * width), 0xEE);
-    return TIFFXPD_next_ct_line(state, line.data());
+    // Room for the longest LZW string and a block copy beyond the line, which must stay as it is.
+    const size_t bytes = static_cast<size_t>(samples * width), guard = 4096 + 16;
+    line.assign(bytes + guard, 0xEE);
+    int result = TIFFXPD_next_ct_line(state, line.data());
+    if (std::any_of(line.begin() + static_cast<long>(bytes), line.end(), [](unsigned char c) { return c != 0xEE; }))
+        result = -1000;
+    line.resize(bytes);
+    return result;
 }
 
 int ExpandFeed::end()

@@ -22,6 +22,7 @@ public:
     int reset(const std::string& bytes, bool bitReverse = false);
     // Transitions of the next line, or the negative result as the only element with ok false.
     std::vector<int> lpLine(int& result);
+    // The bytes of the next contone line; -1000 when the decoder wrote beyond them.
     int ctLine(std::vector<unsigned char>& line);
     int end();
 

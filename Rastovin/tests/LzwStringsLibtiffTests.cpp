@@ -121,6 +121,42 @@ std::string lzwEncode(const std::string& data)
     return out;
 }
 
+// Where each code's string starts in the output of a TIFF LZW strip, and its length.
+struct StringAt {
+    uint64_t start;
+    int length;
+};
+std::vector<StringAt> stringsOf(const std::string& raw)
+{
+    std::vector<StringAt> strings;
+    std::vector<int> length(4096, 1);
+    uint64_t bit = 0, produced = 0;
+    int width = 9, next = 258, previous = -1;
+    const uint64_t bits = raw.size() * 8;
+    while (bit + static_cast<uint64_t>(width) <= bits) {
+        int code = 0;
+        for (int i = 0; i < width; ++i, ++bit)
+            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
+        if (code == 256) {
+            width = 9, next = 258, previous = -1;
+            continue;
+        }
+        if (code == 257)
+            break;
+        int n = 1;
+        if (previous >= 0) {
+            n = code < next ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
+            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
+            if (++next >= (1 << width) - 1 && width < 12)
+                ++width;
+        }
+        strings.push_back({produced, n});
+        produced += static_cast<uint64_t>(n);
+        previous = code;
+    }
+    return strings;
+}
+
 bool coversEveryLength(const std::set<int>& lengths, int& missing)
 {
     for (int n = 2; n <= kLongest; ++n)
@@ -197,6 +233,81 @@ TEST(LzwStrings, EveryLengthReusedWithinAndAcrossRequestsDecodesAsLibtiff)
     }
 
     // Chunks of lines through the reader.
+    Session s(path);
+    ASSERT_NE(s.open(), nullptr) << s.allErrors();
+    CTFileHeader header;
+    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+    std::vector<uint8_t> line(width);
+    unsigned char* planes[1] = {line.data()};
+    for (uint32_t y = 0; y < height; ++y) {
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+        ASSERT_TRUE(line == rows[y]) << "line " << y;
+    }
+    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+}
+
+// A wide flat plate in one strip, coded by libtiff: its strings grow to thousands of bytes, so
+// the strings at most request ends are long and cross or end close to them. One request per
+// line of several widths and the reader's chunks of lines, each line against libtiff's.
+TEST(LzwStrings, LongStringsAtRequestEndsOfAWideFlatPlateDecodeAsLibtiff)
+{
+    TestSupport::TempDir dir;
+    const uint32_t width = 20000, height = 256;
+    const std::string path = (dir / "plate.tif").string();
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+        const std::vector<uint8_t> row(width, 0x40);
+        for (uint32_t y = 0; y < height; ++y)
+            ASSERT_GE(TIFFWriteScanline(tif, const_cast<uint8_t*>(row.data()), y, 0), 0);
+        TIFFClose(tif);
+    }
+    const auto rows = libtiffRows(path);
+    ASSERT_EQ(rows.size(), height);
+    std::string raw;
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        raw.resize(static_cast<size_t>(TIFFRawStripSize(tif, 0)));
+        ASSERT_EQ(TIFFReadRawStrip(tif, 0, &raw[0], static_cast<tmsize_t>(raw.size())),
+                  static_cast<tmsize_t>(raw.size()));
+        TIFFClose(tif);
+    }
+    std::string data;
+    for (const auto& row : rows)
+        data.append(row.begin(), row.end());
+
+    // Of the requests of each width, most end within a string of more than 2,000 bytes.
+    for (const uint32_t lineWidth : {width, 4999u, 1000u}) {
+        SCOPED_TRACE(lineWidth);
+        int longEnds = 0, ends = 0;
+        for (const StringAt& string : stringsOf(raw)) {
+            const uint64_t end = string.start + static_cast<uint64_t>(string.length);
+            if (end / lineWidth != string.start / lineWidth) {
+                ++ends;
+                longEnds += string.length > 2000;
+            }
+        }
+        EXPECT_GT(longEnds, ends / 3) << "of " << ends;
+
+        ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, 98304);
+        ASSERT_EQ(feed.reset(raw), 1);
+        std::vector<unsigned char> out;
+        for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
+            ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
+            ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
+                                                          data.begin() + static_cast<long>(at + lineWidth)))
+                << "at " << at;
+        }
+    }
+
     Session s(path);
     ASSERT_NE(s.open(), nullptr) << s.allErrors();
     CTFileHeader header;
