@@ -13,8 +13,8 @@ constexpr int kEndCode = 257;
 constexpr int kFirstCode = 258;
 constexpr int kTableSize = 4096;
 constexpr int kMaxWidth = 12;
-// Room beyond which any string and a 16-byte block copy fit.
-constexpr int kFastRoom = kTableSize + 16;
+// Bytes a short string is copied in at once, the bytes beyond it overwritten later.
+constexpr int kBlock = 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
@@ -57,15 +57,21 @@ void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* des
     dest[0] = table[code].last;
 }
 
-// Copies a string from an earlier place of the same output. With slack, 16 bytes are moved at
-// once: the bytes beyond the string are overwritten later. For a code equal to the next free
-// one the string's last byte is not there yet: the caller writes it after.
+// Copies a string from an earlier place of the same output. With slack (16 bytes of room beyond
+// the string), it is moved in blocks of 16 bytes: the bytes beyond the string are overwritten
+// later, and a block that reads bytes written by the block before reads them only beyond the
+// string. For a code equal to the next free one the string's last byte is not there yet: the
+// caller writes it after.
 inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool slack, bool known)
 {
-    if (slack && length <= 16) {
-        unsigned char block[16];
-        std::memcpy(block, from, 16);
-        std::memcpy(dest, block, 16);
+    if (slack) {
+        int i = 0;
+        do {
+            unsigned char block[16];
+            std::memcpy(block, from + i, 16);
+            std::memcpy(dest + i, block, 16);
+            i += 16;
+        } while (i < length);
     } else {
         std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
     }
@@ -199,12 +205,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
 
     while (produced < requested) {
-        // The common codes, while every string fits in the room left and whole input words are
-        // at hand (so no bit from beyond the end of the data is held): nothing of the request's
-        // end, the table's filling up or the data's end is looked at. Any other code ends it.
+        // The common codes, while the string and a 16-byte block copy fit in the request and
+        // whole input words are at hand (so no bit from beyond the end of the data is held):
+        // nothing of the table's filling up or the data's end is looked at. Any other code, and
+        // a string that would come within 16 bytes of the request's end, is left to the code
+        // below.
         if (previous >= 0 && !full && phantom == 0) {
-            int fastEnd = requested - kFastRoom;
-            while (produced <= fastEnd) {
+            int fastLimit = requested - kBlock;
+            while (produced < fastLimit) {
                 if (bitCount < width) {
                     if (inputLeft < 8)
                         break;
@@ -213,16 +221,16 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
-                bits <<= width;
-                bitCount -= width;
                 const uint32_t here = base + static_cast<uint32_t>(produced);
                 unsigned char* dest = out + produced;
                 if (code < 256) {
                     // A single byte: its entry is known without reading it, and its place is
                     // not kept (it is written as such, never copied). A full table ends the loop
                     // after this code.
+                    bits <<= width;
+                    bitCount -= width;
                     const uint64_t byte = static_cast<uint64_t>(code);
-                    addEntryFirst(byte, fastEnd);
+                    addEntryFirst(byte, fastLimit);
                     previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
                     previous = code;
                     *dest = static_cast<unsigned char>(code);
@@ -230,11 +238,17 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     continue;
                 }
                 const bool known = code < nextCode;
-                const uint64_t word = addEntry(code, known, fastEnd);
+                const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
+                const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
+                if (produced + length > fastLimit)
+                    break;
+                bits <<= width;
+                bitCount -= width;
+                const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
+                const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
                 storeEntry(table, code, previousWord);
-                const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
                 const uint32_t from = static_cast<uint32_t>(word) - base;
                 if (from < static_cast<uint32_t>(produced)) {
                     copyString(dest, out + from, length, true, known);
@@ -341,7 +355,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (code < 256) {
             *dest = static_cast<unsigned char>(code);
         } else if (earlier) {
-            copyString(dest, out + from, length, room >= 16, known);
+            copyString(dest, out + from, length, room >= length + kBlock, known);
             if (!known)
                 dest[length - 1] = last;
         } else {
