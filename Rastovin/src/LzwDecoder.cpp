@@ -46,10 +46,8 @@ inline uint64_t movedTo(uint64_t word, uint32_t position) { return (word & ~uint
 
 // Writes the string of code so that its first byte lands at dest, following the prefixes from
 // its last byte back.
-void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* dest)
+void walkString(const Entry* table, const uint16_t* prefix, int code, int length, unsigned char* dest)
 {
-    const Entry* table = s.lzwTable.data();
-    const uint16_t* prefix = s.lzwPrefix.data();
     for (int i = length - 1; i > 0; --i) {
         dest[i] = table[code].last;
         code = prefix[code];
@@ -57,24 +55,25 @@ void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* des
     dest[0] = table[code].last;
 }
 
-// Copies a string from an earlier place of the same output. With slack (16 bytes of room beyond
-// the string), it is moved in blocks of 16 bytes: the bytes beyond the string are overwritten
-// later, and a block that reads bytes written by the block before reads them only beyond the
-// string. For a code equal to the next free one the string's last byte is not there yet: the
-// caller writes it after.
-inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool slack, bool known)
+// Copies a string from an earlier place of the same output in blocks of 16 bytes: the caller has
+// 16 bytes of room beyond the string, whose bytes are overwritten later, and a block that reads
+// bytes written by the block before reads them only beyond the string.
+inline void copyBlocks(unsigned char* dest, const unsigned char* from, int length)
 {
-    if (slack) {
-        int i = 0;
-        do {
-            unsigned char block[16];
-            std::memcpy(block, from + i, 16);
-            std::memcpy(dest + i, block, 16);
-            i += 16;
-        } while (i < length);
-    } else {
-        std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
-    }
+    int i = 0;
+    do {
+        unsigned char block[kBlock];
+        std::memcpy(block, from + i, kBlock);
+        std::memcpy(dest + i, block, kBlock);
+        i += kBlock;
+    } while (i < length);
+}
+
+// The same without room beyond the string. For a code equal to the next free one the string's
+// last byte is not there yet: the caller writes it after.
+inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool known)
+{
+    std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
 }
 
 }  // namespace
@@ -221,22 +220,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
-                const uint32_t here = base + static_cast<uint32_t>(produced);
-                unsigned char* dest = out + produced;
-                if (code < 256) {
-                    // A single byte: its entry is known without reading it, and its place is
-                    // not kept (it is written as such, never copied). A full table ends the loop
-                    // after this code.
-                    bits <<= width;
-                    bitCount -= width;
-                    const uint64_t byte = static_cast<uint64_t>(code);
-                    addEntryFirst(byte, fastLimit);
-                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
-                    previous = code;
-                    *dest = static_cast<unsigned char>(code);
-                    ++produced;
-                    continue;
-                }
+                // Single bytes take the same road as table strings: their entries hold the
+                // byte as their first and last, and a place that may be older than the table,
+                // from which a block is copied only within this request's output; the string's
+                // last byte, written last, is the byte itself.
                 const bool known = code < nextCode;
                 const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
                 const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
@@ -244,19 +231,19 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     break;
                 bits <<= width;
                 bitCount -= width;
+                const uint32_t here = base + static_cast<uint32_t>(produced);
+                unsigned char* dest = out + produced;
                 const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
                 const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
                 storeEntry(table, code, previousWord);
                 const uint32_t from = static_cast<uint32_t>(word) - base;
-                if (from < static_cast<uint32_t>(produced)) {
-                    copyString(dest, out + from, length, true, known);
-                    if (!known)
-                        dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
-                } else {
-                    walkString(s, code, length, dest);
-                }
+                if (from < static_cast<uint32_t>(produced))
+                    copyBlocks(dest, out + from, length);
+                else
+                    walkString(table, prefix, code, length, dest);
+                dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
                 produced += length;
             }
         }
@@ -338,10 +325,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             if (code < 256) {
                 whole[0] = static_cast<unsigned char>(code);
             } else if (earlier) {
-                copyString(whole, out + from, length, false, known);
+                copyString(whole, out + from, length, known);
                 whole[length - 1] = last;
             } else {
-                walkString(s, code, length, whole);
+                walkString(table, prefix, code, length, whole);
             }
             std::memcpy(out + produced, whole, static_cast<size_t>(room));
             produced += room;
@@ -355,11 +342,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (code < 256) {
             *dest = static_cast<unsigned char>(code);
         } else if (earlier) {
-            copyString(dest, out + from, length, room >= length + kBlock, known);
+            if (room >= length + kBlock)
+                copyBlocks(dest, out + from, length);
+            else
+                copyString(dest, out + from, length, known);
             if (!known)
                 dest[length - 1] = last;
         } else {
-            walkString(s, code, length, dest);
+            walkString(table, prefix, code, length, dest);
         }
         produced += length;
         previous = code;

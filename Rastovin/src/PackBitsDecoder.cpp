@@ -12,13 +12,13 @@ constexpr int kLongestRun = 129;
 
 // Writes n bytes (at most 128) from in in blocks of 16 bytes: the caller has room for
 // the bytes beyond them, which are overwritten later, and the input holds them.
-inline void copyBlocks(unsigned char* out, const unsigned char* in, int n)
+inline void copyRunBlocks(unsigned char* out, const unsigned char* in, int n)
 {
     for (int i = 0; i < n; i += kRunBlock)
         std::memcpy(out + i, in + i, kRunBlock);
 }
 
-inline void fillBlocks(unsigned char* out, unsigned char value, int n)
+inline void fillRunBlocks(unsigned char* out, unsigned char value, int n)
 {
     unsigned char block[kRunBlock];
     std::memset(block, value, kRunBlock);
@@ -42,11 +42,11 @@ int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             while (in < inputStop && produced <= outputStop) {
                 const int header = static_cast<signed char>(*in++);
                 if (header >= 0) {
-                    copyBlocks(out + produced, in, header + 1);
+                    copyRunBlocks(out + produced, in, header + 1);
                     in += header + 1;
                     produced += header + 1;
                 } else if (header != -128) {
-                    fillBlocks(out + produced, *in++, 1 - header);
+                    fillRunBlocks(out + produced, *in++, 1 - header);
                     produced += 1 - header;
                 }
             }
