@@ -83,9 +83,11 @@ void lzwReset(TIFFXPD_State& s)
     if (s.lzwTable.empty()) {
         s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
         s.lzwPrefix.assign(kTableSize, 0);
+        s.lzwHead.assign(kTableSize, 0);
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
             s.lzwPrefix[i] = 0xFFFF;
+            s.lzwHead[i] = static_cast<uint64_t>(i);
             s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
@@ -133,6 +135,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // member of the state) and handed back when it ends.
     Entry* const table = s.lzwTable.data();
     uint16_t* const prefix = s.lzwPrefix.data();
+    uint64_t* const head = s.lzwHead.data();
     const uint32_t base = s.lzwStream;
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
@@ -169,6 +172,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
+        // Its first 8 bytes: the previous string's, with first after them while it is shorter.
+        const int previousLength = static_cast<int>((previousWord >> kLengthShift) & 0xFFFF);
+        uint64_t first8 = head[previous];
+        if (previousLength < 8) {
+            const int shift = 8 * previousLength;
+            first8 = (first8 & ~(uint64_t{0xFF} << shift)) | (first << shift);
+        }
+        head[nextCode] = first8;
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
@@ -220,10 +231,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
-                // Single bytes take the same road as table strings: their entries hold the
-                // byte as their first and last, and a place that may be older than the table,
-                // from which a block is copied only within this request's output; the string's
-                // last byte, written last, is the byte itself.
+                // Strings of up to 8 bytes (single bytes among them) are written in one store
+                // of their first 8 bytes; longer ones are copied from their place in this
+                // request's output or walked, their last byte written last.
                 const bool known = code < nextCode;
                 const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
                 const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
@@ -238,12 +248,17 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 previousWord = movedTo(word, here);
                 previous = code;
                 storeEntry(table, code, previousWord);
-                const uint32_t from = static_cast<uint32_t>(word) - base;
-                if (from < static_cast<uint32_t>(produced))
-                    copyBlocks(dest, out + from, length);
-                else
-                    walkString(table, prefix, code, length, dest);
-                dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                if (length <= 8) {
+                    const uint64_t first8 = head[code];
+                    std::memcpy(dest, &first8, 8);
+                } else {
+                    const uint32_t from = static_cast<uint32_t>(word) - base;
+                    if (from < static_cast<uint32_t>(produced))
+                        copyBlocks(dest, out + from, length);
+                    else
+                        walkString(table, prefix, code, length, dest);
+                    dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                }
                 produced += length;
             }
         }
