@@ -8,6 +8,10 @@
 
 namespace RastovinTest {
 
+// Plain TIFF LZW coding of data (MSB first, early change), the table never cleared before it is
+// full: a strip libtiff decodes.
+std::string lzwEncode(const std::string& data);
+
 // An expansion state over one byte string, refilled in blocks of blockSize bytes (the end of the
 // data, TIFFXPD_END_OF_DATA, once it is exhausted); bitReverse reverses every byte as the reader
 // does for FillOrder 2.

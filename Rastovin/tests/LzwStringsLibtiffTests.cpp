@@ -69,58 +69,6 @@ Reuse reuseOf(const std::string& raw, uint64_t requestBytes)
     return reuse;
 }
 
-// Plain TIFF LZW coding (MSB first, early change), the table never cleared before it is full.
-std::string lzwEncode(const std::string& data)
-{
-    std::string out;
-    uint64_t acc = 0;
-    int held = 0, width = 9, next = 258;
-    auto put = [&](int code) {
-        acc = (acc << width) | static_cast<uint64_t>(code);
-        held += width;
-        while (held >= 8) {
-            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
-            held -= 8;
-        }
-    };
-    std::map<std::pair<int, int>, int> table;
-    auto added = [&] {
-        if (++next > (1 << width) - 1 && width < 12)
-            ++width;
-        if (next == 4094) {
-            put(256);
-            table.clear();
-            next = 258, width = 9;
-        }
-    };
-    put(256);
-    int w = -1;
-    for (const char ch : data) {
-        const int c = static_cast<uint8_t>(ch);
-        if (w < 0) {
-            w = c;
-            continue;
-        }
-        const auto found = table.find({w, c});
-        if (found != table.end()) {
-            w = found->second;
-            continue;
-        }
-        put(w);
-        table[{w, c}] = next;
-        added();
-        w = c;
-    }
-    if (w >= 0) {
-        put(w);
-        added();
-    }
-    put(257);
-    if (held > 0)
-        out += static_cast<char>((acc << (8 - held)) & 0xFF);
-    return out;
-}
-
 // Where each code's string starts in the output of a TIFF LZW strip, and its length.
 struct StringAt {
     uint64_t start;
