@@ -147,15 +147,15 @@ void BM_ReadBesideLibtiff(benchmark::State& state, const ReadPages::Page& page)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height);
 }
 
-// Enough iterations for about 0.1 s of each side on a fast page; one on a plate.
+// A few iterations on the smaller pages, one on a plate.
 int iterationsFor(const ReadPages::Page& page)
 {
     if (benchSmokeRun())
         return 1;
     if (page.size == "narrow_2000px")
-        return 12;
+        return 8;
     if (page.size == "a4_600dpi" || page.size == "text_600dpi")
-        return 3;
+        return 2;
     return 1;
 }
 
