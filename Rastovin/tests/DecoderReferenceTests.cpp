@@ -26,13 +26,9 @@ std::string referenceLzw(const std::string& raw)
     for (int i = 0; i < 256; ++i)
         table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(i));
     std::string out;
-    uint64_t bit = 0;
-    const uint64_t bits = raw.size() * 8;
-    int width = 9, next = 258, previous = -1;
-    while (bit + static_cast<uint64_t>(width) <= bits) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++bit)
-            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
+    int width = 9, next = 258, previous = -1, code = 0;
+    MsbCodes codes(raw);
+    while (codes.take(width, code)) {
         if (code == 256) {
             width = 9, next = 258, previous = -1;
             continue;

@@ -12,6 +12,16 @@ ExpandFeed* g_feed = nullptr;
 
 }  // namespace
 
+bool MsbCodes::take(int width, int& code)
+{
+    if (m_bit + static_cast<uint64_t>(width) > m_bytes.size() * 8)
+        return false;
+    code = 0;
+    for (int i = 0; i < width; ++i, ++m_bit)
+        code = (code << 1) | ((static_cast<uint8_t>(m_bytes[m_bit / 8]) >> (7 - m_bit % 8)) & 1);
+    return true;
+}
+
 std::string lzwEncode(const std::string& data)
 {
     std::string out;

@@ -3,10 +3,23 @@
 
 #include <Rastovin/TiffExpand.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace RastovinTest {
+
+// Codes of a given width from a byte string, most significant bit first, as TIFF LZW packs them.
+class MsbCodes {
+public:
+    explicit MsbCodes(const std::string& bytes) : m_bytes(bytes) {}
+    // The next width bits into code; false when fewer are left.
+    bool take(int width, int& code);
+
+private:
+    const std::string& m_bytes;
+    uint64_t m_bit = 0;
+};
 
 // Plain TIFF LZW coding of data (MSB first, early change), the table never cleared before it is
 // full: a strip libtiff decodes.

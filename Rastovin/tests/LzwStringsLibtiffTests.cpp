@@ -21,56 +21,11 @@ namespace {
 
 constexpr int kLongest = 300;
 
-// The lengths of the table codes of a TIFF LZW strip, parsed here on their own: for each code
-// decoded from the table, its string's length and whether the place it was last written lies
-// within the same request of requestBytes (as the decoder sees it) or before that request.
-struct Reuse {
-    std::set<int> within, across;
-};
-
-Reuse reuseOf(const std::string& raw, uint64_t requestBytes)
-{
-    Reuse reuse;
-    std::vector<int> length(4096, 1);
-    std::vector<uint64_t> place(4096, 0);
-    uint64_t bit = 0, produced = 0;
-    int width = 9, next = 258, previous = -1;
-    const uint64_t bits = raw.size() * 8;
-    while (bit + static_cast<uint64_t>(width) <= bits) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++bit)
-            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
-        if (code == 256) {
-            width = 9, next = 258, previous = -1;
-            continue;
-        }
-        if (code == 257)
-            break;
-        int n = 1;
-        if (previous >= 0) {
-            const bool known = code < next;
-            n = known ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
-            if (known && code > 257) {
-                const uint64_t requestStart = produced / requestBytes * requestBytes;
-                (place[static_cast<size_t>(code)] >= requestStart ? reuse.within : reuse.across).insert(n);
-            }
-            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
-            place[static_cast<size_t>(next)] = place[static_cast<size_t>(previous)];
-            if (++next >= (1 << width) - 1 && width < 12)
-                ++width;
-        }
-        if (code < 4096)
-            place[static_cast<size_t>(code)] = produced;
-        produced += static_cast<uint64_t>(n);
-        previous = code;
-    }
-    if (previous >= 0 && previous < 256)
-        reuse.within.insert(1);
-    return reuse;
-}
-
-// Where each code's string starts in the output of a TIFF LZW strip, and its length.
+// The strings of a TIFF LZW strip in order, parsed here on their own: each code's string, where
+// it starts in the output and its length, the code before it (-1 after a ClearCode) and the
+// table entry it made (-1 for none).
 struct StringAt {
+    int code, previous, entry;
     uint64_t start;
     int length;
 };
@@ -78,31 +33,89 @@ std::vector<StringAt> stringsOf(const std::string& raw)
 {
     std::vector<StringAt> strings;
     std::vector<int> length(4096, 1);
-    uint64_t bit = 0, produced = 0;
-    int width = 9, next = 258, previous = -1;
-    const uint64_t bits = raw.size() * 8;
-    while (bit + static_cast<uint64_t>(width) <= bits) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++bit)
-            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
+    uint64_t produced = 0;
+    int width = 9, next = 258, previous = -1, code = 0;
+    MsbCodes codes(raw);
+    while (codes.take(width, code)) {
         if (code == 256) {
             width = 9, next = 258, previous = -1;
             continue;
         }
         if (code == 257)
             break;
-        int n = 1;
+        StringAt string{code, previous, -1, produced, 1};
         if (previous >= 0) {
-            n = code < next ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
+            string.length = code < next ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
             length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
+            string.entry = next;
             if (++next >= (1 << width) - 1 && width < 12)
                 ++width;
         }
-        strings.push_back({produced, n});
-        produced += static_cast<uint64_t>(n);
+        strings.push_back(string);
+        produced += static_cast<uint64_t>(string.length);
         previous = code;
     }
     return strings;
+}
+
+// The lengths of the table codes of a strip: for each code decoded from the table, its string's
+// length and whether the place it was last written lies within the same request of
+// requestBytes (as the decoder sees it) or before that request.
+struct Reuse {
+    std::set<int> within, across;
+};
+
+Reuse reuseOf(const std::string& raw, uint64_t requestBytes)
+{
+    Reuse reuse;
+    std::vector<uint64_t> place(4096, 0);
+    const std::vector<StringAt> strings = stringsOf(raw);
+    for (const StringAt& string : strings) {
+        const size_t code = static_cast<size_t>(string.code);
+        if (string.previous >= 0 && string.code > 257 && string.code != string.entry) {
+            const uint64_t requestStart = string.start / requestBytes * requestBytes;
+            (place[code] >= requestStart ? reuse.within : reuse.across).insert(string.length);
+        }
+        if (string.entry >= 0)
+            place[static_cast<size_t>(string.entry)] = place[static_cast<size_t>(string.previous)];
+        if (code < 4096)
+            place[code] = string.start;
+    }
+    if (!strings.empty() && strings.back().code < 256)
+        reuse.within.insert(1);
+    return reuse;
+}
+
+// Every line of lineWidth bytes of data, one request each, decoded from raw as data has them.
+void expectLinesOfRequests(const std::string& raw, const std::string& data, uint32_t lineWidth, int block)
+{
+    SCOPED_TRACE(lineWidth);
+    ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, block);
+    ASSERT_EQ(feed.reset(raw), 1);
+    std::vector<unsigned char> out;
+    for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
+        ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
+        ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
+                                                      data.begin() + static_cast<long>(at + lineWidth)))
+            << "at " << at;
+    }
+    EXPECT_EQ(feed.end(), 0);
+}
+
+// Every line of the file through the reader (chunks of lines) as libtiff's rows.
+void expectReaderLines(const std::string& path, const std::vector<std::vector<uint8_t>>& rows)
+{
+    Session s(path);
+    ASSERT_NE(s.open(), nullptr) << s.allErrors();
+    CTFileHeader header;
+    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+    std::vector<uint8_t> line(rows.empty() ? 0 : rows[0].size());
+    unsigned char* planes[1] = {line.data()};
+    for (size_t y = 0; y < rows.size(); ++y) {
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+        ASSERT_TRUE(line == rows[y]) << "line " << y;
+    }
+    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
 }
 
 bool coversEveryLength(const std::set<int>& lengths, int& missing)
@@ -165,33 +178,11 @@ TEST(LzwStrings, EveryLengthReusedWithinAndAcrossRequestsDecodesAsLibtiff)
     EXPECT_TRUE(coversEveryLength(all.within, missing)) << "no string of " << missing << " bytes within a request";
     EXPECT_TRUE(coversEveryLength(all.across, missing)) << "no string of " << missing << " bytes across requests";
 
-    // One request per line; libtiff's lines are the bytes coded.
-    for (const uint32_t lineWidth : {width, otherWidth}) {
-        SCOPED_TRACE(lineWidth);
-        ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, 4096);
-        ASSERT_EQ(feed.reset(raw), 1);
-        std::vector<unsigned char> out;
-        for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
-            ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
-            ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
-                                                          data.begin() + static_cast<long>(at + lineWidth)))
-                << "at " << at;
-        }
-        EXPECT_EQ(feed.end(), 0);
-    }
-
-    // Chunks of lines through the reader.
-    Session s(path);
-    ASSERT_NE(s.open(), nullptr) << s.allErrors();
-    CTFileHeader header;
-    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
-    std::vector<uint8_t> line(width);
-    unsigned char* planes[1] = {line.data()};
-    for (uint32_t y = 0; y < height; ++y) {
-        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
-        ASSERT_TRUE(line == rows[y]) << "line " << y;
-    }
-    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+    // One request per line; libtiff's lines are the bytes coded. Then chunks of lines through
+    // the reader.
+    for (const uint32_t lineWidth : {width, otherWidth})
+        expectLinesOfRequests(raw, data, lineWidth, 4096);
+    expectReaderLines(path, rows);
 }
 
 // A wide flat plate in one strip, coded by libtiff: its strings grow to thousands of bytes, so
@@ -244,27 +235,7 @@ TEST(LzwStrings, LongStringsAtRequestEndsOfAWideFlatPlateDecodeAsLibtiff)
             }
         }
         EXPECT_GT(longEnds, ends / 3) << "of " << ends;
-
-        ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, 98304);
-        ASSERT_EQ(feed.reset(raw), 1);
-        std::vector<unsigned char> out;
-        for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
-            ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
-            ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
-                                                          data.begin() + static_cast<long>(at + lineWidth)))
-                << "at " << at;
-        }
+        expectLinesOfRequests(raw, data, lineWidth, 98304);
     }
-
-    Session s(path);
-    ASSERT_NE(s.open(), nullptr) << s.allErrors();
-    CTFileHeader header;
-    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
-    std::vector<uint8_t> line(width);
-    unsigned char* planes[1] = {line.data()};
-    for (uint32_t y = 0; y < height; ++y) {
-        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
-        ASSERT_TRUE(line == rows[y]) << "line " << y;
-    }
-    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+    expectReaderLines(path, rows);
 }
