@@ -181,8 +181,8 @@ TEST(LzwStrings, EveryLengthReusedWithinAndAcrossRequestsDecodesAsLibtiff)
     // One request per line; libtiff's lines are the bytes coded. Then chunks of lines through
     // the reader.
     for (const uint32_t lineWidth : {width, otherWidth})
-        expectLinesOfRequests(raw, data, lineWidth, 4096);
-    expectReaderLines(path, rows);
+        ASSERT_NO_FATAL_FAILURE(expectLinesOfRequests(raw, data, lineWidth, 4096));
+    ASSERT_NO_FATAL_FAILURE(expectReaderLines(path, rows));
 }
 
 // A wide flat plate in one strip, coded by libtiff: its strings grow to thousands of bytes, so
@@ -235,7 +235,7 @@ TEST(LzwStrings, LongStringsAtRequestEndsOfAWideFlatPlateDecodeAsLibtiff)
             }
         }
         EXPECT_GT(longEnds, ends / 3) << "of " << ends;
-        expectLinesOfRequests(raw, data, lineWidth, 98304);
+        ASSERT_NO_FATAL_FAILURE(expectLinesOfRequests(raw, data, lineWidth, 98304));
     }
-    expectReaderLines(path, rows);
+    ASSERT_NO_FATAL_FAILURE(expectReaderLines(path, rows));
 }
