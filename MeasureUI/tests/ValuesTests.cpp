@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <Colvarin/Illuminants.h>
+#include <Colvarin/Library.h>
+#include <Ivrolek/Library.h>
 #include <Ivrolek/Measurement.h>
 #include <Ivrolek/Model.h>
 #include <Nucleorin/TOneMeasurement.h>
@@ -235,6 +237,33 @@ TEST_F(IvrolekMeasurement, ColourFollowsTheMonitorProfile)
     const Measurement named(spectral(0.5, 0.2), "Lab");
     EXPECT_TRUE(sameColour(named.rgb(), throughLab.rgb()));
     EXPECT_TRUE(sameColour(Measurement(spectral(0.5, 0.2), "").rgb(), before.rgb()));
+}
+
+// The kept monitor processes belong to the colour library they came from: measuring on another
+// library whose "calibrator" is a different process shows its colours, and the first library's
+// come back when it is started again.
+TEST_F(IvrolekMeasurement, KeptMonitorProcessesAreThoseOfTheLibraryStarted)
+{
+    const Measurement demo(spectral(0.5, 0.2), "");
+    ASSERT_FALSE(demo.rgb().empty());
+    // A library whose writable area catalogues a Lab process under the name "calibrator".
+    TestSupport::TempDir writable;
+    std::filesystem::create_directories(writable / "cmn");
+    std::filesystem::create_directories(writable / "processes");
+    TestSupport::writeFile(writable / "processes" / "calibrator.res",
+                           "[Process]\nname = calibrator\nkind = lab\nclass = lab\nsubtype = lab\n");
+    const TCMSLibraryPtr second =
+        TCMS_Init((TestSupport::dataDir() / "cms").string() + "/", writable.str(), nullptr, false, false);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(Measure::finalize(), 0);
+    ASSERT_EQ(Measure::initialize(second), 0);
+    const Measurement other(spectral(0.5, 0.2), "");
+    ASSERT_EQ(Measure::finalize(), 0);
+    ASSERT_EQ(Measure::initialize(installation.library()), 0);
+    const Measurement again(spectral(0.5, 0.2), "");
+    EXPECT_TRUE(sameColour(other.rgb(), labProcessColour(other.lab())));
+    EXPECT_FALSE(sameColour(other.rgb(), demo.rgb()));
+    EXPECT_TRUE(sameColour(again.rgb(), demo.rgb()));
 }
 
 TEST_F(IvrolekMeasurement, ColoursMadeOnSeveralThreadsAtOnceAreThoseOfOne)

@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_data = data + 4;
     g_size = size - 4;
     g_position = 0;
-    g_block = 1 + data[2] % 64;
+    // Small blocks meet every decoder at a block end; large ones let the fast roads of LZW and
+    // PackBits (whole runs and input words within the block) run.
+    g_block = data[3] & 0x20 ? 256u << (data[2] % 6) : 1 + data[2] % 64;
 
     TIFFXPD_State* state = TIFFXPD_init(compression, width, data[0] % 3, samples, capacity, nullptr, refill,
                                         nullptr, onError);

@@ -149,6 +149,9 @@ bool startContone(TIFFRD_Reader& r)
     return true;
 }
 
+// Uncompressed lines are taken a chunk of at most this many bytes at a time.
+constexpr uint64_t kChunkBytes = 1u << 20;
+
 bool missingData(TIFFRD_Reader& r, size_t strip)
 {
     if (strip < r.stripOffsets.size() && strip < r.stripByteCounts.size())
@@ -157,9 +160,6 @@ bool missingData(TIFFRD_Reader& r, size_t strip)
     return true;
 }
 
-// Uncompressed lines are read a chunk of whole lines at a time, at most this many bytes and
-// never beyond the lines of the strip.
-constexpr uint64_t kChunkBytes = 1u << 20;
 // LZW lines are decoded a smaller chunk at a time, which stays in the cache.
 constexpr uint64_t kLzwChunkBytes = 1u << 16;
 
@@ -169,10 +169,7 @@ bool readUncompressedLine(TIFFRD_Reader& r)
     if (r.line % r.rowsPerStrip == 0) {
         if (missingData(r, r.stripIndex))
             return false;
-        if (!seekTo(r, r.stripOffsets[r.stripIndex])) {
-            reportError(r, __LINE__, "read error : reading a ct line");
-            return false;
-        }
+        r.stripPosition = r.stripOffsets[r.stripIndex];
         ++r.stripIndex;
         r.chunkLines = r.chunkNext = 0;
     }
@@ -185,25 +182,25 @@ bool readUncompressedLine(TIFFRD_Reader& r)
             reportStripEnded(r, strip, r.line);
             return false;
         }
+        // Uncompressed lines are taken a chunk of whole lines at a time, from the block read
+        // ahead, never beyond the lines of the strip.
         const uint64_t leftInStrip = std::min<uint64_t>(r.rowsPerStrip, held) - inStrip;
-        const uint64_t lines = std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
-                                         std::max<uint64_t>(1, kChunkBytes / std::max<uint64_t>(r.lineLength, 1))});
-        const uint64_t bytes = lines * r.lineLength;
-        if (r.chunkBuffer.size() < bytes)
-            r.chunkBuffer.resize(static_cast<size_t>(bytes));
+        const uint64_t lines =
+            std::min({leftInStrip, static_cast<uint64_t>(r.imageLength - r.line),
+                      std::max<uint64_t>(1, kChunkBytes / std::max<uint64_t>(r.lineLength, 1))});
+        uint64_t got = 0;
+        r.chunk = stripBytesAt(r, r.stripPosition, lines * r.lineLength, got);
         // Lines the file holds whole are delivered; the first one it does not is the error.
-        const uint64_t whole = readUpTo(r, r.chunkBuffer.data(), bytes) / std::max<uint64_t>(r.lineLength, 1);
+        const uint64_t whole = got / std::max<uint64_t>(r.lineLength, 1);
         if (whole == 0) {
             reportError(r, __LINE__, "read error : reading a ct line");
             return false;
         }
-        // FillOrder 2 reverses the bits of every byte, as for compressed strips.
-        if (r.fillOrder == 2)
-            bitReverse(r.chunkBuffer.data(), static_cast<size_t>(whole * r.lineLength));
+        r.stripPosition += whole * r.lineLength;
         r.chunkLines = static_cast<uint32_t>(whole);
         r.chunkNext = 0;
     }
-    r.currentLine = r.chunkBuffer.data() + static_cast<size_t>(r.chunkNext) * r.lineLength;
+    r.currentLine = r.chunk + static_cast<size_t>(r.chunkNext) * r.lineLength;
     ++r.chunkNext;
     return true;
 }

@@ -482,6 +482,8 @@ void releaseImage(TIFFRD_Reader& r)
     r.columns.clear();
     r.lineBuffer.clear();
     r.chunkBuffer.clear();
+    // The block read ahead holds data in the fill order of this directory.
+    r.readAheadHandle = -1;
     r.chunkLines = r.chunkNext = 0;
     r.currentLine = nullptr;
     r.ctStarted = false;

@@ -13,8 +13,8 @@ constexpr int kEndCode = 257;
 constexpr int kFirstCode = 258;
 constexpr int kTableSize = 4096;
 constexpr int kMaxWidth = 12;
-// Room beyond which any string and a 16-byte block copy fit.
-constexpr int kFastRoom = kTableSize + 16;
+// Bytes a short string is copied in at once, the bytes beyond it overwritten later.
+constexpr int kBlock = 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
@@ -46,10 +46,8 @@ inline uint64_t movedTo(uint64_t word, uint32_t position) { return (word & ~uint
 
 // Writes the string of code so that its first byte lands at dest, following the prefixes from
 // its last byte back.
-void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* dest)
+void walkString(const Entry* table, const uint16_t* prefix, int code, int length, unsigned char* dest)
 {
-    const Entry* table = s.lzwTable.data();
-    const uint16_t* prefix = s.lzwPrefix.data();
     for (int i = length - 1; i > 0; --i) {
         dest[i] = table[code].last;
         code = prefix[code];
@@ -57,18 +55,25 @@ void walkString(const TIFFXPD_State& s, int code, int length, unsigned char* des
     dest[0] = table[code].last;
 }
 
-// Copies a string from an earlier place of the same output. With slack, 16 bytes are moved at
-// once: the bytes beyond the string are overwritten later. For a code equal to the next free
-// one the string's last byte is not there yet: the caller writes it after.
-inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool slack, bool known)
+// Copies a string from an earlier place of the same output in blocks of 16 bytes: the caller has
+// 16 bytes of room beyond the string, whose bytes are overwritten later, and a block that reads
+// bytes written by the block before reads them only beyond the string.
+inline void copyBlocks(unsigned char* dest, const unsigned char* from, int length)
 {
-    if (slack && length <= 16) {
-        unsigned char block[16];
-        std::memcpy(block, from, 16);
-        std::memcpy(dest, block, 16);
-    } else {
-        std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
-    }
+    int i = 0;
+    do {
+        unsigned char block[kBlock];
+        std::memcpy(block, from + i, kBlock);
+        std::memcpy(dest + i, block, kBlock);
+        i += kBlock;
+    } while (i < length);
+}
+
+// The same without room beyond the string. For a code equal to the next free one the string's
+// last byte is not there yet: the caller writes it after.
+inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool known)
+{
+    std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
 }
 
 }  // namespace
@@ -78,9 +83,11 @@ void lzwReset(TIFFXPD_State& s)
     if (s.lzwTable.empty()) {
         s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
         s.lzwPrefix.assign(kTableSize, 0);
+        s.lzwHead.assign(kTableSize, 0);
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
             s.lzwPrefix[i] = 0xFFFF;
+            s.lzwHead[i] = static_cast<uint64_t>(i);
             s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
@@ -128,6 +135,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // member of the state) and handed back when it ends.
     Entry* const table = s.lzwTable.data();
     uint16_t* const prefix = s.lzwPrefix.data();
+    uint64_t* const head = s.lzwHead.data();
     const uint32_t base = s.lzwStream;
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
@@ -164,6 +172,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
+        // Its first 8 bytes: the previous string's, with first after them while it is shorter.
+        const int previousLength = static_cast<int>((previousWord >> kLengthShift) & 0xFFFF);
+        uint64_t first8 = head[previous];
+        if (previousLength < 8) {
+            const int shift = 8 * previousLength;
+            first8 = (first8 & ~(uint64_t{0xFF} << shift)) | (first << shift);
+        }
+        head[nextCode] = first8;
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
@@ -199,12 +215,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
 
     while (produced < requested) {
-        // The common codes, while every string fits in the room left and whole input words are
-        // at hand (so no bit from beyond the end of the data is held): nothing of the request's
-        // end, the table's filling up or the data's end is looked at. Any other code ends it.
+        // The common codes, while the string and a 16-byte block copy fit in the request and
+        // whole input words are at hand (so no bit from beyond the end of the data is held):
+        // nothing of the table's filling up or the data's end is looked at. Any other code, and
+        // a string that would come within 16 bytes of the request's end, is left to the code
+        // below.
         if (previous >= 0 && !full && phantom == 0) {
-            int fastEnd = requested - kFastRoom;
-            while (produced <= fastEnd) {
+            int fastLimit = requested - kBlock;
+            while (produced < fastLimit) {
                 if (bitCount < width) {
                     if (inputLeft < 8)
                         break;
@@ -213,35 +231,33 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
+                // Strings of up to 8 bytes (single bytes among them) are written in one store
+                // of their first 8 bytes; longer ones are copied from their place in this
+                // request's output or walked, their last byte written last.
+                const bool known = code < nextCode;
+                const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
+                const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
+                if (produced + length > fastLimit)
+                    break;
                 bits <<= width;
                 bitCount -= width;
                 const uint32_t here = base + static_cast<uint32_t>(produced);
                 unsigned char* dest = out + produced;
-                if (code < 256) {
-                    // A single byte: its entry is known without reading it, and its place is
-                    // not kept (it is written as such, never copied). A full table ends the loop
-                    // after this code.
-                    const uint64_t byte = static_cast<uint64_t>(code);
-                    addEntryFirst(byte, fastEnd);
-                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
-                    previous = code;
-                    *dest = static_cast<unsigned char>(code);
-                    ++produced;
-                    continue;
-                }
-                const bool known = code < nextCode;
-                const uint64_t word = addEntry(code, known, fastEnd);
+                const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
+                const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
                 storeEntry(table, code, previousWord);
-                const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
-                const uint32_t from = static_cast<uint32_t>(word) - base;
-                if (from < static_cast<uint32_t>(produced)) {
-                    copyString(dest, out + from, length, true, known);
-                    if (!known)
-                        dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                if (length <= 8) {
+                    const uint64_t first8 = head[code];
+                    std::memcpy(dest, &first8, 8);
                 } else {
-                    walkString(s, code, length, dest);
+                    const uint32_t from = static_cast<uint32_t>(word) - base;
+                    if (from < static_cast<uint32_t>(produced))
+                        copyBlocks(dest, out + from, length);
+                    else
+                        walkString(table, prefix, code, length, dest);
+                    dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
                 }
                 produced += length;
             }
@@ -324,10 +340,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             if (code < 256) {
                 whole[0] = static_cast<unsigned char>(code);
             } else if (earlier) {
-                copyString(whole, out + from, length, false, known);
+                copyString(whole, out + from, length, known);
                 whole[length - 1] = last;
             } else {
-                walkString(s, code, length, whole);
+                walkString(table, prefix, code, length, whole);
             }
             std::memcpy(out + produced, whole, static_cast<size_t>(room));
             produced += room;
@@ -341,11 +357,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (code < 256) {
             *dest = static_cast<unsigned char>(code);
         } else if (earlier) {
-            copyString(dest, out + from, length, room >= 16, known);
+            if (room >= length + kBlock)
+                copyBlocks(dest, out + from, length);
+            else
+                copyString(dest, out + from, length, known);
             if (!known)
                 dest[length - 1] = last;
         } else {
-            walkString(s, code, length, dest);
+            walkString(table, prefix, code, length, dest);
         }
         produced += length;
         previous = code;

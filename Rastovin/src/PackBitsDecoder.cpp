@@ -4,11 +4,57 @@
 #include <cstring>
 
 namespace Expand {
+namespace {
+
+constexpr int kRunBlock = 16;
+// Input a run takes at most: its header and 128 literal bytes.
+constexpr int kLongestRun = 129;
+
+// Writes n bytes (at most 128) from in in blocks of 16 bytes: the caller has room for
+// the bytes beyond them, which are overwritten later, and the input holds them.
+inline void copyRunBlocks(unsigned char* out, const unsigned char* in, int n)
+{
+    for (int i = 0; i < n; i += kRunBlock)
+        std::memcpy(out + i, in + i, kRunBlock);
+}
+
+inline void fillRunBlocks(unsigned char* out, unsigned char value, int n)
+{
+    unsigned char block[kRunBlock];
+    std::memset(block, value, kRunBlock);
+    for (int i = 0; i < n; i += kRunBlock)
+        std::memcpy(out + i, block, kRunBlock);
+}
+
+}  // namespace
 
 int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 {
     int produced = 0;
     while (produced < requested) {
+        // The runs whose input lies whole in the block at hand, and whose output leaves 16
+        // bytes of room before the request's end, are copied in blocks of 16 bytes without a
+        // look at the refill; the others one by one below.
+        if (s.count > kLongestRun + kRunBlock) {
+            const unsigned char* in = s.next;
+            const unsigned char* const inputStop = s.next + s.count - (kLongestRun + kRunBlock);
+            const int outputStop = requested - 128 - kRunBlock;
+            while (in < inputStop && produced <= outputStop) {
+                const int header = static_cast<signed char>(*in++);
+                if (header >= 0) {
+                    copyRunBlocks(out + produced, in, header + 1);
+                    in += header + 1;
+                    produced += header + 1;
+                } else if (header != -128) {
+                    fillRunBlocks(out + produced, *in++, 1 - header);
+                    produced += 1 - header;
+                }
+            }
+            s.count -= static_cast<int>(in - s.next);
+            s.next = in;
+            if (produced >= requested)
+                break;
+        }
         const int header = static_cast<signed char>(nextByte(s));
         if (header >= 0) {
             int n = header + 1;

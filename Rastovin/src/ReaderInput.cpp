@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace Reader {
 
@@ -31,6 +32,39 @@ uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count)
 bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count)
 {
     return readUpTo(r, buffer, count) == count;
+}
+
+namespace {
+
+// The block read ahead: large enough that a block of one-line strips costs little per line, small
+// enough to stay in the cache while its lines are decoded.
+constexpr uint64_t kReadAheadBytes = 256u << 10;
+
+}  // namespace
+
+const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t count, uint64_t& got)
+{
+    const uint64_t end = r.readAheadStart + r.readAheadFill;
+    const bool held = r.readAheadHandle == r.handle && position >= r.readAheadStart && position < end &&
+                      (position + count <= end || r.readAheadShort);
+    if (!held) {
+        const uint64_t size = std::max(count, kReadAheadBytes);
+        if (r.readAhead.size() < size)
+            r.readAhead.resize(static_cast<size_t>(size));
+        r.readAheadHandle = -1;
+        got = 0;
+        if (!seekTo(r, position))
+            return nullptr;
+        r.readAheadFill = readUpTo(r, r.readAhead.data(), size);
+        r.readAheadShort = r.readAheadFill < size;
+        r.readAheadStart = position;
+        r.readAheadHandle = r.handle;
+        // FillOrder 2 reverses the bits of every byte of the image data.
+        if (r.fillOrder == 2)
+            bitReverse(r.readAhead.data(), static_cast<size_t>(r.readAheadFill));
+    }
+    got = std::min(count, r.readAheadStart + r.readAheadFill - position);
+    return got > 0 ? r.readAhead.data() + (position - r.readAheadStart) : nullptr;
 }
 
 uint64_t fileSize(TIFFRD_Reader& r)

@@ -69,6 +69,12 @@ struct TIFFRD_Reader {
 
     int handle = -1;
     int64_t fileSize = -1; // found at the first need (Reader::fileSize)
+    // Strip data read ahead (Reader::stripBytesAt): the bytes of the file from readAheadStart
+    // of the file open as readAheadHandle; short when the read gave fewer than asked.
+    std::vector<unsigned char> readAhead;
+    uint64_t readAheadStart = 0, readAheadFill = 0;
+    int readAheadHandle = -1;
+    bool readAheadShort = false;
     bool error = false;
     bool bigEndian = false;
     bool inverted = false;
@@ -120,11 +126,14 @@ struct TIFFRD_Reader {
     size_t stripIndex = 0;
     bool ctStarted = false;
     std::vector<unsigned char> lineBuffer;
-    // The current line of layouts 1 and 32768: in the line buffer, or in the chunk of
-    // uncompressed lines read at once (chunkBuffer, chunkLines lines of which chunkNext is next).
+    // The current line of layouts 1 and 32768: in the line buffer, in the chunk of uncompressed
+    // lines taken at once (chunk) or of LZW lines decoded at once (chunkBuffer); chunkLines lines
+    // of which chunkNext is next.
     const unsigned char* currentLine = nullptr;
     std::vector<unsigned char> chunkBuffer;
     uint32_t chunkLines = 0, chunkNext = 0;
+    uint64_t stripPosition = 0; // of the next uncompressed chunk in the file
+    const unsigned char* chunk = nullptr; // the uncompressed lines taken last, in the block read ahead
     uint64_t lineLength = 0;
     uint64_t sampleStep = 1, channelStep = 1;
     uint32_t pad = 0, layout = 1;
@@ -171,6 +180,12 @@ bool seekTo(TIFFRD_Reader& r, uint64_t position);
 uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count);
 // Reads exactly count bytes.
 bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
+// Up to count bytes of the strip data of the file from position, bit-reversed for FillOrder 2,
+// in the block read ahead; their number in got (fewer at the end of the file or on a failed
+// read), valid until the next call. A block of at least 256 KiB is read at once, so that strips
+// that follow each other in the file (one line each, as many writers make them) cost one read per
+// block instead of a seek and a read each.
+const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t count, uint64_t& got);
 uint32_t read16(TIFFRD_Reader& r);
 uint32_t read32(TIFFRD_Reader& r);
 uint32_t swap16(TIFFRD_Reader& r, const unsigned char* bytes);

@@ -102,18 +102,27 @@ int refillColumn(int*, TIFFXPD_State* state)
         return TIFFXPD_END_OF_DATA;
     }
     const uint64_t n = std::min<uint64_t>(remaining, column.buffer.size());
-    if (!seekTo(r, offset + column.consumed) || !readExact(r, column.buffer.data(), n)) {
+    // Strips come from the block read ahead; tiles of several columns, read in turn from far
+    // apart, each through its column's buffer.
+    const unsigned char* block = column.buffer.data();
+    uint64_t got = 0;
+    if (isTiled(r)) {
+        got = seekTo(r, offset + column.consumed) && readExact(r, column.buffer.data(), n) ? n : 0;
+        if (got == n && r.fillOrder == 2)
+            bitReverse(column.buffer.data(), static_cast<size_t>(n));
+    } else {
+        block = stripBytesAt(r, offset + column.consumed, n, got);
+    }
+    if (got != n) {
         reportError(r, __LINE__, "read error : read_a_byte LP-mode");
         // Handed out as an exhausted strip from now on.
         column.consumed = byteCount;
         TIFFXPD_set_input(state, nullptr, 0);
         return TIFFXPD_END_OF_DATA;
     }
-    if (r.fillOrder == 2)
-        bitReverse(column.buffer.data(), static_cast<size_t>(n));
     column.consumed += n;
-    TIFFXPD_set_input(state, column.buffer.data() + 1, static_cast<int>(n - 1));
-    return column.buffer[0];
+    TIFFXPD_set_input(state, block + 1, static_cast<int>(n - 1));
+    return block[0];
 }
 
 }  // namespace Reader

@@ -2,6 +2,7 @@
 #include "ExpandHarness.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 
 namespace RastovinTest {
@@ -10,6 +11,67 @@ namespace {
 ExpandFeed* g_feed = nullptr;
 
 }  // namespace
+
+bool MsbCodes::take(int width, int& code)
+{
+    if (m_bit + static_cast<uint64_t>(width) > m_bytes.size() * 8)
+        return false;
+    code = 0;
+    for (int i = 0; i < width; ++i, ++m_bit)
+        code = (code << 1) | ((static_cast<uint8_t>(m_bytes[m_bit / 8]) >> (7 - m_bit % 8)) & 1);
+    return true;
+}
+
+std::string lzwEncode(const std::string& data)
+{
+    std::string out;
+    uint64_t acc = 0;
+    int held = 0, width = 9, next = 258;
+    auto put = [&](int code) {
+        acc = (acc << width) | static_cast<uint64_t>(code);
+        held += width;
+        while (held >= 8) {
+            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
+            held -= 8;
+        }
+    };
+    std::map<std::pair<int, int>, int> table;
+    auto added = [&] {
+        if (++next > (1 << width) - 1 && width < 12)
+            ++width;
+        if (next == 4094) {
+            put(256);
+            table.clear();
+            next = 258, width = 9;
+        }
+    };
+    put(256);
+    int w = -1;
+    for (const char ch : data) {
+        const int c = static_cast<uint8_t>(ch);
+        if (w < 0) {
+            w = c;
+            continue;
+        }
+        const auto found = table.find({w, c});
+        if (found != table.end()) {
+            w = found->second;
+            continue;
+        }
+        put(w);
+        table[{w, c}] = next;
+        added();
+        w = c;
+    }
+    if (w >= 0) {
+        put(w);
+        added();
+    }
+    put(257);
+    if (held > 0)
+        out += static_cast<char>((acc << (8 - held)) & 0xFF);
+    return out;
+}
 
 ExpandFeed::ExpandFeed(int compression_, int width_, int samples_, int capacity_, int blockSize, int padBytes)
     : capacity(capacity_), samples(samples_), width(width_), compression(compression_), m_block(blockSize)
@@ -59,8 +121,16 @@ std::vector<int> ExpandFeed::lpLine(int& result)
 int ExpandFeed::ctLine(std::vector<unsigned char>& line)
 {
     g_feed = this;
-    line.assign(static_cast<size_t>(samples * width), 0xEE);
-    return TIFFXPD_next_ct_line(state, line.data());
+    // Room for the longest LZW string and a block copy beyond the line, which must stay as it is.
+    static const std::vector<unsigned char> guard(4096 + 16, 0xEE);
+    const size_t bytes = static_cast<size_t>(samples * width);
+    line.assign(bytes, 0xEE);
+    line.insert(line.end(), guard.begin(), guard.end());
+    int result = TIFFXPD_next_ct_line(state, line.data());
+    if (std::memcmp(line.data() + bytes, guard.data(), guard.size()) != 0)
+        result = -1000;
+    line.resize(bytes);
+    return result;
 }
 
 int ExpandFeed::end()

@@ -3,10 +3,27 @@
 
 #include <Rastovin/TiffExpand.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace RastovinTest {
+
+// Codes of a given width from a byte string, most significant bit first, as TIFF LZW packs them.
+class MsbCodes {
+public:
+    explicit MsbCodes(const std::string& bytes) : m_bytes(bytes) {}
+    // The next width bits into code; false when fewer are left.
+    bool take(int width, int& code);
+
+private:
+    const std::string& m_bytes;
+    uint64_t m_bit = 0;
+};
+
+// Plain TIFF LZW coding of data (MSB first, early change), the table never cleared before it is
+// full: a strip libtiff decodes.
+std::string lzwEncode(const std::string& data);
 
 // An expansion state over one byte string, refilled in blocks of blockSize bytes (the end of the
 // data, TIFFXPD_END_OF_DATA, once it is exhausted); bitReverse reverses every byte as the reader
@@ -22,6 +39,7 @@ public:
     int reset(const std::string& bytes, bool bitReverse = false);
     // Transitions of the next line, or the negative result as the only element with ok false.
     std::vector<int> lpLine(int& result);
+    // The bytes of the next contone line; -1000 when the decoder wrote beyond them.
     int ctLine(std::vector<unsigned char>& line);
     int end();
 

@@ -21,9 +21,46 @@ namespace {
 
 constexpr int kLongest = 300;
 
-// The lengths of the table codes of a TIFF LZW strip, parsed here on their own: for each code
-// decoded from the table, its string's length and whether the place it was last written lies
-// within the same request of requestBytes (as the decoder sees it) or before that request.
+// The strings of a TIFF LZW strip in order, parsed here on their own: each code's string, where
+// it starts in the output and its length, the code before it (-1 after a ClearCode) and the
+// table entry it made (-1 for none).
+struct StringAt {
+    int code, previous, entry;
+    uint64_t start;
+    int length;
+};
+std::vector<StringAt> stringsOf(const std::string& raw)
+{
+    std::vector<StringAt> strings;
+    std::vector<int> length(4096, 1);
+    uint64_t produced = 0;
+    int width = 9, next = 258, previous = -1, code = 0;
+    MsbCodes codes(raw);
+    while (codes.take(width, code)) {
+        if (code == 256) {
+            width = 9, next = 258, previous = -1;
+            continue;
+        }
+        if (code == 257)
+            break;
+        StringAt string{code, previous, -1, produced, 1};
+        if (previous >= 0) {
+            string.length = code < next ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
+            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
+            string.entry = next;
+            if (++next >= (1 << width) - 1 && width < 12)
+                ++width;
+        }
+        strings.push_back(string);
+        produced += static_cast<uint64_t>(string.length);
+        previous = code;
+    }
+    return strings;
+}
+
+// The lengths of the table codes of a strip: for each code decoded from the table, its string's
+// length and whether the place it was last written lies within the same request of
+// requestBytes (as the decoder sees it) or before that request.
 struct Reuse {
     std::set<int> within, across;
 };
@@ -31,94 +68,54 @@ struct Reuse {
 Reuse reuseOf(const std::string& raw, uint64_t requestBytes)
 {
     Reuse reuse;
-    std::vector<int> length(4096, 1);
     std::vector<uint64_t> place(4096, 0);
-    uint64_t bit = 0, produced = 0;
-    int width = 9, next = 258, previous = -1;
-    const uint64_t bits = raw.size() * 8;
-    while (bit + static_cast<uint64_t>(width) <= bits) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++bit)
-            code = (code << 1) | ((static_cast<uint8_t>(raw[bit / 8]) >> (7 - bit % 8)) & 1);
-        if (code == 256) {
-            width = 9, next = 258, previous = -1;
-            continue;
+    const std::vector<StringAt> strings = stringsOf(raw);
+    for (const StringAt& string : strings) {
+        const size_t code = static_cast<size_t>(string.code);
+        if (string.previous >= 0 && string.code > 257 && string.code != string.entry) {
+            const uint64_t requestStart = string.start / requestBytes * requestBytes;
+            (place[code] >= requestStart ? reuse.within : reuse.across).insert(string.length);
         }
-        if (code == 257)
-            break;
-        int n = 1;
-        if (previous >= 0) {
-            const bool known = code < next;
-            n = known ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
-            if (known && code > 257) {
-                const uint64_t requestStart = produced / requestBytes * requestBytes;
-                (place[static_cast<size_t>(code)] >= requestStart ? reuse.within : reuse.across).insert(n);
-            }
-            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
-            place[static_cast<size_t>(next)] = place[static_cast<size_t>(previous)];
-            if (++next >= (1 << width) - 1 && width < 12)
-                ++width;
-        }
+        if (string.entry >= 0)
+            place[static_cast<size_t>(string.entry)] = place[static_cast<size_t>(string.previous)];
         if (code < 4096)
-            place[static_cast<size_t>(code)] = produced;
-        produced += static_cast<uint64_t>(n);
-        previous = code;
+            place[code] = string.start;
     }
-    if (previous >= 0 && previous < 256)
+    if (!strings.empty() && strings.back().code < 256)
         reuse.within.insert(1);
     return reuse;
 }
 
-// Plain TIFF LZW coding (MSB first, early change), the table never cleared before it is full.
-std::string lzwEncode(const std::string& data)
+// Every line of lineWidth bytes of data, one request each, decoded from raw as data has them.
+void expectLinesOfRequests(const std::string& raw, const std::string& data, uint32_t lineWidth, int block)
 {
-    std::string out;
-    uint64_t acc = 0;
-    int held = 0, width = 9, next = 258;
-    auto put = [&](int code) {
-        acc = (acc << width) | static_cast<uint64_t>(code);
-        held += width;
-        while (held >= 8) {
-            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
-            held -= 8;
-        }
-    };
-    std::map<std::pair<int, int>, int> table;
-    auto added = [&] {
-        if (++next > (1 << width) - 1 && width < 12)
-            ++width;
-        if (next == 4094) {
-            put(256);
-            table.clear();
-            next = 258, width = 9;
-        }
-    };
-    put(256);
-    int w = -1;
-    for (const char ch : data) {
-        const int c = static_cast<uint8_t>(ch);
-        if (w < 0) {
-            w = c;
-            continue;
-        }
-        const auto found = table.find({w, c});
-        if (found != table.end()) {
-            w = found->second;
-            continue;
-        }
-        put(w);
-        table[{w, c}] = next;
-        added();
-        w = c;
+    SCOPED_TRACE(lineWidth);
+    ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, block);
+    ASSERT_EQ(feed.reset(raw), 1);
+    std::vector<unsigned char> out;
+    for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
+        ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
+        ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
+                                                      data.begin() + static_cast<long>(at + lineWidth)))
+            << "at " << at;
     }
-    if (w >= 0) {
-        put(w);
-        added();
+    EXPECT_EQ(feed.end(), 0);
+}
+
+// Every line of the file through the reader (chunks of lines) as libtiff's rows.
+void expectReaderLines(const std::string& path, const std::vector<std::vector<uint8_t>>& rows)
+{
+    Session s(path);
+    ASSERT_NE(s.open(), nullptr) << s.allErrors();
+    CTFileHeader header;
+    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+    std::vector<uint8_t> line(rows.empty() ? 0 : rows[0].size());
+    unsigned char* planes[1] = {line.data()};
+    for (size_t y = 0; y < rows.size(); ++y) {
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+        ASSERT_TRUE(line == rows[y]) << "line " << y;
     }
-    put(257);
-    if (held > 0)
-        out += static_cast<char>((acc << (8 - held)) & 0xFF);
-    return out;
+    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
 }
 
 bool coversEveryLength(const std::set<int>& lengths, int& missing)
@@ -181,31 +178,64 @@ TEST(LzwStrings, EveryLengthReusedWithinAndAcrossRequestsDecodesAsLibtiff)
     EXPECT_TRUE(coversEveryLength(all.within, missing)) << "no string of " << missing << " bytes within a request";
     EXPECT_TRUE(coversEveryLength(all.across, missing)) << "no string of " << missing << " bytes across requests";
 
-    // One request per line; libtiff's lines are the bytes coded.
-    for (const uint32_t lineWidth : {width, otherWidth}) {
-        SCOPED_TRACE(lineWidth);
-        ExpandFeed feed(COMPRESSION_LZW, static_cast<int>(lineWidth), 1, 0, 4096);
-        ASSERT_EQ(feed.reset(raw), 1);
-        std::vector<unsigned char> out;
-        for (size_t at = 0; at + lineWidth <= data.size(); at += lineWidth) {
-            ASSERT_EQ(feed.ctLine(out), static_cast<int>(lineWidth)) << "at " << at;
-            ASSERT_TRUE(out == std::vector<unsigned char>(data.begin() + static_cast<long>(at),
-                                                          data.begin() + static_cast<long>(at + lineWidth)))
-                << "at " << at;
-        }
-        EXPECT_EQ(feed.end(), 0);
-    }
+    // One request per line; libtiff's lines are the bytes coded. Then chunks of lines through
+    // the reader.
+    for (const uint32_t lineWidth : {width, otherWidth})
+        ASSERT_NO_FATAL_FAILURE(expectLinesOfRequests(raw, data, lineWidth, 4096));
+    ASSERT_NO_FATAL_FAILURE(expectReaderLines(path, rows));
+}
 
-    // Chunks of lines through the reader.
-    Session s(path);
-    ASSERT_NE(s.open(), nullptr) << s.allErrors();
-    CTFileHeader header;
-    ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
-    std::vector<uint8_t> line(width);
-    unsigned char* planes[1] = {line.data()};
-    for (uint32_t y = 0; y < height; ++y) {
-        ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
-        ASSERT_TRUE(line == rows[y]) << "line " << y;
+// A wide flat plate in one strip, coded by libtiff: its strings grow to thousands of bytes, so
+// the strings at most request ends are long and cross or end close to them. One request per
+// line of several widths and the reader's chunks of lines, each line against libtiff's.
+TEST(LzwStrings, LongStringsAtRequestEndsOfAWideFlatPlateDecodeAsLibtiff)
+{
+    TestSupport::TempDir dir;
+    const uint32_t width = 20000, height = 256;
+    const std::string path = (dir / "plate.tif").string();
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+        const std::vector<uint8_t> row(width, 0x40);
+        for (uint32_t y = 0; y < height; ++y)
+            ASSERT_GE(TIFFWriteScanline(tif, const_cast<uint8_t*>(row.data()), y, 0), 0);
+        TIFFClose(tif);
     }
-    EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+    const auto rows = libtiffRows(path);
+    ASSERT_EQ(rows.size(), height);
+    std::string raw;
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        raw.resize(static_cast<size_t>(TIFFRawStripSize(tif, 0)));
+        ASSERT_EQ(TIFFReadRawStrip(tif, 0, &raw[0], static_cast<tmsize_t>(raw.size())),
+                  static_cast<tmsize_t>(raw.size()));
+        TIFFClose(tif);
+    }
+    std::string data;
+    for (const auto& row : rows)
+        data.append(row.begin(), row.end());
+
+    // Of the requests of each width, most end within a string of more than 2,000 bytes.
+    for (const uint32_t lineWidth : {width, 4999u, 1000u}) {
+        SCOPED_TRACE(lineWidth);
+        int longEnds = 0, ends = 0;
+        for (const StringAt& string : stringsOf(raw)) {
+            const uint64_t end = string.start + static_cast<uint64_t>(string.length);
+            if (end / lineWidth != string.start / lineWidth) {
+                ++ends;
+                longEnds += string.length > 2000;
+            }
+        }
+        EXPECT_GT(longEnds, ends / 3) << "of " << ends;
+        ASSERT_NO_FATAL_FAILURE(expectLinesOfRequests(raw, data, lineWidth, 98304));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectReaderLines(path, rows));
 }

@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <tuple>
 
 using namespace RastovinTest;
 
@@ -252,6 +253,130 @@ INSTANTIATE_TEST_SUITE_P(Compressions, StripEnd, ::testing::ValuesIn(kCases),
                                      ch = '_';
                              return name;
                          });
+
+// Cuts that take the last byte or bytes of a line, or end exactly after a line: the reader stops
+// at the very line libtiff stops at, and every line before it is libtiff's. A decoder that takes
+// one byte from beyond the data reads a line libtiff refuses.
+struct Cut {
+    const char* name;
+    int bytes;     // bytes cut from the strip's end, or
+    int lineEnds;  // when bytes is 0: the strip keeps this many whole lines
+};
+const Cut kByteCuts[] = {{"less1", 1, 0}, {"less2", 2, 0}, {"less3", 3, 0}};
+const Cut kLineEndCuts[] = {{"oneLine", 0, 1}, {"halfTheLines", 0, 4}, {"allButOne", 0, 7}};
+
+// Where each coded line of a strip ends in its bytes, for the schemes that code line by line on
+// byte boundaries (none, and PackBits as libtiff writes it, one row at a time); empty otherwise.
+std::vector<size_t> lineEnds(const std::string& strip, uint16_t compression, size_t rowBytes)
+{
+    std::vector<size_t> ends;
+    if (compression == COMPRESSION_NONE) {
+        for (size_t end = rowBytes; end <= strip.size(); end += rowBytes)
+            ends.push_back(end);
+    } else if (compression == COMPRESSION_PACKBITS) {
+        size_t at = 0, produced = 0;
+        while (at < strip.size()) {
+            const int n = static_cast<signed char>(strip[at++]);
+            if (n >= 0) {
+                at += static_cast<size_t>(n) + 1;
+                produced += static_cast<size_t>(n) + 1;
+            } else if (n != -128) {
+                at += 1;
+                produced += static_cast<size_t>(1 - n);
+            }
+            if (produced % rowBytes == 0 && produced > 0 && (ends.empty() || ends.back() != at))
+                ends.push_back(at);
+        }
+    }
+    return ends;
+}
+
+class StripEndCut : public ::testing::TestWithParam<std::tuple<Case, Cut>> {
+protected:
+    TestSupport::TempDir dir;
+};
+
+const Case kByteCases[] = {
+    {"none8", COMPRESSION_NONE, 8, 0, FILLORDER_MSB2LSB, halved},
+    {"packbits8", COMPRESSION_PACKBITS, 8, 0, FILLORDER_MSB2LSB, halved},
+    {"lzw8", COMPRESSION_LZW, 8, 0, FILLORDER_MSB2LSB, halved},
+    {"lzw8fill2", COMPRESSION_LZW, 8, 0, FILLORDER_LSB2MSB, halved},
+    {"lzw8predictor", COMPRESSION_LZW, 8, 2, FILLORDER_MSB2LSB, halved},
+    {"none1", COMPRESSION_NONE, 1, 0, FILLORDER_MSB2LSB, halved},
+    {"none1fill2", COMPRESSION_NONE, 1, 0, FILLORDER_LSB2MSB, halved},
+    {"packbits1", COMPRESSION_PACKBITS, 1, 0, FILLORDER_MSB2LSB, halved},
+    {"lzw1", COMPRESSION_LZW, 1, 0, FILLORDER_MSB2LSB, halved},
+};
+// The schemes whose lines end on byte boundaries.
+const Case kLineEndCases[] = {
+    {"none8", COMPRESSION_NONE, 8, 0, FILLORDER_MSB2LSB, halved},
+    {"packbits8", COMPRESSION_PACKBITS, 8, 0, FILLORDER_MSB2LSB, halved},
+    {"none1", COMPRESSION_NONE, 1, 0, FILLORDER_MSB2LSB, halved},
+    {"none1fill2", COMPRESSION_NONE, 1, 0, FILLORDER_LSB2MSB, halved},
+    {"packbits1", COMPRESSION_PACKBITS, 1, 0, FILLORDER_MSB2LSB, halved},
+};
+
+TEST_P(StripEndCut, ReaderStopsAtLibtiffsLineWithLibtiffsLinesBefore)
+{
+    const Case& c = std::get<0>(GetParam());
+    const Cut& k = std::get<1>(GetParam());
+    const std::string whole = (dir / "whole.tif").string();
+    const std::string cut = (dir / "cut.tif").string();
+    writeTiff(whole, c);
+    std::string bytes = readBytes(whole);
+    int size = 0, offsetSize = 0;
+    const size_t countAt = valueAt(bytes, TIFFTAG_STRIPBYTECOUNTS, kCutStrip, size);
+    const size_t offsetAt = valueAt(bytes, TIFFTAG_STRIPOFFSETS, kCutStrip, offsetSize);
+    ASSERT_NE(countAt, 0u);
+    ASSERT_NE(offsetAt, 0u);
+    const uint32_t count = get(bytes, countAt, size);
+    uint32_t kept = count - static_cast<uint32_t>(k.bytes);
+    if (k.bytes == 0) {
+        const std::vector<size_t> ends =
+            lineEnds(bytes.substr(get(bytes, offsetAt, offsetSize), count), c.compression, c.bits == 8 ? widthOf(c)
+                                                                                              : (widthOf(c) + 7) / 8);
+        ASSERT_EQ(ends.size(), kRowsPerStrip);
+        kept = static_cast<uint32_t>(ends[static_cast<size_t>(k.lineEnds) - 1]);
+    }
+    put(bytes, countAt, size, kept);
+    writeBytes(cut, bytes);
+
+    const auto wanted = libtiffOf(whole);
+    ASSERT_EQ(wanted.size(), kHeight);
+    // A cut LZW strip may lose no code (the last byte may hold only the end code and padding):
+    // libtiff then reads the whole file, and so must the reader.
+    const size_t libtiffLines = libtiffOf(cut).size();
+    ASSERT_GE(libtiffLines, kCutStrip * kRowsPerStrip);
+    if (c.compression != COMPRESSION_LZW || k.bytes > 1)
+        ASSERT_LT(libtiffLines, (kCutStrip + 1) * kRowsPerStrip) << "libtiff reads the cut file";
+    if (k.bytes == 0)
+        ASSERT_EQ(libtiffLines, kCutStrip * kRowsPerStrip + static_cast<size_t>(k.lineEnds));
+
+    const Outcome got = readAll(cut, c);
+    EXPECT_EQ(got.failedLine, libtiffLines);
+    if (libtiffLines == kHeight) {
+        EXPECT_TRUE(got.errors.empty()) << got.errors.front();
+        EXPECT_TRUE(got.rows == wanted) << "the lines differ from libtiff's";
+        return;
+    }
+    ASSERT_FALSE(got.errors.empty()) << "no error; line " << got.failedLine;
+    const std::string expected = "Strip " + std::to_string(kCutStrip) + " of " + cut + " ends within line "
+                                 + std::to_string(got.failedLine);
+    EXPECT_NE(got.errors.front().find(expected), std::string::npos) << got.errors.front();
+    ASSERT_EQ(got.rows.size(), got.failedLine);
+    for (uint32_t y = 0; y < got.failedLine && y < libtiffLines; ++y)
+        EXPECT_TRUE(got.rows[y] == wanted[y]) << "line " << y;
+}
+
+std::string cutName(const ::testing::TestParamInfo<std::tuple<Case, Cut>>& param)
+{
+    return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+}
+INSTANTIATE_TEST_SUITE_P(Bytes, StripEndCut,
+                         ::testing::Combine(::testing::ValuesIn(kByteCases), ::testing::ValuesIn(kByteCuts)), cutName);
+INSTANTIATE_TEST_SUITE_P(LineEnds, StripEndCut,
+                         ::testing::Combine(::testing::ValuesIn(kLineEndCases), ::testing::ValuesIn(kLineEndCuts)),
+                         cutName);
 
 // A Predictor the reader does not know, on LZW data: refused, as libtiff refuses it, instead of
 // the lines coming back as differences.

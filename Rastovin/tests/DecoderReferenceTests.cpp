@@ -1,0 +1,218 @@
+// LZW and PackBits strips of many kinds decoded line by line, for many line widths and input
+// block sizes, against plain reference decoders written here: one byte at a time, nothing
+// copied in blocks, no fast road. Every line the reference decodes whole must come out the same,
+// and a PackBits run that crosses a line end fails that very line.
+#include "ExpandHarness.h"
+#include "ReaderHarness.h"
+
+#include <TestSupport/TempDir.h>
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace RastovinTest;
+
+namespace {
+
+// TIFF LZW decoding as the format describes it: codes MSB first, early change, strings walked
+// through their prefixes.
+std::string referenceLzw(const std::string& raw)
+{
+    std::vector<std::string> table(4096);
+    for (int i = 0; i < 256; ++i)
+        table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(i));
+    std::string out;
+    int width = 9, next = 258, previous = -1, code = 0;
+    MsbCodes codes(raw);
+    while (codes.take(width, code)) {
+        if (code == 256) {
+            width = 9, next = 258, previous = -1;
+            continue;
+        }
+        if (code == 257 || code > next || (previous < 0 && code > 255))
+            break;
+        std::string string;
+        if (previous < 0) {
+            string = table[static_cast<size_t>(code)];
+        } else {
+            string = code < next ? table[static_cast<size_t>(code)]
+                                 : table[static_cast<size_t>(previous)] + table[static_cast<size_t>(previous)][0];
+            if (next < 4096)
+                table[static_cast<size_t>(next)] = table[static_cast<size_t>(previous)] + string[0];
+            ++next;
+            if (next + 1 >= (1 << width) && width < 12)
+                ++width;
+        }
+        out += string;
+        previous = code;
+    }
+    return out;
+}
+
+// Bytes to code: stretches of noise, of one byte, of short repeated patterns and of ramps, of
+// random lengths up to longest, so that strings of every length meet line and block ends.
+std::string mixedData(std::mt19937& random, size_t size, int longest)
+{
+    std::string data;
+    while (data.size() < size) {
+        const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
+        const int kind = static_cast<int>(random() % 4);
+        const char byte = static_cast<char>(random());
+        for (int i = 0; i < length; ++i) {
+            switch (kind) {
+            case 0: data += static_cast<char>(random()); break;
+            case 1: data += byte; break;
+            case 2: data += static_cast<char>(byte + i % 3); break;
+            default: data += static_cast<char>(byte + i / 7); break;
+            }
+        }
+    }
+    data.resize(size);
+    return data;
+}
+
+struct Decoded {
+    std::vector<std::string> lines;
+    int failedLine = -1; // the first line that failed, -1 when none did
+};
+
+Decoded decodeLines(int compression, const std::string& raw, int width, int lines, int block)
+{
+    Decoded decoded;
+    ExpandFeed feed(compression, width, 1, 0, block);
+    feed.reset(raw);
+    std::vector<unsigned char> line;
+    for (int y = 0; y < lines; ++y) {
+        if (feed.ctLine(line) != width) {
+            decoded.failedLine = y;
+            break;
+        }
+        decoded.lines.emplace_back(line.begin(), line.end());
+    }
+    return decoded;
+}
+
+const int kWidths[] = {7, 16, 17, 100, 997, 4961};
+const int kBlocks[] = {1, 7, 300, 4096, 98304};
+
+}  // namespace
+
+TEST(DecoderReference, LzwLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
+{
+    std::mt19937 random(7);
+    for (const int longest : {4, 40, 600, 5000}) {
+        const std::string data = mixedData(random, 40000, longest);
+        const std::string raw = lzwEncode(data);
+        ASSERT_EQ(referenceLzw(raw), data) << "the reference or the coder is wrong";
+        for (const int width : kWidths)
+            for (const int block : kBlocks) {
+                SCOPED_TRACE("longest " + std::to_string(longest) + ", width " + std::to_string(width) +
+                             ", block " + std::to_string(block));
+                const int lines = static_cast<int>(data.size()) / width;
+                const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
+                ASSERT_EQ(decoded.failedLine, -1);
+                for (int y = 0; y < lines; ++y)
+                    ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], data.substr(static_cast<size_t>(y) * width, width))
+                        << "line " << y;
+            }
+    }
+}
+
+// The same strips through the reader, which decodes chunks of lines in one request.
+TEST(DecoderReference, LzwStripsThroughTheReaderAreTheReferencesLines)
+{
+    std::mt19937 random(11);
+    for (const int longest : {4, 600, 5000})
+        for (const uint32_t width : {17u, 997u, 20000u}) {
+            SCOPED_TRACE("longest " + std::to_string(longest) + ", width " + std::to_string(width));
+            const uint32_t height = 240000 / width;
+            const std::string data = mixedData(random, static_cast<size_t>(width) * height, longest);
+            const std::string raw = lzwEncode(data);
+            TiffBuilder b;
+            b.longTag(256, width).longTag(257, height).shortTag(258, 8).shortTag(259, 5).shortTag(262, 0);
+            b.longTag(273, TiffBuilder::dataOffset()).shortTag(277, 1).longTag(278, height);
+            b.longTag(279, static_cast<uint32_t>(raw.size()));
+            putFile("reference.tif", b.data(raw).build());
+            Session s("reference.tif");
+            ASSERT_NE(s.open(), nullptr) << s.allErrors();
+            CTFileHeader header;
+            ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+            std::string line(width, '\0');
+            unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(&line[0])};
+            for (uint32_t y = 0; y < height; ++y) {
+                ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+                ASSERT_EQ(line, data.substr(static_cast<size_t>(y) * width, width)) << "line " << y;
+            }
+            EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+        }
+    clearFiles();
+}
+
+namespace {
+
+// PackBits runs of random kinds and lengths (literal, repeat, the no-op -128), each within its
+// line, the bytes they make in referenceBytes. With crossing, runs may pass a line end: the
+// first that does ends the stream (crossed set), its bytes not made.
+std::string packBitsOf(std::mt19937& random, int width, int lines, bool crossing, std::string& referenceBytes,
+                       bool& crossed)
+{
+    std::string out;
+    crossed = false;
+    for (int y = 0; y < lines; ++y) {
+        int left = width;
+        while (left > 0) {
+            if (random() % 50 == 0)
+                out += static_cast<char>(-128);
+            const int most = crossing ? 128 : std::min(left, 128);
+            const int n = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
+            const bool literal = random() % 2 == 0 || n == 1;
+            std::string run = literal ? std::string(1, static_cast<char>(n - 1)) : std::string(1, static_cast<char>(1 - n));
+            std::string made;
+            if (literal) {
+                for (int i = 0; i < n; ++i)
+                    made += static_cast<char>(random());
+                run += made;
+            } else {
+                made.assign(static_cast<size_t>(n), static_cast<char>(random()));
+                run += made[0];
+            }
+            out += run;
+            if (n > left) {
+                crossed = true;
+                return out;
+            }
+            referenceBytes += made;
+            left -= n;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DecoderReference, PackBitsLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
+{
+    std::mt19937 random(3);
+    for (const int width : kWidths)
+        for (const int block : kBlocks)
+            for (const bool crossing : {false, true}) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block) +
+                             (crossing ? ", a run crossing a line end" : ""));
+                const int lines = std::max(2, 40000 / width);
+                std::string bytes;
+                bool crossed = false;
+                const std::string raw = packBitsOf(random, width, lines, crossing, bytes, crossed);
+                // The line of the run that crosses its end fails; every line before is whole.
+                const int wanted = static_cast<int>(bytes.size()) / width;
+                const Decoded decoded = decodeLines(32773, raw, width, lines, block);
+                ASSERT_EQ(decoded.failedLine, crossed ? wanted : -1);
+                ASSERT_EQ(static_cast<int>(decoded.lines.size()), wanted);
+                for (int y = 0; y < wanted; ++y)
+                    ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], bytes.substr(static_cast<size_t>(y) * width, width))
+                        << "line " << y;
+            }
+}
