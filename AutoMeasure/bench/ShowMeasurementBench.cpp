@@ -220,9 +220,14 @@ void ShowMeasurement(benchmark::State& state)
     if (!h.ready || h.files.size() != 2)
         return state.SkipWithError("no installation or FOGRA39L (icc-profiles-free)");
     const std::string& file = h.files[static_cast<std::size_t>(state.range(0))];
+    bool shown = true;
     for (auto _ : state)
-        if (!h.showOnce(file))
-            return state.SkipWithError(("not shown: " + std::string(h.handler.GetEventString())).c_str());
+        if (!(shown = h.showOnce(file)))
+            break;
+    if (!shown)
+        state.SkipWithError(("not shown: " + std::string(h.handler.GetEventString())).c_str());
+    // Closed while Qt is whole: a window left to the exit handlers outlives Qt's thread data.
+    h.frame.reset();
 }
 
 } // namespace
