@@ -6,7 +6,6 @@
 // run shows 100 patches.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,8 +21,6 @@
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
-#include <Brimtal/CVCALC_CSetup.h>
-#include <Brimtal/CVCALC_CToneSetupChannel.h>
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
 #include <NumberText/NumberText.h>
@@ -31,6 +28,7 @@
 #include <TestSupport/BenchSmoke.h>
 
 #include "CCVMeasureInfoFrame.h"
+#include "DemoInstallation.h"
 
 namespace {
 
@@ -115,23 +113,9 @@ private:
     bool m_painted = false;
 };
 
-// The host: its environment, application, a CMYK curve set without a target profile (as the
-// window tests have) and the measuring library started on the demo installation.
-// The installation's variables, set before any member reaches the colour-management wrapper.
-struct Environment {
-    Environment()
-    {
-        const char* data = std::getenv("HALVORN_DATA_DIR");
-        root = std::string(data ? data : HALVORN_BENCH_DATA_DIR) + "/";
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XJ_DATA_CMS", (root + "cms/").c_str(), 1);
-        setenv("XJ_DATA_MONDAVEL", (root + "mondavel/").c_str(), 1);
-        setenv("XJ_DATA_DGC", (root + "dgc/").c_str(), 1);
-    }
-    std::string root;
-};
-
-struct Host : Environment {
+// The host: the demo installation, its application, a CMYK curve set and the measuring
+// library started on the installation.
+struct Host : DemoEnvironment {
     Host()
     {
         static int argc = 1;
@@ -153,16 +137,8 @@ struct Host : Environment {
         library = TCMS_Init(root + "cms/", (folder / "cms").string() + "/", nullptr, false, false);
         if (Measure::initialize(library) != 0)
             return;
-        using namespace CorvaneCalculator;
-        const std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                            CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()};
-        if (curveSet.CreateCurveSet(eLogicCMYK, inks, {}) < 0)
+        if (!makeCmykCurveSet(curveSet))
             return;
-        if (CVCALC_CSetup* setup = curveSet.GetNewSetup()) {
-            setup->SetTargetProfileName("");
-            for (const std::string& id : setup->GetToneSetupChannelIDs())
-                setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.5);
-        }
         handler.ClearEvent();
         ready = true;
     }
