@@ -369,6 +369,50 @@ TEST_F(YarnovalWindows, EveryMeasuredPatchOfFograShowsItsColourAndCanBeSelected)
     }
 }
 
+// The check of a file before it is shown and the load that follows read it once; a file changed
+// in between is read again, so the window shows what the file holds when it is loaded. Either
+// way the chart is built and the view rebuilds again afterwards.
+TEST_F(YarnovalWindows, ALoadAfterTheCheckShowsTheFileAsItIsThen)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    const std::string path = copyOfFogra("checked.it8");
+    std::string shorter;
+    {
+        std::ifstream in(kFogra);
+        std::string line;
+        int rows = -1;
+        while (std::getline(in, line)) {
+            if (line.rfind("NUMBER_OF_SETS", 0) == 0)
+                line = "NUMBER_OF_SETS 100";
+            if (rows >= 0 && line.rfind("END_DATA", 0) != 0 && ++rows > 100)
+                continue;
+            if (line.rfind("BEGIN_DATA", 0) == 0 && line.rfind("BEGIN_DATA_FORMAT", 0) != 0)
+                rows = 0;
+            shorter += line + "\n";
+        }
+    }
+    for (const bool changed : {false, true}) {
+        auto probe = window();
+        ASSERT_TRUE(probe->canShowFile(path.c_str())) << handler.GetEventString();
+        if (changed)
+            TestSupport::writeFile(path, shorter);
+        probe->show(path.c_str());
+        ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+        ASSERT_TRUE(probe->mModel);
+        EXPECT_EQ(probe->mModel->nrSamples(), changed ? 100u : 1617u);
+        EXPECT_EQ(probe->windowTitle(), QString::fromStdString(path));
+        EXPECT_TRUE(probe->mView->sceneUpdatesEnabled());
+        ASSERT_TRUE(probe->mView->scene());
+        std::size_t patches = 0;
+        for (QGraphicsItem* item : probe->mView->scene()->items())
+            if (auto* object = dynamic_cast<QObject*>(item);
+                object && object->objectName().startsWith(QStringLiteral("Measure_View_Patch_")))
+                ++patches;
+        EXPECT_EQ(patches, changed ? 100u : 1617u);
+    }
+}
+
 // The screen colours the window shows for a file, measured and reference, are the ones recorded
 // for it: FOGRA39L as measured, and with CIELAB a and b times 1.5, most of its colours then
 // beyond the screen. A few patches are given (paper, magenta, the darkest, saturated ones); the
