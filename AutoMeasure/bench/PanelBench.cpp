@@ -11,12 +11,13 @@
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
-#include <Brimtal/CVCALC_CSetup.h>
 #include <Colvarin/Library.h>
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Model.h>
 #include <NumberText/NumberText.h>
 #include <Ubrisset/HVNAutoMeasureInfoFrame.h>
+
+#include "DemoInstallation.h"
 
 namespace {
 
@@ -66,21 +67,7 @@ std::string chartText()
     return head + "NUMBER_OF_SETS 2000\nBEGIN_DATA\n" + rows + "END_DATA\n";
 }
 
-// The installation's variables, set before any member reaches the colour-management wrapper.
-struct Environment {
-    Environment()
-    {
-        const char* data = std::getenv("HALVORN_DATA_DIR");
-        root = std::string(data ? data : HALVORN_BENCH_DATA_DIR) + "/";
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("XJ_DATA_CMS", (root + "cms/").c_str(), 1);
-        setenv("XJ_DATA_MONDAVEL", (root + "mondavel/").c_str(), 1);
-        setenv("XJ_DATA_DGC", (root + "dgc/").c_str(), 1);
-    }
-    std::string root;
-};
-
-struct Installation : Environment {
+struct Installation : DemoEnvironment {
     Installation()
     {
         static int argc = 1;
@@ -91,14 +78,7 @@ struct Installation : Environment {
         std::filesystem::create_directories(writable);
         library = TCMS_Init(root + "cms/", writable.string() + "/", nullptr, false, false);
         Measure::initialize(library);
-        std::vector<CVCALC_CInk> inks{CVCALC_CInk::CyanInk(), CVCALC_CInk::MagentaInk(),
-                                      CVCALC_CInk::YellowInk(), CVCALC_CInk::BlackInk()};
-        curveSet.CreateCurveSet(eLogicCMYK, inks, {});
-        if (CVCALC_CSetup* setup = curveSet.GetNewSetup()) {
-            setup->SetTargetProfileName("");
-            for (const std::string& id : setup->GetToneSetupChannelIDs())
-                setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.5);
-        }
+        makeCmykCurveSet(curveSet);
         const std::string path = (writable / "bench2000.it8").string();
         std::ofstream(path) << chartText();
         panel = std::make_unique<Probe>(&handler, &curveSet, nullptr, nullptr);

@@ -190,6 +190,19 @@ void setUpViewPane(View* view, bool hover)
     view->setShowSelection(true);
 }
 
+SceneRebuildHold::SceneRebuildHold(View* view) : m_view(view && view->sceneUpdatesEnabled() ? view : nullptr)
+{
+    if (m_view)
+        m_view->setSceneUpdatesEnabled(false);
+}
+
+void SceneRebuildHold::release()
+{
+    if (m_view)
+        m_view->setSceneUpdatesEnabled(true);
+    m_view = nullptr;
+}
+
 void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, bool startOn,
                               bool pauseOn, bool stopOn)
 {

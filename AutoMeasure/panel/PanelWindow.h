@@ -104,6 +104,22 @@ QString countedMessage(std::size_t measurements);
 // on hover when hover is set.
 void setUpViewPane(View* view, bool hover);
 
+// Holds a view's scene rebuilds while a load binds the model, adds the measured values and sets
+// the view pane up, one step after another: the chart is built once, when the hold ends (on
+// every way out of the load), rather than after each step. A view whose rebuilds were already
+// held stays as it was.
+class SceneRebuildHold {
+public:
+    explicit SceneRebuildHold(View* view);
+    ~SceneRebuildHold() { release(); }
+    SceneRebuildHold(const SceneRebuildHold&) = delete;
+    SceneRebuildHold& operator=(const SceneRebuildHold&) = delete;
+    void release();
+
+private:
+    View* m_view;
+};
+
 // The run buttons as the controller asks; Start takes the focus when it is on.
 void enableMeasurementButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, bool startOn,
                               bool pauseOn, bool stopOn);

@@ -275,6 +275,8 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     desired.release(); // the window holds it now
     QCoreApplication::processEvents();
 
+    // The chart is built once, for the model with its measured values and the pane's settings.
+    Panel::SceneRebuildHold oneRebuild(mView);
     if (loadLayout(layoutName, std::string()) < 0)
         return mErrorHandler->AppendEvent(f.c_str(), -1, CErrorHandler::eInfo, false, "Error in loadLayout()");
     QCoreApplication::processEvents();
@@ -289,6 +291,7 @@ int CCVMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (mSaveButton)
         mSaveButton->setEnabled(true);
     Panel::setUpViewPane(mView, true);
+    oneRebuild.release();
     UpdateDeviceCoordinatesPanel();
     return 0;
 }

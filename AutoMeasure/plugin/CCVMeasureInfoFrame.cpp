@@ -6,7 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_TCGats.h>
@@ -16,6 +20,44 @@
 #include "PanelWindow.h"
 
 namespace Measure {
+
+namespace {
+
+// A file as it is now: its size and time of change, or nothing when they cannot be read.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool known = false;
+    bool operator==(const FileStamp& other) const
+    {
+        return known && other.known && size == other.size && time == other.time;
+    }
+};
+
+FileStamp stampOf(const std::string& fileName)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::u8path(fileName);
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error)
+        return FileStamp();
+    stamp.time = std::filesystem::last_write_time(path, error);
+    stamp.known = !error;
+    return stamp;
+}
+
+} // namespace
+
+// The charts of a file canShowFile read, and the ink lists they gave the window: the load that
+// follows takes them rather than reading and computing the file once more.
+struct CCVMeasureInfoFrame::CheckedFile {
+    std::string fileName;
+    int options = 0;
+    FileStamp stamp;
+    std::unique_ptr<CorvaneCalculator::CVCALC_TCGats> desired, measured;
+    std::vector<CorvaneCalculator::CVCALC_CInk> shownInks, channelInks;
+};
 
 CCVMeasureInfoFrame::CCVMeasureInfoFrame(CorvaneCalculator::CErrorHandler* errorHandler,
                                          CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
@@ -41,13 +83,35 @@ void CCVMeasureInfoFrame::show(const char* fileName)
 
 bool CCVMeasureInfoFrame::canShowFile(const char* fileName)
 {
+    mChecked.reset();
     if (!fileName)
         return false;
+    const FileStamp stamp = stampOf(fileName);
     CorvaneCalculator::CVCALC_TCGats* desired = nullptr;
     CorvaneCalculator::CVCALC_TCGats* measured = nullptr;
     const int made = CreateDesiredCGATSFromMeasurement(fileName, chartOptions(), &desired, &measured);
-    const std::unique_ptr<CorvaneCalculator::CVCALC_TCGats> madeDesired(desired), madeMeasured(measured);
-    return made == 0 && desired && measured && !mErrorHandler->hasError();
+    std::unique_ptr<CorvaneCalculator::CVCALC_TCGats> madeDesired(desired), madeMeasured(measured);
+    const bool showable = made == 0 && desired && measured && !mErrorHandler->hasError();
+    if (showable && stamp.known)
+        mChecked.reset(new CheckedFile{fileName, chartOptions(), stamp, std::move(madeDesired),
+                                       std::move(madeMeasured), mShownInks, mChannelInks});
+    return showable;
+}
+
+int CCVMeasureInfoFrame::CreateDesiredCGATSFromMeasurement(const std::string& fileName, int options,
+                                                           CorvaneCalculator::CVCALC_TCGats** desired,
+                                                           CorvaneCalculator::CVCALC_TCGats** measured)
+{
+    const std::unique_ptr<CheckedFile> checked = std::move(mChecked);
+    if (checked && checked->fileName == fileName && checked->options == options &&
+        checked->stamp == stampOf(fileName)) {
+        *desired = checked->desired.release();
+        *measured = checked->measured.release();
+        mShownInks = checked->shownInks;
+        mChannelInks = checked->channelInks;
+        return 0;
+    }
+    return CCVMeasureBase::CreateDesiredCGATSFromMeasurement(fileName, options, desired, measured);
 }
 
 int CCVMeasureInfoFrame::init()

@@ -2,6 +2,8 @@
 // earlier, with load, save and OK; it measures nothing.
 #pragma once
 
+#include <memory>
+
 #include "CCVMeasureBase.h"
 
 namespace Measure {
@@ -27,8 +29,18 @@ protected:
     // The base load; a failure is shown in a message box and then cleared from the handler.
     int LoadCGATSAsMeasurement(const char* fileName) override;
     virtual int layoutWindow();
+    // The charts canShowFile made, when the load that follows it asks for the same file as it
+    // was then; otherwise the base's.
+    int CreateDesiredCGATSFromMeasurement(const std::string& fileName, int options,
+                                          CorvaneCalculator::CVCALC_TCGats** desired,
+                                          CorvaneCalculator::CVCALC_TCGats** measured) override;
 
     QLabel* mInfoLabel;
+
+private:
+    struct CheckedFile;
+    // What canShowFile made, for the one load that follows it.
+    std::unique_ptr<CheckedFile> mChecked;
 };
 
 } // namespace Measure

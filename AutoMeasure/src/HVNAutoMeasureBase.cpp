@@ -227,6 +227,8 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
                                           "Error in AddLayoutFromCgats()");
     QCoreApplication::processEvents();
 
+    // The chart is built once, for the model with its measured values and the pane's settings.
+    Panel::SceneRebuildHold oneRebuild(mView);
     if (loadLayout(layoutName, std::string()) < 0)
         return mErrorHandler->AppendEvent(kFunction, -1, CErrorHandler::eInfo, false,
                                           ("Error Loading Layout " + layoutName).c_str());
@@ -241,6 +243,7 @@ int HVNAutoMeasureBase::LoadCGATSAsMeasurement(const char* fileName)
     if (mSaveButton)
         mSaveButton->setEnabled(true);
     Panel::setUpViewPane(mView, true);
+    oneRebuild.release();
     UpdateDeviceCoordinatesPanel();
     return 0;
 }

@@ -114,6 +114,9 @@ void Patch::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->drawPolygon(m_upperLeft, Qt::OddEvenFill);
     painter->setBrush(m_lowerRightBrush);
     painter->drawPolygon(m_lowerRight, Qt::OddEvenFill);
+    // The border, unless it is off: a chart of thousands of patches draws no empty rectangles.
+    if (pen().style() == Qt::NoPen)
+        return;
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect());

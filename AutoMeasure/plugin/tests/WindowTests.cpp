@@ -46,6 +46,7 @@
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
+#include <NumberText/NumberText.h>
 #include <Ostrivo/LayoutFunctions.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
@@ -365,6 +366,132 @@ TEST_F(YarnovalWindows, EveryMeasuredPatchOfFograShowsItsColourAndCanBeSelected)
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                           view.mapFromScene(patch->sceneBoundingRect().center()));
         EXPECT_EQ(view.selectedSample(), n) << "patch " << n;
+    }
+}
+
+// The check of a file before it is shown and the load that follows read it once; a file changed
+// in between is read again, so the window shows what the file holds when it is loaded. Either
+// way the chart is built and the view rebuilds again afterwards.
+TEST_F(YarnovalWindows, ALoadAfterTheCheckShowsTheFileAsItIsThen)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    const std::string path = copyOfFogra("checked.it8");
+    std::string shorter;
+    {
+        std::ifstream in(kFogra);
+        std::string line;
+        int rows = -1;
+        while (std::getline(in, line)) {
+            if (line.rfind("NUMBER_OF_SETS", 0) == 0)
+                line = "NUMBER_OF_SETS 100";
+            if (rows >= 0 && line.rfind("END_DATA", 0) != 0 && ++rows > 100)
+                continue;
+            if (line.rfind("BEGIN_DATA", 0) == 0 && line.rfind("BEGIN_DATA_FORMAT", 0) != 0)
+                rows = 0;
+            shorter += line + "\n";
+        }
+    }
+    for (const bool changed : {false, true}) {
+        auto probe = window();
+        ASSERT_TRUE(probe->canShowFile(path.c_str())) << handler.GetEventString();
+        if (changed)
+            TestSupport::writeFile(path, shorter);
+        probe->show(path.c_str());
+        ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+        ASSERT_TRUE(probe->mModel);
+        EXPECT_EQ(probe->mModel->nrSamples(), changed ? 100u : 1617u);
+        EXPECT_EQ(probe->windowTitle(), QString::fromStdString(path));
+        EXPECT_TRUE(probe->mView->sceneUpdatesEnabled());
+        ASSERT_TRUE(probe->mView->scene());
+        std::size_t patches = 0;
+        for (QGraphicsItem* item : probe->mView->scene()->items())
+            if (auto* object = dynamic_cast<QObject*>(item);
+                object && object->objectName().startsWith(QStringLiteral("Measure_View_Patch_")))
+                ++patches;
+        EXPECT_EQ(patches, changed ? 100u : 1617u);
+    }
+}
+
+// The screen colours the window shows for a file, measured and reference, are the ones recorded
+// for it: FOGRA39L as measured, and with CIELAB a and b times 1.5, most of its colours then
+// beyond the screen. A few patches are given (paper, magenta, the darkest, saturated ones); the
+// checksum covers every patch, so that a faster road to the colours changes none of them.
+TEST_F(YarnovalWindows, ShownColoursOfFograAndOfColoursBeyondTheScreenAreTheRecordedOnes)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    struct Recorded {
+        double chroma;
+        std::uint64_t checksum;
+        std::vector<std::array<int, 7>> patches; // patch, measured R G B, reference R G B
+    };
+    const std::vector<Recorded> recorded = {
+        {1.0,
+         18277493218023923199ull,
+         {{0, 239, 241, 244, 239, 241, 245},
+          {8, 216, 11, 123, 217, 11, 122},
+          {500, 212, 129, 85, 213, 129, 86},
+          {1000, 143, 153, 123, 143, 153, 123},
+          {1616, 50, 45, 119, 49, 45, 119}}},
+        {1.5,
+         12028635731194036794ull,
+         {{0, 239, 241, 246, 239, 241, 245},
+          {8, 255, 0, 150, 217, 11, 122},
+          {500, 236, 115, 49, 213, 129, 86},
+          {1000, 139, 155, 109, 143, 153, 123},
+          {1616, 28, 39, 154, 49, 45, 119}}}};
+    for (const Recorded& r : recorded) {
+        std::ifstream in(kFogra);
+        std::string text, line;
+        bool inData = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("END_DATA", 0) == 0 && line.rfind("END_DATA_FORMAT", 0) != 0)
+                inData = false;
+            if (inData) {
+                // SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B: XYZ
+                // dropped, a and b scaled.
+                std::istringstream fields(line);
+                std::vector<std::string> v(11);
+                for (std::string& f : v)
+                    fields >> f;
+                line = v[0] + " " + v[1] + " " + v[2] + " " + v[3] + " " + v[4] + " " + v[8] + " " +
+                       NumberText::format("%.2f %.2f", NumberText::atof(v[9].c_str()) * r.chroma,
+                                          NumberText::atof(v[10].c_str()) * r.chroma);
+            } else if (line.rfind("NUMBER_OF_FIELDS", 0) == 0) {
+                line = "NUMBER_OF_FIELDS 8";
+            } else if (line.rfind("SAMPLE_ID", 0) == 0) {
+                line = "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B";
+            }
+            if (line.rfind("BEGIN_DATA", 0) == 0 && line.rfind("BEGIN_DATA_FORMAT", 0) != 0)
+                inData = true;
+            text += line + "\n";
+        }
+        const std::string path = (folder / NumberText::format("chroma%.1f.it8", r.chroma)).string();
+        TestSupport::writeFile(path, text);
+
+        auto probe = window();
+        ASSERT_TRUE(probe->canShowFile(path.c_str())) << handler.GetEventString();
+        probe->show(path.c_str());
+        ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
+        ASSERT_TRUE(probe->mModel);
+        const Measure::Model& model = *probe->mModel;
+        ASSERT_EQ(model.nrSamples(), 1617u);
+        std::uint64_t checksum = 14695981039346656037ull; // FNV-1a over every channel
+        const auto rgbOf = [&](unsigned int n, Measure::MeasurementType type) {
+            const Measure::RGBValue& rgb = model.sample(n).measurement(type).rgb();
+            return rgb.empty() ? std::array<int, 3>{-1, -1, -1} : std::array<int, 3>{rgb.R(), rgb.G(), rgb.B()};
+        };
+        for (unsigned int n = 0; n < model.nrSamples(); ++n)
+            for (const Measure::MeasurementType type : {Measure::Measured, Measure::LayoutReference})
+                for (const int c : rgbOf(n, type))
+                    checksum = (checksum ^ static_cast<std::uint64_t>(c & 0x1ff)) * 1099511628211ull;
+        EXPECT_EQ(checksum, r.checksum) << "chroma " << r.chroma;
+        for (const std::array<int, 7>& p : r.patches) {
+            const auto n = static_cast<unsigned int>(p[0]);
+            EXPECT_EQ(rgbOf(n, Measure::Measured), (std::array<int, 3>{p[1], p[2], p[3]})) << "patch " << n;
+            EXPECT_EQ(rgbOf(n, Measure::LayoutReference), (std::array<int, 3>{p[4], p[5], p[6]})) << "patch " << n;
+        }
     }
 }
 

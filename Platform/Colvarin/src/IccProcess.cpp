@@ -96,7 +96,9 @@ public:
 
     bool toLab(const double* device, double* lab, int count) const override
     {
-        std::vector<double> in(static_cast<std::size_t>(m_format.channels));
+        // At most 15 channels (formatOf): a colour's values on the stack, as the numerical
+        // inversion converts colours one at a time, many times over.
+        std::array<double, 15> in{};
         for (int s = 0; s < count; ++s) {
             for (int c = 0; c < m_format.channels; ++c) {
                 const double v = device[s * m_format.channels + c];

@@ -14,8 +14,9 @@ double distance2(const double* a, const double* b)
     return dl * dl + da * da + db * db;
 }
 
-// Solves the small system (A + damping I) x = b by Gaussian elimination; false when singular.
-bool solve(std::vector<double> a, std::vector<double> b, int n, std::vector<double>& x)
+// Solves the small system (A + damping I) x = b by Gaussian elimination, working in a and b;
+// false when singular.
+bool solve(std::vector<double>& a, std::vector<double>& b, int n, std::vector<double>& x)
 {
     for (int col = 0; col < n; ++col) {
         int pivot = col;
@@ -71,6 +72,9 @@ double invertNumerically(const TProc& process, const Triple& target, const std::
     const double h = 1e-4;
     std::vector<double> jac(static_cast<std::size_t>(3 * m));
     std::vector<double> trial(device, device + n);
+    // The step's buffers, made once: a colour far outside the gamut takes many steps.
+    std::vector<double> jtj(static_cast<std::size_t>(m * m)), jtr(static_cast<std::size_t>(m));
+    std::vector<double> damped, rhs, dx;
     for (int iteration = 0; iteration < 60 && m > 0 && err > 1e-8; ++iteration) {
         for (int j = 0; j < m; ++j) {
             const int c = vars[static_cast<std::size_t>(j)];
@@ -84,7 +88,8 @@ double invertNumerically(const TProc& process, const Triple& target, const std::
         }
         // Levenberg-Marquardt step on J^T J, which also picks a small step when channels are
         // more than the three colour coordinates.
-        std::vector<double> jtj(static_cast<std::size_t>(m * m), 0.0), jtr(static_cast<std::size_t>(m), 0.0);
+        std::fill(jtj.begin(), jtj.end(), 0.0);
+        std::fill(jtr.begin(), jtr.end(), 0.0);
         for (int a = 0; a < m; ++a) {
             for (int k = 0; k < 3; ++k)
                 jtr[static_cast<std::size_t>(a)] +=
@@ -97,12 +102,12 @@ double invertNumerically(const TProc& process, const Triple& target, const std::
         }
         bool improved = false;
         for (int attempt = 0; attempt < 8 && !improved; ++attempt) {
-            std::vector<double> damped = jtj;
+            damped.assign(jtj.begin(), jtj.end());
             for (int a = 0; a < m; ++a)
                 damped[static_cast<std::size_t>(a * m + a)] +=
                     lambda * (1.0 + jtj[static_cast<std::size_t>(a * m + a)]);
-            std::vector<double> dx;
-            if (solve(damped, jtr, m, dx)) {
+            rhs.assign(jtr.begin(), jtr.end());
+            if (solve(damped, rhs, m, dx)) {
                 std::copy(device, device + n, trial.begin());
                 for (int j = 0; j < m; ++j) {
                     const auto c = static_cast<std::size_t>(vars[static_cast<std::size_t>(j)]);

@@ -66,6 +66,22 @@ public:
         }
         return std::string_view(m_text.data() + begin, end - begin);
     }
+    // The bytes of all value texts together.
+    std::size_t textSize() const { return m_lastEnd; }
+    // The value texts lie back to back in one buffer: each begins where the one before ends.
+    const char* textData() const { return m_text.data(); }
+    // Calls f with the end of each value text in order, a walk cheaper than operator[].
+    template <class F>
+    void forEachEnd(F&& f) const
+    {
+        if (m_wide) {
+            for (std::size_t i = 0; i < m_count; ++i)
+                f(static_cast<std::size_t>(m_ends[i]));
+        } else {
+            for (std::size_t i = 0; i < m_count; ++i)
+                f(static_cast<std::size_t>(m_bases[i / kBlock]) + m_shortEnds[i]);
+        }
+    }
     void reserve(std::size_t values, std::size_t bytes)
     {
         reserveEnds(values);

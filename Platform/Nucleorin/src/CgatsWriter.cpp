@@ -4,7 +4,9 @@
 #include <Fylgrin/Fylgrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,27 +33,142 @@ std::string quoted(std::string_view text)
     return out;
 }
 
+// Character classes of the value tests below, one table lookup a character.
+enum : unsigned char { kDigit = 1, kNumberChar = 2, kBreaksWord = 4 };
+
+constexpr std::array<unsigned char, 256> characterClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (char c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] = kDigit | kNumberChar;
+    for (const char c : {'-', '+', '.', 'e', 'E'})
+        classes[static_cast<unsigned char>(c)] = kNumberChar;
+    for (const char c : {' ', '\t', '"', '\'', '#', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = kBreaksWord;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kClasses = characterClasses();
+
 // A number token as the reader takes it: digits with sign, point and exponent only.
 bool numberWord(std::string_view text)
 {
-    bool digit = false;
+    unsigned all = kNumberChar, any = 0;
     for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E')
-            return false;
+        const unsigned k = kClasses[static_cast<unsigned char>(c)];
+        all &= k;
+        any |= k;
     }
-    return digit;
+    return (all & kNumberChar) != 0 && (any & kDigit) != 0;
 }
 
 bool plainWord(std::string_view text)
 {
-    if (text.empty())
-        return false;
     for (const char c : text)
-        if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '#' || c == '\n' || c == '\r')
+        if (kClasses[static_cast<unsigned char>(c)] & kBreaksWord)
+            return false;
+    return !text.empty();
+}
+
+bool numberCharacter(unsigned char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10 || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+// Whether every byte is one of a number's characters: tested over a whole row of values at once,
+// sixteen bytes a step (the compiler's generic vectors, which it maps to the machine's).
+bool onlyNumberCharacters(const char* text, std::size_t length)
+{
+    typedef unsigned char Bytes __attribute__((vector_size(16)));
+    typedef signed char Mask __attribute__((vector_size(16)));
+    Mask other = {};
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) <= length; i += sizeof(Bytes)) {
+        Bytes x;
+        std::memcpy(&x, text + i, sizeof x);
+        const Mask number = (x - '0' < 10) | (x == '.') | (x == '-') | (x == '+') | ((x | 0x20) == 'e');
+        other |= ~number;
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &other, sizeof halves);
+    if ((halves[0] | halves[1]) != 0)
+        return false;
+    for (; i < length; ++i)
+        if (!numberCharacter(static_cast<unsigned char>(text[i])))
             return false;
     return true;
+}
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+char* append(char* to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+// One value: a number (or a plain sample identifier) bare, another text quoted; a value read
+// as a quoted text is quoted again whatever it looks like.
+char* writeValue(char* to, std::string_view v, bool readQuoted, bool sampleIdColumn)
+{
+    if (!readQuoted && (numberWord(v) || (sampleIdColumn && plainWord(v))))
+        return append(to, v);
+    return append(to, quoted(v));
+}
+
+// The values of a data set, a row a line. Written into the room reserved at the end of out,
+// which holds every value quoted with its separator and a short copy's overrun, then trimmed to
+// what was written. A row of number characters only (the usual one) is tested once as a whole;
+// its values are then numbers when they hold a digit.
+void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
+{
+    const std::size_t fields = set.fields.size();
+    if (fields == 0 || set.values.empty())
+        return;
+    constexpr std::size_t kShortCopy = 16;
+    const std::size_t start = out.size();
+    const std::size_t textSize = set.values.textSize();
+    out.resize(start + textSize + 3 * set.values.size() + kShortCopy);
+    char* p = &out[start];
+    const char* const text = set.values.textData();
+    const std::size_t sampleId = static_cast<std::size_t>(set.columns.sampleId);
+    const bool anyQuoted = !set.quoted.empty();
+    // ends[c] to ends[c + 1]: the text of column c of the row at hand.
+    std::vector<std::size_t> ends(fields + 1, 0);
+    std::size_t column = 0, index = 0;
+    set.values.forEachEnd([&](std::size_t end) {
+        ends[++column] = end;
+        if (column < fields)
+            return;
+        column = 0;
+        if (!anyQuoted && onlyNumberCharacters(text + ends[0], ends[fields] - ends[0])) {
+            for (std::size_t c = 0; c < fields; ++c) {
+                const std::size_t begin = ends[c], length = ends[c + 1] - begin;
+                if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
+                    // One fixed-size copy where the text runs on far enough (the room ends
+                    // kShortCopy bytes beyond the longest result).
+                    if (length <= kShortCopy && begin + kShortCopy <= textSize)
+                        std::memcpy(p, text + begin, kShortCopy);
+                    else
+                        std::memcpy(p, text + begin, length);
+                    p += length;
+                } else {
+                    p = writeValue(p, std::string_view(text + begin, length), false, c == sampleId);
+                }
+                *p++ = ' ';
+            }
+        } else {
+            for (std::size_t c = 0; c < fields; ++c) {
+                const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
+                p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
+                *p++ = ' ';
+            }
+        }
+        p[-1] = '\n';
+        index += fields;
+        ends[0] = ends[fields];
+    });
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 } // namespace
@@ -93,7 +210,7 @@ std::string writeCgats(const TCgats::Data& data, const std::string& identifier)
     std::string out;
     std::size_t estimate = 256;
     for (const CgatsSet& set : data.sets)
-        estimate += set.values.size() * 9 + set.fields.size() * 12;
+        estimate += set.values.textSize() + set.values.size() * 3 + set.fields.size() * 12;
     out.reserve(estimate);
     out += identifier.empty() ? "CGATS.17" : identifier;
     out += "\n\n";
@@ -115,17 +232,7 @@ std::string writeCgats(const TCgats::Data& data, const std::string& identifier)
         out += "\nEND_DATA_FORMAT\n\nNUMBER_OF_SETS ";
         out += std::to_string(set.nrSamples());
         out += "\nBEGIN_DATA\n";
-        const std::size_t fields = set.fields.size();
-        for (std::size_t i = 0; i < set.values.size(); ++i) {
-            const std::string_view v = set.values[i];
-            if (!set.isQuoted(i) &&
-                (numberWord(v) ||
-                 (i % fields == static_cast<std::size_t>(set.columns.sampleId) && plainWord(v))))
-                out.append(v);
-            else
-                out += quoted(v);
-            out += (i + 1) % fields == 0 ? '\n' : ' ';
-        }
+        writeValues(out, set);
         out += "END_DATA\n";
     }
     return out;

@@ -136,3 +136,27 @@ TEST(NucleorinCgatsValuesLocale, PercentSpectraFromTheFirstValueAboveTwo)
 }
 
 } // namespace
+
+// Written back, numbers stand bare and other texts are quoted, value by value, in rows of
+// numbers only and in mixed rows alike: a sample identifier that is a word stays bare, a text
+// without a digit ("-", ".") and one read in quotes ("007") are quoted, a long number and the
+// last value of the chart come whole. A long name makes the chart index its values in four bytes.
+TEST(NucleorinCgatsValues, WrittenBackBareOrQuotedValueByValue)
+{
+    const std::string head = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME CMYK_C CMYK_K\n"
+                             "END_DATA_FORMAT\nNUMBER_OF_SETS 7\nBEGIN_DATA\n";
+    const std::string longName(300, 'y');
+    for (const bool wide : {false, true}) {
+        const std::string name = wide ? longName : "z";
+        const std::string text = head + "1 2 0.12345678901234568 -1e-05\nA01 x 1. .5\n7 \"007\" - +\n8 . e5 -.\n" +
+                                 "9 \"a b\" 12345678901234567890 5\n10 " + name + " 3 4\n11 12 13 14\nEND_DATA\n";
+        const TCgats chart(text.data(), text.size());
+        ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorMsg();
+        EXPECT_EQ(chart.WriteToBuffer(),
+                  "CGATS.17\n\n\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME CMYK_C CMYK_K\n"
+                  "END_DATA_FORMAT\n\nNUMBER_OF_SETS 7\nBEGIN_DATA\n1 2 0.12345678901234568 -1e-05\n"
+                  "A01 \"x\" 1. .5\n7 \"007\" \"-\" \"+\"\n8 \".\" e5 \"-.\"\n9 \"a b\" 12345678901234567890 5\n10 \"" +
+                      name + "\" 3 4\n11 12 13 14\nEND_DATA\n")
+            << wide;
+    }
+}
