@@ -93,6 +93,10 @@ private:
     // Per row of the box its inside columns (first > last when none).
     std::vector<int> m_rowFirst;
     std::vector<int> m_rowLast;
+    // Per row the first run of pixels that the tile marks inside, which a kernel row within it
+    // reaches without wrapping (from > to when none).
+    std::vector<int> m_markedFrom;
+    std::vector<int> m_markedTo;
     int m_blocksAcross = 0;
     mutable std::vector<BlockExtremes> m_blocks;
     mutable std::vector<unsigned char> m_blockDirty;

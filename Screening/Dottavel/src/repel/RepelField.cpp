@@ -99,6 +99,20 @@ void RepelField::InitBlocks()
     m_rowLast.assign(static_cast<size_t>(side), -1);
     for (int v = 0; v < side; ++v)
         ValidBoundaries(v, m_rowFirst[static_cast<size_t>(v)], m_rowLast[static_cast<size_t>(v)]);
+    m_markedFrom.assign(static_cast<size_t>(side), 1);
+    m_markedTo.assign(static_cast<size_t>(side), 0);
+    for (int v = 0; v < side && arrp != nullptr; ++v) {
+        int h = 0;
+        while (h < side && arrp[v][h].thr == -3)
+            ++h;
+        int end = h;
+        while (end < side && arrp[v][end].thr != -3)
+            ++end;
+        if (end > h) {
+            m_markedFrom[static_cast<size_t>(v)] = h;
+            m_markedTo[static_cast<size_t>(v)] = end - 1;
+        }
+    }
     m_blocksAcross = (side + kBlockSide - 1) / kBlockSide;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * static_cast<size_t>(m_blocksAcross);
     m_blocks.assign(blocks, BlockExtremes{});
@@ -110,7 +124,23 @@ void RepelField::AddScaled(int row, int col, double f)
     if (m_field == nullptr || m_factors == nullptr || arrp == nullptr)
         return;
     const int side = m_A + m_B;
+    const int width = 2 * m_radius + 1;
+    const int left = col - m_radius;
+    const int right = col + m_radius;
     for (int i = -m_radius; i <= m_radius; ++i) {
+        const int r = row + i;
+        if (r >= 0 && r < side && left >= m_markedFrom[static_cast<size_t>(r)] &&
+            right <= m_markedTo[static_cast<size_t>(r)]) {
+            // The kernel row lies on marked pixels of one row: no position needs wrapping.
+            double* values = m_field + ptrdiff_t{r} * side + left;
+            const double* weights = m_factors + ptrdiff_t{i + m_radius} * width;
+            for (int j = 0; j < width; ++j)
+                values[j] += weights[j] * f;
+            unsigned char* dirty = &m_blockDirty[static_cast<size_t>((r / kBlockSide) * m_blocksAcross)];
+            for (int b = left / kBlockSide; b <= right / kBlockSide; ++b)
+                dirty[b] = 1;
+            continue;
+        }
         for (int j = -m_radius; j <= m_radius; ++j) {
             int v = row + i;
             int h = col + j;
