@@ -218,6 +218,10 @@ private:
     // when no cell has one); blocks that changed since are searched first.
     int lowest(int kind, bool growing, double* value);
     void refreshGrowth();
+    // Asks for the memory that taking the cell reads and writes: the cells within three and the
+    // packed values within two of it. Takes follow each other all over the tile, so this memory
+    // is seldom in cache; asked for at once, its fetches overlap instead of waiting in turn.
+    void prefetchAround(int v, int h) const;
     void take(int index, int kind, int step, int cluster);
     int newCluster(int kind, double v, double h);
 
@@ -346,6 +350,25 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
     const size_t first = static_cast<size_t>(block) * kBlock * kBlock;
+    // The block's values, asked for at once (a block searched is seldom in cache).
+    constexpr size_t kLine = 64;
+    constexpr size_t kCount = kBlock * kBlock;
+    auto prefetch = [](const void* values, size_t bytes) {
+        const char* p = static_cast<const char*>(values);
+        for (size_t at = 0; at < bytes; at += kLine)
+            __builtin_prefetch(p + at);
+        __builtin_prefetch(p + bytes - 1);
+    };
+    if ((groups & kStartGroup) != 0) {
+        prefetch(m_repulsion->Field(block), kCount * sizeof(double));
+        for (int kind : {kDot, kHole}) {
+            prefetch(&m_startBase[kind][first], kCount * sizeof(float));
+            prefetch(&m_near2[kind][first], kCount);
+        }
+    }
+    if ((groups & kGrowGroup) != 0)
+        for (int kind : {kDot, kHole})
+            prefetch(&m_grow[kind][first], kCount * sizeof(double));
     if ((groups & kStartGroup) != 0) {
         m_repulsion->Settle(block);
         startPenaltiesOf(block);
@@ -407,12 +430,41 @@ int ClusterGrowth::newCluster(int kind, double v, double h)
     return id;
 }
 
+void ClusterGrowth::prefetchAround(int v, int h) const
+{
+    const int left = std::max(0, h - 3);
+    const int right = std::min(m_side - 1, h + 3);
+    for (int r = std::max(0, v - 3); r <= std::min(m_side - 1, v + 3); ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_side);
+        for (int c = left; c <= right; c += 3)
+            __builtin_prefetch(&m_cells[row + static_cast<size_t>(c)], 1);
+        __builtin_prefetch(&m_cells[row + static_cast<size_t>(right)], 1);
+        __builtin_prefetch(&m_inside[row + static_cast<size_t>(left)]);
+        __builtin_prefetch(&m_inside[row + static_cast<size_t>(right)]);
+        if (r < v - 2 || r > v + 2)
+            continue;
+        for (const int c : {std::max(0, h - 2), std::min(m_side - 1, h + 2)}) {
+            // The row of the block that holds the cell, from its first cell to its last.
+            const int first = static_cast<int>(row) + c / kBlock * kBlock;
+            const int last = std::min(first + kBlock - 1, static_cast<int>(row) + m_side - 1);
+            for (const int i : {first, last}) {
+                const size_t p = packed(i);
+                __builtin_prefetch(&m_grow[kDot][p], 1);
+                __builtin_prefetch(&m_grow[kHole][p], 1);
+                __builtin_prefetch(&m_near2[kDot][p], 1);
+                __builtin_prefetch(&m_near2[kHole][p], 1);
+            }
+        }
+    }
+}
+
 void ClusterGrowth::take(int index, int kind, int step, int cluster)
 {
     Cell* cells = m_cells;
     Cell& cell = cells[static_cast<size_t>(index)];
     const int v = index / m_side;
     const int h = index % m_side;
+    prefetchAround(v, h);
     if (cell.value >= 0) {
         m_tile.ShowInfo(2, "update rnd_pixel of pixel already set %d %d\n", v, h);
         return;
