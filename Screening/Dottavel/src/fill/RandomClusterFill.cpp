@@ -46,12 +46,12 @@ constexpr double kNone = 1e30;
 // The start base of a cell that is not free: its start penalties are infinite, never below kNone.
 constexpr float kNotFree = std::numeric_limits<float>::infinity();
 
-// What the growth keeps of a cell in the tile's own order; the repulsion, the marks within two
-// cells and the penalties live in ClusterGrowth's packed arrays, block by block.
+// What the growth keeps of a cell in the tile's own order; the bases (1e8 + noise, per kind),
+// the repulsion, the marks within two cells and the penalties live in ClusterGrowth's packed
+// arrays, block by block. Small, so that the cells around a take lie on few cache lines.
 struct Cell {
     int value = -3;
     int cluster = -1;
-    float base[2] = {0, 0};          // 1e8 + noise, per kind
     unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
 };
 
@@ -135,8 +135,8 @@ public:
     {
     }
 
-    // An empty text on success, else the reason.
-    std::string Run(Cell* cells, const double* filter);
+    // An empty text on success, else the reason. bases: per cell its two bases, hole then dot.
+    std::string Run(Cell* cells, const float* bases, const double* filter);
 
 private:
     double draw() { return rnd(m_seed); }
@@ -163,13 +163,22 @@ private:
     // reduction, so the neighbours of a wrapped cell are the wrapped neighbours of the unwrapped one.
     void cellsAround(int v, int h, int reach, int* around) const
     {
-        for (int dv = -reach; dv <= reach; ++dv)
-            for (int dh = -reach; dh <= reach; ++dh) {
-                int nv = v + dv;
-                int nh = h + dh;
-                wrap(nv, nh);
-                *around++ = nv * m_side + nh;
+        for (int dv = -reach; dv <= reach; ++dv) {
+            const int nv = v + dv;
+            if (nv >= 0 && nv < m_side && h - reach >= m_insideFrom[static_cast<size_t>(nv)] &&
+                h + reach <= m_insideTo[static_cast<size_t>(nv)]) {
+                // The row's cells are all inside: none wraps.
+                for (int nh = h - reach; nh <= h + reach; ++nh)
+                    *around++ = nv * m_side + nh;
+                continue;
             }
+            for (int dh = -reach; dh <= reach; ++dh) {
+                int wv = nv;
+                int wh = h + dh;
+                wrap(wv, wh);
+                *around++ = wv * m_side + wh;
+            }
+        }
     }
     // Calls visit(cell) for each cell of the 3 x 3 block around a cell, row by row, that is set
     // and belongs to a cluster; centre points at the cell's index in a table of the indices
@@ -249,6 +258,9 @@ private:
     std::vector<unsigned char> m_near2[2];
     PackedValues m_grow[2];
     std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
+    // Per row the first run of inside cells (from > to when none).
+    std::vector<int> m_insideFrom;
+    std::vector<int> m_insideTo;
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
     int m_leaves = 1;
@@ -303,7 +315,8 @@ bool ClusterGrowth::refreshPenalties(int index, const int* centre, int stride)
     });
     for (int kind : {kDot, kHole})
         if (c.near1[kind] && best[kind] < kNone)
-            m_grow[kind][p] = best[kind] * 1000 + (c.base[kind] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
+            // A free cell's start base is its base.
+            m_grow[kind][p] = best[kind] * 1000 + (m_startBase[kind][p] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
     return m_grow[kDot][p] != before[kDot] || m_grow[kHole][p] != before[kHole];
 }
 
@@ -453,6 +466,8 @@ void ClusterGrowth::prefetchAround(int v, int h) const
                 __builtin_prefetch(&m_grow[kHole][p], 1);
                 __builtin_prefetch(&m_near2[kDot][p], 1);
                 __builtin_prefetch(&m_near2[kHole][p], 1);
+                __builtin_prefetch(&m_startBase[kDot][p]);
+                __builtin_prefetch(&m_startBase[kHole][p]);
             }
         }
     }
@@ -545,7 +560,7 @@ void ClusterGrowth::refreshGrowth()
     m_growthDirty.clear();
 }
 
-std::string ClusterGrowth::Run(Cell* cells, const double* filter)
+std::string ClusterGrowth::Run(Cell* cells, const float* bases, const double* filter)
 {
     m_cells = cells;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
@@ -562,10 +577,26 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
         for (int h = 0; h < m_side; ++h) {
             const int i = v * m_side + h;
             m_inside[static_cast<size_t>(i)] = m_tile.Pixel(v, h)->thr != -3 ? 1 : 0;
-            if (cells[i].value == -1)
-                for (int kind : {kDot, kHole})
-                    m_startBase[kind][packed(i)] = cells[i].base[kind];
+            if (cells[i].value == -1) {
+                m_startBase[kHole][packed(i)] = bases[2 * static_cast<size_t>(i)];
+                m_startBase[kDot][packed(i)] = bases[2 * static_cast<size_t>(i) + 1];
+            }
         }
+    m_insideFrom.assign(static_cast<size_t>(m_side), 1);
+    m_insideTo.assign(static_cast<size_t>(m_side), 0);
+    for (int v = 0; v < m_side; ++v) {
+        const unsigned char* row = &m_inside[static_cast<size_t>(v) * static_cast<size_t>(m_side)];
+        int h = 0;
+        while (h < m_side && row[h] == 0)
+            ++h;
+        int end = h;
+        while (end < m_side && row[end] != 0)
+            ++end;
+        if (end > h) {
+            m_insideFrom[static_cast<size_t>(v)] = h;
+            m_insideTo[static_cast<size_t>(v)] = end - 1;
+        }
+    }
     m_freeCells.assign(blocks, 0);
     for (int i = 0; i < m_side * m_side; ++i)
         if (cells[i].value == -1)
@@ -698,18 +729,21 @@ int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/
         for (int j = -kFilterRadius; j <= kFilterRadius; ++j)
             filter[static_cast<size_t>((i + kFilterRadius) * width + (j + kFilterRadius))] =
                 (i == 0 && j == 0) ? 0.0 : 1000.0 / (double(i) * i + double(j) * j);
+    std::unique_ptr<float[]> bases(tile_new<float>(2 * count));
+    if (!bases)
+        return SetError("Ssb::FillWithRnd", 101, "Error in allocate_supercel()");
     for (size_t i = 0; i < count; ++i) {
-        Cell& c = cells[i];
         // Two draws per cell that the growth does not use, kept so that the sequence stays.
         static_cast<void>(rnd(&fillSeed));
         static_cast<void>(rnd(&fillSeed));
-        c.base[kHole] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
-        c.base[kDot] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+        bases[2 * i] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+        bases[2 * i + 1] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
     }
     std::string failure;
     try {
         ClusterGrowth growth(*this, side, total, middle, static_cast<double>(size), &fillSeed);
-        failure = growth.Run(cells, filter.get());
+        failure = growth.Run(cells, bases.get(), filter.get());
+        bases.reset();
     } catch (const std::bad_alloc&) {
         failure = "not enough memory minstraf";
     }
