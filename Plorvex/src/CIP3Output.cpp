@@ -14,9 +14,14 @@ namespace RasterOutput {
 namespace {
 
 // Large enough that writing a plate takes a few hundred allocations, small beside a plate's file.
-constexpr std::size_t kChunkSize = std::size_t{8} << 20;
+constexpr std::size_t kDefaultChunkSize = std::size_t{8} << 20;
 
 } // namespace
+
+CIP3Output::CIP3Output(std::uint64_t origin, std::size_t chunkSize)
+    : m_origin(origin), m_chunkSize(chunkSize > 0 ? chunkSize : kDefaultChunkSize)
+{
+}
 
 bool CIP3Output::open(const std::string& targetUtf8)
 {
@@ -49,13 +54,13 @@ void CIP3Output::seek(std::uint64_t position)
 void CIP3Output::write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
-        const std::size_t chunk = m_position / kChunkSize;
-        const std::size_t offset = m_position % kChunkSize;
+        const std::size_t chunk = m_position / m_chunkSize;
+        const std::size_t offset = m_position % m_chunkSize;
         // The chunk's bytes are left uninitialised: only those written are ever read, and the
         // pages of the rest are not touched.
         if (chunk == m_chunks.size())
-            m_chunks.emplace_back(new char[kChunkSize]);
-        const std::size_t count = std::min(size, kChunkSize - offset);
+            m_chunks.emplace_back(new char[m_chunkSize]);
+        const std::size_t count = std::min(size, m_chunkSize - offset);
         std::memcpy(m_chunks[chunk].get() + offset, bytes, count);
         bytes += count;
         size -= count;
@@ -69,8 +74,8 @@ bool CIP3Output::commit()
     if (!m_file)
         return false;
     bool ok = true;
-    for (std::size_t chunk = 0; ok && chunk * kChunkSize < m_size; ++chunk) {
-        const std::size_t count = std::min(kChunkSize, m_size - chunk * kChunkSize);
+    for (std::size_t chunk = 0; ok && chunk * m_chunkSize < m_size; ++chunk) {
+        const std::size_t count = std::min(m_chunkSize, m_size - chunk * m_chunkSize);
         ok = std::fwrite(m_chunks[chunk].get(), 1, count, m_file) == count;
     }
     m_chunks.clear();

@@ -23,8 +23,9 @@ public:
     // Removes a temporary file that was not committed.
     ~CIP3Output();
 
-    // Positions count from origin: the buffer's first byte is at that position of the file.
-    explicit CIP3Output(std::uint64_t origin = 0) : m_origin(origin) {}
+    // Positions count from origin: the buffer's first byte is at that position of the file. The
+    // buffer grows by chunks of chunkSize bytes (0: the default size).
+    explicit CIP3Output(std::uint64_t origin = 0, std::size_t chunkSize = 0);
 
     std::uint64_t position() const { return m_origin + m_position; }
     // Moves to a position already written (a later one goes to the end of what was written).
@@ -43,6 +44,7 @@ private:
     std::size_t m_size = 0; // bytes written, from the buffer's first byte to the last ever written
     std::size_t m_position = 0;
     std::uint64_t m_origin = 0;
+    std::size_t m_chunkSize;
 };
 
 } // namespace RasterOutput
