@@ -93,8 +93,8 @@ private:
     // Per row of the box its inside columns (first > last when none).
     std::vector<int> m_rowFirst;
     std::vector<int> m_rowLast;
-    // Per row the first run of pixels that the tile marks inside, which a kernel row within it
-    // reaches without wrapping (from > to when none).
+    // Per row the first run of pixels that the tile marks inside (a kernel row within it reaches
+    // its pixels without wrapping), from > to when none.
     std::vector<int> m_markedFrom;
     std::vector<int> m_markedTo;
     int m_blocksAcross = 0;

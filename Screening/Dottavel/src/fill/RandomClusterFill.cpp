@@ -16,6 +16,7 @@
 #include <Dottavel/Random.h>
 #include <Dottavel/Ssb.h>
 
+#include "../tiles/InsideRuns.h"
 #include "../tiles/LatticeImages.h"
 #include "../tiles/TileMemory.h"
 #include "DeferredRepulsion.h"
@@ -165,8 +166,7 @@ private:
     {
         for (int dv = -reach; dv <= reach; ++dv) {
             const int nv = v + dv;
-            if (nv >= 0 && nv < m_side && h - reach >= m_insideFrom[static_cast<size_t>(nv)] &&
-                h + reach <= m_insideTo[static_cast<size_t>(nv)]) {
+            if (WithinInsideRun(m_insideFrom, m_insideTo, nv, h - reach, h + reach)) {
                 // The row's cells are all inside: none wraps.
                 for (int nh = h - reach; nh <= h + reach; ++nh)
                     *around++ = nv * m_side + nh;
@@ -582,21 +582,7 @@ std::string ClusterGrowth::Run(Cell* cells, const float* bases, const double* fi
                 m_startBase[kDot][packed(i)] = bases[2 * static_cast<size_t>(i) + 1];
             }
         }
-    m_insideFrom.assign(static_cast<size_t>(m_side), 1);
-    m_insideTo.assign(static_cast<size_t>(m_side), 0);
-    for (int v = 0; v < m_side; ++v) {
-        const unsigned char* row = &m_inside[static_cast<size_t>(v) * static_cast<size_t>(m_side)];
-        int h = 0;
-        while (h < m_side && row[h] == 0)
-            ++h;
-        int end = h;
-        while (end < m_side && row[end] != 0)
-            ++end;
-        if (end > h) {
-            m_insideFrom[static_cast<size_t>(v)] = h;
-            m_insideTo[static_cast<size_t>(v)] = end - 1;
-        }
-    }
+    FirstInsideRuns(m_tile, m_insideFrom, m_insideTo);
     m_freeCells.assign(blocks, 0);
     for (int i = 0; i < m_side * m_side; ++i)
         if (cells[i].value == -1)

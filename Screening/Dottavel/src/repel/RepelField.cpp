@@ -3,6 +3,7 @@
 #include <Dottavel/RepelField.h>
 #include <Dottavel/Random.h>
 
+#include "../tiles/InsideRuns.h"
 #include "../tiles/TileMemory.h"
 
 #include <algorithm>
@@ -99,20 +100,7 @@ void RepelField::InitBlocks()
     m_rowLast.assign(static_cast<size_t>(side), -1);
     for (int v = 0; v < side; ++v)
         ValidBoundaries(v, m_rowFirst[static_cast<size_t>(v)], m_rowLast[static_cast<size_t>(v)]);
-    m_markedFrom.assign(static_cast<size_t>(side), 1);
-    m_markedTo.assign(static_cast<size_t>(side), 0);
-    for (int v = 0; v < side && arrp != nullptr; ++v) {
-        int h = 0;
-        while (h < side && arrp[v][h].thr == -3)
-            ++h;
-        int end = h;
-        while (end < side && arrp[v][end].thr != -3)
-            ++end;
-        if (end > h) {
-            m_markedFrom[static_cast<size_t>(v)] = h;
-            m_markedTo[static_cast<size_t>(v)] = end - 1;
-        }
-    }
+    FirstInsideRuns(*this, m_markedFrom, m_markedTo);
     m_blocksAcross = (side + kBlockSide - 1) / kBlockSide;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * static_cast<size_t>(m_blocksAcross);
     m_blocks.assign(blocks, BlockExtremes{});
@@ -129,8 +117,7 @@ void RepelField::AddScaled(int row, int col, double f)
     const int right = col + m_radius;
     for (int i = -m_radius; i <= m_radius; ++i) {
         const int r = row + i;
-        if (r >= 0 && r < side && left >= m_markedFrom[static_cast<size_t>(r)] &&
-            right <= m_markedTo[static_cast<size_t>(r)]) {
+        if (WithinInsideRun(m_markedFrom, m_markedTo, r, left, right)) {
             // The kernel row lies on marked pixels of one row: no position needs wrapping.
             double* values = m_field + ptrdiff_t{r} * side + left;
             const double* weights = m_factors + ptrdiff_t{i + m_radius} * width;
