@@ -57,7 +57,6 @@ struct Cell {
 };
 
 struct Cluster {
-    int parent;
     int kind;
     int count;
     double centreV;
@@ -144,10 +143,10 @@ private:
     // The cluster a merged cluster now belongs to (with path halving).
     int root(int c)
     {
-        while (m_clusters[static_cast<size_t>(c)].parent != c) {
-            Cluster& k = m_clusters[static_cast<size_t>(c)];
-            k.parent = m_clusters[static_cast<size_t>(k.parent)].parent;
-            c = k.parent;
+        while (m_parents[static_cast<size_t>(c)] != c) {
+            int& parent = m_parents[static_cast<size_t>(c)];
+            parent = m_parents[static_cast<size_t>(parent)];
+            c = parent;
         }
         return c;
     }
@@ -246,6 +245,9 @@ private:
     int m_reach;
     Cell* m_cells = nullptr;
     std::vector<Cluster> m_clusters;
+    // Per cluster the one it was merged into (itself while it is not), apart from the records:
+    // the cells around a take name clusters of every age, and four bytes each stay in cache.
+    std::vector<int> m_parents;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
     // Packed per cell: the repulsion of every taken cell (its additions made when the block is
     // next searched); per kind the start base (the cell's base, kNotFree for a cell that is not
@@ -438,7 +440,8 @@ int ClusterGrowth::lowest(int kind, bool growing, double* value)
 int ClusterGrowth::newCluster(int kind, double v, double h)
 {
     const int id = static_cast<int>(m_clusters.size());
-    m_clusters.push_back(Cluster{id, kind, 0, v, h});
+    m_clusters.push_back(Cluster{kind, 0, v, h});
+    m_parents.push_back(id);
     ++m_started[kind];
     return id;
 }
@@ -523,7 +526,7 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
         ka.centreH += mh * weight;
         m_tile.Normalise(ka.centreV, ka.centreH);
         ka.count += kb.count;
-        kb.parent = a;
+        m_parents[static_cast<size_t>(b)] = a;
     });
     // The free cells within two mark the kind (within one as a neighbour).
     for (int ov = -2; ov <= 2; ++ov)
