@@ -90,7 +90,7 @@ void CIP3Painter::InitializePainter()
 {
     if (m_output)
         throw CIP3PainterException("InitializePainter called with file still open", 1);
-    auto output = std::make_unique<CIP3Output>(m_positionOrigin);
+    auto output = std::make_unique<CIP3Output>(m_positionOrigin, m_chunkSize);
     if (!output->open(Fylgrin::toUtf8(m_outputPath)))
         throw CIP3PainterException("Could not open CIP3 file", 0);
     m_output = std::move(output);

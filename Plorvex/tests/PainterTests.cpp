@@ -107,6 +107,35 @@ protected:
 
     std::string text() const { return TestSupport::readFile(target); }
 
+    // Two sheets, the first with two sides: the file of the golden tests.
+    void paintGoldenSheets(CIP3Painter& painter, int compression, int encoding, const GrayImage& a,
+                           const GrayImage& b, const GrayImage& c)
+    {
+        start(painter, 2, compression, encoding);
+        CIP3SheetParameters first = sheet("Sheet (a)\\1");
+        first.optionalParameters = {{"CIP3AdmArtist", "(Halvorn)"}, {"CIP3AdmCopyRight", "(c)"}};
+        painter.BeginSheet(first);
+        painter.BeginSurface(surface(0, {"Cyan", "Magenta)"}));
+        separation(painter, a);
+        separation(painter, b);
+        painter.EndSurface();
+        painter.BeginSurface(surface(1, {"Black\\"}));
+        separation(painter, c);
+        painter.EndSurface();
+        painter.EndSheet();
+        painter.BeginSheet(sheet("Second"));
+        painter.BeginSurface(surface(0, {"Yellow"}));
+        separation(painter, b);
+        painter.EndSurface();
+        painter.EndSheet();
+        painter.Finish();
+    }
+
+    static std::filesystem::path golden(const std::string& name)
+    {
+        return std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / "golden" / name;
+    }
+
     TestSupport::TempDir dir;
     std::filesystem::path target = dir / "out.ppf";
 };
@@ -124,35 +153,43 @@ TEST_F(Painter, GoldensForEveryEncodingAndCompressionReadBackIndependently)
                 "painter-e" + std::to_string(encoding) + "-c" + std::to_string(compression) + ".ppf";
             target = dir / name;
             CIP3Painter painter;
-            start(painter, 2, compression, encoding);
-            CIP3SheetParameters first = sheet("Sheet (a)\\1");
-            first.optionalParameters = {{"CIP3AdmArtist", "(Halvorn)"}, {"CIP3AdmCopyRight", "(c)"}};
-            painter.BeginSheet(first);
-            painter.BeginSurface(surface(0, {"Cyan", "Magenta)"}));
-            separation(painter, a);
-            separation(painter, b);
-            painter.EndSurface();
-            painter.BeginSurface(surface(1, {"Black\\"}));
-            separation(painter, c);
-            painter.EndSurface();
-            painter.EndSheet();
-            painter.BeginSheet(sheet("Second"));
-            painter.BeginSurface(surface(0, {"Yellow"}));
-            separation(painter, b);
-            painter.EndSurface();
-            painter.EndSheet();
-            painter.Finish();
-
-            const auto golden = std::filesystem::path(HALVORN_TEST_SOURCE_DIR) / "golden" / name;
+            paintGoldenSheets(painter, compression, encoding, a, b, c);
             if (std::getenv("PLORVEX_WRITE_GOLDEN"))
-                TestSupport::writeFile(golden, text());
-            EXPECT_EQ(text(), TestSupport::readFile(golden)) << name;
+                TestSupport::writeFile(golden(name), text());
+            EXPECT_EQ(text(), TestSupport::readFile(golden(name))) << name;
             EXPECT_NE(text().find("/CIP3AdmJobName (Job \\(1\\) \\\\ final) def\n"), std::string::npos);
             EXPECT_NE(text().find("/CIP3AdmSeparationNames [ (Cyan) (Magenta\\)) ] def\n"), std::string::npos);
             files.push_back({target, tiffs});
         }
     }
     EXPECT_EQ(PlorvexTest::checkPpfs(files), "");
+}
+
+// A painter whose buffer grows by chunks of a given size.
+class ChunkedPainter : public CIP3Painter {
+public:
+    explicit ChunkedPainter(std::size_t chunkSize) { SetBufferChunkSize(chunkSize); }
+};
+
+// Writes that cross chunk boundaries, a directory rewritten over several chunks: the same bytes.
+TEST_F(Painter, SmallBufferChunksWriteTheGoldenBytes)
+{
+    GetParameterDispatcher().Add<ChunkedPainter, PainterParameters>(applyParameters);
+    struct Unregister {
+        ~Unregister() { GetParameterDispatcher().Remove<ChunkedPainter, PainterParameters>(); }
+    } unregister;
+    const GrayImage a = PlorvexTest::patternImage(13, 5, 1), b = PlorvexTest::patternImage(7, 3, 2),
+                    c = PlorvexTest::patternImage(9, 4, 3);
+    for (const std::size_t chunkSize : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{255},
+                                        std::size_t{256}, std::size_t{1000}}) {
+        for (const auto& [encoding, compression] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}}) {
+            const std::string name =
+                "painter-e" + std::to_string(encoding) + "-c" + std::to_string(compression) + ".ppf";
+            ChunkedPainter painter(chunkSize);
+            paintGoldenSheets(painter, compression, encoding, a, b, c);
+            EXPECT_EQ(text(), TestSupport::readFile(golden(name))) << name << " in chunks of " << chunkSize;
+        }
+    }
 }
 
 TEST_F(Painter, OneSheetHasNoDirectoryAndMayBeUnnamed)

@@ -68,6 +68,10 @@ protected:
     // the header: lets a painter reach the far positions of the directory's 32-bit fields
     // without writing gigabytes. Takes effect at the next InitializePainter.
     void SetPositionOrigin(std::uint64_t origin) { m_positionOrigin = origin; }
+    // The buffer the file is composed in grows by chunks of this many bytes (0: the default
+    // size): small chunks let a small file cross their boundaries. Takes effect at the next
+    // InitializePainter.
+    void SetBufferChunkSize(std::size_t bytes) { m_chunkSize = bytes; }
 
 private:
     void write(const std::string& text);
@@ -84,6 +88,7 @@ private:
     std::vector<PPFDirectoryEntry> m_directory;
     std::uint32_t m_directoryPosition = 0;
     std::uint64_t m_positionOrigin = 0;
+    std::size_t m_chunkSize = 0;
     std::unique_ptr<CIP3Output> m_output;
     std::uint32_t m_sheetIndex = 0;
     std::uint32_t m_side = 0;

@@ -1,6 +1,6 @@
-// Timings of the standard fill and of its ordering alone, for fill methods 0, 1, 3 and 99 on
-// axis-parallel round-dot tiles of 10^4, 10^6 and 10^7 pixels (a dot every 10 pixels): ns per
-// pixel, the peak resident size and the output checksum.
+// Timings of the standard fill for every fill method that sets thresholds, and of the ordering
+// alone for methods 0, 1, 3 and 99, on axis-parallel round-dot tiles of 10^4, 10^6 and 10^7
+// pixels (a dot every 10 pixels): ns per pixel, the peak resident size and the output checksum.
 #include <Dottavel/Ssb.h>
 
 #include "TileSupport.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
 
 namespace {
 
@@ -68,14 +69,21 @@ void BM_Ordering(benchmark::State& state)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
-void sizes(benchmark::internal::Benchmark* b)
+void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> methods)
 {
-    for (const int method : {0, 1, 3, 99})
+    for (const int method : methods)
         for (const int64_t pixels : {10000LL, 1000000LL, 10000000LL})
             b->Args({method, pixels});
 }
 
-BENCHMARK(BM_Fill)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Ordering)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every fill method that changes thresholds; the orderings of methods 0, 1, 3 and 99.
+BENCHMARK(BM_Fill)
+    ->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {0, 1, 3, 4, 5, 6, 99}); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Ordering)
+    ->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {0, 1, 3, 99}); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -111,6 +111,66 @@ TEST(DottavelRepel, RepelFieldTile)
     EXPECT_DOUBLE_EQ(turned.Factor(1, 1), 0);
 }
 
+// The extremes a field reports are those a plain scan of its inside pixels in row order finds
+// (the first of equal values), while kernels are added and taken away all over it, wrapping
+// round: on a square and a turned tile, with distinct start values and with all of them 0.
+TEST(DottavelRepel, ExtremesAreTheFirstThatARowScanFinds)
+{
+    struct Found {
+        double value;
+        int row;
+        int col;
+    };
+    auto scan = [](const RepelField& field, bool smallest) {
+        Found best{smallest ? 1e30 : -1e30, -1, -1};
+        const int side = field.getA() + field.getB();
+        for (int v = 0; v < side; ++v)
+            for (int h = 0; h < side; ++h) {
+                if (field.Pixel(v, h)->thr == -3)
+                    continue;
+                const double value = field.Value(v, h);
+                if (smallest ? value < best.value : value > best.value)
+                    best = {value, v, h};
+            }
+        return best;
+    };
+    struct Case {
+        int a;
+        int b;
+        int radius;
+        double amplitude;
+    };
+    for (const Case& c : {Case{50, 0, 6, 1e-4}, Case{50, 0, 6, 0.0}, Case{40, 30, 5, 1e-4}, Case{40, 30, 5, 0.0},
+                          Case{7, 0, 3, 0.0}}) {
+        RepelField field(c.a, c.b, 0, 1, c.radius, -11, c.amplitude);
+        ASSERT_EQ(field.error(), 0);
+        std::vector<std::pair<int, int>> placed;
+        for (int step = 0; step < 120; ++step) {
+            int row = -1;
+            int col = -1;
+            const double low = field.GetMinimum(row, col);
+            const Found expected = scan(field, true);
+            ASSERT_EQ(low, expected.value) << c.a << " " << c.b << " step " << step;
+            ASSERT_EQ(row, expected.row) << c.a << " " << c.b << " step " << step;
+            ASSERT_EQ(col, expected.col) << c.a << " " << c.b << " step " << step;
+            int highRow = -1;
+            int highCol = -1;
+            const double high = field.GetMaximum(highRow, highCol);
+            const Found top = scan(field, false);
+            ASSERT_EQ(high, top.value) << step;
+            ASSERT_EQ(highRow, top.row) << step;
+            ASSERT_EQ(highCol, top.col) << step;
+            field.Repel(row, col, 1.0);
+            placed.emplace_back(row, col);
+            // Now and then a kernel goes again, so that values fall as well as rise.
+            if (step % 7 == 6) {
+                const auto& [r, k] = placed[static_cast<size_t>(step) / 2];
+                field.DeRepel(r, k, 1.0);
+            }
+        }
+    }
+}
+
 // Radii and tile sizes beyond what a tile can hold are refused before anything is allocated;
 // the largest kernel and field that a tile can use are still built.
 TEST(DottavelRepel, OversizedKernelsAndFieldsAreRefused)

@@ -9,6 +9,7 @@
 #include <Dottavel/Ssb.h>
 
 #include <cstddef>
+#include <vector>
 
 class DOTTAVEL_EXPORT RepelFieldVnd {
 public:
@@ -64,7 +65,20 @@ public:
     int error() const { return m_error; }
 
 private:
+    // The field's extremes are kept per square block of pixels and found again only in blocks
+    // whose values changed: a dot order takes a minimum and adds a kernel once per dot, and the
+    // kernel reaches a few blocks of the tile, not all of it.
+    static constexpr int kBlockSide = 16;
+    struct BlockExtremes {
+        double low = 1e30;
+        double high = -1e30;
+        int lowAt = -1; // pixel index (row * side + column) of the first lowest, -1 when none
+        int highAt = -1;
+    };
+
     void AddScaled(int row, int col, double f);
+    void InitBlocks();
+    void RefreshBlock(int block) const;
     // The smallest (or the largest) value inside the tile and where it first stands.
     double Extreme(bool smallest, int& row, int& col) const;
 
@@ -76,4 +90,14 @@ private:
     int m_seed = 0;
     int m_error = 0;
     int m_debug = 0;
+    // Per row of the box its inside columns (first > last when none).
+    std::vector<int> m_rowFirst;
+    std::vector<int> m_rowLast;
+    // Per row the first run of pixels that the tile marks inside (a kernel row within it reaches
+    // its pixels without wrapping), from > to when none.
+    std::vector<int> m_markedFrom;
+    std::vector<int> m_markedTo;
+    int m_blocksAcross = 0;
+    mutable std::vector<BlockExtremes> m_blocks;
+    mutable std::vector<unsigned char> m_blockDirty;
 };

@@ -126,30 +126,33 @@ void DeferredRepulsion::build(const Wrap& wrap)
         m_chunkBlocks.insert(m_chunkBlocks.end(), chunkBlocks[c].begin(), chunkBlocks[c].end());
     }
     m_chunkStart[chunkBlocks.size()] = static_cast<int>(m_chunkBlocks.size());
-    m_waiting.assign(blocks, {});
+    m_waiting.assign(blocks * kMostWaiting, 0);
+    m_waitingCount.assign(blocks, 0);
     m_filled.assign(blocks, 0);
     m_seen.assign(blocks, 0);
 }
 
 void DeferredRepulsion::addTake(int block, int take)
 {
-    std::vector<int>& waiting = m_waiting[static_cast<size_t>(block)];
-    waiting.push_back(take);
-    if (waiting.size() >= kMostWaiting)
+    int& count = m_waitingCount[static_cast<size_t>(block)];
+    m_waiting[static_cast<size_t>(block) * kMostWaiting + static_cast<size_t>(count)] = take;
+    if (static_cast<size_t>(++count) >= kMostWaiting)
         Settle(block);
 }
 
 void DeferredRepulsion::Settle(int block)
 {
-    std::vector<int>& waiting = m_waiting[static_cast<size_t>(block)];
-    if (waiting.empty())
+    int& count = m_waitingCount[static_cast<size_t>(block)];
+    if (count == 0)
         return;
+    const int* waiting = &m_waiting[static_cast<size_t>(block) * kMostWaiting];
     const int bv = block / m_blocksAcross * kBlock;
     const int bh = block % m_blocksAcross * kBlock;
     const int shiftFirst = m_shiftStart[static_cast<size_t>(block)];
     const int shiftEnd = m_shiftStart[static_cast<size_t>(block) + 1];
     double* field = &m_field[static_cast<size_t>(block) * kBlock * kBlock];
-    for (const int take : waiting) {
+    for (int w = 0; w < count; ++w) {
+        const int take = waiting[w];
         const int tv = take / m_side;
         const int th = take % m_side;
         for (int i = shiftFirst; i < shiftEnd; ++i) {
@@ -185,11 +188,11 @@ void DeferredRepulsion::Settle(int block)
             }
         }
     }
-    waiting.clear();
+    count = 0;
 }
 
 void DeferredRepulsion::BlockFilled(int block)
 {
     m_filled[static_cast<size_t>(block)] = 1;
-    std::vector<int>().swap(m_waiting[static_cast<size_t>(block)]);
+    m_waitingCount[static_cast<size_t>(block)] = 0;
 }

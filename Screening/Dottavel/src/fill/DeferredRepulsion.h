@@ -83,7 +83,11 @@ private:
     int m_chunksAcross = 0;
     std::vector<int> m_chunkStart;
     std::vector<int> m_chunkBlocks;
-    std::vector<std::vector<int>> m_waiting; // per block the takes (tile index) not yet added
+    // Per block the takes (tile index) not yet added: block b's lie at b * kMostWaiting and on,
+    // their number in m_waitingCount, so that queuing a take writes where the count says without
+    // first fetching where a list of the block's own lies.
+    std::vector<int> m_waiting;
+    std::vector<int> m_waitingCount;
     std::vector<unsigned char> m_filled;
     std::vector<unsigned> m_seen; // per block the serial of the last take that queued on it
     unsigned m_serial = 0;

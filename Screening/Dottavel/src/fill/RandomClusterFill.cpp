@@ -16,6 +16,7 @@
 #include <Dottavel/Random.h>
 #include <Dottavel/Ssb.h>
 
+#include "../tiles/InsideRuns.h"
 #include "../tiles/LatticeImages.h"
 #include "../tiles/TileMemory.h"
 #include "DeferredRepulsion.h"
@@ -46,17 +47,16 @@ constexpr double kNone = 1e30;
 // The start base of a cell that is not free: its start penalties are infinite, never below kNone.
 constexpr float kNotFree = std::numeric_limits<float>::infinity();
 
-// What the growth keeps of a cell in the tile's own order; the repulsion, the marks within two
-// cells and the penalties live in ClusterGrowth's packed arrays, block by block.
+// What the growth keeps of a cell in the tile's own order; the bases (1e8 + noise, per kind),
+// the repulsion, the marks within two cells and the penalties live in ClusterGrowth's packed
+// arrays, block by block. Small, so that the cells around a take lie on few cache lines.
 struct Cell {
     int value = -3;
     int cluster = -1;
-    float base[2] = {0, 0};          // 1e8 + noise, per kind
     unsigned char near1[2] = {0, 0}; // a cell of the kind among the 8 neighbours
 };
 
 struct Cluster {
-    int parent;
     int kind;
     int count;
     double centreV;
@@ -135,18 +135,18 @@ public:
     {
     }
 
-    // An empty text on success, else the reason.
-    std::string Run(Cell* cells, const double* filter);
+    // An empty text on success, else the reason. bases: per cell its two bases, hole then dot.
+    std::string Run(Cell* cells, const float* bases, const double* filter);
 
 private:
     double draw() { return rnd(m_seed); }
     // The cluster a merged cluster now belongs to (with path halving).
     int root(int c)
     {
-        while (m_clusters[static_cast<size_t>(c)].parent != c) {
-            Cluster& k = m_clusters[static_cast<size_t>(c)];
-            k.parent = m_clusters[static_cast<size_t>(k.parent)].parent;
-            c = k.parent;
+        while (m_parents[static_cast<size_t>(c)] != c) {
+            int& parent = m_parents[static_cast<size_t>(c)];
+            parent = m_parents[static_cast<size_t>(parent)];
+            c = parent;
         }
         return c;
     }
@@ -163,13 +163,21 @@ private:
     // reduction, so the neighbours of a wrapped cell are the wrapped neighbours of the unwrapped one.
     void cellsAround(int v, int h, int reach, int* around) const
     {
-        for (int dv = -reach; dv <= reach; ++dv)
-            for (int dh = -reach; dh <= reach; ++dh) {
-                int nv = v + dv;
-                int nh = h + dh;
-                wrap(nv, nh);
-                *around++ = nv * m_side + nh;
+        for (int dv = -reach; dv <= reach; ++dv) {
+            const int nv = v + dv;
+            if (WithinInsideRun(m_insideFrom, m_insideTo, nv, h - reach, h + reach)) {
+                // The row's cells are all inside: none wraps.
+                for (int nh = h - reach; nh <= h + reach; ++nh)
+                    *around++ = nv * m_side + nh;
+                continue;
             }
+            for (int dh = -reach; dh <= reach; ++dh) {
+                int wv = nv;
+                int wh = h + dh;
+                wrap(wv, wh);
+                *around++ = wv * m_side + wh;
+            }
+        }
     }
     // Calls visit(cell) for each cell of the 3 x 3 block around a cell, row by row, that is set
     // and belongs to a cluster; centre points at the cell's index in a table of the indices
@@ -218,6 +226,10 @@ private:
     // when no cell has one); blocks that changed since are searched first.
     int lowest(int kind, bool growing, double* value);
     void refreshGrowth();
+    // Asks for the memory that taking the cell reads and writes: the cells within three and the
+    // packed values within two of it. Takes follow each other all over the tile, so this memory
+    // is seldom in cache; asked for at once, its fetches overlap instead of waiting in turn.
+    void prefetchAround(int v, int h) const;
     void take(int index, int kind, int step, int cluster);
     int newCluster(int kind, double v, double h);
 
@@ -233,6 +245,9 @@ private:
     int m_reach;
     Cell* m_cells = nullptr;
     std::vector<Cluster> m_clusters;
+    // Per cluster the one it was merged into (itself while it is not), apart from the records:
+    // the cells around a take name clusters of every age, and four bytes each stay in cache.
+    std::vector<int> m_parents;
     std::vector<BlockMinimum> m_blocks; // per block: start dot, start hole, grow dot, grow hole
     // Packed per cell: the repulsion of every taken cell (its additions made when the block is
     // next searched); per kind the start base (the cell's base, kNotFree for a cell that is not
@@ -245,6 +260,9 @@ private:
     std::vector<unsigned char> m_near2[2];
     PackedValues m_grow[2];
     std::vector<unsigned char> m_inside; // the tile's pixel is inside the tile square
+    // Per row the first run of inside cells (from > to when none).
+    std::vector<int> m_insideFrom;
+    std::vector<int> m_insideTo;
     // Per quantity a tournament tree over the block minima: the root is the overall minimum, the
     // lower block index winning ties as a scan in block order would.
     int m_leaves = 1;
@@ -299,7 +317,8 @@ bool ClusterGrowth::refreshPenalties(int index, const int* centre, int stride)
     });
     for (int kind : {kDot, kHole})
         if (c.near1[kind] && best[kind] < kNone)
-            m_grow[kind][p] = best[kind] * 1000 + (c.base[kind] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
+            // A free cell's start base is its base.
+            m_grow[kind][p] = best[kind] * 1000 + (m_startBase[kind][p] - 1e8) + (c.near1[1 - kind] ? 1e6 : 0);
     return m_grow[kDot][p] != before[kDot] || m_grow[kHole][p] != before[kHole];
 }
 
@@ -346,6 +365,25 @@ void ClusterGrowth::refreshBlock(int block, int groups)
     const int bv = block / m_blocksAcross;
     const int bh = block % m_blocksAcross;
     const size_t first = static_cast<size_t>(block) * kBlock * kBlock;
+    // The block's values, asked for at once (a block searched is seldom in cache).
+    constexpr size_t kLine = 64;
+    constexpr size_t kCount = kBlock * kBlock;
+    auto prefetch = [](const void* values, size_t bytes) {
+        const char* p = static_cast<const char*>(values);
+        for (size_t at = 0; at < bytes; at += kLine)
+            __builtin_prefetch(p + at);
+        __builtin_prefetch(p + bytes - 1);
+    };
+    if ((groups & kStartGroup) != 0) {
+        prefetch(m_repulsion->Field(block), kCount * sizeof(double));
+        for (int kind : {kDot, kHole}) {
+            prefetch(&m_startBase[kind][first], kCount * sizeof(float));
+            prefetch(&m_near2[kind][first], kCount);
+        }
+    }
+    if ((groups & kGrowGroup) != 0)
+        for (int kind : {kDot, kHole})
+            prefetch(&m_grow[kind][first], kCount * sizeof(double));
     if ((groups & kStartGroup) != 0) {
         m_repulsion->Settle(block);
         startPenaltiesOf(block);
@@ -402,9 +440,40 @@ int ClusterGrowth::lowest(int kind, bool growing, double* value)
 int ClusterGrowth::newCluster(int kind, double v, double h)
 {
     const int id = static_cast<int>(m_clusters.size());
-    m_clusters.push_back(Cluster{id, kind, 0, v, h});
+    m_clusters.push_back(Cluster{kind, 0, v, h});
+    m_parents.push_back(id);
     ++m_started[kind];
     return id;
+}
+
+void ClusterGrowth::prefetchAround(int v, int h) const
+{
+    const int left = std::max(0, h - 3);
+    const int right = std::min(m_side - 1, h + 3);
+    for (int r = std::max(0, v - 3); r <= std::min(m_side - 1, v + 3); ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_side);
+        for (int c = left; c <= right; c += 3)
+            __builtin_prefetch(&m_cells[row + static_cast<size_t>(c)], 1);
+        __builtin_prefetch(&m_cells[row + static_cast<size_t>(right)], 1);
+        __builtin_prefetch(&m_inside[row + static_cast<size_t>(left)]);
+        __builtin_prefetch(&m_inside[row + static_cast<size_t>(right)]);
+        if (r < v - 2 || r > v + 2)
+            continue;
+        for (const int c : {std::max(0, h - 2), std::min(m_side - 1, h + 2)}) {
+            // The row of the block that holds the cell, from its first cell to its last.
+            const int first = static_cast<int>(row) + c / kBlock * kBlock;
+            const int last = std::min(first + kBlock - 1, static_cast<int>(row) + m_side - 1);
+            for (const int i : {first, last}) {
+                const size_t p = packed(i);
+                __builtin_prefetch(&m_grow[kDot][p], 1);
+                __builtin_prefetch(&m_grow[kHole][p], 1);
+                __builtin_prefetch(&m_near2[kDot][p], 1);
+                __builtin_prefetch(&m_near2[kHole][p], 1);
+                __builtin_prefetch(&m_startBase[kDot][p]);
+                __builtin_prefetch(&m_startBase[kHole][p]);
+            }
+        }
+    }
 }
 
 void ClusterGrowth::take(int index, int kind, int step, int cluster)
@@ -413,6 +482,7 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
     Cell& cell = cells[static_cast<size_t>(index)];
     const int v = index / m_side;
     const int h = index % m_side;
+    prefetchAround(v, h);
     if (cell.value >= 0) {
         m_tile.ShowInfo(2, "update rnd_pixel of pixel already set %d %d\n", v, h);
         return;
@@ -456,7 +526,7 @@ void ClusterGrowth::take(int index, int kind, int step, int cluster)
         ka.centreH += mh * weight;
         m_tile.Normalise(ka.centreV, ka.centreH);
         ka.count += kb.count;
-        kb.parent = a;
+        m_parents[static_cast<size_t>(b)] = a;
     });
     // The free cells within two mark the kind (within one as a neighbour).
     for (int ov = -2; ov <= 2; ++ov)
@@ -493,7 +563,7 @@ void ClusterGrowth::refreshGrowth()
     m_growthDirty.clear();
 }
 
-std::string ClusterGrowth::Run(Cell* cells, const double* filter)
+std::string ClusterGrowth::Run(Cell* cells, const float* bases, const double* filter)
 {
     m_cells = cells;
     const size_t blocks = static_cast<size_t>(m_blocksAcross) * m_blocksAcross;
@@ -510,10 +580,12 @@ std::string ClusterGrowth::Run(Cell* cells, const double* filter)
         for (int h = 0; h < m_side; ++h) {
             const int i = v * m_side + h;
             m_inside[static_cast<size_t>(i)] = m_tile.Pixel(v, h)->thr != -3 ? 1 : 0;
-            if (cells[i].value == -1)
-                for (int kind : {kDot, kHole})
-                    m_startBase[kind][packed(i)] = cells[i].base[kind];
+            if (cells[i].value == -1) {
+                m_startBase[kHole][packed(i)] = bases[2 * static_cast<size_t>(i)];
+                m_startBase[kDot][packed(i)] = bases[2 * static_cast<size_t>(i) + 1];
+            }
         }
+    FirstInsideRuns(m_tile, m_insideFrom, m_insideTo);
     m_freeCells.assign(blocks, 0);
     for (int i = 0; i < m_side * m_side; ++i)
         if (cells[i].value == -1)
@@ -646,18 +718,21 @@ int Ssb::FillWithRnd(int newSeed, int size, char* /*name*/, int /*m*/, int /*p*/
         for (int j = -kFilterRadius; j <= kFilterRadius; ++j)
             filter[static_cast<size_t>((i + kFilterRadius) * width + (j + kFilterRadius))] =
                 (i == 0 && j == 0) ? 0.0 : 1000.0 / (double(i) * i + double(j) * j);
+    std::unique_ptr<float[]> bases(tile_new<float>(2 * count));
+    if (!bases)
+        return SetError("Ssb::FillWithRnd", 101, "Error in allocate_supercel()");
     for (size_t i = 0; i < count; ++i) {
-        Cell& c = cells[i];
         // Two draws per cell that the growth does not use, kept so that the sequence stays.
         static_cast<void>(rnd(&fillSeed));
         static_cast<void>(rnd(&fillSeed));
-        c.base[kHole] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
-        c.base[kDot] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+        bases[2 * i] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
+        bases[2 * i + 1] = static_cast<float>(1e8 + 100 * rnd(&fillSeed));
     }
     std::string failure;
     try {
         ClusterGrowth growth(*this, side, total, middle, static_cast<double>(size), &fillSeed);
-        failure = growth.Run(cells, filter.get());
+        failure = growth.Run(cells, bases.get(), filter.get());
+        bases.reset();
     } catch (const std::bad_alloc&) {
         failure = "not enough memory minstraf";
     }

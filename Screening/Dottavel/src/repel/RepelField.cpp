@@ -3,8 +3,10 @@
 #include <Dottavel/RepelField.h>
 #include <Dottavel/Random.h>
 
+#include "../tiles/InsideRuns.h"
 #include "../tiles/TileMemory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ RepelField::RepelField(int a, int b, int debug, int type, int radius, int seed, 
     }
     for (size_t i = 0; i < side * side; ++i)
         m_field[i] = m_amplitude * ::rnd(&m_seed);
+    InitBlocks();
     InitFactors(radius, type);
     if (m_debug >= 6)
         std::printf("Repelling field initialised\n");
@@ -90,19 +93,77 @@ void RepelField::FreeFactors()
     m_radius = 0;
 }
 
+void RepelField::InitBlocks()
+{
+    const int side = m_A + m_B;
+    m_rowFirst.assign(static_cast<size_t>(side), 0);
+    m_rowLast.assign(static_cast<size_t>(side), -1);
+    for (int v = 0; v < side; ++v)
+        ValidBoundaries(v, m_rowFirst[static_cast<size_t>(v)], m_rowLast[static_cast<size_t>(v)]);
+    FirstInsideRuns(*this, m_markedFrom, m_markedTo);
+    m_blocksAcross = (side + kBlockSide - 1) / kBlockSide;
+    const size_t blocks = static_cast<size_t>(m_blocksAcross) * static_cast<size_t>(m_blocksAcross);
+    m_blocks.assign(blocks, BlockExtremes{});
+    m_blockDirty.assign(blocks, 1);
+}
+
 void RepelField::AddScaled(int row, int col, double f)
 {
     if (m_field == nullptr || m_factors == nullptr || arrp == nullptr)
         return;
     const int side = m_A + m_B;
+    const int width = 2 * m_radius + 1;
+    const int left = col - m_radius;
+    const int right = col + m_radius;
     for (int i = -m_radius; i <= m_radius; ++i) {
+        const int r = row + i;
+        if (WithinInsideRun(m_markedFrom, m_markedTo, r, left, right)) {
+            // The kernel row lies on marked pixels of one row: no position needs wrapping.
+            double* values = m_field + ptrdiff_t{r} * side + left;
+            const double* weights = m_factors + ptrdiff_t{i + m_radius} * width;
+            for (int j = 0; j < width; ++j)
+                values[j] += weights[j] * f;
+            unsigned char* dirty = &m_blockDirty[static_cast<size_t>((r / kBlockSide) * m_blocksAcross)];
+            for (int b = left / kBlockSide; b <= right / kBlockSide; ++b)
+                dirty[b] = 1;
+            continue;
+        }
         for (int j = -m_radius; j <= m_radius; ++j) {
             int v = row + i;
             int h = col + j;
             Normalise_fast(v, h);
             m_field[ptrdiff_t{v} * side + h] += Factor(i, j) * f;
+            m_blockDirty[static_cast<size_t>((v / kBlockSide) * m_blocksAcross + h / kBlockSide)] = 1;
         }
     }
+}
+
+// The block's extremes over its inside pixels, row by row, the first of equal values winning as
+// in a scan of the whole tile.
+void RepelField::RefreshBlock(int block) const
+{
+    const int side = m_A + m_B;
+    const int top = block / m_blocksAcross * kBlockSide;
+    const int left = block % m_blocksAcross * kBlockSide;
+    BlockExtremes e;
+    for (int v = top; v < std::min(top + kBlockSide, side); ++v) {
+        const int first = std::max(left, m_rowFirst[static_cast<size_t>(v)]);
+        const int last = std::min(left + kBlockSide - 1, m_rowLast[static_cast<size_t>(v)]);
+        const double* values = m_field + ptrdiff_t{v} * side;
+        for (int h = first; h <= last; ++h) {
+            const double value = values[h];
+            if (value < e.low) {
+                e.low = value;
+                e.lowAt = v * side + h;
+            }
+            if (value > e.high) {
+                e.high = value;
+                e.highAt = v * side + h;
+            }
+        }
+    }
+    m_blocks[static_cast<size_t>(block)] = e;
+    m_blockDirty[static_cast<size_t>(block)] = 0;
 }
 
 void RepelField::Repel(int row, int col, double f)
@@ -130,19 +191,26 @@ double RepelField::Extreme(bool smallest, int& row, int& col) const
     double best = smallest ? 1e30 : -1e30;
     if (m_field == nullptr)
         return best;
-    const int side = m_A + m_B;
-    for (int v = 0; v < side; ++v) {
-        int first = 0;
-        int last = -1;
-        ValidBoundaries(v, first, last);
-        for (int h = first; h <= last; ++h) {
-            const double value = m_field[ptrdiff_t{v} * side + h];
-            if (smallest ? value < best : value > best) {
-                best = value;
-                row = v;
-                col = h;
-            }
+    // The first pixel in row order holding the extreme: of equal block extremes the one that
+    // stands first.
+    int at = -1;
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        if (m_blockDirty[b] != 0)
+            RefreshBlock(static_cast<int>(b));
+        const BlockExtremes& e = m_blocks[b];
+        const double value = smallest ? e.low : e.high;
+        const int place = smallest ? e.lowAt : e.highAt;
+        if (place < 0)
+            continue;
+        if ((smallest ? value < best : value > best) || (value == best && at >= 0 && place < at)) {
+            best = value;
+            at = place;
         }
+    }
+    if (at >= 0) {
+        const int side = m_A + m_B;
+        row = at / side;
+        col = at % side;
     }
     return best;
 }
