@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -189,6 +190,65 @@ TEST(TollomirStaleTempFiles, ConcurrentWriterKeepsItsFiles)
     EXPECT_EQ(line, "0") << "entries the clean-up removed";
     EXPECT_TRUE(cleaner.wait(std::chrono::minutes(2)).exited);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stations.dat"});
+}
+
+// Targets with names up to the folder's limit, some of two-byte characters cut at either byte:
+// a dead writer's temporary file fits the folder, tells its writer and host, and goes with the
+// clean-up of its target; a living writer's stays.
+TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
+{
+    TestSupport::TempDir dir;
+    const long reported = ::pathconf(dir.str().c_str(), _PC_NAME_MAX);
+    const size_t limit = reported > 0 ? static_cast<size_t>(reported) : 255;
+    ASSERT_GE(limit, 64u);
+    std::string umlauts;
+    while (umlauts.size() + 2 <= limit)
+        umlauts += "\xc3\x84"; // U+00C4
+    const std::string names[] = {
+        "stations.dat",
+        std::string(200, 'a') + ".it8",
+        std::string(limit - 15, 'b') + ".it8",
+        std::string(limit - 4, 'c') + ".it8",
+        umlauts,
+        "x" + umlauts.substr(0, limit - 1 - (limit - 1) % 2),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string target = (dir / name).string();
+        ChildProcess dying = ChildProcess::fork([&](int) {
+            std::string path;
+            const int fd = Tollomir::CreateTemporaryFile(target, path);
+            return fd >= 0 && ::write(fd, "half", 4) == 4 ? 9 : 1;
+        });
+        const pid_t writer = dying.pid();
+        ASSERT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
+        const std::set<std::string> left = namesIn(dir.path());
+        ASSERT_EQ(left.size(), 1u);
+        const std::string file = *left.begin();
+        EXPECT_LE(file.size(), limit);
+        Tollomir::TemporaryFileOrigin origin;
+        ASSERT_TRUE(Tollomir::ParseTemporaryFileName(file, origin)) << file;
+        EXPECT_EQ(origin.pid, static_cast<long>(writer));
+        EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
+        const size_t suffix = file.size() - origin.targetName.size();
+        if (name.size() + suffix <= limit) {
+            EXPECT_EQ(origin.targetName, name);
+        } else {
+            // The longest head that fits, ending before a character.
+            EXPECT_EQ(name.compare(0, origin.targetName.size(), origin.targetName), 0);
+            EXPECT_GT(origin.targetName.size() + suffix, limit - 2);
+            EXPECT_NE(static_cast<unsigned char>(name[origin.targetName.size()]) & 0xC0, 0x80);
+        }
+
+        std::string mine;
+        const int fd = Tollomir::CreateTemporaryFile(target, mine);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "other.dat").string()), 0);
+        EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{fs::path(mine).filename().string()});
+        fs::remove(mine);
+    }
 }
 
 TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
