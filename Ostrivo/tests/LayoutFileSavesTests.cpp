@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TCgats chartOf(const ChartText& c)
-{
-    const std::string t = c.text();
-    return TCgats(t.data(), t.size());
-}
-
 std::set<std::string> namesIn(const fs::path& folder)
 {
     std::set<std::string> names;
@@ -65,14 +59,14 @@ TEST(OstrivoLayoutFileSaves, NamesUpToTheFolderLimitAreSavedRenamedAndCopied)
         for (size_t length = 240; length <= 251; ++length) {
             SCOPED_TRACE(length);
             const std::string added(length, 'a'), renamed(length, 'r'), copied(length, 'c');
-            ASSERT_EQ(store.AddFromCgats(added.c_str(), chartOf(ChartText()), "Gretag EyeOne", {}, true), 0);
+            ASSERT_EQ(store.AddFromCgats(added.c_str(), ChartText().chart(), "Gretag EyeOne", {}, true), 0);
             EXPECT_TRUE(fs::exists(folder + added + ".it8"));
             EXPECT_EQ(store.Rename(added.c_str(), renamed.c_str()), 0);
             EXPECT_EQ(store.Copy(renamed.c_str(), copied.c_str()), 0);
             files.insert({renamed + ".it8", copied + ".it8"});
         }
         EXPECT_EQ(namesIn(folder), files);
-        EXPECT_EQ(store.AddFromCgats(std::string(252, 't').c_str(), chartOf(ChartText()), "Gretag EyeOne", {}, true),
+        EXPECT_EQ(store.AddFromCgats(std::string(252, 't').c_str(), ChartText().chart(), "Gretag EyeOne", {}, true),
                   -1);
         EXPECT_EQ(namesIn(folder), files);
     }
@@ -96,7 +90,7 @@ TEST(OstrivoLayoutFileSaves, KilledRenameAndCopyLeaveNothingForTheNextSaveOrStar
     ChartText big;
     big.samples = 600; // a file well past the killed writer's size limit
     TLayoutStore store(root.library());
-    ASSERT_EQ(store.AddFromCgats("Big", chartOf(big), "Gretag EyeOne", {}, true), 0);
+    ASSERT_EQ(store.AddFromCgats("Big", big.chart(), "Gretag EyeOne", {}, true), 0);
     const std::string bigFile = TestSupport::readFile(folder / "Big.it8");
     ASSERT_GT(bigFile.size(), 8192u);
 
@@ -117,7 +111,7 @@ TEST(OstrivoLayoutFileSaves, KilledRenameAndCopyLeaveNothingForTheNextSaveOrStar
     times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 25 * 3600;
     ASSERT_EQ(::utimes((folder / aged).c_str(), times), 0);
 
-    ASSERT_EQ(store.AddFromCgats("Other", chartOf(ChartText()), "Gretag EyeOne", {}, true), 0);
+    ASSERT_EQ(store.AddFromCgats("Other", ChartText().chart(), "Gretag EyeOne", {}, true), 0);
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Big.it8", "Other.it8", living, recent}));
     EXPECT_EQ(TestSupport::readFile(folder / "Big.it8"), bigFile);
 
