@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "TestSupport/HangDeadline.h"
+
 namespace TestSupport {
 
 // Makes a named pipe at path (false when it cannot be made).
@@ -19,7 +21,7 @@ bool makeNamedPipe(const std::filesystem::path& path);
 // writers are opened on the pipe (and closed at once) until the call ends, so that a reader
 // that waits is let go and the test fails instead of stopping the suite.
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
-                   std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                   std::chrono::milliseconds deadline = kHangDeadline);
 
 // For calls that must run on the calling thread (windows, the GUI thread): while it lives, a
 // reader that still waits on the pipe past the deadline is let go as above, and fired() tells
@@ -27,7 +29,7 @@ bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()
 class PipeWatchdog {
 public:
     explicit PipeWatchdog(const std::filesystem::path& pipe,
-                          std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                          std::chrono::milliseconds deadline = kHangDeadline);
     ~PipeWatchdog();
     PipeWatchdog(const PipeWatchdog&) = delete;
     PipeWatchdog& operator=(const PipeWatchdog&) = delete;
