@@ -9,9 +9,9 @@
 #include <string>
 
 #include <Brimtal/Brimtal.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/TemporaryNames.h>
-#include <TestSupport/Files.h>
 
 #include "CurveSetXmlSupport.h"
 #include "support/CurveSetFolders.h"
@@ -24,14 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExtension = ".corvx";
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // A curve root that is the curve-set folder, and a curve set of logic "CMYK" with its first
 // setup open, paper and solid set.
@@ -59,13 +51,13 @@ protected:
 // byte more cannot be saved, and that save leaves nothing behind.
 TEST_F(CurveSetFileSaves, NamesUpToTheFolderLimitAreSaved)
 {
-    std::set<std::string> files = namesIn(root.root());
+    std::set<std::string> files = TestSupport::namesIn(root.root());
     for (size_t length = 244; length <= 255; ++length) {
         SCOPED_TRACE(length);
         const std::string name(length - kExtension.size(), 'n');
         ASSERT_GE(save(name), 0) << handler.GetEventString();
         files.insert(name + kExtension);
-        EXPECT_EQ(namesIn(root.root()), files);
+        EXPECT_EQ(TestSupport::namesIn(root.root()), files);
         CErrorHandler h(1);
         CVCALC_CCVCurveSet loaded(h);
         ASSERT_EQ(loaded.LoadCurveSet(name), 0) << h.GetEventString();
@@ -73,7 +65,7 @@ TEST_F(CurveSetFileSaves, NamesUpToTheFolderLimitAreSaved)
     }
     handler.ClearEvent();
     EXPECT_LT(save(std::string(256 - kExtension.size(), 'n')), 0);
-    EXPECT_EQ(namesIn(root.root()), files);
+    EXPECT_EQ(TestSupport::namesIn(root.root()), files);
 }
 
 // A save killed while it writes leaves its temporary file; the next save of another curve set
@@ -82,10 +74,10 @@ TEST_F(CurveSetFileSaves, KilledSaveIsClearedByTheNextSaveOfAnyCurveSet)
 {
     ASSERT_GE(save("first"), 0) << handler.GetEventString();
     ASSERT_GT(fs::file_size(root.file("first" + kExtension)), 8192u);
-    const std::set<std::string> before = namesIn(root.root());
+    const std::set<std::string> before = TestSupport::namesIn(root.root());
     const pid_t killed = TestSupport::KillWriterMidWrite([&] { save("killed"); });
     ASSERT_GT(killed, 0);
-    std::set<std::string> left = namesIn(root.root());
+    std::set<std::string> left = TestSupport::namesIn(root.root());
     for (const std::string& name : before)
         left.erase(name);
     ASSERT_EQ(left.size(), 1u);
@@ -98,7 +90,7 @@ TEST_F(CurveSetFileSaves, KilledSaveIsClearedByTheNextSaveOfAnyCurveSet)
     ASSERT_GE(save("next"), 0) << handler.GetEventString();
     std::set<std::string> expected = before;
     expected.insert({"next" + kExtension, living});
-    EXPECT_EQ(namesIn(root.root()), expected);
+    EXPECT_EQ(TestSupport::namesIn(root.root()), expected);
 }
 
 } // namespace

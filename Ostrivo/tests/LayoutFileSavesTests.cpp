@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The one entry of after that before did not hold ("" when there is not exactly one).
 std::string newEntry(const std::set<std::string>& before, const std::set<std::string>& after)
 {
@@ -65,10 +57,10 @@ TEST(OstrivoLayoutFileSaves, NamesUpToTheFolderLimitAreSavedRenamedAndCopied)
             EXPECT_EQ(store.Copy(renamed.c_str(), copied.c_str()), 0);
             files.insert({renamed + ".it8", copied + ".it8"});
         }
-        EXPECT_EQ(namesIn(folder), files);
+        EXPECT_EQ(TestSupport::namesIn(folder), files);
         EXPECT_EQ(store.AddFromCgats(std::string(252, 't').c_str(), ChartText().chart(), "Gretag EyeOne", {}, true),
                   -1);
-        EXPECT_EQ(namesIn(folder), files);
+        EXPECT_EQ(TestSupport::namesIn(folder), files);
     }
     TLayoutStore again(root.library());
     for (size_t length = 240; length <= 251; ++length)
@@ -94,10 +86,10 @@ TEST(OstrivoLayoutFileSaves, KilledRenameAndCopyLeaveNothingForTheNextSaveOrStar
     const std::string bigFile = TestSupport::readFile(folder / "Big.it8");
     ASSERT_GT(bigFile.size(), 8192u);
 
-    const std::set<std::string> before = namesIn(folder);
+    const std::set<std::string> before = TestSupport::namesIn(folder);
     const pid_t renamer = TestSupport::KillWriterMidWrite([&] { store.Rename("Big", "Renamed"); });
     ASSERT_GT(renamer, 0);
-    const std::string left = newEntry(before, namesIn(folder));
+    const std::string left = newEntry(before, TestSupport::namesIn(folder));
     ASSERT_EQ(left.rfind("Renamed.it8.tmp" + std::to_string(renamer) + "-", 0), 0u) << left;
 
     const std::string host = TestSupport::HostInTemporaryNames();
@@ -112,16 +104,16 @@ TEST(OstrivoLayoutFileSaves, KilledRenameAndCopyLeaveNothingForTheNextSaveOrStar
     ASSERT_EQ(::utimes((folder / aged).c_str(), times), 0);
 
     ASSERT_EQ(store.AddFromCgats("Other", ChartText().chart(), "Gretag EyeOne", {}, true), 0);
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Big.it8", "Other.it8", living, recent}));
+    EXPECT_EQ(TestSupport::namesIn(folder), (std::set<std::string>{"Big.it8", "Other.it8", living, recent}));
     EXPECT_EQ(TestSupport::readFile(folder / "Big.it8"), bigFile);
 
-    const std::set<std::string> beforeCopy = namesIn(folder);
+    const std::set<std::string> beforeCopy = TestSupport::namesIn(folder);
     const pid_t copier = TestSupport::KillWriterMidWrite([&] { store.Copy("Big", "Copied"); });
     ASSERT_GT(copier, 0);
-    const std::string copyLeft = newEntry(beforeCopy, namesIn(folder));
+    const std::string copyLeft = newEntry(beforeCopy, TestSupport::namesIn(folder));
     ASSERT_EQ(copyLeft.rfind("Copied.it8.tmp" + std::to_string(copier) + "-", 0), 0u) << copyLeft;
     TLayoutStore again(root.library());
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Big.it8", "Other.it8", living, recent}));
+    EXPECT_EQ(TestSupport::namesIn(folder), (std::set<std::string>{"Big.it8", "Other.it8", living, recent}));
     EXPECT_TRUE(again.Find("Big") && again.Find("Other"));
     EXPECT_FALSE(again.Find("Renamed") || again.Find("Copied"));
 }

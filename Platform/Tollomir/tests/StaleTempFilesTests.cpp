@@ -38,14 +38,6 @@ void make(const fs::path& path, bool old, bool folder = false)
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
 }
 
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
 {
     Tollomir::TemporaryFileOrigin origin;
@@ -117,7 +109,7 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     fs::create_directory_symlink(dir / "linked", dir / ("link.tmp" + dead + "-1-2@" + here));
 
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 6);
-    std::set<std::string> left = namesIn(dir.path());
+    std::set<std::string> left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
     EXPECT_TRUE(fs::exists(dir / (".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here) / "tile.csb"));
@@ -127,7 +119,7 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     // Once the writer has ended, its entries go at the next clean-up.
     ASSERT_TRUE(live.release());
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 2);
-    left = namesIn(dir.path());
+    left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removedOnceEnded) << c.name;
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
@@ -143,7 +135,7 @@ TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
     make(dir / (".kovaterm-staging-ABCD.tmp" + dead + "-0-1"), true, true);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "a.dat").string()), 1);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(dir.str() + ".kovaterm-staging-ABC"), 1);
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
                                                            ".kovaterm-staging-ABCD.tmp" + dead + "-0-1"}));
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles((dir / "missing").string()), 0);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "missing" / "a.dat").string()), 0);
@@ -189,7 +181,7 @@ TEST(TollomirStaleTempFiles, ConcurrentWriterKeepsItsFiles)
     ASSERT_TRUE(cleaner.readLine(line, std::chrono::minutes(2)));
     EXPECT_EQ(line, "0") << "entries the clean-up removed";
     EXPECT_TRUE(cleaner.wait(std::chrono::minutes(2)).exited);
-    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stations.dat"});
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{"stations.dat"});
 }
 
 // Targets with names up to the folder's limit, some of two-byte characters cut at either byte:
@@ -222,7 +214,7 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
         });
         const pid_t writer = dying.pid();
         ASSERT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
-        const std::set<std::string> left = namesIn(dir.path());
+        const std::set<std::string> left = TestSupport::namesIn(dir.path());
         ASSERT_EQ(left.size(), 1u);
         const std::string file = *left.begin();
         EXPECT_LE(file.size(), limit);
@@ -246,7 +238,7 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
         ::close(fd);
         EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "other.dat").string()), 0);
         EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
-        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{fs::path(mine).filename().string()});
+        EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{fs::path(mine).filename().string()});
         fs::remove(mine);
     }
 }
@@ -262,9 +254,9 @@ TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
         return 0;
     });
     EXPECT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
-    ASSERT_EQ(namesIn(dir.path()).size(), 1u);
+    ASSERT_EQ(TestSupport::namesIn(dir.path()).size(), 1u);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
-    EXPECT_TRUE(namesIn(dir.path()).empty());
+    EXPECT_TRUE(TestSupport::namesIn(dir.path()).empty());
 }
 
 } // namespace
