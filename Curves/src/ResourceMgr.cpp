@@ -12,6 +12,7 @@
 #include <Cadrillo/Cadrillo.h>
 #include <Fylgrin/Fylgrin.h>
 #include <Sarnith/SarnithTypes.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include "AtomicFile.h"
 #include "FileStatus.h"
@@ -274,6 +275,9 @@ int Sarnith_TResourceMgr::SaveFile(const char* name, int type, const char* bytes
     std::string path = GetFilePath(name, type);
     if (path.empty())
         return -1;
+    // Curve folders are shared: what killed saves of any curve or curve set left there goes
+    // first, by the shared folders' rules (a writer gone from this host, or older than a day).
+    Tollomir::RemoveStaleTemporaryFiles(std::filesystem::path(path).parent_path().string());
     // Written beside the target and renamed over it, so a failed save leaves the old file.
     return WriteFileAtomically(path, bytes, size);
 }

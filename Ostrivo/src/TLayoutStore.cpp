@@ -16,6 +16,7 @@
 #include <Ostrivo/TLayoutIterator.h>
 #include <Ostrivo/TMTDb.h>
 #include <Rebbelon/Rebbelon.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include "CgatsHeaderCounts.h"
 
@@ -110,6 +111,7 @@ int LayoutFileVersion(const char* text)
 
 TLayoutStore::TLayoutStore(const TCMSLibraryPtr& library) : m_library(library)
 {
+    RemoveStaleTemporaryFiles();
     ScanFolder("r");
     ScanFolder("w");
     if (ReadCalibrationLayouts(m_library, m_layouts, &m_calibResVersion) != 0)
@@ -145,6 +147,13 @@ void TLayoutStore::ScanFolder(const char* mode)
         AddChart(chart, 0, readOnly);
     }
     fsfree(search);
+}
+
+void TLayoutStore::RemoveStaleTemporaryFiles() const
+{
+    char folder[kPathSize] = {0};
+    if (TCMS_GetPath(m_library, folder, sizeof folder, "layout", "", "", "w", false, nullptr) == 0)
+        Tollomir::RemoveStaleTemporaryFiles(folder);
 }
 
 int TLayoutStore::IndexOf(const char* name) const
@@ -273,6 +282,7 @@ std::unique_ptr<TCgats> TLayoutStore::FileCopy(const char* name, std::string& pa
 {
     if (TCMS_MakeProduct(m_library, "layout") != 0)
         return nullptr;
+    RemoveStaleTemporaryFiles();
     path = LayoutFilePath(name);
     const std::shared_ptr<TLayout> layout = Find(name);
     if (path.empty() || !layout || !layout->GetCgats())

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <Rebbelon/Rebbelon.h>
+#include <TestSupport/HangDeadline.h>
 
 #include "DriverHooks.h"
 
@@ -84,7 +85,7 @@ AsyncCall::~AsyncCall()
 bool AsyncCall::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_finished; });
+    return m_done.wait_for(lock, TestSupport::kHangDeadline, [this] { return m_finished; });
 }
 
 std::mutex DriverTest::s_mutex;
@@ -149,7 +150,7 @@ std::vector<std::pair<int, bool>> DriverTest::Pauses()
 bool DriverTest::WaitForPauses(std::size_t count)
 {
     std::unique_lock<std::mutex> lock(s_mutex);
-    return s_paused.wait_for(lock, std::chrono::seconds(5), [count] { return s_pauses.size() >= count; });
+    return s_paused.wait_for(lock, TestSupport::kHangDeadline, [count] { return s_pauses.size() >= count; });
 }
 
 std::vector<std::string> DriverTest::DebugLines()

@@ -55,7 +55,7 @@ private:
     boost::signals2::scoped_connection m_connection;
 };
 
-// Runs a call on its own thread; Wait gives up after 5 s.
+// Runs a call on its own thread; Wait gives up after the tests' hang deadline.
 class AsyncCall {
 public:
     explicit AsyncCall(std::function<int()> call);
@@ -79,7 +79,7 @@ protected:
     static void UseSdkFolder(const std::string& folder);
 
     std::vector<std::pair<int, bool>> Pauses();
-    // Waits (at most 5 s) until count pauses were asked of the hook.
+    // Waits (at most the tests' hang deadline) until count pauses were asked of the hook.
     bool WaitForPauses(std::size_t count);
     std::vector<std::string> DebugLines();
     std::vector<std::string> ErrorLines();

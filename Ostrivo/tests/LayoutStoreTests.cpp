@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TCgats chartOf(const ChartText& c)
-{
-    const std::string t = c.text();
-    return TCgats(t.data(), t.size());
-}
-
 TEST(OstrivoLayoutStore, VersionsDecideWhatLoads)
 {
     struct Case {
@@ -133,7 +127,7 @@ TEST(OstrivoLayoutStore, ColourModelsAndInks)
         ChartText t;
         t.guiName = "Inks" + std::to_string(c.inks);
         t.inks = c.inks;
-        ASSERT_EQ(store.AddChart(chartOf(t), 1, false), 0) << c.inks;
+        ASSERT_EQ(store.AddChart(t.chart(), 1, false), 0) << c.inks;
         auto layout = store.Find(t.guiName.c_str());
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->GetNrInks(), c.inks);
@@ -154,13 +148,13 @@ TEST(OstrivoLayoutStore, AddChartRefusals)
     TLayoutStore store(root.library());
     ChartText t;
     t.guiName = "Twice";
-    ASSERT_EQ(store.AddChart(chartOf(t), 1, false), 0);
-    EXPECT_EQ(store.AddChart(chartOf(t), 1, false), 1);
+    ASSERT_EQ(store.AddChart(t.chart(), 1, false), 0);
+    EXPECT_EQ(store.AddChart(t.chart(), 1, false), 1);
     t.guiName = "twice"; // names are compared without regard to case
-    EXPECT_EQ(store.AddChart(chartOf(t), 1, false), 1);
+    EXPECT_EQ(store.AddChart(t.chart(), 1, false), 1);
     t.guiName = "Empty";
     t.samples = 0;
-    EXPECT_EQ(store.AddChart(chartOf(t), 1, false), 1);
+    EXPECT_EQ(store.AddChart(t.chart(), 1, false), 1);
     const char noDevice[] = "CGATS.17\nKEYWORD \"GUI_NAME\"\nGUI_NAME \"NoDevice\"\nNUMBER_OF_FIELDS 2\n"
                             "BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\n"
                             "BEGIN_DATA\n1 50\nEND_DATA\n";
@@ -181,7 +175,7 @@ TEST(OstrivoLayoutStore, TargetTypesWrittenAndParsed)
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "T" + std::to_string(n++);
-        ASSERT_EQ(store.AddFromCgats(name.c_str(), chartOf(ChartText()), "Barbieri Swing", c.types, false), 0);
+        ASSERT_EQ(store.AddFromCgats(name.c_str(), ChartText().chart(), "Barbieri Swing", c.types, false), 0);
         auto layout = store.Find(name.c_str());
         ASSERT_TRUE(layout && layout->GetCgats());
         EXPECT_STREQ(layout->GetCgats()->GetTargetType(), c.text);
@@ -203,7 +197,7 @@ TEST(OstrivoLayoutStore, ReferenceLabFromChart)
     ChartText t;
     t.guiName = "WithLab";
     t.lab = true;
-    ASSERT_EQ(store.AddChart(chartOf(t), 1, false), 0);
+    ASSERT_EQ(store.AddChart(t.chart(), 1, false), 0);
     EXPECT_TRUE(store.ContainsReferenceLab("withlab"));
     double lab[3];
     ASSERT_EQ(store.Find("WithLab")->GetReferenceLab(1, lab), 0);
@@ -217,8 +211,8 @@ TEST(OstrivoLayoutStore, PersistedLayoutsOutliveTheStoreExternalOnesDoNot)
     StoreRoot root;
     {
         TLayoutStore store(root.library());
-        ASSERT_EQ(store.AddFromCgats("Kept", chartOf(ChartText()), "Gretag EyeOne", {}, true), 0);
-        ASSERT_EQ(store.AddFromCgats("Gone", chartOf(ChartText()), "Gretag EyeOne", {}, false), 0);
+        ASSERT_EQ(store.AddFromCgats("Kept", ChartText().chart(), "Gretag EyeOne", {}, true), 0);
+        ASSERT_EQ(store.AddFromCgats("Gone", ChartText().chart(), "Gretag EyeOne", {}, false), 0);
         EXPECT_EQ(store.Find("Kept")->IsExternal(), 0);
         EXPECT_TRUE(fs::exists(root.writableLayoutFolder() + "/Kept.it8"));
         EXPECT_FALSE(fs::exists(root.writableLayoutFolder() + "/Gone.it8"));
@@ -237,7 +231,7 @@ TEST(OstrivoLayoutStore, NamesReachTheDiskOnlyEncoded)
     {
         TLayoutStore store(root.library());
         for (const char* name : names)
-            ASSERT_EQ(store.AddFromCgats(name, chartOf(ChartText()), "Gretag EyeOne", {}, true), 0) << name;
+            ASSERT_EQ(store.AddFromCgats(name, ChartText().chart(), "Gretag EyeOne", {}, true), 0) << name;
     }
     // Every file lies directly in the writable layout folder, nothing beside or below it.
     int files = 0;
@@ -263,8 +257,8 @@ TEST(OstrivoLayoutStore, RemoveCopyRename)
     ro.guiName = "ReadOnly";
     root.writeLayout("r", "ro.it8", ro.text());
     TLayoutStore store(root.library());
-    ASSERT_EQ(store.AddFromCgats("Mem", chartOf(ChartText()), "Gretag EyeOne", {}, false), 0);
-    ASSERT_EQ(store.AddFromCgats("Disk", chartOf(ChartText()), "Gretag EyeOne", {}, true), 0);
+    ASSERT_EQ(store.AddFromCgats("Mem", ChartText().chart(), "Gretag EyeOne", {}, false), 0);
+    ASSERT_EQ(store.AddFromCgats("Disk", ChartText().chart(), "Gretag EyeOne", {}, true), 0);
     const std::string folder = root.writableLayoutFolder() + "/";
 
     // Copy of an external layout stays external and writes nothing.
@@ -335,7 +329,7 @@ TEST(OstrivoLayoutStoreLocale, VersionWrittenInCLocale)
 {
     StoreRoot root;
     TLayoutStore store(root.library());
-    ASSERT_EQ(store.AddFromCgats("Versioned", chartOf(ChartText()), "Gretag EyeOne", {}, true), 0);
+    ASSERT_EQ(store.AddFromCgats("Versioned", ChartText().chart(), "Gretag EyeOne", {}, true), 0);
     const TCgats saved((root.writableLayoutFolder() + "/Versioned.it8").c_str());
     ASSERT_EQ(saved.GetError(), 0);
     EXPECT_STREQ(saved.GetVersion(), "1.000000");

@@ -48,6 +48,12 @@ std::string ChartText::text() const
     return t;
 }
 
+TCgats ChartText::chart() const
+{
+    const std::string t = text();
+    return TCgats(t.data(), t.size());
+}
+
 StoreRoot::StoreRoot(const char* calib)
 {
     std::filesystem::create_directories(m_root / "cmn");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <Colvarin/Types.h>
+#include <Nucleorin/TCgats.h>
 #include <TestSupport/TempDir.h>
 
 namespace OstrivoTest {
@@ -20,6 +21,8 @@ struct ChartText {
     int samples = 2;
     bool lab = false;
     std::string text() const;
+    // The text read as a chart.
+    TCgats chart() const;
 };
 
 class StoreRoot {

@@ -514,11 +514,11 @@ TEST_F(TicketFiles, OnlyRegularFilesAreRead)
             return 0;
         });
         std::string line;
-        EXPECT_TRUE(child.readLine(line, std::chrono::seconds(20))) << path << ": a reader waits";
+        EXPECT_TRUE(child.readLine(line)) << path << ": a reader waits";
         EXPECT_EQ(line, "nothing") << path;
         EXPECT_TRUE(child.readLine(line)) << path;
         EXPECT_EQ(line, "Error loading JSON file.") << path;
-        const auto end = child.wait(std::chrono::seconds(1));
+        const auto end = child.wait();
         EXPECT_FALSE(end.timedOut) << path;
     }
 }

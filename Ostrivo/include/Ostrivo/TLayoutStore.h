@@ -97,6 +97,10 @@ public:
 
 private:
     void ScanFolder(const char* mode);
+    // Clears the temporary files that killed saves, copies and renames of any layout left in the
+    // writable layout folder, by the shared folders' rules (a writer gone from this host, or
+    // older than a day): at the start of the store and before each of its saves.
+    void RemoveStaleTemporaryFiles() const;
     int IndexOf(const char* name) const;
     void Unlink(int index);
     // The named layout's chart as its file holds it (version 1.0), and the file's path in path;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <TestSupport/HangDeadline.h>
+
 namespace TestSdk {
 
 // A call that blocks while held, so that a test can act while the driver is inside it.
@@ -23,11 +25,11 @@ struct Shared {
     std::mutex mutex;
     std::condition_variable changed;
 
-    // Waits (at most 5 s) until pred holds under the mutex; false on time-out.
+    // Waits until pred holds under the mutex (at most the tests' hang deadline); false on time-out.
     template <typename Pred> bool WaitFor(Pred pred)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), pred);
+        return changed.wait_for(lock, TestSupport::kHangDeadline, pred);
     }
     // Inside a module's call: blocks while the gate is held, or until stop() holds.
     template <typename Stop> void Pass(std::unique_lock<std::mutex>& lock, Gate& gate, Stop stop)

@@ -1,7 +1,8 @@
 // Fuzz entry point of the temporary-file names found in shared folders: the input is a file name
 // (names in hot folders come from other programs and machines). A name that parses names a
 // positive pid and a target that it starts with, followed by the marker; a fresh temporary name
-// of the input as target parses back to it, this process and a host. The input as a file in a
+// of the input as target fits the name limit and parses back to this process, a host and the
+// input (or, where the input is too long for that, a head of it). The input as a file in a
 // folder of its own is never removed by the clean-up unless it has the pattern, and a young file
 // of this host is removed only when it names another process of this host.
 #include <Tollomir/StaleTempFiles.h>
@@ -25,7 +26,7 @@ namespace {
 // Whether name can be a file name of its own in a folder.
 bool isFileName(const std::string& name)
 {
-    return !name.empty() && name.size() <= 200 && name != "." && name != ".." &&
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
            name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
@@ -52,8 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string fresh = Tollomir::TemporaryFileName(name);
     Tollomir::TemporaryFileOrigin own;
+    HALVORN_FUZZ_CHECK(fresh.size() <= 255);
     HALVORN_FUZZ_CHECK(Tollomir::ParseTemporaryFileName(fresh, own));
-    HALVORN_FUZZ_CHECK(own.targetName == name);
+    HALVORN_FUZZ_CHECK(!own.targetName.empty() && name.compare(0, own.targetName.size(), own.targetName) == 0);
+    if (name.size() + fresh.size() - own.targetName.size() <= 255)
+        HALVORN_FUZZ_CHECK(own.targetName == name);
     HALVORN_FUZZ_CHECK(own.pid == static_cast<long>(getpid()));
     HALVORN_FUZZ_CHECK(!own.host.empty());
 

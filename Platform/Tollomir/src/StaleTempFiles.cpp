@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -74,6 +75,47 @@ bool parseSuffix(const std::string& name, size_t at, TemporaryFileOrigin& origin
     return true;
 }
 
+// The longest name a file in folder may have: the file system's own limit where it tells it.
+size_t nameLimit(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : static_cast<size_t>(NAME_MAX);
+}
+
+// The head of name that a temporary name with a suffix of suffixSize bytes keeps within limit:
+// the whole name when it fits, else as many bytes as fit, cut before a UTF-8 sequence, and never
+// less than its first character (a name that cannot be made shorter then fails to be created).
+std::string headOf(const std::string& name, size_t suffixSize, size_t limit)
+{
+    if (name.size() + suffixSize <= limit)
+        return name;
+    size_t end = limit > suffixSize ? limit - suffixSize : 0;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    if (end == 0 && !name.empty())
+        for (end = 1; end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80;)
+            ++end;
+    return name.substr(0, end);
+}
+
+// Splits a path at its last '/': the folder ("/" for the root, "" for none) and the name.
+void splitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the temporary file fileName, whose target name parsed as origin.targetName, was made
+// for target: that name whole, or the head of it that TemporaryFileName kept within limit.
+bool madeFor(const std::string& fileName, const TemporaryFileOrigin& origin, const std::string& target, size_t limit)
+{
+    if (origin.targetName == target)
+        return true;
+    return origin.targetName.size() < target.size() &&
+           headOf(target, fileName.size() - origin.targetName.size(), limit) == origin.targetName;
+}
+
 bool processGone(long pid)
 {
     if (pid <= 0 || pid != static_cast<long>(static_cast<pid_t>(pid)))
@@ -99,13 +141,14 @@ int removeStale(const std::string& folder, const std::string* onlyTarget, std::c
     DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!directory)
         return 0;
+    const size_t limit = onlyTarget ? nameLimit(folder) : 0;
     int removed = 0;
     while (const dirent* entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
         TemporaryFileOrigin origin;
         if (!ParseTemporaryFileName(name, origin))
             continue;
-        if (onlyTarget && origin.targetName != *onlyTarget)
+        if (onlyTarget && !madeFor(name, origin, *onlyTarget, limit))
             continue;
         const std::string path = folder.empty() ? name : folder + "/" + name;
         bool folder = false;
@@ -126,8 +169,14 @@ std::string TemporaryFileName(const std::string& target)
 {
     static std::atomic<unsigned> serial{0};
     static thread_local std::mt19937 nonces{std::random_device{}()};
-    return target + kMarker + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" +
-           std::to_string(nonces() % 100000) + "@" + thisHost();
+    const std::string suffix = kMarker + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" +
+                               std::to_string(nonces() % 100000) + "@" + thisHost();
+    std::string folder, name;
+    splitPath(target, folder, name);
+    // A target whose name is near the folder's limit lends only its head: the suffix, which
+    // tells who wrote the file, stays whole.
+    const std::string head = headOf(name, suffix.size(), nameLimit(folder));
+    return target.substr(0, target.size() - name.size()) + head + suffix;
 }
 
 int CreateTemporaryFile(const std::string& target, std::string& temporaryPath, unsigned mode)
@@ -166,12 +215,11 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds ag
 int RemoveStaleTemporaryFilesOf(const std::string& target, std::chrono::seconds age)
 {
     try {
-        const size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        std::string folder, name;
+        splitPath(target, folder, name);
         if (name.empty())
             return 0;
-        return removeStale(slash == 0 ? std::string("/") : folder, &name, age);
+        return removeStale(folder, &name, age);
     } catch (...) {
         return 0;
     }

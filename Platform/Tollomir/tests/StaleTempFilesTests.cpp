@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -35,14 +36,6 @@ void make(const fs::path& path, bool old, bool folder = false)
     }
     if (old)
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
-}
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
@@ -116,7 +109,7 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     fs::create_directory_symlink(dir / "linked", dir / ("link.tmp" + dead + "-1-2@" + here));
 
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 6);
-    std::set<std::string> left = namesIn(dir.path());
+    std::set<std::string> left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
     EXPECT_TRUE(fs::exists(dir / (".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here) / "tile.csb"));
@@ -126,7 +119,7 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     // Once the writer has ended, its entries go at the next clean-up.
     ASSERT_TRUE(live.release());
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 2);
-    left = namesIn(dir.path());
+    left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removedOnceEnded) << c.name;
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
@@ -142,7 +135,7 @@ TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
     make(dir / (".kovaterm-staging-ABCD.tmp" + dead + "-0-1"), true, true);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "a.dat").string()), 1);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(dir.str() + ".kovaterm-staging-ABC"), 1);
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
                                                            ".kovaterm-staging-ABCD.tmp" + dead + "-0-1"}));
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles((dir / "missing").string()), 0);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "missing" / "a.dat").string()), 0);
@@ -188,7 +181,66 @@ TEST(TollomirStaleTempFiles, ConcurrentWriterKeepsItsFiles)
     ASSERT_TRUE(cleaner.readLine(line, std::chrono::minutes(2)));
     EXPECT_EQ(line, "0") << "entries the clean-up removed";
     EXPECT_TRUE(cleaner.wait(std::chrono::minutes(2)).exited);
-    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"stations.dat"});
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{"stations.dat"});
+}
+
+// Targets with names up to the folder's limit, some of two-byte characters cut at either byte:
+// a dead writer's temporary file fits the folder, tells its writer and host, and goes with the
+// clean-up of its target; a living writer's stays.
+TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
+{
+    TestSupport::TempDir dir;
+    const long reported = ::pathconf(dir.str().c_str(), _PC_NAME_MAX);
+    const size_t limit = reported > 0 ? static_cast<size_t>(reported) : 255;
+    ASSERT_GE(limit, 64u);
+    std::string umlauts;
+    while (umlauts.size() + 2 <= limit)
+        umlauts += "\xc3\x84"; // U+00C4
+    const std::string names[] = {
+        "stations.dat",
+        std::string(200, 'a') + ".it8",
+        std::string(limit - 15, 'b') + ".it8",
+        std::string(limit - 4, 'c') + ".it8",
+        umlauts,
+        "x" + umlauts.substr(0, limit - 1 - (limit - 1) % 2),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string target = (dir / name).string();
+        ChildProcess dying = ChildProcess::fork([&](int) {
+            std::string path;
+            const int fd = Tollomir::CreateTemporaryFile(target, path);
+            return fd >= 0 && ::write(fd, "half", 4) == 4 ? 9 : 1;
+        });
+        const pid_t writer = dying.pid();
+        ASSERT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
+        const std::set<std::string> left = TestSupport::namesIn(dir.path());
+        ASSERT_EQ(left.size(), 1u);
+        const std::string file = *left.begin();
+        EXPECT_LE(file.size(), limit);
+        Tollomir::TemporaryFileOrigin origin;
+        ASSERT_TRUE(Tollomir::ParseTemporaryFileName(file, origin)) << file;
+        EXPECT_EQ(origin.pid, static_cast<long>(writer));
+        EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
+        const size_t suffix = file.size() - origin.targetName.size();
+        if (name.size() + suffix <= limit) {
+            EXPECT_EQ(origin.targetName, name);
+        } else {
+            // The longest head that fits, ending before a character.
+            EXPECT_EQ(name.compare(0, origin.targetName.size(), origin.targetName), 0);
+            EXPECT_GT(origin.targetName.size() + suffix, limit - 2);
+            EXPECT_NE(static_cast<unsigned char>(name[origin.targetName.size()]) & 0xC0, 0x80);
+        }
+
+        std::string mine;
+        const int fd = Tollomir::CreateTemporaryFile(target, mine);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "other.dat").string()), 0);
+        EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
+        EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{fs::path(mine).filename().string()});
+        fs::remove(mine);
+    }
 }
 
 TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
@@ -202,9 +254,9 @@ TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
         return 0;
     });
     EXPECT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
-    ASSERT_EQ(namesIn(dir.path()).size(), 1u);
+    ASSERT_EQ(TestSupport::namesIn(dir.path()).size(), 1u);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
-    EXPECT_TRUE(namesIn(dir.path()).empty());
+    EXPECT_TRUE(TestSupport::namesIn(dir.path()).empty());
 }
 
 } // namespace

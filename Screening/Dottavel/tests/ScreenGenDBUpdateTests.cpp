@@ -516,7 +516,9 @@ TEST_F(ScreenGenDBUpdate, ThreeProcessesWritingOneCatalogueLoseNoUpdate)
     std::set<int64_t> landed;
     int told = 0;
     for (auto& child : children) {
-        std::istringstream out(child.readAll(std::chrono::seconds(120)));
+        // 360 synced writes one after the other: seconds on an idle machine, minutes where the
+        // disk and the cores are busy with other work. The deadline only guards a hang.
+        std::istringstream out(child.readAll(std::chrono::minutes(5)));
         int lines = 0;
         for (std::string line; std::getline(out, line);) {
             // The library's own information lines go to the same output.
@@ -536,7 +538,7 @@ TEST_F(ScreenGenDBUpdate, ThreeProcessesWritingOneCatalogueLoseNoUpdate)
             }
         }
         EXPECT_EQ(lines, kRounds);
-        const TestSupport::ChildExit exit = child.wait(std::chrono::seconds(60));
+        const TestSupport::ChildExit exit = child.wait();
         EXPECT_TRUE(exit.exited && exit.code == 0);
     }
     CScreenGenDB final(folder.c_str());

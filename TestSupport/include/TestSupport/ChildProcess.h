@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport/HangDeadline.h"
+
 namespace TestSupport {
 
 // How a child ended.
@@ -42,11 +44,11 @@ public:
     pid_t pid() const { return m_pid; }
     // The next line the child reported, without its newline; false when the pipe closed or
     // the deadline passed first.
-    bool readLine(std::string& line, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool readLine(std::string& line, std::chrono::milliseconds deadline = kHangDeadline);
     // Everything the child reports until it closes the pipe (or the deadline passes).
-    std::string readAll(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::string readAll(std::chrono::milliseconds deadline = kHangDeadline);
     // Waits for the child to end; past the deadline it is killed and timedOut is set.
-    ChildExit wait(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    ChildExit wait(std::chrono::milliseconds deadline = kHangDeadline);
     // Sends a signal to a running child.
     void kill(int signal);
 
@@ -80,7 +82,7 @@ private:
     ChildProcess m_child;
 };
 
-// Runs a program to its end (deadline 10 s) and gives how it ended.
+// Runs a program to its end (deadline kHangDeadline) and gives how it ended.
 ChildExit runProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 // What a shell command line writes on its standard output ("" when it cannot be started).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path dataDir();
 // The source folder of the project ($HALVORN_SOURCE_DIR when set, else the one built from).
 std::filesystem::path sourceDir();
+
+// The names of the entries directly in folder (files, folders and links alike).
+std::set<std::string> namesIn(const std::filesystem::path& folder);
 
 // Every entry under folder, one line each: its path relative to folder, its kind, and for files
 // the size and modification time, in path order. Two listings differ when something was added,

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport/HangDeadline.h"
+
 namespace TestSupport {
 
 // Makes a named pipe at path (false when it cannot be made).
@@ -32,7 +34,7 @@ const std::vector<NotARegularFile>& notRegularFiles();
 // call ends, so that a reader or a writer that waits is let go and the test fails instead of
 // stopping the suite.
 bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()>& call,
-                   std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                   std::chrono::milliseconds deadline = kHangDeadline);
 
 // For calls that must run on the calling thread (windows, the GUI thread): while it lives, a
 // reader that still waits on the pipe past the deadline is let go as above, and fired() tells
@@ -40,7 +42,7 @@ bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()
 class PipeWatchdog {
 public:
     explicit PipeWatchdog(const std::filesystem::path& pipe,
-                          std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                          std::chrono::milliseconds deadline = kHangDeadline);
     ~PipeWatchdog();
     PipeWatchdog(const PipeWatchdog&) = delete;
     PipeWatchdog& operator=(const PipeWatchdog&) = delete;

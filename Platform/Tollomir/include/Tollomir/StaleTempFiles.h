@@ -9,7 +9,10 @@
 //
 // Name pattern: <target name>.tmp<pid>-<serial>-<nonce>@<host>, where pid is the writer's
 // process id, serial and nonce decimal numbers and host this machine's name (characters other
-// than letters, digits, '.', '-' and '_' written as '_'). The target need not exist: a staging
+// than letters, digits, '.', '-' and '_' written as '_'). Where the whole would pass the folder's
+// name limit (any name the folder accepts is a possible target), only the head of the target
+// name that fits stays, cut before a UTF-8 sequence; the suffix always stays whole, so that the
+// clean-up's rules hold for every temporary name. The target need not exist: a staging
 // folder takes a name of its own as target (".kovaterm-staging-<dot>"). Names of older writers
 // without the "@<host>" part are recognised as well; their origin is unknown, so only their age
 // counts.
@@ -35,8 +38,9 @@ namespace Tollomir {
 // another process since.
 constexpr std::chrono::seconds kStaleTemporaryAge{24 * 3600};
 
-// A fresh temporary name for target (a path): target followed by the pattern's suffix.
-// Each call gives another name (serial and nonce change).
+// A fresh temporary name for target (a path): target followed by the pattern's suffix, its name
+// shortened to the folder's name limit where needed. Each call gives another name (serial and
+// nonce change).
 TOLLOMIR_EXPORT std::string TemporaryFileName(const std::string& target);
 
 // Creates a new file (read and write, close-on-exec, the given mode under the umask) under a fresh
@@ -60,7 +64,7 @@ TOLLOMIR_EXPORT bool ParseTemporaryFileName(const std::string& fileName, Tempora
 TOLLOMIR_EXPORT int RemoveStaleTemporaryFiles(const std::string& folder,
                                               std::chrono::seconds age = kStaleTemporaryAge);
 
-// Removes the stale temporary entries of one target (a path) beside it.
+// Removes the stale temporary entries of one target (a path) beside it, shortened names included.
 TOLLOMIR_EXPORT int RemoveStaleTemporaryFilesOf(const std::string& target,
                                                 std::chrono::seconds age = kStaleTemporaryAge);
 

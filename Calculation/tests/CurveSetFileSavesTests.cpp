@@ -1,0 +1,96 @@
+// Curve-set files in a shared curve folder: names as long as the folder takes are saved and
+// load again, and what a killed save left there goes with the next save of any curve set.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <Brimtal/Brimtal.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/KilledWriter.h>
+#include <TestSupport/TemporaryNames.h>
+
+#include "CurveSetXmlSupport.h"
+#include "support/CurveSetFolders.h"
+
+using namespace CorvaneCalculator;
+using namespace BrimtalTest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExtension = ".corvx";
+
+// A curve root that is the curve-set folder, and a curve set of logic "CMYK" with its first
+// setup open, paper and solid set.
+class CurveSetFileSaves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = root.root() + "/";
+        ASSERT_EQ(curveSet.SetFilePaths(folder.c_str(), folder.c_str(), nullptr, nullptr, nullptr), 0);
+        ASSERT_GE(curveSet.CreateCurveSet(eLogicCMYK, processInks(), {}), 0) << handler.GetEventString();
+        CVCALC_CSetup* setup = curveSet.GetNewSetup();
+        ASSERT_NE(setup, nullptr);
+        for (const std::string& id : setup->GetToneSetupChannelIDs())
+            ASSERT_EQ(setup->GetToneSetupChannel(id)->SetPaperAndSolidValues(0.0, 1.0), 0) << id;
+    }
+    int save(const std::string& name) { return curveSet.SaveCurveSet(name, false, true, nullptr); }
+
+    CurveRoot root;
+    CErrorHandler handler{1};
+    CVCALC_CCVCurveSet curveSet{handler};
+    CurveSetFolders savedFolders;
+};
+
+// Files of 244 to 255 bytes, as long as the folder takes: each is saved and loads again. One
+// byte more cannot be saved, and that save leaves nothing behind.
+TEST_F(CurveSetFileSaves, NamesUpToTheFolderLimitAreSaved)
+{
+    std::set<std::string> files = TestSupport::namesIn(root.root());
+    for (size_t length = 244; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string name(length - kExtension.size(), 'n');
+        ASSERT_GE(save(name), 0) << handler.GetEventString();
+        files.insert(name + kExtension);
+        EXPECT_EQ(TestSupport::namesIn(root.root()), files);
+        CErrorHandler h(1);
+        CVCALC_CCVCurveSet loaded(h);
+        ASSERT_EQ(loaded.LoadCurveSet(name), 0) << h.GetEventString();
+        EXPECT_EQ(loaded.toString(1, "t", nullptr), curveSet.toString(1, "t", nullptr));
+    }
+    handler.ClearEvent();
+    EXPECT_LT(save(std::string(256 - kExtension.size(), 'n')), 0);
+    EXPECT_EQ(TestSupport::namesIn(root.root()), files);
+}
+
+// A save killed while it writes leaves its temporary file; the next save of another curve set
+// in the folder clears it, as its writer is gone from this host, while a living writer's stays.
+TEST_F(CurveSetFileSaves, KilledSaveIsClearedByTheNextSaveOfAnyCurveSet)
+{
+    ASSERT_GE(save("first"), 0) << handler.GetEventString();
+    ASSERT_GT(fs::file_size(root.file("first" + kExtension)), 8192u);
+    const std::set<std::string> before = TestSupport::namesIn(root.root());
+    const pid_t killed = TestSupport::KillWriterMidWrite([&] { save("killed"); });
+    ASSERT_GT(killed, 0);
+    std::set<std::string> left = TestSupport::namesIn(root.root());
+    for (const std::string& name : before)
+        left.erase(name);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.begin()->rfind("killed" + kExtension + ".tmp" + std::to_string(killed) + "-", 0), 0u)
+        << *left.begin();
+
+    const std::string living =
+        "mine" + kExtension + ".tmp" + std::to_string(::getpid()) + "-900-1@" + TestSupport::HostInTemporaryNames();
+    TestSupport::writeFile(root.file(living), "partial");
+    ASSERT_GE(save("next"), 0) << handler.GetEventString();
+    std::set<std::string> expected = before;
+    expected.insert({"next" + kExtension, living});
+    EXPECT_EQ(TestSupport::namesIn(root.root()), expected);
+}
+
+} // namespace
