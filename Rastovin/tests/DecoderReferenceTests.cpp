@@ -26,30 +26,21 @@ std::string referenceLzw(const std::string& raw)
     for (int i = 0; i < 256; ++i)
         table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(i));
     std::string out;
-    int width = 9, next = 258, previous = -1, code = 0;
-    MsbCodes codes(raw);
-    while (codes.take(width, code)) {
-        if (code == 256) {
-            width = 9, next = 258, previous = -1;
-            continue;
-        }
-        if (code == 257 || code > next || (previous < 0 && code > 255))
-            break;
+    walkLzwCodes(raw, [&](int code, int previous, int entry) {
+        if (previous < 0 ? code > 255 : code > entry)
+            return false;
         std::string string;
         if (previous < 0) {
             string = table[static_cast<size_t>(code)];
         } else {
-            string = code < next ? table[static_cast<size_t>(code)]
-                                 : table[static_cast<size_t>(previous)] + table[static_cast<size_t>(previous)][0];
-            if (next < 4096)
-                table[static_cast<size_t>(next)] = table[static_cast<size_t>(previous)] + string[0];
-            ++next;
-            if (next + 1 >= (1 << width) && width < 12)
-                ++width;
+            string = code < entry ? table[static_cast<size_t>(code)]
+                                  : table[static_cast<size_t>(previous)] + table[static_cast<size_t>(previous)][0];
+            if (entry < 4096)
+                table[static_cast<size_t>(entry)] = table[static_cast<size_t>(previous)] + string[0];
         }
         out += string;
-        previous = code;
-    }
+        return true;
+    });
     return out;
 }
 

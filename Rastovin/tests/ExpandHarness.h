@@ -21,6 +21,30 @@ private:
     uint64_t m_bit = 0;
 };
 
+// The codes of a TIFF LZW strip in order (MSB first, early change): step(code, previous, entry)
+// for each one but ClearCode and EndOfInformation, previous being the code before it (-1 after a
+// ClearCode) and entry the table entry it makes (-1 when it makes none, after a ClearCode). A
+// ClearCode starts the table and the code width again; EndOfInformation, the end of the bytes or
+// a step that returns false ends the walk.
+template <class Step> void walkLzwCodes(const std::string& raw, Step step)
+{
+    int width = 9, next = 258, previous = -1, code = 0;
+    MsbCodes codes(raw);
+    while (codes.take(width, code)) {
+        if (code == 256) {
+            width = 9, next = 258, previous = -1;
+            continue;
+        }
+        if (code == 257)
+            return;
+        if (!step(code, previous, previous < 0 ? -1 : next))
+            return;
+        if (previous >= 0 && ++next >= (1 << width) - 1 && width < 12)
+            ++width;
+        previous = code;
+    }
+}
+
 // Plain TIFF LZW coding of data (MSB first, early change), the table never cleared before it is
 // full: a strip libtiff decodes.
 std::string lzwEncode(const std::string& data);

@@ -34,27 +34,16 @@ std::vector<StringAt> stringsOf(const std::string& raw)
     std::vector<StringAt> strings;
     std::vector<int> length(4096, 1);
     uint64_t produced = 0;
-    int width = 9, next = 258, previous = -1, code = 0;
-    MsbCodes codes(raw);
-    while (codes.take(width, code)) {
-        if (code == 256) {
-            width = 9, next = 258, previous = -1;
-            continue;
-        }
-        if (code == 257)
-            break;
-        StringAt string{code, previous, -1, produced, 1};
+    walkLzwCodes(raw, [&](int code, int previous, int entry) {
+        StringAt string{code, previous, entry, produced, 1};
         if (previous >= 0) {
-            string.length = code < next ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
-            length[static_cast<size_t>(next)] = length[static_cast<size_t>(previous)] + 1;
-            string.entry = next;
-            if (++next >= (1 << width) - 1 && width < 12)
-                ++width;
+            string.length = code < entry ? length[static_cast<size_t>(code)] : length[static_cast<size_t>(previous)] + 1;
+            length[static_cast<size_t>(entry)] = length[static_cast<size_t>(previous)] + 1;
         }
         strings.push_back(string);
         produced += static_cast<uint64_t>(string.length);
-        previous = code;
-    }
+        return true;
+    });
     return strings;
 }
 

@@ -4,6 +4,7 @@
 // that shows is checked to stand over a running job.
 #pragma once
 
+#include "OperatorActions.h"
 #include "WindowFixtures.h"
 #include "WizardDriver.h"
 
@@ -110,6 +111,14 @@ protected:
     {
         return wizard ? dynamic_cast<Page*>(wizard->currentPage()) : nullptr;
     }
+    // The same, failing with the title of the page the wizard shows when it is another.
+    template <typename Page> Page* expectPage(const char* page) const
+    {
+        Page* shown = current<Page>();
+        EXPECT_NE(shown, nullptr) << "expected the page " << page << ", the wizard shows \""
+                                  << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
+        return shown;
+    }
     Halvic::HVN_WizardStep* currentStep() const;
     // Next on the current page named page; fails naming the page when the wizard stays or an
     // unexpected window showed.
@@ -120,6 +129,29 @@ protected:
     // the page on the wizard's current page (run on every page the wizard reaches); in another
     // language than English also for every English text of the program's table.
     void expectReadableTexts(const char* where);
+    // The question whether to make the chosen screen's curve, when it shows, answered Yes.
+    void answerCreationQuestion()
+    {
+        answers->expect("screen creation question",
+                        clickInMessageBox("screen creation question", tr("hvn.screen_curve_creation_description"),
+                                          QMessageBox::Yes));
+    }
+    // An ink property page named page: its dialog (answered as dialog) opened with the edit
+    // button, the rows typed (numbers in English, typed with the locale's decimal sign), "apply to
+    // all" ticked, OK; then Next.
+    template <class Page, class Dialog>
+    void inkPropertyPage(const char* page, const char* dialog, const std::vector<std::pair<int, const char*>>& rows)
+    {
+        auto* shown = expectPage<Page>(page);
+        ASSERT_NE(shown, nullptr);
+        std::vector<std::pair<int, QString>> typed;
+        for (const auto& [row, text] : rows)
+            typed.emplace_back(row, localNumber(QString::fromUtf8(text)));
+        answers->expect(dialog, fillInkDialog<Dialog>(dialog, typed));
+        QTest::mouseClick(shown->editButton(), Qt::LeftButton);
+        expectNoUnexpectedWindows(page);
+        ASSERT_NO_FATAL_FAILURE(next(page));
+    }
 
     // Text of a localisation key.
     static QString tr(const char* key);

@@ -80,13 +80,15 @@ std::function<void(QWidget*)> fillInkDialog(const char* what, const std::vector<
 // run and Next is on.
 void measureOnTheTable(Halvic::HVNW_AutoMeasurePage* page, const WizardDriver& driver, const char* what);
 
-// The default QLocale and the C library's locale German until the scope ends.
+// The default QLocale and the C library's locale German until the scope ends; the C library
+// keeps its locale where de_DE.UTF-8 is not installed.
 class ScopedGermanLocale {
 public:
     ScopedGermanLocale();
     ~ScopedGermanLocale();
     ScopedGermanLocale(const ScopedGermanLocale&) = delete;
     ScopedGermanLocale& operator=(const ScopedGermanLocale&) = delete;
+    bool cLocaleAvailable() const { return m_c.available(); }
 
 private:
     QLocale m_qt;

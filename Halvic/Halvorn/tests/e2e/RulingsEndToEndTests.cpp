@@ -93,13 +93,6 @@ enum class Road { Proposed, PickedOnTheStrip };
 
 class RulingsWalk : public WizardEndToEndFixture {
 protected:
-    template <typename Page> Page* expectPage(const char* page) const
-    {
-        Page* shown = current<Page>();
-        EXPECT_NE(shown, nullptr) << "expected the page " << page << ", the wizard shows \""
-                                  << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
-        return shown;
-    }
     static void clickRadio(QRadioButton* radio)
     {
         QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
@@ -115,12 +108,6 @@ protected:
                 return;
             }
         FAIL() << page << ": no row of " << field;
-    }
-    void answerCreationQuestion()
-    {
-        answers->expect("screen creation question",
-                        clickInMessageBox("screen creation question", tr("hvn.screen_curve_creation_description"),
-                                          QMessageBox::Yes));
     }
 
     // ---- the settings of a new CMYKOGV record
@@ -163,27 +150,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseByKeys(inkSets, inkSets->itemText(inkSets->findData("CMYKOGV")), "ink set"));
         ASSERT_NO_FATAL_FAILURE(next("ink set"));
 
-        ASSERT_NO_FATAL_FAILURE((inkProperties<HVNW_SelectInkData, HVN_InkPropertiesDialog>(
-            "ink data", {{0, "Siegwerk"}, {1, "Water based"}, {2, "33"}})));
-        ASSERT_NO_FATAL_FAILURE((inkProperties<HVNW_SelectInkAnilox, HVN_InkAniloxDialog>(
-            "anilox", {{0, "Zecher"}, {1, "Hexagonal 60"}, {2, "400"}, {3, "45"}, {4, "4.5"}})));
+        ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkData, HVN_InkPropertiesDialog>(
+            "ink data", "ink data", {{0, "Siegwerk"}, {1, "Water based"}, {2, "33"}})));
+        ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkAnilox, HVN_InkAniloxDialog>(
+            "anilox", "anilox", {{0, "Zecher"}, {1, "Hexagonal 60"}, {2, "400"}, {3, "45"}, {4, "4.5"}})));
         ASSERT_NO_FATAL_FAILURE(
-            (inkProperties<HVNW_SelectTape, HVN_TapeDialog>("tape", {{0, "Lohmann"}, {1, "Soft"}})));
-    }
-
-    // An ink property page: its dialog filled, applied to all inks, OK.
-    template <class Page, class Dialog>
-    void inkProperties(const char* page, const std::vector<std::pair<int, const char*>>& rows)
-    {
-        auto* shown = expectPage<Page>(page);
-        ASSERT_NE(shown, nullptr);
-        std::vector<std::pair<int, QString>> typed;
-        for (const auto& [row, text] : rows)
-            typed.emplace_back(row, localNumber(QString::fromUtf8(text)));
-        answers->expect(page, fillInkDialog<Dialog>(page, typed));
-        QTest::mouseClick(shown->editButton(), Qt::LeftButton);
-        expectNoUnexpectedWindows(page);
-        ASSERT_NO_FATAL_FAILURE(next(page));
+            (inkPropertyPage<HVNW_SelectTape, HVN_TapeDialog>("tape", "tape", {{0, "Lohmann"}, {1, "Soft"}})));
     }
 
     // ---- one ink

@@ -3,6 +3,7 @@
 // and Save and quit; then the store, the curve set, the state file, the charts and the
 // measurement files read by tools of their own, and the record reopened with Edit.
 #include "EndToEndFixture.h"
+#include "OperatorActions.h"
 
 #include "SettingsFixture.h"
 
@@ -74,7 +75,6 @@
 
 #include <sqlite3.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -146,29 +146,6 @@ protected:
         EXPECT_NE(found, nullptr) << page << ": no " << T::staticMetaObject.className();
         return found;
     }
-    static void typeInto(QWidget* widget, const QString& text)
-    {
-        auto* edit = qobject_cast<QLineEdit*>(widget);
-        ASSERT_NE(edit, nullptr) << "not a line edit";
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        ASSERT_EQ(edit->text().toStdString(), text.toStdString());
-    }
-    // The combo box's item of that text made current with the keyboard.
-    static void chooseByKeys(QComboBox* combo, const QString& text, const char* page)
-    {
-        ASSERT_NE(combo, nullptr) << page;
-        const int wanted = combo->findText(text);
-        ASSERT_GE(wanted, 0) << page << ": no item " << text.toStdString();
-        combo->setFocus();
-        for (int i = 0; i < combo->count() && combo->currentIndex() > wanted; ++i)
-            QTest::keyClick(combo, Qt::Key_Up);
-        for (int i = 0; i < combo->count() && combo->currentIndex() < wanted; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText().toStdString(), text.toStdString()) << page;
-    }
     QWidget* editorOf(const char* fieldName, const char* page) const
     {
         auto* settings = dynamic_cast<HVN_SettingsStep*>(currentStep());
@@ -182,58 +159,6 @@ protected:
         ADD_FAILURE() << page << ": no row of " << fieldName;
         return nullptr;
     }
-    template <typename Page> Page* expectPage(const char* page) const
-    {
-        Page* shown = current<Page>();
-        EXPECT_NE(shown, nullptr) << "expected the page " << page << ", the wizard shows \""
-                                  << (driver ? driver->pageTitle().toStdString() : std::string()) << "\"";
-        return shown;
-    }
-    void clickCell(QAbstractItemView* view, const QModelIndex& index)
-    {
-        const QRect rect = view->visualRect(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QApplication::processEvents();
-    }
-    // Before the click: the ink property dialog of that kind gets the rows typed, apply to all
-    // ticked, then OK.
-    template <class Dialog> void answerInkDialog(const char* what, const std::vector<std::pair<int, const char*>>& rows)
-    {
-        answers->expect(what, [=](QWidget* shown) {
-            auto* dialog = dynamic_cast<Dialog*>(shown);
-            if (!dialog) {
-                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
-                shown->close();
-                return;
-            }
-            for (const auto& [row, text] : rows)
-                typeInto(dialog->parameters().at(static_cast<std::size_t>(row))->editor()->widget(),
-                         localNumber(QString::fromUtf8(text)));
-            QTest::mouseClick(dialog->applyToAllBox(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(8, dialog->applyToAllBox()->height() / 2));
-            EXPECT_TRUE(dialog->applyToAllBox()->isChecked()) << what;
-            EXPECT_TRUE(dialog->okButton()->isEnabled()) << what << ": OK is off";
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << what << ": OK left the dialog open";
-                dialog->reject();
-            }
-        });
-    }
-    void answerQuestion(const char* what, const QString& text, QMessageBox::StandardButton button)
-    {
-        answers->expect(what, [=](QWidget* shown) {
-            auto* box = qobject_cast<QMessageBox*>(shown);
-            if (!box) {
-                ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
-                shown->close();
-                return;
-            }
-            EXPECT_EQ(box->text().toStdString(), text.toStdString()) << what;
-            QTest::mouseClick(box->button(button), Qt::LeftButton);
-        });
-    }
-
     // ---- stages of the road
 
     void settingsStage(const Typed& typed)
@@ -277,18 +202,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("ink set"));
     }
 
-    // One ink property page: its dialog opened with the edit button, filled, applied to all.
-    template <class Page, class Dialog>
-    void inkPropertyPage(const char* page, const char* dialog, const std::vector<std::pair<int, const char*>>& rows)
-    {
-        auto* shown = expectPage<Page>(page);
-        ASSERT_NE(shown, nullptr);
-        answerInkDialog<Dialog>(dialog, rows);
-        QTest::mouseClick(shown->editButton(), Qt::LeftButton);
-        expectNoUnexpectedWindows(page);
-        ASSERT_NO_FATAL_FAILURE(next(page));
-    }
-
     void inkPropertiesStage(const Typed& typed)
     {
         ASSERT_NO_FATAL_FAILURE((inkPropertyPage<HVNW_SelectInkData, HVN_InkPropertiesDialog>(
@@ -310,19 +223,8 @@ protected:
         ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::InkNameColumn).data().toString().toLower().toStdString(),
                   QString(kInks[ink]).toLower().toStdString());
         clickCell(table, table->model()->index(ink, HVN_InksTableModel::InkNameColumn));
-        if (ruling) {
-            const QModelIndex cell = table->model()->index(ink, HVN_InksTableModel::RulingColumn);
-            clickCell(table, cell);
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
-            QApplication::processEvents();
-            auto* editor = table->viewport()->findChild<QComboBox*>();
-            ASSERT_NE(editor, nullptr) << "ink selection: no ruling editor";
-            ASSERT_NO_FATAL_FAILURE(chooseByKeys(editor, ruling, "ink selection"));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
-            ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::RulingColumn).data().toString().toStdString(),
-                      ruling);
-        }
+        if (ruling)
+            ASSERT_NO_FATAL_FAILURE(chooseRuling(table, ink, ruling));
         ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), ink) << "ink selection";
         ASSERT_NO_FATAL_FAILURE(next("ink selection"));
@@ -335,17 +237,7 @@ protected:
         auto* folder = currentStep()->findChild<QLineEdit*>("mFolderLocation");
         ASSERT_NE(folder, nullptr);
         if (chooseFolder) {
-            const QString target = QString::fromStdString(charts.str());
-            answers->expect("chart folder dialog", [target](QWidget* shown) {
-                auto* dialog = qobject_cast<QFileDialog*>(shown);
-                if (!dialog) {
-                    ADD_FAILURE() << "separation chart: got " << shown->metaObject()->className();
-                    shown->close();
-                    return;
-                }
-                dialog->setDirectory(target);
-                static_cast<QDialog*>(dialog)->accept();
-            });
+            answers->expect("chart folder dialog", pickFolder(QString::fromStdString(charts.str()), "separation chart"));
             QPushButton* select = currentStep()->findChild<QPushButton*>();
             ASSERT_NE(select, nullptr);
             QTest::mouseClick(select, Qt::LeftButton);
@@ -360,37 +252,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(next("print"));
     }
 
-    QPushButton* frameButton(HVNW_AutoMeasurePage* page, const char* text) const
+    // A run on the simulated table, then the frame's texts after the run (the instrument, the
+    // count, the values of a patch) and a picture of the measured page.
+    void measureAndCheckTexts(HVNW_AutoMeasurePage* page, const char* what)
     {
-        for (QPushButton* button : page->getFrame()->findChildren<QPushButton*>())
-            if (button->text() == text)
-                return button;
-        return nullptr;
-    }
-    // Start whenever the frame offers it, until the page has its run.
-    void measureOnTheTable(HVNW_AutoMeasurePage* page, const char* what)
-    {
-        ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
-        QPushButton* start = frameButton(page, "Start");
-        ASSERT_NE(start, nullptr) << what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, kBound)) << what << ": not connected";
-        const auto files = [page] {
-            std::vector<std::string> list;
-            page->getFrame()->getCVMeasureResult(list);
-            return list.size();
-        };
-        const std::size_t before = files();
-        for (int presses = 0; presses < 100; ++presses) {
-            QTest::mouseClick(start, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return files() > before || start->isEnabled(); }, kBound))
-                << what << ": the run did not end";
-            if (files() > before)
-                break;
-        }
-        ASSERT_GT(files(), before) << what << ": no measurement";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isEnabled(WizardButton::Next); }, kBound))
-            << what << ": Next stays off after the run";
-        // The frame's texts after the run: the instrument, the count, the values of a patch.
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(page, *driver, what));
         expectReadableTexts((std::string(what) + " after the run").c_str());
         driver->saveStageScreenshot("measured");
     }
@@ -398,11 +264,11 @@ protected:
     {
         auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
         ASSERT_NE(tone, nullptr) << kInks[ink];
-        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(tone, "tone measuring"));
         ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
         auto* mindot = expectPage<HVNW_AutoMeasureMindot>("min-dot measuring");
         ASSERT_NE(mindot, nullptr) << kInks[ink];
-        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+        ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(mindot, "min-dot measuring"));
         ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
     }
 
@@ -460,8 +326,7 @@ protected:
         // The analysis never proposes a min dot below 3.
         EXPECT_GE(row.minDot, 3u) << "accept technology";
         acceptedScreens[ink] = longName;
-        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"),
-                       QMessageBox::Yes);
+        answerCreationQuestion();
         ASSERT_NO_FATAL_FAILURE(next("accept technology"));
     }
 
@@ -491,13 +356,7 @@ protected:
                     if (!patches[i].selectable || row == 0 || !offered(mindot->getScreenTechnology(), minDot) ||
                         (row == strip->selectedRow() && column == strip->selectedColumn()))
                         continue;
-                    const int size = strip->patchSize();
-                    const int pitch = size + 2;
-                    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
-                                      QPoint(20 + (column + 1) * pitch + size / 2, 20 + (row + 1) * pitch + size / 2));
-                    QApplication::processEvents();
-                    EXPECT_EQ(strip->selectedRow(), row) << "min-dot page " << mindot->getScreenTechnology();
-                    EXPECT_EQ(strip->selectedColumn(), column) << "min-dot page " << mindot->getScreenTechnology();
+                    clickStripPatch(strip, row, column, ("min-dot page " + mindot->getScreenTechnology()).c_str());
                     clicked = true;
                     clickedTechnology = mindot->getScreenTechnology();
                 }
@@ -517,7 +376,7 @@ protected:
         ASSERT_GE(row, 0) << "select technology: no row " << clickedTechnology;
         clickCell(table, table->getModel()->index(row, 1));
         ASSERT_EQ(table->selectedTechnologyName(), clickedTechnology) << "select technology";
-        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        answerCreationQuestion();
         ASSERT_NO_FATAL_FAILURE(next("select technology"));
     }
 
@@ -963,10 +822,7 @@ TEST_F(WizardEndToEnd, FromAddToSaveAndQuit)
 TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
 {
     const ScopedLanguage texts("de");  // no page or window shows an English text of the program's table
-    const QLocale old;
-    const std::string oldC = std::setlocale(LC_ALL, nullptr);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const ScopedGermanLocale german;
     const Typed typed;
     EXPECT_EQ(localNumber("120.5"), QString("120,5"));
     theRoad(typed);
@@ -979,34 +835,11 @@ TEST_F(WizardEndToEnd, GermanRunTypesCommasAndStoresTheSameRecord)
         checkAcceptedScreensInCurveSet(typed);
         checkChartsAndMeasurements(typed);
     }
-    std::setlocale(LC_ALL, oldC.c_str());
-    QLocale::setDefault(old);
-    if (!german)
+    if (!german.cLocaleAvailable())
         std::printf("de_DE.UTF-8 is not installed: the C library kept its locale\n");
 }
 
 namespace {
-
-// The default QLocale and the C library's locale German for the life of the object.
-class GermanLocale {
-public:
-    GermanLocale() : m_c(std::setlocale(LC_ALL, nullptr))
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
-    ~GermanLocale()
-    {
-        std::setlocale(LC_ALL, m_c.c_str());
-        QLocale::setDefault(m_qt);
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-
-private:
-    QLocale m_qt;
-    std::string m_c;
-};
 
 // The stored value of one numeric field of the record of that name, as python3's sqlite3 and
 // json modules read the store; NaN when there is none.
@@ -1028,7 +861,7 @@ double storedNumber(const fs::path& store, const char* name, const char* field)
 // comma and stored as the number typed.
 TEST_F(WizardEndToEnd, GermanTypedPointIsTheDecimalSign)
 {
-    const GermanLocale german;
+    const ScopedGermanLocale german;
     const Typed typed;
     ASSERT_NO_FATAL_FAILURE(makeWindow());
     runWizard(window->overviewControls()->addButton(), [&] {
@@ -1128,10 +961,10 @@ protected:
                 ASSERT_NE(folder, nullptr);
                 ASSERT_NO_FATAL_FAILURE(chartPlatePrintStage(fs::path(folder->text().toStdString()) != charts.path()));
             } else if (auto* tone = current<HVNW_AutoMeasureTone>()) {
-                ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+                ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(tone, "tone measuring"));
                 ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
             } else if (auto* mindot = current<HVNW_AutoMeasureMindot>()) {
-                ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+                ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(mindot, "min-dot measuring"));
                 ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
             } else if (current<HVNW_AcceptScreenTechnology>()) {
                 ASSERT_NO_FATAL_FAILURE(acceptProposedScreen());
@@ -1148,11 +981,11 @@ protected:
     {
         auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
         ASSERT_NE(tone, nullptr);
-        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(tone, "tone measuring"));
         ASSERT_NO_FATAL_FAILURE(next("tone measuring"));
         auto* mindot = expectPage<HVNW_AutoMeasureMindot>("min-dot measuring");
         ASSERT_NE(mindot, nullptr);
-        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(mindot, "min-dot measuring"));
+        ASSERT_NO_FATAL_FAILURE(measureAndCheckTexts(mindot, "min-dot measuring"));
         ASSERT_NO_FATAL_FAILURE(next("min-dot measuring"));
         ASSERT_NE(expectPage<HVNW_AcceptScreenTechnology>("accept technology"), nullptr);
     }
@@ -1165,7 +998,7 @@ protected:
         QRadioButton* proposed = accept->getAcceptButton();
         QTest::mouseClick(proposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, proposed->height() / 2));
         ASSERT_TRUE(proposed->isChecked()) << "accept technology: accept the proposed screen";
-        answerQuestion("screen creation question", tr("hvn.screen_curve_creation_description"), QMessageBox::Yes);
+        answerCreationQuestion();
         ASSERT_NO_FATAL_FAILURE(next("accept technology"));
     }
 };
