@@ -263,10 +263,10 @@ TEST_P(BrimtalIccPressSets, TwoRounds)
 INSTANTIATE_TEST_SUITE_P(Sets, BrimtalIccPressSets,
                          ::testing::Combine(::testing::ValuesIn(kSets), ::testing::Values(0.0, 0.3),
                                             ::testing::Values(Chart::Plain, Chart::Full)),
-                         [](const ::testing::TestParamInfo<std::tuple<PressSet, double, Chart>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) > 0.0 ? "_g03" : "_g0") +
-                                    (std::get<2>(info.param) == Chart::Full ? "_full" : "");
+                         [](const ::testing::TestParamInfo<std::tuple<PressSet, double, Chart>>& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) > 0.0 ? "_g03" : "_g0") +
+                                    (std::get<2>(test.param) == Chart::Full ? "_full" : "");
                          });
 
 } // namespace

@@ -246,8 +246,8 @@ TEST_P(StripEnd, CutStripIsRefusedAsLibtiffRefusesItNamingFileStripAndLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Compressions, StripEnd, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& test) {
+                             std::string name = test.param.name;
                              for (char& ch : name)
                                  if (ch == '-')
                                      ch = '_';
@@ -347,10 +347,12 @@ TEST_P(StripEndCut, ReaderStopsAtLibtiffsLineWithLibtiffsLinesBefore)
     // libtiff then reads the whole file, and so must the reader.
     const size_t libtiffLines = libtiffOf(cut).size();
     ASSERT_GE(libtiffLines, kCutStrip * kRowsPerStrip);
-    if (c.compression != COMPRESSION_LZW || k.bytes > 1)
+    if (c.compression != COMPRESSION_LZW || k.bytes > 1) {
         ASSERT_LT(libtiffLines, (kCutStrip + 1) * kRowsPerStrip) << "libtiff reads the cut file";
-    if (k.bytes == 0)
+    }
+    if (k.bytes == 0) {
         ASSERT_EQ(libtiffLines, kCutStrip * kRowsPerStrip + static_cast<size_t>(k.lineEnds));
+    }
 
     const Outcome got = readAll(cut, c);
     EXPECT_EQ(got.failedLine, libtiffLines);

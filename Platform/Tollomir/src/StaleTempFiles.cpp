@@ -151,12 +151,12 @@ int removeStale(const std::string& folder, const std::string* onlyTarget, std::c
         if (onlyTarget && !madeFor(name, origin, *onlyTarget, limit))
             continue;
         const std::string path = folder.empty() ? name : folder + "/" + name;
-        bool folder = false;
-        if (!isStale(path, origin, age, folder))
+        bool isFolder = false;
+        if (!isStale(path, origin, age, isFolder))
             continue;
         // remove_all takes a folder with its contents and follows no link inside it.
         std::error_code error;
-        if (folder ? std::filesystem::remove_all(path, error) > 0 && !error : ::unlink(path.c_str()) == 0)
+        if (isFolder ? std::filesystem::remove_all(path, error) > 0 && !error : ::unlink(path.c_str()) == 0)
             ++removed;
     }
     ::closedir(directory);

@@ -237,11 +237,11 @@ std::set<QString> untranslatedTexts()
     // Every shipped table as it is (the program's and the measuring frames'): a key the
     // language's table lacks shows English.
     const fs::path localized = fs::path(HALVORN_SOURCE_DIR) / "data/resources/localized";
-    const auto tableOf = [&localized](const std::string& language, const fs::path& name) {
+    const auto tableOf = [&localized](const std::string& tableLanguage, const fs::path& name) {
         std::map<std::string, QString> table;
-        if (!fs::is_regular_file(localized / language / name))
+        if (!fs::is_regular_file(localized / tableLanguage / name))
             return table;
-        const std::string text = TestSupport::readFile(localized / language / name);
+        const std::string text = TestSupport::readFile(localized / tableLanguage / name);
         static const std::regex entry("^\"([^\"]+)\"\\s*=\\s*\"(.*)\"$", std::regex::multiline);
         for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
             table.emplace((*it)[1], QString::fromStdString((*it)[2]));

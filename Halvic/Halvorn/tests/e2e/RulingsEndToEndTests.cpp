@@ -171,8 +171,9 @@ protected:
                   ink.ink);
         clickCell(table, table->model()->index(row, HVN_InksTableModel::InkNameColumn));
         const QModelIndex cell = table->model()->index(row, HVN_InksTableModel::RulingColumn);
-        if (ink.ruling)
+        if (ink.ruling) {
             ASSERT_NO_FATAL_FAILURE(chooseRuling(table, row, ink.ruling));
+        }
         ASSERT_EQ(cell.data().toString().toStdString(), ink.ruling ? ink.ruling : "150 lpi") << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), row) << "ink selection";

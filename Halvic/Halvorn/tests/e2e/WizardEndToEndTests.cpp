@@ -223,8 +223,9 @@ protected:
         ASSERT_EQ(table->model()->index(ink, HVN_InksTableModel::InkNameColumn).data().toString().toLower().toStdString(),
                   QString(kInks[ink]).toLower().toStdString());
         clickCell(table, table->model()->index(ink, HVN_InksTableModel::InkNameColumn));
-        if (ruling)
+        if (ruling) {
             ASSERT_NO_FATAL_FAILURE(chooseRuling(table, ink, ruling));
+        }
         ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1) << "ink selection";
         ASSERT_EQ(table->selectionModel()->selectedRows().front().row(), ink) << "ink selection";
         ASSERT_NO_FATAL_FAILURE(next("ink selection"));

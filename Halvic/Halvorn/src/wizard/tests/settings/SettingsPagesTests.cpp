@@ -224,8 +224,9 @@ TEST_F(SettingsPages, ARefusedMarkHoldsThePageAndStoresNothingLocale)
     driver.clickNext();
     EXPECT_EQ(driver.currentId(), kPressPage + 1);
     EXPECT_EQ(record.consumableThickness, 65);
-    if (decimal == ".")
+    if (decimal == ".") {
         EXPECT_FLOAT_EQ(record.sizeWidth, 1.75f);
+    }
 }
 
 TEST_F(SettingsPages, AFixedValueOutsideTheListShowsAndStoresTheFirstItem)
