@@ -210,6 +210,51 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
         SortPoints();
 }
 
+bool DGC_TCurve::ListInOrder(const DGC_TCurvePoint* const* list, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const DGC_TCurvePoint& p = *list[i];
+        if (std::isnan(p.X) || std::isnan(p.Y))
+            return false;
+        if (i > 0 && SortsAfter(*list[i - 1], p.X, p.Y))
+            return false;
+    }
+    return true;
+}
+
+void DGC_TCurve::AddPointWithDerivativesInOrder(double x, double y, double y1l, double y1r, double y2l,
+                                                double y2r)
+{
+    // The points within the tolerance of x form one run of the ordered list; those of them
+    // within it of y go, the last first, as AddPointWithDerivatives deletes them.
+    DGC_TCurvePoint** const begin = Points;
+    DGC_TCurvePoint** const end = Points + NrOfPoints;
+    DGC_TCurvePoint** const first = std::partition_point(
+        begin, end, [x](const DGC_TCurvePoint* p) { return !(p->X - x > -kDgcSplineTolerance); });
+    DGC_TCurvePoint** const last = std::partition_point(
+        first, end, [x](const DGC_TCurvePoint* p) { return p->X - x < kDgcSplineTolerance; });
+    for (std::ptrdiff_t i = last - begin - 1; i >= first - begin; --i) {
+        if (std::fabs(Points[i]->Y - y) < kDgcSplineTolerance)
+            DeletePoint(static_cast<int>(i));
+    }
+    if (NrOfPoints >= MaxNrOfPoints)
+        return;
+    // Where the insertion sort would stop: after every point that is not greater.
+    DGC_TCurvePoint** const place = std::partition_point(
+        Points, Points + NrOfPoints, [x, y](const DGC_TCurvePoint* p) { return !SortsAfter(*p, x, y); });
+    std::copy_backward(place, Points + NrOfPoints, Points + NrOfPoints + 1);
+    *place = NewPoint(x, y, y1l, y1r, y2l, y2r);
+    ++NrOfPoints;
+}
+
+int DGC_TCurve::IndexOfInOrder(double x, double y) const
+{
+    DGC_TCurvePoint* const* const end = Points + NrOfPoints;
+    DGC_TCurvePoint* const* const at = std::partition_point(
+        Points, end, [x, y](const DGC_TCurvePoint* p) { return p->X < x || (p->X == x && p->Y < y); });
+    return at != end && (*at)->X == x && (*at)->Y == y ? static_cast<int>(at - Points) : -1;
+}
+
 void DGC_TCurve::DeleteAllPoints()
 {
     // As DropPoint point by point, in one insertion.

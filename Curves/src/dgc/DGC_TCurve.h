@@ -135,6 +135,19 @@ protected:
     void DropPoint(DGC_TCurvePoint* point) { FreePoints.push_back(point); }
     // Room for count more points in one chunk.
     void ReservePoints(int count);
+    // The highlight bump adds and removes points many times over a list that stays in order:
+    // for such a list (ascending by input, then by output, no NaN: PointsInOrder), and finite x
+    // and y, the same as AddPointWithDerivatives and as a walk for the first point equal to
+    // (x, y), found by bisection instead of a pass over every point.
+    // The order SortPointList leaves: a point moves left past every point that sorts after it.
+    static bool SortsAfter(const DGC_TCurvePoint& p, double x, double y)
+    {
+        return p.X > x || (p.X == x && p.Y > y);
+    }
+    bool PointsInOrder() const { return ListInOrder(Points, NrOfPoints); }
+    static bool ListInOrder(const DGC_TCurvePoint* const* list, int n);
+    void AddPointWithDerivativesInOrder(double x, double y, double y1l, double y1r, double y2l, double y2r);
+    int IndexOfInOrder(double x, double y) const;
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);

@@ -292,24 +292,80 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     if (pieces.empty())
         return;
 
+    // Densify: point j and the next are halved until they are close, each midpoint appended and
+    // sorted into the list, and j tested again.
     std::size_t cursor = 0;
-    for (int j = 0; j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints;) {
-        const DGC_TCurvePoint& p = *ExtendedPoints[j];
-        const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
+    auto farApart = [](const DGC_TCurvePoint& p, const DGC_TCurvePoint& q) {
         const double dx = q.X - p.X;
         const double dy = q.Y - p.Y;
-        if (dx * dx + dy * dy <= 0.005) {
+        return !(dx * dx + dy * dy <= 0.005);
+    };
+    auto valueAt = [&](double xh) {
+        while (pieces[cursor].x1 < xh && cursor + 1 < pieces.size())
+            ++cursor;
+        const Piece& piece = pieces[cursor];
+        return ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
+    };
+    int j = DensifyInOrder(farApart, valueAt);
+    while (j >= 0 && j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints) {
+        const DGC_TCurvePoint& p = *ExtendedPoints[j];
+        const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
+        if (!farApart(p, q)) {
             ++j;
             continue;
         }
         const double xh = (p.X + q.X) / 2.0;
-        while (pieces[cursor].x1 < xh && cursor + 1 < pieces.size())
-            ++cursor;
-        const Piece& piece = pieces[cursor];
-        const double yh = ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
+        const double yh = valueAt(xh);
         ExtendedPoints[NrOfExtendedPoints++] = NewPoint(xh, yh);
         SortPointList(ExtendedPoints, NrOfExtendedPoints);
     }
+}
+
+template <typename FarApart, typename ValueAt>
+int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
+{
+    // In a list in order, a midpoint that sorts after point j and before the next is sorted in
+    // right after j: the list then grows from its front in one pass, the midpoints still to be
+    // tested waiting ahead of the next point of the list as it was. A midpoint that would sort
+    // elsewhere (or a NaN) hands the list back to the point-by-point loop at j, which makes that
+    // midpoint again; -1 when the densification is done.
+    if (NrOfExtendedPoints < 2 || NrOfExtendedPoints >= MaxNrOfPoints ||
+        !ListInOrder(ExtendedPoints, NrOfExtendedPoints))
+        return 0;
+    const int given = NrOfExtendedPoints;
+    std::vector<DGC_TCurvePoint*>& done = ThreadKept<std::vector<DGC_TCurvePoint*>, struct DensifiedTag>();
+    std::vector<DGC_TCurvePoint*>& ahead = ThreadKept<std::vector<DGC_TCurvePoint*>, struct MidpointsTag>();
+    done.assign(1, ExtendedPoints[0]);
+    ahead.clear();
+    int next = 1; // the next point of the given list
+    int total = given;
+    int handBack = -1;
+    while (static_cast<int>(done.size()) < total && total < MaxNrOfPoints) {
+        const DGC_TCurvePoint& p = *done.back();
+        DGC_TCurvePoint* q = ahead.empty() ? ExtendedPoints[next] : ahead.back();
+        if (!farApart(p, *q)) {
+            done.push_back(q);
+            if (ahead.empty())
+                ++next;
+            else
+                ahead.pop_back();
+            continue;
+        }
+        const double xh = (p.X + q->X) / 2.0;
+        const double yh = valueAt(xh);
+        if (std::isnan(xh) || std::isnan(yh) || SortsAfter(p, xh, yh) || !SortsAfter(*q, xh, yh)) {
+            handBack = static_cast<int>(done.size()) - 1;
+            break;
+        }
+        ahead.push_back(NewPoint(xh, yh));
+        ++total;
+    }
+    // The list as it stands: the points done, the waiting midpoints, the rest of the given list.
+    std::copy_backward(ExtendedPoints + next, ExtendedPoints + given, ExtendedPoints + total);
+    std::copy(ahead.rbegin(), ahead.rend(), ExtendedPoints + done.size());
+    std::copy(done.begin(), done.end(), ExtendedPoints);
+    NrOfExtendedPoints = total;
+    return handBack;
 }
 
 int DGC_TOptimizedCurve::GetSegmentCount()
