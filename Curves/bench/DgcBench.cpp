@@ -91,14 +91,15 @@ void BM_InverseValue(benchmark::State& state)
 }
 BENCHMARK(BM_InverseValue)->Arg(0)->Arg(1)->ArgName("optimize");
 
-// Curve files of a few kilobytes found by the fuzzers (seeds of the binary reader's corpus), beside a plain one:
-// their highlight bump never settles, so that every table entry recalculates the curve. Each
-// iteration reads the file and writes it back in the binary form.
+// Curve files of a few kilobytes found by the fuzzers (the binary reader's and, without its
+// first byte, the curve factory's), whose highlight bump never settles, so that every table
+// entry recalculates the curve, beside a plain optimised curve. Each iteration reads the file
+// and writes it back in the binary form.
 void BM_ReadAndWriteCurveFile(benchmark::State& state)
 {
-    static const char* const kFiles[] = {"DgcBinary/dgc-binary-slow.bin", "DgcBinary/optimised.dgc"};
+    static const char* const kFiles[] = {"dgc-binary-slow.bin", "curve-factory-slow.dgc", "optimised.dgc"};
     const std::string name = kFiles[state.range(0)];
-    std::ifstream file(std::string(SARNITH_FUZZ_CORPUS) + "/" + name, std::ios::binary);
+    std::ifstream file(std::string(SARNITH_BENCH_DATA) + "/" + name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     SarnithSetLogFunction(nullptr, nullptr);
     Sarnith::Sarnith_TResourceMgr* library = SarnithInitByRootDir("/", 0);
@@ -112,6 +113,6 @@ void BM_ReadAndWriteCurveFile(benchmark::State& state)
     SarnithExit(library);
     state.SetLabel(bytes.empty() ? "missing " + name : name);
 }
-BENCHMARK(BM_ReadAndWriteCurveFile)->Arg(0)->Arg(1)->ArgName("file")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 2)->ArgName("file")->Unit(benchmark::kMillisecond);
 
 } // namespace
