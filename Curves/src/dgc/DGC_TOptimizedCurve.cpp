@@ -324,27 +324,33 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
 template <typename FarApart, typename ValueAt>
 int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
 {
+    // The points before the first pair that is far apart stay as they are.
+    int j = 0;
+    while (j < NrOfExtendedPoints - 1 && !farApart(*ExtendedPoints[j], *ExtendedPoints[j + 1]))
+        ++j;
+    if (j >= NrOfExtendedPoints - 1 || NrOfExtendedPoints >= MaxNrOfPoints)
+        return -1;
     // In a list in order, a midpoint that sorts after point j and before the next is sorted in
-    // right after j: the list then grows from its front in one pass, the midpoints still to be
-    // tested waiting ahead of the next point of the list as it was. A midpoint that would sort
-    // elsewhere (or a NaN) hands the list back to the point-by-point loop at j, which makes that
-    // midpoint again; -1 when the densification is done.
-    if (NrOfExtendedPoints < 2 || NrOfExtendedPoints >= MaxNrOfPoints ||
-        !ListInOrder(ExtendedPoints, NrOfExtendedPoints))
-        return 0;
+    // right after j: from j on the list then grows in one pass, the midpoints still to be tested
+    // waiting ahead of the rest of the list as it was. A midpoint that would sort elsewhere (or
+    // a NaN) hands the list back to the point-by-point loop at its j, which makes that midpoint
+    // again; -1 when the densification is done.
+    if (!ListInOrder(ExtendedPoints, NrOfExtendedPoints))
+        return j;
     const int given = NrOfExtendedPoints;
-    std::vector<DGC_TCurvePoint*>& done = ThreadKept<std::vector<DGC_TCurvePoint*>, struct DensifiedTag>();
+    std::vector<DGC_TCurvePoint*>& rest = ThreadKept<std::vector<DGC_TCurvePoint*>, struct DensifyRestTag>();
     std::vector<DGC_TCurvePoint*>& ahead = ThreadKept<std::vector<DGC_TCurvePoint*>, struct MidpointsTag>();
-    done.assign(1, ExtendedPoints[0]);
+    rest.assign(ExtendedPoints + j + 1, ExtendedPoints + given);
     ahead.clear();
-    int next = 1; // the next point of the given list
+    std::size_t next = 0; // the next point of the rest
+    int done = j + 1;     // the points of the list made: 0 .. done - 1
     int total = given;
     int handBack = -1;
-    while (static_cast<int>(done.size()) < total && total < MaxNrOfPoints) {
-        const DGC_TCurvePoint& p = *done.back();
-        DGC_TCurvePoint* q = ahead.empty() ? ExtendedPoints[next] : ahead.back();
+    while (done < total && total < MaxNrOfPoints) {
+        const DGC_TCurvePoint& p = *ExtendedPoints[done - 1];
+        DGC_TCurvePoint* q = ahead.empty() ? rest[next] : ahead.back();
         if (!farApart(p, *q)) {
-            done.push_back(q);
+            ExtendedPoints[done++] = q;
             if (ahead.empty())
                 ++next;
             else
@@ -354,16 +360,16 @@ int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
         const double xh = (p.X + q->X) / 2.0;
         const double yh = valueAt(xh);
         if (std::isnan(xh) || std::isnan(yh) || SortsAfter(p, xh, yh) || !SortsAfter(*q, xh, yh)) {
-            handBack = static_cast<int>(done.size()) - 1;
+            handBack = done - 1;
             break;
         }
         ahead.push_back(NewPoint(xh, yh));
         ++total;
     }
-    // The list as it stands: the points done, the waiting midpoints, the rest of the given list.
-    std::copy_backward(ExtendedPoints + next, ExtendedPoints + given, ExtendedPoints + total);
-    std::copy(ahead.rbegin(), ahead.rend(), ExtendedPoints + done.size());
-    std::copy(done.begin(), done.end(), ExtendedPoints);
+    // The list as it stands: the points made, the waiting midpoints, the rest.
+    std::copy(ahead.rbegin(), ahead.rend(), ExtendedPoints + done);
+    std::copy(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end(),
+              ExtendedPoints + done + static_cast<std::ptrdiff_t>(ahead.size()));
     NrOfExtendedPoints = total;
     return handBack;
 }
