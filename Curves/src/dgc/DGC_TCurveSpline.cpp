@@ -3,6 +3,7 @@
 #include "dgc/DGC_TCurve.h"
 
 #include "dgc/DgcConstants.h"
+#include "dgc/PairedDivision.h"
 #include "dgc/SlopeRotation.h"
 #include "dgc/SplineFitRecord.h"
 #include "dgc/ThreadKept.h"
@@ -46,10 +47,14 @@ void EliminationRow(const double* x, const double* secant, double previousFactor
 {
     const double xm = x[i - 1], xi = x[i], xp = x[i + 1];
     if (xm < xi && xi < xp) {
-        const double sig = (xi - xm) / (xp - xm);
+        // The two divisions by the width and the two by p, each pair in one.
+        const double width = xp - xm;
+        const QuotientPair scaled = DividePair(xi - xm, width, 6.0 * (secant[i] - secant[i - 1]), width);
+        const double sig = scaled.first;
         const double p = sig * previousFactor + 2.0;
-        factor = (sig - 1.0) / p;
-        rhs = (6.0 * (secant[i] - secant[i - 1]) / (xp - xm) - sig * previousRhs) / p;
+        const QuotientPair row = DividePair(sig - 1.0, p, scaled.second - sig * previousRhs, p);
+        factor = row.first;
+        rhs = row.second;
     } else {
         factor = 0.0;
         rhs = 0.0;
