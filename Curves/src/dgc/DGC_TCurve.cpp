@@ -540,11 +540,11 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
     }
 }
 
-void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& shapes)
+void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory* shapes)
 {
     IntervalInputs in;
     in.Set(*Points[i], *Points[i + 1]);
-    const IntervalShape* known = shapes.Known(this, in);
+    const IntervalShape* known = shapes != nullptr ? shapes->Known(this, in) : nullptr;
     const IntervalShape shape = known != nullptr ? *known : ShapeOf(in);
     double a = shape.a, b = shape.b, c = shape.c, d;
     if (shape.falls) {
@@ -564,16 +564,10 @@ void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& sha
     record[5] = d * 100.0;
 }
 
-void DGC_TCurve::KeepShapes(IntervalShapeMemory& shapes)
+IntervalShapeMemory* DGC_TCurve::KeptShapes()
 {
-    if (shapes.Holds(this))
-        return;
-    shapes.Begin(this, NrOfPoints - 1);
-    for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
-        entry.in.Set(*Points[i], *Points[i + 1]);
-        MakeShape(entry.in, nullptr, entry.shape);
-    }
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    return shapes.Holds(this) ? &shapes : nullptr;
 }
 
 void DGC_TCurve::GetSegments(double** array, int* count)
@@ -596,8 +590,7 @@ int DGC_TCurve::GetSegmentCount()
 void DGC_TCurve::WriteSegments(double* out)
 {
     const int n = DGC_TCurve::GetSegmentCount();
-    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
-    KeepShapes(shapes);
+    IntervalShapeMemory* const shapes = KeptShapes();
     for (int i = 0; i < n; ++i)
         IntervalSegment(i, out + 6 * i, shapes);
 }

@@ -122,12 +122,12 @@ protected:
     // NaN elsewhere.
     void RisingSlopes(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
-    // The piece's shape is mostly the one the fit made, found in shapes.
-    void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);
-    // Makes the shapes of all pieces into shapes unless it holds this curve's already. Made in
-    // a pass of their own: a shape read back at once, just written, would make the processor
-    // wait for its writes to settle.
-    void KeepShapes(IntervalShapeMemory& shapes);
+    // The piece's shape is the one the fit made when shapes (the memory, when it holds this
+    // curve's pieces) has it, else made here.
+    void IntervalSegment(int i, double* record, IntervalShapeMemory* shapes);
+    // The memory of shapes when it holds this curve's pieces (the fit's repair walk made them),
+    // else null: a curve fitted otherwise makes every shape as its segment is written.
+    IntervalShapeMemory* KeptShapes();
     // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
     // and go back to them; they live as long as the curve.
     DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,

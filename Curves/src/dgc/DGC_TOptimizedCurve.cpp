@@ -391,8 +391,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     const int intervals = std::max(n - 1, 0);
     double* record = out;
-    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
-    KeepShapes(shapes);
+    IntervalShapeMemory* const shapes = KeptShapes();
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);
