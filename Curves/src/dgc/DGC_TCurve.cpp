@@ -281,21 +281,6 @@ void DGC_TCurve::SortPoints()
     SortPointList(Points, NrOfPoints);
 }
 
-void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
-{
-    const double h = q.X - p.X;
-    if (std::fabs(h) >= kDgcSplineTolerance) {
-        const double s = (q.Y - p.Y) / h;
-        const QuotientPair terms = DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
-        p.Y1R = s - terms.first;
-        q.Y1L = s + terms.second;
-    } else {
-        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-        p.Y1R = v;
-        q.Y1L = v;
-    }
-}
-
 void DGC_TCurve::FirstDerivativesFromSecond()
 {
     for (int i = 0; i + 1 < NrOfPoints; ++i)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dgc/DGC_TCurvePoint.h"
+#include "dgc/DgcConstants.h"
 #include "dgc/PairedDivision.h"
 
 #include <Sarnith/Sarnith_export.h>
@@ -105,7 +106,22 @@ protected:
         y2l1 = y2.second;
     }
     // The slopes at either end of the interval p..q from the second derivatives there.
-    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
+    // Inline: the repairs call it for every interval.
+    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+    {
+        const double h = q.X - p.X;
+        if (std::fabs(h) >= kDgcSplineTolerance) {
+            const double s = (q.Y - p.Y) / h;
+            const QuotientPair terms =
+                DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
+            p.Y1R = s - terms.first;
+            q.Y1L = s + terms.second;
+        } else {
+            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+            p.Y1R = v;
+            q.Y1L = v;
+        }
+    }
     // FitNaturalSpline(1), then MakePositiveDerivative().
     void RefitRising();
     // The same for this class's own fit and repair: after a change at a few points of the curve
