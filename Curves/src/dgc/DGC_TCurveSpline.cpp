@@ -91,6 +91,9 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     // Until the fit is complete the record describes no curve.
     record.owner = nullptr;
     record.walked = false;
+    const bool risingReusable = partial && record.risingKept;
+    record.risingKept = false;
+    record.risingReusable = false;
     if (!partial)
         record.Resize(n);
 
@@ -239,6 +242,11 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     record.mode = mode;
     record.n = n;
     record.lastChanged = bendHi < 0 ? -1 : bendHi + 1;
+    // The points with other inputs (lo..hi), slopes (slopeLo..slopeHi) or second derivatives
+    // (bendLo..bendHi + 1) than the fit before gave.
+    record.risingReusable = risingReusable;
+    record.changedLo = std::min({lo, slopeLo, bendLo});
+    record.changedHi = std::max({lo <= hi ? hi : -1, slopeHi, bendHi < 0 ? -1 : bendHi + 1});
 }
 
 } // namespace Sarnith
