@@ -9,6 +9,7 @@
 #include <Sarnith/Sarnith_export.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,9 +106,10 @@ protected:
         y2r0 = y2.first;
         y2l1 = y2.second;
     }
-    // The slopes at either end of the interval p..q from the second derivatives there.
-    // Inline: the repairs call it for every interval.
-    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+    // The slopes at either end of the interval p..q from the second derivatives there; returns
+    // the secant they were made from (NaN for an interval without width, which takes the steep
+    // slope of its rise). Inline: the fit and the repairs call it for every interval.
+    static double IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
     {
         const double h = q.X - p.X;
         if (std::fabs(h) >= kDgcSplineTolerance) {
@@ -116,11 +118,12 @@ protected:
                 DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
             p.Y1R = s - terms.first;
             q.Y1L = s + terms.second;
-        } else {
-            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-            p.Y1R = v;
-            q.Y1L = v;
+            return s;
         }
+        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+        p.Y1R = v;
+        q.Y1L = v;
+        return std::numeric_limits<double>::quiet_NaN();
     }
     // FitNaturalSpline(1), then MakePositiveDerivative().
     void RefitRising();
