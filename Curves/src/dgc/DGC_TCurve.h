@@ -133,17 +133,13 @@ protected:
     // MakePositiveDerivative's walk over the pieces, which may stop at piece settledFrom when no
     // point from there on was changed. False when it gave way to MakePositiveDerivativeSimple;
     // touched receives the last point the walk changed (-1: none).
-    // afterFit: called right after FitNaturalSpline(1), on the points as it left them.
-    bool RepairFallingPieces(int settledFrom, int& touched, bool afterFit = false);
+    bool RepairFallingPieces(int settledFrom, int& touched);
     // What MakePositiveDerivative starts its repairs from (at least two points): the slopes from
     // the second derivatives, every point whose left slope falls below 0 made flat on both sides,
     // the end points' outer slopes from their secants, and the second derivatives from these
     // slopes. secants[i] receives the secant of interval i where the slopes were made from it,
-    // NaN elsewhere. afterFit as for RepairFallingPieces: after a partial fit, the points the
-    // fit left as before take the slopes kept from the last time.
-    void RisingSlopes(std::vector<double>& secants, bool afterFit);
-    // RisingSlopes' passes from interval first to interval last, then its end points.
-    void RisingSlopesOver(double* secants, int first, int last);
+    // NaN elsewhere.
+    void RisingSlopes(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
     // The piece's shape is the one the fit made when shapes (the memory, when it holds this
     // curve's pieces) has it, else made here.

@@ -317,86 +317,39 @@ void DGC_TCurve::Smooth(double amount)
     }
 }
 
-void DGC_TCurve::RisingSlopes(std::vector<double>& secants, bool afterFit)
-{
-    const int n = NrOfPoints;
-    secants.resize(static_cast<std::size_t>(n - 1));
-    SplineFitRecord& record = SplineFitRecord::OfThread();
-    const bool ours = afterFit && record.owner == this && record.mode == 1 && record.n == n;
-    const bool reuse = ours && record.risingReusable;
-    record.risingKept = false;
-    record.risingReusable = false;
-    if (!reuse) {
-        RisingSlopesOver(secants.data(), 0, n - 2);
-    } else {
-        // The outputs at a point are made of the inputs of the two points on either side: beyond
-        // those of the changed points, they and the secants are as the last time.
-        const int lo = std::max(record.changedLo - 2, 0);
-        const int hi = std::min(record.changedHi + 2, n - 1);
-        if (lo <= hi)
-            RisingSlopesOver(secants.data(), std::max(lo - 2, 0), std::min(hi + 1, n - 2));
-        for (int j = 0; j < n; ++j) {
-            if (j == lo && lo <= hi) {
-                j = hi;
-                continue;
-            }
-            DGC_TCurvePoint& p = *Points[j];
-            const std::size_t k = static_cast<std::size_t>(j);
-            p.Y1L = record.risingY1L[k];
-            p.Y1R = record.risingY1R[k];
-            p.Y2L = record.risingY2L[k];
-            p.Y2R = record.risingY2R[k];
-        }
-    }
-    if (!ours)
-        return;
-    // Kept for a partial refit that follows (all of them: a refit reaches any point).
-    double* y1l = record.risingY1L.data();
-    double* y1r = record.risingY1R.data();
-    double* y2l = record.risingY2L.data();
-    double* y2r = record.risingY2R.data();
-    for (int j = 0; j < n; ++j) {
-        const DGC_TCurvePoint& p = *Points[j];
-        y1l[j] = p.Y1L;
-        y1r[j] = p.Y1R;
-        y2l[j] = p.Y2L;
-        y2r[j] = p.Y2R;
-    }
-    record.risingKept = true;
-}
-
-void DGC_TCurve::RisingSlopesOver(double* secants, int first, int last)
+void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
 {
     // One pass: a point's slopes are final once the intervals on both sides are done, and an
     // interval's second derivatives once the slopes at both its ends are; the first and the
     // last interval wait for the end points, whose slopes depend on their neighbours'.
     const int n = NrOfPoints;
+    secants.resize(static_cast<std::size_t>(n - 1));
     auto keepRising = [](DGC_TCurvePoint& p) {
         if (p.Y1L < 0.0) {
             p.Y1L = 0.0;
             p.Y1R = 0.0;
         }
     };
-    for (int i = first; i <= last; ++i) {
+    for (int i = 0; i + 1 < n; ++i) {
         DGC_TCurvePoint& p = *Points[i];
-        secants[i] = IntervalFirstDerivatives(p, *Points[i + 1]);
+        secants[static_cast<std::size_t>(i)] = IntervalFirstDerivatives(p, *Points[i + 1]);
         if (i == 0)
             p.Y1L = p.Y1R;
         keepRising(p);
         if (i >= 2)
             HermiteSecondDerivatives(*Points[i - 1], p);
     }
-    DGC_TCurvePoint& firstPoint = *Points[0];
-    DGC_TCurvePoint& lastPoint = *Points[n - 1];
-    lastPoint.Y1R = lastPoint.Y1L;
-    keepRising(lastPoint);
-    firstPoint.Y1R = std::max(0.0, 1.5 * Secant(firstPoint, *Points[1]) - 0.5 * Points[1]->Y1L);
-    lastPoint.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], lastPoint) - 0.5 * Points[n - 2]->Y1R);
-    HermiteSecondDerivatives(firstPoint, *Points[1]);
+    DGC_TCurvePoint& first = *Points[0];
+    DGC_TCurvePoint& last = *Points[n - 1];
+    last.Y1R = last.Y1L;
+    keepRising(last);
+    first.Y1R = std::max(0.0, 1.5 * Secant(first, *Points[1]) - 0.5 * Points[1]->Y1L);
+    last.Y1L = std::max(0.0, 1.5 * Secant(*Points[n - 2], last) - 0.5 * Points[n - 2]->Y1R);
+    HermiteSecondDerivatives(first, *Points[1]);
     if (n >= 3)
-        HermiteSecondDerivatives(*Points[n - 2], lastPoint);
-    firstPoint.Y2L = firstPoint.Y2R;
-    lastPoint.Y2R = lastPoint.Y2L;
+        HermiteSecondDerivatives(*Points[n - 2], last);
+    first.Y2L = first.Y2R;
+    last.Y2R = last.Y2L;
 }
 
 void DGC_TCurve::MakePositiveDerivative()
@@ -420,12 +373,12 @@ void DGC_TCurve::FitRisingSpline()
                                 ? std::max(record.lastChanged + 2, touchedBefore + 1)
                                 : std::numeric_limits<int>::max();
     int touched;
-    const bool ended = RepairFallingPieces(settledFrom, touched, true);
+    const bool ended = RepairFallingPieces(settledFrom, touched);
     record.walked = ended && record.owner == this;
     record.walkTouched = touched;
 }
 
-bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched, bool afterFit)
+bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched)
 {
     touched = -1;
     const int n = NrOfPoints;
@@ -433,7 +386,7 @@ bool DGC_TCurve::RepairFallingPieces(int settledFrom, int& touched, bool afterFi
         return true;
     // Kept by the thread for the next curves.
     std::vector<double>& secants = ThreadKept<std::vector<double>, struct RepairSecantsTag>();
-    RisingSlopes(secants, afterFit);
+    RisingSlopes(secants);
     if (n <= 2)
         return true;
 

@@ -3,7 +3,6 @@
 #include "dgc/DGC_TCurve.h"
 
 #include "dgc/DgcConstants.h"
-#include "dgc/PairedDivision.h"
 #include "dgc/SlopeRotation.h"
 #include "dgc/SplineFitRecord.h"
 #include "dgc/ThreadKept.h"
@@ -47,14 +46,10 @@ void EliminationRow(const double* x, const double* secant, double previousFactor
 {
     const double xm = x[i - 1], xi = x[i], xp = x[i + 1];
     if (xm < xi && xi < xp) {
-        // The two divisions by the width and the two by p, each pair in one.
-        const double width = xp - xm;
-        const QuotientPair scaled = DividePair(xi - xm, width, 6.0 * (secant[i] - secant[i - 1]), width);
-        const double sig = scaled.first;
+        const double sig = (xi - xm) / (xp - xm);
         const double p = sig * previousFactor + 2.0;
-        const QuotientPair row = DividePair(sig - 1.0, p, scaled.second - sig * previousRhs, p);
-        factor = row.first;
-        rhs = row.second;
+        factor = (sig - 1.0) / p;
+        rhs = (6.0 * (secant[i] - secant[i - 1]) / (xp - xm) - sig * previousRhs) / p;
     } else {
         factor = 0.0;
         rhs = 0.0;
@@ -91,9 +86,6 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     // Until the fit is complete the record describes no curve.
     record.owner = nullptr;
     record.walked = false;
-    const bool risingReusable = partial && record.risingKept;
-    record.risingKept = false;
-    record.risingReusable = false;
     if (!partial)
         record.Resize(n);
 
@@ -242,11 +234,6 @@ void DGC_TCurve::FitNaturalSpline(int mode)
     record.mode = mode;
     record.n = n;
     record.lastChanged = bendHi < 0 ? -1 : bendHi + 1;
-    // The points with other inputs (lo..hi), slopes (slopeLo..slopeHi) or second derivatives
-    // (bendLo..bendHi + 1) than the fit before gave.
-    record.risingReusable = risingReusable;
-    record.changedLo = std::min({lo, slopeLo, bendLo});
-    record.changedHi = std::max({lo <= hi ? hi : -1, slopeHi, bendHi < 0 ? -1 : bendHi + 1});
 }
 
 } // namespace Sarnith

@@ -32,21 +32,12 @@ struct SARNITH_EXPORT SplineFitRecord {
     // no point above walkTouched.
     bool walked = false;
     int walkTouched = -1;
-    // RisingSlopes' outputs at point k (slopes and second derivatives) after the fit before the
-    // last, kept when risingKept; the secants it made are the thread's (RepairFallingPieces').
-    std::vector<double> risingY1L, risingY1R, risingY2L, risingY2R;
-    bool risingKept = false;
-    // Set by a partial fit that followed a fit whose rising slopes were kept: the points
-    // changedLo..changedHi alone may have other inputs, outputs or derivatives than that fit gave.
-    bool risingReusable = false;
-    int changedLo = 0, changedHi = -1;
 
     // The thread's record.
     static SplineFitRecord& OfThread();
     void Resize(int count)
     {
-        for (std::vector<double>* v : {&X, &Y, &x, &y, &secant, &factor, &rhs, &curvature, &y1, &y2l, &y2r,
-                                       &risingY1L, &risingY1R, &risingY2L, &risingY2R})
+        for (std::vector<double>* v : {&X, &Y, &x, &y, &secant, &factor, &rhs, &curvature, &y1, &y2l, &y2r})
             v->resize(static_cast<std::size_t>(count));
     }
 };

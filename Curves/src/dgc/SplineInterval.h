@@ -78,9 +78,8 @@ inline void MakeShape(const IntervalInputs& in, const double* secant, IntervalSh
     if (std::fabs(dm) < 1e-4) {
         shape.a = 0.0;
         if (std::fabs(m0) >= 1e-4) {
-            const QuotientPair bc = DividePair(m0, 2.0, (x0 * x0 - x1 * x1) * m0, 2.0 * h);
-            shape.b = bc.first;
-            shape.c = bc.second + slope;
+            shape.b = m0 / 2.0;
+            shape.c = (x0 * x0 - x1 * x1) * m0 / (2.0 * h) + slope;
             shape.degree = 2;
         } else {
             shape.b = 0.0;
@@ -134,10 +133,8 @@ inline double ConstantOf(const IntervalInputs& in, int degree)
         return y0;
     case 1:
         return (y0 * x1 - y1 * x0) / h;
-    case 2: {
-        const QuotientPair terms = DividePair(y0 * x1 - y1 * x0, h, x1 * x0 * m0, 2.0);
-        return terms.first + terms.second;
-    }
+    case 2:
+        return (y0 * x1 - y1 * x0) / h + x1 * x0 * m0 / 2.0;
     default: {
         const QuotientPair terms = DividePair(((x1 - 2.0 * x0) * m1 + (2.0 * x1 - x0) * m0) * x1 * x0,
                                               6.0 * h, y0 * x1 - y1 * x0, h);
