@@ -1,11 +1,19 @@
-// Recalculation of DGC curves over growing measurements, compensation tables and inverse values.
+// Recalculation of DGC curves over growing measurements, compensation tables and inverse values,
+// and curve files read and written back.
 #include "dgc/DGC_TDGC.h"
+#include "files/DgcFiles.h"
 
 #include <Sarnith/Resource.h>
 
+#include <Sarnith/Sarnith.h>
+
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Sarnith::DGC_TDGC;
@@ -82,5 +90,29 @@ void BM_InverseValue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InverseValue)->Arg(0)->Arg(1)->ArgName("optimize");
+
+// Curve files of a few kilobytes found by the fuzzers (the binary reader's and, without its
+// first byte, the curve factory's), whose highlight bump never settles, so that every table
+// entry recalculates the curve, beside a plain optimised curve. Each iteration reads the file
+// and writes it back in the binary form.
+void BM_ReadAndWriteCurveFile(benchmark::State& state)
+{
+    static const char* const kFiles[] = {"dgc-binary-slow.bin", "curve-factory-slow.dgc", "optimised.dgc"};
+    const std::string name = kFiles[state.range(0)];
+    std::ifstream file(std::string(SARNITH_BENCH_DATA) + "/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    SarnithSetLogFunction(nullptr, nullptr);
+    Sarnith::Sarnith_TResourceMgr* library = SarnithInitByRootDir("/", 0);
+    for (auto _ : state) {
+        std::unique_ptr<DGC_TDGC> curve(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library));
+        char* written = nullptr;
+        if (curve)
+            benchmark::DoNotOptimize(Sarnith::WriteBinary(*curve, &written));
+        std::free(written);
+    }
+    SarnithExit(library);
+    state.SetLabel(bytes.empty() ? "missing " + name : name);
+}
+BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 2)->ArgName("file")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -210,6 +210,51 @@ void DGC_TCurve::AddPointWithDerivatives(double x, double y, double y1l, double 
         SortPoints();
 }
 
+bool DGC_TCurve::ListInOrder(const DGC_TCurvePoint* const* list, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const DGC_TCurvePoint& p = *list[i];
+        if (std::isnan(p.X) || std::isnan(p.Y))
+            return false;
+        if (i > 0 && SortsAfter(*list[i - 1], p.X, p.Y))
+            return false;
+    }
+    return true;
+}
+
+void DGC_TCurve::AddPointWithDerivativesInOrder(double x, double y, double y1l, double y1r, double y2l,
+                                                double y2r)
+{
+    // The points within the tolerance of x form one run of the ordered list; those of them
+    // within it of y go, the last first, as AddPointWithDerivatives deletes them.
+    DGC_TCurvePoint** const begin = Points;
+    DGC_TCurvePoint** const end = Points + NrOfPoints;
+    DGC_TCurvePoint** const first = std::partition_point(
+        begin, end, [x](const DGC_TCurvePoint* p) { return !(p->X - x > -kDgcSplineTolerance); });
+    DGC_TCurvePoint** const last = std::partition_point(
+        first, end, [x](const DGC_TCurvePoint* p) { return p->X - x < kDgcSplineTolerance; });
+    for (std::ptrdiff_t i = last - begin - 1; i >= first - begin; --i) {
+        if (std::fabs(Points[i]->Y - y) < kDgcSplineTolerance)
+            DeletePoint(static_cast<int>(i));
+    }
+    if (NrOfPoints >= MaxNrOfPoints)
+        return;
+    // Where the insertion sort would stop: after every point that is not greater.
+    DGC_TCurvePoint** const place = std::partition_point(
+        Points, Points + NrOfPoints, [x, y](const DGC_TCurvePoint* p) { return !SortsAfter(*p, x, y); });
+    std::copy_backward(place, Points + NrOfPoints, Points + NrOfPoints + 1);
+    *place = NewPoint(x, y, y1l, y1r, y2l, y2r);
+    ++NrOfPoints;
+}
+
+int DGC_TCurve::IndexOfInOrder(double x, double y) const
+{
+    DGC_TCurvePoint* const* const end = Points + NrOfPoints;
+    DGC_TCurvePoint* const* const at = std::partition_point(
+        Points, end, [x, y](const DGC_TCurvePoint* p) { return p->X < x || (p->X == x && p->Y < y); });
+    return at != end && (*at)->X == x && (*at)->Y == y ? static_cast<int>(at - Points) : -1;
+}
+
 void DGC_TCurve::DeleteAllPoints()
 {
     // As DropPoint point by point, in one insertion.
@@ -234,21 +279,6 @@ void DGC_TCurve::SortPointList(DGC_TCurvePoint** list, int n)
 void DGC_TCurve::SortPoints()
 {
     SortPointList(Points, NrOfPoints);
-}
-
-void DGC_TCurve::IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
-{
-    const double h = q.X - p.X;
-    if (std::fabs(h) >= kDgcSplineTolerance) {
-        const double s = (q.Y - p.Y) / h;
-        const QuotientPair terms = DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
-        p.Y1R = s - terms.first;
-        q.Y1L = s + terms.second;
-    } else {
-        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-        p.Y1R = v;
-        q.Y1L = v;
-    }
 }
 
 void DGC_TCurve::FirstDerivativesFromSecond()
@@ -495,11 +525,11 @@ void DGC_TCurve::GetInverseValues(int n, const double* ys, double* xs)
     }
 }
 
-void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& shapes)
+void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory* shapes)
 {
     IntervalInputs in;
     in.Set(*Points[i], *Points[i + 1]);
-    const IntervalShape* known = shapes.Known(this, in);
+    const IntervalShape* known = shapes != nullptr ? shapes->Known(this, in) : nullptr;
     const IntervalShape shape = known != nullptr ? *known : ShapeOf(in);
     double a = shape.a, b = shape.b, c = shape.c, d;
     if (shape.falls) {
@@ -519,16 +549,10 @@ void DGC_TCurve::IntervalSegment(int i, double* record, IntervalShapeMemory& sha
     record[5] = d * 100.0;
 }
 
-void DGC_TCurve::KeepShapes(IntervalShapeMemory& shapes)
+IntervalShapeMemory* DGC_TCurve::KeptShapes()
 {
-    if (shapes.Holds(this))
-        return;
-    shapes.Begin(this, NrOfPoints - 1);
-    for (int i = 0; i + 1 < NrOfPoints; ++i) {
-        IntervalShapeMemory::Entry& entry = *shapes.Make(i);
-        entry.in.Set(*Points[i], *Points[i + 1]);
-        MakeShape(entry.in, nullptr, entry.shape);
-    }
+    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
+    return shapes.Holds(this) ? &shapes : nullptr;
 }
 
 void DGC_TCurve::GetSegments(double** array, int* count)
@@ -551,8 +575,7 @@ int DGC_TCurve::GetSegmentCount()
 void DGC_TCurve::WriteSegments(double* out)
 {
     const int n = DGC_TCurve::GetSegmentCount();
-    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
-    KeepShapes(shapes);
+    IntervalShapeMemory* const shapes = KeptShapes();
     for (int i = 0; i < n; ++i)
         IntervalSegment(i, out + 6 * i, shapes);
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "dgc/DGC_TCurvePoint.h"
+#include "dgc/DgcConstants.h"
 #include "dgc/PairedDivision.h"
 
 #include <Sarnith/Sarnith_export.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +106,25 @@ protected:
         y2r0 = y2.first;
         y2l1 = y2.second;
     }
-    // The slopes at either end of the interval p..q from the second derivatives there.
-    static void IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q);
+    // The slopes at either end of the interval p..q from the second derivatives there; returns
+    // the secant they were made from (NaN for an interval without width, which takes the steep
+    // slope of its rise). Inline: the fit and the repairs call it for every interval.
+    static double IntervalFirstDerivatives(DGC_TCurvePoint& p, DGC_TCurvePoint& q)
+    {
+        const double h = q.X - p.X;
+        if (std::fabs(h) >= kDgcSplineTolerance) {
+            const double s = (q.Y - p.Y) / h;
+            const QuotientPair terms =
+                DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
+            p.Y1R = s - terms.first;
+            q.Y1L = s + terms.second;
+            return s;
+        }
+        const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
+        p.Y1R = v;
+        q.Y1L = v;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // FitNaturalSpline(1), then MakePositiveDerivative().
     void RefitRising();
     // The same for this class's own fit and repair: after a change at a few points of the curve
@@ -122,12 +141,12 @@ protected:
     // NaN elsewhere.
     void RisingSlopes(std::vector<double>& secants);
     // Segment record of interval i (percent); a falling piece becomes flat at its mean output.
-    // The piece's shape is mostly the one the fit made, found in shapes.
-    void IntervalSegment(int i, double* record, IntervalShapeMemory& shapes);
-    // Makes the shapes of all pieces into shapes unless it holds this curve's already. Made in
-    // a pass of their own: a shape read back at once, just written, would make the processor
-    // wait for its writes to settle.
-    void KeepShapes(IntervalShapeMemory& shapes);
+    // The piece's shape is the one the fit made when shapes (the memory, when it holds this
+    // curve's pieces) has it, else made here.
+    void IntervalSegment(int i, double* record, IntervalShapeMemory* shapes);
+    // The memory of shapes when it holds this curve's pieces (the fit's repair walk made them),
+    // else null: a curve fitted otherwise makes every shape as its segment is written.
+    IntervalShapeMemory* KeptShapes();
     // Points come from chunks the curve owns (one allocation per chunk instead of one per point)
     // and go back to them; they live as long as the curve.
     DGC_TCurvePoint* NewPoint(double x, double y, double y1l = 0.0, double y1r = 0.0, double y2l = 0.0,
@@ -135,6 +154,19 @@ protected:
     void DropPoint(DGC_TCurvePoint* point) { FreePoints.push_back(point); }
     // Room for count more points in one chunk.
     void ReservePoints(int count);
+    // The highlight bump adds and removes points many times over a list that stays in order:
+    // for such a list (ascending by input, then by output, no NaN: PointsInOrder), and finite x
+    // and y, the same as AddPointWithDerivatives and as a walk for the first point equal to
+    // (x, y), found by bisection instead of a pass over every point.
+    // The order SortPointList leaves: a point moves left past every point that sorts after it.
+    static bool SortsAfter(const DGC_TCurvePoint& p, double x, double y)
+    {
+        return p.X > x || (p.X == x && p.Y > y);
+    }
+    bool PointsInOrder() const { return ListInOrder(Points, NrOfPoints); }
+    static bool ListInOrder(const DGC_TCurvePoint* const* list, int n);
+    void AddPointWithDerivativesInOrder(double x, double y, double y1l, double y1r, double y2l, double y2r);
+    int IndexOfInOrder(double x, double y) const;
     double X(int i) const { return Points[i]->X; }
     double Y(int i) const { return Points[i]->Y; }
     void DeleteRange(int first, int last);

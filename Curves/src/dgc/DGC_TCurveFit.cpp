@@ -332,21 +332,7 @@ void DGC_TCurve::RisingSlopes(std::vector<double>& secants)
     };
     for (int i = 0; i + 1 < n; ++i) {
         DGC_TCurvePoint& p = *Points[i];
-        DGC_TCurvePoint& q = *Points[i + 1];
-        const double h = q.X - p.X;
-        if (std::fabs(h) >= kDgcSplineTolerance) {
-            const double s = (q.Y - p.Y) / h;
-            const QuotientPair terms =
-                DividePair((2.0 * p.Y2R + q.Y2L) * h, 6.0, (2.0 * q.Y2L + p.Y2R) * h, 6.0);
-            p.Y1R = s - terms.first;
-            q.Y1L = s + terms.second;
-            secants[static_cast<std::size_t>(i)] = s;
-        } else {
-            const double v = q.Y - p.Y > 0.0 ? 1000.0 : -1000.0;
-            p.Y1R = v;
-            q.Y1L = v;
-            secants[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
-        }
+        secants[static_cast<std::size_t>(i)] = IntervalFirstDerivatives(p, *Points[i + 1]);
         if (i == 0)
             p.Y1L = p.Y1R;
         keepRising(p);

@@ -292,24 +292,86 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     if (pieces.empty())
         return;
 
+    // Densify: point j and the next are halved until they are close, each midpoint appended and
+    // sorted into the list, and j tested again.
     std::size_t cursor = 0;
-    for (int j = 0; j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints;) {
-        const DGC_TCurvePoint& p = *ExtendedPoints[j];
-        const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
+    auto farApart = [](const DGC_TCurvePoint& p, const DGC_TCurvePoint& q) {
         const double dx = q.X - p.X;
         const double dy = q.Y - p.Y;
-        if (dx * dx + dy * dy <= 0.005) {
+        return !(dx * dx + dy * dy <= 0.005);
+    };
+    auto valueAt = [&](double xh) {
+        while (pieces[cursor].x1 < xh && cursor + 1 < pieces.size())
+            ++cursor;
+        const Piece& piece = pieces[cursor];
+        return ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
+    };
+    int j = DensifyInOrder(farApart, valueAt);
+    while (j >= 0 && j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints) {
+        const DGC_TCurvePoint& p = *ExtendedPoints[j];
+        const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
+        if (!farApart(p, q)) {
             ++j;
             continue;
         }
         const double xh = (p.X + q.X) / 2.0;
-        while (pieces[cursor].x1 < xh && cursor + 1 < pieces.size())
-            ++cursor;
-        const Piece& piece = pieces[cursor];
-        const double yh = ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
+        const double yh = valueAt(xh);
         ExtendedPoints[NrOfExtendedPoints++] = NewPoint(xh, yh);
         SortPointList(ExtendedPoints, NrOfExtendedPoints);
     }
+}
+
+template <typename FarApart, typename ValueAt>
+int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
+{
+    // The points before the first pair that is far apart stay as they are.
+    int j = 0;
+    while (j < NrOfExtendedPoints - 1 && !farApart(*ExtendedPoints[j], *ExtendedPoints[j + 1]))
+        ++j;
+    if (j >= NrOfExtendedPoints - 1 || NrOfExtendedPoints >= MaxNrOfPoints)
+        return -1;
+    // In a list in order, a midpoint that sorts after point j and before the next is sorted in
+    // right after j: from j on the list then grows in one pass, the midpoints still to be tested
+    // waiting ahead of the rest of the list as it was. A midpoint that would sort elsewhere (or
+    // a NaN) hands the list back to the point-by-point loop at its j, which makes that midpoint
+    // again; -1 when the densification is done.
+    if (!ListInOrder(ExtendedPoints, NrOfExtendedPoints))
+        return j;
+    const int given = NrOfExtendedPoints;
+    std::vector<DGC_TCurvePoint*>& rest = ThreadKept<std::vector<DGC_TCurvePoint*>, struct DensifyRestTag>();
+    std::vector<DGC_TCurvePoint*>& ahead = ThreadKept<std::vector<DGC_TCurvePoint*>, struct MidpointsTag>();
+    rest.assign(ExtendedPoints + j + 1, ExtendedPoints + given);
+    ahead.clear();
+    std::size_t next = 0; // the next point of the rest
+    int done = j + 1;     // the points of the list made: 0 .. done - 1
+    int total = given;
+    int handBack = -1;
+    while (done < total && total < MaxNrOfPoints) {
+        const DGC_TCurvePoint& p = *ExtendedPoints[done - 1];
+        DGC_TCurvePoint* q = ahead.empty() ? rest[next] : ahead.back();
+        if (!farApart(p, *q)) {
+            ExtendedPoints[done++] = q;
+            if (ahead.empty())
+                ++next;
+            else
+                ahead.pop_back();
+            continue;
+        }
+        const double xh = (p.X + q->X) / 2.0;
+        const double yh = valueAt(xh);
+        if (std::isnan(xh) || std::isnan(yh) || SortsAfter(p, xh, yh) || !SortsAfter(*q, xh, yh)) {
+            handBack = done - 1;
+            break;
+        }
+        ahead.push_back(NewPoint(xh, yh));
+        ++total;
+    }
+    // The list as it stands: the points made, the waiting midpoints, the rest.
+    std::copy(ahead.rbegin(), ahead.rend(), ExtendedPoints + done);
+    std::copy(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end(),
+              ExtendedPoints + done + static_cast<std::ptrdiff_t>(ahead.size()));
+    NrOfExtendedPoints = total;
+    return handBack;
 }
 
 int DGC_TOptimizedCurve::GetSegmentCount()
@@ -329,8 +391,7 @@ void DGC_TOptimizedCurve::WriteSegments(double* out)
     const bool trailing = Keep100 > 0 && std::fabs(YMax - 1.0) > kDgcSplineTolerance;
     const int intervals = std::max(n - 1, 0);
     double* record = out;
-    IntervalShapeMemory& shapes = IntervalShapeMemory::OfThread();
-    KeepShapes(shapes);
+    IntervalShapeMemory* const shapes = KeptShapes();
     if (leading) {
         record[0] = 0.0;
         record[1] = atZero ? kPinWidth : 100.0 * X(0);

@@ -61,6 +61,10 @@ private:
                        double zeroRange, int keep0, int keep100);
     void DeleteExtendedPoints();
     int IndexOf(double x, double y) const;
+    // BuildExtendedPoints' densification while it can be made in one pass; the point to go on
+    // from point by point, or -1 when done.
+    template <typename FarApart, typename ValueAt>
+    int DensifyInOrder(FarApart farApart, ValueAt valueAt);
 
     int NrOfExtendedPoints = 0;
     DGC_TCurvePoint* ExtendedPoints[MaxNrOfPoints] = {};

@@ -7,12 +7,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Sarnith {
 
 namespace {
 // The slope adjustment of 0.01 per pass covers the whole slope range 0..100 about twice.
 constexpr int kMaxBumpPasses = 20000;
+
+// Finds a start slope that came round again at the same point count, and how many whole rounds
+// of passes lie before the last passes; after one skip it looks no more.
+class CycleOfPasses {
+public:
+    int PassesToSkip(double slope, int pointCount, int pass, int passes)
+    {
+        if (skipped)
+            return 0;
+        std::uint64_t bits;
+        std::memcpy(&bits, &slope, sizeof bits);
+        if (pointCount != count) {
+            count = pointCount;
+            tortoise = bits;
+            distance = 0;
+            power = 1;
+            return 0;
+        }
+        ++distance;
+        if (bits == tortoise) {
+            // This pass starts as the one distance passes before it: so does every later pass.
+            skipped = true;
+            return (passes - pass - 1) / distance * distance;
+        }
+        if (distance == power) {
+            tortoise = bits;
+            power *= 2;
+            distance = 0;
+        }
+        return 0;
+    }
+
+private:
+    int count = -1;
+    std::uint64_t tortoise = 0;
+    int distance = 0;
+    int power = 1;
+    bool skipped = false;
+};
+
 } // namespace
 
 void DGC_TOptimizedCurve::AddLeftBump()
@@ -43,14 +85,35 @@ void DGC_TOptimizedCurve::AddLeftBump()
     AddPointWithDerivatives(xe, ye, se, se, 0.0, 0.0);
     const double ke = (se * se + 1.0) * 36.0;
 
+    // The passes below add two points and take them out again; while the list stays in order
+    // (it does unless a point is NaN) bisection finds their places.
+    bool inOrder = PointsInOrder();
+    auto addInner = [&](double x, double y, double slope) {
+        if (inOrder && std::isfinite(x) && std::isfinite(y)) {
+            AddPointWithDerivativesInOrder(x, y, slope, slope, 0.0, 0.0);
+        } else {
+            inOrder = inOrder && !std::isnan(x) && !std::isnan(y);
+            AddPointWithDerivatives(x, y, slope, slope, 0.0, 0.0);
+        }
+    };
+    auto indexOf = [&](double x, double y) {
+        return inOrder && std::isfinite(x) && std::isfinite(y) ? IndexOfInOrder(x, y) : IndexOf(x, y);
+    };
+
     const double dx = xe - XMin;
     const double dy = ye - YMin;
     const double l2 = dx * dx + dy * dy;
+    // A pass is a function of the slope it starts from while the list keeps its points (a pass
+    // takes out the two points it adds, and may only delete others): once a start slope comes
+    // round again the passes repeat without end, and whole rounds of them are skipped, leaving
+    // the last rounds to run as they would (Brent's cycle detection over the start slopes).
+    CycleOfPasses cycle;
     bool complete = false;
     for (int pass = 0; pass < kMaxBumpPasses; ++pass) {
         if (LeftDerivativeValue < 0.0)
             LeftDerivativeValue = 0.0;
         const double ld = LeftDerivativeValue;
+        pass += cycle.PassesToSkip(ld, NrOfPoints, pass, kMaxBumpPasses);
         DGC_TCurvePoint& p0 = *Points[0];
         p0.Y1L = p0.Y1R = ld;
 
@@ -77,14 +140,14 @@ void DGC_TOptimizedCurve::AddLeftBump()
         BumpParams[3] = q1y;
         BumpParams[4] = q2x;
         BumpParams[5] = q2y;
-        AddPointWithDerivatives(q1x, q1y, s12, s12, 0.0, 0.0);
-        AddPointWithDerivatives(q2x, q2y, s12, s12, 0.0, 0.0);
+        addInner(q1x, q1y, s12);
+        addInner(q2x, q2y, s12);
 
         auto removeInner = [&]() {
-            const int i2 = IndexOf(q2x, q2y);
+            const int i2 = indexOf(q2x, q2y);
             if (i2 >= 0)
                 DeletePoint(i2);
-            const int i1 = IndexOf(q1x, q1y);
+            const int i1 = indexOf(q1x, q1y);
             if (i1 >= 0)
                 DeletePoint(i1);
         };

@@ -180,3 +180,26 @@ TEST(SarnithDgcOptimized, ExtendedPointsAreClose)
         }
     }
 }
+
+// Densifying across a step (two points of one input, which the clean-up moves 1e-4 apart) fills
+// the step with midpoints; the list stays in order and every neighbour comes close.
+TEST(SarnithDgcOptimized, ExtendedPointsStayInOrderAcrossAStep)
+{
+    const double x[] = {0.0, 20.0, 50.0, 50.0, 100.0};
+    for (double low : {30.0, 45.0}) {
+        const double y[] = {0.0, 10.0, low, 90.0, 100.0};
+        DGC_TOptimizedCurve curve(x, y, 5, 0.0);
+        const int n = curve.GetNrOfExtendedPoints();
+        ASSERT_GT(n, curve.GetNrOfPoints()) << low;
+        ASSERT_LT(n, Sarnith::MaxNrOfPoints) << low;
+        int onTheStep = 0;
+        for (int i = 1; i < n; ++i) {
+            const auto& p = curve.GetExtendedPoint(i - 1);
+            const auto& q = curve.GetExtendedPoint(i);
+            EXPECT_TRUE(p.X < q.X || (p.X == q.X && p.Y <= q.Y)) << low << " at " << i;
+            EXPECT_LE((q.X - p.X) * (q.X - p.X) + (q.Y - p.Y) * (q.Y - p.Y), 0.005 + 1e-15) << low << " at " << i;
+            onTheStep += std::fabs(q.X - 0.5) <= 1e-4 ? 1 : 0;
+        }
+        EXPECT_GT(onTheStep, 2) << low;
+    }
+}

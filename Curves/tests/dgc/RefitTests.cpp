@@ -106,6 +106,38 @@ TEST_P(SarnithDgcRefit, EqualsAFitFromNothing)
     }
 }
 
+// Refits one after the other, each after the last (a refit starts from what the one before kept;
+// the fits from nothing come after all of them, as a fit of another curve leaves nothing kept).
+TEST(SarnithDgcRefitInARow, EachEqualsAFitFromNothing)
+{
+    for (const double noise : {0.0, 0.01}) {
+        DGC_TCurve curve;
+        for (auto [x, y] : Measurement(300, noise, 5))
+            curve.AddPoint(x, y);
+        curve.Calculate();
+        std::vector<std::vector<std::uint64_t>> states;
+        std::vector<std::unique_ptr<DGC_TCurve>> copies;
+        for (const double at : {0.5, 0.52, 0.1, 0.9, 0.0, 1.0, 0.51}) {
+            int k = 0;
+            while (k + 1 < curve.GetNrOfPoints() && curve.GetPoint(k)->X < at)
+                ++k;
+            const int next = std::min(k + 1, curve.GetNrOfPoints() - 1);
+            const double x = next > k ? (curve.GetPoint(k)->X + curve.GetPoint(next)->X) / 2.0
+                                      : curve.GetPoint(k)->X - 1e-4;
+            const double y = std::min(curve.GetPoint(k)->Y + 0.002, 1.0);
+            curve.DeletePoint(k);
+            curve.AddPointAndRefit(x, y);
+            states.push_back(StateOf(curve));
+            auto copy = std::make_unique<DGC_TCurve>();
+            for (int i = 0; i < curve.GetNrOfPoints(); ++i)
+                copy->AddPoint(curve.GetPoint(i)->X, curve.GetPoint(i)->Y);
+            copies.push_back(std::move(copy));
+        }
+        for (std::size_t i = 0; i < states.size(); ++i)
+            EXPECT_EQ(states[i], FittedAfresh(*copies[i])) << "noise " << noise << " refit " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SarnithDgcRefit,
                          ::testing::Values(RefitCase{12, 0.0, 0.0}, RefitCase{40, 0.02, 0.5},
                                            RefitCase{200, 0.0, 0.0}, RefitCase{200, 0.01, 0.3},

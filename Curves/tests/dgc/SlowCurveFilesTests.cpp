@@ -1,0 +1,97 @@
+// Curve files found by the fuzzers whose highlight bump never settles, so that every table entry
+// recalculates the curve anew: they still read, fail their recalculation as before and write the
+// bytes an earlier build wrote (their hashes recorded), in a few milliseconds (the benchmark
+// SarnithDgcBench measures it).
+#include "dgc/DGC_TDGC.h"
+#include "files/DgcFiles.h"
+
+#include <Sarnith/Curve.h>
+#include <Sarnith/CurveFactory.h>
+#include <Sarnith/ResourceMgr.h>
+#include <Sarnith/Sarnith.h>
+#include <TestSupport/Files.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string CorpusFile(const std::string& name)
+{
+    std::ifstream file(TestSupport::sourceDir() / "Curves/fuzz/corpus" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t HashOf(const char* bytes, int size)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct Written {
+    int size = 0;
+    std::uint64_t hash = 0;
+};
+
+Written Write(Sarnith::DGC_TDGC& curve)
+{
+    char* bytes = nullptr;
+    Written written;
+    written.size = Sarnith::WriteBinary(curve, &bytes);
+    written.hash = bytes != nullptr && written.size > 0 ? HashOf(bytes, written.size) : 0;
+    std::free(bytes);
+    return written;
+}
+
+struct Library {
+    Library() { lib = SarnithInitByRootDir("/", 0); }
+    ~Library() { SarnithExit(lib); }
+    Sarnith::Sarnith_TResourceMgr* lib = nullptr;
+};
+
+TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
+{
+    SarnithSetLogFunction(nullptr, nullptr);
+    Library library;
+    ASSERT_NE(library.lib, nullptr);
+    const struct {
+        const char* file;
+        bool throughFactory; // the factory's seed: its first byte picks the name "c.dgc"
+        int size;
+        std::uint64_t hash;
+    } cases[] = {
+        {"DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull},
+        {"Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = CorpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        std::unique_ptr<Sarnith::TCurve> made;
+        if (c.throughFactory) {
+            bytes.erase(0, 1);
+            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239,
+                                            library.lib));
+        } else {
+            made.reset(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library.lib));
+        }
+        auto* curve = dynamic_cast<Sarnith::DGC_TDGC*>(made.get());
+        ASSERT_NE(curve, nullptr) << c.file;
+        EXPECT_LT(curve->Recalculate(), 0) << c.file;
+        const Written written = Write(*curve);
+        EXPECT_EQ(written.size, c.size) << c.file;
+        EXPECT_EQ(written.hash, c.hash) << c.file << std::hex << " hash 0x" << written.hash;
+    }
+}
+
+} // namespace
