@@ -41,14 +41,21 @@ int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             const int outputStop = requested - 128 - kRunBlock;
             while (in < inputStop && produced <= outputStop) {
                 const int header = static_cast<signed char>(*in++);
+                if (header == -128)
+                    continue;
+                // The blocks may write up to 15 bytes past the run: those bytes are put back, so
+                // that a row a later run overruns holds what the plain path leaves there.
+                const int n = header >= 0 ? header + 1 : 1 - header;
+                unsigned char after[kRunBlock];
+                std::memcpy(after, out + produced + n, kRunBlock);
                 if (header >= 0) {
-                    copyRunBlocks(out + produced, in, header + 1);
-                    in += header + 1;
-                    produced += header + 1;
-                } else if (header != -128) {
-                    fillRunBlocks(out + produced, *in++, 1 - header);
-                    produced += 1 - header;
+                    copyRunBlocks(out + produced, in, n);
+                    in += n;
+                } else {
+                    fillRunBlocks(out + produced, *in++, n);
                 }
+                std::memcpy(out + produced + n, after, kRunBlock);
+                produced += n;
             }
             s.count -= static_cast<int>(in - s.next);
             s.next = in;

@@ -207,3 +207,27 @@ TEST(DecoderReference, PackBitsLinesOfEveryWidthAndBlockSizeAreTheReferencesLine
                         << "line " << y;
             }
 }
+
+// A line that a later run overruns keeps past its last whole run what the plain decoder leaves
+// there (the caller takes a line art row as far as it was filled): the block copies of the runs
+// before it write nothing beyond their own bytes.
+TEST(DecoderReference, PackBitsLineOverrunByALaterRunHoldsNothingPastItsRuns)
+{
+    const int width = 200;
+    std::string raw;
+    raw += static_cast<char>(55);
+    raw.append(56, '\x11'); // bytes 0..55
+    raw += static_cast<char>(112);
+    raw.append(113, '\x22'); // bytes 56..168, copied in blocks up to byte 183
+    raw += static_cast<char>(127);
+    raw.append(128, '\x33'); // 128 bytes where 31 remain: the line fails
+    ExpandFeed feed(32773, width, 1, 0, 98304);
+    feed.reset(raw);
+    std::vector<unsigned char> line;
+    ASSERT_NE(feed.ctLine(line), width);
+    ASSERT_EQ(static_cast<int>(line.size()), width);
+    for (int x = 0; x < width; ++x) {
+        const unsigned char wanted = x < 56 ? 0x11 : x < 169 ? 0x22 : 0xEE; // 0xEE: as given
+        ASSERT_EQ(line[static_cast<size_t>(x)], wanted) << "byte " << x;
+    }
+}
