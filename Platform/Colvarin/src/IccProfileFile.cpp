@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace Colvarin {
 
 namespace {
@@ -35,9 +37,15 @@ bool readIccProfileFile(const std::string& path, std::vector<unsigned char>& byt
         why = path + " gives a profile size of " + std::to_string(size) + " bytes, less than its header";
         return false;
     }
-    if (size > kMaxIccProfileBytes) {
+    if (size > Fylgrin::kMaxWholeFileBytes) {
         why = path + " gives a profile size of " + std::to_string(size) + " bytes, more than the " +
-              std::to_string(kMaxIccProfileBytes) + " a profile may have";
+              std::to_string(Fylgrin::kMaxWholeFileBytes) + " a profile may have";
+        return false;
+    }
+    // The room is made only for what the file holds: a short file claiming the cap allocates nothing.
+    struct stat status {};
+    if (::fstat(fileno(file.get()), &status) != 0 || status.st_size < static_cast<off_t>(size)) {
+        why = path + " is shorter than the " + std::to_string(size) + " bytes its profile header gives";
         return false;
     }
     bytes.resize(size);

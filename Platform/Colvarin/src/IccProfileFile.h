@@ -6,13 +6,10 @@
 
 namespace Colvarin {
 
-// The largest profile read from a file; a header that gives more is refused unread.
-constexpr unsigned long kMaxIccProfileBytes = 256ul << 20;
-
 // Reads the profile at path: its 128-byte header, then the rest of the size the header's first
 // field gives (big-endian). A file shorter than that size, a size below 128 or above
-// kMaxIccProfileBytes is refused; bytes past that size are not read. False with why (naming the
-// path) when the file cannot be opened, read or is refused.
+// Fylgrin::kMaxWholeFileBytes (256 MiB) is refused; bytes past that size are not read. False
+// with why (naming the path) when the file cannot be opened, read or is refused.
 bool readIccProfileFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why);
 
 } // namespace Colvarin
