@@ -4,7 +4,6 @@
 #include <Brimtal/CVCALC_TCGats.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,27 +57,6 @@ int largestField(const double* values, int count)
     return best;
 }
 
-// The fields of a spectral file's bands, in band order: a field whose name ends with the
-// band's wavelength in whole nanometres (as "nm380", "SPECTRAL_NM380", "SPECTRAL_380" do);
-// -1 for a band without one.
-std::vector<int> bandFields(const CVCALC_TCGats& file)
-{
-    std::vector<int> fields;
-    for (const double w : file.GetWaveLengths(0)) {
-        const std::string digits = std::to_string(static_cast<long>(std::lround(w)));
-        int found = -1;
-        for (int f = 0; f < file.GetNrFields(0) && found < 0; ++f) {
-            const std::string name = file.GetFieldName(0, f) ? file.GetFieldName(0, f) : "";
-            if (name.size() > digits.size() &&
-                name.compare(name.size() - digits.size(), digits.size(), digits) == 0 &&
-                !std::isdigit(static_cast<unsigned char>(name[name.size() - digits.size() - 1])))
-                found = f;
-        }
-        fields.push_back(found);
-    }
-    return fields;
-}
-
 // Whether a sample's colour is one an instrument reports: finite XYZ from 0 to a thousand
 // times the D50 white with a Y above 0, and a finite Lab with L* from 0.
 bool measurableColour(const CVCALC_CColorSample& sample)
@@ -108,7 +86,7 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
         ContainsFieldName(0, "LAB_L") && ContainsFieldName(0, "LAB_A") && ContainsFieldName(0, "LAB_B");
     const bool hasXyz =
         ContainsFieldName(0, "XYZ_X") && ContainsFieldName(0, "XYZ_Y") && ContainsFieldName(0, "XYZ_Z");
-    const std::vector<int> bands = ContainsWaveLengths(0) ? bandFields(*this) : std::vector<int>();
+    const std::vector<int> bands = ContainsWaveLengths(0) ? GetSpectralFields(0) : std::vector<int>();
     std::vector<double> spectrum(bands.size() + 1, 0.0);
     std::vector<std::string> tintFields;
     for (int c = 0; c < channels; ++c)
@@ -125,9 +103,9 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
         return GetField(0, p, GetFieldNameIndex(0, field), t) == 0 ? t : std::string();
     };
     // Three fields of row p as numbers (the colour fields are numbers by then).
-    auto readTriple = [&](int p, const char* const fields[3], double values[3]) {
+    auto readTriple = [&](int p, const char* const fields[3], double triple[3]) {
         for (int i = 0; i < 3; ++i)
-            NumberText::parseDouble(fieldText(p, fields[i]), values[i]);
+            NumberText::parseDouble(fieldText(p, fields[i]), triple[i]);
     };
     std::string text;
     for (int p = 0; p < GetNrSamples(0); ++p) {

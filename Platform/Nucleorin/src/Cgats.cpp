@@ -583,6 +583,12 @@ std::vector<double> TCgats::GetWaveLengths(int set) const
     return s ? s->columns.waveLengths : std::vector<double>();
 }
 
+std::vector<int> TCgats::GetSpectralFields(int set) const
+{
+    const CgatsSet* s = setOf(*m_data, set);
+    return s ? s->columns.spectral : std::vector<int>();
+}
+
 std::shared_ptr<TOneMeasurement> TCgats::GetMeasurement(int set, int sample, const TIlluminant* illuminant,
                                                         const TObserver* observer,
                                                         const TMeasGeom* geometry) const

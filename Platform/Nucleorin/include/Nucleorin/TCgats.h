@@ -117,6 +117,8 @@ public:
     int GetSpectrum(int set, int sample, double* values) const;
     int GetWaveLengths(int set, double* values) const;
     std::vector<double> GetWaveLengths(int set = 0) const;
+    // The field of each spectral band, in the order of GetWaveLengths.
+    std::vector<int> GetSpectralFields(int set = 0) const;
     // The sample's measurement: its spectrum (reflection, or emission for an emission
     // geometry) when the set has one, else its Lab, else its XYZ (relative to the white of
     // illuminant and observer); null when the set holds none of these or the sample is
