@@ -99,22 +99,10 @@ std::string FindFile(const std::string& folder, const std::string& name)
 
 std::string DotFileFailure(const std::string& folder, const std::string& code)
 {
-    const std::string name = "scrinfo_" + code + ".dat";
-    std::string file = folder + name;
-    struct stat there;
-    if (::lstat(file.c_str(), &there) != 0) {
-        // The dot files are found case-blind: so is what stands in place of one.
-        file.clear();
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
-             it.increment(error))
-            if (EqualsNoCase(it->path().filename().string(), name)) {
-                file = folder + it->path().filename().string();
-                break;
-            }
-        if (file.empty())
-            return std::string();
-    }
+    // The dot files are found case-blind: so is what stands in place of one.
+    const std::string file = Fylgrin::existingPath(folder + "scrinfo_" + code + ".dat");
+    if (file.empty())
+        return std::string();
     const int fd = open_regular_utf8(file.c_str());
     if (fd >= 0) {
         ::close(fd);
