@@ -459,6 +459,23 @@ void showPatch(const PatchView& view, const FeedbackWidgets& w, const std::vecto
     (*w.deltaE)->setText(view.deltaE);
 }
 
+void showNoPatch(const FeedbackWidgets& w, const std::vector<QLabel*>& tintLabels)
+{
+    for (QLabel* tint : tintLabels)
+        tint->clear();
+    (*w.sampleId)->clear();
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 3; ++i)
+            w.lab[c][i]->clear();
+        for (QLabel* label : {w.density[c], w.dotArea[c], w.deltaEPS[c], w.sctv[c]})
+            label->clear();
+        fillSwatch(w.swatch[c], nullptr);
+    }
+    (*w.deltaECaption)->setText(delta("E (--)"));
+    (*w.notUsed)->clear();
+    (*w.deltaE)->clear();
+}
+
 void rebuildDeviceCoordinatesPage(QWidget& owner, QWidget& frame, QLabel& sampleIdLabel,
                                   const std::vector<CVCALC_CInk>& shownInks, const std::vector<CVCALC_CInk>& channelInks,
                                   std::vector<QLabel*>& inkLabels, const InkChannelWidgetMaker& channelWidget)

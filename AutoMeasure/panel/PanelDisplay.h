@@ -159,6 +159,8 @@ struct FeedbackWidgets {
 void createFeedbackWidgets(const FeedbackWidgets& widgets);
 // Fills the feedback widgets; tint labels beyond the list stay untouched.
 void showPatch(const PatchView& view, const FeedbackWidgets& widgets, const std::vector<QLabel*>& tintLabels);
+// The feedback widgets as before any patch was shown: no texts, no swatch colours.
+void showNoPatch(const FeedbackWidgets& widgets, const std::vector<QLabel*>& tintLabels);
 
 } // namespace Panel
 } // namespace Measure

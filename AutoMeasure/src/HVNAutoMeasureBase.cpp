@@ -171,6 +171,12 @@ void HVNAutoMeasureBase::setDisplay(int sampleNr)
     Panel::showDensityRule(*this, view.tristimulus);
 }
 
+void HVNAutoMeasureBase::clearDisplay()
+{
+    if (mSampleIdLabel)
+        Panel::showNoPatch(feedbackWidgets(), mInkChannelLabels);
+}
+
 int HVNAutoMeasureBase::SelectBadSamples()
 {
     if (mModel && mView)

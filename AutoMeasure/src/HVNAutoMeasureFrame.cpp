@@ -319,6 +319,10 @@ void HVNAutoMeasureFrame::onSignalConnectionComplete(bool ok, const std::string&
 
 void HVNAutoMeasureFrame::onMeasureStart()
 {
+    // Start also goes on with a paused or prompting run: what the frame showed is kept at the
+    // run's first press only.
+    if (mMeasureState != Measuring && mMeasureState != Paused)
+        mBeforeRun = shown(true);
     Panel::setMeasureMode(mModel.get(), mPatchMode);
     SetMeasureState(Measuring, Panel::localText("Measurement started..."));
     repaint();
@@ -352,6 +356,8 @@ void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::st
     if (outcome.state >= 0)
         SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
+    if (outcome.state == MeasurementDone)
+        showAgainWhenWithdrawn(mBeforeRun);
 }
 
 void HVNAutoMeasureFrame::showCountedMessage()

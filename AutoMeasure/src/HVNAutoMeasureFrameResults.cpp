@@ -4,6 +4,7 @@
 
 #include "LocalText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,8 @@
 
 #include <Ostrivo/LayoutFunctions.h>
 #include <Ivrolek/Meter.h>
+#include <Ivrolek/Model.h>
+#include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
 
 using CorvaneCalculator::CErrorHandler;
@@ -77,9 +80,30 @@ int HVNAutoMeasureFrame::OnMeasurementDone()
     } else {
         inks.clear();
     }
+    mWrittenFile = r == 0 ? fileName : std::string();
+    mWrittenWithdrawn = false;
     if (mListener)
         mListener->onMeasurementDone(inks, targetType, fileDescriptor);
+    mWrittenFile.clear();
     return r;
+}
+
+void HVNAutoMeasureFrame::withdrawMeasurement(const std::string& fileName)
+{
+    const auto listed = std::find(mMeasurementFiles.begin(), mMeasurementFiles.end(), fileName);
+    if (listed == mMeasurementFiles.end())
+        return;
+    mMeasurementFiles.erase(listed);
+    if (!mWrittenFile.empty() && fileName == mWrittenFile)
+        mWrittenWithdrawn = true;
+}
+
+void HVNAutoMeasureFrame::showAgainWhenWithdrawn(const Shown& before)
+{
+    if (!mWrittenWithdrawn)
+        return;
+    mWrittenWithdrawn = false;
+    showAgain(before);
 }
 
 int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
@@ -94,23 +118,29 @@ int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 
 int HVNAutoMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    const Shown before = shown();
-    const int countBefore = mMeasurementCount;
+    const Shown before = shown(false);
     if (loadCGATS(fileName) == 0) {
         SetMeasureState(MeasurementLoaded, QString());
         mLastMessageKind = MessageMeasured;
-        // Written and then refused by the listener, which empties the list: the loaded chart is
-        // no measurement of this frame.
-        if (mMeasurementCount > countBefore && mMeasurementFiles.empty())
-            showAgain(before);
+        // Written and then refused by the listener: the loaded chart is no measurement of this
+        // frame.
+        showAgainWhenWithdrawn(before);
     }
     return 0;
 }
 
-HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown() const
+HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown(bool withValues) const
 {
     Shown now;
     now.model = mModel;
+    if (withValues && mModel) {
+        now.keepsValues = true;
+        for (unsigned int n = 0; n < mModel->nrSamples(); ++n) {
+            const Measurement& value = mModel->sample(n).measurement(Measured);
+            if (!value.empty())
+                now.measured.emplace_back(n, value);
+        }
+    }
     now.chart = mCurrentCgatsLayout;
     now.layoutName = mLayoutName;
     now.fileName = mFileName;
@@ -125,6 +155,7 @@ HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown() const
     now.state = mMeasureState;
     if (mView)
         now.selectedSample = mView->selectedSample();
+    now.displayedSample = mDisplayedSample;
     return now;
 }
 
@@ -132,15 +163,26 @@ void HVNAutoMeasureFrame::showAgain(const Shown& before)
 {
     if (!before.model || !before.chart)
         return;
-    // The loaded file's layout leaves the layout store; where it took the name of the one shown
-    // before, that one comes back (the controller measures by it).
-    const bool sameName = QString::fromUtf8(mLayoutName.c_str())
-                              .compare(QString::fromUtf8(before.layoutName.c_str()), Qt::CaseInsensitive) == 0;
-    if (!sameName && !mAddedLayouts.count(mLayoutName))
-        TCMS_LayoutRemove(mLayoutName.c_str());
-    if (sameName || !TCMS_LayoutExists(before.layoutName.c_str()))
-        AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
-    setModel(before.model);
+    if (before.keepsValues) {
+        // A run measured into the model shown before: its values go, the earlier ones return.
+        for (unsigned int n = 0; n < before.model->nrSamples(); ++n)
+            before.model->removeMeasurement(n, Measured, false, std::string());
+        for (const auto& [n, value] : before.measured)
+            before.model->addMeasurement(n, Measured, value, false, std::string());
+        emit before.model->dataChanged(Sample::invalidNr());
+    }
+    if (mModel != before.model || mLayoutName != before.layoutName) {
+        // The loaded file's layout leaves the layout store; where it took the name of the one
+        // shown before, that one comes back (the controller measures by it).
+        const bool sameName =
+            QString::fromUtf8(mLayoutName.c_str())
+                .compare(QString::fromUtf8(before.layoutName.c_str()), Qt::CaseInsensitive) == 0;
+        if (!sameName && !mAddedLayouts.count(mLayoutName))
+            TCMS_LayoutRemove(mLayoutName.c_str());
+        if (sameName || !TCMS_LayoutExists(before.layoutName.c_str()))
+            AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
+        setModel(before.model);
+    }
     mLayoutName = before.layoutName;
     mCurrentCgatsLayout = before.chart;
     mFileName = before.fileName;
@@ -160,9 +202,20 @@ void HVNAutoMeasureFrame::showAgain(const Shown& before)
     UpdateDeviceCoordinatesPanel();
     if (mView) {
         mView->selectSample(before.selectedSample, false, false);
-        if (mView->selectedSample() == before.selectedSample)
-            setDisplay(static_cast<int>(before.selectedSample));
+        // The panels show the values they showed, whatever the view selects.
+        if (before.displayedSample >= 0) {
+            setDisplay(before.displayedSample);
+        } else {
+            clearDisplay();
+            mDisplayedSample = -1;
+        }
     }
+}
+
+void HVNAutoMeasureFrame::setDisplay(int sampleNr)
+{
+    mDisplayedSample = sampleNr;
+    HVNAutoMeasureBase::setDisplay(sampleNr);
 }
 
 bool HVNAutoMeasureFrame::LoadExistingMeasurement(const char* fileName)

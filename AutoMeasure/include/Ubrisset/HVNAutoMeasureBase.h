@@ -68,6 +68,8 @@ protected:
     // 0, or the event number (-100) when the view is in error or refuses the model.
     virtual int setModel(const std::shared_ptr<Measure::Model>& model);
     virtual void setDisplay(int sampleNr);
+    // The feedback panels as before any patch was shown.
+    void clearDisplay();
     // Paper and solid references from the whole model; always 1.
     virtual int SelectBadSamples();
     // Rebuilds the ink-values page, then the references; always 0.

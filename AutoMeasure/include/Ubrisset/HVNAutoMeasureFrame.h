@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/signals2/connection.hpp>
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <Ivrolek/MeasureInterface.h>
+#include <Ivrolek/Measurement.h>
 #include <Ubrisset/HVNAutoMeasureBase.h>
 #include <Ubrisset/HVNAutoMeasureFrameListener.h>
 
@@ -87,10 +89,16 @@ public:
     virtual bool LoadExistingMeasurement(const char* fileName);
     // Empties the file list; a count of 0 or more numbers the next file.
     virtual void resetMeasurementsList(int count);
+    // Takes a file that the listener refuses out of the file list (the count keeps numbering
+    // on). Called from the listener for the file just written, the frame shows again what it
+    // showed before that run or load once the listener returns.
+    void withdrawMeasurement(const std::string& fileName);
 
 protected:
     int initAllControlls() override;
     int initSignals() override;
+    // The base's display, remembering the sample shown.
+    void setDisplay(int sampleNr) override;
     // Loads a file (null: the operator chooses) and writes it as a new measurement. Always 0.
     int LoadCGATSAsMeasurement(const char* fileName) override;
 
@@ -153,10 +161,14 @@ protected:
     bool mLayoutsFromFiles;
 
 private:
-    // What the frame shows: kept before a file is loaded with the Load button, and shown again
-    // when the listener refuses the loaded measurement.
+    // What the frame shows: kept before a file is loaded with the Load button and before a run
+    // starts, and shown again when the listener refuses the measurement written after it.
     struct Shown {
         std::shared_ptr<Measure::Model> model;
+        // The measured values per sample, kept before a run (which measures into the same
+        // model); a load makes a model of its own.
+        std::vector<std::pair<unsigned int, Measurement>> measured;
+        bool keepsValues = false;
         std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> chart;
         std::string layoutName;
         std::string fileName;
@@ -167,9 +179,13 @@ private:
         int entry = -1;
         MeasureState state = NoConnection;
         unsigned int selectedSample = 0;
+        int displayedSample = -1;
     };
-    Shown shown() const;
+    Shown shown(bool withValues) const;
     void showAgain(const Shown& before);
+    // After the state change that wrote a measurement: shows before again when the listener
+    // withdrew the file written.
+    void showAgainWhenWithdrawn(const Shown& before);
 
     void initFrame();
     // The counted message: how many measurement files the frame holds.
@@ -190,6 +206,13 @@ private:
     // with the frame.
     std::set<std::string> mAddedLayouts;
     SimulatedPrint mSimulatedPrint;
+    // What the frame showed when the current run started.
+    Shown mBeforeRun;
+    // The file the last write produced, while the listener has it; and whether it withdrew it.
+    std::string mWrittenFile;
+    bool mWrittenWithdrawn = false;
+    // The sample whose values the feedback panels show, -1 before the first.
+    int mDisplayedSample = -1;
 };
 
 } // namespace Measure

@@ -105,7 +105,7 @@ void HVNW_AutoMeasureMindot::onMeasurementDone(const std::vector<CorvaneCalculat
     if (targetType != expected || fileDescriptor != kMindotStripDescriptor) {
         refuseRun("hvn.mindot_measurement_expected", files);
     } else if (isSelectedInk(inks)) {
-        complete = true;
+        acceptRun(files);
         if (HVN_Wizard* owner = getWizard())
             registerNewMeasurementFiles(owner->newMindotFiles, owner->existingMindotFiles, index, files);
     } else {
@@ -126,6 +126,7 @@ void HVNW_AutoMeasureMindot::dropMirroredRun(const std::vector<std::string>& fil
         removeAll(owner->newMindotFiles[record->indexSelectedForLinearizing], run);
     record->measurementAnalyser.reset();
     loadedFiles.clear();
+    keptFiles.clear();
 }
 
 bool HVNW_AutoMeasureMindot::processStep(bool, bool)

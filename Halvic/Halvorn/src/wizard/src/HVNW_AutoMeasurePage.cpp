@@ -119,6 +119,7 @@ void HVNW_AutoMeasurePage::updateButtons()
 
     createMeasureFrame();
     loadedFiles.clear();
+    keptFiles.clear();
     if (frame) {
         frame->resetMeasurementsList(-1);
         frame->setMeasurementsBaseFileName(makeMeasurementFileName(record->name, kind, index));
@@ -127,6 +128,7 @@ void HVNW_AutoMeasurePage::updateButtons()
                 frame->LoadExistingMeasurement(file.c_str());
         // The frame answers true also for a file it could not load: what it holds decides.
         loadedFiles = frameFiles();
+        keptFiles = loadedFiles;
         if (!loadedFiles.empty())
             setComplete(true);
     }
@@ -183,14 +185,24 @@ bool HVNW_AutoMeasurePage::isSelectedInk(const std::vector<CorvaneCalculator::CV
     return inks.size() == 1 && upperCase(inks.front().GetInkName()) == upperCase(selectedInkName());
 }
 
+void HVNW_AutoMeasurePage::acceptRun(const std::vector<std::string>& files)
+{
+    complete = true;
+    keptFiles = files;
+}
+
 void HVNW_AutoMeasurePage::refuseRun(const char* detailKey, const std::vector<std::string>& files)
 {
-    complete = false;
     showErrorMessage("hvn.automeasure_error", detailKey, true);
-    frame->resetMeasurementsList(-1);
-    // Stored measurements the frame was given on entry stay; only what the runs wrote goes.
-    deleteFile(runFiles(files));
-    loadedFiles.clear();
+    // Only the refused copy goes: an earlier good run or a stored measurement is what the
+    // operator keeps (and Save and quit stores), and the frame shows it again.
+    std::vector<std::string> refused;
+    for (const std::string& file : files)
+        if (!contains(keptFiles, file))
+            refused.push_back(file);
+    for (const std::string& file : refused)
+        frame->withdrawMeasurement(file);
+    deleteFile(refused);
 }
 
 }  // namespace Halvic

@@ -81,7 +81,7 @@ void HVNW_AutoMeasureTone::onMeasurementDone(const std::vector<CorvaneCalculator
     } else if (fileDescriptor == kMindotStripDescriptor) {
         refuseRun("hvn.tone_measurement_expected", files);
     } else if (isSelectedInk(inks)) {
-        complete = true;
+        acceptRun(files);
         if (HVN_Wizard* owner = getWizard())
             registerNewMeasurementFiles(owner->newToneFiles, owner->existingToneFiles, index, files);
     } else {

@@ -52,7 +52,10 @@ protected:
     std::vector<std::string> runFiles(const std::vector<std::string>& files) const;
     // Exactly one ink, the selected print unit's (upper case in the global locale).
     bool isSelectedInk(const std::vector<CorvaneCalculator::CVCALC_CInk>& inks) const;
-    // A refused run: the box, the frame's list reset, the run's files deleted, incomplete.
+    // A good run: its files are the ones the page keeps.
+    void acceptRun(const std::vector<std::string>& files);
+    // A refused run or loaded file: the box; what it added leaves the frame's list and is
+    // deleted. The files kept before stay, and so does the page's completeness.
     void refuseRun(const char* detailKey, const std::vector<std::string>& files);
     std::string selectedInkName() const;
     void setComplete(bool value);
@@ -62,6 +65,8 @@ protected:
     bool complete = false;
     // The stored files the frame holds since the page became current.
     std::vector<std::string> loadedFiles;
+    // The frame's files the page has taken: the stored ones and the good runs since.
+    std::vector<std::string> keptFiles;
 
 private:
     const char* kind;

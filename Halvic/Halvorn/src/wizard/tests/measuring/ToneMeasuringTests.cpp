@@ -141,8 +141,8 @@ TEST_F(ToneMeasuring, TheStripIsRefusedAndItsCopiesDeleted)
 }
 
 // A file that the page refuses after Load Measurement... is not shown as loaded: the frame draws
-// again what it showed before, the chart without values, later a good run's values, and a new
-// run measures as before.
+// again what it showed before, the chart without values, later a good run's values, which stays
+// the page's run, and a new run measures as before.
 TEST_F(ToneMeasuring, ARefusedLoadShowsAgainWhatTheFrameShowedBefore)
 {
     const fs::path strip = crafted.path() / "strip.it8";
@@ -169,9 +169,11 @@ TEST_F(ToneMeasuring, ARefusedLoadShowsAgainWhatTheFrameShowedBefore)
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[1].detail, tr("hvn.wrong_measurement_for_selected_ink"));
     EXPECT_TRUE(picture() == measured) << "the refused chart is still drawn";
+    EXPECT_EQ(frameFiles().size(), 1u) << "the good run is gone";
+    EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
 
     ASSERT_NO_FATAL_FAILURE(measureToTheEnd());
-    EXPECT_EQ(frameFiles().size(), 1u);
+    EXPECT_EQ(frameFiles().size(), 2u);
     EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
     EXPECT_EQ(boxes.boxes().size(), 2u);
 }
