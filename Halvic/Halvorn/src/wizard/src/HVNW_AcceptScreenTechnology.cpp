@@ -44,6 +44,7 @@ void HVNW_AcceptScreenTechnology::onAccept()
 {
     record->reviewScreenPatches = false;
     table->setSelectable(true);
+    showPressNext();
     emit completeChanged();
 }
 
@@ -51,8 +52,11 @@ void HVNW_AcceptScreenTechnology::onInspect()
 {
     record->reviewScreenPatches = true;
     table->setSelectable(false);
+    showPressNext();
     emit completeChanged();
 }
+
+bool HVNW_AcceptScreenTechnology::isInspecting() const { return record->reviewScreenPatches; }
 
 bool HVNW_AcceptScreenTechnology::isReviewRequested() const { return record->reviewScreenPatches; }
 

@@ -43,7 +43,8 @@ HVNW_ScreenTechnologyBase::HVNW_ScreenTechnologyBase(HVN_PrintingCondition* reco
     errorLabel = new QLabel;
     errorLabel->setWordWrap(true);
     contentLayout->addWidget(errorLabel);
-    contentLayout->addWidget(new QLabel(wizardText("hvn.select_technology.press_next")));
+    pressNextLabel = new QLabel(wizardText("hvn.select_technology.press_next"));
+    contentLayout->addWidget(pressNextLabel);
 
     for (QLabel* label : {sideLabel("hvn.info.screen_name", "hvn.info.screen_name_description"),
                           sideLabel("hvn.info.dot_population", "hvn.info.dot_population_description")}) {
@@ -74,10 +75,17 @@ void HVNW_ScreenTechnologyBase::refreshTable()
     errorLabel->setText("<p><b><font color='#ff3333' >" + wizardText("hvn.invalid_mindot") + "</b></p>" +
                         wizardText(reason) + "<br>" + wizardText(noMinDotAdviceKey()));
     errorLabel->setVisible(!choosable);
+    rowChoosable = choosable;
+    showPressNext();
     emit completeChanged();
     if (QWizard* owner = wizard())
         if (QAbstractButton* next = owner->button(QWizard::NextButton))
             next->setEnabled(isComplete());
+}
+
+void HVNW_ScreenTechnologyBase::showPressNext()
+{
+    pressNextLabel->setVisible(rowChoosable || !tableHasRows() || isInspecting());
 }
 
 bool HVNW_ScreenTechnologyBase::tableHasRows() const { return table->getModel()->rowCount() > 0; }

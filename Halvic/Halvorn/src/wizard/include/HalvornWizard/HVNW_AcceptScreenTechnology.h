@@ -26,6 +26,7 @@ public:
 
 protected:
     const char* noMinDotAdviceKey() const override { return "hvn.no_mindot.inspect_others"; }
+    bool isInspecting() const override;
 
 private:
     void onAccept();

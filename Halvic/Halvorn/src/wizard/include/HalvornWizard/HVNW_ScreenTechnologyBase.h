@@ -28,6 +28,7 @@ public:
 
     HVN_ScreenTechnologiesTable* getTable() const { return table; }
     QLabel* getErrorLabel() const { return errorLabel; }
+    QLabel* getPressNextLabel() const { return pressNextLabel; }
 
 public slots:
     // Stores the selected row in the ink being linearised.
@@ -41,9 +42,16 @@ protected:
     // Asks whether to create the screen curves and runs the job for the stage step; false when
     // refused or failed (the failure shown).
     bool createScreenCurves(int stageStep);
+    // True while the operator goes on to inspect the technologies instead of choosing a row.
+    virtual bool isInspecting() const { return false; }
+    // The advice to press Next shows unless the table shows rows of which none can be chosen
+    // and Next waits for a choice.
+    void showPressNext();
 
     HVN_ScreenTechnologiesTable* table;
     QLabel* errorLabel;
+    QLabel* pressNextLabel;
+    bool rowChoosable = false;
 };
 
 }  // namespace Halvic

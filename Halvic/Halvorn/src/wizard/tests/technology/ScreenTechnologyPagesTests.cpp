@@ -267,6 +267,8 @@ TEST_F(TechnologyPages, EmptyTableShowsTheErrorAndOnlyTheReviewGoesOn)
         EXPECT_EQ(accept()->getErrorLabel()->text(), "<p><b><font color='#ff3333' >" + tr("hvn.invalid_mindot") +
                                                           "</b></p>" + tr("hvn.no_mindot") + "<br>" +
                                                           tr("hvn.no_mindot.inspect_others"));
+        // The empty table keeps the advice, with the accept and the inspect button.
+        EXPECT_TRUE(accept()->getPressNextLabel()->isVisible());
         EXPECT_EQ(accept()->isComplete(), review);
         EXPECT_EQ(driver.isEnabled(WizardButton::Next), review);
         if (review) {
@@ -318,6 +320,8 @@ TEST_F(TechnologyPages, ARowAboveTheTransitionCannotBeChosenAndThePageSaysWhy)
                                                       "</b></p>" + tr("hvn.mindot_above_transition") + "<br>" +
                                                       tr("hvn.no_mindot.inspect_others"));
     EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    // Next waits for a choice that cannot be made: the page does not advise to press it.
+    EXPECT_FALSE(accept()->getPressNextLabel()->isVisible());
     // A click on the row chooses nothing.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
     EXPECT_TRUE(table->selectedTechnologyName().empty());
@@ -328,6 +332,12 @@ TEST_F(TechnologyPages, ARowAboveTheTransitionCannotBeChosenAndThePageSaysWhy)
     QRadioButton* inspect = accept()->getInspectButton();
     QTest::mouseClick(inspect, Qt::LeftButton, Qt::NoModifier, QPoint(8, inspect->height() / 2));
     ASSERT_TRUE(driver.isEnabled(WizardButton::Next));
+    EXPECT_TRUE(accept()->getPressNextLabel()->isVisible());
+    QRadioButton* acceptButton = accept()->getAcceptButton();
+    QTest::mouseClick(acceptButton, Qt::LeftButton, Qt::NoModifier, QPoint(8, acceptButton->height() / 2));
+    EXPECT_FALSE(accept()->getPressNextLabel()->isVisible());
+    QTest::mouseClick(inspect, Qt::LeftButton, Qt::NoModifier, QPoint(8, inspect->height() / 2));
+    EXPECT_TRUE(accept()->getPressNextLabel()->isVisible());
     {
         BoxRecorder boxes;
         driver.clickNext();
@@ -342,6 +352,7 @@ TEST_F(TechnologyPages, ARowAboveTheTransitionCannotBeChosenAndThePageSaysWhy)
                                                       "</b></p>" + tr("hvn.mindot_above_transition") + "<br>" +
                                                       tr("hvn.no_mindot.back_to_mindots"));
     EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
+    EXPECT_FALSE(select()->getPressNextLabel()->isVisible());
     {
         BoxRecorder boxes;
         driver.clickBack();
