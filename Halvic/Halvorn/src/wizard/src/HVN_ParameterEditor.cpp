@@ -181,7 +181,7 @@ bool HVN_ParameterEditor::isNumericType(const std::string& type)
 void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, int maxLength,
                                 const XJ_TDict& keyProperties)
 {
-    const QString label = QString::fromStdString(translateKey("hvn.parameter." + m_fieldName) + ":");
+    const QString label = rowLabel() + ":";
     m_wizardFieldName = "GenericEditorComp." + m_fieldName;
     const KeyProperties properties = readKeyProperties(keyProperties, m_fieldName);
     if (properties.mandatory)
@@ -243,6 +243,11 @@ void HVN_ParameterEditor::build(const std::string& unitText, QFormLayout* form, 
     } else {
         form->addRow(label, edit);
     }
+}
+
+QString HVN_ParameterEditor::rowLabel() const
+{
+    return QString::fromStdString(translateKey("hvn.parameter." + m_fieldName));
 }
 
 bool HVN_ParameterEditor::refusesText() const

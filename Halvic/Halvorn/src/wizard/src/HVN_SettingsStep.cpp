@@ -85,8 +85,17 @@ void HVN_SettingsStep::updateSettingsButtons(const std::vector<QWidget*>& extraW
 
 bool HVN_SettingsStep::storeParameters()
 {
-    if (anyRefusesText(params))
+    for (const auto& parameter : params) {
+        if (!parameter->editor()->refusesText())
+            continue;
+        // Next stays off while a field is red; Save and quit says which field keeps the page.
+        if (isSavingAndQuitting())
+            showErrorMessage(QString::fromStdString(translateKey("hvn.field_value_refused"))
+                                 .arg(parameter->editor()->rowLabel())
+                                 .toStdString(),
+                             std::string(), false);
         return false;
+    }
     for (const auto& parameter : params)
         parameter->setValue(field(withoutMandatoryMark(parameter->editor()->wizardFieldName())));
     return true;

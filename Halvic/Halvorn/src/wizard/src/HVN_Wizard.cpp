@@ -215,7 +215,9 @@ void HVN_Wizard::saveAndQuit()
 {
     auto* page = dynamic_cast<HVN_WizardStep*>(currentPage());
     page->storeStageStep();
+    savingAndQuitting = true;
     const bool accepted = page->processStep(false, true);
+    savingAndQuitting = false;
     // The curve set is saved also when the page refused; the window closes only when the page
     // accepted, the save succeeded and the store took the record, so any of these failing leaves
     // the wizard open and unsaved with the run's edits and measurement files.

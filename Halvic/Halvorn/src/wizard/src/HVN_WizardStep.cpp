@@ -123,4 +123,10 @@ bool HVN_WizardStep::isResuming() const
     return owner && owner->resuming;
 }
 
+bool HVN_WizardStep::isSavingAndQuitting() const
+{
+    HVN_Wizard* owner = getWizard();
+    return owner && owner->savingAndQuitting;
+}
+
 }  // namespace Halvic

@@ -43,6 +43,8 @@ public:
     QWidget* widget() const { return m_widget; }
     bool isFixed() const { return m_fixed; }
     const std::string& fieldName() const { return m_fieldName; }
+    // The field's name as its row shows it, without the closing colon.
+    QString rowLabel() const;
 
     // True while a number field's line edit holds a mark it refuses (the locale's group
     // separator, or a decimal mark in an integer field): the text is then no number to store.

@@ -57,6 +57,8 @@ public:
 
     // True only while the wizard replays pages up to a continued record's step.
     bool resuming = false;
+    // True only while the current page does its work for Save and quit.
+    bool savingAndQuitting = false;
     int mode;
     std::map<int, std::vector<std::string>> existingToneFiles;
     std::map<int, std::vector<std::string>> existingMindotFiles;

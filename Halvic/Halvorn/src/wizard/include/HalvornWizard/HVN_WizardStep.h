@@ -45,6 +45,8 @@ public:
     void storeStageStep();
     bool isCompleted() const;
     bool isResuming() const;
+    // The page is being left by Save and quit (not by Next or the wizard's own Back).
+    bool isSavingAndQuitting() const;
 
     const CompletenessData& getCompleteness() const { return completeness; }
     HVN_PrintingCondition* getRecord() const { return record; }

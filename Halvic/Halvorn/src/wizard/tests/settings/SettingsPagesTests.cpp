@@ -187,7 +187,8 @@ TEST_F(SettingsPages, AMandatoryNumberAtZeroHoldsNextAndTheLocaleTypedSpeedIsSto
 
 // A decimal mark typed into an integer field, or the locale's group separator into a number
 // field, is refused: the text stays as typed, Next is off, Save and quit keeps the wizard on the
-// page and the record its value. The mended text is stored on leaving.
+// page and the record its value, and says in one error box which row holds the value. The
+// mended text is stored on leaving.
 TEST_F(SettingsPages, ARefusedMarkHoldsThePageAndStoresNothingLocale)
 {
     record.consumableThickness = 40;
@@ -213,7 +214,16 @@ TEST_F(SettingsPages, ARefusedMarkHoldsThePageAndStoresNothingLocale)
         EXPECT_EQ(edit->text(), c.typed);
         EXPECT_FALSE(edit->hasAcceptableInput());
         EXPECT_FALSE(driver.isEnabled(WizardButton::Next));
-        driver.clickSaveAndQuit();
+        {
+            BoxRecorder boxes;
+            driver.clickSaveAndQuit();
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, tr("hvn.error"));
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      tr("hvn.field_value_refused").arg(tr(("hvn.parameter." + std::string(c.field)).c_str())));
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(tr(("hvn.parameter." + std::string(c.field)).c_str())));
+            EXPECT_TRUE(boxes.boxes()[0].detail.isEmpty());
+        }
         EXPECT_TRUE(wizard->isVisible());
         EXPECT_EQ(driver.currentId(), kPressPage);
         EXPECT_EQ(record.consumableThickness, 40);
