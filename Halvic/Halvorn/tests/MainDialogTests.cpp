@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -204,7 +205,8 @@ TEST_F(MainWindow, DuplicateProposesTheFirstFreeCounterAndStoresTheTypedName)
 }
 
 // Another program holds the store's write lock while a duplicate is stored: at once the window
-// shows that it waits, with a busy cursor and a status text naming the store's file. Once the
+// shows that it waits, with a busy cursor and a status text naming the store's file (its folder
+// shortened in the middle where the bar is too narrow). Once the
 // lock is free the copy is stored; a lock held past the wait ends in the server box, the cursor
 // and the text gone before it, and nothing is lost.
 TEST_F(MainWindow, AStoreThatWaitsForALockSaysSoAtOnce)
@@ -270,7 +272,13 @@ TEST_F(MainWindow, AStoreThatWaitsForALockSaysSoAtOnce)
 
         EXPECT_GE(shownAfter, 0) << "no sign of the wait";
         EXPECT_LT(shownAfter, 1000);
-        EXPECT_TRUE(shownText.contains(QString::fromStdString(storeFile))) << shownText.toStdString();
+        // The store's file whole in the bar's width; a long folder loses its middle.
+        const QString folder = QString::fromStdString(fs::path(storeFile).parent_path().string());
+        EXPECT_TRUE(shownText.contains(QString::fromStdString(storeFile)) ||
+                    (shownText.contains(folder.left(4)) && shownText.contains(QChar(0x2026))))
+            << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains("/printingconditions.sqlite")) << shownText.toStdString();
+        EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(shownText), bar->width()) << shownText.toStdString();
         EXPECT_TRUE(busyCursor);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(bar->currentMessage().isEmpty());
