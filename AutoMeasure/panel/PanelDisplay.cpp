@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImage>
@@ -104,6 +105,35 @@ QLabel* rightLabel(const QString& text = QString())
 {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// A frame at least as wide as given and never narrower than what it holds needs (a minimum
+// width set on the widget would let the layout squeeze its contents below their own).
+class LeastWidthFrame : public QFrame {
+public:
+    explicit LeastWidthFrame(int leastWidth) : m_leastWidth(leastWidth) {}
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QFrame::minimumSizeHint();
+        hint.setWidth(std::max(hint.width(), m_leastWidth));
+        return hint;
+    }
+
+private:
+    int m_leastWidth;
+};
+
+// A right-aligned value field as wide as the widest value it shows, so that the panel's
+// minimum width does not grow once a patch's values show.
+QLabel* valueLabel()
+{
+    QLabel* label = rightLabel();
+    const QFontMetrics metrics = label->fontMetrics();
+    int widest = 0;
+    for (const char* value : {" -100.00", "0.000 (K)", " 100.0%", "(Not Used)"})
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(value)));
+    label->setMinimumWidth(widest);
     return label;
 }
 
@@ -365,8 +395,7 @@ void showDensityRule(QWidget& owner, bool tristimulus)
 QFrame* createMeasurementConditionFrame()
 {
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
-    auto* frame = new QFrame;
-    frame->setMinimumWidth(190);
+    auto* frame = new LeastWidthFrame(190);
     frame->setFrameStyle(0x32);
     auto* box = new QVBoxLayout(frame);
     box->setAlignment(Qt::AlignTop);
@@ -392,38 +421,36 @@ QFrame* createMeasurementConditionFrame()
 void createFeedbackWidgets(const FeedbackWidgets& w)
 {
     *w.sampleId = new QLabel;
-    QFrame* device = new QFrame;
-    device->setMinimumWidth(190);
+    QFrame* device = new LeastWidthFrame(190);
     device->setFrameStyle(0x32);
     new QStackedLayout(device);
     *w.deviceCoordinatesFrame = device;
     w.columnHeader[0] = new QLabel(localText("Desired"));
     w.columnHeader[1] = new QLabel(localText("Measured"));
-    *w.notUsed = rightLabel();
-    *w.deltaE = rightLabel();
+    *w.notUsed = valueLabel();
+    *w.deltaE = valueLabel();
     *w.deltaECaption = rightLabel(delta("E (--)"));
     static const char* const kLabCaptions[3] = {"L:", "a:", "b:"};
     for (int c = 0; c < 2; ++c) {
         auto* form = new QFormLayout;
         for (int i = 0; i < 3; ++i) {
-            w.lab[c][i] = rightLabel();
+            w.lab[c][i] = valueLabel();
             form->addRow(QString::fromLatin1(kLabCaptions[i]), w.lab[c][i]);
         }
-        w.density[c] = rightLabel();
+        w.density[c] = valueLabel();
         form->addRow(localText("Density:"), w.density[c]);
-        w.dotArea[c] = rightLabel();
+        w.dotArea[c] = valueLabel();
         form->addRow(localText("%DotArea:"), w.dotArea[c]);
-        w.deltaEPS[c] = rightLabel();
+        w.deltaEPS[c] = valueLabel();
         form->addRow(QStringLiteral("%") + delta("E_PS:"), w.deltaEPS[c]);
-        w.sctv[c] = rightLabel();
+        w.sctv[c] = valueLabel();
         form->addRow(QStringLiteral("SCTV:"), w.sctv[c]);
         w.swatch[c] = new QLabel;
         w.swatch[c]->setFixedWidth(50);
         auto* row = new QHBoxLayout;
         row->addWidget(w.swatch[c]);
         row->addLayout(form);
-        QFrame* column = new QFrame;
-        column->setMinimumWidth(220);
+        QFrame* column = new LeastWidthFrame(220);
         column->setFrameStyle(0x32);
         auto* box = new QVBoxLayout(column);
         box->addWidget(w.columnHeader[c]);

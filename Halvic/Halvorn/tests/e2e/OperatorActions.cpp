@@ -7,11 +7,14 @@
 
 #include <Ubrisset/HVNAutoMeasureFrame.h>
 
+#include <Ivrolek/View.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -133,6 +136,23 @@ void measureOnTheTable(Halvic::HVNW_AutoMeasurePage* page, const WizardDriver& d
     ASSERT_GT(files(), before) << what << ": no measurement";
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver.isEnabled(WizardButton::Next); }, kMeasuringBound))
         << what << ": Next stays off after the run";
+}
+
+void pointAtTheChart(Halvic::HVNW_AutoMeasurePage* page, const char* what)
+{
+    ASSERT_NE(page, nullptr) << what;
+    ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
+    auto* view = page->getFrame()->findChild<Measure::View*>();
+    ASSERT_NE(view, nullptr) << what << ": no chart";
+    // From the corner, so that the pointer moves wherever it was left; the moves go to the
+    // chart's viewport as the window system gives them, without a button.
+    for (const QPoint& at : {QPoint(1, 1), view->viewport()->rect().center()}) {
+        QTest::mouseMove(view->viewport(), at);
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    QApplication::processEvents();
 }
 
 ScopedGermanLocale::ScopedGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }

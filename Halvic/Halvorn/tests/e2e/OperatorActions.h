@@ -79,6 +79,9 @@ std::function<void(QWidget*)> fillInkDialog(const char* what, const std::vector<
 // Start on the page's measuring frame (again while the frame offers it) until the page has a new
 // run and Next is on.
 void measureOnTheTable(Halvic::HVNW_AutoMeasurePage* page, const WizardDriver& driver, const char* what);
+// The pointer moved onto the middle of the page's chart, where a page that shows values on
+// hovering (the tone page) shows that patch's.
+void pointAtTheChart(Halvic::HVNW_AutoMeasurePage* page, const char* what);
 
 // The default QLocale and the C library's locale German until the scope ends; the C library
 // keeps its locale where de_DE.UTF-8 is not installed.

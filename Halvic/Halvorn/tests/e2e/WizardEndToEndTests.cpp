@@ -258,6 +258,8 @@ protected:
     void measureAndCheckTexts(HVNW_AutoMeasurePage* page, const char* what)
     {
         ASSERT_NO_FATAL_FAILURE(measureOnTheTable(page, *driver, what));
+        // With a patch's values shown, the widest texts of the page.
+        ASSERT_NO_FATAL_FAILURE(pointAtTheChart(page, what));
         expectReadableTexts((std::string(what) + " after the run").c_str());
         driver->saveStageScreenshot("measured");
     }

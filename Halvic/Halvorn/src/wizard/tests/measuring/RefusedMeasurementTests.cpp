@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,14 @@ protected:
     {
         auto* view = measuringPage()->getFrame()->findChild<Measure::View*>();
         ASSERT_NE(view, nullptr);
-        // From the corner, so that the pointer moves whatever test left it there.
-        QTest::mouseMove(view->viewport(), QPoint(1, 1));
-        QTest::mouseMove(view->viewport(), view->viewport()->rect().center());
+        // From the corner, so that the pointer moves wherever it was left; the moves go to the
+        // chart's viewport as the window system gives them, without a button.
+        for (const QPoint& at : {QPoint(1, 1), view->viewport()->rect().center()}) {
+            QTest::mouseMove(view->viewport(), at);
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+        }
         QApplication::processEvents();
         if (tonePage()) {
             ASSERT_NE(view->selectedSample(), Measure::Sample::invalidNr()) << "no patch under the pointer";

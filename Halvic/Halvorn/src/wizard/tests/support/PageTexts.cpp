@@ -5,6 +5,8 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +111,30 @@ public:
             add(where + " is cut (" + std::to_string(label->width()) + " x " + std::to_string(label->height()) +
                 " for " + std::to_string(needed.width()) + " x " + std::to_string(needed.height()) +
                 "): " + shown.toStdString());
+        // A plain one-line label draws its text from the left of its contents: the text's own
+        // advance must fit there (whatever size the label claims to need).
+        if (!cut && !label->wordWrap() && !Qt::mightBeRichText(label->text()) && label->pixmap() == nullptr) {
+            const QFontMetrics metrics = label->fontMetrics();
+            int advance = 0;
+            for (const QString& line : shown.split('\n'))
+                advance = std::max(advance, metrics.horizontalAdvance(line));
+            const int room = label->contentsRect().width() - 2 * std::max(label->margin(), 0);
+            if (advance > room)
+                add(where + " is cut (" + std::to_string(room) + " for a text of " + std::to_string(advance) +
+                    "): " + shown.toStdString());
+        }
+    }
+
+    // A framed widget or group box of the page (a panel, a group of fields) lies inside it.
+    void group(QWidget* widget)
+    {
+        if (!m_page || !m_page->isAncestorOf(widget))
+            return;
+        const QRect box(widget->mapTo(m_page, QPoint(0, 0)), widget->size());
+        if (box.right() >= m_page->width() + 1 || box.bottom() >= m_page->height() + 1)
+            add(describe(widget) + " reaches beyond its page (" + std::to_string(box.right() + 1) + " x " +
+                std::to_string(box.bottom() + 1) + " in " + std::to_string(m_page->width()) + " x " +
+                std::to_string(m_page->height()) + ")");
     }
 
     void view(QAbstractItemView* view)
@@ -168,6 +194,10 @@ std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page, const st
         if (!widget->isVisible())
             continue;
         faults.text(describe(widget) + " tooltip", widget->toolTip());
+        if (auto* frame = qobject_cast<QFrame*>(widget); frame && frame->frameShape() != QFrame::NoFrame)
+            faults.group(frame);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            faults.group(group);
         if (auto* label = qobject_cast<QLabel*>(widget))
             faults.label(label);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))

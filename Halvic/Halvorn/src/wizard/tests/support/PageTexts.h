@@ -1,6 +1,7 @@
 // What an operator would see wrong on a window: a raw localisation key ("hvn." at the start of a
-// text), an unexpanded placeholder ("%1", "%s"), a label cut or elided by its room, or a label
-// wider than the page it stands on; text of another language than the one in use.
+// text), an unexpanded placeholder ("%1", "%s"), a label cut or elided by its room (a one-line
+// label's text wider than its contents), a label wider than the page it stands on, a framed
+// panel or group box reaching beyond its page; text of another language than the one in use.
 #pragma once
 
 #include <QString>
