@@ -8,7 +8,11 @@
 #include <HalvornWizard/HVNW_AutoMeasureMindot.h>
 #include <HalvornWizard/HVNW_AutoMeasureTone.h>
 
+#include <HalvornCore/HVN_SimulatedPress.h>
+
 #include <Ivrolek/View.h>
+
+#include <Nucleorin/TCgats.h>
 
 #include <QComboBox>
 #include <QImage>
@@ -37,6 +41,19 @@ std::ostream& operator<<(std::ostream& out, const RefusalCase& c)
     return out << (c.step == 13 ? "tone page, " : "min-dot page, ")
                << (c.refused == Refused::LoadedFile ? "refused file" : "refused run")
                << (c.reopened ? ", reopened record" : ", new record");
+}
+
+// Every patch 20 L* darker than its desired value.
+void printDarker(TCgats& chart)
+{
+    const int samples = chart.GetNrSamples(0);
+    TCgats::Rows lab(static_cast<std::size_t>(samples), std::vector<double>(3, 0.0));
+    for (int i = 0; i < samples; ++i) {
+        if (chart.GetLab(0, i, lab[static_cast<std::size_t>(i)].data()) != 0)
+            return;
+        lab[static_cast<std::size_t>(i)][0] -= 20.0;
+    }
+    chart.AddLab(0, lab);
 }
 
 // What the frame shows: every label's text (values, status line, condition frame), the layout
@@ -134,11 +151,16 @@ protected:
             loadThroughTheFrame(other);
             EXPECT_TRUE(fs::exists(other)) << "the operator's file is gone";
         } else {
-            // The run measures Cyan's chart while the page expects Magenta.
+            // The run measures Cyan's chart while the page expects Magenta, on a press that
+            // prints every patch darker than the good run's.
             record.printUnits[0].inkData.inkName = "Magenta";
             expectedDetail = tr("hvn.wrong_measurement_for_selected_ink");
+            measuringPage()->getFrame()->setSimulatedPrint(printDarker);
             measureUntilABox(boxes);
             record.printUnits[0].inkData.inkName = "Cyan";
+            measuringPage()->getFrame()->setSimulatedPrint(
+                tonePage() ? Measure::HVNAutoMeasureFrame::SimulatedPrint()
+                           : [](TCgats& strip) { printOnSimulatedPress(strip, 4000.0); });
         }
         QApplication::processEvents();
     }
