@@ -194,15 +194,18 @@ std::vector<std::string> sorted(std::vector<std::string> files)
 
 TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
 {
-    // A record of its own per case: the layouts the measuring frames leave in the process's
-    // layout store are named after the files, which are named after the record and the second.
-    record.name = "Refusal " + std::to_string(GetParam().step) + (GetParam().reopened ? " stored" : " new") +
-                  (GetParam().refused == Refused::LoadedFile ? " file" : " run");
+    // A record and a stored file of its own per case: the layouts the measuring frames leave in
+    // the process's layout store are named after the files, which are named after the record
+    // and the second.
+    const std::string name = "Refusal " + std::to_string(GetParam().step) + (GetParam().reopened ? " stored" : " new") +
+                             (GetParam().refused == Refused::LoadedFile ? " file" : " run");
+    record.name = name;
     std::vector<std::string> kept;
     if (GetParam().reopened) {
         fs::create_directories(measureFolder());
-        writeGood(measureFolder() / "stored.it8");
-        kept.push_back((measureFolder() / "stored.it8").string());
+        const fs::path stored = measureFolder() / (name + ".it8");
+        writeGood(stored);
+        kept.push_back(stored.string());
     }
     BoxRecorder boxes;
     WizardDriver driver = open(GetParam().step);
