@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -98,18 +99,37 @@ std::function<void(QWidget*)> clickInMessageBox(const char* what, const QString&
     };
 }
 
-std::function<void(QWidget*)> pickFolder(const QString& folder, const char* what)
+namespace {
+
+// The file dialog, prepared by choose, then accepted.
+std::function<void(QWidget*)> inFileDialog(const char* what, std::function<void(QFileDialog*)> choose)
 {
-    return [folder, what](QWidget* shown) {
+    return [what, choose](QWidget* shown) {
         auto* dialog = qobject_cast<QFileDialog*>(shown);
         if (!dialog) {
             ADD_FAILURE() << what << ": got " << shown->metaObject()->className();
             shown->close();
             return;
         }
-        dialog->setDirectory(folder);
+        choose(dialog);
         static_cast<QDialog*>(dialog)->accept();
     };
+}
+
+}  // namespace
+
+std::function<void(QWidget*)> pickFolder(const QString& folder, const char* what)
+{
+    return inFileDialog(what, [folder](QFileDialog* dialog) { dialog->setDirectory(folder); });
+}
+
+std::function<void(QWidget*)> pickFile(const QString& file, const char* what)
+{
+    return inFileDialog(what, [file](QFileDialog* dialog) {
+        const QFileInfo info(file);
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    });
 }
 
 void measureOnTheTable(Halvic::HVNW_AutoMeasurePage* page, const WizardDriver& driver, const char* what)

@@ -51,6 +51,8 @@ void chooseRuling(Halvic::HVN_InksTable* table, int row, const char* ruling);
 std::function<void(QWidget*)> clickInMessageBox(const char* what, const QString& text, QMessageBox::StandardButton button);
 // For ModalAnswers::expect: the file dialog goes to the folder and is accepted.
 std::function<void(QWidget*)> pickFolder(const QString& folder, const char* what);
+// For ModalAnswers::expect: the file dialog goes to the file's folder, selects it and is accepted.
+std::function<void(QWidget*)> pickFile(const QString& file, const char* what);
 // For ModalAnswers::expect: the ink property dialog gets the rows typed, "apply to all"
 // ticked, then OK.
 template <class Dialog>

@@ -1040,6 +1040,73 @@ TEST_F(ShippedRecords, ARecordReopenedAtTheMinimumDotsTakesTheProposedScreen)
     acceptOnReopening(measured);
 }
 
+namespace {
+
+// Every label text of the page's measuring frame (values, status line, condition frame).
+std::vector<std::string> frameTexts(HVNW_AutoMeasurePage* page)
+{
+    std::vector<std::string> texts;
+    for (QLabel* label : page->getFrame()->findChildren<QLabel*>())
+        texts.push_back(label->text().toStdString());
+    return texts;
+}
+
+std::vector<std::string> frameFilesOf(HVNW_AutoMeasurePage* page)
+{
+    std::vector<std::string> files;
+    page->getFrame()->getCVMeasureResult(files);
+    return files;
+}
+
+}  // namespace
+
+// The operator measures the tone chart of a shipped record, then loads a measurement of other
+// inks, which the page refuses: the run stays the page's (the frame shows what it showed, Next
+// stays on), Save and quit stores it, and the record reopened shows it at once.
+TEST_F(ShippedRecords, ARunKeptThroughARefusedLoadIsStoredBySaveAndQuit)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    const std::string name = "Folding carton Nilpeter";
+    std::vector<std::string> run;
+    editRecord(name, [&] {
+        auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
+        ASSERT_NE(tone, nullptr);
+        ASSERT_NO_FATAL_FAILURE(measureOnTheTable(tone, *driver, "tone measuring"));
+        ASSERT_NO_FATAL_FAILURE(pointAtTheChart(tone, "tone measuring"));
+        run = frameFilesOf(tone);
+        ASSERT_EQ(run.size(), 1u);
+        const std::vector<std::string> before = frameTexts(tone);
+
+        answers->expect("load dialog",
+                        pickFile(QString::fromStdString((kShippedData / "mondavel/FOGRA39L.txt").string()), "load dialog"));
+        answers->expect("refusal box", clickInMessageBox("refusal box", tr("hvn.automeasure_error"), QMessageBox::Ok));
+        QPushButton* load = nullptr;
+        for (QPushButton* button : tone->getFrame()->findChildren<QPushButton*>())
+            if (button->text() == "Load Measurement...")
+                load = button;
+        ASSERT_NE(load, nullptr);
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers->pending(); }, kBound)) << answers->pendingName();
+        expectNoUnexpectedWindows("tone measuring: the refused load");
+        EXPECT_EQ(frameFilesOf(tone), run);
+        EXPECT_TRUE(driver->isEnabled(WizardButton::Next));
+        EXPECT_EQ(frameTexts(tone), before);
+
+        driver->clickSaveAndQuit();
+        expectNoUnexpectedWindows("tone measuring: Save and quit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Save and quit";
+    });
+    ASSERT_TRUE(fs::is_regular_file(run.at(0)));
+    editRecord(name, [&] {
+        auto* tone = expectPage<HVNW_AutoMeasureTone>("tone measuring");
+        ASSERT_NE(tone, nullptr);
+        EXPECT_EQ(frameFilesOf(tone), run);
+        EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << "the stored run is not shown";
+        driver->clickCancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
+    });
+}
+
 // Every shipped record continued from where it was saved: each one not yet complete reaches
 // "Linearisation done" for its first ink; the complete one opens at its report.
 TEST_F(ShippedRecords, EveryRecordContinuesToLinearisationDone)
