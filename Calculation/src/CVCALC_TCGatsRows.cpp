@@ -278,12 +278,21 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
             CVCALC_CColorSample sample;
             const bool read = getSample(p, sample) != 0 && sample.getNumMeasurements() >= 1;
             const double* xyz = sample.getXYZ();
+            // A colour given as XYZ is judged as written, before its conversions.
+            const bool givenAsXyz = bands.empty() && !hasLab;
             ColourFault fault;
-            if (!read || !tristimulusInRange(xyz))
-                fault.why = "-";
-            else if ((fault = judgeProportions(xyz)).why.empty() && !labMeasurable(sample.getLab()))
-                fault.why = "-";
-            if (!fault.why.empty()) {
+            bool refused = false;
+            if (givenAsXyz && tristimulusInRange(xyzValues)) {
+                fault = judgeProportions(xyzValues);
+                refused = !fault.why.empty();
+            }
+            if (!refused && read && tristimulusInRange(xyz)) {
+                fault = judgeProportions(xyz);
+                refused = !fault.why.empty() || !labMeasurable(sample.getLab());
+            } else if (!refused) {
+                refused = true;
+            }
+            if (refused) {
                 const std::string because = fault.component >= 0 ? " (" + fault.why + ")" : std::string();
                 if (!bands.empty()) {
                     // A spectrum is named by the colour it gives and its bands.

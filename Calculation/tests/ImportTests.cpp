@@ -357,7 +357,17 @@ struct RefusedCell {
     std::vector<Cell> cells;
     const char* field; // the field the refusal names
     const char* drop = "";
+    const char* says = ""; // a text the refusal holds: the value as written, the colour
 };
+
+// Every spectral band of a row 0.
+std::vector<Cell> darkSpectrum()
+{
+    std::vector<Cell> cells;
+    for (int w = 380; w <= 730; w += 10)
+        cells.push_back({"nm" + std::to_string(w), "0"});
+    return cells;
+}
 
 const RefusedCell kRefusedCells[] = {
     {"negative tint", ColourForm::Lab, 7, {{"CMYK_C", "-50"}}, "CMYK_C"},
@@ -369,8 +379,29 @@ const RefusedCell kRefusedCells[] = {
     {"XYZ 0 0 0", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "0"}, {"XYZ_Z", "0"}}, "XYZ_Y"},
     {"XYZ X of -5", ColourForm::Xyz, 7, {{"XYZ_X", "-5"}}, "XYZ_X"},
     {"XYZ Y of 1e308", ColourForm::Xyz, 7, {{"XYZ_Y", "1e308"}}, "XYZ_Y"},
+    // A neutral twice the limit of a thousand times the white (500 times it is taken).
+    {"XYZ 2000 times the white", ColourForm::Xyz, 7, {{"XYZ_X", "192844"}, {"XYZ_Y", "200000"}, {"XYZ_Z", "165042"}},
+     "XYZ_Y", "", "'200000'"},
     {"a NaN in one spectral band", ColourForm::Spectrum, 7, {{"nm500", "nan"}}, "nm500"},
     {"no CMYK_K field", ColourForm::Lab, 0, {}, "CMYK_K", "CMYK_K"},
+    // Colours no instrument gives: a component near 0 beside the others (cyan 50 % is row 7,
+    // yellow 50 % row 13), a chromaticity outside the spectral locus.
+    {"XYZ X of 0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "", "'0'"},
+    {"XYZ X of -0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "-0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "", "'-0'"},
+    {"XYZ X of 0.001 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0.001"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "",
+     "'0.001'"},
+    {"XYZ Z of 0 beside a yellow", ColourForm::Xyz, 13, {{"XYZ_Z", "0"}}, "XYZ_Z", "", "'0'"},
+    {"XYZ Y of 1e-300", ColourForm::Xyz, 7, {{"XYZ_Y", "1e-300"}}, "XYZ_Y", "", "'1e-300'"},
+    {"Lab 50 -330 0", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "-330"}, {"LAB_B", "0"}}, "LAB_A", "",
+     "'-330'"},
+    {"Lab 50 300 0", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "300"}, {"LAB_B", "0"}}, "LAB_A", "",
+     "spectral locus"},
+    {"Lab 50 0 -300", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "0"}, {"LAB_B", "-300"}}, "LAB_B", "",
+     "spectral locus"},
+    {"tint of 100.0000001", ColourForm::Lab, 7, {{"CMYK_C", "100.0000001"}}, "CMYK_C", "",
+     "Tint '100.0000001' outside 0 to 100"},
+    {"every spectral band 0", ColourForm::Spectrum, 7, darkSpectrum(), "nm380 to nm730", "",
+     "The spectrum of XYZ 0 0 0 gives no colour"},
 };
 
 // Each colour form of the basic chart is taken whole, also with a paper brighter than L* 100
@@ -380,18 +411,25 @@ TEST(BrimtalImport, EveryColourFormAndABrightenedPaperAreTaken)
     struct Case {
         const char* name;
         ColourForm form;
-        std::vector<Cell> paper;
+        int row;
+        std::vector<Cell> cells;
     } cases[] = {
-        {"Lab", ColourForm::Lab, {}},
-        {"Lab, paper L* 103", ColourForm::Lab, {{"LAB_L", "103"}}},
-        {"XYZ", ColourForm::Xyz, {}},
-        {"spectra", ColourForm::Spectrum, {}},
+        {"Lab", ColourForm::Lab, 1, {}},
+        {"Lab, paper L* 103", ColourForm::Lab, 1, {{"LAB_L", "103"}}},
+        {"XYZ", ColourForm::Xyz, 1, {}},
+        {"spectra", ColourForm::Spectrum, 1, {}},
+        // Near black (the black solid is row 5) the proportions are not judged.
+        {"XYZ near black with Z 0", ColourForm::Xyz, 5, {{"XYZ_X", "0.40"}, {"XYZ_Y", "0.35"}, {"XYZ_Z", "0.00"}}},
+        {"XYZ near black with X 0", ColourForm::Xyz, 5, {{"XYZ_X", "0"}, {"XYZ_Y", "0.9"}, {"XYZ_Z", "0.8"}}},
+        {"Lab near black, bluish", ColourForm::Lab, 5, {{"LAB_L", "3"}, {"LAB_A", "25"}, {"LAB_B", "-40"}}},
+        // A colour 500 times the white is refused by no rule.
+        {"XYZ 500 times the white", ColourForm::Xyz, 1, {{"XYZ_X", "48211"}, {"XYZ_Y", "50000"}, {"XYZ_Z", "41260"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Import im;
         const std::string path =
-            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, 1, c.paper));
+            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, c.row, c.cells));
         EXPECT_GE(im.m->ImportMeasuredDataFiles({path}, {2}, &im.inks, im.report, im.texts), 0)
             << im.f.handler.GetEventString();
         ASSERT_EQ(im.texts.size(), 1u);
@@ -447,6 +485,7 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
                          : std::string("field ") + cell.field + " of CGATS file " + path;
         const std::string refusal = f.handler.GetEventString();
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(cell.says), std::string::npos) << refusal;
         const std::vector<Channel> after = channels();
         for (std::size_t k = 0; k < cmyk().size(); ++k) {
             SCOPED_TRACE(cmyk()[k].toString());
