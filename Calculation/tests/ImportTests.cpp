@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <NumberText/NumberText.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include "CgatsLoaderCharts.h"
@@ -497,6 +499,121 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
             EXPECT_TRUE(after[k].records == before[k].records);
         }
         EXPECT_EQ(m->GetInkSolidsMeasurements().size(), solids);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// FOGRA39L with only the fields kept (SAMPLE_ID, the tints and those named) and the cells of the
+// row of SAMPLE_ID id replaced.
+std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id, const std::vector<Cell>& cells)
+{
+    std::istringstream in(TestSupport::readFile(kFogra));
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+    bool format = false, data = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("BEGIN_DATA_FORMAT", 0) == 0 || line.rfind("END_DATA_FORMAT", 0) == 0) {
+            format = line[0] == 'B';
+            continue;
+        }
+        if (line.rfind("BEGIN_DATA", 0) == 0 || line.rfind("END_DATA", 0) == 0) {
+            data = line[0] == 'B';
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;)
+            tokens.push_back(w);
+        if (format)
+            fields.insert(fields.end(), tokens.begin(), tokens.end());
+        else if (data && !tokens.empty())
+            rows.push_back(tokens);
+    }
+    std::vector<std::size_t> columns;
+    std::vector<std::string> names;
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        if (c < 5 || std::find(kept.begin(), kept.end(), fields[c]) != kept.end()) {
+            columns.push_back(c);
+            names.push_back(fields[c]);
+        }
+    std::vector<std::vector<std::string>> out;
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> r;
+        for (const std::size_t c : columns) {
+            std::string text = row[c];
+            if (row[0] == id)
+                for (const Cell& cell : cells)
+                    if (cell.field == fields[c])
+                        text = cell.text;
+            r.push_back(text);
+        }
+        out.push_back(r);
+    }
+    return BrimtalTest::chartText({}, names, out);
+}
+
+// A cyan 50 % patch lighter than its paper (FOGRA39L as Lab, SAMPLE_ID 1296) keeps the dot area
+// its colour gives, (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, below 0; where that
+// value is -1 or below the file is refused naming the row and the earlier import stays.
+TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
+    for (const char* lightness : {"100", "105", "150", "300"}) {
+        SCOPED_TRACE(lightness);
+        MeasurementFixture f({});
+        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        auto m = f.make(eMeasurementFromCGATS);
+        std::string report;
+        std::vector<std::string> texts;
+        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0) << f.handler.GetEventString();
+        double P = -1, S = -1, V = -1, T = -1;
+        CVCALC_ToneRecords before;
+        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, before), 0);
+        ASSERT_EQ(before.size(), 20u);
+        const CVCALC_CColorSample paper = m->GetInkSolidsMeasurements().at(CVCALC_CInk::SubstrateInk());
+        const CVCALC_CColorSample solid = m->GetInkSolidsMeasurements().at(CVCALC_CInk::CyanInk());
+
+        double L = 0.0;
+        ASSERT_TRUE(NumberText::parseDouble(lightness, L));
+        const Patch tint{50, 0, 0, 0, L, 0.0, 0.0};
+        const std::string path = BrimtalTest::writeChart(
+            dir.path(), std::string("light-") + lightness + ".it8",
+            fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, "1296",
+                        {{"LAB_L", lightness}, {"LAB_A", "0.00"}, {"LAB_B", "0.00"}}));
+        f.handler.ClearEvent();
+        const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
+        CVCALC_ToneRecords after;
+        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, after), 0);
+        const auto q = [](const double* xyz) { return xyz[0] - 0.55 * xyz[2]; };
+        const std::vector<double> xyz = xyzOf(tint);
+        const double qp = q(paper.getXYZ()), qs = q(solid.getXYZ());
+        const double dotArea = (xyz[0] - 0.55 * xyz[2] - qp) / (qs - qp);
+        if (dotArea > -1.0) {
+            EXPECT_GE(r, 0) << f.handler.GetEventString();
+            ASSERT_EQ(after.size(), 20u);
+            const auto fifty = std::find_if(after.begin(), after.end(),
+                                            [](const SarnithPoint& p) { return std::fabs(p.x - 0.5) < 1e-6; });
+            ASSERT_NE(fifty, after.end());
+            EXPECT_LT(fifty->y, 0.0);
+            EXPECT_NEAR(fifty->y, dotArea, 1e-4);
+        } else {
+            EXPECT_LT(r, 0);
+            const std::string refusal = f.handler.GetEventString();
+            EXPECT_NE(refusal.find("row 1296 (SAMPLE_ID 1296) of CGATS file " + path), std::string::npos)
+                << refusal;
+            EXPECT_NE(refusal.find("lighter than its paper"), std::string::npos) << refusal;
+            EXPECT_TRUE(after == before);
+        }
     }
 }
 
