@@ -19,6 +19,8 @@
 
 #include <TestSupport/Files.h>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -241,4 +243,18 @@ TEST_F(ShippedStripAtRuling, CandidatesAboveTheTransitionAreNoProposals)
     EXPECT_EQ(analyser.selectBestOverallPatch({}).minDot, 0u);
     EXPECT_TRUE(HVN_MeasurementAnalyser::transitionTakes(0.5));
     EXPECT_FALSE(HVN_MeasurementAnalyser::transitionTakes(0.5000001));
+}
+
+// The proposal's check and the tone channel's transition agree: a tone value is proposed exactly
+// when the setup takes it as the transition (tone value times 100), also at the edges and for
+// values that are no finite numbers.
+TEST_F(ShippedStripAtRuling, TheProposalTakesWhatTheTransitionTakes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double tone : {-1e-9, -0.01, 0.0, 0.25, 0.5, 0.5000001, nan, inf, -inf}) {
+        const int answer = transitionAnswer(tone);
+        EXPECT_TRUE(answer == 0 || answer == -1) << tone << ": " << answer;
+        EXPECT_EQ(HVN_MeasurementAnalyser::transitionTakes(tone), answer == 0) << tone << ": " << answer;
+    }
 }
