@@ -258,3 +258,23 @@ TEST_F(ShippedStripAtRuling, TheProposalTakesWhatTheTransitionTakes)
         EXPECT_EQ(HVN_MeasurementAnalyser::transitionTakes(tone), answer == 0) << tone << ": " << answer;
     }
 }
+
+// The README's sentence on the simulated strip at 120 lpi holds for the density tone formula:
+// its only candidates lie above 50 %, so nothing is proposed. With the square root of DeltaE and
+// with SCTV the same strip gives a proposal of a low tone value that the transition takes.
+TEST_F(ShippedStripAtRuling, At120LpiOnlyTheDensityFormulaProposesNothing)
+{
+    const std::string strip = stripAt(120);
+    for (const Lumidra::ToneValueFormula formula : {Lumidra::Density, Lumidra::SqrtDeltaE, Lumidra::SCTV}) {
+        SCOPED_TRACE(static_cast<int>(formula));
+        const HVN_MeasurementAnalyser analyser(strip, programPreferences(), formula);
+        const HVN_AnalysedPatch proposal = analyser.selectBestOverallPatch(analyser.getSelectedPatches());
+        if (formula == Lumidra::Density) {
+            EXPECT_EQ(proposal.minDot, 0u);
+            continue;
+        }
+        EXPECT_NE(proposal.minDot, 0u);
+        EXPECT_LT(proposal.toneValue, 0.1);
+        EXPECT_EQ(transitionAnswer(proposal.toneValue), 0);
+    }
+}
