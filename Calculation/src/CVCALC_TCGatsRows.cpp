@@ -161,6 +161,8 @@ double beyondLocus(const Chromaticity& c)
 struct ColourFault {
     std::string why;
     int component = -1;
+    bool outsideLocus = false;
+    bool found() const { return !why.empty(); }
 };
 
 ColourFault judgeProportions(const double xyz[3])
@@ -183,6 +185,7 @@ ColourFault judgeProportions(const double xyz[3])
         const double share[3] = {xyz[0] / white[0], xyz[1] / white[1], xyz[2] / white[2]};
         fault.component = static_cast<int>(std::min_element(share, share + 3) - share);
         fault.why = "its chromaticity lies outside the spectral locus";
+        fault.outsideLocus = true;
     }
     return fault;
 }
@@ -281,37 +284,33 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
             // A colour given as XYZ is judged as written, before its conversions.
             const bool givenAsXyz = bands.empty() && !hasLab;
             ColourFault fault;
-            bool refused = false;
-            if (givenAsXyz && tristimulusInRange(xyzValues)) {
-                fault = judgeProportions(xyzValues);
-                refused = !fault.why.empty();
-            }
-            if (!refused && read && tristimulusInRange(xyz)) {
-                fault = judgeProportions(xyz);
-                refused = !fault.why.empty() || !labMeasurable(sample.getLab());
-            } else if (!refused) {
-                refused = true;
-            }
+            bool refused =
+                givenAsXyz && tristimulusInRange(xyzValues) && (fault = judgeProportions(xyzValues)).found();
+            if (!refused)
+                refused = !read || !tristimulusInRange(xyz) || (fault = judgeProportions(xyz)).found() ||
+                          !labMeasurable(sample.getLab());
             if (refused) {
                 const std::string because = fault.component >= 0 ? " (" + fault.why + ")" : std::string();
                 if (!bands.empty()) {
                     // A spectrum is named by the colour it gives and its bands.
                     const std::string colour =
-                        read ? NumberText::format(" of XYZ %.4g %.4g %.4g", xyz[0], xyz[1], xyz[2]) : std::string();
-                    return refuse("The spectrum" + colour + " gives no colour an instrument measures" + because, p,
-                                  spectrumFields);
+                        read ? NumberText::format(" of XYZ %.4g %.4g %.4g", xyz[0], xyz[1], xyz[2])
+                             : std::string();
+                    return refuse("The spectrum" + colour + " gives no colour an instrument measures" +
+                                      because,
+                                  p, spectrumFields);
                 }
                 std::string field;
                 if (hasLab) {
                     const char* const byComponent[3] = {"LAB_A", "LAB_L", "LAB_B"};
-                    field = fault.component >= 0 && fault.why.find("locus") == std::string::npos
-                                ? byComponent[fault.component]
-                                : names[overflowingLabField(lab)];
+                    field = fault.component >= 0 && !fault.outsideLocus ? byComponent[fault.component]
+                                                                        : names[overflowingLabField(lab)];
                 } else {
-                    field = fault.component >= 0 ? xyzNames[fault.component] : xyzNames[largestField(xyzValues, 3)];
+                    field = fault.component >= 0 ? xyzNames[fault.component]
+                                                 : xyzNames[largestField(xyzValues, 3)];
                 }
-                return refuse("Value '" + fieldText(p, field.c_str()) + "' gives no colour an instrument measures" +
-                                  because,
+                return refuse("Value '" + fieldText(p, field.c_str()) +
+                                  "' gives no colour an instrument measures" + because,
                               p, field);
             }
         }
@@ -339,7 +338,7 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
                 continue;
             const std::string& field = tintFields[static_cast<std::size_t>(c)];
             const std::string written = ContainsFieldName(0, field.c_str()) ? fieldText(p, field.c_str())
-                                                                          : NumberText::format("%g", v);
+                                                                            : NumberText::format("%g", v);
             return refuse("Tint '" + written + "' outside 0 to 100", p, field);
         }
     }
