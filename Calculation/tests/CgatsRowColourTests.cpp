@@ -44,7 +44,8 @@ TEST(BrimtalCgatsRowColours, RefusedAsColormathJudgesThem)
         GTEST_SKIP() << "python3-colormath is not installed";
     TestSupport::TempDir dir;
     const std::string table = (dir.path() / "colours.txt").string();
-    const std::string script = std::string(HALVORN_TEST_SOURCE_DIR) + "/tools/colormath_instrument_colours.py";
+    const std::string script =
+        std::string(HALVORN_TEST_SOURCE_DIR) + "/tools/colormath_instrument_colours.py";
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + table + "'").c_str()), 0);
     std::istringstream lines(TestSupport::readFile(table));
     std::map<std::string, int> counts; // per form and verdict
@@ -73,9 +74,8 @@ TEST(BrimtalCgatsRowColours, RefusedAsColormathJudgesThem)
         CErrorHandler handler;
         const CVCALC_TCGats chart(path.c_str(), &handler);
         ASSERT_FALSE(handler.hasError()) << handler.GetEventString();
-        EXPECT_EQ(chart.refuseUnusableRows(path, true) < 0, refused)
-            << line << "\n"
-            << handler.GetEventString();
+        EXPECT_EQ(chart.refuseUnusableRows(path, true) < 0, refused) << line << "\n"
+                                                                     << handler.GetEventString();
         ++counts[form + (refused ? " refused" : " taken")];
     }
     // Every form holds colours of both verdicts.

@@ -382,14 +382,15 @@ const RefusedCell kRefusedCells[] = {
     {"XYZ X of -5", ColourForm::Xyz, 7, {{"XYZ_X", "-5"}}, "XYZ_X"},
     {"XYZ Y of 1e308", ColourForm::Xyz, 7, {{"XYZ_Y", "1e308"}}, "XYZ_Y"},
     // A neutral twice the limit of a thousand times the white (500 times it is taken).
-    {"XYZ 2000 times the white", ColourForm::Xyz, 7, {{"XYZ_X", "192844"}, {"XYZ_Y", "200000"}, {"XYZ_Z", "165042"}},
-     "XYZ_Y", "", "'200000'"},
+    {"XYZ 2000 times the white", ColourForm::Xyz, 7,
+     {{"XYZ_X", "192844"}, {"XYZ_Y", "200000"}, {"XYZ_Z", "165042"}}, "XYZ_Y", "", "'200000'"},
     {"a NaN in one spectral band", ColourForm::Spectrum, 7, {{"nm500", "nan"}}, "nm500"},
     {"no CMYK_K field", ColourForm::Lab, 0, {}, "CMYK_K", "CMYK_K"},
     // Colours no instrument gives: a component near 0 beside the others (cyan 50 % is row 7,
     // yellow 50 % row 13), a chromaticity outside the spectral locus.
     {"XYZ X of 0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "", "'0'"},
-    {"XYZ X of -0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "-0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "", "'-0'"},
+    {"XYZ X of -0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "-0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "",
+     "'-0'"},
     {"XYZ X of 0.001 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0.001"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "",
      "'0.001'"},
     {"XYZ Z of 0 beside a yellow", ColourForm::Xyz, 13, {{"XYZ_Z", "0"}}, "XYZ_Z", "", "'0'"},
@@ -421,11 +422,13 @@ TEST(BrimtalImport, EveryColourFormAndABrightenedPaperAreTaken)
         {"XYZ", ColourForm::Xyz, 1, {}},
         {"spectra", ColourForm::Spectrum, 1, {}},
         // Near black (the black solid is row 5) the proportions are not judged.
-        {"XYZ near black with Z 0", ColourForm::Xyz, 5, {{"XYZ_X", "0.40"}, {"XYZ_Y", "0.35"}, {"XYZ_Z", "0.00"}}},
+        {"XYZ near black with Z 0", ColourForm::Xyz, 5,
+         {{"XYZ_X", "0.40"}, {"XYZ_Y", "0.35"}, {"XYZ_Z", "0.00"}}},
         {"XYZ near black with X 0", ColourForm::Xyz, 5, {{"XYZ_X", "0"}, {"XYZ_Y", "0.9"}, {"XYZ_Z", "0.8"}}},
         {"Lab near black, bluish", ColourForm::Lab, 5, {{"LAB_L", "3"}, {"LAB_A", "25"}, {"LAB_B", "-40"}}},
         // A colour 500 times the white is refused by no rule.
-        {"XYZ 500 times the white", ColourForm::Xyz, 1, {{"XYZ_X", "48211"}, {"XYZ_Y", "50000"}, {"XYZ_Z", "41260"}}},
+        {"XYZ 500 times the white", ColourForm::Xyz, 1,
+         {{"XYZ_X", "48211"}, {"XYZ_Y", "50000"}, {"XYZ_Z", "41260"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,7 +511,8 @@ namespace {
 
 // FOGRA39L with only the fields kept (SAMPLE_ID, the tints and those named) and the cells of the
 // row of SAMPLE_ID id replaced.
-std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id, const std::vector<Cell>& cells)
+std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id,
+                        const std::vector<Cell>& cells)
 {
     std::istringstream in(TestSupport::readFile(kFogra));
     std::vector<std::string> fields;
@@ -575,7 +579,8 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
         auto m = f.make(eMeasurementFromCGATS);
         std::string report;
         std::vector<std::string> texts;
-        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0) << f.handler.GetEventString();
+        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
+            << f.handler.GetEventString();
         double P = -1, S = -1, V = -1, T = -1;
         CVCALC_ToneRecords before;
         ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, before), 0);
@@ -601,8 +606,9 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
         if (dotArea > -1.0) {
             EXPECT_GE(r, 0) << f.handler.GetEventString();
             ASSERT_EQ(after.size(), 20u);
-            const auto fifty = std::find_if(after.begin(), after.end(),
-                                            [](const SarnithPoint& p) { return std::fabs(p.x - 0.5) < 1e-6; });
+            const auto fifty = std::find_if(after.begin(), after.end(), [](const SarnithPoint& p) {
+                return std::fabs(p.x - 0.5) < 1e-6;
+            });
             ASSERT_NE(fifty, after.end());
             EXPECT_LT(fifty->y, 0.0);
             EXPECT_NEAR(fifty->y, dotArea, 1e-4);

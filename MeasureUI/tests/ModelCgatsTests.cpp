@@ -391,7 +391,8 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
          "SAMPLE_ID 1618 of row 601 is not one of the places 1 to 1617"},
         {"a decimal identifier", false, setId601("1189.0"), Refused,
          "SAMPLE_ID \"1189.0\" of row 601 is no whole number"},
-        {"an identifier 0", false, setId601("0"), Refused, "SAMPLE_ID 0 of row 601 is not one of the places 1 to 1617"},
+        {"an identifier 0", false, setId601("0"), Refused,
+         "SAMPLE_ID 0 of row 601 is not one of the places 1 to 1617"},
         // Page 3 (places 1177 to 1617) short of its last row, its first row on the place before
         // the page (a whole page would be placed row by row).
         {"page 3 alone, an identifier on the place before it", false,
