@@ -18,7 +18,7 @@
 //   weights not below 0. The near-zero rule can still refuse a spectrum, one dark at every band
 //   below 580 nm (its Z is 0.06 % of its X), which no print gives.
 // The floor: the last two rules judge only colours whose largest component is at least 1 (Y
-// for most prints, at most five times Y in the public sets' blues), L* 9 for a neutral. Near
+// for most prints, under four times Y in the public sets' blues), L* 9 for a neutral. Near
 // black, the decimals a file is written with and an instrument's noise of a few hundredths
 // decide the proportions; no dark patch is refused for them.
 #include <Brimtal/CVCALC_TCGats.h>
