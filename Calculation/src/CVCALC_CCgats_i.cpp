@@ -123,6 +123,7 @@ void CVCALC_CCgats_i::Reset(const std::vector<CVCALC_CInk>* inks)
                  CVCALC_CInk::BlackInk()};
     mInkIndex.assign(mInks.size(), -1);
     mTones.assign(mInks.size(), CVCALC_ToneMap());
+    mToneRows.assign(mInks.size(), {});
     mSolids.assign(mInks.size(), CVCALC_CColorSample());
 }
 
@@ -230,6 +231,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
                                                 "No Samples in CGATS file %s", path.c_str());
 
     LocalCollections local(mInks.size());
+    std::vector<std::map<double, std::string, CVCALC_ToneLess>> toneRows(mInks.size());
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
     wrapper->WRAP_TCMS_GetDefaultIlluminant();
     wrapper->WRAP_TCMS_GetDefaultObserver();
@@ -267,10 +269,15 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
         } else if (usedInks.size() == 1) {
             const std::size_t k = static_cast<std::size_t>(usedInks[0].first);
             const double v = usedInks[0].second;
-            if (v >= 1.0)
+            if (v >= 1.0) {
                 local.solids[k].addSample(sample);
-            else
+            } else {
                 mergeSample(local.tones[k], v, sample);
+                const char* id = file->getSampleID(p);
+                toneRows[k].emplace(v, "row " + std::to_string(p + 1) +
+                                           (id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string()) +
+                                           " of CGATS file " + path);
+            }
         } else if (usedInks.size() <= 3) {
             double cmy[3] = {0.0, 0.0, 0.0};
             bool isUsed[3] = {false, false, false};
@@ -346,6 +353,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             sample.calculateRelativeToPaperAndSolid(mInks[k], &local.paper, &solid);
             mergeSample(mTones[k], tone, sample);
         }
+        mToneRows[k].insert(toneRows[k].begin(), toneRows[k].end());
         mSolids[k].addSample(solid);
     }
     local.cmySolid.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, nullptr);

@@ -98,6 +98,8 @@ public:
     CVCALC_CColorSample mCMYSolid;
     std::vector<CVCALC_CColorSample> mSolids;
     std::vector<CVCALC_ToneMap> mTones;
+    // Per ink: where each of its tones was first read, "row R (SAMPLE_ID S) of CGATS file P".
+    std::vector<std::map<double, std::string, CVCALC_ToneLess>> mToneRows;
     CVCALC_CompositionSamples mG7Grays;
     CVCALC_CompositionSamples mGrayFinderSamples;
     CVCALC_CColorSample mOverprints[3];

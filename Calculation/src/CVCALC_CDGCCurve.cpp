@@ -10,6 +10,7 @@
 #include <Sarnith/SarnithDGC.h>
 
 #include <Brimtal/CVCALC_CFileSpecs.h>
+#include <Brimtal/CVCALC_CToneSetupChannel.h>
 
 #include "CVCALC_CXmlParser.h"
 
@@ -293,6 +294,12 @@ double CVCALC_CDGCCurve::GetSmoothingFactor() const
     return value;
 }
 
+bool cvcalc_isTransitionValue(double value)
+{
+    // NaN fails both comparisons; the infinities lie outside.
+    return value >= 0.0 && value <= 50.0;
+}
+
 int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
 {
     // A closed object keeps its stored point for the next build.
@@ -300,7 +307,7 @@ int CVCALC_CDGCCurve::SetTransitionPoint(double x, double y)
         return -1;
     if (x == mTransitionX && y == mTransitionY)
         return 0;
-    if (x < 0.0 || x > 50.0 || y < 0.0 || y > 50.0)
+    if (!cvcalc_isTransitionValue(x) || !cvcalc_isTransitionValue(y))
         return -1;
     if (mAdvancedReference) {
         SarnithResourceClose(mLibrary, mAdvancedReference);

@@ -15,6 +15,7 @@
 #include "CVCALC_CCgats_i.h"
 #include "CVCALC_CMeasurement_i.h"
 #include "CVCALC_CSetup_i.h"
+#include "CVCALC_CToneSetupChannel_i.h"
 #include "MetricValues.h"
 
 namespace CorvaneCalculator {
@@ -40,6 +41,44 @@ int calleeFailed(CErrorHandler* handler, const char* text, int code)
         return handler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false, text);
     return handler->SetEvent(kImport, code < 0 ? code : CErrorHandler::kUnknownErrorNumber,
                              CErrorHandler::eError, text);
+}
+
+// A tint lighter than its paper keeps the tone value its measurement gives; where that value
+// is unknown (-1 or below: lighter than the paper by more than the paper is from the solid),
+// the import is refused naming the tint's row, before anything of the measurement changes.
+int refuseTintsWithoutToneValue(const CVCALC_CCgats_i& loader, const CVCALC_CSetup_i& setup,
+                                CErrorHandler* handler)
+{
+    const double paperY = loader.mPaper.getXYZ()[1];
+    for (std::size_t k = 0; k < loader.mInks.size(); ++k) {
+        const CVCALC_CInk& ink = loader.mInks[k];
+        const CVCALC_CToneSetupChannel_i* channel = setup.GetToneSetupChannel_i(ink.GetID());
+        if (!channel || loader.mInkIndex[k] < 0 || !measured(loader.mSolids[k]) || !measured(loader.mPaper))
+            continue;
+        const std::map<double, CVCALC_CColorSample> tints(loader.mTones[k].begin(), loader.mTones[k].end());
+        double paperValue = 0.0, solidValue = 0.0, maxValue = 0.0, maxTone = 1.0;
+        std::vector<SarnithPoint> records;
+        CErrorHandler quiet;
+        if (CMSWrapper::CreateDotGainCurve(ink, loader.mPaper, loader.mSolids[k], channel->GetMetric(), tints,
+                                           paperValue, solidValue, maxValue, maxTone, records, &quiet) != 0)
+            continue;
+        for (const SarnithPoint& record : records) {
+            if (!(record.x > 0.0 && record.x < 1.0) || record.y > -1.0)
+                continue;
+            const auto tint = loader.mTones[k].find(record.x);
+            if (tint == loader.mTones[k].end() || !(tint->second.getXYZ()[1] > paperY))
+                continue;
+            const auto row = loader.mToneRows[k].find(record.x);
+            return handler->SetFormattedEvent(
+                kImport, -1001, CErrorHandler::eError,
+                "Tint %.4g %% of ink %s in %s is lighter than its paper (Y %.2f, paper %.2f) and gives no "
+                "tone value in %s",
+                record.x * 100.0, ink.toString().c_str(),
+                row != loader.mToneRows[k].end() ? row->second.c_str() : "the measured files",
+                tint->second.getXYZ()[1], paperY, channel->GetMetricName().c_str());
+        }
+    }
+    return 0;
 }
 
 // The import steps after loading, stopped by the first failure; the caller completes the report.
@@ -348,6 +387,8 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
         return mErrorHandler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false,
                                           "Error in theCGATSWrapper.loadProfileFiles()");
     const bool incomplete = profiles == 21;
+    if (refuseTintsWithoutToneValue(loader, *mSetup, mErrorHandler) < 0)
+        return mErrorHandler->GetEventNr();
     loader.toString(found);
     // The channels are reset only now: files that the loader refuses leave what the measurement
     // held before. What the resets record (a setup channel without paper and solid) is no event

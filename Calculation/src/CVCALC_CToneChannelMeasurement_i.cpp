@@ -105,7 +105,9 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredValues(const std::vector<Sarnit
                               kSetMeasuredValues, record.x * 100.0);
             return -204;
         }
-        if (record.y >= lower && record.y <= upper)
+        // A value below the range that is known (above -1), of a tint lighter than its paper,
+        // is kept as measured; unknown values and values above the range are left out.
+        if ((record.y >= lower || record.y > -1.0) && record.y <= upper)
             mRecords.insert(record);
     }
     if (mType == eMeasurementFromCGATS) {

@@ -1,9 +1,30 @@
 // The rows of a chart that cannot be patches: tints, colour values and spectral bands that are
-// no finite numbers, colours no instrument measures (an XYZ component below 0, Y of 0, L* below
-// 0, values whose conversion to the other form is not finite), tints outside 0 to 100 percent.
+// no finite numbers, tints outside 0 to 100 percent, and colours no instrument measures.
+//
+// A colour no instrument measures, judged on the colour as the loader takes it (spectrum, else
+// Lab, else XYZ) in D50 XYZ with the white's Y at 100:
+// - an XYZ component below 0, a Y of 0, an L* below 0, a colour whose conversion is not finite,
+//   a component above a thousand times the white's (far above any brightened paper);
+// - a component near 0 beside the others: below 0.1 % of the largest component. The public
+//   characterisation sets keep every component above 7 % of the largest (a yellow's Z), so the
+//   tolerance is far from any print; X 0, "-0" or 0.001 beside a Y of 49
+//   and a Z of 0 beside a yellow are refused;
+// - a chromaticity (x, y) outside the spectral locus of the CIE 1931 observer (the convex
+//   polygon of its 1 nm colours closed by the purple line) by more than 0.002 beyond one of
+//   its sides. The 1 nm polygon lies within 0.0001 of the locus; the colours of the public
+//   sets lie 0.028 or more inside it. L* 50 with a* 300 or with b* -300 lies far outside (a*
+//   -330 even gives an X below 0), as does any Lab whose XYZ no mixture of light gives. A
+//   spectrum of bands not below 0 always lies inside: its XYZ is a sum of spectral colours with
+//   weights not below 0. The near-zero rule can still refuse a spectrum, one dark at every band
+//   below 580 nm (its Z is 0.06 % of its X), which no print gives.
+// The floor: the last two rules judge only colours whose largest component is at least 1 (Y
+// for most prints, under four times Y in the public sets' blues), L* 9 for a neutral. Near
+// black, the decimals a file is written with and an instrument's noise of a few hundredths
+// decide the proportions; no dark patch is refused for them.
 #include <Brimtal/CVCALC_TCGats.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +32,7 @@
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CLab.h>
+#include <Nucleorin/TIlluminantAndObserver.h>
 #include <NumberText/NumberText.h>
 
 namespace CorvaneCalculator {
@@ -57,18 +79,115 @@ int largestField(const double* values, int count)
     return best;
 }
 
-// Whether a sample's colour is one an instrument reports: finite XYZ from 0 to a thousand
-// times the D50 white with a Y above 0, and a finite Lab with L* from 0.
-bool measurableColour(const CVCALC_CColorSample& sample)
+// Whether a colour's XYZ is finite, from 0 to a thousand times the D50 white, with a Y above 0.
+bool tristimulusInRange(const double xyz[3])
 {
     const double white[3] = {96.422, 100.0, 82.521};
-    const double* xyz = sample.getXYZ();
     for (int i = 0; i < 3; ++i)
         if (!(xyz[i] >= 0.0 && xyz[i] <= 1000.0 * white[i]))
             return false;
-    const CVCALC_CLab& lab = sample.getLab();
-    return xyz[1] > 0.0 && std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b) &&
-           lab.L >= 0.0;
+    return xyz[1] > 0.0;
+}
+
+// Whether a colour's Lab is finite with L* from 0.
+bool labMeasurable(const CVCALC_CLab& lab)
+{
+    return std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b) && lab.L >= 0.0;
+}
+
+// The proportions and the chromaticity of a colour are judged from this largest component on.
+const double kJudgedFloor = 1.0;
+// A component below this share of the largest is near 0.
+const double kNearZeroShare = 0.001;
+// How far beyond the spectral locus a chromaticity may lie.
+const double kLocusTolerance = 0.002;
+
+using Chromaticity = std::array<double, 2>;
+
+// The spectral locus of the CIE 1931 observer, 360 to 780 nm at 1 nm, as a convex polygon
+// (counter-clockwise); its last side is the purple line.
+const std::vector<Chromaticity>& spectralLocus()
+{
+    static const std::vector<Chromaticity> hull = [] {
+        const TObserver observer(kObserver2Degree);
+        std::vector<Chromaticity> points;
+        for (int nm = 360; nm <= 780; ++nm) {
+            const double x = observer.Fine(nm, 0), y = observer.Fine(nm, 1), z = observer.Fine(nm, 2);
+            if (x + y + z > 0.0)
+                points.push_back({x / (x + y + z), y / (x + y + z)});
+        }
+        std::sort(points.begin(), points.end());
+        auto cross = [](const Chromaticity& o, const Chromaticity& a, const Chromaticity& b) {
+            return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+        };
+        // Andrew's monotone chain: lower, then upper hull.
+        std::vector<Chromaticity> h(2 * points.size());
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            while (k >= 2 && cross(h[k - 2], h[k - 1], points[i]) <= 0.0)
+                --k;
+            h[k++] = points[i];
+        }
+        for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+            while (k >= lower && cross(h[k - 2], h[k - 1], points[i - 1]) <= 0.0)
+                --k;
+            h[k++] = points[i - 1];
+        }
+        h.resize(k - 1);
+        return h;
+    }();
+    return hull;
+}
+
+// How far the chromaticity c lies beyond the locus: the largest distance outside one of its
+// sides (0 or less inside).
+double beyondLocus(const Chromaticity& c)
+{
+    const std::vector<Chromaticity>& hull = spectralLocus();
+    double beyond = -1.0;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Chromaticity& a = hull[i];
+        const Chromaticity& b = hull[(i + 1) % hull.size()];
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double length = std::hypot(dx, dy);
+        if (length > 0.0)
+            beyond = std::max(beyond, ((c[0] - a[0]) * dy - (c[1] - a[1]) * dx) / length);
+    }
+    return beyond;
+}
+
+// Why a finite XYZ with no component below 0 is no colour an instrument gives, and the
+// component to blame (0 X, 1 Y, 2 Z); empty when it is one.
+struct ColourFault {
+    std::string why;
+    int component = -1;
+    bool outsideLocus = false;
+    bool found() const { return !why.empty(); }
+};
+
+ColourFault judgeProportions(const double xyz[3])
+{
+    ColourFault fault;
+    const double largest = std::max({xyz[0], xyz[1], xyz[2]});
+    if (!(largest >= kJudgedFloor))
+        return fault;
+    const char* const names[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i)
+        if (xyz[i] < kNearZeroShare * largest) {
+            fault.component = i;
+            fault.why = std::string(names[i]) + " is below 0.1 % of the largest component";
+            return fault;
+        }
+    const double sum = xyz[0] + xyz[1] + xyz[2];
+    if (beyondLocus({xyz[0] / sum, xyz[1] / sum}) > kLocusTolerance) {
+        // The component that falls short: the smallest against the white.
+        const double white[3] = {96.422, 100.0, 82.521};
+        const double share[3] = {xyz[0] / white[0], xyz[1] / white[1], xyz[2] / white[2]};
+        fault.component = static_cast<int>(std::min_element(share, share + 3) - share);
+        fault.why = "its chromaticity lies outside the spectral locus";
+        fault.outsideLocus = true;
+    }
+    return fault;
 }
 
 } // namespace
@@ -88,6 +207,10 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
         ContainsFieldName(0, "XYZ_X") && ContainsFieldName(0, "XYZ_Y") && ContainsFieldName(0, "XYZ_Z");
     const std::vector<int> bands = ContainsWaveLengths(0) ? GetSpectralFields(0) : std::vector<int>();
     std::vector<double> spectrum(bands.size() + 1, 0.0);
+    // The bands as one field: "first to last".
+    std::string spectrumFields = "spectrum";
+    if (!bands.empty() && bands.front() >= 0 && bands.back() >= 0)
+        spectrumFields = std::string(GetFieldName(0, bands.front())) + " to " + GetFieldName(0, bands.back());
     std::vector<std::string> tintFields;
     for (int c = 0; c < channels; ++c)
         tintFields.push_back(tintFieldName(*this, c, channels));
@@ -153,22 +276,41 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
             }
         }
         // The colour as the loader takes it (spectrum, else Lab, else XYZ), converted to XYZ and
-        // Lab, must be one an instrument reports: finite, within a thousand times the white (far
-        // above any brightened paper), Y above 0.
+        // Lab, must be one an instrument reports (the rule at the top of this file).
         if (!bands.empty() || hasLab || hasXyz) {
             CVCALC_CColorSample sample;
-            if (getSample(p, sample) == 0 || sample.getNumMeasurements() < 1 || !measurableColour(sample)) {
-                std::string field;
+            const bool read = getSample(p, sample) != 0 && sample.getNumMeasurements() >= 1;
+            const double* xyz = sample.getXYZ();
+            // A colour given as XYZ is judged as written, before its conversions.
+            const bool givenAsXyz = bands.empty() && !hasLab;
+            ColourFault fault;
+            bool refused =
+                givenAsXyz && tristimulusInRange(xyzValues) && (fault = judgeProportions(xyzValues)).found();
+            if (!refused)
+                refused = !read || !tristimulusInRange(xyz) || (fault = judgeProportions(xyz)).found() ||
+                          !labMeasurable(sample.getLab());
+            if (refused) {
+                const std::string because = fault.component >= 0 ? " (" + fault.why + ")" : std::string();
                 if (!bands.empty()) {
-                    const int b = largestField(spectrum.data(), static_cast<int>(bands.size()));
-                    field = bands[static_cast<std::size_t>(b)] >= 0
-                                ? GetFieldName(0, bands[static_cast<std::size_t>(b)])
-                                : "spectrum";
+                    // A spectrum is named by the colour it gives and its bands.
+                    const std::string colour =
+                        read ? NumberText::format(" of XYZ %.4g %.4g %.4g", xyz[0], xyz[1], xyz[2])
+                             : std::string();
+                    return refuse("The spectrum" + colour + " gives no colour an instrument measures" +
+                                      because,
+                                  p, spectrumFields);
+                }
+                std::string field;
+                if (hasLab) {
+                    const char* const byComponent[3] = {"LAB_A", "LAB_L", "LAB_B"};
+                    field = fault.component >= 0 && !fault.outsideLocus ? byComponent[fault.component]
+                                                                        : names[overflowingLabField(lab)];
                 } else {
-                    field = hasLab ? names[overflowingLabField(lab)] : xyzNames[largestField(xyzValues, 3)];
+                    field = fault.component >= 0 ? xyzNames[fault.component]
+                                                 : xyzNames[largestField(xyzValues, 3)];
                 }
                 return refuse("Value '" + fieldText(p, field.c_str()) +
-                                  "' gives no colour an instrument measures",
+                                  "' gives no colour an instrument measures" + because,
                               p, field);
             }
         }
@@ -194,8 +336,10 @@ int CVCALC_TCGats::refuseUnusableRows(const std::string& path, bool tintsInRange
             const double v = values[static_cast<std::size_t>(c)];
             if (v >= 0.0 && v <= 100.0)
                 continue;
-            return refuse(NumberText::format("Tint %g outside 0 to 100", v), p,
-                          tintFields[static_cast<std::size_t>(c)]);
+            const std::string& field = tintFields[static_cast<std::size_t>(c)];
+            const std::string written = ContainsFieldName(0, field.c_str()) ? fieldText(p, field.c_str())
+                                                                            : NumberText::format("%g", v);
+            return refuse("Tint '" + written + "' outside 0 to 100", p, field);
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
@@ -13,6 +14,8 @@
 #include <Brimtal/CVCALC_CFileSpecs.h>
 
 #include "CVCALC_CDGCCurve.h"
+
+#include <Brimtal/CVCALC_CToneSetupChannel.h>
 
 using namespace CorvaneCalculator;
 
@@ -89,6 +92,26 @@ TEST_F(DGCCurveTest, TransitionPointRange)
         ASSERT_EQ(curve.SetToLinear(-1.0), 0);
         EXPECT_EQ(curve.SetTransitionPoint(c.x, c.y), c.expected) << c.x << ", " << c.y;
         EXPECT_EQ(curve.HasAdvancedReference(), c.expected == 0) << c.x << ", " << c.y;
+    }
+}
+
+// A value that is no finite number is refused like one outside 0 to 50, and nothing of it is
+// stored: the earlier point and its reference stay.
+TEST_F(DGCCurveTest, TransitionValuesThatAreNoFiniteNumbersAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double v : {nan, inf, -inf}) {
+        for (const bool inX : {true, false}) {
+            CVCALC_CDGCCurve curve;
+            ASSERT_EQ(curve.SetToLinear(-1.0), 0);
+            ASSERT_EQ(curve.SetTransitionPoint(7.0, 9.0), 0);
+            EXPECT_EQ(curve.SetTransitionPoint(inX ? v : 10.0, inX ? 10.0 : v), -1) << v << " " << inX;
+            EXPECT_EQ(curve.GetTransitionX(), 7.0);
+            EXPECT_EQ(curve.GetTransitionY(), 9.0);
+            EXPECT_TRUE(curve.HasAdvancedReference());
+        }
+        EXPECT_FALSE(cvcalc_isTransitionValue(v)) << v;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
 #include <NumberText/NumberText.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include "CgatsLoaderCharts.h"
@@ -357,7 +359,17 @@ struct RefusedCell {
     std::vector<Cell> cells;
     const char* field; // the field the refusal names
     const char* drop = "";
+    const char* says = ""; // a text the refusal holds: the value as written, the colour
 };
+
+// Every spectral band of a row 0.
+std::vector<Cell> darkSpectrum()
+{
+    std::vector<Cell> cells;
+    for (int w = 380; w <= 730; w += 10)
+        cells.push_back({"nm" + std::to_string(w), "0"});
+    return cells;
+}
 
 const RefusedCell kRefusedCells[] = {
     {"negative tint", ColourForm::Lab, 7, {{"CMYK_C", "-50"}}, "CMYK_C"},
@@ -369,8 +381,30 @@ const RefusedCell kRefusedCells[] = {
     {"XYZ 0 0 0", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "0"}, {"XYZ_Z", "0"}}, "XYZ_Y"},
     {"XYZ X of -5", ColourForm::Xyz, 7, {{"XYZ_X", "-5"}}, "XYZ_X"},
     {"XYZ Y of 1e308", ColourForm::Xyz, 7, {{"XYZ_Y", "1e308"}}, "XYZ_Y"},
+    // A neutral twice the limit of a thousand times the white (500 times it is taken).
+    {"XYZ 2000 times the white", ColourForm::Xyz, 7,
+     {{"XYZ_X", "192844"}, {"XYZ_Y", "200000"}, {"XYZ_Z", "165042"}}, "XYZ_Y", "", "'200000'"},
     {"a NaN in one spectral band", ColourForm::Spectrum, 7, {{"nm500", "nan"}}, "nm500"},
     {"no CMYK_K field", ColourForm::Lab, 0, {}, "CMYK_K", "CMYK_K"},
+    // Colours no instrument gives: a component near 0 beside the others (cyan 50 % is row 7,
+    // yellow 50 % row 13), a chromaticity outside the spectral locus.
+    {"XYZ X of 0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "", "'0'"},
+    {"XYZ X of -0 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "-0"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "",
+     "'-0'"},
+    {"XYZ X of 0.001 beside Y 49", ColourForm::Xyz, 7, {{"XYZ_X", "0.001"}, {"XYZ_Y", "49.28"}}, "XYZ_X", "",
+     "'0.001'"},
+    {"XYZ Z of 0 beside a yellow", ColourForm::Xyz, 13, {{"XYZ_Z", "0"}}, "XYZ_Z", "", "'0'"},
+    {"XYZ Y of 1e-300", ColourForm::Xyz, 7, {{"XYZ_Y", "1e-300"}}, "XYZ_Y", "", "'1e-300'"},
+    {"Lab 50 -330 0", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "-330"}, {"LAB_B", "0"}}, "LAB_A", "",
+     "'-330'"},
+    {"Lab 50 300 0", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "300"}, {"LAB_B", "0"}}, "LAB_A", "",
+     "spectral locus"},
+    {"Lab 50 0 -300", ColourForm::Lab, 7, {{"LAB_L", "50"}, {"LAB_A", "0"}, {"LAB_B", "-300"}}, "LAB_B", "",
+     "spectral locus"},
+    {"tint of 100.0000001", ColourForm::Lab, 7, {{"CMYK_C", "100.0000001"}}, "CMYK_C", "",
+     "Tint '100.0000001' outside 0 to 100"},
+    {"every spectral band 0", ColourForm::Spectrum, 7, darkSpectrum(), "nm380 to nm730", "",
+     "The spectrum of XYZ 0 0 0 gives no colour"},
 };
 
 // Each colour form of the basic chart is taken whole, also with a paper brighter than L* 100
@@ -380,18 +414,27 @@ TEST(BrimtalImport, EveryColourFormAndABrightenedPaperAreTaken)
     struct Case {
         const char* name;
         ColourForm form;
-        std::vector<Cell> paper;
+        int row;
+        std::vector<Cell> cells;
     } cases[] = {
-        {"Lab", ColourForm::Lab, {}},
-        {"Lab, paper L* 103", ColourForm::Lab, {{"LAB_L", "103"}}},
-        {"XYZ", ColourForm::Xyz, {}},
-        {"spectra", ColourForm::Spectrum, {}},
+        {"Lab", ColourForm::Lab, 1, {}},
+        {"Lab, paper L* 103", ColourForm::Lab, 1, {{"LAB_L", "103"}}},
+        {"XYZ", ColourForm::Xyz, 1, {}},
+        {"spectra", ColourForm::Spectrum, 1, {}},
+        // Near black (the black solid is row 5) the proportions are not judged.
+        {"XYZ near black with Z 0", ColourForm::Xyz, 5,
+         {{"XYZ_X", "0.40"}, {"XYZ_Y", "0.35"}, {"XYZ_Z", "0.00"}}},
+        {"XYZ near black with X 0", ColourForm::Xyz, 5, {{"XYZ_X", "0"}, {"XYZ_Y", "0.9"}, {"XYZ_Z", "0.8"}}},
+        {"Lab near black, bluish", ColourForm::Lab, 5, {{"LAB_L", "3"}, {"LAB_A", "25"}, {"LAB_B", "-40"}}},
+        // A colour 500 times the white is refused by no rule.
+        {"XYZ 500 times the white", ColourForm::Xyz, 1,
+         {{"XYZ_X", "48211"}, {"XYZ_Y", "50000"}, {"XYZ_Z", "41260"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Import im;
         const std::string path =
-            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, 1, c.paper));
+            BrimtalTest::writeChart(im.dir.path(), "chart.it8", chartWithCells(c.form, c.row, c.cells));
         EXPECT_GE(im.m->ImportMeasuredDataFiles({path}, {2}, &im.inks, im.report, im.texts), 0)
             << im.f.handler.GetEventString();
         ASSERT_EQ(im.texts.size(), 1u);
@@ -447,6 +490,7 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
                          : std::string("field ") + cell.field + " of CGATS file " + path;
         const std::string refusal = f.handler.GetEventString();
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(cell.says), std::string::npos) << refusal;
         const std::vector<Channel> after = channels();
         for (std::size_t k = 0; k < cmyk().size(); ++k) {
             SCOPED_TRACE(cmyk()[k].toString());
@@ -458,6 +502,124 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
             EXPECT_TRUE(after[k].records == before[k].records);
         }
         EXPECT_EQ(m->GetInkSolidsMeasurements().size(), solids);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// FOGRA39L with only the fields kept (SAMPLE_ID, the tints and those named) and the cells of the
+// row of SAMPLE_ID id replaced.
+std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id,
+                        const std::vector<Cell>& cells)
+{
+    std::istringstream in(TestSupport::readFile(kFogra));
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+    bool format = false, data = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("BEGIN_DATA_FORMAT", 0) == 0 || line.rfind("END_DATA_FORMAT", 0) == 0) {
+            format = line[0] == 'B';
+            continue;
+        }
+        if (line.rfind("BEGIN_DATA", 0) == 0 || line.rfind("END_DATA", 0) == 0) {
+            data = line[0] == 'B';
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;)
+            tokens.push_back(w);
+        if (format)
+            fields.insert(fields.end(), tokens.begin(), tokens.end());
+        else if (data && !tokens.empty())
+            rows.push_back(tokens);
+    }
+    std::vector<std::size_t> columns;
+    std::vector<std::string> names;
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        if (c < 5 || std::find(kept.begin(), kept.end(), fields[c]) != kept.end()) {
+            columns.push_back(c);
+            names.push_back(fields[c]);
+        }
+    std::vector<std::vector<std::string>> out;
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> r;
+        for (const std::size_t c : columns) {
+            std::string text = row[c];
+            if (row[0] == id)
+                for (const Cell& cell : cells)
+                    if (cell.field == fields[c])
+                        text = cell.text;
+            r.push_back(text);
+        }
+        out.push_back(r);
+    }
+    return BrimtalTest::chartText({}, names, out);
+}
+
+// A cyan 50 % patch lighter than its paper (FOGRA39L as Lab, SAMPLE_ID 1296) keeps the dot area
+// its colour gives, (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, below 0; where that
+// value is -1 or below the file is refused naming the row and the earlier import stays.
+TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
+    for (const char* lightness : {"100", "105", "150", "300"}) {
+        SCOPED_TRACE(lightness);
+        MeasurementFixture f({});
+        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        auto m = f.make(eMeasurementFromCGATS);
+        std::string report;
+        std::vector<std::string> texts;
+        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
+            << f.handler.GetEventString();
+        double P = -1, S = -1, V = -1, T = -1;
+        CVCALC_ToneRecords before;
+        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, before), 0);
+        ASSERT_EQ(before.size(), 20u);
+        const CVCALC_CColorSample paper = m->GetInkSolidsMeasurements().at(CVCALC_CInk::SubstrateInk());
+        const CVCALC_CColorSample solid = m->GetInkSolidsMeasurements().at(CVCALC_CInk::CyanInk());
+
+        double L = 0.0;
+        ASSERT_TRUE(NumberText::parseDouble(lightness, L));
+        const Patch tint{50, 0, 0, 0, L, 0.0, 0.0};
+        const std::string path = BrimtalTest::writeChart(
+            dir.path(), std::string("light-") + lightness + ".it8",
+            fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, "1296",
+                        {{"LAB_L", lightness}, {"LAB_A", "0.00"}, {"LAB_B", "0.00"}}));
+        f.handler.ClearEvent();
+        const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
+        CVCALC_ToneRecords after;
+        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, after), 0);
+        const auto q = [](const double* xyz) { return xyz[0] - 0.55 * xyz[2]; };
+        const std::vector<double> xyz = xyzOf(tint);
+        const double qp = q(paper.getXYZ()), qs = q(solid.getXYZ());
+        const double dotArea = (xyz[0] - 0.55 * xyz[2] - qp) / (qs - qp);
+        if (dotArea > -1.0) {
+            EXPECT_GE(r, 0) << f.handler.GetEventString();
+            ASSERT_EQ(after.size(), 20u);
+            const auto fifty = std::find_if(after.begin(), after.end(), [](const SarnithPoint& p) {
+                return std::fabs(p.x - 0.5) < 1e-6;
+            });
+            ASSERT_NE(fifty, after.end());
+            EXPECT_LT(fifty->y, 0.0);
+            EXPECT_NEAR(fifty->y, dotArea, 1e-4);
+        } else {
+            EXPECT_LT(r, 0);
+            const std::string refusal = f.handler.GetEventString();
+            EXPECT_NE(refusal.find("row 1296 (SAMPLE_ID 1296) of CGATS file " + path), std::string::npos)
+                << refusal;
+            EXPECT_NE(refusal.find("lighter than its paper"), std::string::npos) << refusal;
+            EXPECT_TRUE(after == before);
+        }
     }
 }
 

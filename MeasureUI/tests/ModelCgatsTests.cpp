@@ -323,7 +323,13 @@ struct EditableCgats {
                 out += (i ? " " : "") + row[i];
             out += "\n";
         }
-        // NUMBER_OF_SETS stays as exported: every edit keeps the number of rows.
+        // NUMBER_OF_SETS follows the rows an edit keeps.
+        const std::string sets = "NUMBER_OF_SETS ";
+        const std::size_t at = out.find("\n" + sets);
+        if (at != std::string::npos) {
+            const std::size_t end = out.find('\n', at + 1);
+            out.replace(at + 1, end - at - 1, sets + std::to_string(rows.size()));
+        }
         return out + tail;
     }
 
@@ -359,6 +365,7 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
         std::function<void(EditableCgats&)> edit;
         Outcome outcome;
         std::string reason; // part of the refusal's log line
+        int page = -1;      // the page loaded, -1 the whole chart
     };
     // Row 601 of the partly measured export is sample 1189 of the walk (page 3's 13th).
     const auto setId601 = [](const std::string& id) {
@@ -384,6 +391,17 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
          "SAMPLE_ID 1618 of row 601 is not one of the places 1 to 1617"},
         {"a decimal identifier", false, setId601("1189.0"), Refused,
          "SAMPLE_ID \"1189.0\" of row 601 is no whole number"},
+        {"an identifier 0", false, setId601("0"), Refused,
+         "SAMPLE_ID 0 of row 601 is not one of the places 1 to 1617"},
+        // Page 3 (places 1177 to 1617) short of its last row, its first row on the place before
+        // the page (a whole page would be placed row by row).
+        {"page 3 alone, an identifier on the place before it", false,
+         [](EditableCgats& f) {
+             f.rows.erase(f.rows.begin(), f.rows.begin() + 588);
+             f.rows.pop_back();
+             f.cell(0, "SAMPLE_ID") = "1176";
+         },
+         Refused, "SAMPLE_ID 1176 of row 1 is not one of the places 1177 to 1617", 2},
         {"whole chart in walk order, one identifier no number", true,
          [](EditableCgats& f) { f.cell(600, "SAMPLE_ID") = "A601"; }, ByRow, ""},
         {"whole chart in walk order, a duplicate identifier", true,
@@ -414,6 +432,7 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
         EditableCgats edited(exports[c.whole ? 1 : 0]);
         ASSERT_EQ(edited.rows.size(), c.whole ? 1617u : 1029u);
         c.edit(edited);
+        ASSERT_TRUE(c.outcome == Refused || c.page < 0) << "page loads are checked for refusals only";
         const std::string path = (dir / "edited.it8").string();
         TestSupport::writeFile(path, edited.text());
         const auto file = std::make_shared<TCgats>(path.c_str());
@@ -427,7 +446,7 @@ TEST_F(IvrolekModelCgats, ImportByPositionPlacesRightOrRefuses)
         installation.log().clear();
         unsigned int missing = 12345;
         const bool loaded =
-            fresh->loadPageMeasurementsFromCgats(file, -1, &missing, {}, Measure::Measured, "", false);
+            fresh->loadPageMeasurementsFromCgats(file, c.page, &missing, {}, Measure::Measured, "", false);
         const std::vector<std::string> errors = installation.log().errors();
         unsigned int stored = 0;
         for (unsigned int s = 0; s < 1617; ++s)

@@ -59,7 +59,8 @@ public:
     virtual int SetTargetCurve(int type, const char* name, const CVCALC_TargetCurveSettings& settings,
                                const CVCALC_CProfile_i* profile) = 0;
     virtual int SetTargetCurveSmoothing(double smoothing) = 0;
-    // 0; -1 a value outside 0 to 50; -2 the curve cannot be built.
+    // 0; -1 a value cvcalc_isTransitionValue refuses (outside 0 to 50, not finite: nothing is
+    // stored); -2 the curve cannot be built.
     virtual int SetTargetCurveTransition(double transitionX, double transitionY) = 0;
     virtual void GetTargetCurveTransition(double& transitionX, double& transitionY) const = 0;
     virtual int SetScreenInfo(const CVCALC_CScreenInfo& info) = 0;
@@ -87,5 +88,10 @@ protected:
     // The channel lives inside its setup and is destroyed with it.
     virtual ~CVCALC_CToneSetupChannel();
 };
+
+// Whether value (percent) is a transition value a target curve takes, as either coordinate of
+// SetTargetCurveTransition: a finite number from 0 to 50. The one rule for whoever proposes a
+// transition.
+BRIMTAL_EXPORT bool cvcalc_isTransitionValue(double value);
 
 } // namespace CorvaneCalculator

@@ -6,6 +6,8 @@
 
 #include <Wardolin/CurveMeasurements.h>
 
+#include <Brimtal/CVCALC_CToneSetupChannel.h>
+
 namespace Halvic {
 
 namespace {
@@ -167,6 +169,11 @@ std::vector<HVN_AnalysedPatch> HVN_MeasurementAnalyser::getSelectedPatches() con
             selected.push_back(*patch);
     }
     return selected;
+}
+
+bool HVN_MeasurementAnalyser::transitionTakes(double toneValue)
+{
+    return CorvaneCalculator::cvcalc_isTransitionValue(toneValue * 100.0);
 }
 
 HVN_AnalysedPatch HVN_MeasurementAnalyser::selectBestOverallPatch(const std::vector<HVN_AnalysedPatch>& candidates) const

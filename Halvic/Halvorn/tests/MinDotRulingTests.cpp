@@ -19,6 +19,8 @@
 
 #include <TestSupport/Files.h>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -241,4 +243,38 @@ TEST_F(ShippedStripAtRuling, CandidatesAboveTheTransitionAreNoProposals)
     EXPECT_EQ(analyser.selectBestOverallPatch({}).minDot, 0u);
     EXPECT_TRUE(HVN_MeasurementAnalyser::transitionTakes(0.5));
     EXPECT_FALSE(HVN_MeasurementAnalyser::transitionTakes(0.5000001));
+}
+
+// The proposal's check and the tone channel's transition agree: a tone value is proposed exactly
+// when the setup takes it as the transition (tone value times 100), also at the edges and for
+// values that are no finite numbers.
+TEST_F(ShippedStripAtRuling, TheProposalTakesWhatTheTransitionTakes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double tone : {-1e-9, -0.01, 0.0, 0.25, 0.5, 0.5000001, nan, inf, -inf}) {
+        const int answer = transitionAnswer(tone);
+        EXPECT_TRUE(answer == 0 || answer == -1) << tone << ": " << answer;
+        EXPECT_EQ(HVN_MeasurementAnalyser::transitionTakes(tone), answer == 0) << tone << ": " << answer;
+    }
+}
+
+// The README's sentence on the simulated strip at 120 lpi holds for the density tone formula:
+// its only candidates lie above 50 %, so nothing is proposed. With the square root of DeltaE and
+// with SCTV the same strip gives a proposal of a low tone value that the transition takes.
+TEST_F(ShippedStripAtRuling, At120LpiOnlyTheDensityFormulaProposesNothing)
+{
+    const std::string strip = stripAt(120);
+    for (const Lumidra::ToneValueFormula formula : {Lumidra::Density, Lumidra::SqrtDeltaE, Lumidra::SCTV}) {
+        SCOPED_TRACE(static_cast<int>(formula));
+        const HVN_MeasurementAnalyser analyser(strip, programPreferences(), formula);
+        const HVN_AnalysedPatch proposal = analyser.selectBestOverallPatch(analyser.getSelectedPatches());
+        if (formula == Lumidra::Density) {
+            EXPECT_EQ(proposal.minDot, 0u);
+            continue;
+        }
+        EXPECT_NE(proposal.minDot, 0u);
+        EXPECT_LT(proposal.toneValue, 0.1);
+        EXPECT_EQ(transitionAnswer(proposal.toneValue), 0);
+    }
 }

@@ -904,3 +904,8 @@ double TObserver::Z(int band) const
 {
     return Nucleorin::observerValue(m_code, band, 2);
 }
+
+double TObserver::Fine(int nm, int component) const
+{
+    return Nucleorin::observerFine(m_code, nm - static_cast<int>(Nucleorin::kFineStart), component);
+}

@@ -73,10 +73,9 @@ public:
     // tone curve's transition takes; the empty patch when no candidate is left.
     HVN_AnalysedPatch selectBestOverallPatch(const std::vector<HVN_AnalysedPatch>& candidates) const;
 
-    // Whether a patch of this tone value (a fraction) can be the screen's transition: the curve
-    // set's transition point takes 0 to 50 %.
-    static bool transitionTakes(double toneValue) { return toneValue <= kHighestTransitionToneValue; }
-    static constexpr double kHighestTransitionToneValue = 0.5;
+    // Whether a patch of this tone value (a fraction) can be the screen's transition: the tone
+    // channel's own rule for its transition, at the tone value times 100.
+    static bool transitionTakes(double toneValue);
 
 private:
     using TechnologyMap =

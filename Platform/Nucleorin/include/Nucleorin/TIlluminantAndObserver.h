@@ -38,6 +38,9 @@ public:
     double X(int band) const;
     double Y(int band) const;
     double Z(int band) const;
+    // Component (0 x, 1 y, 2 z bar) at wavelength nm of the CIE 1 nm tables behind the grid,
+    // 360 to 780 nm; 0 outside.
+    double Fine(int nm, int component) const;
 
 private:
     int m_code;
