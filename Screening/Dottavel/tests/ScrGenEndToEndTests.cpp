@@ -356,8 +356,9 @@ TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)
 // resolution (150 and 60 lpi at 72 dpi become 18 lpi, 2000 lpi at 2400 dpi becomes 600 lpi).
 TEST(ScrGenHostileRequests, RefusedOrAnsweredAsBefore)
 {
+    enum Road { Search, SearchPM, Export };
     struct Row {
-        bool exported;
+        Road road;
         double angle, ruling, resolution;
         int accuracy;
         int status;
@@ -366,36 +367,41 @@ TEST(ScrGenHostileRequests, RefusedOrAnsweredAsBefore)
         const char* message; // part of the refusal
     };
     const Row rows[] = {
-        {false, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0,
+        {Search, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0,
          "Requested screen (angle 15.00 degrees, ruling 1.00 lpi at 2400 dpi) not found: the closest tile "
          "A 511 B 1 M 0 N 1 gives angle 0.11 degrees and ruling 4.70 lpi"},
-        {false, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, "the closest tile A 511 B 1 M 0 N 1"},
-        {true, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0, ""},
-        {true, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, ""},
-        {false, 15, 2000, 2400, 2, 124, 0, 0, 0, 0, 0,
+        {Search, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, "the closest tile A 511 B 1 M 0 N 1"},
+        {Export, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0, ""},
+        {Export, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, ""},
+        {Search, 15, 2000, 2400, 2, 124, 0, 0, 0, 0, 0,
          "Ruling too fine: 2000.00 lpi leaves fewer than two pixels per screen dot at 2400 dpi"},
-        {false, 15, 2400, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
-        {false, 15, 1200.01, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
-        {false, 15, 60, 72, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
-        {false, 15, 60, 72, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
-        {false, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
-        {false, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x14d3e474, ""},
-        {false, 359.99, 150, 2400, 2, 0, 496, 15, 1, 31, 0x4e595d26, ""},
-        {false, -0.0, 150, 2400, 2, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
-        {true, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x1069c73f, ""},
-        {true, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x9daa046b, ""},
-        {true, 15, 150, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
-        {true, 15, 60, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
-        {true, 15, 2000, 2400, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+        {Search, 15, 2400, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 1200.01, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 60, 72, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 60, 72, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0, "the closest tile A 511 B 1 M 0 N 1"},
+        {SearchPM, 15, 2000, 2400, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 15, 60, 72, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {SearchPM, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x14d3e474, ""},
+        {Search, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {Search, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x14d3e474, ""},
+        {Search, 359.99, 150, 2400, 2, 0, 496, 15, 1, 31, 0x4e595d26, ""},
+        {Search, -0.0, 150, 2400, 2, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {Export, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x1069c73f, ""},
+        {Export, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x9daa046b, ""},
+        {Export, 15, 150, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+        {Export, 15, 60, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+        {Export, 15, 2000, 2400, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
     };
     for (const Row& row : rows) {
-        const std::string name = (row.exported ? "export " : "search ") + std::to_string(row.angle) + " deg " +
-                                 std::to_string(row.ruling) + " lpi " + std::to_string(row.resolution) +
-                                 " dpi accuracy " + std::to_string(row.accuracy);
+        const char* road = row.road == Export ? "export " : row.road == SearchPM ? "PM search " : "search ";
+        const std::string name = road + std::to_string(row.angle) + " deg " + std::to_string(row.ruling) + " lpi " +
+                                 std::to_string(row.resolution) + " dpi accuracy " + std::to_string(row.accuracy);
         int status = 0, A = 0, B = 0, M = 0, N = 0;
         unsigned checksum = 0;
         std::string message;
-        if (row.exported) {
+        if (row.road == Export) {
             cdl_zone* zone = cdl_zcreate(6, 1048576);
             const ScrGenResult r =
                 ScrGenSampled_XJDot(zone, row.resolution, row.ruling, row.angle, row.accuracy, "C", 255, 512, 0);
@@ -411,8 +417,11 @@ TEST(ScrGenHostileRequests, RefusedOrAnsweredAsBefore)
         } else {
             Ssb tile(0);
             int ss = 0, sc = 0, mid = 0;
-            status = tile.FindScreenParameters(row.angle, row.ruling, row.resolution, row.accuracy, 1, 0, 0, 512,
-                                               1000000, &ss, &sc, &mid);
+            status = row.road == SearchPM
+                         ? tile.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
+                                                       0, 512, 1000000, 0, &ss, &sc, &mid)
+                         : tile.FindScreenParameters(row.angle, row.ruling, row.resolution, row.accuracy, 1, 0, 0,
+                                                     512, 1000000, &ss, &sc, &mid);
             message = tile.GetErrorBuffer();
             if (status == 0) {
                 A = tile.getA(), B = tile.getB(), M = tile.getM(), N = tile.getN();
