@@ -429,8 +429,10 @@ TEST(ScrGenHostileRequests, RefusedOrAnsweredAsBefore)
                 EXPECT_GT(tile.getMaxlevel(), 1) << name;
                 checksum = TileSupport::TileChecksum(tile);
             } else {
-                EXPECT_LT(tile.getStatus(), Ssb::kStatusAllocated) << name;
+                EXPECT_EQ(tile.getStatus(), Ssb::kStatusConstructed) << name;
                 EXPECT_EQ(tile.Pixel(0, 0), nullptr) << name;
+                // Nor can a fill take the refused tile.
+                EXPECT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 115) << name;
             }
         }
         EXPECT_EQ(status, row.status) << name << ": " << message;

@@ -76,8 +76,8 @@ public:
     // ruling lies more than kMaxRulingMiss (a fraction of the asked ruling) from the asked one, or
     // whose angle lies more than kMaxAngleMiss_deg from the asked angle (modulo 90), is another
     // screen than the one asked: error 125 "Requested screen (...) not found: the closest tile
-    // ...", naming the request and that tile; no matrix is allocated. Ordinary screens lie well
-    // inside both bounds.
+    // ...", naming the request and that tile; no matrix is allocated and the tile is back at
+    // status 100, so no fill takes it. Ordinary screens lie well inside both bounds.
     static constexpr int kErrorScreenMissesRequest = 125;
     static constexpr double kMaxRulingMiss = 0.25;
     static constexpr double kMaxAngleMiss_deg = 5.0;

@@ -130,6 +130,8 @@ int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double ru
     const double angleMiss = std::min(turn, 90.0 - turn);
     if (std::fabs(foundRuling - rulingIn) <= kMaxRulingMiss * rulingIn && angleMiss <= kMaxAngleMiss_deg)
         return 0;
+    // Back to the state before any parameters, so that no fill takes the far tile.
+    status = kStatusConstructed;
     return SetError(where, kErrorScreenMissesRequest,
                     "Requested screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the closest tile "
                     "A %d B %d M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
