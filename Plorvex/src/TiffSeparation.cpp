@@ -6,6 +6,7 @@
 #include <Cadrillo/Cadrillo.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Plorvex {
@@ -88,6 +89,13 @@ void error(void* userData, void*, const char* module, int, const char* text)
     record(errors, "Could not read intermediate tiff file");
 }
 
+// Why a contone image of the given colour model is not a separation, for the log.
+std::string notGray(unsigned model)
+{
+    const char* kind = model == 4 ? ", a CMYK composite" : model == 3 ? ", an RGB composite" : "";
+    return "colour model " + std::to_string(model) + kind + ": each file must be one gray separation";
+}
+
 std::uint32_t header32(const CTFileHeader& header, int offset)
 {
     std::uint32_t value = 0;
@@ -130,7 +138,11 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line, std::strin
     m_lines = header32(header, TIFFRD_CTHDR_OFF_LINES);
     const std::uint32_t widthThousandths = header32(header, TIFFRD_CTHDR_OFF_WIDTH);
     const std::uint32_t resolutionThousandths = header32(header, TIFFRD_CTHDR_OFF_RESOLUTION);
-    if (model != 0 || m_width == 0 || widthThousandths == 0 || resolutionThousandths == 0)
+    if (model != 0) {
+        m_errors.cause = notGray(model);
+        check(-1, "Problems reading TIFF input header", line);
+    }
+    if (m_width == 0 || widthThousandths == 0 || resolutionThousandths == 0)
         ThrowCIP3("Problems reading TIFF input header", line);
     const double inches = static_cast<double>(widthThousandths) / static_cast<double>(resolutionThousandths);
     m_resolution = m_width / inches;

@@ -208,3 +208,34 @@ TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
     EXPECT_NE(text.find("CIP3 conversion to " + target + " failed at line "), std::string::npos) << text;
     EXPECT_NE(text.find(" of " + file + ": out of memory\n"), std::string::npos) << text;
 }
+
+// A CMYK composite page instead of a gray separation: the caller gets the general message; the
+// log line keeps the header text the converter refuses it with and adds why.
+TEST_F(ConverterLog, CmykCompositeNamesItsColourModel)
+{
+    const std::string page = (dir / "page.tif").string();
+    {
+        TIFF* t = TIFFOpen(page.c_str(), "w");
+        ASSERT_TRUE(t);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+        unsigned char row[16] = {};
+        ASSERT_EQ(TIFFWriteScanline(t, row, 0, 0), 1);
+        ASSERT_EQ(TIFFWriteScanline(t, row, 1, 0), 1);
+        TIFFClose(t);
+    }
+    const std::string target = (dir / "job.ppf").string();
+    EXPECT_EQ(thrownBy([&] { convertSheet({page}, target); }), kGeneral);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front(), "CIP3 conversion to " + target + " failed reading the header of " + page +
+                                  ": Problems reading TIFF input header (colour model 4, a CMYK composite: each file must be one gray "
+                                  "separation)\n");
+}

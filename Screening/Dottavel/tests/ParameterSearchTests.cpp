@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -395,4 +396,32 @@ TEST(SsbSearchHostileRequests, LargeFiniteAnglesStillSearch)
             const double diff = std::fmod(std::fabs(found - asked), 90.0);
             EXPECT_TRUE(diff < 2 || diff > 88) << angle << " gives " << found;
         }
+}
+
+// Ordinary screens keep being found at every search family: classic (with its exhaustive
+// fallback), rational, exhaustive and the two seamless searches, at the common rulings and
+// resolutions and every 7.5 degrees, each tile close to the request by its own lattice.
+TEST(SsbSearchHostileRequests, OrdinaryScreensAreStillFound)
+{
+    const struct {
+        int accuracy, seamless, maxSize;
+    } searches[] = {{0, 0, 512}, {1, 0, 512}, {2, 0, 160}, {8, 4800, 160}, {9, -4800, 150}};
+    for (const auto& s : searches)
+        for (const double resolution : {2400.0, 4000.0})
+            for (const double ruling : {100.0, 133.0, 150.0, 175.0, 200.0})
+                for (int step = 0; step <= 12; ++step) {
+                    const double angle = 7.5 * step;
+                    Ssb t(0);
+                    ASSERT_EQ(find(t, angle, ruling, resolution, s.accuracy, s.seamless, s.maxSize), 0)
+                        << angle << " " << ruling << " " << resolution << " accuracy " << s.accuracy << ": "
+                        << t.GetErrorBuffer();
+                    const int A = t.getA(), B = t.getB(), M = t.getM(), N = t.getN();
+                    // Within 10 % and 5 degrees: the rational search gives 212.1 lpi for 200 lpi at
+                    // 45 degrees and 2400 dpi, the divisible seamless tiles up to 4.7 degrees off.
+                    EXPECT_NEAR(latticeRuling(A, B, M, N, resolution), ruling, 0.1 * ruling)
+                        << angle << " " << ruling << " " << resolution << " accuracy " << s.accuracy;
+                    const double turn = std::fmod(std::fabs(latticeAngle(A, B, M, N) - angle), 90.0);
+                    EXPECT_LT(std::min(turn, 90 - turn), 5.0)
+                        << angle << " " << ruling << " " << resolution << " accuracy " << s.accuracy;
+                }
 }

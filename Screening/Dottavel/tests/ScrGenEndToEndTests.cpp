@@ -7,6 +7,7 @@
 #include <Dottavel/ScrGen.h>
 #include <Dottavel/ScreenGenDB_Priv.h>
 #include <Dottavel/ScreensContainer.h>
+#include <Dottavel/Ssb.h>
 #include <Dottavel/Vindral.h>
 
 #include <Cadrillo/Cadrillo.h>
@@ -344,4 +345,115 @@ TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)
     ScrGenFreeBlock(r.data);
     ScrGenFreeBlock(plain.header);
     ScrGenFreeBlock(plain.data);
+}
+
+// Requests the tile cannot hold, through the search and the export a host calls: a ruling far
+// below what the largest tile can carry gets the search's closest tile, which misses the request
+// (4.7 lpi for 1 lpi) and is refused with 125 naming both; a ruling above half the resolution
+// would leave fewer than two pixels a dot (tiles that print only 0 % or 100 %) and is refused with
+// 124 before any matrix exists. The rows around them keep the tiles they gave before: an angle
+// just below a turn, a negative zero, and the export's rulings lowered to a quarter of the
+// resolution (150 and 60 lpi at 72 dpi become 18 lpi, 2000 lpi at 2400 dpi becomes 600 lpi).
+TEST(ScrGenHostileRequests, RefusedOrAnsweredAsBefore)
+{
+    enum Road { Search, SearchPM, Export };
+    struct Row {
+        Road road;
+        double angle, ruling, resolution;
+        int accuracy;
+        int status;
+        int A, B, M, N;      // the tile of a success
+        unsigned checksum;   // of the export's header and data, or of the search's filled tile
+        const char* message; // part of the refusal
+    };
+    const Row rows[] = {
+        {Search, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0,
+         "Requested screen (angle 15.00 degrees, ruling 1.00 lpi at 2400 dpi) not found: the closest tile "
+         "A 511 B 1 M 0 N 1 gives angle 0.11 degrees and ruling 4.70 lpi"},
+        {Search, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, "the closest tile A 511 B 1 M 0 N 1"},
+        {Export, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0, ""},
+        {Export, 15, 1, 2400, 2, 125, 0, 0, 0, 0, 0, ""},
+        {Search, 15, 2000, 2400, 2, 124, 0, 0, 0, 0, 0,
+         "Ruling too fine: 2000.00 lpi leaves fewer than two pixels per screen dot at 2400 dpi"},
+        {Search, 15, 2400, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 1200.01, 2400, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 60, 72, 2, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {Search, 15, 60, 72, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 15, 1, 2400, 0, 125, 0, 0, 0, 0, 0, "the closest tile A 511 B 1 M 0 N 1"},
+        {SearchPM, 15, 2000, 2400, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 15, 60, 72, 0, 124, 0, 0, 0, 0, 0, "fewer than two pixels per screen dot"},
+        {SearchPM, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {SearchPM, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x14d3e474, ""},
+        {Search, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {Search, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x14d3e474, ""},
+        {Search, 359.99, 150, 2400, 2, 0, 496, 15, 1, 31, 0x4e595d26, ""},
+        {Search, -0.0, 150, 2400, 2, 0, 0, 16, 0, 1, 0x04e4df1b, ""},
+        {Export, 359.99, 150, 2400, 0, 0, 0, 16, 0, 1, 0x1069c73f, ""},
+        {Export, -0.0, 150, 2400, 0, 0, 0, 129, 0, 8, 0x9daa046b, ""},
+        {Export, 15, 150, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+        {Export, 15, 60, 72, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+        {Export, 15, 2000, 2400, 0, 0, 0, 62, 4, 15, 0xe59e5468, ""},
+    };
+    for (const Row& row : rows) {
+        const char* road = row.road == Export ? "export " : row.road == SearchPM ? "PM search " : "search ";
+        const std::string name = road + std::to_string(row.angle) + " deg " + std::to_string(row.ruling) + " lpi " +
+                                 std::to_string(row.resolution) + " dpi accuracy " + std::to_string(row.accuracy);
+        int status = 0, A = 0, B = 0, M = 0, N = 0;
+        unsigned checksum = 0;
+        std::string message;
+        if (row.road == Export) {
+            cdl_zone* zone = cdl_zcreate(6, 1048576);
+            const ScrGenResult r =
+                ScrGenSampled_XJDot(zone, row.resolution, row.ruling, row.angle, row.accuracy, "C", 255, 512, 0);
+            status = r.status;
+            if (r.status == 0) {
+                A = r.header->A, B = r.header->B, M = r.header->M, N = r.header->N;
+                checksum = resultCrc(r);
+            } else {
+                EXPECT_EQ(r.header, nullptr) << name;
+                EXPECT_EQ(r.data, nullptr) << name;
+            }
+            cdl_zdelete(zone);
+        } else {
+            Ssb tile(0);
+            int ss = 0, sc = 0, mid = 0;
+            status = row.road == SearchPM
+                         ? tile.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
+                                                       0, 512, 1000000, 0, &ss, &sc, &mid)
+                         : tile.FindScreenParameters(row.angle, row.ruling, row.resolution, row.accuracy, 1, 0, 0,
+                                                     512, 1000000, &ss, &sc, &mid);
+            message = tile.GetErrorBuffer();
+            if (status == 0) {
+                A = tile.getA(), B = tile.getB(), M = tile.getM(), N = tile.getN();
+                EXPECT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 0) << name;
+                EXPECT_GT(tile.getMaxlevel(), 1) << name;
+                checksum = TileSupport::TileChecksum(tile);
+            } else {
+                EXPECT_EQ(tile.getStatus(), Ssb::kStatusConstructed) << name;
+                EXPECT_EQ(tile.Pixel(0, 0), nullptr) << name;
+                // Nor can a fill take the refused tile.
+                EXPECT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 115) << name;
+            }
+        }
+        EXPECT_EQ(status, row.status) << name << ": " << message;
+        EXPECT_NE(message.find(row.message), std::string::npos) << name << ": " << message;
+        if (row.status == 0) {
+            EXPECT_EQ(A, row.A) << name;
+            EXPECT_EQ(B, row.B) << name;
+            EXPECT_EQ(M, row.M) << name;
+            EXPECT_EQ(N, row.N) << name;
+            EXPECT_EQ(checksum, row.checksum) << name << std::hex << " checksum 0x" << checksum;
+        }
+    }
+}
+
+// At exactly two pixels a dot the request is still searched and gives a tile of several levels.
+TEST(ScrGenHostileRequests, TwoPixelsADotAreStillATile)
+{
+    Ssb tile(0);
+    int ss = 0, sc = 0, mid = 0;
+    ASSERT_EQ(tile.FindScreenParameters(15, 1200, 2400, 2, 1, 0, 0, 512, 1000000, &ss, &sc, &mid), 0)
+        << tile.GetErrorBuffer();
+    ASSERT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 0);
+    EXPECT_GT(tile.getMaxlevel(), 1);
 }

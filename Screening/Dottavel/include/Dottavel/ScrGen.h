@@ -30,7 +30,7 @@ extern "C" {
 typedef struct cdl_zone cdl_zone; /* a memory zone of the file-access library */
 struct scrparams;                  /* the screen-parameter record (EffectParameters.h) */
 
-/* Status values of ScrGenResult. 101 to 105, 115 and 127 are the parameter search's, passed on;
+/* Status values of ScrGenResult. 101 to 105, 115, 125 and 127 are the parameter search's, passed on;
  * a non-finite ruling, resolution or angle is refused before any work with the search's 102
  * "Invalid ruling", 103 "Invalid output resolution" or 104 "Invalid angle", on every path (a finite
  * ruling above a quarter of the resolution is still lowered to it). A maxlevel above
@@ -44,6 +44,9 @@ enum {
     SCRGEN_E_SAMPLING = 109,       /* dot sampling failed, or a refused sample file */
     SCRGEN_E_TWORECT = 110,        /* two-rectangle conversion failed */
     SCRGEN_E_SCREEN_CODE = 111,    /* screen-code path failures, a null dot name */
+    /* the search's best tile misses the asked ruling or angle far (Ssb::kErrorScreenMissesRequest);
+     * its 124, fewer than two pixels a dot, cannot arise here: the ruling is lowered first */
+    SCRGEN_E_SCREEN_NOT_FOUND = 125,
     SCRGEN_E_SAMPLE_MEMORY = 2003  /* no memory for the sample matrix */
 };
 

@@ -68,6 +68,19 @@ public:
     // of a square tile of kMaxMaxlevel pixels, and an angle of 2^31 degrees or more.
     static constexpr double kMaxDotPeriod = 32768.0;
     static constexpr double kMaxAngle = 2147483648.0;
+    // A screen dot needs two device pixels across: a ruling above half the resolution is refused
+    // with 124 "Ruling too fine: ..." before any search or allocation, since its tile would print
+    // only 0 % or 100 %.
+    static constexpr int kErrorRulingTooFine = 124;
+    // The searches keep the best tile within their limits however far off it is. A best tile whose
+    // ruling lies more than kMaxRulingMiss (a fraction of the asked ruling) from the asked one, or
+    // whose angle lies more than kMaxAngleMiss_deg from the asked angle (modulo 90), is another
+    // screen than the one asked: error 125 "Requested screen (...) not found: the closest tile
+    // ...", naming the request and that tile; no matrix is allocated and the tile is back at
+    // status 100, so no fill takes it. Ordinary screens lie well inside both bounds.
+    static constexpr int kErrorScreenMissesRequest = 125;
+    static constexpr double kMaxRulingMiss = 0.25;
+    static constexpr double kMaxAngleMiss_deg = 5.0;
 
     explicit Ssb(const CQN_ErrorHandler* parent = nullptr);
     explicit Ssb(int debugLevel);
@@ -280,7 +293,9 @@ public:
     // resolution (dpi). The entries check their input, dispatch on the accuracy, simplify the
     // result and allocate the pixel matrix; the searches only choose parameters (status 110).
     // A non-finite angle, or one of 2^31 degrees or more, is refused with status 104 "Invalid
-    // angle", a dot period (resolution / ruling) above 32768 pixels with 102 "Invalid ruling".
+    // angle", a dot period (resolution / ruling) above 32768 pixels with 102 "Invalid ruling", one
+    // below 2 pixels with 124 (except on the forced-parameter path of FindScreenParameters, which
+    // takes its tile as given); a found tile too far from the request fails with 125.
     int FindScreenParameters(double angle, double ruling, double resolution, int accuracy, int fillMethod,
                              int tileKind, int seamlessLength, int maxSupercell, int maxDots, int* swapSamples,
                              int* swapChainDirection, int* midAngle);
@@ -423,6 +438,11 @@ protected:
                             int maxSupercell, int maxDots);
     // The checks of both search entries on the request: 103 resolution, 102 ruling, 104 angle.
     int CheckSearchRequest(const char* where, double angle, double ruling, double resolution);
+    // 124 when the ruling leaves fewer than two pixels per dot.
+    int CheckDotPeriod(const char* where, double ruling, double resolution);
+    // 125 when the found tile misses the asked ruling or angle (a, reduced into [0, 90]) by more
+    // than the bounds above; angle is the request as passed, for the message.
+    int CheckFoundScreen(const char* where, double angle, double a, double ruling, double resolution);
     // The classic search, with the irrational search when its tile exceeds maxSupercell.
     void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
     // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360

@@ -5,6 +5,7 @@
 
 #include "SearchNumerics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,8 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
         return 0;
     }
 
+    if (const int refused = CheckDotPeriod(kEntry, rulingIn, resolutionIn))
+        return refused;
     if (sizeOverride(std::getenv("SCRGEN_MAXSUPERCELL"), "maxscreensize should not be lower than 30\n",
                      "maxscreensize should not be bigger than 20000\n", maxSupercell))
         printC("maximum size supercell for Morvilex or CV screens overruled to %d \n", maxSupercell);
@@ -85,6 +88,8 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
     RunAccuracyHandler(handler, a, rulingIn, resolutionIn, seamlessLength, maxSupercell, maxDots);
     if (InError())
         return AppendError(kEntry, 0, "Error in accuracy handler");
+    if (const int missed = CheckFoundScreen(kEntry, angleIn, a, rulingIn, resolutionIn))
+        return missed;
     return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell, asked, false, mid, swapSamples,
                         swapChainDirection, midAngle);
 }
@@ -102,6 +107,35 @@ int Ssb::CheckSearchRequest(const char* where, double angleIn, double rulingIn, 
     if (!(std::fabs(angleIn) < kMaxAngle))
         return SetError(where, 104, "Invalid angle");
     return 0;
+}
+
+int Ssb::CheckDotPeriod(const char* where, double rulingIn, double resolutionIn)
+{
+    if (rulingIn * 2 > resolutionIn)
+        return SetError(where, kErrorRulingTooFine,
+                        "Ruling too fine: %.2f lpi leaves fewer than two pixels per screen dot at %.0f dpi", rulingIn,
+                        resolutionIn);
+    return 0;
+}
+
+int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double rulingIn, double resolutionIn)
+{
+    // A search that found no tile at all is reported by the simplification.
+    if ((m_A == 0 && m_B == 0) || (m_M == 0 && m_N == 0))
+        return 0;
+    const double foundRuling = Calculate_Ruling(m_A, m_B, m_M, m_N, resolutionIn);
+    const double foundAngle = Calculate_ScreenAngle(m_A, m_B, m_M, m_N, 90);
+    // A square dot lattice looks the same after every quarter turn.
+    const double turn = std::fmod(std::fabs(foundAngle - a), 90.0);
+    const double angleMiss = std::min(turn, 90.0 - turn);
+    if (std::fabs(foundRuling - rulingIn) <= kMaxRulingMiss * rulingIn && angleMiss <= kMaxAngleMiss_deg)
+        return 0;
+    // Back to the state before any parameters, so that no fill takes the far tile.
+    status = kStatusConstructed;
+    return SetError(where, kErrorScreenMissesRequest,
+                    "Requested screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the closest tile "
+                    "A %d B %d M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
+                    angleIn, rulingIn, resolutionIn, m_A, m_B, m_M, m_N, foundAngle, foundRuling);
 }
 
 void Ssb::ClassicOrIrrational(double a, double rulingIn, double resolutionIn, int maxSupercell, int maxDots)

@@ -282,6 +282,8 @@ int Ssb::FindScreenParametersPM(double angleIn, int anglePeriod, double rulingIn
         return refused;
     if (static_cast<unsigned>(accuracy) > 10u)
         return SetError(where, 101, "Invalid accuracy (0..10)");
+    if (const int refused = CheckDotPeriod(where, rulingIn, resolutionIn))
+        return refused;
     if (maxDots < 0)
         return SetError(where, 105, "Invalid maxnrdots");
     double asked = 0;
@@ -296,6 +298,8 @@ int Ssb::FindScreenParametersPM(double angleIn, int anglePeriod, double rulingIn
         return SetError(where, 101, "Invalid accuracy parameter (0..9)");
     if (InError())
         return AppendError(where, 0, "Error in accuracy handler");
+    if (const int missed = CheckFoundScreen(where, angleIn, a, rulingIn, resolutionIn))
+        return missed;
     return FinishSearch(where, fillMethod, tileKind, maxSupercell, reference, true, mid, swapSamples,
                         swapChainDirection, midAngle);
 }
