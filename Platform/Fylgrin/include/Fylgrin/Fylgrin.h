@@ -35,6 +35,12 @@ FYLGRIN_EXPORT int open_regular_utf8(const char* path);
 FYLGRIN_EXPORT FILE* fopen_regular_write_utf8(const char* path, const char* mode);
 // The same as a descriptor (close-on-exec, blocking writes); -1 and errno otherwise.
 FYLGRIN_EXPORT int open_regular_write_utf8(const char* path, const char* mode);
+// The writing form for a file of a shared folder whose name the library forms itself (a
+// history, a log beside a shared file): as fopen_regular_write_utf8, and a link that leads out
+// of the path's folder is refused as well (null, errno EXDEV), the file it points to untouched.
+// A path a caller gives is opened with fopen_regular_write_utf8, as given.
+FYLGRIN_EXPORT FILE* fopen_shared_write_utf8(const char* path, const char* mode);
+FYLGRIN_EXPORT int open_shared_write_utf8(const char* path, const char* mode);
 // 0 when the status query succeeds; status tells whether the path is a directory (S_ISDIR).
 // Falls back to a case-blind match as fopen_utf8 does for reading.
 FYLGRIN_EXPORT int stat64i32_utf8(const char* path, struct stat* status);
@@ -100,7 +106,10 @@ FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
 // Why utf8Path cannot be opened by fopen_regular_utf8, as a message naming the path and what it
 // is: "<path> is a named pipe, not a regular file" (also "a socket", "a device", "a folder"),
 // "<path> is a link that leads nowhere", "<path> is a loop of links", "<path> does not exist",
-// else "cannot open <path>: " and the system's reason. forWriting: as the writing form opens it.
+// else "cannot open <path>: " and the system's reason. forWriting: as the writing forms open it:
+// a missing file whose folder exists gives "cannot create <path>: " and the system's reason
+// ("Permission denied", "Read-only file system"), and a link out of the path's folder that the
+// shared form refused "<path> is a link that leads out of its folder".
 FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path, bool forWriting = false);
 // The most a whole-file read takes when its caller states no smaller bound.
 constexpr unsigned long long kMaxWholeFileBytes = 256ULL << 20;
