@@ -99,9 +99,7 @@ bool saveTarget(std::string& path, bool shared)
     const std::string real = resolved;
     std::free(resolved);
     if (link) {
-        const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-        if (shared && !Tollomir::ResolvesInsideFolder(path, folder)) {
+        if (shared && !Tollomir::ResolvesInsideItsFolder(path)) {
             errno = EXDEV;
             return false;
         }

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -103,7 +104,7 @@ TEST(FylgrinSharedWrites, CreationFailuresSayWhy)
         fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         const std::string locked = (dir / "locked" / "x.log").string();
         EXPECT_EQ(fopen_regular_write_utf8(locked.c_str(), "a"), nullptr);
-        EXPECT_EQ(Fylgrin::openFailureText(locked, true), "cannot create " + locked + ": Permission denied");
+        EXPECT_EQ(Fylgrin::openFailureText(locked, true), "cannot create " + locked + ": " + std::strerror(EACCES));
         fs::permissions(dir / "locked", fs::perms::owner_all);
     }
 
@@ -129,9 +130,10 @@ TEST(FylgrinSharedWrites, CreationFailuresSayWhy)
         GTEST_SKIP() << "no read-only mount: " << line;
     }
     const std::string fresh = (mounted / "new.log").string(), old = (mounted / "old.log").string();
-    for (const std::string& expected :
-         {"cannot create " + fresh + ": Read-only file system", "cannot create " + fresh + ": Read-only file system",
-          "cannot open " + old + ": Read-only file system", "cannot open " + old + ": Read-only file system"}) {
+    // The system's own words for the cause, in the locale's language.
+    const std::string readOnly = std::strerror(EROFS);
+    for (const std::string& expected : {"cannot create " + fresh + ": " + readOnly, "cannot create " + fresh + ": " + readOnly,
+                                        "cannot open " + old + ": " + readOnly, "cannot open " + old + ": " + readOnly}) {
         ASSERT_TRUE(child.readLine(line));
         EXPECT_EQ(line, expected);
     }

@@ -28,6 +28,13 @@ std::string openedFile(int fd)
     return length > 0 && buffer[0] == '/' ? std::string(buffer, static_cast<size_t>(length)) : std::string();
 }
 
+// The folder a path names: "." for a path of no folder.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Whether the resolved file lies inside the resolved folder (or a folder below it).
 bool inside(const std::string& file, std::string folder)
 {
@@ -49,15 +56,22 @@ bool ResolvesInsideFolder(const std::string& path, const std::string& folder)
     }
 }
 
+bool ResolvesInsideItsFolder(const std::string& path)
+{
+    try {
+        return ResolvesInsideFolder(path, folderOf(path));
+    } catch (...) {
+        return false;
+    }
+}
+
 bool OpenedInsideItsFolder(int fd, const std::string& path)
 {
     try {
-        const size_t slash = path.rfind('/');
-        const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
         std::string file = openedFile(fd);
         if (file.empty())
             file = resolved(path);
-        return inside(file, resolved(folderPath));
+        return inside(file, resolved(folderOf(path)));
     } catch (...) {
         return false;
     }

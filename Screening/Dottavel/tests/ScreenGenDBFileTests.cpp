@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -618,11 +619,11 @@ TEST_F(ScreenGenDBFile, FullDiskAndReadOnlyMountSayWhy)
         bool readOnly;
         bool lockFile; // the lock file is there before the mount turns read-only
         std::string refusal;
-        std::string cause; // after the path
+        std::string cause; // after the path: the system's own words, in the locale's language
     } cases[] = {
-        {"full", false, false, "Cannot write ScreenGenDB file", ": No space left on device"},
-        {"readonly", true, false, "Could not lock %.lock", ".lock: Read-only file system"},
-        {"readonly-locked", true, true, "Could not lock %.lock", ".lock: Read-only file system"},
+        {"full", false, false, "Cannot write ScreenGenDB file", std::string(": ") + std::strerror(ENOSPC)},
+        {"readonly", true, false, "Could not lock %.lock", std::string(".lock: ") + std::strerror(EROFS)},
+        {"readonly-locked", true, true, "Could not lock %.lock", std::string(".lock: ") + std::strerror(EROFS)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,5 +17,7 @@ TOLLOMIR_EXPORT bool OpenedInsideItsFolder(int fd, const std::string& path);
 // Whether path, with every link resolved, lies inside folder (itself resolved): false for a link
 // that leads out of it and for a path that does not resolve.
 TOLLOMIR_EXPORT bool ResolvesInsideFolder(const std::string& path, const std::string& folder);
+// The same for the folder that path names.
+TOLLOMIR_EXPORT bool ResolvesInsideItsFolder(const std::string& path);
 
 } // namespace Tollomir
