@@ -469,6 +469,20 @@ TEST_F(ScreenGenDBUpdate, LockFileThatIsNotARegularFileRefusesTheUpdate)
         TestSupport::writeFile(folder / "list.sdb", kLinkedList);
         const std::string catalogue = (folder / kScreenGenDBFile).string();
         const fs::path lock = catalogue + ".lock";
+        {
+            CScreenGenDB first(folder.string().c_str());
+            int required = 0;
+            ASSERT_EQ(first.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                                      (folder / "list.sdb").c_str(), nullptr, nullptr),
+                      0)
+                << first.GetErrorBuffer();
+        }
+        const std::string before = TestSupport::readFile(catalogue);
+        // The refused update would have stamped another version.
+        std::string next = kLinkedList;
+        next.replace(next.find("VERSION=5012"), 12, "VERSION=5013");
+        TestSupport::writeFile(folder / "list.sdb", next);
+        fs::remove(lock);
         ASSERT_TRUE(c.make(lock));
         EXPECT_TRUE(TestSupport::returnsWithin(lock, [&] {
             CScreenGenDB db(folder.string().c_str());
@@ -486,8 +500,7 @@ TEST_F(ScreenGenDBUpdate, LockFileThatIsNotARegularFileRefusesTheUpdate)
             const std::string cause = "ERROR-APPEND: " + lock.string() + c.kind + "\n";
             EXPECT_EQ(errors.compare(at + refusal.size(), cause.size(), cause), 0) << errors;
         })) << "an update waits on its lock file";
-        EXPECT_FALSE(fs::exists(catalogue));
-        EXPECT_EQ(TestSupport::namesIn(folder).count(kScreenGenDBFile), 0u);
+        EXPECT_EQ(TestSupport::readFile(catalogue), before);
         EXPECT_FALSE(fs::exists(lock.string() + ".gone"));
         const fs::path outside = TestSupport::outsideFileOf(lock);
         if (std::string(c.name) == "outside")
