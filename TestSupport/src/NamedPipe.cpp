@@ -49,7 +49,8 @@ const std::vector<NotARegularFile>& sharedFolderHazards()
         all.push_back({"outside",
                        [](const std::filesystem::path& f) {
                            const std::filesystem::path outside = outsideFileOf(f);
-                           const int fd = ::open(outside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                           const int fd =
+                               ::open(outside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                            const bool made = fd >= 0 && ::write(fd, "outside\n", 8) == 8;
                            if (fd >= 0)
                                ::close(fd);
@@ -57,7 +58,9 @@ const std::vector<NotARegularFile>& sharedFolderHazards()
                        },
                        " is a link that leads out of its folder"});
         all.push_back({"dangling-outside",
-                       [](const std::filesystem::path& f) { return ::symlink(outsideFileOf(f).c_str(), f.c_str()) == 0; },
+                       [](const std::filesystem::path& f) {
+                           return ::symlink(outsideFileOf(f).c_str(), f.c_str()) == 0;
+                       },
                        " is a link that leads nowhere"});
         return all;
     }();

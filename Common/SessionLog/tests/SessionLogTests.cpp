@@ -119,7 +119,8 @@ TEST(SessionLogTest, WhatIsNoRegularFileOfTheFolderIsRefused) {
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
         const std::filesystem::path path = folder / (std::string(c.name) + ".log");
         ASSERT_TRUE(c.make(path));
-        EXPECT_TRUE(TestSupport::returnsWithin(path, [&] { EXPECT_EQ(log.OpenSession(path.string()), -1) << c.name; }));
+        EXPECT_TRUE(TestSupport::returnsWithin(
+            path, [&] { EXPECT_EQ(log.OpenSession(path.string()), -1) << c.name; }));
         const std::filesystem::path outside = TestSupport::outsideFileOf(path);
         if (std::string(c.name) == "outside")
             EXPECT_EQ(TestSupport::readFile(outside), "outside\n");

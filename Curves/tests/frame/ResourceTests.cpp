@@ -86,11 +86,13 @@ TEST_F(SarnithResource, RefusalsNameThePathAndWhatItIs)
         for (const std::string& given : {file, name}) {
             SCOPED_TRACE(given);
             log.clear();
-            EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(given.c_str(), 239)); }));
+            EXPECT_TRUE(TestSupport::returnsWithin(
+                file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(given.c_str(), 239)); }));
             EXPECT_EQ(-1, lib->GetLastError());
             const auto& lines = log.lines();
             std::size_t at = 0;
-            while (at < lines.size() && lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
+            while (at < lines.size() &&
+                   lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
                 ++at;
             ASSERT_LT(at + 1, lines.size()) << "no refusal, or no line after it";
             EXPECT_EQ(lines[at + 1].text, file + c.kind);

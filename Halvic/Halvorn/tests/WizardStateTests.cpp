@@ -102,8 +102,8 @@ TEST_F(WizardState, ANamedPipeInPlaceOfTheStateFileIsNotWaitedOn)
 // to stay as they were, and no temporary file is left behind.
 TEST_F(WizardState, WhatStandsAtTheNameBlocksNothing)
 {
-    const std::string fourLines =
-        "indexSelectedForLinearizing=2\nbrowseLocation=\nreviewScreenPatches=1\nselectedScreenTechnology=AM\n";
+    const std::string fourLines = "indexSelectedForLinearizing=2\nbrowseLocation=\n"
+                                  "reviewScreenPatches=1\nselectedScreenTechnology=AM\n";
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
         SCOPED_TRACE(c.name);
         HVN_PrintingCondition record = example();
@@ -142,7 +142,8 @@ TEST_F(WizardState, WhatStandsAtTheNameBlocksNothing)
     TestSupport::writeFile(folder / killed, "half");
     EXPECT_TRUE(TestSupport::returnsWithin(folder / "tqz.state.tmp1", [&] { record.writeWizardState(); }));
     EXPECT_EQ(TestSupport::readFile(folder / "tqz.state"), fourLines);
-    EXPECT_EQ(TestSupport::namesIn(folder), (std::set<std::string>{"tqz.state", "tqz.state.tmp", "tqz.state.tmp1"}));
+    EXPECT_EQ(TestSupport::namesIn(folder),
+              (std::set<std::string>{"tqz.state", "tqz.state.tmp", "tqz.state.tmp1"}));
 }
 
 TEST(WizardStateText, ReadsLinesAsTheirKeysSay)

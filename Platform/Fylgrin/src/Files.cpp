@@ -211,7 +211,8 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
         forWriting ? normalizedPath(shown.c_str()) : existingPath(utf8Path);
     struct stat link;
     if (found.empty() || ::lstat(found.c_str(), &link) != 0)
-        return forWriting ? creationFailureText(shown, normalizedPath(shown.c_str())) : shown + " does not exist";
+        return forWriting ? creationFailureText(shown, normalizedPath(shown.c_str()))
+                          : shown + " does not exist";
     struct stat status;
     if (::stat(found.c_str(), &status) != 0) {
         const int failure = errno;
@@ -233,7 +234,8 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
     // A regular file that still cannot be opened: permissions, descriptors, memory.
     const int fd = ::open(found.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-        const bool outside = forWriting && S_ISLNK(link.st_mode) && !Tollomir::OpenedInsideItsFolder(fd, found);
+        const bool outside =
+            forWriting && S_ISLNK(link.st_mode) && !Tollomir::OpenedInsideItsFolder(fd, found);
         ::close(fd);
         return outside ? shown + " is a link that leads out of its folder" : "cannot open " + shown;
     }

@@ -63,7 +63,8 @@ TEST(FylgrinSharedWrites, LinksOutOfTheFolderAreNeverWrittenThrough)
                 EXPECT_EQ(file, nullptr);
                 EXPECT_EQ(errno, EXDEV);
                 EXPECT_EQ(open_shared_write_utf8(path.c_str(), mode), -1);
-                EXPECT_EQ(Fylgrin::openFailureText(path, true), path + " is a link that leads out of its folder");
+                EXPECT_EQ(Fylgrin::openFailureText(path, true),
+                          path + " is a link that leads out of its folder");
                 EXPECT_EQ(TestSupport::readFile(pointee), before) << "written through the link";
                 // A caller's path is used as given.
                 EXPECT_TRUE(put(fopen_regular_write_utf8(path.c_str(), mode), "x"));
@@ -104,7 +105,8 @@ TEST(FylgrinSharedWrites, CreationFailuresSayWhy)
         fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         const std::string locked = (dir / "locked" / "x.log").string();
         EXPECT_EQ(fopen_regular_write_utf8(locked.c_str(), "a"), nullptr);
-        EXPECT_EQ(Fylgrin::openFailureText(locked, true), "cannot create " + locked + ": " + std::strerror(EACCES));
+        EXPECT_EQ(Fylgrin::openFailureText(locked, true),
+                  "cannot create " + locked + ": " + std::strerror(EACCES));
         fs::permissions(dir / "locked", fs::perms::owner_all);
     }
 
@@ -132,8 +134,9 @@ TEST(FylgrinSharedWrites, CreationFailuresSayWhy)
     const std::string fresh = (mounted / "new.log").string(), old = (mounted / "old.log").string();
     // The system's own words for the cause, in the locale's language.
     const std::string readOnly = std::strerror(EROFS);
-    for (const std::string& expected : {"cannot create " + fresh + ": " + readOnly, "cannot create " + fresh + ": " + readOnly,
-                                        "cannot open " + old + ": " + readOnly, "cannot open " + old + ": " + readOnly}) {
+    for (const std::string& expected :
+         {"cannot create " + fresh + ": " + readOnly, "cannot create " + fresh + ": " + readOnly,
+          "cannot open " + old + ": " + readOnly, "cannot open " + old + ": " + readOnly}) {
         ASSERT_TRUE(child.readLine(line));
         EXPECT_EQ(line, expected);
     }

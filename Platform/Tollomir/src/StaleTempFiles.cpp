@@ -90,7 +90,10 @@ size_t nameLimit(const std::string& folder)
 // Bytes a UTF-8 sequence takes that starts with lead; 0 when lead starts none.
 size_t sequenceLength(unsigned char lead)
 {
-    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    return lead >= 0xC2 && lead <= 0xDF   ? 2
+           : lead >= 0xE0 && lead <= 0xEF ? 3
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                          : 0;
 }
 
 // Where to end a head of name at most end bytes long: before the UTF-8 sequence that end would
@@ -119,7 +122,8 @@ std::string headOf(const std::string& name, size_t suffixSize, size_t limit)
     size_t end = cutBefore(name, limit > suffixSize ? limit - suffixSize : 0);
     if (end == 0 && !name.empty()) {
         const size_t first = sequenceLength(static_cast<unsigned char>(name[0]));
-        for (end = 1; end < first && end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80;)
+        for (end = 1;
+             end < first && end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80;)
             ++end;
         if (end < first)
             end = 1;
@@ -160,7 +164,8 @@ Writer writerOnThisHost(const TemporaryFileOrigin& origin)
         return Writer::Unknown;
     const long started = ProcessStartTime(origin.pid);
     if (started <= 0)
-        return ::kill(static_cast<pid_t>(origin.pid), 0) != 0 && errno == ESRCH ? Writer::Gone : Writer::Unknown;
+        return ::kill(static_cast<pid_t>(origin.pid), 0) != 0 && errno == ESRCH ? Writer::Gone
+                                                                                : Writer::Unknown;
     return started == origin.started ? Writer::Running : Writer::Gone;
 }
 
@@ -263,7 +268,8 @@ std::string TemporaryFileName(const std::string& target)
     const long started = ownStartTime(pid);
     const std::string suffix = kMarker + std::to_string(pid) + "-" + std::to_string(serial++) + "-" +
                                std::to_string(nonces() % 100000) +
-                               (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" + thisHost();
+                               (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" +
+                               thisHost();
     std::string folder, name;
     splitPath(target, folder, name);
     // A target whose name is near the folder's limit lends only its head: the suffix, which

@@ -184,10 +184,12 @@ TEST(TollomirLock, LockFilesStayInTheirFolder)
     for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
         const std::string path = (shared / (std::string(c.name) + ".lock")).string();
         ASSERT_TRUE(c.make(path));
-        EXPECT_TRUE(TestSupport::returnsWithin(path, [&] {
-            EXPECT_EQ(flock_get(path.c_str()), 0) << c.name;
-            EXPECT_EQ(flock_wait(path.c_str()), 0) << c.name;
-        })) << "a lock waits on " << c.name;
+        EXPECT_TRUE(TestSupport::returnsWithin(path,
+                                               [&] {
+                                                   EXPECT_EQ(flock_get(path.c_str()), 0) << c.name;
+                                                   EXPECT_EQ(flock_wait(path.c_str()), 0) << c.name;
+                                               }))
+            << "a lock waits on " << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(shared / "dangling.lock.gone"));
     std::filesystem::create_symlink(dir / "made-outside.lock", shared / "away.lock");

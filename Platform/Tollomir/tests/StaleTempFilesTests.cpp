@@ -75,10 +75,10 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     EXPECT_EQ(origin.pid, 12);
     EXPECT_EQ(origin.host, "");
 
-    for (const char* notOurs : {"stations.dat.tmp", "x.tmp12", "x.tmp1-2", "x.tmp1-2-", "x.tmp1-2-3@", "x.tmpa-2-3",
-                                "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3",
-                                "x.tmp12x-2-3@h", "x/y.tmp1-2-3@h", "x.tmp1-2-3-", "x.tmp1-2-3-0@h",
-                                "x.tmp1-2-3-4-5@h"})
+    for (const char* notOurs :
+         {"stations.dat.tmp", "x.tmp12", "x.tmp1-2", "x.tmp1-2-", "x.tmp1-2-3@", "x.tmpa-2-3",
+          "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3", "x.tmp12x-2-3@h",
+          "x/y.tmp1-2-3@h", "x.tmp1-2-3-", "x.tmp1-2-3-0@h", "x.tmp1-2-3-4-5@h"})
         EXPECT_FALSE(Tollomir::ParseTemporaryFileName(notOurs, origin)) << notOurs;
 }
 
@@ -103,16 +103,20 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
         bool removed;        // at the first clean-up
         bool removedOnceEnded; // at a clean-up after the living writer has ended
     } cases[] = {
-        {"stations.dat.tmp" + dead + "-0-1@" + here, kNow, false, true, true},  // its writer died on this host
+        {"stations.dat.tmp" + dead + "-0-1@" + here, kNow, false, true, true}, // its writer died on this host
         {"stations.dat.tmp" + alive + "-0-2@" + here, kNow, false, false, true}, // a writer still at work
         // A writer still at work keeps its entry, whatever date a wrong clock gave it. (Before
         // names carried the writer's start time, an old entry went even when its pid lived.)
         {"stations.dat.tmp" + writer + "@" + here, kOld, false, false, true},
-        {"stations.dat.tmp" + writer + "1@" + here, kWeekBack, false, true, true}, // another start: not the writer
+        {"stations.dat.tmp" + writer + "1@" + here, kWeekBack, false, true,
+         true}, // another start: not the writer
         {"stations.dat.tmp" + alive + "-0-4-" + started + "@" + here, kWeekAhead, false, false, true},
-        {"stations.dat.tmp" + alive + "-0-5-" + otherStart + "@" + here, kNow, false, true, true}, // its pid is another's now
-        {"stations.dat.tmp" + alive + "-0-6@" + here, kOld, false, true, true}, // no start time: its pid may be another's
-        {"stations.dat.tmp" + dead + "-0-4@other-host", kNow, false, false, false}, // the pid means nothing here
+        {"stations.dat.tmp" + alive + "-0-5-" + otherStart + "@" + here, kNow, false, true,
+         true}, // its pid is another's now
+        {"stations.dat.tmp" + alive + "-0-6@" + here, kOld, false, true,
+         true}, // no start time: its pid may be another's
+        {"stations.dat.tmp" + dead + "-0-4@other-host", kNow, false, false,
+         false}, // the pid means nothing here
         {"stations.dat.tmp" + dead + "-0-5@other-host", kOld, false, true, true},
         {"stations.dat.tmp" + alive + "-0-7-" + started + "@other-host", kOld, false, true, true},
         {"stations.dat.tmp" + dead + "-0-6", kNow, false, false, false}, // origin unknown: only age counts
@@ -179,7 +183,8 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
             char c;
             if (::read(gate[0], &c, 1) != 1)
                 return 2;
-            const bool written = fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
+            const bool written =
+                fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
             const int closed = fclosx(file);
             fdbfree(file);
             return written && closed == 0 ? 0 : 3;
@@ -190,7 +195,8 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
         ASSERT_EQ(line, "held");
         const std::set<std::string> during = TestSupport::namesIn(dir.path());
         ASSERT_EQ(during.size(), 1u);
-        fs::last_write_time(dir / *during.begin(), fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        fs::last_write_time(dir / *during.begin(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
 
         ChildProcess other = ChildProcess::fork([&](int reportFd) {
             const int removed = Tollomir::RemoveStaleTemporaryFiles(dir.str());

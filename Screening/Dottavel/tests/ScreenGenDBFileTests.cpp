@@ -623,7 +623,8 @@ TEST_F(ScreenGenDBFile, FullDiskAndReadOnlyMountSayWhy)
     } cases[] = {
         {"full", false, false, "Cannot write ScreenGenDB file", std::string(": ") + std::strerror(ENOSPC)},
         {"readonly", true, false, "Could not lock %.lock", std::string(".lock: ") + std::strerror(EROFS)},
-        {"readonly-locked", true, true, "Could not lock %.lock", std::string(".lock: ") + std::strerror(EROFS)},
+        {"readonly-locked", true, true, "Could not lock %.lock",
+         std::string(".lock: ") + std::strerror(EROFS)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -653,12 +654,14 @@ TEST_F(ScreenGenDBFile, FullDiskAndReadOnlyMountSayWhy)
             if (db.LoadScreenGenDB() != 0)
                 return 2;
             for (int i = 0; i < 20; ++i)
-                db.Priv().records["Screen " + std::to_string(i)] = makeRecord(7, "Screen " + std::to_string(i));
+                db.Priv().records["Screen " + std::to_string(i)] =
+                    makeRecord(7, "Screen " + std::to_string(i));
             const int rc = db.WriteScreenGenDBFile();
             std::string errors = db.GetErrorBuffer();
             std::replace(errors.begin(), errors.end(), '\n', '|');
             TestSupport::ChildProcess::report(report, std::to_string(rc) + "|" + errors);
-            TestSupport::ChildProcess::report(report, TestSupport::readFile(catalogue) == old ? "intact" : "changed");
+            TestSupport::ChildProcess::report(report,
+                                              TestSupport::readFile(catalogue) == old ? "intact" : "changed");
             return 0;
         });
         std::string line;
@@ -671,8 +674,9 @@ TEST_F(ScreenGenDBFile, FullDiskAndReadOnlyMountSayWhy)
         std::string refusal = c.refusal;
         if (refusal.find('%') != std::string::npos)
             refusal.replace(refusal.find('%'), 1, catalogue);
-        const std::string cause = (std::string(c.readOnly ? (c.lockFile ? "cannot open " : "cannot create ") : "") +
-                                   catalogue + c.cause);
+        const std::string cause =
+            (std::string(c.readOnly ? (c.lockFile ? "cannot open " : "cannot create ") : "") + catalogue +
+             c.cause);
         EXPECT_EQ(line.rfind("-1|", 0), 0u) << line;
         EXPECT_NE(line.find(refusal + "|ERROR-APPEND: " + cause + "|"), std::string::npos) << line;
         ASSERT_TRUE(child.readLine(line));

@@ -447,8 +447,8 @@ TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
     CScreenGenDB db(folder.string().c_str());
     db.SetHistoryFile(given.c_str(), false);
     int required = 0;
-    EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required, (folder / "list.sdb").c_str(),
-                                           nullptr, nullptr),
+    EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                           (folder / "list.sdb").c_str(), nullptr, nullptr),
               0)
         << db.GetErrorBuffer();
     EXPECT_EQ(db.Priv().historyFailure, given.string() + " is a link that leads nowhere");

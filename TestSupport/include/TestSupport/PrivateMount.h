@@ -13,9 +13,9 @@
 namespace TestSupport {
 
 struct PrivateMount {
-    std::filesystem::path folder; // an existing folder; the tmpfs covers it in the child
+    std::filesystem::path folder;  // an existing folder; the tmpfs covers it in the child
     std::size_t bytes = 64 * 1024; // the tmpfs's size
-    bool readOnly = false;        // remounted read-only once prepare has run
+    bool readOnly = false;         // remounted read-only once prepare has run
     std::function<void()> prepare; // fills the fresh tmpfs before the body runs (optional)
 };
 

@@ -57,10 +57,11 @@ FYLGRIN_EXPORT int rename_noreplace_utf8(const char* oldPath, const char* newPat
 // Saves size bytes as the whole file path so that it is complete or not changed: a temporary
 // file in the same folder, every write, the sync and the close checked, then renamed over path.
 // A symbolic link stays a link (its target is replaced; a link to what is no regular file, a
-// device or a pipe, is refused: -1, errno EINVAL) and a replaced file keeps its permissions; a new file gets the usual permissions under the process umask. 0 on success;
-// -1 when the temporary file cannot be made, -2 when writing, syncing, closing or renaming
-// fails (the temporary file is removed and an old file stays intact). errno tells why. The
-// temporary files that killed saves of path left beside it are removed first (Tollomir's rule).
+// device or a pipe, is refused: -1, errno EINVAL) and a replaced file keeps its permissions; a
+// new file gets the usual permissions under the process umask. 0 on success; -1 when the
+// temporary file cannot be made, -2 when writing, syncing, closing or renaming fails (the
+// temporary file is removed and an old file stays intact). errno tells why. The temporary files
+// that killed saves of path left beside it are removed first (Tollomir's rule).
 FYLGRIN_EXPORT int write_file_atomic_utf8(const char* path, const void* bytes, size_t size);
 // The same for a file of a shared folder whose name the library forms itself: a link at path is
 // saved through only where it resolves inside path's folder; a link out of the folder, a

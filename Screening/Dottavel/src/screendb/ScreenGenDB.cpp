@@ -15,10 +15,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -447,10 +447,13 @@ int CScreenGenDB::WriteScreenGenDBFile()
     {
         OwnedFile file(fdbset(0, "Stream"));
         errno = 0;
-        if (step(file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 && cdl_error == CDL_OK)) {
+        if (step(file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 &&
+                 cdl_error == CDL_OK)) {
             ok = step(fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header)) &&
-                 step(fputm(file.get(), data.data(), static_cast<long>(data.size())) == static_cast<long>(data.size())) &&
-                 step(fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) == screengenextradata::kFileSize);
+                 step(fputm(file.get(), data.data(), static_cast<long>(data.size())) ==
+                      static_cast<long>(data.size())) &&
+                 step(fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) ==
+                      screengenextradata::kFileSize);
             ok = step(fclosx(file.get()) == 0) && ok;
         }
     }
