@@ -179,6 +179,10 @@ int CVCALC_CCVCurveSet_i::LoadCurveSet(const std::string& name, const std::strin
     std::vector<char> found(kPathBuffer, '\0');
     if (ffspec_n(found.data(), found.size(), path.c_str(), nullptr) != 0)
         path = found.data();
+    // A folder found under the name comes with a closing '/': the name stays the file's, so that
+    // the refusal names it and says it is a folder.
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     // The document goes into a curve set of its own and replaces this one's contents only when
     // it loaded: a load that fails, on the document's form or on any value, changes nothing.
     CVCALC_CCVCurveSet_i loaded(mErrorHandler);

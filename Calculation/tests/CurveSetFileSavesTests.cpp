@@ -11,6 +11,7 @@
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TemporaryNames.h>
 
 #include "CurveSetXmlSupport.h"
@@ -94,3 +95,28 @@ TEST_F(CurveSetFileSaves, KilledSaveIsClearedByTheNextSaveOfAnyCurveSet)
 }
 
 } // namespace
+
+// Whatever stands at a curve set's name in place of a file (a folder named x.corvx, a pipe, a
+// link that leads nowhere...), the load refuses it with the file's path and, on the next line,
+// what it is.
+TEST_F(CurveSetFileSaves, RefusalsNameTheFileAndWhatItIs)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = fs::path(root.root()) / (std::string(c.name) + kExtension);
+        ASSERT_TRUE(c.make(file));
+        CErrorHandler h(1);
+        CVCALC_CCVCurveSet loaded(h);
+        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_LT(loaded.LoadCurveSet(c.name), 0); }));
+        const std::string events = h.GetEventString();
+        const std::string opening = "Could not open \"";
+        const size_t at = events.find(opening);
+        ASSERT_NE(at, std::string::npos) << events;
+        const size_t end = events.find("\" for reading\n", at);
+        ASSERT_NE(end, std::string::npos) << events;
+        const std::string shown = events.substr(at + opening.size(), end - at - opening.size());
+        EXPECT_EQ(fs::path(shown).lexically_normal(), file.lexically_normal()) << events;
+        const size_t next = end + std::string("\" for reading\n").size();
+        EXPECT_EQ(events.substr(next, events.find('\n', next) - next), shown + c.kind) << events;
+    }
+}

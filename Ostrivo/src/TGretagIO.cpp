@@ -85,7 +85,8 @@ void TGretagIO::OpenLog()
     if (folder.empty())
         return;
     const std::string path = (std::filesystem::path(folder) / kLogName).string();
-    m_log = fopen_regular_write_utf8(path.c_str(), "a+");
+    // The temporary folder is shared with every user: no append through a link out of it.
+    m_log = fopen_shared_write_utf8(path.c_str(), "a+");
     if (m_log)
         LogTime("Start logging at %2d:%2d:%2d on %2d-%2d-%4d\n");
 }

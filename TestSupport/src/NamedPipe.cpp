@@ -36,6 +36,37 @@ const std::vector<NotARegularFile>& notRegularFiles()
     return kinds;
 }
 
+std::filesystem::path outsideFileOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    return folder.parent_path() / (folder.filename().string() + "-" + path.filename().string() + ".outside");
+}
+
+const std::vector<NotARegularFile>& sharedFolderHazards()
+{
+    static const std::vector<NotARegularFile> kinds = [] {
+        std::vector<NotARegularFile> all = notRegularFiles();
+        all.push_back({"outside",
+                       [](const std::filesystem::path& f) {
+                           const std::filesystem::path outside = outsideFileOf(f);
+                           const int fd =
+                               ::open(outside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                           const bool made = fd >= 0 && ::write(fd, "outside\n", 8) == 8;
+                           if (fd >= 0)
+                               ::close(fd);
+                           return made && ::symlink(outside.c_str(), f.c_str()) == 0;
+                       },
+                       " is a link that leads out of its folder"});
+        all.push_back({"dangling-outside",
+                       [](const std::filesystem::path& f) {
+                           return ::symlink(outsideFileOf(f).c_str(), f.c_str()) == 0;
+                       },
+                       " is a link that leads nowhere"});
+        return all;
+    }();
+    return kinds;
+}
+
 namespace {
 
 // Opens a writer on the pipe and closes it at once: a reader blocked in open() goes on and

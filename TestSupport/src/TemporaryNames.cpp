@@ -22,6 +22,14 @@ std::string HostInTemporaryNames()
     return host;
 }
 
+std::string StartInTemporaryNames(pid_t pid)
+{
+    std::string start = commandOutput("cut -d' ' -f22 /proc/" + std::to_string(pid) + "/stat");
+    while (!start.empty() && (start.back() == '\n' || start.back() == ' '))
+        start.pop_back();
+    return start;
+}
+
 pid_t EndedProcessId()
 {
     ChildProcess ended = ChildProcess::fork([](int) { return 0; });

@@ -64,7 +64,9 @@ int TSessionLog::DebugLevel() {
 
 int TSessionLog::OpenSession(const std::string& path) {
     DebugLevel();
-    std::FILE* file = fopen_regular_write_utf8(path.c_str(), "a");
+    // Session logs lie beside the shared files they tell of: never appended through a link out
+    // of their folder, never made through a dangling link.
+    std::FILE* file = fopen_shared_write_utf8(path.c_str(), "a");
     if (!file) return -1;
     std::string line = TimeStamp(true) + ": Opened session.\n";
     std::fwrite(line.data(), 1, line.size(), file);

@@ -1,9 +1,12 @@
 #include "SessionLog/SessionLog.h"
 
+#include "TestSupport/Files.h"
+#include "TestSupport/NamedPipe.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -103,6 +106,27 @@ TEST(SessionLogTest, UnopenableFileGivesMinusOne) {
     TestSupport::TempDir dir;
     SessionLog::TSessionLog log(DeviceManagerConfig());
     EXPECT_EQ(log.OpenSession((dir / "missing" / "x.log").string()), -1);
+    EXPECT_EQ(log.OpenCount(), 0u);
+}
+
+// A session log lies beside shared files: what is no regular file of its folder at its name is
+// refused at once (-1), and nothing is written through a link out of the folder.
+TEST(SessionLogTest, WhatIsNoRegularFileOfTheFolderIsRefused) {
+    TestSupport::TempDir dir;
+    const std::filesystem::path folder = dir / "shared";
+    std::filesystem::create_directory(folder);
+    SessionLog::TSessionLog log(DeviceManagerConfig());
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        const std::filesystem::path path = folder / (std::string(c.name) + ".log");
+        ASSERT_TRUE(c.make(path));
+        EXPECT_TRUE(TestSupport::returnsWithin(
+            path, [&] { EXPECT_EQ(log.OpenSession(path.string()), -1) << c.name; }));
+        const std::filesystem::path outside = TestSupport::outsideFileOf(path);
+        if (std::string(c.name) == "outside")
+            EXPECT_EQ(TestSupport::readFile(outside), "outside\n");
+        else
+            EXPECT_FALSE(std::filesystem::exists(outside)) << c.name;
+    }
     EXPECT_EQ(log.OpenCount(), 0u);
 }
 

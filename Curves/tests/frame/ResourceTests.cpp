@@ -79,17 +79,24 @@ TEST_F(SarnithResource, RefusalsNameThePathAndWhatItIs)
 {
     for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
         SCOPED_TRACE(c.name);
-        const std::string file = dir.str() + c.name + ".corvx";
+        const std::string name = std::string(c.name) + ".corvx";
+        const std::string file = dir.str() + name;
         ASSERT_TRUE(c.make(file));
-        log.clear();
-        EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(file.c_str(), 239)); }));
-        EXPECT_EQ(-1, lib->GetLastError());
-        const auto& lines = log.lines();
-        std::size_t at = 0;
-        while (at < lines.size() && lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
-            ++at;
-        ASSERT_LT(at + 1, lines.size()) << "no refusal, or no line after it";
-        EXPECT_NE(lines[at + 1].text.find(file + c.kind), std::string::npos) << lines[at + 1].text;
+        // The name as a path, and as a name the root completes.
+        for (const std::string& given : {file, name}) {
+            SCOPED_TRACE(given);
+            log.clear();
+            EXPECT_TRUE(TestSupport::returnsWithin(
+                file, [&] { EXPECT_EQ(nullptr, lib->LoadFile(given.c_str(), 239)); }));
+            EXPECT_EQ(-1, lib->GetLastError());
+            const auto& lines = log.lines();
+            std::size_t at = 0;
+            while (at < lines.size() &&
+                   lines[at].text.find("Could not open \"" + file + "\" for reading") == std::string::npos)
+                ++at;
+            ASSERT_LT(at + 1, lines.size()) << "no refusal, or no line after it";
+            EXPECT_EQ(lines[at + 1].text, file + c.kind);
+        }
     }
 }
 

@@ -1,12 +1,12 @@
 // The wizard state file "tqz.state": four key=value lines in the record's measurement folder.
 #include <HalvornCore/HVN_PrintingCondition.h>
 
+#include <Fylgrin/Fylgrin.h>
 #include <Fylgrin/RegularFileStream.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -119,22 +119,15 @@ void HVN_PrintingCondition::writeWizardState() const
         const std::filesystem::path file = stateFile(name);
         if (file.empty())
             return;
-        // Written beside the target and renamed over it: a failed write keeps the old file.
-        std::filesystem::path temporary = file;
-        temporary += ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            writeWizardStateText(*this, out);
-            out.close();
-            if (!out) {
-                std::error_code ignored;
-                std::filesystem::remove(temporary, ignored);
-                return;
-            }
-        }
-        std::filesystem::rename(temporary, file);
+        // Saved as every file is: under a temporary name of this writer beside the target,
+        // renamed over it once complete, never through a link out of the folder. A save that
+        // fails keeps the old file; the server holds the record, so nothing is reported.
+        std::ostringstream text;
+        writeWizardStateText(*this, text);
+        const std::string bytes = text.str();
+        write_file_shared_utf8(file.string().c_str(), bytes.data(), bytes.size());
     } catch (...) {
-        // The server holds the record; losing the wizard state is not worth a message.
+        // Losing the wizard state is not worth a message.
     }
 }
 

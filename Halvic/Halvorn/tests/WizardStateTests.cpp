@@ -1,12 +1,15 @@
 // The wizard state file: its bytes, the reading of odd lines, and no file without a name.
 #include "TestInstallation.h"
 
+#include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_PrintingCondition.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/TemporaryNames.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -92,6 +95,55 @@ TEST_F(WizardState, ANamedPipeInPlaceOfTheStateFileIsNotWaitedOn)
         << "the state reader waits";
     EXPECT_EQ(read.indexSelectedForLinearizing, 2);
     EXPECT_EQ(read.selectedScreenTechnology, "AM");
+}
+
+// Whatever stands at the state file's name, the save never waits, raises or writes through a
+// link out of the folder: a pipe is replaced by the file; a folder, a link and what a link points
+// to stay as they were, and no temporary file is left behind.
+TEST_F(WizardState, WhatStandsAtTheNameBlocksNothing)
+{
+    const std::string fourLines = "indexSelectedForLinearizing=2\nbrowseLocation=\n"
+                                  "reviewScreenPatches=1\nselectedScreenTechnology=AM\n";
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        SCOPED_TRACE(c.name);
+        HVN_PrintingCondition record = example();
+        record.name = std::string("Hostile ") + c.name;
+        const fs::path folder = getMeasurementsFolder(record.name);
+        ASSERT_TRUE(fs::is_directory(folder));
+        const fs::path target = folder / "tqz.state";
+        ASSERT_TRUE(c.make(target));
+        const std::set<std::string> before = TestSupport::namesIn(folder);
+        EXPECT_TRUE(TestSupport::returnsWithin(target, [&] { EXPECT_NO_THROW(record.writeWizardState()); }))
+            << "the state save waits";
+        EXPECT_EQ(TestSupport::namesIn(folder), before);
+        std::error_code error;
+        if (std::string(c.name) == "pipe") {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target, error)));
+            EXPECT_EQ(TestSupport::readFile(target), fourLines);
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(target, error)));
+        }
+        const fs::path outside = TestSupport::outsideFileOf(target);
+        if (std::string(c.name) == "outside")
+            EXPECT_EQ(TestSupport::readFile(outside), "outside\n");
+        else
+            EXPECT_FALSE(fs::exists(outside));
+    }
+
+    // A pipe or a folder at the name the save once used for its temporary file, and what a
+    // killed save left: the save goes on, and clears only the killed save's file.
+    HVN_PrintingCondition record = example();
+    record.name = "Blocked";
+    const fs::path folder = getMeasurementsFolder(record.name);
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
+    const std::string killed = "tqz.state.tmp" + dead + "-0-1@" + TestSupport::HostInTemporaryNames();
+    fs::create_directory(folder / "tqz.state.tmp");
+    ASSERT_TRUE(TestSupport::makeNamedPipe(folder / "tqz.state.tmp1"));
+    TestSupport::writeFile(folder / killed, "half");
+    EXPECT_TRUE(TestSupport::returnsWithin(folder / "tqz.state.tmp1", [&] { record.writeWizardState(); }));
+    EXPECT_EQ(TestSupport::readFile(folder / "tqz.state"), fourLines);
+    EXPECT_EQ(TestSupport::namesIn(folder),
+              (std::set<std::string>{"tqz.state", "tqz.state.tmp", "tqz.state.tmp1"}));
 }
 
 TEST(WizardStateText, ReadsLinesAsTheirKeysSay)

@@ -1,5 +1,6 @@
 // Whole-file saves through a temporary file in the same folder and a rename over the target.
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/SharedFolders.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <algorithm>
@@ -80,24 +81,62 @@ std::string slashPath(const char* target)
     return path;
 }
 
-} // namespace
+// The file a save replaces: path with its links resolved, so that a link stays a link. A link
+// is saved through only to a regular file (a device or a pipe it points to is never replaced)
+// and, for a file of a shared folder, only where it stays inside path's folder; false, with
+// errno, for a link that leads elsewhere. A dangling link of a caller's path is replaced itself.
+bool saveTarget(std::string& path, bool shared)
+{
+    struct stat status;
+    const bool link = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        if (!(link && shared))
+            return true;
+        errno = EXDEV;
+        return false;
+    }
+    const std::string real = resolved;
+    std::free(resolved);
+    if (link) {
+        if (shared && !Tollomir::ResolvesInsideItsFolder(path)) {
+            errno = EXDEV;
+            return false;
+        }
+        if (stat(real.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            errno = EINVAL;
+            return false;
+        }
+    }
+    path = real;
+    return true;
+}
 
-extern "C" int write_file_atomic_utf8(const char* target, const void* bytes, size_t size)
+int saveThroughLinks(const char* target, const void* bytes, size_t size, bool shared)
 {
     if (!validArguments(target, bytes, size))
         return -1;
     try {
         std::string path = slashPath(target);
-        // A symbolic link stays a link: its target is replaced.
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            path = resolved;
-            std::free(resolved);
-        }
+        if (!saveTarget(path, shared))
+            return -1;
         return saveThroughTemporary(path, bytes, size, true);
     } catch (...) {
         errno = ENOMEM;
         return -1;
     }
+}
+
+} // namespace
+
+extern "C" int write_file_atomic_utf8(const char* target, const void* bytes, size_t size)
+{
+    return saveThroughLinks(target, bytes, size, false);
+}
+
+extern "C" int write_file_shared_utf8(const char* target, const void* bytes, size_t size)
+{
+    return saveThroughLinks(target, bytes, size, true);
 }
 
 extern "C" int write_file_new_utf8(const char* target, const void* bytes, size_t size)

@@ -4,6 +4,7 @@
 #include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/SharedFolders.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +20,20 @@ namespace {
 
 using Fylgrin::detail::normalizedPath;
 using Fylgrin::detail::resolveCaseBlind;
+
+// Why a missing file could not be created: its folder is missing, or the system refuses a new
+// entry there (permissions, a read-only file system), as far as asking the folder tells.
+std::string creationFailureText(const std::string& shown, const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return shown + " does not exist";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "cannot create " + shown + ": " + std::strerror(errno);
+    return "cannot create " + shown;
+}
 
 bool isReadOnlyMode(const char* mode)
 {
@@ -196,7 +211,8 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
         forWriting ? normalizedPath(shown.c_str()) : existingPath(utf8Path);
     struct stat link;
     if (found.empty() || ::lstat(found.c_str(), &link) != 0)
-        return shown + " does not exist";
+        return forWriting ? creationFailureText(shown, normalizedPath(shown.c_str()))
+                          : shown + " does not exist";
     struct stat status;
     if (::stat(found.c_str(), &status) != 0) {
         const int failure = errno;
@@ -218,8 +234,10 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
     // A regular file that still cannot be opened: permissions, descriptors, memory.
     const int fd = ::open(found.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
+        const bool outside =
+            forWriting && S_ISLNK(link.st_mode) && !Tollomir::OpenedInsideItsFolder(fd, found);
         ::close(fd);
-        return "cannot open " + shown;
+        return outside ? shown + " is a link that leads out of its folder" : "cannot open " + shown;
     }
     return "cannot open " + shown + ": " + std::strerror(errno);
 }
@@ -279,23 +297,10 @@ bool isRegularFileEntry(std::string_view utf8Path)
 
 bool resolvesInsideFolder(std::string_view utf8Path, std::string_view utf8Folder)
 {
-    const auto resolved = [](std::string_view path) {
-        std::string result;
-        if (path.empty())
-            return result;
-        if (char* real = ::realpath(normalizedPath(std::string(path).c_str()).c_str(), nullptr)) {
-            result = real;
-            std::free(real);
-        }
-        return result;
-    };
-    const std::string file = resolved(utf8Path);
-    std::string folder = resolved(utf8Folder);
-    if (file.empty() || folder.empty())
+    if (utf8Path.empty() || utf8Folder.empty())
         return false;
-    if (folder.back() != '/')
-        folder.push_back('/');
-    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
+    return Tollomir::ResolvesInsideFolder(normalizedPath(std::string(utf8Path).c_str()),
+                                          normalizedPath(std::string(utf8Folder).c_str()));
 }
 
 } // namespace Fylgrin

@@ -4,6 +4,7 @@
 #include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
+#include <Tollomir/SharedFolders.h>
 
 #include <cerrno>
 #include <cstring>
@@ -51,11 +52,8 @@ int openNoWait(const std::string& path, int flags)
     return fd;
 }
 
-} // namespace
-
-extern "C" {
-
-int open_regular_write_utf8(const char* path, const char* mode)
+// The writing opens; shared: a link that leads out of the path's folder is refused too.
+int openForWriting(const char* path, const char* mode, bool shared)
 {
     WriteMode parsed;
     if (!path || !*path || !parseWriteMode(mode, parsed)) {
@@ -76,7 +74,12 @@ int open_regular_write_utf8(const char* path, const char* mode)
         }
         if (fd < 0 || (fd = Fylgrin::detail::keepIfRegular(fd)) < 0)
             return -1;
-        // Only now, on a file known to be regular.
+        // Only now, on a regular file of the folder: nothing of it has changed yet.
+        if (shared && !Tollomir::OpenedInsideItsFolder(fd, target)) {
+            ::close(fd);
+            errno = EXDEV;
+            return -1;
+        }
         if (parsed.truncate && ::ftruncate(fd, 0) != 0) {
             const int failure = errno;
             ::close(fd);
@@ -90,9 +93,8 @@ int open_regular_write_utf8(const char* path, const char* mode)
     }
 }
 
-FILE* fopen_regular_write_utf8(const char* path, const char* mode)
+FILE* streamOf(int fd, const char* mode)
 {
-    const int fd = open_regular_write_utf8(path, mode);
     if (fd < 0)
         return nullptr;
     FILE* file = ::fdopen(fd, mode);
@@ -102,6 +104,30 @@ FILE* fopen_regular_write_utf8(const char* path, const char* mode)
         errno = failure;
     }
     return file;
+}
+
+} // namespace
+
+extern "C" {
+
+int open_regular_write_utf8(const char* path, const char* mode)
+{
+    return openForWriting(path, mode, false);
+}
+
+int open_shared_write_utf8(const char* path, const char* mode)
+{
+    return openForWriting(path, mode, true);
+}
+
+FILE* fopen_shared_write_utf8(const char* path, const char* mode)
+{
+    return streamOf(openForWriting(path, mode, true), mode);
+}
+
+FILE* fopen_regular_write_utf8(const char* path, const char* mode)
+{
+    return streamOf(openForWriting(path, mode, false), mode);
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <filesystem>
@@ -70,6 +71,53 @@ TEST(FylgrinAtomicWrite, ReplacedFileKeepsPermissionsAndLinksStayLinks)
     struct stat status;
     ASSERT_EQ(stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Links at the target, saved by the caller's form and by the shared folders' form: a link is
+// saved through only to a regular file (a pipe or a device it points to is never replaced), and
+// the shared form never leaves the folder; what a refused save met stays as it was.
+TEST(FylgrinAtomicWrite, LinksAreSavedThroughOnlyToRegularFiles)
+{
+    TestSupport::TempDir dir;
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_TRUE(TestSupport::makeNamedPipe(shared / "pipe"));
+    const struct {
+        const char* name;
+        fs::path pointsTo; // relative to the shared folder
+        bool regular;      // a regular file is there
+        int atomic, sharedForm;
+    } cases[] = {
+        {"inside.res", "kept.res", true, 0, 0},
+        {"outside.res", "../outside.res", true, 0, -1},
+        {"pipe.res", "pipe", false, -1, -1},
+        {"gone-out.res", "../gone.res", false, 0, -1},
+    };
+    for (const auto& c : cases) {
+        for (const bool sharedForm : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (sharedForm ? " shared" : " atomic"));
+            const fs::path link = shared / c.name;
+            const fs::path pointee = shared / c.pointsTo;
+            fs::remove(link);
+            if (c.regular)
+                TestSupport::writeFile(pointee, "old");
+            fs::create_symlink(c.pointsTo, link);
+            const int result = sharedForm ? write_file_shared_utf8(link.c_str(), "new", 3)
+                                          : write_file_atomic_utf8(link.c_str(), "new", 3);
+            EXPECT_EQ(result, sharedForm ? c.sharedForm : c.atomic);
+            if (result != 0) {
+                EXPECT_TRUE(fs::is_symlink(link));
+                if (c.regular)
+                    EXPECT_EQ(TestSupport::readFile(pointee), "old");
+            } else if (c.regular) {
+                EXPECT_TRUE(fs::is_symlink(link));
+                EXPECT_EQ(TestSupport::readFile(pointee), "new");
+            }
+            EXPECT_FALSE(fs::exists(dir / "gone.res")); // nothing made where a dangling link points
+            EXPECT_EQ(fs::status(shared / "pipe").type(), fs::file_type::fifo);
+        }
+    }
+    EXPECT_EQ(entriesIn(shared), 1 + 1 + 4); // the pipe, kept.res and the links: no temporary left
 }
 
 TEST(FylgrinAtomicWrite, RefusesBadArgumentsAndMissingFolders)

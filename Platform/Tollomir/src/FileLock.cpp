@@ -1,6 +1,7 @@
 // Locks on flock(2): each handle has an open file description of its own, so the lock excludes
 // every other handle (also of the same process) and is dropped when its holder dies. fcntl
 // record locks would not do: they belong to the process and vanish on any close of the file.
+#include <Tollomir/SharedFolders.h>
 #include <Tollomir/Tollomir.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,15 @@ int closeKeepingErrno(int fd)
     return -1;
 }
 
+int openNoWait(const char* path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 } // namespace
 
 namespace {
@@ -44,12 +55,29 @@ flock_handle take(const char* path, int mode)
         errno = EINVAL;
         return 0;
     }
-    int fd;
-    do
-        fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    // Lock files lie in shared folders: a missing one is made under its own name only, never
+    // through a dangling link, and one that is no regular file of its folder (a pipe, a folder, a
+    // link that leads out of the folder) is refused.
+    const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openNoWait(path, flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = openNoWait(path, flags | O_CREAT | O_EXCL);
+        if (fd < 0 && errno == EEXIST)
+            fd = openNoWait(path, flags);
+    }
     if (fd < 0)
         return 0;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        closeKeepingErrno(fd);
+        return 0;
+    }
+    if (!Tollomir::OpenedInsideItsFolder(fd, path)) {
+        errno = EXDEV;
+        closeKeepingErrno(fd);
+        return 0;
+    }
     int locked;
     do
         locked = ::flock(fd, mode);

@@ -5,6 +5,8 @@
 #include <Tollomir/Tollomir.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <unistd.h>
@@ -168,3 +170,49 @@ TEST(TollomirWait, TakesTheLockOnceItsHolderHasGone)
     EXPECT_EQ(flock_wait(""), 0);
     EXPECT_EQ(errno, EINVAL);
 }
+
+namespace {
+
+// Lock files lie in shared folders: what is not a regular file there, and a link that leads out
+// of the folder, is refused at once, no file is made through a dangling link, and the file a
+// link points to outside is never locked. A link that stays inside locks its file.
+TEST(TollomirLock, LockFilesStayInTheirFolder)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path shared = dir / "shared";
+    std::filesystem::create_directory(shared);
+    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+        const std::string path = (shared / (std::string(c.name) + ".lock")).string();
+        ASSERT_TRUE(c.make(path));
+        EXPECT_TRUE(TestSupport::returnsWithin(path,
+                                               [&] {
+                                                   EXPECT_EQ(flock_get(path.c_str()), 0) << c.name;
+                                                   EXPECT_EQ(flock_wait(path.c_str()), 0) << c.name;
+                                               }))
+            << "a lock waits on " << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(shared / "dangling.lock.gone"));
+    std::filesystem::create_symlink(dir / "made-outside.lock", shared / "away.lock");
+    TestSupport::writeFile(dir / "outside.lock", "");
+    std::filesystem::create_symlink(dir / "outside.lock", shared / "out.lock");
+    std::filesystem::create_symlink("../outside.lock", shared / "up.lock");
+    for (const char* name : {"away.lock", "out.lock", "up.lock"}) {
+        const std::string path = (shared / name).string();
+        errno = 0;
+        const flock_handle refused = flock_get(path.c_str());
+        EXPECT_EQ(refused, 0) << name;
+        EXPECT_NE(errno, 0) << name;
+        flock_free(refused);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "made-outside.lock"));
+    EXPECT_TRUE(flockToolTakes((dir / "outside.lock").string()));
+
+    TestSupport::writeFile(shared / "real.lock", "");
+    std::filesystem::create_symlink("real.lock", shared / "alias.lock");
+    const flock_handle held = flock_get((shared / "alias.lock").c_str());
+    EXPECT_NE(held, 0);
+    EXPECT_FALSE(flockToolTakes((shared / "real.lock").string()));
+    flock_free(held);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // older than the age), never an entry of a writer that is still at work or a user's file.
 #include <gtest/gtest.h>
 
+#include <Cadrillo/Cadrillo.h>
 #include <Fylgrin/Fylgrin.h>
 #include <Tollomir/StaleTempFiles.h>
 
@@ -25,8 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::ChildProcess;
 
-// A file, or a folder holding one, last changed now or two days ago (beyond the stated age).
-void make(const fs::path& path, bool old, bool folder = false)
+// Dates of entries: now, two days ago (beyond the stated age), a week back and a week ahead (a
+// clock set wrong, a restored backup).
+constexpr int kNow = 0, kOld = 48, kWeekBack = 7 * 24, kWeekAhead = -7 * 24;
+
+// A file, or a folder holding one, last changed hoursAgo hours ago.
+void make(const fs::path& path, int hoursAgo, bool folder = false)
 {
     if (folder) {
         fs::create_directory(path);
@@ -34,8 +39,7 @@ void make(const fs::path& path, bool old, bool folder = false)
     } else {
         TestSupport::writeFile(path, "x");
     }
-    if (old)
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
 }
 
 TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
@@ -47,7 +51,19 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     EXPECT_EQ(origin.targetName, "stations.dat");
     EXPECT_EQ(origin.pid, static_cast<long>(getpid()));
     EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
+    EXPECT_EQ(std::to_string(origin.started), TestSupport::StartInTemporaryNames(getpid()));
     EXPECT_NE(Tollomir::TemporaryFileName("a"), Tollomir::TemporaryFileName("a"));
+    // A child made by fork names itself, not its parent.
+    ChildProcess child = ChildProcess::fork([](int reportFd) {
+        ChildProcess::report(reportFd, Tollomir::TemporaryFileName("a"));
+        return 0;
+    });
+    std::string childName;
+    ASSERT_TRUE(child.readLine(childName));
+    ASSERT_TRUE(Tollomir::ParseTemporaryFileName(childName, origin)) << childName;
+    EXPECT_EQ(origin.pid, static_cast<long>(child.pid()));
+    EXPECT_EQ(std::to_string(origin.started), TestSupport::StartInTemporaryNames(child.pid()));
+    child.wait();
 
     // A staging folder's name: the target is a name of its own.
     const std::string staging = Tollomir::TemporaryFileName("out/.kovaterm-staging-ABC");
@@ -59,9 +75,10 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     EXPECT_EQ(origin.pid, 12);
     EXPECT_EQ(origin.host, "");
 
-    for (const char* notOurs : {"stations.dat.tmp", "x.tmp12", "x.tmp1-2", "x.tmp1-2-", "x.tmp1-2-3@", "x.tmpa-2-3",
-                                "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3",
-                                "x.tmp12x-2-3@h", "x/y.tmp1-2-3@h"})
+    for (const char* notOurs :
+         {"stations.dat.tmp", "x.tmp12", "x.tmp1-2", "x.tmp1-2-", "x.tmp1-2-3@", "x.tmpa-2-3",
+          "x.tmp1-2-3.bak", ".tmp1-2-3", "x.tmp0-2-3", "report.tmp.txt", "x.TMP1-2-3", "x.tmp12x-2-3@h",
+          "x/y.tmp1-2-3@h", "x.tmp1-2-3-", "x.tmp1-2-3-0@h", "x.tmp1-2-3-4-5@h"})
         EXPECT_FALSE(Tollomir::ParseTemporaryFileName(notOurs, origin)) << notOurs;
 }
 
@@ -73,42 +90,61 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     // A writer that runs until the test lets it end.
     TestSupport::WaitingChild live;
     const std::string alive = std::to_string(live.pid());
+    // Its start time, as its own temporary names carry it, and one that another process with
+    // that pid would have had.
+    const std::string started = TestSupport::StartInTemporaryNames(live.pid());
+    ASSERT_FALSE(started.empty());
+    const std::string otherStart = std::to_string(std::stoll(started) + 1);
+    const std::string writer = alive + "-0-3-" + started;
     struct Case {
         std::string name;
-        bool old;
+        int hoursAgo;
         bool folder;
         bool removed;        // at the first clean-up
         bool removedOnceEnded; // at a clean-up after the living writer has ended
     } cases[] = {
-        {"stations.dat.tmp" + dead + "-0-1@" + here, false, false, true, true},  // its writer died on this host
-        {"stations.dat.tmp" + alive + "-0-2@" + here, false, false, false, true}, // a writer still at work
-        {"stations.dat.tmp" + alive + "-0-3@" + here, true, false, true, true},  // its pid may be another's now
-        {"stations.dat.tmp" + dead + "-0-4@other-host", false, false, false, false}, // the pid means nothing here
-        {"stations.dat.tmp" + dead + "-0-5@other-host", true, false, true, true},
-        {"stations.dat.tmp" + dead + "-0-6", false, false, false, false}, // origin unknown: only age counts
-        {"stations.dat.tmp" + dead + "-0-7", true, false, true, true},
+        {"stations.dat.tmp" + dead + "-0-1@" + here, kNow, false, true, true}, // its writer died on this host
+        {"stations.dat.tmp" + alive + "-0-2@" + here, kNow, false, false, true}, // a writer still at work
+        // A writer still at work keeps its entry, whatever date a wrong clock gave it. (Before
+        // names carried the writer's start time, an old entry went even when its pid lived.)
+        {"stations.dat.tmp" + writer + "@" + here, kOld, false, false, true},
+        {"stations.dat.tmp" + writer + "1@" + here, kWeekBack, false, true,
+         true}, // another start: not the writer
+        {"stations.dat.tmp" + alive + "-0-4-" + started + "@" + here, kWeekAhead, false, false, true},
+        {"stations.dat.tmp" + alive + "-0-5-" + otherStart + "@" + here, kNow, false, true,
+         true}, // its pid is another's now
+        {"stations.dat.tmp" + alive + "-0-6@" + here, kOld, false, true,
+         true}, // no start time: its pid may be another's
+        {"stations.dat.tmp" + dead + "-0-4@other-host", kNow, false, false,
+         false}, // the pid means nothing here
+        {"stations.dat.tmp" + dead + "-0-5@other-host", kOld, false, true, true},
+        {"stations.dat.tmp" + alive + "-0-7-" + started + "@other-host", kOld, false, true, true},
+        {"stations.dat.tmp" + dead + "-0-6", kNow, false, false, false}, // origin unknown: only age counts
+        {"stations.dat.tmp" + dead + "-0-7", kOld, false, true, true},
         // Staging folders go with their contents, by the same rule.
-        {".kovaterm-staging-ABC.tmp" + dead + "-1-1@" + here, false, true, true, true},
-        {".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here, false, true, false, true},
-        {".kovaterm-staging-ABC.tmp" + dead + "-1-3@elsewhere", false, true, false, false},
-        {".kovaterm-staging-ABC.tmp" + dead + "-1-4@elsewhere", true, true, true, true},
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-1@" + here, kNow, true, true, true},
+        {".kovaterm-staging-ABC.tmp" + alive + "-1-2@" + here, kNow, true, false, true},
+        {".kovaterm-staging-ABC.tmp" + alive + "-1-5-" + started + "@" + here, kWeekBack, true, false, true},
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-3@elsewhere", kNow, true, false, false},
+        {".kovaterm-staging-ABC.tmp" + dead + "-1-4@elsewhere", kOld, true, true, true},
         // Users' files and folders, however old.
-        {"stations.dat", true, false, false, false},
-        {"stations.dat.tmp", true, false, false, false},
-        {"holiday.tmp1-2-3.jpg", true, false, false, false},
-        {"notes.txt", true, false, false, false},
-        {".kovaterm-staging-ABC", true, true, false, false},
-        {".kovaterm-staging-ABC.tmp1-2-3.x", true, true, false, false},
-        {"scr2540ABC.re2", true, false, false, false},
+        {"stations.dat", kOld, false, false, false},
+        {"stations.dat.tmp", kOld, false, false, false},
+        {"holiday.tmp1-2-3.jpg", kOld, false, false, false},
+        {"notes.txt", kOld, false, false, false},
+        {".kovaterm-staging-ABC", kOld, true, false, false},
+        {".kovaterm-staging-ABC.tmp1-2-3.x", kOld, true, false, false},
+        {"x.tmp1-2-3-0@" + here, kOld, false, false, false},
+        {"scr2540ABC.re2", kOld, false, false, false},
     };
     for (const Case& c : cases)
-        make(dir / c.name, c.old, c.folder);
+        make(dir / c.name, c.hoursAgo, c.folder);
     // A link bearing the pattern stays, and so does what it points at.
     fs::create_directory(dir / "linked");
     TestSupport::writeFile(dir / "linked" / "keep.txt", "x");
     fs::create_directory_symlink(dir / "linked", dir / ("link.tmp" + dead + "-1-2@" + here));
 
-    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 6);
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 9);
     std::set<std::string> left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
@@ -118,21 +154,77 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
 
     // Once the writer has ended, its entries go at the next clean-up.
     ASSERT_TRUE(live.release());
-    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 2);
+    EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 5);
     left = TestSupport::namesIn(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name) == 0, c.removedOnceEnded) << c.name;
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
 }
 
+// A save held inside its write while another process saves in the same folder and clears it: the
+// held save's temporary file stays, dated a week back or a week ahead as a wrong clock leaves it,
+// and the held save then completes with its whole file. The writers meet only through pipes.
+TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
+{
+    for (const int hoursAgo : {kWeekBack, kWeekAhead}) {
+        SCOPED_TRACE(hoursAgo);
+        TestSupport::TempDir dir;
+        const std::string target = (dir / "Held.it8").string();
+        const std::string head(5000, 'h'), tail(3000, 't');
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        ChildProcess held = ChildProcess::fork([&](int reportFd) {
+            ::close(gate[1]);
+            fdbtyp* file = fdbset(0, "Stream");
+            if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
+                fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
+                return 1;
+            ChildProcess::report(reportFd, "held");
+            char c;
+            if (::read(gate[0], &c, 1) != 1)
+                return 2;
+            const bool written =
+                fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
+            const int closed = fclosx(file);
+            fdbfree(file);
+            return written && closed == 0 ? 0 : 3;
+        });
+        ::close(gate[0]);
+        std::string line;
+        ASSERT_TRUE(held.readLine(line));
+        ASSERT_EQ(line, "held");
+        const std::set<std::string> during = TestSupport::namesIn(dir.path());
+        ASSERT_EQ(during.size(), 1u);
+        fs::last_write_time(dir / *during.begin(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+
+        ChildProcess other = ChildProcess::fork([&](int reportFd) {
+            const int removed = Tollomir::RemoveStaleTemporaryFiles(dir.str());
+            const std::string path = (dir / "Other.it8").string();
+            const int saved = write_file_atomic_utf8(path.c_str(), "other", 5);
+            ChildProcess::report(reportFd, std::to_string(removed) + " " + std::to_string(saved));
+            return 0;
+        });
+        ASSERT_TRUE(other.readLine(line));
+        EXPECT_EQ(line, "0 0") << "entries removed, and the other save's result";
+        EXPECT_TRUE(other.wait().exited);
+
+        ASSERT_EQ(::write(gate[1], "go", 1), 1);
+        ::close(gate[1]);
+        EXPECT_EQ(held.wait().code, 0);
+        EXPECT_EQ(TestSupport::readFile(target), head + tail);
+        EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"Held.it8", "Other.it8"}));
+    }
+}
+
 TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
 {
     TestSupport::TempDir dir;
     const std::string dead = std::to_string(TestSupport::EndedProcessId());
-    make(dir / ("a.dat.tmp" + dead + "-0-1"), true);
-    make(dir / ("b.dat.tmp" + dead + "-0-1"), true);
-    make(dir / (".kovaterm-staging-ABC.tmp" + dead + "-0-1"), true, true);
-    make(dir / (".kovaterm-staging-ABCD.tmp" + dead + "-0-1"), true, true);
+    make(dir / ("a.dat.tmp" + dead + "-0-1"), kOld);
+    make(dir / ("b.dat.tmp" + dead + "-0-1"), kOld);
+    make(dir / (".kovaterm-staging-ABC.tmp" + dead + "-0-1"), kOld, true);
+    make(dir / (".kovaterm-staging-ABCD.tmp" + dead + "-0-1"), kOld, true);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "a.dat").string()), 1);
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(dir.str() + ".kovaterm-staging-ABC"), 1);
     EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"b.dat.tmp" + dead + "-0-1",
@@ -196,15 +288,24 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
     std::string umlauts;
     while (umlauts.size() + 2 <= limit)
         umlauts += "\xc3\x84"; // U+00C4
-    const std::string names[] = {
-        "stations.dat",
-        std::string(200, 'a') + ".it8",
-        std::string(limit - 15, 'b') + ".it8",
-        std::string(limit - 4, 'c') + ".it8",
-        umlauts,
-        "x" + umlauts.substr(0, limit - 1 - (limit - 1) % 2),
+    // Names in a legacy 8-bit encoding: bytes that are no UTF-8 are cut at a byte.
+    const std::string legacy = "." + std::string(limit - 1, '\x83');
+    const std::string strayLeads = std::string(limit / 2, '\xc3') + std::string(limit - limit / 2, 'a');
+    const struct {
+        std::string name;
+        bool utf8;
+    } cases[] = {
+        {"stations.dat", true},
+        {std::string(200, 'a') + ".it8", true},
+        {std::string(limit - 15, 'b') + ".it8", true},
+        {std::string(limit - 4, 'c') + ".it8", true},
+        {umlauts, true},
+        {"x" + umlauts.substr(0, limit - 1 - (limit - 1) % 2), true},
+        {legacy, false},
+        {strayLeads, false},
+        {std::string(limit - 2, '\xbf') + "\xc3\x84", false},
     };
-    for (const std::string& name : names) {
+    for (const auto& [name, utf8] : cases) {
         SCOPED_TRACE(name.size());
         const std::string target = (dir / name).string();
         ChildProcess dying = ChildProcess::fork([&](int) {
@@ -228,8 +329,12 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
         } else {
             // The longest head that fits, ending before a character.
             EXPECT_EQ(name.compare(0, origin.targetName.size(), origin.targetName), 0);
-            EXPECT_GT(origin.targetName.size() + suffix, limit - 2);
-            EXPECT_NE(static_cast<unsigned char>(name[origin.targetName.size()]) & 0xC0, 0x80);
+            if (utf8) {
+                EXPECT_GT(origin.targetName.size() + suffix, limit - 2);
+                EXPECT_NE(static_cast<unsigned char>(name[origin.targetName.size()]) & 0xC0, 0x80);
+            } else {
+                EXPECT_EQ(origin.targetName.size() + suffix, limit);
+            }
         }
 
         std::string mine;

@@ -7,6 +7,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/PrivateMount.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
@@ -16,7 +17,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -601,6 +605,84 @@ TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)
     uninitialised.Priv().state = 0;
     EXPECT_EQ(uninitialised.WriteScreenGenDBFile(), -1);
     EXPECT_EQ(uninitialised.LoadScreenGenDB(), -1);
+}
+
+// A catalogue write on a full disk and on a read-only mount (small tmpfs mounts of a child of
+// its own, where the machine allows them) fails with its refusal and, on the next line, the path
+// and the system's reason; the old file stays as it was.
+TEST_F(ScreenGenDBFile, FullDiskAndReadOnlyMountSayWhy)
+{
+    const Bytes plain = plainOf({makeKey(7, "App")}, {makeRecord(7, "Round 150")});
+    const std::string old = fromBytes(buildFile(kScreenGenDBFile, 5001, 1, 1, plain, validExtra()));
+    const struct {
+        const char* name;
+        bool readOnly;
+        bool lockFile; // the lock file is there before the mount turns read-only
+        std::string refusal;
+        std::string cause; // after the path: the system's own words, in the locale's language
+    } cases[] = {
+        {"full", false, false, "Cannot write ScreenGenDB file", std::string(": ") + std::strerror(ENOSPC)},
+        {"readonly", true, false, "Could not lock %.lock", std::string(".lock: ") + std::strerror(EROFS)},
+        {"readonly-locked", true, true, "Could not lock %.lock",
+         std::string(".lock: ") + std::strerror(EROFS)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directory(folder);
+        const std::string catalogue = (folder / kScreenGenDBFile).string();
+        TestSupport::PrivateMount mount;
+        mount.folder = folder;
+        mount.bytes = 256 * 1024;
+        mount.readOnly = c.readOnly;
+        mount.prepare = [&] {
+            TestSupport::writeFile(catalogue, old);
+            if (c.lockFile)
+                TestSupport::writeFile(catalogue + ".lock", "");
+            if (c.readOnly)
+                return;
+            // Every block taken, so that the new file cannot be written.
+            std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+            const std::string block(4096, 'f');
+            while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+            }
+            if (filler)
+                std::fclose(filler);
+        };
+        TestSupport::ChildProcess child = TestSupport::childWithPrivateMount(mount, [&](int report) {
+            CScreenGenDB db(folder.c_str());
+            if (db.LoadScreenGenDB() != 0)
+                return 2;
+            for (int i = 0; i < 20; ++i)
+                db.Priv().records["Screen " + std::to_string(i)] =
+                    makeRecord(7, "Screen " + std::to_string(i));
+            const int rc = db.WriteScreenGenDBFile();
+            std::string errors = db.GetErrorBuffer();
+            std::replace(errors.begin(), errors.end(), '\n', '|');
+            TestSupport::ChildProcess::report(report, std::to_string(rc) + "|" + errors);
+            TestSupport::ChildProcess::report(report,
+                                              TestSupport::readFile(catalogue) == old ? "intact" : "changed");
+            return 0;
+        });
+        std::string line;
+        ASSERT_TRUE(child.readLine(line));
+        if (line != "mounted") {
+            child.wait();
+            GTEST_SKIP() << "no private tmpfs mount: " << line;
+        }
+        ASSERT_TRUE(child.readLine(line));
+        std::string refusal = c.refusal;
+        if (refusal.find('%') != std::string::npos)
+            refusal.replace(refusal.find('%'), 1, catalogue);
+        const std::string cause =
+            (std::string(c.readOnly ? (c.lockFile ? "cannot open " : "cannot create ") : "") + catalogue +
+             c.cause);
+        EXPECT_EQ(line.rfind("-1|", 0), 0u) << line;
+        EXPECT_NE(line.find(refusal + "|ERROR-APPEND: " + cause + "|"), std::string::npos) << line;
+        ASSERT_TRUE(child.readLine(line));
+        EXPECT_EQ(line, "intact");
+        EXPECT_EQ(child.wait().code, 0);
+    }
 }
 
 TEST_F(ScreenGenDBFile, RemoveEmptiesTheCatalogue)

@@ -406,11 +406,12 @@ TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
     EXPECT_TRUE(std::regex_match(history, lines)) << history;
 }
 
-// What is not a regular file at the history file's name never makes an update wait: each entry
-// fails at once, says why, leaves that name as it was, and the catalogue is still written.
+// What is not a regular file of the folder at the history file's name never makes an update
+// wait: each entry fails at once, says why, leaves that name and what a link points to outside
+// the folder as they were, and the catalogue is still written.
 TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
 {
-    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
         SCOPED_TRACE(c.name);
         const fs::path folder = dir / c.name;
         fs::create_directory(folder);
@@ -429,8 +430,83 @@ TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
         })) << "an update waits on its history file";
         EXPECT_TRUE(fs::is_regular_file(folder / kScreenGenDBFile));
         EXPECT_FALSE(fs::exists(history.string() + ".gone")); // no file made through the link
+        const fs::path outside = TestSupport::outsideFileOf(history);
+        if (std::string(c.name) == "outside")
+            EXPECT_EQ(TestSupport::readFile(outside), "outside\n");
+        else
+            EXPECT_FALSE(fs::exists(outside));
         std::error_code error;
-        EXPECT_FALSE(fs::is_regular_file(history, error));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(history, error)));
+    }
+    // A history file the caller names is used as given, a link out of the folder too.
+    const fs::path folder = dir / "given";
+    fs::create_directory(folder);
+    TestSupport::writeFile(folder / "list.sdb", kLinkedList);
+    const fs::path given = folder / "mine.log";
+    fs::create_symlink(dir / "elsewhere.log", given);
+    CScreenGenDB db(folder.string().c_str());
+    db.SetHistoryFile(given.c_str(), false);
+    int required = 0;
+    EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                           (folder / "list.sdb").c_str(), nullptr, nullptr),
+              0)
+        << db.GetErrorBuffer();
+    EXPECT_EQ(db.Priv().historyFailure, given.string() + " is a link that leads nowhere");
+    TestSupport::writeFile(dir / "elsewhere.log", "");
+    EXPECT_EQ(db.Priv().AddHistoryEntry("Screen Database File", "Written OK"), 0);
+    EXPECT_NE(TestSupport::readFile(dir / "elsewhere.log").find("Written OK"), std::string::npos);
+}
+
+// A lock file that is no regular file of the catalogue's folder refuses the update and the write
+// at once, says why after the refusal, and leaves the catalogue, the lock's name and what a link
+// points to outside the folder as they were.
+TEST_F(ScreenGenDBUpdate, LockFileThatIsNotARegularFileRefusesTheUpdate)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directory(folder);
+        TestSupport::writeFile(folder / "list.sdb", kLinkedList);
+        const std::string catalogue = (folder / kScreenGenDBFile).string();
+        const fs::path lock = catalogue + ".lock";
+        {
+            CScreenGenDB first(folder.string().c_str());
+            int required = 0;
+            ASSERT_EQ(first.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                                      (folder / "list.sdb").c_str(), nullptr, nullptr),
+                      0)
+                << first.GetErrorBuffer();
+        }
+        const std::string before = TestSupport::readFile(catalogue);
+        // The refused update would have stamped another version.
+        std::string next = kLinkedList;
+        next.replace(next.find("VERSION=5012"), 12, "VERSION=5013");
+        TestSupport::writeFile(folder / "list.sdb", next);
+        fs::remove(lock);
+        ASSERT_TRUE(c.make(lock));
+        EXPECT_TRUE(TestSupport::returnsWithin(lock, [&] {
+            CScreenGenDB db(folder.string().c_str());
+            db.SetHistoryFile(nullptr, false);
+            int required = 0;
+            EXPECT_EQ(db.UpdateScreenDBFromSDBFile(kDBUpdateMode_AllowChange, true, required,
+                                                   (folder / "list.sdb").c_str(), nullptr, nullptr),
+                      -1);
+            db.Priv().keys[7] = screengendatakey{};
+            EXPECT_EQ(db.WriteScreenGenDBFile(), -1);
+            const std::string errors = db.GetErrorBuffer();
+            const std::string refusal = "Could not lock " + lock.string() + "\n";
+            const size_t at = errors.find(refusal);
+            ASSERT_NE(at, std::string::npos) << errors;
+            const std::string cause = "ERROR-APPEND: " + lock.string() + c.kind + "\n";
+            EXPECT_EQ(errors.compare(at + refusal.size(), cause.size(), cause), 0) << errors;
+        })) << "an update waits on its lock file";
+        EXPECT_EQ(TestSupport::readFile(catalogue), before);
+        EXPECT_FALSE(fs::exists(lock.string() + ".gone"));
+        const fs::path outside = TestSupport::outsideFileOf(lock);
+        if (std::string(c.name) == "outside")
+            EXPECT_EQ(TestSupport::readFile(outside), "outside\n");
+        else
+            EXPECT_FALSE(fs::exists(outside));
     }
 }
 

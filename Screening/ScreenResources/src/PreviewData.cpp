@@ -30,7 +30,8 @@ void DumpScreen(const ScrResMgr& mgr, int debug, const screntry* entry, Vindral&
     const std::string path = NumberText::format("%s/%s_%.0fdeg_%.0flpi.csv", folder,
                                                 mgr.GetOriginalDot(), tile.getAngle(), tile.getRuling());
     std::printf("Screen dump output file: %s\n", path.c_str());
-    std::FILE* file = fopen_regular_write_utf8(path.c_str(), "w+");
+    // The temporary folder is shared with every user: no write through a link out of it.
+    std::FILE* file = fopen_shared_write_utf8(path.c_str(), "w+");
     if (file == nullptr)
         return;
     const int A = tile.getA(), B = tile.getB();

@@ -28,6 +28,12 @@ struct NotARegularFile {
 // A named pipe, a link to a device, a dangling link (to the path with ".gone" added), a loop of
 // two links (through the path with ".back" added) and a folder.
 const std::vector<NotARegularFile>& notRegularFiles();
+// What a writer of a shared folder refuses at a file's name: the kinds above, a link that leads
+// out of the folder to a regular file (outsideFileOf(path), holding "outside\n") and a dangling
+// link that leads out of it (to outsideFileOf(path), not made).
+const std::vector<NotARegularFile>& sharedFolderHazards();
+// The file beside the folder of path that the links out of that folder point to.
+std::filesystem::path outsideFileOf(const std::filesystem::path& path);
 
 // Runs call on a thread and gives true when it returns within the deadline. When it does not,
 // writers are opened on the pipe (and closed at once) and a reader is held open on it until the

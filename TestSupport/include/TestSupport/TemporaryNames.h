@@ -11,6 +11,10 @@ namespace TestSupport {
 // '-' and '_' written as '_'.
 std::string HostInTemporaryNames();
 
+// The start time of a running process as temporary names carry it (clock ticks after the
+// machine's start, the 22nd field of /proc/<pid>/stat, read by cut(1)); "" when unknown.
+std::string StartInTemporaryNames(pid_t pid);
+
 // The id of a process that has ended and been reaped.
 pid_t EndedProcessId();
 

@@ -35,6 +35,12 @@ FYLGRIN_EXPORT int open_regular_utf8(const char* path);
 FYLGRIN_EXPORT FILE* fopen_regular_write_utf8(const char* path, const char* mode);
 // The same as a descriptor (close-on-exec, blocking writes); -1 and errno otherwise.
 FYLGRIN_EXPORT int open_regular_write_utf8(const char* path, const char* mode);
+// The writing form for a file of a shared folder whose name the library forms itself (a
+// history, a log beside a shared file): as fopen_regular_write_utf8, and a link that leads out
+// of the path's folder is refused as well (null, errno EXDEV), the file it points to untouched.
+// A path a caller gives is opened with fopen_regular_write_utf8, as given.
+FYLGRIN_EXPORT FILE* fopen_shared_write_utf8(const char* path, const char* mode);
+FYLGRIN_EXPORT int open_shared_write_utf8(const char* path, const char* mode);
 // 0 when the status query succeeds; status tells whether the path is a directory (S_ISDIR).
 // Falls back to a case-blind match as fopen_utf8 does for reading.
 FYLGRIN_EXPORT int stat64i32_utf8(const char* path, struct stat* status);
@@ -50,12 +56,18 @@ FYLGRIN_EXPORT int rename_utf8(const char* oldPath, const char* newPath);
 FYLGRIN_EXPORT int rename_noreplace_utf8(const char* oldPath, const char* newPath);
 // Saves size bytes as the whole file path so that it is complete or not changed: a temporary
 // file in the same folder, every write, the sync and the close checked, then renamed over path.
-// A symbolic link stays a link (its target is replaced) and a replaced file keeps its
-// permissions; a new file gets the usual permissions under the process umask. 0 on success;
-// -1 when the temporary file cannot be made, -2 when writing, syncing, closing or renaming
-// fails (the temporary file is removed and an old file stays intact). errno tells why. The
-// temporary files that killed saves of path left beside it are removed first (Tollomir's rule).
+// A symbolic link stays a link (its target is replaced; a link to what is no regular file, a
+// device or a pipe, is refused: -1, errno EINVAL) and a replaced file keeps its permissions; a
+// new file gets the usual permissions under the process umask. 0 on success; -1 when the
+// temporary file cannot be made, -2 when writing, syncing, closing or renaming fails (the
+// temporary file is removed and an old file stays intact). errno tells why. The temporary files
+// that killed saves of path left beside it are removed first (Tollomir's rule).
 FYLGRIN_EXPORT int write_file_atomic_utf8(const char* path, const void* bytes, size_t size);
+// The same for a file of a shared folder whose name the library forms itself: a link at path is
+// saved through only where it resolves inside path's folder; a link out of the folder, a
+// dangling link and a loop of links are refused (-1, errno EXDEV) and left as they are.
+// Nothing else differs from write_file_atomic_utf8.
+FYLGRIN_EXPORT int write_file_shared_utf8(const char* path, const void* bytes, size_t size);
 // The same for a file that must be new: the complete file is moved to path only when nothing of
 // that name exists at that moment (-2, errno EEXIST, otherwise), a link included; see
 // rename_noreplace_utf8.
@@ -100,7 +112,10 @@ FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
 // Why utf8Path cannot be opened by fopen_regular_utf8, as a message naming the path and what it
 // is: "<path> is a named pipe, not a regular file" (also "a socket", "a device", "a folder"),
 // "<path> is a link that leads nowhere", "<path> is a loop of links", "<path> does not exist",
-// else "cannot open <path>: " and the system's reason. forWriting: as the writing form opens it.
+// else "cannot open <path>: " and the system's reason. forWriting: as the writing forms open it:
+// a missing file whose folder exists gives "cannot create <path>: " and the system's reason
+// ("Permission denied", "Read-only file system"), and a link out of the path's folder that the
+// shared form refused "<path> is a link that leads out of its folder".
 FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path, bool forWriting = false);
 // The most a whole-file read takes when its caller states no smaller bound.
 constexpr unsigned long long kMaxWholeFileBytes = 256ULL << 20;

@@ -7,19 +7,24 @@
 // stale ones, since the folders are shared with other processes and other machines that may be
 // writing at that very moment. Symbolic links are never touched.
 //
-// Name pattern: <target name>.tmp<pid>-<serial>-<nonce>@<host>, where pid is the writer's
-// process id, serial and nonce decimal numbers and host this machine's name (characters other
-// than letters, digits, '.', '-' and '_' written as '_'). Where the whole would pass the folder's
+// Name pattern: <target name>.tmp<pid>-<serial>-<nonce>-<start>@<host>, where pid is the
+// writer's process id, serial and nonce decimal numbers, start the writer's process start time
+// (ProcessStartTime) and host this machine's name (characters other than letters, digits, '.',
+// '-' and '_' written as '_'). Where the start time cannot be read the name goes without
+// "-<start>". Where the whole would pass the folder's
 // name limit (any name the folder accepts is a possible target), only the head of the target
-// name that fits stays, cut before a UTF-8 sequence; the suffix always stays whole, so that the
+// name that fits stays, cut before a UTF-8 sequence, or at a byte where the bytes there are no
+// UTF-8 (names in legacy 8-bit encodings); the suffix always stays whole, so that the
 // clean-up's rules hold for every temporary name. The target need not exist: a staging
 // folder takes a name of its own as target (".kovaterm-staging-<dot>"). Names of older writers
 // without the "@<host>" part are recognised as well; their origin is unknown, so only their age
 // counts.
 //
-// An entry is stale when its last change is older than the stated age, or when it was made on
-// this host by a process that no longer exists. An entry of a living process on this host, or of
-// another host, younger than the age is never touched.
+// An entry made on this host is stale when its writer no longer runs: its pid is gone, or is now
+// another process's (its start time differs from the one the name carries). An entry whose writer
+// still runs is never touched, whatever its date (a clock set wrong, a restored backup). Where
+// this host cannot tell (another host, a name without the start time, a pid that lives), the
+// entry is stale when its last change is older than the stated age.
 #pragma once
 
 #include <Tollomir/Tollomir_export.h>
@@ -33,9 +38,9 @@ namespace Tollomir {
 // other machines (screen folders and hot folders are shared over the network), so it must lie
 // far beyond the longest write or staging run that may still be going on elsewhere and beyond
 // any clock difference between the machines; a day is both, while a leftover only costs room
-// until then (and its own host clears it sooner, as soon as its writer's process is gone). Past
-// it the entry goes even when its pid lives on this host, as that pid may have been given to
-// another process since.
+// until then (and its own host clears it sooner, as soon as its writer's process is gone). An
+// entry of this host whose name carries no start time goes past it even when its pid lives, as
+// that pid may have been given to another process since.
 constexpr std::chrono::seconds kStaleTemporaryAge{24 * 3600};
 
 // A fresh temporary name for target (a path): target followed by the pattern's suffix, its name
@@ -53,8 +58,14 @@ TOLLOMIR_EXPORT int CreateTemporaryFile(const std::string& target, std::string& 
 struct TemporaryFileOrigin {
     std::string targetName; // the target's name (without folder)
     long pid = 0;
+    long started = 0;       // the writer's start time, 0 when the name carries none
     std::string host;       // empty when the name carries no host
 };
+
+// When the process pid started, in clock ticks after the machine's start (/proc/<pid>/stat):
+// with the pid it names one process for good, as a pid given again goes with a later start.
+// 0 when it cannot be read (no such process).
+TOLLOMIR_EXPORT long ProcessStartTime(long pid);
 
 // Whether fileName (a name without folder) has the pattern; origin receives its parts.
 TOLLOMIR_EXPORT bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin);

@@ -2,7 +2,9 @@
  * the same path fails while the first handle holds it, whether it comes from another process,
  * another thread or the same thread. A lock dies with its holder: when the process ends, however
  * it ends, the lock is free for the next caller. The lock file is created when missing and left
- * in place on release. */
+ * in place on release. Lock files lie in shared folders: one is created only under its own name,
+ * never through a dangling link (errno ENOENT), and a lock file that is no regular file is refused
+ * (EINVAL), as is a link that leads out of the lock file's folder (EXDEV). */
 #ifndef TOLLOMIR_TOLLOMIR_H
 #define TOLLOMIR_TOLLOMIR_H
 

@@ -26,7 +26,8 @@ public:
     void Reset();
     // Appends "<local time>\t[<tag, right-aligned in 30>]\t<text>\n" to the history file; 0 when
     // history is off or written, -1 when the file cannot be opened or written (historyFailure
-    // then says why). Opened without waiting: a pipe or device at that name is refused at once.
+    // then says why). Opened without waiting: a pipe or device at that name is refused at once,
+    // and so is a link out of the folder and a dangling link (no file is made through it).
     int AddHistoryEntry(const char* tag, const char* text) const;
 
     // The 24-byte RC4 key of a file: fixed, from the file name and the checksum of the plain data.
@@ -99,6 +100,10 @@ public:
     std::map<std::string, screengendatarecord> records;
     std::map<std::string, std::string> basicDots;
     std::string historyPath;
+    // The history file was named by the caller (SetHistoryFile): it is opened as given. The one
+    // beside the catalogue lies in the shared screen folder: a link there that leads out of the
+    // folder is refused, as every append of a shared folder refuses it.
+    bool historyGiven = false;
     // Why the last history entry was not written, naming the file; empty when it was.
     mutable std::string historyFailure;
     screengenextradata extra;

@@ -1,6 +1,7 @@
 // The catalogue lock: Tollomir's waiting lock of "<file>.lock", taken once per object.
 #include "CatalogueLock.h"
 
+#include <Fylgrin/Fylgrin.h>
 #include <Tollomir/Tollomir.h>
 
 CatalogueLock::CatalogueLock(CScreenGenDB_Priv& catalogue) : m_catalogue(catalogue)
@@ -10,9 +11,12 @@ CatalogueLock::CatalogueLock(CScreenGenDB_Priv& catalogue) : m_catalogue(catalog
         m_held = true;
         return;
     }
-    m_catalogue.lockHandle = flock_wait((m_catalogue.path + ".lock").c_str());
-    if (m_catalogue.lockHandle == 0)
+    const std::string lockPath = m_catalogue.path + ".lock";
+    m_catalogue.lockHandle = flock_wait(lockPath.c_str());
+    if (m_catalogue.lockHandle == 0) {
+        m_failure = Fylgrin::openFailureText(lockPath, true);
         return;
+    }
     m_catalogue.lockDepth = 1;
     m_held = true;
 }

@@ -5,6 +5,8 @@
 
 #include <Dottavel/ScreenGenDB_Priv.h>
 
+#include <string>
+
 class CatalogueLock {
 public:
     explicit CatalogueLock(CScreenGenDB_Priv& catalogue);
@@ -12,8 +14,11 @@ public:
     CatalogueLock(const CatalogueLock&) = delete;
     CatalogueLock& operator=(const CatalogueLock&) = delete;
     bool held() const { return m_held; }
+    // Why the lock could not be taken, naming the lock file and what is wrong with it.
+    const std::string& failure() const { return m_failure; }
 
 private:
     CScreenGenDB_Priv& m_catalogue;
     bool m_held = false;
+    std::string m_failure;
 };

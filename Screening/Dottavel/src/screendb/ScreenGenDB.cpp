@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +100,8 @@ int CScreenGenDB_Priv::AddHistoryEntry(const char* tag, const char* text) const
     historyFailure.clear();
     if (historyPath.empty())
         return 0;
-    FILE* file = fopen_regular_write_utf8(historyPath.c_str(), "a");
+    FILE* file = historyGiven ? fopen_regular_write_utf8(historyPath.c_str(), "a")
+                              : fopen_shared_write_utf8(historyPath.c_str(), "a");
     if (file == nullptr) {
         historyFailure = Fylgrin::openFailureText(historyPath, true);
         return -1;
@@ -285,6 +287,7 @@ int CScreenGenDB::Init(const char* folder, const char* fileName)
         p.path += '/';
     p.path += p.fileName;
     p.historyPath = historyPathOf(p.path);
+    p.historyGiven = false;
     p.state = CScreenGenDB_Priv::kInit;
     return 0;
 }
@@ -296,6 +299,7 @@ void CScreenGenDB::SetHistoryFile(const char* path, bool remove)
         return;
     }
     m_priv->historyPath = path;
+    m_priv->historyGiven = true;
     if (remove)
         std::remove(path);
 }
@@ -390,8 +394,10 @@ int CScreenGenDB::WriteScreenGenDBFile()
     // One writer at a time; a catalogue loaded before another writer changed the file would
     // drop that writer's changes: it is refused and has to be loaded again.
     const CatalogueLock lock(p);
-    if (!lock.held())
-        return SetError(kWhereWrite, -1, "Could not lock %s.lock", p.path.c_str());
+    if (!lock.held()) {
+        SetError(kWhereWrite, -1, "Could not lock %s.lock", p.path.c_str());
+        return AppendError(kWhereWrite, 0, lock.failure().c_str(), true);
+    }
     if (!p.FileUnchanged())
         return SetError(kWhereWrite, -1, "ScreenGenDB file %s changed since it was loaded: load it again",
                         p.path.c_str());
@@ -430,26 +436,37 @@ int CScreenGenDB::WriteScreenGenDBFile()
     // The file layer writes that name itself, not through a temporary file of its own.
     Tollomir::RemoveStaleTemporaryFilesOf(p.path);
     const std::string temporary = Tollomir::TemporaryFileName(p.path);
+    // The first step that fails keeps the system's reason for the refusal.
+    int failure = 0;
+    const auto step = [&failure](bool done) {
+        if (!done && failure == 0)
+            failure = errno != 0 ? errno : EIO;
+        return done && failure == 0;
+    };
     bool ok = false;
     {
         OwnedFile file(fdbset(0, "Stream"));
-        if (file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 && cdl_error == CDL_OK) {
-            ok = fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header) &&
-                 fputm(file.get(), data.data(), static_cast<long>(data.size())) == static_cast<long>(data.size()) &&
-                 fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) == screengenextradata::kFileSize;
-            ok = fclosx(file.get()) == 0 && ok;
+        errno = 0;
+        if (step(file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 &&
+                 cdl_error == CDL_OK)) {
+            ok = step(fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header)) &&
+                 step(fputm(file.get(), data.data(), static_cast<long>(data.size())) ==
+                      static_cast<long>(data.size())) &&
+                 step(fputm(file.get(), p.extra.bytes, screengenextradata::kFileSize) ==
+                      screengenextradata::kFileSize);
+            ok = step(fclosx(file.get()) == 0) && ok;
         }
     }
-    ok = ok && syncToDisk(temporary);
-    if (ok)
-        ok = frename(temporary.c_str(), p.path.c_str()) == 0;
+    ok = ok && step(syncToDisk(temporary));
+    ok = ok && step(frename(temporary.c_str(), p.path.c_str()) == 0);
     if (ok)
         syncFolderOf(p.path);
     if (!ok) {
         fdelete(temporary.c_str());
         p.writeTime = previousWrite;
         p.dataCrc = previousCrc;
-        return SetError(kWhereWrite, -1, "Cannot write ScreenGenDB file");
+        SetError(kWhereWrite, -1, "Cannot write ScreenGenDB file");
+        return AppendError(kWhereWrite, 0, (p.path + ": " + std::strerror(failure)).c_str(), true);
     }
     p.keyCount = static_cast<int64_t>(p.keys.size());
     p.recordCount = static_cast<int64_t>(p.records.size());

@@ -522,8 +522,10 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
         return AppendError(kWhereUpdate, 0, "Error in ReadAndHandleListInfo()");
 
     const CatalogueLock lock(p);
-    if (!lock.held())
-        return SetError(kWhereUpdate, -1, "Could not lock %s.lock", p.path.c_str());
+    if (!lock.held()) {
+        SetError(kWhereUpdate, -1, "Could not lock %s.lock", p.path.c_str());
+        return AppendError(kWhereUpdate, 0, lock.failure().c_str(), true);
+    }
 
     int passedFlags = 0;
     if (list.mode == kUpdateModeFile_CompleteUpdate) {
@@ -544,6 +546,7 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
             // The installed catalogue is read from there; the result is written where this one lies.
             const std::string ownFolder = p.folder, ownName = p.fileName, ownPath = p.path,
                               ownHistory = p.historyPath;
+            const bool ownHistoryGiven = p.historyGiven;
             const int logging = SetLogging(0);
             Init(folder, fileName);
             if (LoadScreenGenDB() != 0)
@@ -553,6 +556,7 @@ int CScreenGenDB::UpdateScreenDBFromSDBFile(int flags, bool allowPartial, int& r
             p.fileName = ownName;
             p.path = ownPath;
             p.historyPath = ownHistory;
+            p.historyGiven = ownHistoryGiven;
             p.fileSeen = false; // the result replaces this catalogue's file as it stands
             if (p.state < CScreenGenDB_Priv::kInit)
                 p.state = CScreenGenDB_Priv::kInit;
