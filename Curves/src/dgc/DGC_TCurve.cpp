@@ -276,6 +276,25 @@ void DGC_TCurve::SortPointList(DGC_TCurvePoint** list, int n)
     }
 }
 
+void DGC_TCurve::SortLastIntoList(DGC_TCurvePoint** list, int n, bool inOrder)
+{
+    if (n < 2)
+        return;
+    DGC_TCurvePoint* const last = list[n - 1];
+    DGC_TCurvePoint** place = list + n - 1;
+    if (inOrder && !std::isnan(last->X) && !std::isnan(last->Y)) {
+        // In order, the points that sort after the last one are the tail the insertion passes.
+        place = std::partition_point(list, list + n - 1, [last](const DGC_TCurvePoint* p) {
+            return !SortsAfter(*p, last->X, last->Y);
+        });
+    } else {
+        while (place > list && SortsAfter(*place[-1], last->X, last->Y))
+            --place;
+    }
+    std::copy_backward(place, list + n - 1, list + n);
+    *place = last;
+}
+
 void DGC_TCurve::SortPoints()
 {
     SortPointList(Points, NrOfPoints);

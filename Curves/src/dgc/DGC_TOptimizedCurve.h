@@ -61,10 +61,11 @@ private:
                        double zeroRange, int keep0, int keep100);
     void DeleteExtendedPoints();
     int IndexOf(double x, double y) const;
-    // BuildExtendedPoints' densification while it can be made in one pass; the point to go on
-    // from point by point, or -1 when done.
+    // BuildExtendedPoints' densification from point j on while it can be made in one pass (only
+    // when inOrder: ListInOrder of the extended points); the point to go on from point by
+    // point, or -1 when done.
     template <typename FarApart, typename ValueAt>
-    int DensifyInOrder(FarApart farApart, ValueAt valueAt);
+    int DensifyInOrder(int j, bool inOrder, FarApart farApart, ValueAt valueAt);
 
     int NrOfExtendedPoints = 0;
     DGC_TCurvePoint* ExtendedPoints[MaxNrOfPoints] = {};

@@ -1,7 +1,8 @@
 // Curve files found by the fuzzers whose highlight bump never settles, so that every table entry
-// recalculates the curve anew: they still read, fail their recalculation as before and write the
-// bytes an earlier build wrote (their hashes recorded), in a few milliseconds (the benchmark
-// SarnithDgcBench measures it).
+// recalculates the curve anew, and two files four bytes beside one of them whose extended points
+// pile up at one input until the list is full: they still read, fail their recalculation as
+// before and write the bytes an earlier build wrote (their hashes recorded), in a few
+// milliseconds (the benchmark SarnithDgcBench measures it).
 #include "dgc/DGC_TDGC.h"
 #include "files/DgcFiles.h"
 
@@ -22,9 +23,9 @@
 
 namespace {
 
-std::string CorpusFile(const std::string& name)
+std::string SourceFile(const std::string& name)
 {
-    std::ifstream file(TestSupport::sourceDir() / "Curves/fuzz/corpus" / name, std::ios::binary);
+    std::ifstream file(TestSupport::sourceDir() / "Curves" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
@@ -71,17 +72,18 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
         int size;
         std::uint64_t hash;
     } cases[] = {
-        {"DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull},
-        {"Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull},
+        {"fuzz/corpus/DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull},
+        {"fuzz/corpus/Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull},
+        {"bench/data/curve-factory-neighbour-1.bin", false, 696, 0xb3919fff4fc166afull},
+        {"bench/data/curve-factory-neighbour-2.bin", false, 696, 0x286b7bfdbffb1894ull},
     };
     for (const auto& c : cases) {
-        std::string bytes = CorpusFile(c.file);
+        std::string bytes = SourceFile(c.file);
         ASSERT_FALSE(bytes.empty()) << c.file;
         std::unique_ptr<Sarnith::TCurve> made;
         if (c.throughFactory) {
             bytes.erase(0, 1);
-            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239,
-                                            library.lib));
+            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239, library.lib));
         } else {
             made.reset(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library.lib));
         }
