@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -147,16 +148,48 @@ void PlainInsertionSort(std::vector<const DGC_TCurvePoint*>& list)
     }
 }
 
+// Few values, so that inputs and whole points repeat; now and then a NaN (rate of NaN given).
+double FewValued(DgcRecorded::Random& random, double nanRate)
+{
+    const double pick = random.Next();
+    return random.Next() < nanRate ? kNaN : static_cast<double>(static_cast<int>(pick * 6.0)) / 5.0;
+}
+
 } // namespace
+
+TEST(SarnithDgcPointOrder, ListsSortedAsTheInsertionSortLeavesThem)
+{
+    DgcRecorded::Random random(5);
+    ListProbe probe;
+    for (int round = 0; round < 3000; ++round) {
+        // A sorted head and a tail of a few or many points, with or without NaN.
+        std::vector<DGC_TCurvePoint> storage;
+        const int n = 1 + static_cast<int>(random.Next() * 60.0);
+        const double nanRate = round % 3 == 0 ? 0.03 : 0.0;
+        for (int i = 0; i < n; ++i)
+            storage.emplace_back(FewValued(random, nanRate), FewValued(random, nanRate));
+        std::vector<const DGC_TCurvePoint*> want;
+        for (const DGC_TCurvePoint& p : storage)
+            want.push_back(&p);
+        const std::size_t head = static_cast<std::size_t>(random.Next() * n);
+        std::vector<const DGC_TCurvePoint*> sortedHead(want.begin(),
+                                                       want.begin() + static_cast<std::ptrdiff_t>(head));
+        PlainInsertionSort(sortedHead);
+        std::copy(sortedHead.begin(), sortedHead.end(), want.begin());
+        std::vector<DGC_TCurvePoint*> got;
+        for (const DGC_TCurvePoint* p : want)
+            got.push_back(const_cast<DGC_TCurvePoint*>(p));
+        PlainInsertionSort(want);
+        probe.SortPointList(got.data(), n);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "round " << round << ", place " << i;
+    }
+}
 
 TEST(SarnithDgcPointOrder, OnePointSortedInAsTheInsertionSortPlacesIt)
 {
     DgcRecorded::Random random(11);
-    // Few values, so that inputs and whole points repeat; now and then a NaN.
-    auto coordinate = [&random]() {
-        const double pick = random.Next();
-        return pick < 0.03 ? kNaN : static_cast<double>(static_cast<int>(pick * 6.0)) / 5.0;
-    };
+    auto coordinate = [&random]() { return FewValued(random, 0.03); };
     int bisected = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<DGC_TCurvePoint> storage;
