@@ -1,6 +1,8 @@
 // Curve files found by the fuzzers whose highlight bump never settles, so that every table entry
-// recalculates the curve anew, and two files four bytes beside one of them whose extended points
-// pile up at one input until the list is full: they still read, fail their recalculation as
+// recalculates the curve anew, two files four bytes beside one of them whose extended points
+// pile up at one input until the list is full, a copy of the binary one with four bytes changed
+// (187 pairs instead of 5) and that copy grown to 4 KiB with a table of 851 entries (one
+// recalculation per entry): they still read, fail their recalculation as
 // before and write the bytes an earlier build wrote (their hashes recorded), in a few
 // milliseconds (the benchmark SarnithDgcBench measures it).
 #include "dgc/DGC_TDGC.h"
@@ -76,6 +78,8 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
         {"fuzz/corpus/Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull},
         {"bench/data/curve-factory-neighbour-1.bin", false, 696, 0xb3919fff4fc166afull},
         {"bench/data/curve-factory-neighbour-2.bin", false, 696, 0x286b7bfdbffb1894ull},
+        {"bench/data/dgc-binary-neighbour.bin", false, 3223, 0xfb501d1344d5e333ull},
+        {"bench/data/dgc-binary-full-table.bin", false, 5603, 0xb513b743ac06eb05ull},
     };
     for (const auto& c : cases) {
         std::string bytes = SourceFile(c.file);
