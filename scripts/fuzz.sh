@@ -8,6 +8,11 @@
 # Corpora grow under build-fuzz/corpus/<name>/ (seeded from the fuzzer's committed corpus),
 # crashing inputs land in build-fuzz/crashes/<name>/, logs in build-fuzz/logs/<name>.log.
 # Prints per fuzzer its executions, coverage (edges) and any crash with its saved input.
+#
+# Time limits per input: 25 s for every fuzzer (libFuzzer's -timeout, whole seconds), and 500 ms
+# for the curve file fuzzers (HALVORN_FUZZ_INPUT_LIMIT_MS, checked by the fuzz entry itself): ten
+# times the 50 ms in which a curve file of up to 4 KiB is read, optimised and written back in the
+# default build, so that an input that slow in the instrumented build is saved as a finding.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -66,7 +71,7 @@ run_one() {
   # Each fuzzer works in a temporary folder of its own, so files it leaves do not mix.
   local work
   work="$(mktemp -d "${TMPDIR:-/tmp}/halvorn-fuzz-$name-XXXXXX")"
-  (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" \
+  (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" HALVORN_FUZZ_INPUT_LIMIT_MS=500 \
      "$binary" "${args[@]}" -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 \
      "$corpus" "$seed") >"$log" 2>&1 || true
   if ! grep -qE "$findings" "$log"; then
@@ -95,7 +100,7 @@ for name in "${names[@]}"; do
   artifact="$(grep -oE "$findings" "$log" | tail -n 1 | awk '{print $NF}' || true)"
   result="ok"
   if [ -n "$artifact" ]; then
-    reason="$(grep -m1 -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
+    reason="$(grep -m1 -oE 'ERROR: slow input: [0-9]+ ms|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
     result="CRASH ${reason:-see log}: $artifact (logs $build/logs/$name*.log)"
     failed=1
   elif [ -z "$execs" ]; then
