@@ -9,10 +9,12 @@
 # crashing inputs land in build-fuzz/crashes/<name>/, logs in build-fuzz/logs/<name>.log.
 # Prints per fuzzer its executions, coverage (edges) and any crash with its saved input.
 #
-# Time limits per input: 25 s for every fuzzer (libFuzzer's -timeout, whole seconds), and 500 ms
-# for the curve file fuzzers (HALVORN_FUZZ_INPUT_LIMIT_MS, checked by the fuzz entry itself): ten
-# times the 50 ms in which a curve file of up to 4 KiB is read, optimised and written back in the
-# default build, so that an input that slow in the instrumented build is saved as a finding.
+# Time limit per input (libFuzzer's -timeout, whole seconds; an input over it is saved as a
+# timeout finding): 3 s for the curve file fuzzers, 25 s for the others. A curve file of up to
+# 4 KiB is read, optimised and written back within 50 ms in the default build; the fuzz build runs
+# these readers 18 to 29 times slower (measured on Curves/bench/data), so a file within that
+# bound takes at most about 1.5 s here and one taking ten times the bound 9 s or more. The leak
+# check replay afterwards (full unwinding, slower) keeps 25 s.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -66,17 +68,19 @@ run_one() {
   local name="$1" binary="$2" seed="$3" dict="$4"
   local corpus="$build/corpus/$name" crashes="$build/crashes/$name" log="$build/logs/$name.log"
   mkdir -p "$corpus" "$crashes" "$build/logs"
-  local args=(-timeout=25 -rss_limit_mb=2048 -artifact_prefix="$crashes/")
+  local timeout=25
+  case "$name" in SarnithDgc*Fuzz | SarnithFactoryFuzz | SarnithReferenceCurveFuzz) timeout=3 ;; esac
+  local args=(-timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$crashes/")
   [ -n "$dict" ] && args+=(-dict="$dict")
   # Each fuzzer works in a temporary folder of its own, so files it leaves do not mix.
   local work
   work="$(mktemp -d "${TMPDIR:-/tmp}/halvorn-fuzz-$name-XXXXXX")"
-  (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" HALVORN_FUZZ_INPUT_LIMIT_MS=500 \
+  (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=0" \
      "$binary" "${args[@]}" -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 \
      "$corpus" "$seed") >"$log" 2>&1 || true
   if ! grep -qE "$findings" "$log"; then
     (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=1:fast_unwind_on_malloc=0" \
-       "$binary" "${args[@]}" -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
+       "$binary" "${args[@]}" -timeout=25 -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
     grep -E "$findings|ERROR: LeakSanitizer" "$build/logs/$name.leaks.log" >>"$log" || true
   fi
   rm -rf "$work"
@@ -100,7 +104,7 @@ for name in "${names[@]}"; do
   artifact="$(grep -oE "$findings" "$log" | tail -n 1 | awk '{print $NF}' || true)"
   result="ok"
   if [ -n "$artifact" ]; then
-    reason="$(grep -m1 -oE 'ERROR: slow input: [0-9]+ ms|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
+    reason="$(grep -m1 -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-zA-Z-]+|runtime error: .*' "$log" | head -c 100 || true)"
     result="CRASH ${reason:-see log}: $artifact (logs $build/logs/$name*.log)"
     failed=1
   elif [ -z "$execs" ]; then

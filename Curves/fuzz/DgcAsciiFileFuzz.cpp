@@ -1,7 +1,5 @@
 // Fuzz entry point of the ASCII curve import: arbitrary bytes as a measured-values text file read
 // with the decimal point and with the decimal comma, the curve queried and closed.
-#include "FuzzSetup.h"
-
 #include <Sarnith/Context.h>
 #include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
@@ -31,7 +29,6 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     static Setup setup;
     const std::string path = setup.file.write(data, size).string();
     for (char separator : {'.', ','}) {

@@ -71,7 +71,6 @@ std::unique_ptr<Sarnith::DGC_TDGC> Import(const TestSupport::FuzzInputFile& file
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     static const TestSupport::FuzzInputFile file("export.txt");
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     if (size)

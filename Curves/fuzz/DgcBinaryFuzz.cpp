@@ -12,7 +12,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     // An exact copy without anything behind it, so that a read past the end is caught.
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     if (size)

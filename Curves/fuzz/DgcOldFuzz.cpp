@@ -13,7 +13,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     std::vector<char> bytes(size);
     if (size)
         std::memcpy(bytes.data(), data, size);

@@ -91,7 +91,6 @@ void roundTrip(Sarnith::DGC_TDGC& curve, Writer write, const char* form, bool bi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     if (size)
         std::memcpy(bytes.get(), data, size);

@@ -10,7 +10,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     DgcFuzz::Library();
     const std::string text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;

@@ -10,7 +10,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     std::string text(reinterpret_cast<const char*>(data), size);
     if (text.compare(0, 5, "<?xml") != 0)
         text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;

@@ -1,6 +1,4 @@
 // Fuzz entry point: kind detection and construction of a curve from arbitrary bytes.
-#include "FuzzSetup.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +37,6 @@ bool Accepted(int status)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Setup setup;
-    DgcFuzz::InputTimeLimit limit;
     if (size == 0)
         return 0;
     const size_t count = sizeof kNames / sizeof kNames[0];

@@ -1,11 +1,8 @@
-// Library handles for the curve file fuzz entry points, with the log discarded, and their time
-// limit per input.
+// Library handles for the curve file fuzz entry points, with the log discarded.
 #pragma once
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -69,37 +66,6 @@ public:
 private:
     std::filesystem::path m_path;
     Sarnith::Sarnith_TResourceMgr* m_lib = nullptr;
-};
-
-// Ends the run as a finding (libFuzzer keeps the input) when the input took longer than
-// HALVORN_FUZZ_INPUT_LIMIT_MS milliseconds, which scripts/fuzz.sh sets: libFuzzer's own -timeout
-// counts whole seconds. Without the variable (the seed replays of the test suite) there is no
-// limit. One lives for each input of a curve file fuzzer.
-class InputTimeLimit {
-public:
-    InputTimeLimit() : m_start(std::chrono::steady_clock::now()) {}
-    ~InputTimeLimit()
-    {
-        static const long long limit = [] {
-            const char* text = std::getenv("HALVORN_FUZZ_INPUT_LIMIT_MS");
-            return text != nullptr ? std::atoll(text) : 0LL;
-        }();
-        if (limit <= 0)
-            return;
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
-                .count();
-        if (took > limit) {
-            std::fprintf(stderr, "==%d== ERROR: slow input: %lld ms, over the limit of %lld ms per input\n",
-                         static_cast<int>(getpid()), static_cast<long long>(took), limit);
-            std::abort();
-        }
-    }
-    InputTimeLimit(const InputTimeLimit&) = delete;
-    InputTimeLimit& operator=(const InputTimeLimit&) = delete;
-
-private:
-    std::chrono::steady_clock::time_point m_start;
 };
 
 } // namespace DgcFuzz

@@ -82,7 +82,6 @@ std::unique_ptr<Sarnith::TCurve> Read(const char* bytes, size_t size, Sarnith::S
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DgcFuzz::InputTimeLimit limit;
     Sarnith::Sarnith_TResourceMgr* lib = Library();
     lib->ClearLastError();
     const std::unique_ptr<Sarnith::TCurve> curve = Read(reinterpret_cast<const char*>(data), size, lib);
