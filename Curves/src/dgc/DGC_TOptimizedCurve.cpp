@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/SameBits.h"
 #include "dgc/SplineInterval.h"
 #include "dgc/ThreadKept.h"
 
@@ -374,6 +375,15 @@ int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, 
         const double yh = valueAt(xh);
         if (std::isnan(xh) || std::isnan(yh) || SortsAfter(p, xh, yh) || !SortsAfter(*q, xh, yh)) {
             handBack = done - 1;
+            break;
+        }
+        if (SameBits(xh, p.X) && SameBits(yh, p.Y)) {
+            // The midpoint is point j itself (inputs a double apart): made, it leaves the same
+            // pair to halve, and so on until the list is full. The copies are made at once.
+            while (total < MaxNrOfPoints) {
+                ExtendedPoints[done++] = NewPoint(xh, yh);
+                ++total;
+            }
             break;
         }
         ahead.push_back(NewPoint(xh, yh));
