@@ -99,12 +99,17 @@ BENCHMARK(BM_InverseValue)->Arg(0)->Arg(1)->ArgName("optimize");
 // first byte, the curve factory's), whose highlight bump never settles, so that every table
 // entry recalculates the curve, two files four bytes beside the factory's, whose extended points
 // pile up at one input, a plain optimised curve, the binary one with four bytes changed (187
-// pairs instead of 5) and that one grown to 4 KiB with a table of 851 entries, one recalculation
-// each. Each iteration reads the file and writes it back in the binary form.
-const char* const kCurveFiles[] = {
-    "dgc-binary-slow.bin",           "curve-factory-slow.dgc",        "optimised.dgc",
-    "curve-factory-neighbour-1.bin", "curve-factory-neighbour-2.bin", "dgc-binary-neighbour.bin",
-    "dgc-binary-full-table.bin"};
+// pairs instead of 5), that one grown to 4 KiB with a table of 851 entries, one recalculation
+// each, and one whose highlight bump has no width (its slope search runs all its passes for every
+// entry). Each iteration reads the file and writes it back in the binary form.
+const char* const kCurveFiles[] = {"dgc-binary-slow.bin",
+                                   "curve-factory-slow.dgc",
+                                   "optimised.dgc",
+                                   "curve-factory-neighbour-1.bin",
+                                   "curve-factory-neighbour-2.bin",
+                                   "dgc-binary-neighbour.bin",
+                                   "dgc-binary-full-table.bin",
+                                   "curve-factory-bump-slope-search.dgc"};
 
 std::string CurveFile(const std::string& name)
 {
@@ -132,7 +137,7 @@ void BM_ReadAndWriteCurveFile(benchmark::State& state)
     SarnithExit(library);
     state.SetLabel(bytes.empty() ? "missing " + name : name);
 }
-BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 6)->ArgName("file")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 7)->ArgName("file")->Unit(benchmark::kMillisecond);
 
 // Copies of a slow file with one to four bytes set at random (fixed seeds, the same copies in
 // every run), each read and written back once per iteration: the time of all and, as the counter
