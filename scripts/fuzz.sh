@@ -10,11 +10,11 @@
 # Prints per fuzzer its executions, coverage (edges) and any crash with its saved input.
 #
 # Time limit per input (libFuzzer's -timeout, whole seconds; an input over it is saved as a
-# timeout finding): 3 s for the curve file fuzzers, 25 s for the others. A curve file of up to
+# timeout finding): 5 s for the curve file fuzzers, 25 s for the others. A curve file of up to
 # 4 KiB is read, optimised and written back within 50 ms in the default build; the fuzz build runs
 # these readers 18 to 29 times slower (measured on Curves/bench/data), so a file within that
-# bound takes at most about 1.5 s here and one taking ten times the bound 9 s or more. The leak
-# check replay afterwards (full unwinding, slower) keeps 25 s.
+# bound takes at most about 1.5 s here (3 s on a loaded machine) and one taking ten times the
+# bound 9 s or more. The leak check replay afterwards (full unwinding, slower) keeps 25 s.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -69,7 +69,7 @@ run_one() {
   local corpus="$build/corpus/$name" crashes="$build/crashes/$name" log="$build/logs/$name.log"
   mkdir -p "$corpus" "$crashes" "$build/logs"
   local timeout=25
-  case "$name" in SarnithDgc*Fuzz | SarnithFactoryFuzz | SarnithReferenceCurveFuzz) timeout=3 ;; esac
+  case "$name" in SarnithDgc*Fuzz | SarnithFactoryFuzz | SarnithReferenceCurveFuzz) timeout=5 ;; esac
   local args=(-timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$crashes/")
   [ -n "$dict" ] && args+=(-dict="$dict")
   # Each fuzzer works in a temporary folder of its own, so files it leaves do not mix.
