@@ -8,6 +8,13 @@
 # Corpora grow under build-fuzz/corpus/<name>/ (seeded from the fuzzer's committed corpus),
 # crashing inputs land in build-fuzz/crashes/<name>/, logs in build-fuzz/logs/<name>.log.
 # Prints per fuzzer its executions, coverage (edges) and any crash with its saved input.
+#
+# Time limit per input (libFuzzer's -timeout, whole seconds; an input over it is saved as a
+# timeout finding): 5 s for the curve file fuzzers, 25 s for the others. A curve file of up to
+# 4 KiB is read, optimised and written back within 50 ms in the default build; the fuzz build runs
+# these readers 18 to 29 times slower (measured on Curves/bench/data), so a file within that
+# bound takes at most about 1.5 s here (3 s on a loaded machine) and one taking ten times the
+# bound 9 s or more. The leak check replay afterwards (full unwinding, slower) keeps 25 s.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALVORN_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -61,7 +68,9 @@ run_one() {
   local name="$1" binary="$2" seed="$3" dict="$4"
   local corpus="$build/corpus/$name" crashes="$build/crashes/$name" log="$build/logs/$name.log"
   mkdir -p "$corpus" "$crashes" "$build/logs"
-  local args=(-timeout=25 -rss_limit_mb=2048 -artifact_prefix="$crashes/")
+  local timeout=25
+  case "$name" in SarnithDgc*Fuzz | SarnithFactoryFuzz | SarnithReferenceCurveFuzz) timeout=5 ;; esac
+  local args=(-timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$crashes/")
   [ -n "$dict" ] && args+=(-dict="$dict")
   # Each fuzzer works in a temporary folder of its own, so files it leaves do not mix.
   local work
@@ -71,7 +80,7 @@ run_one() {
      "$corpus" "$seed") >"$log" 2>&1 || true
   if ! grep -qE "$findings" "$log"; then
     (cd "$work" && TMPDIR="$work" ASAN_OPTIONS="$asan_common:detect_leaks=1:fast_unwind_on_malloc=0" \
-       "$binary" "${args[@]}" -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
+       "$binary" "${args[@]}" -timeout=25 -detect_leaks=1 -runs=0 "$corpus") >"$build/logs/$name.leaks.log" 2>&1 || true
     grep -E "$findings|ERROR: LeakSanitizer" "$build/logs/$name.leaks.log" >>"$log" || true
   fi
   rm -rf "$work"

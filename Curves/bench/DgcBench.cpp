@@ -7,8 +7,12 @@
 
 #include <Sarnith/Sarnith.h>
 
+#include <TestSupport/BenchSmoke.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -93,26 +97,89 @@ BENCHMARK(BM_InverseValue)->Arg(0)->Arg(1)->ArgName("optimize");
 
 // Curve files of a few kilobytes found by the fuzzers (the binary reader's and, without its
 // first byte, the curve factory's), whose highlight bump never settles, so that every table
-// entry recalculates the curve, beside a plain optimised curve. Each iteration reads the file
-// and writes it back in the binary form.
+// entry recalculates the curve, two files four bytes beside the factory's, whose extended points
+// pile up at one input, a plain optimised curve, the binary one with four bytes changed (187
+// pairs instead of 5), that one grown to 4 KiB with a table of 851 entries, one recalculation
+// each, and one whose highlight bump has no width (its slope search runs all its passes for every
+// entry). Each iteration reads the file and writes it back in the binary form.
+const char* const kCurveFiles[] = {"dgc-binary-slow.bin",
+                                   "curve-factory-slow.dgc",
+                                   "optimised.dgc",
+                                   "curve-factory-neighbour-1.bin",
+                                   "curve-factory-neighbour-2.bin",
+                                   "dgc-binary-neighbour.bin",
+                                   "dgc-binary-full-table.bin",
+                                   "curve-factory-bump-slope-search.dgc"};
+
+std::string CurveFile(const std::string& name)
+{
+    std::ifstream file(std::string(SARNITH_BENCH_DATA) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+void ReadAndWrite(const std::string& bytes, Sarnith::Sarnith_TResourceMgr* library)
+{
+    std::unique_ptr<DGC_TDGC> curve(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library));
+    char* written = nullptr;
+    if (curve)
+        benchmark::DoNotOptimize(Sarnith::WriteBinary(*curve, &written));
+    std::free(written);
+}
+
 void BM_ReadAndWriteCurveFile(benchmark::State& state)
 {
-    static const char* const kFiles[] = {"dgc-binary-slow.bin", "curve-factory-slow.dgc", "optimised.dgc"};
-    const std::string name = kFiles[state.range(0)];
-    std::ifstream file(std::string(SARNITH_BENCH_DATA) + "/" + name, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::string name = kCurveFiles[state.range(0)];
+    const std::string bytes = CurveFile(name);
     SarnithSetLogFunction(nullptr, nullptr);
     Sarnith::Sarnith_TResourceMgr* library = SarnithInitByRootDir("/", 0);
-    for (auto _ : state) {
-        std::unique_ptr<DGC_TDGC> curve(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library));
-        char* written = nullptr;
-        if (curve)
-            benchmark::DoNotOptimize(Sarnith::WriteBinary(*curve, &written));
-        std::free(written);
-    }
+    for (auto _ : state)
+        ReadAndWrite(bytes, library);
     SarnithExit(library);
     state.SetLabel(bytes.empty() ? "missing " + name : name);
 }
-BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 2)->ArgName("file")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteCurveFile)->DenseRange(0, 7)->ArgName("file")->Unit(benchmark::kMillisecond);
+
+// Copies of a slow file with one to four bytes set at random (fixed seeds, the same copies in
+// every run), each read and written back once per iteration: the time of all and, as the counter
+// worst_ms, of the slowest copy.
+void BM_ReadAndWriteMutatedCurveFiles(benchmark::State& state)
+{
+    const std::string name = kCurveFiles[state.range(0)];
+    const std::string bytes = CurveFile(name);
+    const int copies = benchSmokeRun() ? 4 : 100;
+    std::vector<std::string> mutants;
+    std::uint64_t random = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(state.range(0));
+    auto next = [&random]() {
+        random = random * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>(random >> 33);
+    };
+    for (int k = 0; k < copies && !bytes.empty(); ++k) {
+        std::string mutant = bytes;
+        for (std::size_t changes = 1 + next() % 4; changes > 0; --changes)
+            mutant[next() % mutant.size()] = static_cast<char>(next() & 0xFF);
+        mutants.push_back(std::move(mutant));
+    }
+    SarnithSetLogFunction(nullptr, nullptr);
+    Sarnith::Sarnith_TResourceMgr* library = SarnithInitByRootDir("/", 0);
+    double worst = 0.0;
+    for (auto _ : state) {
+        for (const std::string& mutant : mutants) {
+            const auto start = std::chrono::steady_clock::now();
+            ReadAndWrite(mutant, library);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+        }
+    }
+    SarnithExit(library);
+    state.counters["worst_ms"] = worst;
+    state.SetLabel(bytes.empty() ? "missing " + name : name);
+}
+BENCHMARK(BM_ReadAndWriteMutatedCurveFiles)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(4)
+    ->ArgName("file")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

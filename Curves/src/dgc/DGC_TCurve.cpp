@@ -265,15 +265,45 @@ void DGC_TCurve::DeleteAllPoints()
 
 void DGC_TCurve::SortPointList(DGC_TCurvePoint** list, int n)
 {
-    for (int i = 1; i < n; ++i) {
-        DGC_TCurvePoint* p = list[i];
-        int j = i - 1;
-        while (j >= 0 && (list[j]->X > p->X || (list[j]->X == p->X && list[j]->Y > p->Y))) {
-            list[j + 1] = list[j];
-            --j;
-        }
-        list[j + 1] = p;
+    // An insertion sort: a point moves left past every point that sorts after it. The points
+    // before the first that sorts before its predecessor stay; a few points after it are sorted
+    // in one by one; more, without NaN (where the order is a strict weak one), by a stable sort,
+    // which leaves the same list (equal points in their order) in n log n steps.
+    constexpr int kFewToSortIn = 8;
+    int first = 1;
+    while (first < n && !SortsAfter(*list[first - 1], list[first]->X, list[first]->Y))
+        ++first;
+    if (first >= n)
+        return;
+    const bool withNaN = std::any_of(
+        list, list + n, [](const DGC_TCurvePoint* p) { return std::isnan(p->X) || std::isnan(p->Y); });
+    if (n - first > kFewToSortIn && !withNaN) {
+        std::stable_sort(list, list + n, [](const DGC_TCurvePoint* p, const DGC_TCurvePoint* q) {
+            return SortsAfter(*q, p->X, p->Y);
+        });
+        return;
     }
+    for (int i = first; i < n; ++i)
+        SortLastIntoList(list, i + 1, !withNaN);
+}
+
+void DGC_TCurve::SortLastIntoList(DGC_TCurvePoint** list, int n, bool inOrder)
+{
+    if (n < 2)
+        return;
+    DGC_TCurvePoint* const last = list[n - 1];
+    DGC_TCurvePoint** place = list + n - 1;
+    if (inOrder && !std::isnan(last->X) && !std::isnan(last->Y)) {
+        // In order, the points that sort after the last one are the tail the insertion passes.
+        place = std::partition_point(list, list + n - 1, [last](const DGC_TCurvePoint* p) {
+            return !SortsAfter(*p, last->X, last->Y);
+        });
+    } else {
+        while (place > list && SortsAfter(*place[-1], last->X, last->Y))
+            --place;
+    }
+    std::copy_backward(place, list + n - 1, list + n);
+    *place = last;
 }
 
 void DGC_TCurve::SortPoints()

@@ -165,6 +165,10 @@ protected:
     }
     bool PointsInOrder() const { return ListInOrder(Points, NrOfPoints); }
     static bool ListInOrder(const DGC_TCurvePoint* const* list, int n);
+    // SortPointList of a list whose first n - 1 points are as SortPointList leaves them (no point
+    // sorts after the one behind it, NaN or not): there only the last point moves, to the same
+    // place, found by bisection when inOrder (ListInOrder of the first n - 1 points).
+    static void SortLastIntoList(DGC_TCurvePoint** list, int n, bool inOrder);
     void AddPointWithDerivativesInOrder(double x, double y, double y1l, double y1r, double y2l, double y2r);
     int IndexOfInOrder(double x, double y) const;
     double X(int i) const { return Points[i]->X; }

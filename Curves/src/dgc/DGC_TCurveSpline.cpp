@@ -3,6 +3,7 @@
 #include "dgc/DGC_TCurve.h"
 
 #include "dgc/DgcConstants.h"
+#include "dgc/SameBits.h"
 #include "dgc/SlopeRotation.h"
 #include "dgc/SplineFitRecord.h"
 #include "dgc/ThreadKept.h"
@@ -23,14 +24,6 @@ namespace {
 
 // Below this many points a refit makes everything anew: there is little to save.
 constexpr int kLeastPointsForPartialRefit = 8;
-
-bool SameBits(double a, double b)
-{
-    std::uint64_t p, q;
-    std::memcpy(&p, &a, sizeof p);
-    std::memcpy(&q, &b, sizeof q);
-    return p == q;
-}
 
 bool SamePoint(const DGC_TCurvePoint& point, const SplineFitRecord& record, int i)
 {

@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/SameBits.h"
 #include "dgc/SplineInterval.h"
 #include "dgc/ThreadKept.h"
 
@@ -104,8 +105,8 @@ void DGC_TOptimizedCurve::SetParameters(int bumpLeft, double leftDerivative, dou
     // The bump is only added with BumpLeft and a positive range; the limits act through XMin,
     // YMin and YMax alone.
     const bool noBump = BumpLeft == 0 || !(LeftBumpRange > 0.0);
-    PlainParameters = noBump && XMin == 0.0 && !std::signbit(XMin) && YMin == 0.0 && !std::signbit(YMin) &&
-                      YMax == 1.0;
+    PlainParameters =
+        noBump && XMin == 0.0 && !std::signbit(XMin) && YMin == 0.0 && !std::signbit(YMin) && YMax == 1.0;
 }
 
 void DGC_TOptimizedCurve::TakePlainParameters()
@@ -306,7 +307,12 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         const Piece& piece = pieces[cursor];
         return ((piece.a * xh + piece.b) * xh + piece.c) * xh + piece.d;
     };
-    int j = DensifyInOrder(farApart, valueAt);
+    // A midpoint that sorts elsewhere than between j and the next is sorted in point by point,
+    // and the one pass goes on from there. The first such sort orders the whole list; after it
+    // no point sorts after the one behind it, so that each later sort moves only the midpoint.
+    bool inOrder = ListInOrder(ExtendedPoints, NrOfExtendedPoints);
+    bool sorted = inOrder;
+    int j = DensifyInOrder(0, inOrder, farApart, valueAt);
     while (j >= 0 && j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints) {
         const DGC_TCurvePoint& p = *ExtendedPoints[j];
         const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
@@ -317,15 +323,23 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         const double xh = (p.X + q.X) / 2.0;
         const double yh = valueAt(xh);
         ExtendedPoints[NrOfExtendedPoints++] = NewPoint(xh, yh);
-        SortPointList(ExtendedPoints, NrOfExtendedPoints);
+        if (sorted) {
+            SortLastIntoList(ExtendedPoints, NrOfExtendedPoints, inOrder);
+            inOrder = inOrder && !std::isnan(xh) && !std::isnan(yh);
+        } else {
+            SortPointList(ExtendedPoints, NrOfExtendedPoints);
+            sorted = true;
+            inOrder = ListInOrder(ExtendedPoints, NrOfExtendedPoints);
+        }
+        if (inOrder)
+            j = DensifyInOrder(j, true, farApart, valueAt);
     }
 }
 
 template <typename FarApart, typename ValueAt>
-int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
+int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, ValueAt valueAt)
 {
-    // The points before the first pair that is far apart stay as they are.
-    int j = 0;
+    // The points before the first pair from j on that is far apart stay as they are.
     while (j < NrOfExtendedPoints - 1 && !farApart(*ExtendedPoints[j], *ExtendedPoints[j + 1]))
         ++j;
     if (j >= NrOfExtendedPoints - 1 || NrOfExtendedPoints >= MaxNrOfPoints)
@@ -335,7 +349,7 @@ int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
     // waiting ahead of the rest of the list as it was. A midpoint that would sort elsewhere (or
     // a NaN) hands the list back to the point-by-point loop at its j, which makes that midpoint
     // again; -1 when the densification is done.
-    if (!ListInOrder(ExtendedPoints, NrOfExtendedPoints))
+    if (!inOrder)
         return j;
     const int given = NrOfExtendedPoints;
     std::vector<DGC_TCurvePoint*>& rest = ThreadKept<std::vector<DGC_TCurvePoint*>, struct DensifyRestTag>();
@@ -361,6 +375,15 @@ int DGC_TOptimizedCurve::DensifyInOrder(FarApart farApart, ValueAt valueAt)
         const double yh = valueAt(xh);
         if (std::isnan(xh) || std::isnan(yh) || SortsAfter(p, xh, yh) || !SortsAfter(*q, xh, yh)) {
             handBack = done - 1;
+            break;
+        }
+        if (SameBits(xh, p.X) && SameBits(yh, p.Y)) {
+            // The midpoint is point j itself (inputs a double apart): made, it leaves the same
+            // pair to halve, and so on until the list is full. The copies are made at once.
+            while (total < MaxNrOfPoints) {
+                ExtendedPoints[done++] = NewPoint(xh, yh);
+                ++total;
+            }
             break;
         }
         ahead.push_back(NewPoint(xh, yh));

@@ -60,11 +60,15 @@ private:
     void SetParameters(int bumpLeft, double leftDerivative, double leftBumpRange, double min, double max,
                        double zeroRange, int keep0, int keep100);
     void DeleteExtendedPoints();
+    // Whether adding the highlight bump's two inner points and taking them out again leaves the
+    // point list as it was.
+    bool InnerPointsLeaveTheList(double q1x, double q1y, double q2x, double q2y) const;
     int IndexOf(double x, double y) const;
-    // BuildExtendedPoints' densification while it can be made in one pass; the point to go on
-    // from point by point, or -1 when done.
+    // BuildExtendedPoints' densification from point j on while it can be made in one pass (only
+    // when inOrder: ListInOrder of the extended points); the point to go on from point by
+    // point, or -1 when done.
     template <typename FarApart, typename ValueAt>
-    int DensifyInOrder(FarApart farApart, ValueAt valueAt);
+    int DensifyInOrder(int j, bool inOrder, FarApart farApart, ValueAt valueAt);
 
     int NrOfExtendedPoints = 0;
     DGC_TCurvePoint* ExtendedPoints[MaxNrOfPoints] = {};

@@ -2,6 +2,7 @@
 #include "dgc/DGC_TOptimizedCurve.h"
 
 #include "Log.h"
+#include "dgc/DgcConstants.h"
 
 #include <NumberText/NumberText.h>
 
@@ -55,7 +56,30 @@ private:
     bool skipped = false;
 };
 
+bool FiniteAndNotNegativeZero(double v)
+{
+    return std::isfinite(v) && !std::signbit(v);
+}
+
 } // namespace
+
+bool DGC_TOptimizedCurve::InnerPointsLeaveTheList(double q1x, double q1y, double q2x, double q2y) const
+{
+    // Both are added (room for two), delete no point (none within the tolerance of either, nor
+    // the second of the first) and sort after the first point; taking them out again then finds
+    // the two.
+    auto near = [](double x0, double y0, double x1, double y1) {
+        return std::fabs(x0 - x1) < kDgcSplineTolerance && std::fabs(y0 - y1) < kDgcSplineTolerance;
+    };
+    if (!std::isfinite(q1x) || !std::isfinite(q1y) || !std::isfinite(q2x) || !std::isfinite(q2y) ||
+        NrOfPoints < 1 || NrOfPoints + 2 > MaxNrOfPoints || near(q2x, q2y, q1x, q1y) ||
+        SortsAfter(*Points[0], q1x, q1y) || SortsAfter(*Points[0], q2x, q2y))
+        return false;
+    for (int i = 0; i < NrOfPoints; ++i)
+        if (near(Points[i]->X, Points[i]->Y, q1x, q1y) || near(Points[i]->X, Points[i]->Y, q2x, q2y))
+            return false;
+    return true;
+}
 
 void DGC_TOptimizedCurve::AddLeftBump()
 {
@@ -140,6 +164,51 @@ void DGC_TOptimizedCurve::AddLeftBump()
         BumpParams[3] = q1y;
         BumpParams[4] = q2x;
         BumpParams[5] = q2y;
+        if (dx == 0.0 && !(0.0 > dy / 3.0) && FiniteAndNotNegativeZero(ld) &&
+            InnerPointsLeaveTheList(q1x, q1y, q2x, q2y)) {
+            // A bump of no width: for every finite start slope of no sign bit the inner points
+            // and the slope between them are these, and adding and taking them out again leaves
+            // the list as it was. The passes then only move the start slope (and the first
+            // point's slopes with it), and run here without the list until one settles.
+            const double h = q1x - Points[0]->X;
+            const double c2 = q1y - s12 * h / 3.0;
+            double start = ld;
+            bool another = true;
+            while (another) {
+                const double c1 = Points[0]->Y + start * h / 3.0;
+                another = false;
+                if (c1 > q1y) {
+                    const double adjusted = 3.0 * (q1y - Points[0]->Y) / h;
+                    LeftDerivativeValue = adjusted;
+                    Points[0]->Y1L = Points[0]->Y1R = adjusted;
+                    another = std::fabs(start - adjusted) >= 1e-7;
+                }
+                if (!another && c1 > c2) {
+                    const double adjusted = start > s12 ? start - 0.01 : start + 0.01;
+                    LeftDerivativeValue = adjusted;
+                    Points[0]->Y1L = Points[0]->Y1R = adjusted;
+                    another = true;
+                }
+                if (!another) {
+                    addInner(q1x, q1y, s12);
+                    addInner(q2x, q2y, s12);
+                    complete = true;
+                    break;
+                }
+                // The next pass's start as the loop below makes it, while the points stay these.
+                const double next = LeftDerivativeValue < 0.0 ? 0.0 : LeftDerivativeValue;
+                if (pass + 1 >= kMaxBumpPasses || !FiniteAndNotNegativeZero(next))
+                    break;
+                ++pass;
+                LeftDerivativeValue = next;
+                start = next;
+                pass += cycle.PassesToSkip(start, NrOfPoints, pass, kMaxBumpPasses);
+                Points[0]->Y1L = Points[0]->Y1R = start;
+            }
+            if (complete)
+                break;
+            continue;
+        }
         addInner(q1x, q1y, s12);
         addInner(q2x, q2y, s12);
 

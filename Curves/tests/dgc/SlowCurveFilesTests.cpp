@@ -1,7 +1,11 @@
 // Curve files found by the fuzzers whose highlight bump never settles, so that every table entry
-// recalculates the curve anew: they still read, fail their recalculation as before and write the
-// bytes an earlier build wrote (their hashes recorded), in a few milliseconds (the benchmark
-// SarnithDgcBench measures it).
+// recalculates the curve anew, two files four bytes beside one of them whose extended points
+// pile up at one input until the list is full, a copy of the binary one with four bytes changed
+// (187 pairs instead of 5), that copy grown to 4 KiB with a table of 851 entries (one
+// recalculation per entry), and a file whose bump has no width, its slope search running all its
+// passes for every entry, each starting from the slope the one before left: they still read,
+// fail their recalculation as before and write the bytes an earlier build wrote (their hashes
+// recorded), in a few milliseconds (the benchmark SarnithDgcBench measures it).
 #include "dgc/DGC_TDGC.h"
 #include "files/DgcFiles.h"
 
@@ -10,6 +14,7 @@
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/RecordedBlocks.h>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +27,9 @@
 
 namespace {
 
-std::string CorpusFile(const std::string& name)
+std::string SourceFile(const std::string& name)
 {
-    std::ifstream file(TestSupport::sourceDir() / "Curves/fuzz/corpus" / name, std::ios::binary);
+    std::ifstream file(TestSupport::sourceDir() / "Curves" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
@@ -70,18 +75,28 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
         bool throughFactory; // the factory's seed: its first byte picks the name "c.dgc"
         int size;
         std::uint64_t hash;
+        std::uint64_t slope; // the bits of the record's left slope after the write
     } cases[] = {
-        {"DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull},
-        {"Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull},
+        {"fuzz/corpus/DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull,
+         0xbf5c9c643b406c3dull},
+        {"fuzz/corpus/Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull,
+         0x3fb6a350159702e5ull},
+        {"fuzz/corpus/Factory/curve-factory-bump-slope-search.bin", true, 696, 0xf72987ba8f6f19c3ull,
+         0x40e3d2fffffe7fb3ull},
+        {"bench/data/curve-factory-neighbour-1.bin", false, 696, 0xb3919fff4fc166afull,
+         0xbfff48cce4f2778eull},
+        {"bench/data/curve-factory-neighbour-2.bin", false, 696, 0x286b7bfdbffb1894ull,
+         0xc07a321f852b0fd7ull},
+        {"bench/data/dgc-binary-neighbour.bin", false, 3223, 0xfb501d1344d5e333ull, 0xbf5c9c643b406c3dull},
+        {"bench/data/dgc-binary-full-table.bin", false, 5603, 0xb513b743ac06eb05ull, 0xbf5c9c643b406c3dull},
     };
     for (const auto& c : cases) {
-        std::string bytes = CorpusFile(c.file);
+        std::string bytes = SourceFile(c.file);
         ASSERT_FALSE(bytes.empty()) << c.file;
         std::unique_ptr<Sarnith::TCurve> made;
         if (c.throughFactory) {
             bytes.erase(0, 1);
-            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239,
-                                            library.lib));
+            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239, library.lib));
         } else {
             made.reset(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library.lib));
         }
@@ -91,6 +106,8 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
         const Written written = Write(*curve);
         EXPECT_EQ(written.size, c.size) << c.file;
         EXPECT_EQ(written.hash, c.hash) << c.file << std::hex << " hash 0x" << written.hash;
+        EXPECT_EQ(RecordedBlocks::Bits(curve->LeftDerivativeValue), c.slope)
+            << c.file << std::hex << " slope 0x" << RecordedBlocks::Bits(curve->LeftDerivativeValue);
     }
 }
 

@@ -252,8 +252,10 @@ TEST(ColvarinProcesses, NamedPipesInPlaceOfProfilesAreRefusedAtOnce)
 }
 
 // An ICC profile file is read only as far as its header's size field: a size above the cap is
-// refused unread, however large the file, and a file longer than its size is read to that size
-// only; each within 0.1 s and 10 MB, in a child held to 1 GiB more address space.
+// refused unread, however large the file, a file shorter than its size is refused before the
+// room for that size is made (a profile of a few kilobytes whose header claims the whole cap of
+// 256 MiB), and a file longer than its size is read to that size only; each within 0.1 s and
+// 10 MB, in a child held to 1 GiB more address space.
 TEST(ColvarinProcesses, ProfileFilesAreReadOnlyToTheSizeTheirHeaderGives)
 {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
@@ -281,6 +283,8 @@ TEST(ColvarinProcesses, ProfileFilesAreReadOnlyToTheSizeTheirHeaderGives)
         {"sRGB with a hole.icc", bytes, kSixGiB, ""},
         {"cut.icc", bytes.substr(0, bytes.size() - 1), 0,
          "cut.icc is shorter than the " + std::to_string(size) + " bytes its profile header gives"},
+        {"claims the cap.icc", withSize(268435456u), 0,
+         "claims the cap.icc is shorter than the 268435456 bytes its profile header gives"},
         {"tiny.icc", withSize(127), 0, "tiny.icc gives a profile size of 127 bytes, less than its header"},
         {"header.icc", bytes.substr(0, 100), 0, "header.icc is shorter than a profile header"},
     };

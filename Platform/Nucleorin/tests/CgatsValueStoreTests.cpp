@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,5 +159,81 @@ TEST(NucleorinCgatsValues, WrittenBackBareOrQuotedValueByValue)
                   "A01 \"x\" 1. .5\n7 \"007\" \"-\" \"+\"\n8 \".\" e5 \"-.\"\n9 \"a b\" 12345678901234567890 5\n10 \"" +
                       name + "\" 3 4\n11 12 13 14\nEND_DATA\n")
             << wide;
+    }
+}
+
+namespace {
+
+// What the writer must make of a value read unquoted: a number token as the reader takes it
+// (number characters only, one digit at least) and, in the sample identifier column, any word
+// are written bare; every other text in double quotes.
+std::string plainlyWritten(const std::string& value, bool sampleIdColumn)
+{
+    bool numberCharacters = true, digit = false;
+    for (const char c : value) {
+        digit = digit || (c >= '0' && c <= '9');
+        numberCharacters = numberCharacters && ((c >= '0' && c <= '9') || std::strchr("+-.eE", c) != nullptr);
+    }
+    return (numberCharacters && digit) || sampleIdColumn ? value : "\"" + value + "\"";
+}
+
+// The lines between BEGIN_DATA and END_DATA.
+std::string dataLines(const std::string& written)
+{
+    const std::size_t begin = written.find("BEGIN_DATA\n");
+    const std::size_t end = written.find("END_DATA\n", begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return "no data in: " + written;
+    return written.substr(begin + 11, end - begin - 11);
+}
+
+} // namespace
+
+// Generated charts whose sets hold no quoted value: sets of number characters only (numbers,
+// and texts of number characters that are no number, as "-", "." or "e"), and sets that mix in
+// texts with letters and digits at their ends; every value written as a plain writer here
+// writes it. Rows run over sixteen bytes, so that the writer's test of a whole row meets every
+// kind of character in its sixteen-byte steps as in its tail.
+TEST(NucleorinCgatsValues, UnquotedSetsWrittenBareOrQuotedValueByValue)
+{
+    const std::vector<std::string> numbers = {"0.5", "-1e-05", "12",   "1.",       ".5",
+                                              "+3",  "100",    "7E+2", "0.0001234"};
+    const std::vector<std::string> nonNumbers = {"-", ".", "+", "-.", "e", "E", "+-", ".e", "eE"};
+    const std::vector<std::string> letters = {"A01", "a1", "1a",  "x",  "M2", "9z",
+                                              "Q",   "b12c", "1y2", "3:", "/4", "5,5"};
+    const std::string longNumber(300, '7');
+    std::mt19937 random(12345); // its numbers are the same on every platform
+    auto next = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const char* const kFields[] = {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    for (int chart = 0; chart < 400; ++chart) {
+        const bool mixed = chart % 2 == 1;
+        const std::size_t fields = 3 + next(4);
+        const std::size_t sets = 1 + next(12);
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(fields) + "\nBEGIN_DATA_FORMAT\n";
+        for (std::size_t f = 0; f < fields; ++f)
+            text += std::string(kFields[f]) + (f + 1 < fields ? " " : "\nEND_DATA_FORMAT\n");
+        text += "NUMBER_OF_SETS " + std::to_string(sets) + "\nBEGIN_DATA\n";
+        std::string want;
+        for (std::size_t s = 0; s < sets; ++s) {
+            for (std::size_t f = 0; f < fields; ++f) {
+                const std::size_t pick = next(10);
+                std::string value;
+                if (chart % 7 == 3 && s == 0 && f == fields - 1)
+                    value = longNumber; // values of four-byte index
+                else if (mixed && pick < 3)
+                    value = letters[next(letters.size())];
+                else if (pick < 6)
+                    value = numbers[next(numbers.size())];
+                else
+                    value = nonNumbers[next(nonNumbers.size())];
+                const std::string sep = f + 1 < fields ? " " : "\n";
+                text += value + sep;
+                want += plainlyWritten(value, f == 0) + sep;
+            }
+        }
+        text += "END_DATA\n";
+        const TCgats read(text.data(), text.size());
+        ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg() << "\n" << text;
+        EXPECT_EQ(dataLines(read.WriteToBuffer()), want) << "chart " << chart << (mixed ? " (mixed)" : "");
     }
 }
