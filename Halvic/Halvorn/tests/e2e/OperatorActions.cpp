@@ -1,5 +1,7 @@
 #include "OperatorActions.h"
 
+#include "WizardDriver.h"
+
 #include <HalvornWizard/HVNW_AutoMeasurePage.h>
 #include <HalvornWizard/HVN_InksTable.h>
 #include <HalvornWizard/HVN_InksTableModel.h>
@@ -15,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -164,15 +165,7 @@ void pointAtTheChart(Halvic::HVNW_AutoMeasurePage* page, const char* what)
     ASSERT_NE(page->getFrame(), nullptr) << what << ": no measuring frame";
     auto* view = page->getFrame()->findChild<Measure::View*>();
     ASSERT_NE(view, nullptr) << what << ": no chart";
-    // From the corner, so that the pointer moves wherever it was left; the moves go to the
-    // chart's viewport as the window system gives them, without a button.
-    for (const QPoint& at : {QPoint(1, 1), view->viewport()->rect().center()}) {
-        QTest::mouseMove(view->viewport(), at);
-        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
-    }
-    QApplication::processEvents();
+    HalvornTest::restPointerOnViewCentre(view);
 }
 
 ScopedGermanLocale::ScopedGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }

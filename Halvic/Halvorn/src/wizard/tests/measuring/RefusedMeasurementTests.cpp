@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QImage>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -111,15 +110,7 @@ protected:
     {
         auto* view = measuringPage()->getFrame()->findChild<Measure::View*>();
         ASSERT_NE(view, nullptr);
-        // From the corner, so that the pointer moves wherever it was left; the moves go to the
-        // chart's viewport as the window system gives them, without a button.
-        for (const QPoint& at : {QPoint(1, 1), view->viewport()->rect().center()}) {
-            QTest::mouseMove(view->viewport(), at);
-            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &move);
-        }
-        QApplication::processEvents();
+        HalvornTest::restPointerOnViewCentre(view);
         if (tonePage()) {
             ASSERT_NE(view->selectedSample(), Measure::Sample::invalidNr()) << "no patch under the pointer";
         }

@@ -5,9 +5,11 @@
 #include <TestSupport/WhenShown.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWizard>
 
@@ -145,6 +147,17 @@ void WizardDriver::whenFileDialog(const QString& title, const QString& path, boo
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();  // public in QDialog, the file dialog's own accept runs
     });
+}
+
+void restPointerOnViewCentre(QAbstractScrollArea* view)
+{
+    QWidget* viewport = view->viewport();
+    for (const QPoint& at : {QPoint(1, 1), viewport->rect().center()}) {
+        QTest::mouseMove(viewport, at);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QApplication::processEvents();
 }
 
 }  // namespace HalvornTest

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAbstractScrollArea;
 class QWizard;
 
 namespace HalvornTest {
@@ -55,5 +56,10 @@ private:
     QWizard* wizard;
     int lastScreenshotId = -2;
 };
+
+// Rests the pointer on the middle of a view (a measuring chart) as the operator moves the mouse
+// there: from the corner, so that the pointer moves wherever it was left, as moves the window
+// system gives to the viewport, without a button.
+void restPointerOnViewCentre(QAbstractScrollArea* view);
 
 }  // namespace HalvornTest
