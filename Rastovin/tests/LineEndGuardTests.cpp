@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -44,9 +45,9 @@ private:
 };
 
 // Decodes every line of raw into the guarded line and ends the process: status 0 when each line
-// is the line of data, 1 at the first that is not.
+// is the line of data (and, with failingLast, the line after them fails), 1 otherwise.
 [[noreturn]] void decodeIntoGuardedLines(int compression, const std::string& raw, const std::string& data, int width,
-                                         int block)
+                                         int block, bool failingLast = false)
 {
     ExpandFeed feed(compression, width, 1, 0, block);
     feed.reset(raw);
@@ -58,6 +59,8 @@ private:
                                         static_cast<size_t>(width)) != 0)
             std::_Exit(1);
     }
+    if (failingLast && TIFFXPD_next_ct_line(feed.state, line.data()) >= 0)
+        std::_Exit(1);
     std::_Exit(0);
 }
 
@@ -92,6 +95,30 @@ std::string packBitsLines(std::mt19937& random, int width, int lines, std::strin
     return raw;
 }
 
+// A line whose last run passes its end by 10 bytes, literal or repeated, with input beyond it
+// in the same block: the line fails without a byte written past it.
+std::string crossingLine(int width, bool literal)
+{
+    std::string raw;
+    int left = width - 10;
+    while (left > 0) {
+        const int n = std::min(left, 128);
+        raw += static_cast<char>(1 - n);
+        raw += static_cast<char>(0x5A);
+        left -= n;
+    }
+    if (literal) {
+        raw += static_cast<char>(19);
+        raw.append(20, '\x33');
+    } else {
+        raw += static_cast<char>(1 - 20);
+        raw += '\x33';
+    }
+    raw += static_cast<char>(127);
+    raw.append(128, '\x44');
+    return raw;
+}
+
 // Stretches of noise, of one byte and of a repeated short pattern, of random lengths up to
 // longest: strings of every length up to hundreds of bytes, repeated within a line, end at and
 // near line ends.
@@ -123,7 +150,7 @@ const int kGuardedBlocks[] = {300, 98304};
 
 }  // namespace
 
-TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtTheLineEndTouchNothingPastIt)
+TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtOrCrossingTheLineEndTouchNothingPastIt)
 {
     for (const int width : {128, 129, 1000, 1024, 4961})
         for (const int block : kGuardedBlocks) {
@@ -132,6 +159,10 @@ TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtTheLineEndTouchNothingPastIt)
             std::string data;
             const std::string raw = packBitsLines(random, width, std::max(8, 200000 / width), data);
             EXPECT_EXIT(decodeIntoGuardedLines(32773, raw, data, width, block), ::testing::ExitedWithCode(0), "");
+            for (const bool literal : {true, false})
+                EXPECT_EXIT(decodeIntoGuardedLines(32773, raw + crossingLine(width, literal), data, width, block, true),
+                            ::testing::ExitedWithCode(0), "")
+                    << (literal ? "a literal run" : "a repeat run") << " crossing the line end";
         }
 }
 
