@@ -179,6 +179,15 @@ TEST(ReadAheadDirectories, ASecondDirectoryOfAnotherFillOrderIsReadAfresh)
         ASSERT_EQ(TIFFRD_get_next_fp_item(s.reader, name, &type, &width, &height, &x, &y, &orientation), 1)
             << s.allErrors();
         EXPECT_EQ(type, TIFFRD_TYPE_CONTONE);
+        // The reader describes the component now: its header is the second directory's.
+        CTFileHeader header;
+        ASSERT_EQ(TIFFRD_get_cthdr(s.reader, &header), 0) << s.allErrors();
+        const auto field = [&header](int offset) {
+            return uint32_t{header.bytes[offset]} | uint32_t{header.bytes[offset + 1]} << 8 |
+                   uint32_t{header.bytes[offset + 2]} << 16 | uint32_t{header.bytes[offset + 3]} << 24;
+        };
+        EXPECT_EQ(field(TIFFRD_CTHDR_OFF_LINES), second.height);
+        EXPECT_EQ(field(TIFFRD_CTHDR_OFF_PIXELS), second.width);
         const auto rows = readerRows(s, second.width, second.height);
         EXPECT_EQ(s.allErrors(), "");
         ASSERT_EQ(rows.size(), wantedSecond.size());
