@@ -27,6 +27,8 @@ struct Page {
     // Rows of the first strip one flat tone, so that the strip after it starts early in a block.
     bool flatFirstStrip;
     uint32_t seed;
+    // WhiteIsZero samples come out as they are, BlackIsZero ones as 255 - v.
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
 };
 
 // Noise (which neither scheme compresses) or, in a flat strip, one tone.
@@ -51,7 +53,7 @@ bool writePages(const std::string& path, const std::vector<Page>& pages)
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, page.photometric);
         TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
         TIFFSetField(tif, TIFFTAG_FILLORDER, page.fillOrder);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, page.rowsPerStrip);
@@ -77,8 +79,7 @@ int countingRead(int handle, void* buffer, int count)
     return got;
 }
 
-// The reader's lines of the current directory (WhiteIsZero: the samples as they are), up to the
-// first that fails.
+// The reader's lines of the current directory, up to the first that fails.
 std::vector<std::vector<uint8_t>> readerRows(Session& s, uint32_t width, uint32_t height)
 {
     std::vector<std::vector<uint8_t>> rows;
@@ -113,6 +114,8 @@ const Case kCases[] = {
     {"straddling", {3001, 300, 1, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 1}, 0, false},
     {"straddling_fillorder2", {3001, 300, 1, COMPRESSION_PACKBITS, FILLORDER_LSB2MSB, false, 2}, 0, false},
     {"straddling_lzw", {3001, 300, 1, COMPRESSION_LZW, FILLORDER_MSB2LSB, false, 3}, 0, false},
+    {"straddling_blackiszero",
+     {3001, 300, 1, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 9, PHOTOMETRIC_MINISBLACK}, 0, false},
     // A 5 KB strip, then strips of 320 KB asked for whole: a request larger than the block that
     // starts within it.
     {"larger", {4000, 240, 80, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, true, 4}, 1 << 20, false},
@@ -131,8 +134,12 @@ TEST_P(ReadAhead, LinesAreLibtiffsLines)
     const Case& c = GetParam();
     const std::string path = (dir / "page.tif").string();
     ASSERT_TRUE(writePages(path, {c.page}));
-    const auto wanted = libtiffRows(path);
+    auto wanted = libtiffRows(path);
     ASSERT_EQ(wanted.size(), c.page.height);
+    if (c.page.photometric == PHOTOMETRIC_MINISBLACK)
+        for (auto& row : wanted)
+            for (uint8_t& v : row)
+                v = static_cast<uint8_t>(255 - v);
 
     Session s(path);
     s.params.readBufferSize = c.readBufferSize;
