@@ -19,9 +19,9 @@ using namespace RastovinTest;
 namespace {
 
 // The block the reader reads ahead at least, and the request sizes the cases are made of.
-constexpr int kBlock = 256 << 10;
+constexpr int kReadAheadBlock = 256 << 10;
 
-struct Page {
+struct StripPage {
     uint32_t width, height, rowsPerStrip;
     uint16_t compression, fillOrder;
     // Rows of the first strip one flat tone, so that the strip after it starts early in a block.
@@ -32,7 +32,7 @@ struct Page {
 };
 
 // Noise (which neither scheme compresses) or, in a flat strip, one tone.
-std::vector<uint8_t> rowOf(const Page& page, uint32_t y, std::mt19937& random)
+std::vector<uint8_t> stripPageRow(const StripPage& page, uint32_t y, std::mt19937& random)
 {
     std::vector<uint8_t> row(page.width);
     const bool flat = page.flatFirstStrip && y < page.rowsPerStrip;
@@ -42,13 +42,13 @@ std::vector<uint8_t> rowOf(const Page& page, uint32_t y, std::mt19937& random)
 }
 
 // Writes the pages as the directories of one file, in order.
-bool writePages(const std::string& path, const std::vector<Page>& pages)
+bool writePages(const std::string& path, const std::vector<StripPage>& pages)
 {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif)
         return false;
     bool good = true;
-    for (const Page& page : pages) {
+    for (const StripPage& page : pages) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
@@ -59,7 +59,7 @@ bool writePages(const std::string& path, const std::vector<Page>& pages)
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, page.rowsPerStrip);
         std::mt19937 random(page.seed);
         for (uint32_t y = 0; good && y < page.height; ++y) {
-            std::vector<uint8_t> row = rowOf(page, y, random);
+            std::vector<uint8_t> row = stripPageRow(page, y, random);
             good = TIFFWriteScanline(tif, row.data(), y, 0) >= 0;
         }
         good = good && TIFFWriteDirectory(tif);
@@ -90,26 +90,26 @@ std::vector<std::vector<uint8_t>> readerRows(Session& s, uint32_t width, uint32_
     return rows;
 }
 
-struct Case {
+struct ReadAheadCase {
     const char* name;
-    Page page;
+    StripPage page;
     int readBufferSize; // the strip requests' size; 0 for the reader's default
     // Every byte of the strips is read from the file once: requests that end where the block
     // ends are served from it.
     bool readOnce;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const ReadAheadCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class ReadAhead : public ::testing::TestWithParam<Case> {
+class ReadAhead : public ::testing::TestWithParam<ReadAheadCase> {
 protected:
     TestSupport::TempDir dir;
 };
 
-const Case kCases[] = {
+const ReadAheadCase kReadAheadCases[] = {
     // One-row strips of 3 KB: every block ends within a strip, whose request straddles it.
     {"straddling", {3001, 300, 1, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 1}, 0, false},
     {"straddling_fillorder2", {3001, 300, 1, COMPRESSION_PACKBITS, FILLORDER_LSB2MSB, false, 2}, 0, false},
@@ -121,17 +121,17 @@ const Case kCases[] = {
     {"larger", {4000, 240, 80, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, true, 4}, 1 << 20, false},
     {"larger_lzw", {4000, 240, 80, COMPRESSION_LZW, FILLORDER_MSB2LSB, true, 5}, 1 << 20, false},
     // One strip of 264 KB asked for in quarters of the block: the fourth ends where it ends.
-    {"ending_with_the_block", {4096, 64, 64, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 6}, kBlock / 4, true},
+    {"ending_with_the_block", {4096, 64, 64, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 6}, kReadAheadBlock / 4, true},
     // Requests of the block's size.
-    {"block_sized", {4096, 64, 64, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 7}, kBlock, true},
-    {"block_sized_strips", {4096, 192, 64, COMPRESSION_PACKBITS, FILLORDER_LSB2MSB, false, 8}, kBlock, false},
+    {"block_sized", {4096, 64, 64, COMPRESSION_PACKBITS, FILLORDER_MSB2LSB, false, 7}, kReadAheadBlock, true},
+    {"block_sized_strips", {4096, 192, 64, COMPRESSION_PACKBITS, FILLORDER_LSB2MSB, false, 8}, kReadAheadBlock, false},
 };
 
 }  // namespace
 
 TEST_P(ReadAhead, LinesAreLibtiffsLines)
 {
-    const Case& c = GetParam();
+    const ReadAheadCase& c = GetParam();
     const std::string path = (dir / "page.tif").string();
     ASSERT_TRUE(writePages(path, {c.page}));
     auto wanted = libtiffRows(path);
@@ -159,8 +159,8 @@ TEST_P(ReadAhead, LinesAreLibtiffsLines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, ReadAhead, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, ReadAhead, ::testing::ValuesIn(kReadAheadCases),
+                         [](const ::testing::TestParamInfo<ReadAheadCase>& test) { return std::string(test.param.name); });
 
 // The block read ahead for the first directory holds the whole file, bits in that directory's
 // order: the second directory, of the other fill order, reads its strips afresh.
@@ -170,8 +170,8 @@ TEST(ReadAheadDirectories, ASecondDirectoryOfAnotherFillOrderIsReadAfresh)
     const std::string path = (dir / "two.tif").string();
     for (const uint16_t compression : {COMPRESSION_PACKBITS, COMPRESSION_LZW}) {
         SCOPED_TRACE(compression);
-        const Page first{600, 40, 8, compression, FILLORDER_MSB2LSB, false, 11};
-        const Page second{500, 30, 8, compression, FILLORDER_LSB2MSB, false, 12};
+        const StripPage first{600, 40, 8, compression, FILLORDER_MSB2LSB, false, 11};
+        const StripPage second{500, 30, 8, compression, FILLORDER_LSB2MSB, false, 12};
         ASSERT_TRUE(writePages(path, {first, second}));
         const auto wantedFirst = libtiffRows(path);
         const auto wantedSecond = libtiffRows(path, 0, 1);
