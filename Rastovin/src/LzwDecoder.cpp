@@ -215,14 +215,14 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
 
     while (produced < requested) {
-        // The common codes, while the string fits in the request with the room its writing
-        // takes (8 bytes for a short one, 16 beyond a longer one) and whole input words are at
-        // hand (so no bit from beyond the end of the data is held): nothing of the table's
-        // filling up or the data's end is looked at. Any other code, and a string that would
-        // come within that room of the request's end, is left to the code below.
+        // The common codes, while the string and a 16-byte block copy fit in the request and
+        // whole input words are at hand (so no bit from beyond the end of the data is held):
+        // nothing of the table's filling up or the data's end is looked at. Any other code, and
+        // a string that would come within 16 bytes of the request's end, is left to the code
+        // below.
         if (previous >= 0 && !full && phantom == 0) {
-            int fastLimit = requested - 8;
-            while (produced <= fastLimit) {
+            int fastLimit = requested - kBlock;
+            while (produced < fastLimit) {
                 if (bitCount < width) {
                     if (inputLeft < 8)
                         break;
@@ -237,7 +237,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const bool known = code < nextCode;
                 const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
                 const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
-                if (produced + (length <= 8 ? 0 : length - 8 + kBlock) > fastLimit)
+                if (produced + length > fastLimit)
                     break;
                 bits <<= width;
                 bitCount -= width;
@@ -261,8 +261,6 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 }
                 produced += length;
             }
-            if (produced >= requested)
-                break;
         }
         if (bitCount < width) {
             if (inputLeft >= 8) {
