@@ -1,15 +1,17 @@
 // 8-bit gray pages read line by line (ReadPages.h: the benchmark's own pages, pages of libtiff's
-// tools and Ghostscript's text pages, per compression, strips and fill order): every line through
-// the reader into a plane, beside two loops of libtiff over the same file, all three in each
-// iteration so that a loaded machine slows them alike. The fair peer does what a caller of libtiff
-// does for the same plane: TIFFReadScanline, then the MinIsBlack samples mapped to ink values
-// (255 - v) in a plain loop that the compiler vectorises; the bare loop only reads the
-// scanlines. The counter "ratio" is the reader's time over the fair peer's, "ratio_bare" over the
-// bare loop's.
+// tools and Ghostscript's text pages, per content, compression, strips and fill order): every
+// line through the reader into a plane, beside two loops of libtiff over the same file, all three
+// in each iteration so that a loaded machine slows them alike, their order turned round from one
+// iteration to the next (an even number of them) so that neither side always runs first on a
+// cold cache. The fair peer does what a caller of libtiff does for the same plane:
+// TIFFReadScanline, then the MinIsBlack samples mapped to ink values (255 - v) in a plain loop
+// that the compiler vectorises; the bare loop only reads the scanlines. The counter "ratio" is the
+// reader's time over the fair peer's, "ratio_bare" over the bare loop's; the label names the
+// commands that made the page.
 //
-// Before its first timing each case checks that the reader and libtiff give the same lines; a
-// failing line stops it with an error, never with a time. A page whose tool is not installed is
-// left out with a message.
+// Before its first timing each case checks that the page's tags are what its name says and that
+// the reader and libtiff give the same lines; a failure stops it with an error, never with a
+// time. A page whose tool is not installed is left out with a message.
 #include "BenchFile.h"
 #include "ReadPages.h"
 
@@ -110,30 +112,42 @@ void BM_ReadBesideLibtiff(benchmark::State& state, const ReadPages::Page& page)
         state.SkipWithError("the page could not be made");
         return;
     }
+    const std::string differ = ReadPages::tagsDiffer(page, path);
+    if (!differ.empty()) {
+        state.SkipWithError(differ.c_str());
+        return;
+    }
     if (!sameLines(path)) {
         state.SkipWithError("the reader's lines differ from libtiff's");
         return;
     }
+    state.SetLabel(ReadPages::recipe(page));
     TIFF* tif = TIFFOpen(path.c_str(), "r");
     const uint32_t width = imageWidth(tif), height = imageLength(tif);
     TIFFClose(tif);
     std::vector<unsigned char> line(width), row(width), plane(width);
     Clock::duration ours{}, mapped{}, bare{};
-    for (auto _ : state) {
+    // Each pass adds its time to its side; false when a line failed.
+    const auto timed = [](Clock::duration& total, auto pass) {
         const Clock::time_point start = Clock::now();
-        const bool good = readerPass(path, height, line);
-        const Clock::time_point readerEnd = Clock::now();
-        const bool goodMapped = libtiffPass(path, height, row, plane.data());
-        const Clock::time_point mappedEnd = Clock::now();
-        const bool goodBare = libtiffPass(path, height, row, nullptr);
-        const Clock::time_point end = Clock::now();
-        if (!good || !goodMapped || !goodBare) {
+        const bool good = pass();
+        total += Clock::now() - start;
+        return good;
+    };
+    const auto readerSide = [&] { return timed(ours, [&] { return readerPass(path, height, line); }); };
+    const auto mappedSide = [&] {
+        return timed(mapped, [&] { return libtiffPass(path, height, row, plane.data()); });
+    };
+    const auto bareSide = [&] { return timed(bare, [&] { return libtiffPass(path, height, row, nullptr); }); };
+    bool readerFirst = true;
+    for (auto _ : state) {
+        const bool good = readerFirst ? readerSide() && mappedSide() && bareSide()
+                                      : bareSide() && mappedSide() && readerSide();
+        readerFirst = !readerFirst;
+        if (!good) {
             state.SkipWithError("a line failed");
             return;
         }
-        ours += readerEnd - start;
-        mapped += mappedEnd - readerEnd;
-        bare += end - mappedEnd;
     }
     const double iterations = static_cast<double>(state.iterations());
     const auto ms = [iterations](Clock::duration d) {
@@ -147,16 +161,16 @@ void BM_ReadBesideLibtiff(benchmark::State& state, const ReadPages::Page& page)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height);
 }
 
-// A few iterations on the smaller pages, one on a plate.
+// A few iterations on the smaller pages, two (one in each order) on a plate.
 int iterationsFor(const ReadPages::Page& page)
 {
     if (benchSmokeRun())
         return 1;
     if (page.size == "narrow_2000px")
         return 8;
-    if (page.size == "a4_600dpi" || page.size == "text_600dpi")
-        return 2;
-    return 1;
+    if (page.size == "a4_600dpi")
+        return 4;
+    return 2;
 }
 
 const bool kRegistered = [] {

@@ -234,8 +234,31 @@ bool readLzwLine(TIFFRD_Reader& r, TIFFXPD_State& state)
     return true;
 }
 
-// One line of layouts 1 and 32768: the current line afterwards.
-bool readInterleavedLine(TIFFRD_Reader& r)
+// A caller's plane that a PackBits line of one sample per pixel is decoded into directly, its
+// samples mapped on the way (mask 0xFF for the inverting table, 0 for the identity); delivered
+// tells whether the line went there.
+struct DirectPlane {
+    unsigned char* plane = nullptr;
+    unsigned char mask = 0;
+    bool delivered = false;
+};
+
+// The direct plane for this line, or null when its samples take the line buffer and the table.
+DirectPlane* directPlaneFor(const TIFFRD_Reader& r, unsigned char** planes, int step, int channels,
+                            DirectPlane& direct)
+{
+    if (r.compression != 32773 || r.samplesPerPixel != 1 || r.extraSamples != 0 || r.pad != 0 ||
+        r.photometric == 3 || r.paletteToLp || channels < 1 || !planes[0] || step != 1 || r.inkOrder[0] != 0 ||
+        (r.tableKind != IdentityTable && r.tableKind != InvertingTable))
+        return nullptr;
+    direct.plane = planes[0];
+    direct.mask = r.tableKind == InvertingTable ? 0xFF : 0;
+    return &direct;
+}
+
+// One line of layouts 1 and 32768: the current line afterwards, or with a direct plane the
+// line in it.
+bool readInterleavedLine(TIFFRD_Reader& r, DirectPlane* direct = nullptr)
 {
     const bool stripStart = r.line % r.rowsPerStrip == 0;
     Column* column = r.columns.empty() ? nullptr : &r.columns[0];
@@ -249,6 +272,17 @@ bool readInterleavedLine(TIFFRD_Reader& r)
         if (missingData(r, r.stripIndex))
             return false;
         startBlock(r, column->state);
+    }
+    if (direct && column->state->compression == 32773) {
+        // As with the line buffer, the decoder's result is not looked at: after a run that
+        // passes the line's end, the rest of the plane keeps what it held.
+        Expand::nextCtLineMasked(*column->state, direct->plane, direct->mask);
+        if (column->state->error) {
+            r.error = true;
+            return false;
+        }
+        direct->delivered = true;
+        return !r.error;
     }
     if (!Expand::decodesLzw(*column->state) || r.pad != 0) {
         TIFFXPD_next_ct_line(column->state, r.lineBuffer.data());
@@ -494,9 +528,11 @@ int TIFFRD_ct_line_or_tile_extra(TIFFRD_Reader* reader, unsigned char** planes, 
             if (readPlanes(r, target, targetStep, targetChannels) < 0)
                 return -1;
         } else {
-            if (!readInterleavedLine(r))
+            DirectPlane direct;
+            if (!readInterleavedLine(r, directPlaneFor(r, target, targetStep, targetChannels, direct)))
                 return -1;
-            deliver(r, target, targetStep, targetChannels, mapExtra != 0);
+            if (!direct.delivered)
+                deliver(r, target, targetStep, targetChannels, mapExtra != 0);
         }
         if (converting)
             tifcol_convert_line(r.transform, inputPlanes, 1, planes, step);

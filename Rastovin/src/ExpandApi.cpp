@@ -141,7 +141,7 @@ int nextLpLine(TIFFXPD_State& s, int* transitions)
     return result;
 }
 
-int nextCtLine(TIFFXPD_State& s, unsigned char* line)
+int nextCtLine(TIFFXPD_State& s, unsigned char* line, unsigned char mask)
 {
     const int64_t bytes64 = static_cast<int64_t>(s.samples) * s.width;
     if (bytes64 > 0x7FFFFFFF) {
@@ -153,7 +153,7 @@ int nextCtLine(TIFFXPD_State& s, unsigned char* line)
     int result = 0;
     switch (s.compression) {
     case kPackBits:
-        result = packBitsDecode(s, line, bytes);
+        result = packBitsDecode(s, line, bytes, mask);
         break;
     case kLzw:
         result = lzwDecode(s, line, bytes);
@@ -207,6 +207,17 @@ int lzwLines(TIFFXPD_State& s, unsigned char* out, int lines)
         for (int k = 0; k < whole; ++k)
             undoHorizontalDifferencing(out + k * lineBytes, s.width, s.samples);
     return whole;
+}
+
+int nextCtLineMasked(TIFFXPD_State& s, unsigned char* line, unsigned char mask)
+{
+    if (refuse(s))
+        return -1;
+    if (!line || ((s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING) && s.lzwPrefix.empty())) {
+        reportError(s, __LINE__, "line requested before the strip was reset");
+        return -1;
+    }
+    return nextCtLine(s, line, mask);
 }
 
 void reportError(TIFFXPD_State& s, int line, const char* format, ...)
@@ -335,14 +346,7 @@ int TIFFXPD_next_ct_line(TIFFXPD_State* state, unsigned char* line)
 {
     if (!state)
         return -1;
-    TIFFXPD_State& s = *state;
-    if (refuse(s))
-        return -1;
-    if (!line || ((s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING) && s.lzwPrefix.empty())) {
-        reportError(s, __LINE__, "line requested before the strip was reset");
-        return -1;
-    }
-    return nextCtLine(s, line);
+    return nextCtLineMasked(*state, line, 0);
 }
 
 int TIFFXPD_end(TIFFXPD_State* state)

@@ -147,7 +147,12 @@ void reportError(TIFFXPD_State& s, int line, const char* format, ...) __attribut
 int closeTransitions(int* transitions, int count, int width, int capacity);
 
 // Decoders, one per scheme.
-int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested);
+// Decodes requested bytes, each exclusive-or'ed with mask; their number, or -1 for a run that
+// would pass the request's end.
+int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested, unsigned char mask = 0);
+// TIFFXPD_next_ct_line with the bytes of PackBits lines exclusive-or'ed with mask (0xFF maps
+// each sample v to 255 - v), so that a caller's plane is filled without a pass of its own.
+int nextCtLineMasked(TIFFXPD_State& s, unsigned char* line, unsigned char mask);
 void lzwReset(TIFFXPD_State& s);
 // Decodes requested bytes; their number, or -1 after an error or a code beyond the end of the
 // data (inputEnded, not reported here), with the bytes decoded before it in lzwGood.

@@ -76,6 +76,9 @@ extern "C" int TIFFRD_get_next_fp_item(TIFFRD_Reader* reader, char* name, int* t
             } else {
                 continue;
             }
+            // The reader now describes the component: its header and lines are this directory's
+            // (an error of its checks, as at opening, refuses the calls after this one).
+            describeImage(r);
             const double factor = r.resolutionUnit == 3 ? 10.0 : 25.4;
             *type = kind;
             if (r.orientation >= 5) {

@@ -185,6 +185,27 @@ TIFFRD_Reader* open(TIFFRD_InitParams* params, int colorOption, const char* name
 
 }  // namespace
 
+void describeImage(TIFFRD_Reader& r)
+{
+    r.inverted = r.inverted ? r.invert == 0 : r.invert != 0;
+    r.imageType = imageTypeOf(r);
+    const int type = r.imageType;
+    if (type == TIFFRD_TYPE_LINEART || type == TIFFRD_TYPE_CONTONE || type == TIFFRD_TYPE_HC)
+        checkImage(r);
+    if (type == TIFFRD_TYPE_LINEART || type == TIFFRD_TYPE_HC) {
+        r.activeLow = r.lpLowValue;
+        r.activeHigh = r.lpHighValue;
+        rebuildSampleTable(r);
+        const uint64_t capacity = 2ull * r.imageWidth + 10;
+        r.transitionCapacity = capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity);
+    }
+    // The colour runs of tile columns carry no column offset: such files would be misread.
+    if ((type == TIFFRD_TYPE_HC || (type == TIFFRD_TYPE_LINEART && r.compression == 32896)) && r.tilesAcross > 0)
+        reportError(r, __LINE__, "Tiled IT8 LW and HC images are not supported");
+    if (type == TIFFRD_TYPE_HC && r.samplesPerPixel > 16)
+        reportError(r, __LINE__, "HC data with more than 16 samples per pixel not supported");
+}
+
 int imageTypeOf(TIFFRD_Reader& r)
 {
     if (r.finalPage)
@@ -230,26 +251,8 @@ TIFFRD_Reader* TIFFRD_init_color(TIFFRD_InitParams* params, int colorOption, con
             params->imageType = TIFFRD_TYPE_NONE;
             return r;
         }
-        if (parsed > 0) {
-            r->inverted = r->inverted ? r->invert == 0 : r->invert != 0;
-            r->imageType = imageTypeOf(*r);
-            const int type = r->imageType;
-            if (type == TIFFRD_TYPE_LINEART || type == TIFFRD_TYPE_CONTONE || type == TIFFRD_TYPE_HC)
-                checkImage(*r);
-            if (type == TIFFRD_TYPE_LINEART || type == TIFFRD_TYPE_HC) {
-                r->activeLow = r->lpLowValue;
-                r->activeHigh = r->lpHighValue;
-                rebuildSampleTable(*r);
-                const uint64_t capacity = 2ull * r->imageWidth + 10;
-                r->transitionCapacity = capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity);
-            }
-            // The colour runs of tile columns carry no column offset: such files would be misread.
-            if ((type == TIFFRD_TYPE_HC || (type == TIFFRD_TYPE_LINEART && r->compression == 32896))
-                && r->tilesAcross > 0)
-                reportError(*r, __LINE__, "Tiled IT8 LW and HC images are not supported");
-            if (type == TIFFRD_TYPE_HC && r->samplesPerPixel > 16)
-                reportError(*r, __LINE__, "HC data with more than 16 samples per pixel not supported");
-        }
+        if (parsed > 0)
+            describeImage(*r);
         params->imageType = r->imageType;
         if (r->imageType == TIFFRD_TYPE_LINEART) {
             if (const char* refused = lineArtRefusal(r->compression)) {

@@ -242,6 +242,9 @@ int refillColumn(int* count, TIFFXPD_State* state);
 bool readContoneIntoBuffer(TIFFRD_Reader& r);
 // The image type of the current directory (reports unsupported sample sizes).
 int imageTypeOf(TIFFRD_Reader& r);
+// Makes the reader describe the directory just parsed, as opening does for the first one: its
+// inversion, image type, data location and line-art output values, with the checks of opening.
+void describeImage(TIFFRD_Reader& r);
 // Flags, resolution, sizes and creator text shared by the contone and line-art headers.
 void writeSharedHeader(TIFFRD_Reader& r, unsigned char* bytes);
 void putHeader16(unsigned char* bytes, int offset, uint32_t value);

@@ -181,12 +181,16 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sample)
+std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sample, int directory)
 {
     std::vector<std::vector<uint8_t>> rows;
     TIFF* tif = TIFFOpen(path.c_str(), "r");
     if (!tif)
         return rows;
+    if (!TIFFSetDirectory(tif, static_cast<tdir_t>(directory))) {
+        TIFFClose(tif);
+        return rows;
+    }
     uint32_t length = 0;
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &length);
     const tmsize_t size = TIFFScanlineSize(tif);

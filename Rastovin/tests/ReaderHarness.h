@@ -38,9 +38,9 @@ bool haveTiffTools();
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
-// Rows of a file as libtiff reads them with TIFFReadScanline (one vector per row; for
-// separate planes, the rows of plane sample).
-std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sample = 0);
+// Rows of a file's directory (counted from 0) as libtiff reads them with TIFFReadScanline (one
+// vector per row; for separate planes, the rows of plane sample).
+std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sample = 0, int directory = 0);
 
 // Transitions of a 1-bit row (most significant bit first): starts and ends of set runs.
 std::vector<int> rowTransitions(const uint8_t* row, int width);

@@ -1,0 +1,184 @@
+// PackBits and LZW lines decoded into a caller's buffer that ends where an inaccessible page
+// begins: the decoders' block copies touch no byte past the line, not even to put it back. Each
+// strip is decoded in a child process, which a touch of the page ends with a fault.
+#include "ExpandHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+using namespace RastovinTest;
+
+namespace {
+
+// A line of bytes bytes whose last byte lies just before a page that may not be read or written.
+class GuardedLine {
+public:
+    explicit GuardedLine(size_t bytes)
+    {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        m_size = (bytes + page - 1) / page * page + page;
+        void* base = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED)
+            std::abort();
+        m_base = static_cast<unsigned char*>(base);
+        if (mprotect(m_base + m_size - page, page, PROT_NONE) != 0)
+            std::abort();
+        m_line = m_base + m_size - page - bytes;
+    }
+    ~GuardedLine() { munmap(m_base, m_size); }
+    GuardedLine(const GuardedLine&) = delete;
+    GuardedLine& operator=(const GuardedLine&) = delete;
+    unsigned char* data() { return m_line; }
+
+private:
+    unsigned char* m_base = nullptr;
+    unsigned char* m_line = nullptr;
+    size_t m_size = 0;
+};
+
+// Decodes every line of raw into the guarded line and ends the process: status 0 when each line
+// is the line of data (and, with failingLast, the line after them fails), 1 otherwise.
+[[noreturn]] void decodeIntoGuardedLines(int compression, const std::string& raw, const std::string& data, int width,
+                                         int block, bool failingLast = false)
+{
+    ExpandFeed feed(compression, width, 1, 0, block);
+    feed.reset(raw);
+    GuardedLine line(static_cast<size_t>(width));
+    const size_t lines = data.size() / static_cast<size_t>(width);
+    for (size_t y = 0; y < lines; ++y) {
+        const int got = TIFFXPD_next_ct_line(feed.state, line.data());
+        if (got != width || std::memcmp(line.data(), data.data() + y * static_cast<size_t>(width),
+                                        static_cast<size_t>(width)) != 0)
+            std::_Exit(1);
+    }
+    if (failingLast && TIFFXPD_next_ct_line(feed.state, line.data()) >= 0)
+        std::_Exit(1);
+    std::_Exit(0);
+}
+
+// Lines of PackBits runs that end at the line end: a short run first, then runs of 128 bytes,
+// literal and repeated in turn, so that the last run of every line starts 128 bytes before its
+// end. The bytes they make go to data.
+std::string packBitsLines(std::mt19937& random, int width, int lines, std::string& data)
+{
+    std::string raw;
+    for (int y = 0; y < lines; ++y) {
+        int left = width;
+        bool literal = y % 2 == 0;
+        while (left > 0) {
+            const int n = left % 128 != 0 ? left % 128 : 128;
+            if (literal || n == 1) {
+                raw += static_cast<char>(n - 1);
+                for (int i = 0; i < n; ++i) {
+                    const char byte = static_cast<char>(random());
+                    raw += byte;
+                    data += byte;
+                }
+            } else {
+                const char byte = static_cast<char>(random());
+                raw += static_cast<char>(1 - n);
+                raw += byte;
+                data.append(static_cast<size_t>(n), byte);
+            }
+            left -= n;
+            literal = !literal;
+        }
+    }
+    return raw;
+}
+
+// A line whose last run passes its end by 10 bytes, literal or repeated, with input beyond it
+// in the same block: the line fails without a byte written past it.
+std::string crossingLine(int width, bool literal)
+{
+    std::string raw;
+    int left = width - 10;
+    while (left > 0) {
+        const int n = std::min(left, 128);
+        raw += static_cast<char>(1 - n);
+        raw += static_cast<char>(0x5A);
+        left -= n;
+    }
+    if (literal) {
+        raw += static_cast<char>(19);
+        raw.append(20, '\x33');
+    } else {
+        raw += static_cast<char>(1 - 20);
+        raw += '\x33';
+    }
+    raw += static_cast<char>(127);
+    raw.append(128, '\x44');
+    return raw;
+}
+
+// Stretches of noise, of one byte and of a repeated short pattern, of random lengths up to
+// longest: strings of every length up to hundreds of bytes, repeated within a line, end at and
+// near line ends.
+std::string guardedStretches(std::mt19937& random, size_t size, int longest)
+{
+    std::string data;
+    while (data.size() < size) {
+        const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
+        const int kind = static_cast<int>(random() % 3);
+        const char byte = static_cast<char>(random());
+        for (int i = 0; i < length; ++i)
+            data += kind == 0 ? static_cast<char>(random()) : kind == 1 ? byte : static_cast<char>(byte + i % 5);
+    }
+    data.resize(size);
+    return data;
+}
+
+// The horizontal differences of each line of one-sample pixels (what Predictor 2 codes).
+std::string predictorDifferences(const std::string& data, int width)
+{
+    std::string out = data;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (i % static_cast<size_t>(width) != 0)
+            out[i] = static_cast<char>(static_cast<unsigned char>(data[i]) - static_cast<unsigned char>(data[i - 1]));
+    return out;
+}
+
+const int kGuardedBlocks[] = {300, 98304};
+
+}  // namespace
+
+TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtOrCrossingTheLineEndTouchNothingPastIt)
+{
+    for (const int width : {128, 129, 1000, 1024, 4961})
+        for (const int block : kGuardedBlocks) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
+            std::mt19937 random(static_cast<unsigned>(width));
+            std::string data;
+            const std::string raw = packBitsLines(random, width, std::max(8, 200000 / width), data);
+            EXPECT_EXIT(decodeIntoGuardedLines(32773, raw, data, width, block), ::testing::ExitedWithCode(0), "");
+            for (const bool literal : {true, false})
+                EXPECT_EXIT(decodeIntoGuardedLines(32773, raw + crossingLine(width, literal), data, width, block, true),
+                            ::testing::ExitedWithCode(0), "")
+                    << (literal ? "a literal run" : "a repeat run") << " crossing the line end";
+        }
+}
+
+TEST(LineEndGuardDeathTest, LzwStringsEndingAtAndNearTheLineEndTouchNothingPastIt)
+{
+    for (const int compression : {5, TIFFXPD_LZW_DIFFERENCING})
+        for (const int width : {17, 1000, 4961})
+            for (const int longest : {40, 600}) {
+                const int block = kGuardedBlocks[(width + longest) % 2];
+                SCOPED_TRACE("compression " + std::to_string(compression) + ", width " + std::to_string(width) +
+                             ", longest " + std::to_string(longest));
+                std::mt19937 random(static_cast<unsigned>(width * 7 + longest));
+                const std::string data = guardedStretches(random, 200000 / static_cast<size_t>(width) * width, longest);
+                const std::string raw =
+                    lzwEncode(compression == 5 ? data : predictorDifferences(data, width));
+                EXPECT_EXIT(decodeIntoGuardedLines(compression, raw, data, width, block),
+                            ::testing::ExitedWithCode(0), "");
+            }
+}
