@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <future>
 #include <string>
 
@@ -46,6 +48,20 @@ const std::vector<NotARegularFile>& sharedFolderHazards()
 {
     static const std::vector<NotARegularFile> kinds = [] {
         std::vector<NotARegularFile> all = notRegularFiles();
+        // Writers are tried on these: as root a writer that followed the link could replace the
+        // system's /dev/zero, so there the link leads to a device node of the same kind made beside
+        // the folder. A process that may not make device nodes may not replace /dev/zero either.
+        for (NotARegularFile& kind : all) {
+            if (std::string(kind.name) != "device")
+                continue;
+            kind.make = [](const std::filesystem::path& f) {
+                const std::filesystem::path node =
+                    std::filesystem::path(outsideFileOf(f)).replace_extension(".device");
+                if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 || errno == EEXIST)
+                    return ::symlink(node.c_str(), f.c_str()) == 0;
+                return ::geteuid() != 0 && ::symlink("/dev/zero", f.c_str()) == 0;
+            };
+        }
         all.push_back({"outside",
                        [](const std::filesystem::path& f) {
                            const std::filesystem::path outside = outsideFileOf(f);

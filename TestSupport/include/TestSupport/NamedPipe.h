@@ -25,8 +25,9 @@ struct NotARegularFile {
     bool (*make)(const std::filesystem::path& path);
     const char* kind;
 };
-// A named pipe, a link to a device, a dangling link (to the path with ".gone" added), a loop of
-// two links (through the path with ".back" added) and a folder.
+// A named pipe, a link to a device (/dev/zero; for the writers of sharedFolderHazards as root a
+// node of its kind beside the folder, never the system's own), a dangling link (to the path with
+// ".gone" added), a loop of two links (through the path with ".back" added) and a folder.
 const std::vector<NotARegularFile>& notRegularFiles();
 // What a writer of a shared folder refuses at a file's name: the kinds above, a link that leads
 // out of the folder to a regular file (outsideFileOf(path), holding "outside\n") and a dangling
