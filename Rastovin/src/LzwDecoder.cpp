@@ -166,20 +166,18 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
     // The new entry is the previous string one longer, with first (the first byte of the string
     // decoded now) last. Entries are read and written as whole words, and the previous one is
-    // kept in a register. The new entry's word results; a full table also sets stop to -1.
-    const auto addEntryFirst = [&](uint64_t first, int& stop) {
+    // kept in a register, as are the first 8 bytes of its string (previousHead). The new entry's
+    // word results; a full table also sets stop to -1.
+    const auto addEntryFirst = [&](uint64_t first, uint64_t previousHead, int& stop) {
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
-        // Its first 8 bytes: the previous string's, with first after them while it is shorter.
-        const int previousLength = static_cast<int>((previousWord >> kLengthShift) & 0xFFFF);
-        uint64_t first8 = head[previous];
-        if (previousLength < 8) {
-            const int shift = 8 * previousLength;
-            first8 = (first8 & ~(uint64_t{0xFF} << shift)) | (first << shift);
-        }
-        head[nextCode] = first8;
+        // Its first 8 bytes: the previous string's, with first after them while it is shorter
+        // (the bytes beyond a string's length are zero).
+        const unsigned previousLength = static_cast<unsigned>(previousWord >> kLengthShift) & 0xFFFF;
+        const uint64_t after = previousLength < 8 ? first << ((8 * previousLength) & 63) : 0;
+        head[nextCode] = previousHead | after;
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
@@ -197,7 +195,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // code's string results.
     const auto addEntry = [&](int code, bool known, int& stop) {
         const uint64_t loaded = known ? loadEntry(table, code) : 0;
-        const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
+        const uint64_t added =
+            addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, head[previous], stop);
         return known ? loaded : added;
     };
     // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
@@ -222,6 +221,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         // below.
         if (previous >= 0 && !full && phantom == 0) {
             int fastLimit = requested - kBlock;
+            uint64_t previousHead = head[previous];
             while (produced < fastLimit) {
                 if (bitCount < width) {
                     if (inputLeft < 8)
@@ -231,6 +231,20 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
+                const uint32_t here = base + static_cast<uint32_t>(produced);
+                if (code < 256) {
+                    // A single byte, the most common code of noisy pages: nothing of the table is
+                    // read, and its own entry keeps its place (written as such, never copied).
+                    bits <<= width;
+                    bitCount -= width;
+                    const uint64_t byte = static_cast<uint64_t>(code);
+                    addEntryFirst(byte, previousHead, fastLimit);
+                    out[produced++] = static_cast<unsigned char>(code);
+                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
+                    previousHead = byte;
+                    previous = code;
+                    continue;
+                }
                 // Strings of up to 8 bytes (single bytes among them) are written in one store
                 // of their first 8 bytes; longer ones are copied from their place in this
                 // request's output or walked, their last byte written last.
@@ -241,17 +255,19 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     break;
                 bits <<= width;
                 bitCount -= width;
-                const uint32_t here = base + static_cast<uint32_t>(produced);
                 unsigned char* dest = out + produced;
-                const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
+                const uint64_t added =
+                    addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, previousHead, fastLimit);
                 const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
-                storeEntry(table, code, previousWord);
+                previousHead = head[code];
                 if (length <= 8) {
-                    const uint64_t first8 = head[code];
-                    std::memcpy(dest, &first8, 8);
+                    // Written from its first 8 bytes; its entry keeps the place it had, where the
+                    // same string lies.
+                    std::memcpy(dest, &previousHead, 8);
                 } else {
+                    storeEntry(table, code, previousWord);
                     const uint32_t from = static_cast<uint32_t>(word) - base;
                     if (from < static_cast<uint32_t>(produced))
                         copyBlocks(dest, out + from, length);
