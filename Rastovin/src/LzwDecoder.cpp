@@ -229,8 +229,6 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     takeWord();
                 }
                 const int code = static_cast<int>(bits >> codeShift);
-                if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
-                    break;
                 const uint32_t here = base + static_cast<uint32_t>(produced);
                 if (code < 256) {
                     // A single byte, the most common code of noisy pages: nothing of the table is
@@ -245,6 +243,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     previous = code;
                     continue;
                 }
+                if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
+                    break;
                 // Strings of up to 8 bytes (single bytes among them) are written in one store
                 // of their first 8 bytes; longer ones are copied from their place in this
                 // request's output or walked, their last byte written last.
