@@ -53,6 +53,9 @@ struct TIFFXPD_State {
     };
     std::vector<LzwEntry> lzwTable;
     std::vector<uint16_t> lzwPrefix;
+    // The first 8 bytes of each code's string (fewer for a shorter one, the rest zero): a short
+    // string is written from here in one store, not copied from output just written.
+    std::vector<uint64_t> lzwHead;
     std::vector<unsigned char> lzwPending;
     uint32_t lzwStream = 0; // bytes decoded since the strip start, modulo 2^32
     int lzwGood = 0; // bytes decoded before an error

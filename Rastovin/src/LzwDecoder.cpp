@@ -83,9 +83,11 @@ void lzwReset(TIFFXPD_State& s)
     if (s.lzwTable.empty()) {
         s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
         s.lzwPrefix.assign(kTableSize, 0);
+        s.lzwHead.assign(kTableSize, 0);
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
             s.lzwPrefix[i] = 0xFFFF;
+            s.lzwHead[i] = static_cast<uint64_t>(i);
             s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
@@ -133,6 +135,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // member of the state) and handed back when it ends.
     Entry* const table = s.lzwTable.data();
     uint16_t* const prefix = s.lzwPrefix.data();
+    uint64_t* const head = s.lzwHead.data();
     const uint32_t base = s.lzwStream;
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
@@ -163,12 +166,18 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
     // The new entry is the previous string one longer, with first (the first byte of the string
     // decoded now) last. Entries are read and written as whole words, and the previous one is
-    // kept in a register. The new entry's word results; a full table also sets stop to -1.
-    const auto addEntryFirst = [&](uint64_t first, int& stop) {
+    // kept in a register, as are the first 8 bytes of its string (previousHead). The new entry's
+    // word results; a full table also sets stop to -1.
+    const auto addEntryFirst = [&](uint64_t first, uint64_t previousHead, int& stop) {
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
+        // Its first 8 bytes: the previous string's, with first after them while it is shorter
+        // (the bytes beyond a string's length are zero).
+        const unsigned previousLength = static_cast<unsigned>(previousWord >> kLengthShift) & 0xFFFF;
+        const uint64_t after = previousLength < 8 ? first << ((8 * previousLength) & 63) : 0;
+        head[nextCode] = previousHead | after;
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
@@ -187,7 +196,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     const auto addEntry = [&](int code, bool known, int& stop) {
         const uint64_t loaded = known ? loadEntry(table, code) : 0;
         const uint64_t added =
-            addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
+            addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, head[previous], stop);
         return known ? loaded : added;
     };
     // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
@@ -212,6 +221,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         // below.
         if (previous >= 0 && !full && phantom == 0) {
             int fastLimit = requested - kBlock;
+            uint64_t previousHead = head[previous];
             while (produced < fastLimit) {
                 if (bitCount < width) {
                     if (inputLeft < 8)
@@ -219,23 +229,12 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     takeWord();
                 }
                 const int code = static_cast<int>(bits >> codeShift);
-                const uint32_t here = base + static_cast<uint32_t>(produced);
-                if (code < 256) {
-                    // A single byte, the most common code of noisy pages: nothing of the table is
-                    // read, and its own entry keeps its place (written as such, never copied).
-                    bits <<= width;
-                    bitCount -= width;
-                    const uint64_t byte = static_cast<uint64_t>(code);
-                    addEntryFirst(byte, fastLimit);
-                    out[produced++] = static_cast<unsigned char>(code);
-                    previousWord = (uint64_t{1} << kLengthShift) | (byte << kFirstShift) | (byte << kLastShift) | here;
-                    previous = code;
-                    continue;
-                }
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
-                // A longer string is copied from where it was written last, when that lies in this
-                // request's output, in 16-byte blocks, or walked; its last byte is written last.
+                const uint32_t here = base + static_cast<uint32_t>(produced);
+                // Strings of up to 8 bytes (single bytes among them) are written in one store
+                // of their first 8 bytes; longer ones are copied from their place in this
+                // request's output or walked, their last byte written last.
                 const bool known = code < nextCode;
                 const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
                 const int length = static_cast<int>((loaded >> kLengthShift) & 0xFFFF);
@@ -245,17 +244,24 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 bitCount -= width;
                 unsigned char* dest = out + produced;
                 const uint64_t added =
-                    addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
+                    addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, previousHead, fastLimit);
                 const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
-                storeEntry(table, code, previousWord);
-                const uint32_t from = static_cast<uint32_t>(word) - base;
-                if (from < static_cast<uint32_t>(produced))
-                    copyBlocks(dest, out + from, length);
-                else
-                    walkString(table, prefix, code, length, dest);
-                dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                previousHead = head[code];
+                if (length <= 8) {
+                    // Written from its first 8 bytes; its entry keeps the place it had, where the
+                    // same string lies.
+                    std::memcpy(dest, &previousHead, 8);
+                } else {
+                    storeEntry(table, code, previousWord);
+                    const uint32_t from = static_cast<uint32_t>(word) - base;
+                    if (from < static_cast<uint32_t>(produced))
+                        copyBlocks(dest, out + from, length);
+                    else
+                        walkString(table, prefix, code, length, dest);
+                    dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
+                }
                 produced += length;
             }
         }
