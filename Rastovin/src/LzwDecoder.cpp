@@ -140,7 +140,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
     const unsigned char* input = s.next;
-    int inputLeft = s.count;
+    // Where the input at hand ends.
+    const unsigned char* inputEnd = s.next + s.count;
     int width = s.lzwWidth;
     // A code is the top width bits: the bits held shifted right by this.
     int codeShift = 64 - width;
@@ -156,7 +157,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.bits = bits;
         s.bitCount = bitCount;
         s.next = input;
-        s.count = inputLeft;
+        s.count = static_cast<int>(inputEnd - input);
         s.lzwWidth = width;
         s.lzwLimit = growAt + 2;
         s.lzwNext = nextCode;
@@ -210,7 +211,6 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (bitCount < 64)
             bits &= ~(~uint64_t{0} >> bitCount);
         input += taken;
-        inputLeft -= taken;
     };
 
     while (produced < requested) {
@@ -224,7 +224,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             uint64_t previousHead = head[previous];
             while (produced < fastLimit) {
                 if (bitCount < width) {
-                    if (inputLeft < 8)
+                    if (inputEnd - input < 8)
                         break;
                     takeWord();
                 }
@@ -266,18 +266,18 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             }
         }
         if (bitCount < width) {
-            if (inputLeft >= 8) {
+            if (inputEnd - input >= 8) {
                 takeWord();
             } else {
                 s.bits = bits;
                 s.bitCount = bitCount;
                 s.next = input;
-                s.count = inputLeft;
+                s.count = static_cast<int>(inputEnd - input);
                 fillBits(s);
                 bits = s.bits;
                 bitCount = s.bitCount;
                 input = s.next;
-                inputLeft = s.count;
+                inputEnd = s.next + s.count;
                 phantom = s.phantomBits;
             }
         }
