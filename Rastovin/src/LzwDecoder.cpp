@@ -17,6 +17,7 @@ constexpr int kMaxWidth = 12;
 constexpr int kBlock = 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
+static_assert(sizeof(TIFFXPD_State::LzwTables::prefix) == kTableSize * sizeof(uint16_t), "one entry per code");
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
                   offsetof(Entry, last) == 7,
               "an entry is handled as one little-endian word");
@@ -80,15 +81,14 @@ inline void copyString(unsigned char* dest, const unsigned char* from, int lengt
 
 void lzwReset(TIFFXPD_State& s)
 {
-    if (s.lzwTable.empty()) {
-        s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
-        s.lzwPrefix.assign(kTableSize, 0);
-        s.lzwHead.assign(kTableSize, 0);
+    if (s.lzwTables.empty()) {
+        s.lzwTables.resize(1);
+        TIFFXPD_State::LzwTables& t = s.lzwTables.front();
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
-            s.lzwPrefix[i] = 0xFFFF;
-            s.lzwHead[i] = static_cast<uint64_t>(i);
-            s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
+            t.prefix[i] = 0xFFFF;
+            t.head[i] = static_cast<uint64_t>(i);
+            t.entry[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
     resetTable(s);
@@ -133,9 +133,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 
     // The decoder's state is held in locals for the request (the output bytes may alias any
     // member of the state) and handed back when it ends.
-    Entry* const table = s.lzwTable.data();
-    uint16_t* const prefix = s.lzwPrefix.data();
-    uint64_t* const head = s.lzwHead.data();
+    TIFFXPD_State::LzwTables& tables = s.lzwTables.front();
+    Entry* const table = tables.entry;
+    uint16_t* const prefix = tables.prefix;
+    uint64_t* const head = tables.head;
     const uint32_t base = s.lzwStream;
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
