@@ -213,7 +213,7 @@ int nextCtLineMasked(TIFFXPD_State& s, unsigned char* line, unsigned char mask)
 {
     if (refuse(s))
         return -1;
-    if (!line || ((s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING) && s.lzwPrefix.empty())) {
+    if (!line || ((s.compression == kLzw || s.compression == TIFFXPD_LZW_DIFFERENCING) && s.lzwTables.empty())) {
         reportError(s, __LINE__, "line requested before the strip was reset");
         return -1;
     }

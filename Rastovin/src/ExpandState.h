@@ -51,11 +51,17 @@ struct TIFFXPD_State {
         unsigned char first;
         unsigned char last;
     };
-    std::vector<LzwEntry> lzwTable;
-    std::vector<uint16_t> lzwPrefix;
-    // The first 8 bytes of each code's string (fewer for a shorter one, the rest undefined): a
-    // short string is written from here in one store, not copied from output just written.
-    std::vector<uint64_t> lzwHead;
+    // The table's arrays in one block, so that the decoder reaches all three from one address.
+    struct LzwTables {
+        LzwEntry entry[4096];
+        // The first 8 bytes of each code's string (fewer for a shorter one, the rest zero): a
+        // short string is written from here in one store, not copied from output just written.
+        uint64_t head[4096];
+        // The code of each string without its last byte.
+        uint16_t prefix[4096];
+    };
+    // One set of tables once the first LZW strip is reset, none before.
+    std::vector<LzwTables> lzwTables;
     std::vector<unsigned char> lzwPending;
     uint32_t lzwStream = 0; // bytes decoded since the strip start, modulo 2^32
     int lzwGood = 0; // bytes decoded before an error

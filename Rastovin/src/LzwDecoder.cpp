@@ -17,6 +17,7 @@ constexpr int kMaxWidth = 12;
 constexpr int kBlock = 16;
 
 using Entry = TIFFXPD_State::LzwEntry;
+static_assert(sizeof(TIFFXPD_State::LzwTables::prefix) == kTableSize * sizeof(uint16_t), "one entry per code");
 static_assert(sizeof(Entry) == 8 && offsetof(Entry, length) == 4 && offsetof(Entry, first) == 6 &&
                   offsetof(Entry, last) == 7,
               "an entry is handled as one little-endian word");
@@ -80,15 +81,14 @@ inline void copyString(unsigned char* dest, const unsigned char* from, int lengt
 
 void lzwReset(TIFFXPD_State& s)
 {
-    if (s.lzwTable.empty()) {
-        s.lzwTable.assign(kTableSize, Entry{0, 0, 0, 0});
-        s.lzwPrefix.assign(kTableSize, 0);
-        s.lzwHead.assign(kTableSize, 0);
+    if (s.lzwTables.empty()) {
+        s.lzwTables.resize(1);
+        TIFFXPD_State::LzwTables& t = s.lzwTables.front();
         s.lzwPending.assign(kTableSize, 0);
         for (int i = 0; i < 256; ++i) {
-            s.lzwPrefix[i] = 0xFFFF;
-            s.lzwHead[i] = static_cast<uint64_t>(i);
-            s.lzwTable[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
+            t.prefix[i] = 0xFFFF;
+            t.head[i] = static_cast<uint64_t>(i);
+            t.entry[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
     resetTable(s);
@@ -133,14 +133,16 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 
     // The decoder's state is held in locals for the request (the output bytes may alias any
     // member of the state) and handed back when it ends.
-    Entry* const table = s.lzwTable.data();
-    uint16_t* const prefix = s.lzwPrefix.data();
-    uint64_t* const head = s.lzwHead.data();
+    TIFFXPD_State::LzwTables& tables = s.lzwTables.front();
+    Entry* const table = tables.entry;
+    uint16_t* const prefix = tables.prefix;
+    uint64_t* const head = tables.head;
     const uint32_t base = s.lzwStream;
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
     const unsigned char* input = s.next;
-    int inputLeft = s.count;
+    // Where the input at hand ends.
+    const unsigned char* inputEnd = s.next + s.count;
     int width = s.lzwWidth;
     // A code is the top width bits: the bits held shifted right by this.
     int codeShift = 64 - width;
@@ -156,7 +158,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.bits = bits;
         s.bitCount = bitCount;
         s.next = input;
-        s.count = inputLeft;
+        s.count = static_cast<int>(inputEnd - input);
         s.lzwWidth = width;
         s.lzwLimit = growAt + 2;
         s.lzwNext = nextCode;
@@ -166,20 +168,18 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
     // The new entry is the previous string one longer, with first (the first byte of the string
     // decoded now) last. Entries are read and written as whole words, and the previous one is
-    // kept in a register. The new entry's word results; a full table also sets stop to -1.
-    const auto addEntryFirst = [&](uint64_t first, int& stop) {
+    // kept in a register, as are the first 8 bytes of its string (previousHead). The new entry's
+    // word results; a full table also sets stop to -1.
+    const auto addEntryFirst = [&](uint64_t first, uint64_t previousHead, int& stop) {
         const uint64_t added =
             ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (first << kLastShift);
         storeEntry(table, nextCode, added);
         prefix[nextCode] = static_cast<uint16_t>(previous);
-        // Its first 8 bytes: the previous string's, with first after them while it is shorter.
-        const int previousLength = static_cast<int>((previousWord >> kLengthShift) & 0xFFFF);
-        uint64_t first8 = head[previous];
-        if (previousLength < 8) {
-            const int shift = 8 * previousLength;
-            first8 = (first8 & ~(uint64_t{0xFF} << shift)) | (first << shift);
-        }
-        head[nextCode] = first8;
+        // Its first 8 bytes: the previous string's, with first after them while it is shorter
+        // (the bytes beyond a string's length are zero).
+        const unsigned previousLength = static_cast<unsigned>(previousWord >> kLengthShift) & 0xFFFF;
+        const uint64_t after = previousLength < 8 ? first << ((8 * previousLength) & 63) : 0;
+        head[nextCode] = previousHead | after;
         if (__builtin_expect(nextCode == growAt, 0)) {
             if (width < kMaxWidth) {
                 ++width;
@@ -197,7 +197,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // code's string results.
     const auto addEntry = [&](int code, bool known, int& stop) {
         const uint64_t loaded = known ? loadEntry(table, code) : 0;
-        const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, stop);
+        const uint64_t added =
+            addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, head[previous], stop);
         return known ? loaded : added;
     };
     // Takes 8 input bytes into the bits held: as many whole bytes as fit beside them.
@@ -211,7 +212,6 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         if (bitCount < 64)
             bits &= ~(~uint64_t{0} >> bitCount);
         input += taken;
-        inputLeft -= taken;
     };
 
     while (produced < requested) {
@@ -222,15 +222,17 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         // below.
         if (previous >= 0 && !full && phantom == 0) {
             int fastLimit = requested - kBlock;
+            uint64_t previousHead = head[previous];
             while (produced < fastLimit) {
                 if (bitCount < width) {
-                    if (inputLeft < 8)
+                    if (inputEnd - input < 8)
                         break;
                     takeWord();
                 }
                 const int code = static_cast<int>(bits >> codeShift);
                 if (__builtin_expect(static_cast<unsigned>(code - kClearCode) < 2 || code > nextCode, 0))
                     break;
+                const uint32_t here = base + static_cast<uint32_t>(produced);
                 // Strings of up to 8 bytes (single bytes among them) are written in one store
                 // of their first 8 bytes; longer ones are copied from their place in this
                 // request's output or walked, their last byte written last.
@@ -241,17 +243,19 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     break;
                 bits <<= width;
                 bitCount -= width;
-                const uint32_t here = base + static_cast<uint32_t>(produced);
                 unsigned char* dest = out + produced;
-                const uint64_t added = addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, fastLimit);
+                const uint64_t added =
+                    addEntryFirst(((known ? loaded : previousWord) >> kFirstShift) & 0xFF, previousHead, fastLimit);
                 const uint64_t word = known ? loaded : added;
                 previousWord = movedTo(word, here);
                 previous = code;
-                storeEntry(table, code, previousWord);
+                previousHead = head[code];
                 if (length <= 8) {
-                    const uint64_t first8 = head[code];
-                    std::memcpy(dest, &first8, 8);
+                    // Written from its first 8 bytes; its entry keeps the place it had, where the
+                    // same string lies.
+                    std::memcpy(dest, &previousHead, 8);
                 } else {
+                    storeEntry(table, code, previousWord);
                     const uint32_t from = static_cast<uint32_t>(word) - base;
                     if (from < static_cast<uint32_t>(produced))
                         copyBlocks(dest, out + from, length);
@@ -263,18 +267,18 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             }
         }
         if (bitCount < width) {
-            if (inputLeft >= 8) {
+            if (inputEnd - input >= 8) {
                 takeWord();
             } else {
                 s.bits = bits;
                 s.bitCount = bitCount;
                 s.next = input;
-                s.count = inputLeft;
+                s.count = static_cast<int>(inputEnd - input);
                 fillBits(s);
                 bits = s.bits;
                 bitCount = s.bitCount;
                 input = s.next;
-                inputLeft = s.count;
+                inputEnd = s.next + s.count;
                 phantom = s.phantomBits;
             }
         }
