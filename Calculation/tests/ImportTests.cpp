@@ -34,6 +34,15 @@ const std::vector<CVCALC_CInk>& cmyk()
     return inks;
 }
 
+// A measurement from CGATS files of a CMYK curve set with its default setup, no event pending.
+std::unique_ptr<CVCALC_CMeasurement_i> makeCmykCgatsMeasurement(MeasurementFixture& f)
+{
+    f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+    f.strategy.SetInks(f.setup.GetInks(false), {});
+    f.handler.ClearEvent();
+    return f.make(eMeasurementFromCGATS);
+}
+
 // The polynomial gray of tint t with lightness L (neutral).
 Patch grayPatch(double t, double L)
 {
@@ -268,10 +277,7 @@ TEST(BrimtalImport, Fogra39CompletesTheProcessChannels)
     if (!std::filesystem::exists(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     MeasurementFixture f({});
-    f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
-    f.strategy.SetInks(f.setup.GetInks(false), {});
-    f.handler.ClearEvent();
-    auto m = f.make(eMeasurementFromCGATS);
+    auto m = makeCmykCgatsMeasurement(f);
     std::string report;
     std::vector<std::string> texts;
     const int r = m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts);
@@ -457,10 +463,7 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
     for (const RefusedCell& cell : kRefusedCells) {
         SCOPED_TRACE(cell.name);
         MeasurementFixture f({});
-        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
-        f.strategy.SetInks(f.setup.GetInks(false), {});
-        f.handler.ClearEvent();
-        auto m = f.make(eMeasurementFromCGATS);
+        auto m = makeCmykCgatsMeasurement(f);
         std::string report;
         std::vector<std::string> texts;
         ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
@@ -573,10 +576,7 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     for (const char* lightness : {"100", "105", "150", "300"}) {
         SCOPED_TRACE(lightness);
         MeasurementFixture f({});
-        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
-        f.strategy.SetInks(f.setup.GetInks(false), {});
-        f.handler.ClearEvent();
-        auto m = f.make(eMeasurementFromCGATS);
+        auto m = makeCmykCgatsMeasurement(f);
         std::string report;
         std::vector<std::string> texts;
         ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
