@@ -2,6 +2,7 @@
 // differencing (Predictor 2).
 #include "ExpandState.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -77,6 +78,154 @@ inline void copyString(unsigned char* dest, const unsigned char* from, int lengt
     std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
 }
 
+// Stores the entry of nextCode: the string of previous (whose entry's word, with the place
+// where it was written last, is previousWord) one longer, with last as its last byte. Its word.
+inline uint64_t newEntry(Entry* table, uint16_t* prefix, uint64_t nextCode, uint64_t previous, uint64_t previousWord,
+                         uint64_t last)
+{
+    const uint64_t added =
+        ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (last << kLastShift);
+    storeEntry(table, static_cast<int>(nextCode), added);
+    prefix[nextCode] = static_cast<uint16_t>(previous);
+    return added;
+}
+
+// The decoder's state that the common codes carry on: the input as the bit position of the next
+// code from a byte of the block at hand.
+struct CommonCodes {
+    const unsigned char* from;
+    uint64_t position;
+    uint64_t previousWord;
+    int previous;
+    int nextCode;
+    int width;
+    bool full = false;
+};
+
+// Decodes the common codes from dest on: codes known to the table or equal to the next free one,
+// up to the code that fills the table, while the string and a 16-byte block copy fit before
+// fastEnd and the input word a code is read from lies whole in the block (bit positions up to
+// lastPosition). Each code is read from the 8 bytes its bit position falls in, so no bits are
+// held and no refill is looked at, and the codes' reads do not wait on each other. Single
+// bytes, the most common codes of noisy content, are written as such (their entries are never
+// copied from, so their places are not kept); a longer string is copied from the place in this
+// request's output where it was written last, or walked through its prefixes, and its place is
+// then where it is written now. A clear or end code, a code beyond the table and a string that
+// would come within 16 bytes of the request's end are left to the caller, not taken. Where the
+// output ends. Kept apart from the decoder's other roads so that its state stays in registers.
+__attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
+                                                          unsigned char* const out, unsigned char* dest,
+                                                          unsigned char* const fastEnd, uint64_t lastPosition,
+                                                          uint32_t base)
+{
+    Entry* const table = tables.entry;
+    uint16_t* const prefix = tables.prefix;
+    const unsigned char* const from = road.from;
+    uint64_t position = road.position;
+    // The previous entry's word without its last byte, which each new entry sets.
+    uint64_t previousWord = road.previousWord & ~(uint64_t{0xFF} << kLastShift);
+    uint64_t previous = static_cast<uint64_t>(road.previous);
+    uint64_t nextCode = static_cast<uint64_t>(road.nextCode);
+    uint64_t width = static_cast<uint64_t>(road.width);
+    // The place in the stream of a byte of this request's output is its address less this.
+    const uintptr_t origin = reinterpret_cast<uintptr_t>(out) - base;
+    const auto word = [table](uint64_t code) {
+        uint64_t value;
+        std::memcpy(&value, &table[code].position, sizeof value);
+        return value;
+    };
+    const auto setWord = [table](uint64_t code, uint64_t value) {
+        std::memcpy(&table[code].position, &value, sizeof value);
+    };
+    bool full = false;
+    // The code whose entry is the width's last but one, after which codes are a bit wider.
+    uint64_t growAt = (uint64_t{1} << width) - 2;
+    for (;;) {
+        // Codes that may be taken without looking at either end, at one width: as many as there
+        // are bytes of output (a single byte takes one), codes of at most 12 bits of input and
+        // entries before the width grows. A longer string is held to the output's end on its
+        // own and shortens the count to what is left.
+        if (nextCode > growAt) {
+            if (width == kMaxWidth) {
+                full = true;
+                break;
+            }
+            ++width;
+            growAt = 2 * growAt + 2;
+        }
+        const ptrdiff_t outputRoom = fastEnd - dest;
+        const ptrdiff_t inputRoom =
+            position <= lastPosition ? static_cast<ptrdiff_t>((lastPosition - position) / kMaxWidth) + 1 : 0;
+        const ptrdiff_t entryRoom = static_cast<ptrdiff_t>(growAt - nextCode) + 1;
+        ptrdiff_t left = std::min({outputRoom, inputRoom, entryRoom});
+        if (left <= 0)
+            break;
+        const uint64_t codeShift = 64 - width;
+        do {
+            uint64_t bytes;
+            std::memcpy(&bytes, from + (position >> 3), 8);
+            const uint64_t code = (__builtin_bswap64(bytes) << (position & 7)) >> codeShift;
+            const uint64_t here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dest) - origin);
+            if (code < kClearCode) {
+                setWord(nextCode, previousWord + ((uint64_t{1} << kLengthShift) | (code << kLastShift)));
+                prefix[nextCode] = static_cast<uint16_t>(previous);
+                *dest++ = static_cast<unsigned char>(code);
+                previousWord = here | (uint64_t{1} << kLengthShift) | (code << kFirstShift);
+                --left;
+            } else {
+                if (__builtin_expect(code < kFirstCode || code > nextCode, 0))
+                    goto handBack;
+                const bool known = code < nextCode;
+                const uint64_t loaded = known ? word(code) : previousWord + (uint64_t{1} << kLengthShift);
+                const uint64_t length = (loaded >> kLengthShift) & 0xFFFF;
+                if (dest + length > fastEnd)
+                    goto handBack;
+                const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
+                const uint64_t added = previousWord + ((uint64_t{1} << kLengthShift) | (first << kLastShift));
+                setWord(nextCode, added);
+                prefix[nextCode] = static_cast<uint16_t>(previous);
+                const uint64_t string = known ? loaded : added;
+                const uint32_t at = static_cast<uint32_t>(string) - base;
+                if (at < static_cast<uint32_t>(dest - out))
+                    copyBlocks(dest, out + at, static_cast<int>(length));
+                else
+                    walkString(table, prefix, static_cast<int>(code), static_cast<int>(length), dest);
+                // For the next free code the byte at the end of its old place is the first one
+                // of the string written now, not its last.
+                dest[length - 1] = static_cast<unsigned char>(string >> kLastShift);
+                setWord(code, movedTo(string, static_cast<uint32_t>(here)));
+                previousWord = here | (length << kLengthShift) | (first << kFirstShift);
+                dest += length;
+                const ptrdiff_t room = fastEnd - dest;
+                left = (left - 1 < room ? left - 1 : room);
+            }
+            previous = code;
+            position += width;
+            ++nextCode;
+        } while (left > 0);
+    }
+handBack:
+    road = CommonCodes{from,
+                       position,
+                       previousWord,
+                       static_cast<int>(previous),
+                       static_cast<int>(nextCode),
+                       static_cast<int>(width),
+                       full};
+    return dest;
+}
+
+// The fast road of a new table, chosen from the table before, which gave bytes for codes:
+// walking strings where most codes are single bytes (noisy content, at most 1.25 bytes a code)
+// or long strings (at least 8 bytes a code), so that the branch on a single byte is
+// predictable; writing short strings from their first bytes in between, where it is not and
+// most strings are short. A table of fewer than 64 codes keeps the road of the one before.
+void chooseRoad(TIFFXPD_State& s, int codes, uint32_t bytes)
+{
+    if (codes >= 64)
+        s.lzwWalkRoad = 4 * uint64_t{bytes} <= 5 * uint64_t(codes) || bytes >= 8 * uint64_t(codes);
+}
+
 }  // namespace
 
 void lzwReset(TIFFXPD_State& s)
@@ -91,10 +240,13 @@ void lzwReset(TIFFXPD_State& s)
             t.entry[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
     }
+    chooseRoad(s, s.lzwNext - kFirstCode, s.lzwStream - s.lzwTableStart);
+    s.lzwTableStart = 0;
     resetTable(s);
     s.lzwPendingFill = 0;
     s.lzwPendingStart = 0;
     s.lzwStream = 0;
+    s.lzwBlockBits = 0;
     clearBits(s);
 }
 
@@ -154,6 +306,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     // Bits at the end of those held that lie beyond the end of the data (none before it).
     int phantom = s.phantomBits;
     uint64_t previousWord = previous >= 0 ? loadEntry(table, previous) : 0;
+    int blockBits = s.lzwBlockBits;
+    bool walkRoad = s.lzwWalkRoad;
     const auto handBack = [&] {
         s.bits = bits;
         s.bitCount = bitCount;
@@ -164,6 +318,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         s.lzwNext = nextCode;
         s.lzwPrevious = previous;
         s.lzwFull = full;
+        s.lzwBlockBits = blockBits;
+        s.lzwWalkRoad = walkRoad;
         s.lzwStream = base + static_cast<uint32_t>(produced);
     };
     // The new entry is the previous string one longer, with first (the first byte of the string
@@ -209,18 +365,24 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         const int taken = (64 - bitCount) >> 3;
         bits |= word >> bitCount;
         bitCount += taken * 8;
+        blockBits += taken * 8;
         if (bitCount < 64)
             bits &= ~(~uint64_t{0} >> bitCount);
         input += taken;
     };
 
     while (produced < requested) {
+        // The common codes, while the string and a 16-byte block copy fit in the request, from
+        // input words that lie whole in the block at hand (so no bit from beyond the end of the
+        // data is held): when every bit held was taken from this block, they are read from the
+        // block itself (see decodeCommonCodes). Any other code, and a string that would come
+        // within 16 bytes of the request's end, is left to the code below.
         // The common codes, while the string and a 16-byte block copy fit in the request and
         // whole input words are at hand (so no bit from beyond the end of the data is held):
         // nothing of the table's filling up or the data's end is looked at. Any other code, and
         // a string that would come within 16 bytes of the request's end, is left to the code
         // below.
-        if (previous >= 0 && !full && phantom == 0) {
+        if (!walkRoad && previous >= 0 && !full && phantom == 0) {
             int fastLimit = requested - kBlock;
             uint64_t previousHead = head[previous];
             while (produced < fastLimit) {
@@ -266,6 +428,33 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 produced += length;
             }
         }
+        const int held = (bitCount + 7) / 8;
+        if (walkRoad && previous >= 0 && !full && phantom == 0 && blockBits == bitCount &&
+            produced < requested - kBlock && inputEnd - input >= 16) {
+            CommonCodes road{input - held, static_cast<uint64_t>(8 * held - bitCount), previousWord, previous,
+                             nextCode, width};
+            const uint64_t lastPosition = 8 * static_cast<uint64_t>(inputEnd - road.from - 8);
+            produced = static_cast<int>(
+                decodeCommonCodes(tables, road, out, out + produced, out + (requested - kBlock), lastPosition, base) -
+                out);
+            previousWord = road.previousWord;
+            previous = road.previous;
+            nextCode = road.nextCode;
+            width = road.width;
+            codeShift = 64 - width;
+            growAt = (1 << width) - 2;
+            full = road.full;
+            // The bits held again: those of the byte the next code starts in.
+            const unsigned used = static_cast<unsigned>(road.position & 7);
+            input = road.from + (road.position >> 3);
+            bits = 0;
+            bitCount = 0;
+            if (used != 0) {
+                bits = static_cast<uint64_t>(*input++) << (56 + used);
+                bitCount = static_cast<int>(8 - used);
+            }
+            blockBits = bitCount;
+        }
         if (bitCount < width) {
             if (inputEnd - input >= 8) {
                 takeWord();
@@ -275,6 +464,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 s.next = input;
                 s.count = static_cast<int>(inputEnd - input);
                 fillBits(s);
+                // The bytes may come from another block.
+                blockBits = 0;
                 bits = s.bits;
                 bitCount = s.bitCount;
                 input = s.next;
@@ -285,6 +476,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         const int code = static_cast<int>(bits >> codeShift);
         bits <<= width;
         bitCount -= width;
+        blockBits = blockBits < bitCount ? blockBits : bitCount;
         if (__builtin_expect(bitCount < phantom, 0)) {
             handBack();
             return endedEarly(s, out, produced, requested);
@@ -292,6 +484,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
 
         if (__builtin_expect(code == kClearCode || code == kEndCode || full || previous < 0, 0)) {
             if (code == kClearCode) {
+                const uint32_t here = base + static_cast<uint32_t>(produced);
+                chooseRoad(s, nextCode - kFirstCode, here - s.lzwTableStart);
+                s.lzwTableStart = here;
+                walkRoad = s.lzwWalkRoad;
                 nextCode = kFirstCode;
                 width = 9;
                 codeShift = 55;
