@@ -113,6 +113,40 @@ TEST(DecoderReference, LzwLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
     }
 }
 
+// Content each of whose tables the decoder's two roads take: noise (about one byte a code),
+// long runs (many bytes a code) and pairs of a few values (between), each long enough to fill
+// several tables, so that every table after the first takes the road the one before chose,
+// from input blocks of every size about a 16-byte word.
+TEST(DecoderReference, LzwTablesOfNoiseRunsAndPairsAreTheReferencesLines)
+{
+    std::mt19937 random(5);
+    std::string noise, runs, pairs;
+    while (noise.size() < 60000)
+        noise += static_cast<char>(random());
+    while (runs.size() < 400000)
+        runs.append(8 + random() % 300, static_cast<char>(random()));
+    while (pairs.size() < 60000) {
+        pairs += static_cast<char>(random() % 6);
+        pairs += static_cast<char>(random() % 6 + 100);
+    }
+    for (const std::string* content : {&noise, &runs, &pairs}) {
+        const std::string raw = lzwEncode(*content);
+        ASSERT_EQ(referenceLzw(raw), *content) << "the reference or the coder is wrong";
+        for (const int width : {17, 997, 4961})
+            for (const int block : {1, 15, 16, 17, 33, 300, 98304}) {
+                SCOPED_TRACE("content " + std::to_string(content == &noise ? 0 : content == &runs ? 1 : 2) +
+                             ", width " + std::to_string(width) + ", block " + std::to_string(block));
+                const int lines = static_cast<int>(content->size()) / width;
+                const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
+                ASSERT_EQ(decoded.failedLine, -1);
+                for (int y = 0; y < lines; ++y)
+                    ASSERT_EQ(decoded.lines[static_cast<size_t>(y)],
+                              content->substr(static_cast<size_t>(y) * width, width))
+                        << "line " << y;
+            }
+    }
+}
+
 // The same strips through the reader, which decodes chunks of lines in one request.
 TEST(DecoderReference, LzwStripsThroughTheReaderAreTheReferencesLines)
 {
