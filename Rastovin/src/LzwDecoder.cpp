@@ -1,5 +1,7 @@
 // LZW (TIFF compression 5) with early code-width change, and the undoing of horizontal
-// differencing (Predictor 2).
+// differencing (Predictor 2). Strings are written from their first bytes, copied from the place
+// in the output where they were written last, or walked through their prefixes; the common
+// codes take one of two fast roads, chosen per table from the content (see chooseRoad).
 #include "ExpandState.h"
 
 #include <algorithm>
@@ -36,13 +38,13 @@ void resetTable(TIFFXPD_State& s)
     s.lzwFull = false;
 }
 
-inline uint64_t loadEntry(const Entry* table, int code)
+inline uint64_t loadEntry(const Entry* table, size_t code)
 {
     uint64_t word;
     std::memcpy(&word, table + code, sizeof word);
     return word;
 }
-inline void storeEntry(Entry* table, int code, uint64_t word) { std::memcpy(table + code, &word, sizeof word); }
+inline void storeEntry(Entry* table, size_t code, uint64_t word) { std::memcpy(table + code, &word, sizeof word); }
 // The entry's word with its string found at position.
 inline uint64_t movedTo(uint64_t word, uint32_t position) { return (word & ~uint64_t{0xFFFFFFFF}) | position; }
 
@@ -76,18 +78,6 @@ inline void copyBlocks(unsigned char* dest, const unsigned char* from, int lengt
 inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool known)
 {
     std::memcpy(dest, from, static_cast<size_t>(known ? length : length - 1));
-}
-
-// Stores the entry of nextCode: the string of previous (whose entry's word, with the place
-// where it was written last, is previousWord) one longer, with last as its last byte. Its word.
-inline uint64_t newEntry(Entry* table, uint16_t* prefix, uint64_t nextCode, uint64_t previous, uint64_t previousWord,
-                         uint64_t last)
-{
-    const uint64_t added =
-        ((previousWord + (uint64_t{1} << kLengthShift)) & ~(uint64_t{0xFF} << kLastShift)) | (last << kLastShift);
-    storeEntry(table, static_cast<int>(nextCode), added);
-    prefix[nextCode] = static_cast<uint16_t>(previous);
-    return added;
 }
 
 // The decoder's state that the common codes carry on: the input as the bit position of the next
@@ -129,14 +119,6 @@ __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTab
     uint64_t width = static_cast<uint64_t>(road.width);
     // The place in the stream of a byte of this request's output is its address less this.
     const uintptr_t origin = reinterpret_cast<uintptr_t>(out) - base;
-    const auto word = [table](uint64_t code) {
-        uint64_t value;
-        std::memcpy(&value, &table[code].position, sizeof value);
-        return value;
-    };
-    const auto setWord = [table](uint64_t code, uint64_t value) {
-        std::memcpy(&table[code].position, &value, sizeof value);
-    };
     bool full = false;
     // The code whose entry is the width's last but one, after which codes are a bit wider.
     uint64_t growAt = (uint64_t{1} << width) - 2;
@@ -167,7 +149,7 @@ __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTab
             const uint64_t code = (__builtin_bswap64(bytes) << (position & 7)) >> codeShift;
             const uint64_t here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dest) - origin);
             if (code < kClearCode) {
-                setWord(nextCode, previousWord + ((uint64_t{1} << kLengthShift) | (code << kLastShift)));
+                storeEntry(table, nextCode, previousWord + ((uint64_t{1} << kLengthShift) | (code << kLastShift)));
                 prefix[nextCode] = static_cast<uint16_t>(previous);
                 *dest++ = static_cast<unsigned char>(code);
                 previousWord = here | (uint64_t{1} << kLengthShift) | (code << kFirstShift);
@@ -176,13 +158,13 @@ __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTab
                 if (__builtin_expect(code < kFirstCode || code > nextCode, 0))
                     goto handBack;
                 const bool known = code < nextCode;
-                const uint64_t loaded = known ? word(code) : previousWord + (uint64_t{1} << kLengthShift);
+                const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
                 const uint64_t length = (loaded >> kLengthShift) & 0xFFFF;
                 if (dest + length > fastEnd)
                     goto handBack;
                 const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
                 const uint64_t added = previousWord + ((uint64_t{1} << kLengthShift) | (first << kLastShift));
-                setWord(nextCode, added);
+                storeEntry(table, nextCode, added);
                 prefix[nextCode] = static_cast<uint16_t>(previous);
                 const uint64_t string = known ? loaded : added;
                 const uint32_t at = static_cast<uint32_t>(string) - base;
@@ -193,7 +175,7 @@ __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTab
                 // For the next free code the byte at the end of its old place is the first one
                 // of the string written now, not its last.
                 dest[length - 1] = static_cast<unsigned char>(string >> kLastShift);
-                setWord(code, movedTo(string, static_cast<uint32_t>(here)));
+                storeEntry(table, code, movedTo(string, static_cast<uint32_t>(here)));
                 previousWord = here | (length << kLengthShift) | (first << kFirstShift);
                 dest += length;
                 const ptrdiff_t room = fastEnd - dest;
@@ -223,7 +205,8 @@ handBack:
 void chooseRoad(TIFFXPD_State& s, int codes, uint32_t bytes)
 {
     if (codes >= 64)
-        s.lzwWalkRoad = 4 * uint64_t{bytes} <= 5 * uint64_t(codes) || bytes >= 8 * uint64_t(codes);
+        s.lzwWalkRoad = 4 * uint64_t{bytes} <= 5 * uint64_t{static_cast<uint32_t>(codes)} ||
+                        bytes >= 8 * uint64_t{static_cast<uint32_t>(codes)};
 }
 
 }  // namespace
@@ -372,16 +355,13 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     };
 
     while (produced < requested) {
-        // The common codes, while the string and a 16-byte block copy fit in the request, from
-        // input words that lie whole in the block at hand (so no bit from beyond the end of the
-        // data is held): when every bit held was taken from this block, they are read from the
-        // block itself (see decodeCommonCodes). Any other code, and a string that would come
-        // within 16 bytes of the request's end, is left to the code below.
         // The common codes, while the string and a 16-byte block copy fit in the request and
-        // whole input words are at hand (so no bit from beyond the end of the data is held):
-        // nothing of the table's filling up or the data's end is looked at. Any other code, and
-        // a string that would come within 16 bytes of the request's end, is left to the code
-        // below.
+        // whole input words are at hand (so no bit from beyond the end of the data is held),
+        // on the road the table takes (see chooseRoad). On this one nothing of the table's
+        // filling up or the data's end is looked at; on the other (see decodeCommonCodes) the
+        // codes are read from the input block itself, which needs every bit held to have been
+        // taken from it. Any other code, and a string that would come within 16 bytes of the
+        // request's end, is left to the code below.
         if (!walkRoad && previous >= 0 && !full && phantom == 0) {
             int fastLimit = requested - kBlock;
             uint64_t previousHead = head[previous];
@@ -428,9 +408,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                 produced += length;
             }
         }
-        const int held = (bitCount + 7) / 8;
         if (walkRoad && previous >= 0 && !full && phantom == 0 && blockBits == bitCount &&
             produced < requested - kBlock && inputEnd - input >= 16) {
+            const int held = (bitCount + 7) / 8;
             CommonCodes road{input - held, static_cast<uint64_t>(8 * held - bitCount), previousWord, previous,
                              nextCode, width};
             const uint64_t lastPosition = 8 * static_cast<uint64_t>(inputEnd - road.from - 8);
