@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct tifcol;
@@ -35,9 +37,36 @@ struct TagItem {
     std::vector<unsigned char> values;  // in memory form: see TIFFRD_get_tagtype_size
 };
 
+// Makes the elements of a vector without setting them, for buffers that reads fill before
+// anything reads them: no pass over the memory when it is made, no page touched that no read
+// reaches.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using ReadBuffer = std::vector<unsigned char, UnsetAllocator<unsigned char>>;
+
 // Read buffer, consumed bytes and expansion state of one tile column (column 0 for strips).
 struct Column {
-    std::vector<unsigned char> buffer;
+    ReadBuffer buffer;
     uint64_t consumed = 0;
     TIFFXPD_State* state = nullptr;
 };
@@ -71,7 +100,7 @@ struct TIFFRD_Reader {
     int64_t fileSize = -1; // found at the first need (Reader::fileSize)
     // Strip data read ahead (Reader::stripBytesAt): the bytes of the file from readAheadStart
     // of the file open as readAheadHandle; short when the read gave fewer than asked.
-    std::vector<unsigned char> readAhead;
+    Reader::ReadBuffer readAhead;
     uint64_t readAheadStart = 0, readAheadFill = 0;
     int readAheadHandle = -1;
     bool readAheadShort = false;
