@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,4 +231,77 @@ TEST(DecoderReference, PackBitsLineOverrunByALaterRunHoldsNothingPastItsRuns)
         const unsigned char wanted = x < 56 ? 0x11 : x < 169 ? 0x22 : 0xEE; // 0xEE: as given
         ASSERT_EQ(line[static_cast<size_t>(x)], wanted) << "byte " << x;
     }
+}
+
+namespace {
+
+// A random PackBits run of n bytes (literal or repeated) appended to raw, its bytes to made.
+void appendRun(std::mt19937& random, int n, std::string& raw, std::string& made)
+{
+    if (n == 1 || random() % 2 == 0) {
+        raw += static_cast<char>(n - 1);
+        for (int i = 0; i < n; ++i) {
+            const char byte = static_cast<char>(random());
+            raw += byte;
+            made += byte;
+        }
+    } else {
+        const char byte = static_cast<char>(random());
+        raw += static_cast<char>(1 - n);
+        raw += byte;
+        made.append(static_cast<size_t>(n), byte);
+    }
+}
+
+// A run length: mostly short ones (one store's worth), else any up to 128.
+int runLength(std::mt19937& random, int most)
+{
+    const int n = random() % 3 != 0 ? 1 + static_cast<int>(random() % 32) : 1 + static_cast<int>(random() % 128);
+    return std::min(n, most);
+}
+
+}  // namespace
+
+// Whole lines, then a line of runs that a last run passes, starting at any of the last 128
+// bytes: the failing line holds the bytes of the runs before that run and, past them, exactly
+// what it held (the runs decoded with room to spare write past themselves only where later runs
+// write), whatever the input block size.
+TEST(DecoderReference, PackBitsLineOverrunNearItsEndHoldsItsRunsAndNothingPastThem)
+{
+    std::mt19937 random(17);
+    for (const int width : {161, 300, 999, 4961})
+        for (const int block : {7, 40, 300, 98304})
+            for (int stream = 0; stream < 60; ++stream) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block) + ", stream " +
+                             std::to_string(stream));
+                std::string raw, made;
+                for (int y = 0; y < 2; ++y)
+                    for (int left = width; left > 0;) {
+                        const int n = runLength(random, left);
+                        appendRun(random, n, raw, made);
+                        left -= n;
+                    }
+                // Runs up to a point within the last 127 bytes, then one of up to 128 that passes
+                // the end.
+                const int stop = width - 1 - static_cast<int>(random() % 127);
+                std::string failing;
+                for (int at = 0; at < stop;) {
+                    const int n = runLength(random, stop - at);
+                    appendRun(random, n, raw, failing);
+                    at += n;
+                }
+                std::string lost;
+                const int beyond = width - stop + 1;
+                appendRun(random, beyond + static_cast<int>(random() % static_cast<unsigned>(129 - beyond)), raw, lost);
+                ExpandFeed feed(32773, width, 1, 0, block);
+                feed.reset(raw);
+                std::vector<unsigned char> line;
+                for (int y = 0; y < 2; ++y) {
+                    ASSERT_EQ(feed.ctLine(line), width);
+                    ASSERT_EQ(std::string(line.begin(), line.end()), made.substr(static_cast<size_t>(y) * width, width));
+                }
+                ASSERT_EQ(feed.ctLine(line), -1);
+                const std::string wanted = failing + std::string(static_cast<size_t>(width - stop), '\xEE');
+                ASSERT_EQ(std::string(line.begin(), line.end()), wanted) << "the run passing the end starts at " << stop;
+            }
 }
