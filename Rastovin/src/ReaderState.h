@@ -98,6 +98,10 @@ struct TIFFRD_Reader {
 
     int handle = -1;
     int64_t fileSize = -1; // found at the first need (Reader::fileSize)
+    // The file position after the last seek and the reads since (-1 when not known), and the
+    // furthest position a read reached.
+    int64_t position = -1;
+    uint64_t readEnd = 0;
     // Strip data read ahead (Reader::stripBytesAt): the bytes of the file from readAheadStart
     // of the file open as readAheadHandle; short when the read gave fewer than asked.
     Reader::ReadBuffer readAhead;

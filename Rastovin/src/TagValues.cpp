@@ -112,7 +112,7 @@ bool readTagValues(TIFFRD_Reader& r, uint16_t, TagItem& item)
         done += n;
     }
     if (saved >= 0)
-        r.seekFile(r.handle, saved, 0);
+        seekTo(r, static_cast<uint64_t>(saved));
     if (!ok) {
         reportError(r, __LINE__, "%s", readErrorText(item.type));
         return false;
