@@ -394,6 +394,8 @@ bool nextEntry(TIFFRD_Reader& r, bool& stop)
         item.count = count;
         item.position = position;
         item.hasPosition = true;
+        item.inEntry = inEntry;
+        std::memcpy(item.entryBytes, raw + 8, sizeof item.entryBytes);
     }
     if (invalid || !firstOfTag)
         return true;

@@ -34,6 +34,9 @@ struct TagItem {
     uint32_t position = 0;
     bool hasPosition = false;
     bool cached = false;
+    // Values of up to 4 bytes lie in the entry itself: its last 4 bytes, kept as read.
+    bool inEntry = false;
+    unsigned char entryBytes[4] = {};
     std::vector<unsigned char> values;  // in memory form: see TIFFRD_get_tagtype_size
 };
 
