@@ -118,6 +118,9 @@ struct TIFFRD_Reader {
 
     // Directory walk.
     uint64_t entryPosition = 0;
+    // Entries of the directory read ahead, from entryChunkStart on.
+    std::vector<unsigned char> entryChunk;
+    uint64_t entryChunkStart = 0;
     uint32_t entriesLeft = 0;
     uint64_t nextDirectoryPointer = 4;
 
