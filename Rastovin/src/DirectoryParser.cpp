@@ -363,12 +363,14 @@ bool nextEntry(TIFFRD_Reader& r, bool& stop)
     // ones with the pointer to the next directory after them.
     if (at < r.entryChunkStart || at + 12 > r.entryChunkStart + r.entryChunk.size()) {
         if (!seekTo(r, at)) {
-            reportError(r, __LINE__, "seek error : directory entry at %llu", static_cast<unsigned long long>(at));
+            reportError(r, __LINE__, "seek error : directory entry at %llu",
+                        static_cast<unsigned long long>(at));
             r.entriesLeft = 0;
             return false;
         }
         const bool last = r.entriesLeft <= kEntriesAtOnce;
-        r.entryChunk.resize(12 * static_cast<size_t>(std::min(r.entriesLeft, kEntriesAtOnce)) + (last ? 4 : 0));
+        r.entryChunk.resize(12 * static_cast<size_t>(std::min(r.entriesLeft, kEntriesAtOnce)) +
+                            (last ? 4 : 0));
         r.entryChunk.resize(static_cast<size_t>(readUpTo(r, r.entryChunk.data(), r.entryChunk.size())));
         r.entryChunkStart = at;
     }

@@ -43,24 +43,14 @@ struct TagItem {
 // Makes the elements of a vector without setting them, for buffers that reads fill before
 // anything reads them: no pass over the memory when it is made, no page touched that no read
 // reaches.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
         using other = UnsetAllocator<U>;
     };
     UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* place, Args&&... args)
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args)
     {
         ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
     }

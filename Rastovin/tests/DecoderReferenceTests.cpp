@@ -256,7 +256,8 @@ void appendRun(std::mt19937& random, int n, std::string& raw, std::string& made)
 // A run length: mostly short ones (one store's worth), else any up to 128.
 int runLength(std::mt19937& random, int most)
 {
-    const int n = random() % 3 != 0 ? 1 + static_cast<int>(random() % 32) : 1 + static_cast<int>(random() % 128);
+    const int n =
+        random() % 3 != 0 ? 1 + static_cast<int>(random() % 32) : 1 + static_cast<int>(random() % 128);
     return std::min(n, most);
 }
 
@@ -272,8 +273,8 @@ TEST(DecoderReference, PackBitsLineOverrunNearItsEndHoldsItsRunsAndNothingPastTh
     for (const int width : {161, 300, 999, 4961})
         for (const int block : {7, 40, 300, 98304})
             for (int stream = 0; stream < 60; ++stream) {
-                SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block) + ", stream " +
-                             std::to_string(stream));
+                SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block) +
+                             ", stream " + std::to_string(stream));
                 std::string raw, made;
                 for (int y = 0; y < 2; ++y)
                     for (int left = width; left > 0;) {
@@ -292,16 +293,19 @@ TEST(DecoderReference, PackBitsLineOverrunNearItsEndHoldsItsRunsAndNothingPastTh
                 }
                 std::string lost;
                 const int beyond = width - stop + 1;
-                appendRun(random, beyond + static_cast<int>(random() % static_cast<unsigned>(129 - beyond)), raw, lost);
+                appendRun(random, beyond + static_cast<int>(random() % static_cast<unsigned>(129 - beyond)),
+                          raw, lost);
                 ExpandFeed feed(32773, width, 1, 0, block);
                 feed.reset(raw);
                 std::vector<unsigned char> line;
                 for (int y = 0; y < 2; ++y) {
                     ASSERT_EQ(feed.ctLine(line), width);
-                    ASSERT_EQ(std::string(line.begin(), line.end()), made.substr(static_cast<size_t>(y) * width, width));
+                    ASSERT_EQ(std::string(line.begin(), line.end()),
+                              made.substr(static_cast<size_t>(y) * width, width));
                 }
                 ASSERT_EQ(feed.ctLine(line), -1);
                 const std::string wanted = failing + std::string(static_cast<size_t>(width - stop), '\xEE');
-                ASSERT_EQ(std::string(line.begin(), line.end()), wanted) << "the run passing the end starts at " << stop;
+                ASSERT_EQ(std::string(line.begin(), line.end()), wanted)
+                    << "the run passing the end starts at " << stop;
             }
 }

@@ -161,7 +161,8 @@ public:
             TIFFXPD_set_input(state, nullptr, 0);
             return TIFFXPD_END_OF_DATA;
         }
-        const size_t n = std::min(static_cast<size_t>(input.m_block), input.m_bytes.size() - input.m_position);
+        const size_t n =
+            std::min(static_cast<size_t>(input.m_block), input.m_bytes.size() - input.m_position);
         unsigned char* at = input.m_area.data() + input.m_block - n;
         std::memcpy(at, input.m_bytes.data() + input.m_position, n);
         input.m_position += n;
@@ -182,11 +183,13 @@ GuardedInput* GuardedInput::s_current = nullptr;
 
 // Decodes the PackBits lines of raw from guarded input blocks and ends the process: status 0
 // when each line is the line of data, 1 otherwise.
-[[noreturn]] void decodeFromGuardedBlocks(const std::string& raw, const std::string& data, int width, int block)
+[[noreturn]] void decodeFromGuardedBlocks(const std::string& raw, const std::string& data, int width,
+                                          int block)
 {
     GuardedInput input(raw, block);
     input.makeCurrent();
-    TIFFXPD_State* state = TIFFXPD_init(32773, width, 0, 1, 0, nullptr, GuardedInput::refill, nullptr, nullptr);
+    TIFFXPD_State* state =
+        TIFFXPD_init(32773, width, 0, 1, 0, nullptr, GuardedInput::refill, nullptr, nullptr);
     TIFFXPD_reset(state);
     std::vector<unsigned char> line(static_cast<size_t>(width));
     for (size_t y = 0; y < data.size() / static_cast<size_t>(width); ++y)

@@ -120,7 +120,10 @@ TEST(ReaderOpening, EdgeCasesOfOpening)
          TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"huge count beyond the file", hugeFirst.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: read error : read_long", true},
         {"last entry cut short by the end of the file",
-         std::string("II*\0\x08\0\0\0\x02\0" "\0\x01\x03\0\x01\0\0\0\x08\0\0\0" "\x01\x01\x03\0\x01\0\0\0\x08\0\0", 33),
+         std::string("II*\0\x08\0\0\0\x02\0"
+                     "\0\x01\x03\0\x01\0\0\0\x08\0\0\0"
+                     "\x01\x01\x03\0\x01\0\0\0\x08\0\0",
+                     33),
          true, TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"IT8 BL line art", lineArtBl.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
         {"first Compression wins", lineArtDeflate.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
