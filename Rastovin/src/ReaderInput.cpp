@@ -57,19 +57,28 @@ const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t 
                       (position + count <= end || r.readAheadShort);
     if (!held) {
         const uint64_t size = std::max(count, kReadAheadBytes);
+        // A request that runs on past the end of the block, the file where the block's read
+        // ended: the block's bytes from position on move to its start and the read goes on from
+        // there, with neither a seek nor a second read of them.
+        const bool continues = r.readAheadHandle == r.handle && position >= r.readAheadStart && position < end &&
+                               r.position == static_cast<int64_t>(end);
+        const uint64_t kept = continues ? end - position : 0;
         if (r.readAhead.size() < size)
             r.readAhead.resize(static_cast<size_t>(size));
         r.readAheadHandle = -1;
         got = 0;
-        if (!seekTo(r, position))
+        if (kept > 0)
+            std::memmove(r.readAhead.data(), r.readAhead.data() + (position - r.readAheadStart), kept);
+        else if (!seekTo(r, position))
             return nullptr;
-        r.readAheadFill = readUpTo(r, r.readAhead.data(), size);
+        const uint64_t fresh = readUpTo(r, r.readAhead.data() + kept, size - kept);
+        r.readAheadFill = kept + fresh;
         r.readAheadShort = r.readAheadFill < size;
         r.readAheadStart = position;
         r.readAheadHandle = r.handle;
         // FillOrder 2 reverses the bits of every byte of the image data.
         if (r.fillOrder == 2)
-            bitReverse(r.readAhead.data(), static_cast<size_t>(r.readAheadFill));
+            bitReverse(r.readAhead.data() + kept, static_cast<size_t>(fresh));
     }
     got = std::min(count, r.readAheadStart + r.readAheadFill - position);
     return got > 0 ? r.readAhead.data() + (position - r.readAheadStart) : nullptr;

@@ -213,7 +213,9 @@ bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
 // in the block read ahead; their number in got (fewer at the end of the file or on a failed
 // read), valid until the next call. A block of at least 256 KiB is read at once, so that strips
 // that follow each other in the file (one line each, as many writers make them) cost one read per
-// block instead of a seek and a read each.
+// block instead of a seek and a read each; a request that runs on past the block's end keeps the
+// block's bytes from position on and reads on without a seek while the file is where the block's
+// read left it (TIFFRD_Reader::position).
 const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t count, uint64_t& got);
 uint32_t read16(TIFFRD_Reader& r);
 uint32_t read32(TIFFRD_Reader& r);
