@@ -309,3 +309,38 @@ TEST(DecoderReference, PackBitsLineOverrunNearItsEndHoldsItsRunsAndNothingPastTh
                     << "the run passing the end starts at " << stop;
             }
 }
+
+// PackBits strips through the reader into the caller's plane, WhiteIsZero samples as they are
+// and BlackIsZero ones as 255 - v (applied as the runs are decoded), for runs of every kind and
+// length.
+TEST(DecoderReference, PackBitsStripsThroughTheReaderAreTheReferencesLines)
+{
+    std::mt19937 random(19);
+    for (const uint32_t photometric : {0u, 1u})
+        for (const uint32_t width : {17u, 997u, 4961u}) {
+            SCOPED_TRACE("photometric " + std::to_string(photometric) + ", width " + std::to_string(width));
+            const uint32_t height = 200000 / width;
+            std::string data;
+            bool crossed = false;
+            const std::string raw = packBitsOf(random, static_cast<int>(width), static_cast<int>(height), false, data, crossed);
+            TiffBuilder b;
+            b.longTag(256, width).longTag(257, height).shortTag(258, 8).shortTag(259, 32773).shortTag(262, photometric);
+            b.longTag(273, TiffBuilder::dataOffset()).shortTag(277, 1).longTag(278, height);
+            b.longTag(279, static_cast<uint32_t>(raw.size()));
+            putFile("packbits.tif", b.data(raw).build());
+            Session s("packbits.tif");
+            ASSERT_NE(s.open(), nullptr) << s.allErrors();
+            std::string line(width, '\0');
+            unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(&line[0])};
+            for (uint32_t y = 0; y < height; ++y) {
+                ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+                std::string wanted = data.substr(static_cast<size_t>(y) * width, width);
+                if (photometric == 1)
+                    for (char& v : wanted)
+                        v = static_cast<char>(255 - static_cast<unsigned char>(v));
+                ASSERT_EQ(line, wanted) << "line " << y;
+            }
+            EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+        }
+    clearFiles();
+}
