@@ -132,7 +132,7 @@ bool startContone(TIFFRD_Reader& r)
     if (r.compression != 1) {
         try {
             r.columns.resize(1);
-            r.columns[0].buffer.assign(static_cast<size_t>(r.readBufferSize), 0);
+            r.columns[0].buffer.resize(static_cast<size_t>(r.readBufferSize));
         } catch (const std::bad_alloc&) {
             reportError(r, __LINE__, "no memory for read_buf");
             return false;

@@ -350,24 +350,38 @@ void resetDefaults(TIFFRD_Reader& r)
     r.hasDocumentName = r.hasImageDescription = false;
 }
 
+// Directory entries read in one request.
+constexpr uint32_t kEntriesAtOnce = 64;
+
 // Reads the next entry into the tag list; false when none is left.
 bool nextEntry(TIFFRD_Reader& r, bool& stop)
 {
     if (r.entriesLeft == 0)
         return false;
     const uint64_t at = r.entryPosition;
-    if (!seekTo(r, at)) {
-        reportError(r, __LINE__, "seek error : directory entry at %llu", static_cast<unsigned long long>(at));
-        r.entriesLeft = 0;
-        return false;
+    // The entries are read kEntriesAtOnce at a time, each taken from the bytes read; the last
+    // ones with the pointer to the next directory after them.
+    if (at < r.entryChunkStart || at + 12 > r.entryChunkStart + r.entryChunk.size()) {
+        if (!seekTo(r, at)) {
+            reportError(r, __LINE__, "seek error : directory entry at %llu",
+                        static_cast<unsigned long long>(at));
+            r.entriesLeft = 0;
+            return false;
+        }
+        const bool last = r.entriesLeft <= kEntriesAtOnce;
+        r.entryChunk.resize(12 * static_cast<size_t>(std::min(r.entriesLeft, kEntriesAtOnce)) +
+                            (last ? 4 : 0));
+        r.entryChunk.resize(static_cast<size_t>(readUpTo(r, r.entryChunk.data(), r.entryChunk.size())));
+        r.entryChunkStart = at;
     }
     // An entry count beyond the file ends the walk at the first entry that cannot be read.
     unsigned char raw[12];
-    if (!readExact(r, raw, sizeof raw)) {
+    if (at + 12 > r.entryChunkStart + r.entryChunk.size()) {
         reportError(r, __LINE__, "read error : read_short");
         r.entriesLeft = 0;
         return false;
     }
+    std::memcpy(raw, r.entryChunk.data() + (at - r.entryChunkStart), sizeof raw);
     const uint16_t tag = static_cast<uint16_t>(swap16(r, raw));
     const uint16_t rawType = static_cast<uint16_t>(swap16(r, raw + 2));
     const uint32_t count = swap32(r, raw + 4);
@@ -394,6 +408,8 @@ bool nextEntry(TIFFRD_Reader& r, bool& stop)
         item.count = count;
         item.position = position;
         item.hasPosition = true;
+        item.inEntry = inEntry;
+        std::memcpy(item.entryBytes, raw + 8, sizeof item.entryBytes);
     }
     if (invalid || !firstOfTag)
         return true;
@@ -453,6 +469,7 @@ int parseDirectory(TIFFRD_Reader& r)
         return 0;
     }
     const uint32_t count = read16(r);
+    r.entryChunk.clear();
     r.entryPosition = static_cast<uint64_t>(offset) + 2;
     r.entriesLeft = count;
     r.nextDirectoryPointer = static_cast<uint64_t>(offset) + 2 + 12ull * count;

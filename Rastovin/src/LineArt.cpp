@@ -40,7 +40,8 @@ TIFFXPD_State* makeState(TIFFRD_Reader& r, int width, int samples, int capacity)
 bool allocateColumn(TIFFRD_Reader& r, Column& column, size_t bufferSize)
 {
     try {
-        column.buffer.assign(std::max<size_t>(bufferSize, 1), 0);
+        column.buffer.clear();
+        column.buffer.resize(std::max<size_t>(bufferSize, 1));
     } catch (const std::bad_alloc&) {
         reportError(r, __LINE__, "no memory for read_buf");
         return false;

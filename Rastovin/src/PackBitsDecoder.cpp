@@ -74,6 +74,89 @@ inline void fillRun(unsigned char* out, unsigned char value, int n)
     std::memcpy(out + n - kRunBlock, block, kRunBlock);
 }
 
+// The runs decodeWithSlack takes in one store of kShortRun bytes, and the bytes its store of a
+// longer run writes and reads, whatever the run's length.
+constexpr int kShortRun = 2 * kRunBlock;
+constexpr int kLongRun = 128;
+
+// 16 bytes in a vector register (the compiler's vector extension, plain moves and logic).
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const unsigned char* in)
+{
+    Bytes16 v;
+    std::memcpy(&v, in, sizeof v);
+    return v;
+}
+
+// The bytes of a short run (1 to kShortRun), literal or repeated, as one store of kShortRun bytes
+// at out: the input bytes after the header or the run's byte, chosen without a branch. Reads
+// kShortRun bytes after the header, writes kShortRun bytes.
+inline void storeShortRun(unsigned char* out, const unsigned char* in, int negative, Bytes16 mask)
+{
+    const Bytes16 repeat = Bytes16{} + in[1];
+    const Bytes16 literal = Bytes16{} + static_cast<unsigned char>(~negative);
+    for (int i = 0; i < kShortRun; i += kRunBlock) {
+        const Bytes16 block = (((load16(in + 1 + i) ^ repeat) & literal) ^ repeat) ^ mask;
+        std::memcpy(out + i, &block, sizeof block);
+    }
+}
+
+// Decodes runs from in while at least 1 + kShortRun bytes of the block are left and produced lies
+// kLongRun + kShortRun bytes or more before requested; returns where it stopped (produced
+// updated). A run of up to kShortRun bytes is one store (storeShortRun); a longer one, where
+// kLongRun + kLongRun bytes of output and 1 + kLongRun of input are left, kLongRun bytes copied or
+// filled, else an exact copy as in packBitsDecode. So a run may read up to 127 bytes past itself
+// (never past end) and write up to 127 bytes past itself, all of them before out[requested - 128];
+// the runs after it overwrite them, since they stop only at requested or at a run that passes it,
+// which starts after requested - 128 (a run makes at most 128 bytes), beyond every byte written
+// here. The output is the exact decoder's, also on a line a later run overruns. A literal
+// crossing the block's end is left to the caller, its header not taken.
+inline const unsigned char* decodeWithSlack(unsigned char* out, int& produced, const unsigned char* in,
+                                            const unsigned char* end, int requested, uint64_t mask8)
+{
+    const Bytes16 mask = Bytes16{} + static_cast<unsigned char>(mask8);
+    const int lastShort = requested - kLongRun - kShortRun;
+    const int lastLong = requested - kLongRun - kLongRun;
+    int at = produced;
+    while (at <= lastShort && end - in > kShortRun) {
+        const int header = static_cast<signed char>(in[0]);
+        const int negative = header >> 31; // 0 for a literal, -1 for a repeat or the no-op -128
+        const int n = (header ^ negative) - negative + 1;
+        if (n <= kShortRun) {
+            storeShortRun(out + at, in, negative, mask);
+            in += 2 + (header & ~negative);
+            at += n;
+            continue;
+        }
+        if (header == -128) {
+            ++in;
+            continue;
+        }
+        const bool roomForLong = at <= lastLong && end - in > kLongRun;
+        if (negative) {
+            if (roomForLong)
+                std::memset(out + at, in[1] ^ static_cast<unsigned char>(mask8), kLongRun);
+            else
+                fillRun(out + at, static_cast<unsigned char>(in[1] ^ mask8), n);
+            in += 2;
+        } else {
+            if (roomForLong) {
+                for (int i = 0; i < kLongRun; i += kRunBlock)
+                    copyBlock(out + at + i, in + 1 + i, mask8);
+            } else {
+                if (end - in <= n)
+                    break;
+                copyRun(out + at, in + 1, n, mask8);
+            }
+            in += n + 1;
+        }
+        at += n;
+    }
+    produced = at;
+    return in;
+}
+
 }  // namespace
 
 int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested, unsigned char mask)
@@ -84,8 +167,8 @@ int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested, unsigned
         // The runs that lie whole in the input block at hand and fit the request, straight from
         // the block; a run that crosses the block's end or passes the request's is left to the
         // code below, its header not taken.
-        const unsigned char* in = s.next;
-        const unsigned char* const end = in + s.count;
+        const unsigned char* const end = s.next + s.count;
+        const unsigned char* in = decodeWithSlack(out, produced, s.next, end, requested, mask8);
         while (produced < requested && end - in >= 2) {
             const int header = static_cast<signed char>(in[0]);
             if (header >= 0) {
@@ -115,12 +198,13 @@ int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested, unsigned
             int n = header + 1;
             if (produced + n > requested)
                 return -1;
-            // Literal bytes straight from the input block, the rest after a refill.
+            // Literal bytes straight from the input block in the exact copies of a whole run
+            // (nothing read past the block's end, nothing written past the run's), the rest
+            // after a refill.
             while (n > 0) {
                 if (s.count > 0) {
                     const int take = n < s.count ? n : s.count;
-                    for (int i = 0; i < take; ++i)
-                        out[produced + i] = s.next[i] ^ mask;
+                    copyRun(out + produced, s.next, take, mask8);
                     s.next += take;
                     s.count -= take;
                     produced += take;

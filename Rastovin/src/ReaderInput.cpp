@@ -10,9 +10,13 @@ namespace Reader {
 bool seekTo(TIFFRD_Reader& r, uint64_t position)
 {
     // The callbacks take int positions: anything beyond cannot be reached.
+    r.position = -1;
     if (position > static_cast<uint64_t>(INT_MAX) || !r.seekFile)
         return false;
-    return r.seekFile(r.handle, static_cast<int>(position), 0) >= 0;
+    if (r.seekFile(r.handle, static_cast<int>(position), 0) < 0)
+        return false;
+    r.position = static_cast<int64_t>(position);
+    return true;
 }
 
 uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count)
@@ -25,6 +29,10 @@ uint64_t readUpTo(TIFFRD_Reader& r, void* buffer, uint64_t count)
         if (got < 1 || got > chunk)
             break;
         done += static_cast<uint64_t>(got);
+    }
+    if (r.position >= 0) {
+        r.position += static_cast<int64_t>(done);
+        r.readEnd = std::max(r.readEnd, static_cast<uint64_t>(r.position));
     }
     return done;
 }
@@ -49,19 +57,28 @@ const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t 
                       (position + count <= end || r.readAheadShort);
     if (!held) {
         const uint64_t size = std::max(count, kReadAheadBytes);
+        // A request that runs on past the end of the block, the file where the block's read
+        // ended: the block's bytes from position on move to its start and the read goes on from
+        // there, with neither a seek nor a second read of them.
+        const bool continues = r.readAheadHandle == r.handle && position >= r.readAheadStart && position < end &&
+                               r.position == static_cast<int64_t>(end);
+        const uint64_t kept = continues ? end - position : 0;
         if (r.readAhead.size() < size)
             r.readAhead.resize(static_cast<size_t>(size));
         r.readAheadHandle = -1;
         got = 0;
-        if (!seekTo(r, position))
+        if (kept > 0)
+            std::memmove(r.readAhead.data(), r.readAhead.data() + (position - r.readAheadStart), kept);
+        else if (!seekTo(r, position))
             return nullptr;
-        r.readAheadFill = readUpTo(r, r.readAhead.data(), size);
+        const uint64_t fresh = readUpTo(r, r.readAhead.data() + kept, size - kept);
+        r.readAheadFill = kept + fresh;
         r.readAheadShort = r.readAheadFill < size;
         r.readAheadStart = position;
         r.readAheadHandle = r.handle;
         // FillOrder 2 reverses the bits of every byte of the image data.
         if (r.fillOrder == 2)
-            bitReverse(r.readAhead.data(), static_cast<size_t>(r.readAheadFill));
+            bitReverse(r.readAhead.data() + kept, static_cast<size_t>(fresh));
     }
     got = std::min(count, r.readAheadStart + r.readAheadFill - position);
     return got > 0 ? r.readAhead.data() + (position - r.readAheadStart) : nullptr;
@@ -72,12 +89,27 @@ uint64_t fileSize(TIFFRD_Reader& r)
     if (r.fileSize >= 0)
         return static_cast<uint64_t>(r.fileSize);
     const int before = r.seekFile ? r.seekFile(r.handle, 0, 1) : -1;
-    // The largest position holding a byte, by bisection over what the callbacks can reach.
+    // Whether the file holds a byte at position.
+    const auto holds = [&r](uint64_t position) {
+        unsigned char byte = 0;
+        return seekTo(r, position) && readExact(r, &byte, 1);
+    };
+    // The largest position holding a byte, by bisection over what the callbacks can reach: the
+    // size is a count of bytes between readable (held, or 0) and beyond (not held). Where the
+    // reads so far ended is probed first, the file's end when a directory was read last.
     uint64_t readable = 0, beyond = static_cast<uint64_t>(INT_MAX) + 1;
+    const uint64_t hint = r.readEnd;
+    if (hint > 0 && hint < beyond) {
+        if (!holds(hint - 1))
+            beyond = hint;
+        else if (!holds(hint))
+            readable = hint, beyond = hint + 1;
+        else
+            readable = hint + 1;
+    }
     while (beyond - readable > 1) {
         const uint64_t probe = readable + (beyond - readable) / 2;
-        unsigned char byte = 0;
-        if (seekTo(r, probe - 1) && readExact(r, &byte, 1))
+        if (holds(probe - 1))
             readable = probe;
         else
             beyond = probe;

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct tifcol;
@@ -32,12 +34,32 @@ struct TagItem {
     uint32_t position = 0;
     bool hasPosition = false;
     bool cached = false;
+    // Values of up to 4 bytes lie in the entry itself: its last 4 bytes, kept as read.
+    bool inEntry = false;
+    unsigned char entryBytes[4] = {};
     std::vector<unsigned char> values;  // in memory form: see TIFFRD_get_tagtype_size
 };
 
+// Makes the elements of a vector without setting them, for buffers that reads fill before
+// anything reads them: no pass over the memory when it is made, no page touched that no read
+// reaches.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using ReadBuffer = std::vector<unsigned char, UnsetAllocator<unsigned char>>;
+
 // Read buffer, consumed bytes and expansion state of one tile column (column 0 for strips).
 struct Column {
-    std::vector<unsigned char> buffer;
+    ReadBuffer buffer;
     uint64_t consumed = 0;
     TIFFXPD_State* state = nullptr;
 };
@@ -69,9 +91,13 @@ struct TIFFRD_Reader {
 
     int handle = -1;
     int64_t fileSize = -1; // found at the first need (Reader::fileSize)
+    // The file position after the last seek and the reads since (-1 when not known), and the
+    // furthest position a read reached.
+    int64_t position = -1;
+    uint64_t readEnd = 0;
     // Strip data read ahead (Reader::stripBytesAt): the bytes of the file from readAheadStart
     // of the file open as readAheadHandle; short when the read gave fewer than asked.
-    std::vector<unsigned char> readAhead;
+    Reader::ReadBuffer readAhead;
     uint64_t readAheadStart = 0, readAheadFill = 0;
     int readAheadHandle = -1;
     bool readAheadShort = false;
@@ -82,6 +108,9 @@ struct TIFFRD_Reader {
 
     // Directory walk.
     uint64_t entryPosition = 0;
+    // Entries of the directory read ahead, from entryChunkStart on.
+    std::vector<unsigned char> entryChunk;
+    uint64_t entryChunkStart = 0;
     uint32_t entriesLeft = 0;
     uint64_t nextDirectoryPointer = 4;
 
@@ -184,7 +213,9 @@ bool readExact(TIFFRD_Reader& r, void* buffer, uint64_t count);
 // in the block read ahead; their number in got (fewer at the end of the file or on a failed
 // read), valid until the next call. A block of at least 256 KiB is read at once, so that strips
 // that follow each other in the file (one line each, as many writers make them) cost one read per
-// block instead of a seek and a read each.
+// block instead of a seek and a read each; a request that runs on past the block's end keeps the
+// block's bytes from position on and reads on without a seek while the file is where the block's
+// read left it (TIFFRD_Reader::position).
 const unsigned char* stripBytesAt(TIFFRD_Reader& r, uint64_t position, uint64_t count, uint64_t& got);
 uint32_t read16(TIFFRD_Reader& r);
 uint32_t read32(TIFFRD_Reader& r);

@@ -85,15 +85,20 @@ bool readTagValues(TIFFRD_Reader& r, uint16_t, TagItem& item)
     const uint32_t size = fileElementSize(item.type);
     if (size == 0)
         return false;
-    const int saved = r.seekFile ? r.seekFile(r.handle, 0, 1) : -1;
-    std::vector<unsigned char> values;
-    bool ok = seekTo(r, item.position);
+    // Values in the entry are taken from the bytes read with it, others from the file.
     const uint64_t total = static_cast<uint64_t>(item.count) * size;
+    const bool inEntry = item.inEntry && total <= sizeof item.entryBytes;
+    const int saved = !inEntry && r.seekFile ? r.seekFile(r.handle, 0, 1) : -1;
+    std::vector<unsigned char> values;
+    bool ok = inEntry || seekTo(r, item.position);
     std::vector<unsigned char> chunk;
     for (uint64_t done = 0; ok && done < total;) {
         const uint64_t n = std::min(kChunk, total - done);
         chunk.resize(static_cast<size_t>(n));
-        ok = readExact(r, chunk.data(), n);
+        if (inEntry)
+            std::memcpy(chunk.data(), item.entryBytes + done, static_cast<size_t>(n));
+        else
+            ok = readExact(r, chunk.data(), n);
         if (!ok)
             break;
         if (size == 1) {
@@ -112,7 +117,7 @@ bool readTagValues(TIFFRD_Reader& r, uint16_t, TagItem& item)
         done += n;
     }
     if (saved >= 0)
-        r.seekFile(r.handle, saved, 0);
+        seekTo(r, static_cast<uint64_t>(saved));
     if (!ok) {
         reportError(r, __LINE__, "%s", readErrorText(item.type));
         return false;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,4 +265,116 @@ TEST(DecoderReference, PackBitsLineOverrunByALaterRunHoldsNothingPastItsRuns)
         const unsigned char wanted = x < 56 ? 0x11 : x < 169 ? 0x22 : 0xEE; // 0xEE: as given
         ASSERT_EQ(line[static_cast<size_t>(x)], wanted) << "byte " << x;
     }
+}
+
+namespace {
+
+// A random PackBits run of n bytes (literal or repeated) appended to raw, its bytes to made.
+void appendRun(std::mt19937& random, int n, std::string& raw, std::string& made)
+{
+    if (n == 1 || random() % 2 == 0) {
+        raw += static_cast<char>(n - 1);
+        for (int i = 0; i < n; ++i) {
+            const char byte = static_cast<char>(random());
+            raw += byte;
+            made += byte;
+        }
+    } else {
+        const char byte = static_cast<char>(random());
+        raw += static_cast<char>(1 - n);
+        raw += byte;
+        made.append(static_cast<size_t>(n), byte);
+    }
+}
+
+// A run length: mostly short ones (one store's worth), else any up to 128.
+int runLength(std::mt19937& random, int most)
+{
+    const int n =
+        random() % 3 != 0 ? 1 + static_cast<int>(random() % 32) : 1 + static_cast<int>(random() % 128);
+    return std::min(n, most);
+}
+
+}  // namespace
+
+// Whole lines, then a line of runs that a last run passes, starting at any of the last 128
+// bytes: the failing line holds the bytes of the runs before that run and, past them, exactly
+// what it held (the runs decoded with room to spare write past themselves only where later runs
+// write), whatever the input block size.
+TEST(DecoderReference, PackBitsLineOverrunNearItsEndHoldsItsRunsAndNothingPastThem)
+{
+    std::mt19937 random(17);
+    for (const int width : {161, 300, 999, 4961})
+        for (const int block : {7, 40, 300, 98304})
+            for (int stream = 0; stream < 60; ++stream) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block) +
+                             ", stream " + std::to_string(stream));
+                std::string raw, made;
+                for (int y = 0; y < 2; ++y)
+                    for (int left = width; left > 0;) {
+                        const int n = runLength(random, left);
+                        appendRun(random, n, raw, made);
+                        left -= n;
+                    }
+                // Runs up to a point within the last 127 bytes, then one of up to 128 that passes
+                // the end.
+                const int stop = width - 1 - static_cast<int>(random() % 127);
+                std::string failing;
+                for (int at = 0; at < stop;) {
+                    const int n = runLength(random, stop - at);
+                    appendRun(random, n, raw, failing);
+                    at += n;
+                }
+                std::string lost;
+                const int beyond = width - stop + 1;
+                appendRun(random, beyond + static_cast<int>(random() % static_cast<unsigned>(129 - beyond)),
+                          raw, lost);
+                ExpandFeed feed(32773, width, 1, 0, block);
+                feed.reset(raw);
+                std::vector<unsigned char> line;
+                for (int y = 0; y < 2; ++y) {
+                    ASSERT_EQ(feed.ctLine(line), width);
+                    ASSERT_EQ(std::string(line.begin(), line.end()),
+                              made.substr(static_cast<size_t>(y) * width, width));
+                }
+                ASSERT_EQ(feed.ctLine(line), -1);
+                const std::string wanted = failing + std::string(static_cast<size_t>(width - stop), '\xEE');
+                ASSERT_EQ(std::string(line.begin(), line.end()), wanted)
+                    << "the run passing the end starts at " << stop;
+            }
+}
+
+// PackBits strips through the reader into the caller's plane, WhiteIsZero samples as they are
+// and BlackIsZero ones as 255 - v (applied as the runs are decoded), for runs of every kind and
+// length.
+TEST(DecoderReference, PackBitsStripsThroughTheReaderAreTheReferencesLines)
+{
+    std::mt19937 random(19);
+    for (const uint32_t photometric : {0u, 1u})
+        for (const uint32_t width : {17u, 997u, 4961u}) {
+            SCOPED_TRACE("photometric " + std::to_string(photometric) + ", width " + std::to_string(width));
+            const uint32_t height = 200000 / width;
+            std::string data;
+            bool crossed = false;
+            const std::string raw = packBitsOf(random, static_cast<int>(width), static_cast<int>(height), false, data, crossed);
+            TiffBuilder b;
+            b.longTag(256, width).longTag(257, height).shortTag(258, 8).shortTag(259, 32773).shortTag(262, photometric);
+            b.longTag(273, TiffBuilder::dataOffset()).shortTag(277, 1).longTag(278, height);
+            b.longTag(279, static_cast<uint32_t>(raw.size()));
+            putFile("packbits.tif", b.data(raw).build());
+            Session s("packbits.tif");
+            ASSERT_NE(s.open(), nullptr) << s.allErrors();
+            std::string line(width, '\0');
+            unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(&line[0])};
+            for (uint32_t y = 0; y < height; ++y) {
+                ASSERT_EQ(TIFFRD_ct_line_or_tile(s.reader, planes, 1), 0) << "line " << y << ": " << s.allErrors();
+                std::string wanted = data.substr(static_cast<size_t>(y) * width, width);
+                if (photometric == 1)
+                    for (char& v : wanted)
+                        v = static_cast<char>(255 - static_cast<unsigned char>(v));
+                ASSERT_EQ(line, wanted) << "line " << y;
+            }
+            EXPECT_TRUE(s.errors.empty()) << s.allErrors();
+        }
+    clearFiles();
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace RastovinTest;
 
@@ -148,7 +149,101 @@ std::string predictorDifferences(const std::string& data, int width)
 
 const int kGuardedBlocks[] = {300, 98304};
 
+// Input handed to an expansion state block by block, each block copied to end where an
+// inaccessible page begins: a decoder that reads past the block it was given faults.
+class GuardedInput {
+public:
+    GuardedInput(const std::string& bytes, int block) : m_bytes(bytes), m_block(block), m_area(block) {}
+    static int refill(int*, TIFFXPD_State* state)
+    {
+        GuardedInput& input = *s_current;
+        if (input.m_position >= input.m_bytes.size()) {
+            TIFFXPD_set_input(state, nullptr, 0);
+            return TIFFXPD_END_OF_DATA;
+        }
+        const size_t n =
+            std::min(static_cast<size_t>(input.m_block), input.m_bytes.size() - input.m_position);
+        unsigned char* at = input.m_area.data() + input.m_block - n;
+        std::memcpy(at, input.m_bytes.data() + input.m_position, n);
+        input.m_position += n;
+        TIFFXPD_set_input(state, at + 1, static_cast<int>(n - 1));
+        return at[0];
+    }
+    void makeCurrent() { s_current = this; }
+
+private:
+    static GuardedInput* s_current;
+    std::string m_bytes;
+    size_t m_position = 0;
+    int m_block;
+    GuardedLine m_area;
+};
+
+GuardedInput* GuardedInput::s_current = nullptr;
+
+// Decodes the PackBits lines of raw from guarded input blocks and ends the process: status 0
+// when each line is the line of data, 1 otherwise.
+[[noreturn]] void decodeFromGuardedBlocks(const std::string& raw, const std::string& data, int width,
+                                          int block)
+{
+    GuardedInput input(raw, block);
+    input.makeCurrent();
+    TIFFXPD_State* state =
+        TIFFXPD_init(32773, width, 0, 1, 0, nullptr, GuardedInput::refill, nullptr, nullptr);
+    TIFFXPD_reset(state);
+    std::vector<unsigned char> line(static_cast<size_t>(width));
+    for (size_t y = 0; y < data.size() / static_cast<size_t>(width); ++y)
+        if (TIFFXPD_next_ct_line(state, line.data()) != width ||
+            std::memcmp(line.data(), data.data() + y * static_cast<size_t>(width), line.size()) != 0)
+            std::_Exit(1);
+    TIFFXPD_end(state);
+    std::_Exit(0);
+}
+
+// Lines of PackBits runs of every length from 1 to 128, literal and repeated in turn, each cut
+// at the line's end; the bytes they make go to data.
+std::string everyRunLength(std::mt19937& random, int width, int lines, std::string& data)
+{
+    std::string raw;
+    int length = 0;
+    bool literal = true;
+    for (int y = 0; y < lines; ++y)
+        for (int left = width; left > 0;) {
+            length = length % 128 + 1;
+            literal = length == 1 ? !literal : literal;
+            const int n = std::min(length, left);
+            const char byte = static_cast<char>(random());
+            if (literal || n == 1) {
+                raw += static_cast<char>(n - 1);
+                for (int i = 0; i < n; ++i) {
+                    raw += static_cast<char>(byte + i);
+                    data += static_cast<char>(byte + i);
+                }
+            } else {
+                raw += static_cast<char>(1 - n);
+                raw += byte;
+                data.append(static_cast<size_t>(n), byte);
+            }
+            left -= n;
+        }
+    return raw;
+}
+
 }  // namespace
+
+// Runs that end at, cross or lie just before the end of the input block at hand: the decoder
+// reads no byte past the block it was given, not even to copy in wider moves.
+TEST(LineEndGuardDeathTest, PackBitsRunsReadNothingPastTheInputBlock)
+{
+    for (const int width : {200, 4961})
+        for (const int block : {2, 33, 34, 129, 130, 131, 300, 4096}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
+            std::mt19937 random(static_cast<unsigned>(width + block));
+            std::string data;
+            const std::string raw = everyRunLength(random, width, std::max(8, 100000 / width), data);
+            EXPECT_EXIT(decodeFromGuardedBlocks(raw, data, width, block), ::testing::ExitedWithCode(0), "");
+        }
+}
 
 TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtOrCrossingTheLineEndTouchNothingPastIt)
 {

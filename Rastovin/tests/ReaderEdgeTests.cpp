@@ -119,6 +119,12 @@ TEST(ReaderOpening, EdgeCasesOfOpening)
         {"entry count beyond the file", std::string("II*\0\x08\0\0\0\xFF\xFF", 10) + std::string(12, '\0'), true,
          TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"huge count beyond the file", hugeFirst.build(), true, TIFFRD_TYPE_CONTONE, "tiffread: read error : read_long", true},
+        {"last entry cut short by the end of the file",
+         std::string("II*\0\x08\0\0\0\x02\0"
+                     "\0\x01\x03\0\x01\0\0\0\x08\0\0\0"
+                     "\x01\x01\x03\0\x01\0\0\0\x08\0\0",
+                     33),
+         true, TIFFRD_TYPE_LINEART, "tiffread: read error : read_short", true},
         {"IT8 BL line art", lineArtBl.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
         {"first Compression wins", lineArtDeflate.build(), false, 0, "IT8 BL decompression not supported on 1-bit lineart images", false},
         {"Deflate line art", deflate.build(), false, 0, "Deflate decompression not supported on 1-bit lineart images", false},
@@ -145,6 +151,38 @@ TEST(ReaderOpening, EdgeCasesOfOpening)
     ASSERT_EQ(missing.messages.size(), 1u);
     EXPECT_EQ(missing.messages[0], "Unable to open TIFF file does/not/exist.tif");
     EXPECT_EQ(TIFFRD_end(nullptr), 0);
+}
+
+// An uncompressed line is bounded by the file's size: a line of all the bytes after its strip's
+// offset is delivered, one a byte longer refused before its buffer is made; whether the reads
+// before it ended at the file's end or bytes no read reached follow.
+TEST(ReaderLines, UncompressedLineOfTheRestOfTheFileIsReadOneByteLongerIsRefused)
+{
+    for (const size_t trailing : {0u, 1u, 100u})
+        for (const uint32_t longer : {0u, 1u}) {
+            SCOPED_TRACE(std::to_string(trailing) + " bytes after the directory, " + std::to_string(longer) +
+                         " past the file's end");
+            // The file's size does not depend on the width it declares.
+            const size_t size = grayImage(1, 1, "a").build().size() + trailing;
+            const uint32_t width = static_cast<uint32_t>(size - TiffBuilder::dataOffset()) + longer;
+            const std::string file = grayImage(width, 1, "a").build() + std::string(trailing, 'z');
+            ASSERT_EQ(file.size(), size);
+            putFile("rest.tif", file);
+            Session session("rest.tif");
+            ASSERT_NE(session.open(), nullptr) << session.allErrors();
+            std::string line(width, '\0');
+            unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(&line[0])};
+            if (longer == 0) {
+                ASSERT_EQ(TIFFRD_ct_line_or_tile(session.reader, planes, 1), 0) << session.allErrors();
+                EXPECT_EQ(line, file.substr(TiffBuilder::dataOffset()));
+            } else {
+                EXPECT_EQ(TIFFRD_ct_line_or_tile(session.reader, planes, 1), -1);
+                ASSERT_FALSE(session.errors.empty());
+                EXPECT_EQ(session.errors.front(), "tiffread: Image line of " + std::to_string(width) +
+                                                      " bytes larger than the image data of the file");
+            }
+        }
+    clearFiles();
 }
 
 TEST(ReaderLines, BigEndianFileWithIiMagicDeliversItsSamples)
