@@ -181,15 +181,15 @@ private:
 
 GuardedInput* GuardedInput::s_current = nullptr;
 
-// Decodes the PackBits lines of raw from guarded input blocks and ends the process: status 0
-// when each line is the line of data, 1 otherwise.
+// Decodes the lines of raw (PackBits unless compression says otherwise) from guarded input
+// blocks and ends the process: status 0 when each line is the line of data, 1 otherwise.
 [[noreturn]] void decodeFromGuardedBlocks(const std::string& raw, const std::string& data, int width,
-                                          int block)
+                                          int block, int compression = 32773)
 {
     GuardedInput input(raw, block);
     input.makeCurrent();
     TIFFXPD_State* state =
-        TIFFXPD_init(32773, width, 0, 1, 0, nullptr, GuardedInput::refill, nullptr, nullptr);
+        TIFFXPD_init(compression, width, 0, 1, 0, nullptr, GuardedInput::refill, nullptr, nullptr);
     TIFFXPD_reset(state);
     std::vector<unsigned char> line(static_cast<size_t>(width));
     for (size_t y = 0; y < data.size() / static_cast<size_t>(width); ++y)
@@ -243,6 +243,29 @@ TEST(LineEndGuardDeathTest, PackBitsRunsReadNothingPastTheInputBlock)
             const std::string raw = everyRunLength(random, width, std::max(8, 100000 / width), data);
             EXPECT_EXIT(decodeFromGuardedBlocks(raw, data, width, block), ::testing::ExitedWithCode(0), "");
         }
+}
+
+// LZW codes whose input words end at, or lie just before, the end of the input block at hand,
+// on both of the decoder's roads (noise, long runs and mixed stretches choose them): the decoder
+// reads no byte past the block it was given, not even the rest of an 8-byte word.
+TEST(LineEndGuardDeathTest, LzwCodesReadNothingPastTheInputBlock)
+{
+    std::mt19937 random(9);
+    std::string noise, runs;
+    while (noise.size() < 60000)
+        noise += static_cast<char>(random());
+    while (runs.size() < 200000)
+        runs.append(8 + random() % 300, static_cast<char>(random()));
+    std::string mixed = guardedStretches(random, 60000, 40);
+    for (const std::string* data : {&noise, &runs, &mixed})
+        for (const int width : {100, 4961})
+            for (const int block : {16, 17, 23, 64, 300, 4096}) {
+                SCOPED_TRACE("content " + std::to_string(data == &noise ? 0 : data == &runs ? 1 : 2) + ", width " +
+                             std::to_string(width) + ", block " + std::to_string(block));
+                const std::string lines = data->substr(0, data->size() / static_cast<size_t>(width) * width);
+                EXPECT_EXIT(decodeFromGuardedBlocks(lzwEncode(lines), lines, width, block, 5),
+                            ::testing::ExitedWithCode(0), "");
+            }
 }
 
 TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtOrCrossingTheLineEndTouchNothingPastIt)
