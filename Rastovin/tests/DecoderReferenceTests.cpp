@@ -180,6 +180,13 @@ TEST(DecoderReference, LzwStripsThroughTheReaderAreTheReferencesLines)
 
 namespace {
 
+// A random PackBits run of n bytes (literal or repeated) appended to raw, its bytes to made.
+void appendRun(std::mt19937& random, int n, std::string& raw, std::string& made)
+{
+    const bool literal = n == 1 || random() % 2 == 0;
+    appendRandomPackBitsRun(random, n, literal, raw, made);
+}
+
 // PackBits runs of random kinds and lengths (literal, repeat, the no-op -128), each within its
 // line, the bytes they make in referenceBytes. With crossing, runs may pass a line end: the
 // first that does ends the stream (crossed set), its bytes not made.
@@ -195,18 +202,8 @@ std::string packBitsOf(std::mt19937& random, int width, int lines, bool crossing
                 out += static_cast<char>(-128);
             const int most = crossing ? 128 : std::min(left, 128);
             const int n = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
-            const bool literal = random() % 2 == 0 || n == 1;
-            std::string run = literal ? std::string(1, static_cast<char>(n - 1)) : std::string(1, static_cast<char>(1 - n));
             std::string made;
-            if (literal) {
-                for (int i = 0; i < n; ++i)
-                    made += static_cast<char>(random());
-                run += made;
-            } else {
-                made.assign(static_cast<size_t>(n), static_cast<char>(random()));
-                run += made[0];
-            }
-            out += run;
+            appendRun(random, n, out, made);
             if (n > left) {
                 crossed = true;
                 return out;
@@ -269,23 +266,6 @@ TEST(DecoderReference, PackBitsLineOverrunByALaterRunHoldsNothingPastItsRuns)
 
 namespace {
 
-// A random PackBits run of n bytes (literal or repeated) appended to raw, its bytes to made.
-void appendRun(std::mt19937& random, int n, std::string& raw, std::string& made)
-{
-    if (n == 1 || random() % 2 == 0) {
-        raw += static_cast<char>(n - 1);
-        for (int i = 0; i < n; ++i) {
-            const char byte = static_cast<char>(random());
-            raw += byte;
-            made += byte;
-        }
-    } else {
-        const char byte = static_cast<char>(random());
-        raw += static_cast<char>(1 - n);
-        raw += byte;
-        made.append(static_cast<size_t>(n), byte);
-    }
-}
 
 // A run length: mostly short ones (one store's worth), else any up to 128.
 int runLength(std::mt19937& random, int most)

@@ -22,6 +22,32 @@ bool MsbCodes::take(int width, int& code)
     return true;
 }
 
+void appendPackBitsLiteral(const std::string& bytes, std::string& raw, std::string& made)
+{
+    raw += static_cast<char>(bytes.size() - 1);
+    raw += bytes;
+    made += bytes;
+}
+
+void appendPackBitsRepeat(int n, char byte, std::string& raw, std::string& made)
+{
+    raw += static_cast<char>(1 - n);
+    raw += byte;
+    made.append(static_cast<size_t>(n), byte);
+}
+
+void appendRandomPackBitsRun(std::mt19937& random, int n, bool literal, std::string& raw, std::string& made)
+{
+    if (literal) {
+        std::string bytes;
+        for (int i = 0; i < n; ++i)
+            bytes += static_cast<char>(random());
+        appendPackBitsLiteral(bytes, raw, made);
+    } else {
+        appendPackBitsRepeat(n, static_cast<char>(random()), raw, made);
+    }
+}
+
 std::string lzwEncode(const std::string& data)
 {
     std::string out;

@@ -4,6 +4,7 @@
 #include <Rastovin/TiffExpand.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ template <class Step> void walkLzwCodes(const std::string& raw, Step step)
 // Plain TIFF LZW coding of data (MSB first, early change), the table never cleared before it is
 // full: a strip libtiff decodes.
 std::string lzwEncode(const std::string& data);
+
+// Appends to raw a PackBits literal run of bytes (1 to 128 of them), and the bytes to made.
+void appendPackBitsLiteral(const std::string& bytes, std::string& raw, std::string& made);
+// Appends to raw a PackBits run of n (2 to 128) bytes of byte, and the bytes to made.
+void appendPackBitsRepeat(int n, char byte, std::string& raw, std::string& made);
+// Appends to raw a PackBits run of n bytes drawn from random, a literal run of n random bytes
+// or (when literal is false) n bytes of one, and the bytes to made.
+void appendRandomPackBitsRun(std::mt19937& random, int n, bool literal, std::string& raw, std::string& made);
 
 // An expansion state over one byte string, refilled in blocks of blockSize bytes (the end of the
 // data, TIFFXPD_END_OF_DATA, once it is exhausted); bitReverse reverses every byte as the reader

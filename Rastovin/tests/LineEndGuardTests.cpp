@@ -76,19 +76,7 @@ std::string packBitsLines(std::mt19937& random, int width, int lines, std::strin
         bool literal = y % 2 == 0;
         while (left > 0) {
             const int n = left % 128 != 0 ? left % 128 : 128;
-            if (literal || n == 1) {
-                raw += static_cast<char>(n - 1);
-                for (int i = 0; i < n; ++i) {
-                    const char byte = static_cast<char>(random());
-                    raw += byte;
-                    data += byte;
-                }
-            } else {
-                const char byte = static_cast<char>(random());
-                raw += static_cast<char>(1 - n);
-                raw += byte;
-                data.append(static_cast<size_t>(n), byte);
-            }
+            appendRandomPackBitsRun(random, n, literal || n == 1, raw, data);
             left -= n;
             literal = !literal;
         }
@@ -214,15 +202,12 @@ std::string everyRunLength(std::mt19937& random, int width, int lines, std::stri
             const int n = std::min(length, left);
             const char byte = static_cast<char>(random());
             if (literal || n == 1) {
-                raw += static_cast<char>(n - 1);
-                for (int i = 0; i < n; ++i) {
-                    raw += static_cast<char>(byte + i);
-                    data += static_cast<char>(byte + i);
-                }
+                std::string bytes;
+                for (int i = 0; i < n; ++i)
+                    bytes += static_cast<char>(byte + i);
+                appendPackBitsLiteral(bytes, raw, data);
             } else {
-                raw += static_cast<char>(1 - n);
-                raw += byte;
-                data.append(static_cast<size_t>(n), byte);
+                appendPackBitsRepeat(n, byte, raw, data);
             }
             left -= n;
         }
