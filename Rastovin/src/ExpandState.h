@@ -75,9 +75,10 @@ struct TIFFXPD_State {
     // Of the bits held, the last ones that were taken from the input block at hand, whose bytes
     // lie just before next (all of them when it equals bitCount).
     int lzwBlockBits = 0;
-    // Whether the table at hand takes the road that walks strings rather than the one that
-    // writes short ones from their first bytes, chosen when it is reset from the bytes per code
-    // of the table before; where in the stream the table at hand began.
+    // Whether the table at hand takes the road that writes single bytes and pairs from their
+    // entries rather than the one that writes short strings from their first bytes, chosen when
+    // it is reset from the bytes per code of the table before; where in the stream the table at
+    // hand began.
     bool lzwWalkRoad = false;
     uint32_t lzwTableStart = 0;
 

@@ -1,7 +1,8 @@
 // LZW (TIFF compression 5) with early code-width change, and the undoing of horizontal
-// differencing (Predictor 2). Strings are written from their first bytes, copied from the place
-// in the output where they were written last, or walked through their prefixes; the common
-// codes take one of two fast roads, chosen per table from the content (see chooseRoad).
+// differencing (Predictor 2). Strings are written from their entries or their first bytes,
+// copied from the place in the output where they were written last, or walked through their
+// prefixes; the common codes take one of two fast roads, chosen per table from the content (see
+// chooseRoad).
 #include "ExpandState.h"
 
 #include <algorithm>
@@ -92,42 +93,137 @@ struct CommonCodes {
     bool full = false;
 };
 
+// What the common codes of one width read and write: the tables, the input block, and the
+// request's output, whose bytes lie at origin plus their place in the stream.
+struct CommonRoad {
+    Entry* table;
+    uint16_t* prefix;
+    const unsigned char* from;
+    unsigned char* out;
+    unsigned char* fastEnd;
+    uintptr_t origin;
+    uint32_t base;
+};
+
+// The state the codes of one width carry on, the output as the place in the stream (counted from
+// the strip start, not wrapped) of the byte the next string starts at.
+struct CommonState {
+    uint64_t position;
+    // The word of the entry the next code adds, but for its last byte: the previous string's
+    // place and first byte, its length one more.
+    uint64_t nextWord;
+    uint64_t previous;
+    uint64_t nextCode;
+    uint64_t stream;
+};
+
+// Decodes up to left codes of W bits (see decodeCommonCodes); false when a code is left to the
+// caller. Each width has code of its own, so that the code's shifts are constants and the
+// state stays in registers.
+template <int W>
+__attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, CommonState& state, ptrdiff_t left)
+{
+    Entry* const table = road.table;
+    uint16_t* const prefix = road.prefix;
+    const unsigned char* const from = road.from;
+    const uintptr_t origin = road.origin;
+    uint64_t position = state.position;
+    uint64_t nextWord = state.nextWord;
+    uint64_t previous = state.previous;
+    uint64_t nextCode = state.nextCode;
+    uint64_t stream = state.stream;
+    bool taken = true;
+    do {
+        uint64_t bytes;
+        std::memcpy(&bytes, from + (position >> 3), 8);
+        const uint64_t code = (__builtin_bswap64(bytes) << (position & 7)) >> (64 - W);
+        // The entry of a code equal to the next free one is the one added now: the previous
+        // string and its first byte. The clear and end codes' entries claim the longest
+        // string, which takes them to where longer strings are looked at.
+        uint64_t loaded;
+        if (__builtin_expect(code < nextCode, 1)) {
+            loaded = loadEntry(table, code);
+        } else if (code == nextCode) {
+            loaded = nextWord + (((nextWord >> kFirstShift) & 0xFF) << kLastShift);
+        } else {
+            taken = false;
+            break;
+        }
+        unsigned char* const dest = reinterpret_cast<unsigned char*>(origin + stream);
+        const uint64_t here = static_cast<uint32_t>(stream);
+        // The string's first and last bytes, the same for a single byte.
+        const uint64_t ends = loaded >> kFirstShift;
+        const uint64_t length = (loaded >> kLengthShift) & 0xFFFF;
+        storeEntry(table, nextCode, nextWord + (ends << kLastShift));
+        prefix[nextCode] = static_cast<uint16_t>(previous);
+        if (length <= 2) {
+            // A single byte or a pair, written from its entry's first and last bytes: no place
+            // is kept or looked at.
+            const uint16_t pair = static_cast<uint16_t>(ends);
+            std::memcpy(dest, &pair, sizeof pair);
+            left -= static_cast<ptrdiff_t>(length);
+        } else {
+            if (code < kFirstCode || static_cast<ptrdiff_t>(length) > road.fastEnd - dest) {
+                taken = false;
+                break;
+            }
+            const uint32_t at = static_cast<uint32_t>(loaded) - road.base;
+            if (at < static_cast<uint32_t>(dest - road.out))
+                copyBlocks(dest, road.out + at, static_cast<int>(length));
+            else
+                walkString(table, prefix, static_cast<int>(code), static_cast<int>(length), dest);
+            // For the next free code the byte at the end of its old place is the first one of
+            // the string written now, not its last.
+            dest[length - 1] = static_cast<unsigned char>(ends >> 8);
+            storeEntry(table, code, movedTo(loaded, static_cast<uint32_t>(here)));
+            const ptrdiff_t room = road.fastEnd - dest - static_cast<ptrdiff_t>(length);
+            left = (left - 1 < room ? left - 1 : room);
+        }
+        nextWord = here + ((length + 1) << kLengthShift) + ((ends & 0xFF) << kFirstShift);
+        stream += length;
+        previous = code;
+        position += W;
+        ++nextCode;
+    } while (left > 0);
+    state = CommonState{position, nextWord, previous, nextCode, stream};
+    return taken;
+}
+
 // Decodes the common codes from dest on: codes known to the table or equal to the next free one,
 // up to the code that fills the table, while the string and a 16-byte block copy fit before
 // fastEnd and the input word a code is read from lies whole in the block (bit positions up to
 // lastPosition). Each code is read from the 8 bytes its bit position falls in, so no bits are
 // held and no refill is looked at, and the codes' reads do not wait on each other. Single
-// bytes, the most common codes of noisy content, are written as such (their entries are never
-// copied from, so their places are not kept); a longer string is copied from the place in this
-// request's output where it was written last, or walked through its prefixes, and its place is
-// then where it is written now. A clear or end code, a code beyond the table and a string that
-// would come within 16 bytes of the request's end are left to the caller, not taken. Where the
-// output ends. Kept apart from the decoder's other roads so that its state stays in registers.
+// bytes and pairs, nearly all the codes of noisy content and of photographs, are written from
+// their entries' first and last bytes in one 2-byte store, with no branch between the two; a
+// longer string is copied from the place in this request's output where it was written last,
+// or walked through its prefixes, and its place is then where it is written now (the places of
+// single bytes and pairs are never looked at). A clear or end code, a code beyond the table and
+// a string that would come within 16 bytes of the request's end are left to the caller, not
+// taken. Where the output ends. Kept apart from the decoder's other roads so that its state
+// stays in registers.
 __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
                                                           unsigned char* const out, unsigned char* dest,
                                                           unsigned char* const fastEnd, uint64_t lastPosition,
                                                           uint32_t base)
 {
-    Entry* const table = tables.entry;
-    uint16_t* const prefix = tables.prefix;
-    const unsigned char* const from = road.from;
-    uint64_t position = road.position;
-    // The previous entry's word without its last byte, which each new entry sets.
-    uint64_t previousWord = road.previousWord & ~(uint64_t{0xFF} << kLastShift);
-    uint64_t previous = static_cast<uint64_t>(road.previous);
-    uint64_t nextCode = static_cast<uint64_t>(road.nextCode);
-    uint64_t width = static_cast<uint64_t>(road.width);
-    // The place in the stream of a byte of this request's output is its address less this.
-    const uintptr_t origin = reinterpret_cast<uintptr_t>(out) - base;
+    // The place in the stream of a byte of this request's output is its address less origin.
+    const CommonRoad codes{tables.entry, tables.prefix, road.from, out, fastEnd,
+                           reinterpret_cast<uintptr_t>(out) - base, base};
+    CommonState state{road.position,
+                      (road.previousWord & ~(uint64_t{0xFF} << kLastShift)) + (uint64_t{1} << kLengthShift),
+                      static_cast<uint64_t>(road.previous), static_cast<uint64_t>(road.nextCode),
+                      base + static_cast<uint64_t>(dest - out)};
+    int width = road.width;
     bool full = false;
     // The code whose entry is the width's last but one, after which codes are a bit wider.
     uint64_t growAt = (uint64_t{1} << width) - 2;
-    for (;;) {
+    for (bool taken = true; taken;) {
         // Codes that may be taken without looking at either end, at one width: as many as there
-        // are bytes of output (a single byte takes one), codes of at most 12 bits of input and
-        // entries before the width grows. A longer string is held to the output's end on its
-        // own and shortens the count to what is left.
-        if (nextCode > growAt) {
+        // are bytes of output, codes of at most 12 bits of input and entries before the width
+        // grows. A single byte or a pair takes its bytes from the count; a longer string is held
+        // to the output's end on its own, takes one, and shortens the count to what is left.
+        if (state.nextCode > growAt) {
             if (width == kMaxWidth) {
                 full = true;
                 break;
@@ -135,77 +231,50 @@ __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTab
             ++width;
             growAt = 2 * growAt + 2;
         }
-        const ptrdiff_t outputRoom = fastEnd - dest;
-        const ptrdiff_t inputRoom =
-            position <= lastPosition ? static_cast<ptrdiff_t>((lastPosition - position) / kMaxWidth) + 1 : 0;
-        const ptrdiff_t entryRoom = static_cast<ptrdiff_t>(growAt - nextCode) + 1;
-        ptrdiff_t left = std::min({outputRoom, inputRoom, entryRoom});
+        const ptrdiff_t outputRoom = fastEnd - (out + (state.stream - base));
+        const ptrdiff_t inputRoom = state.position <= lastPosition
+                                        ? static_cast<ptrdiff_t>((lastPosition - state.position) / kMaxWidth) + 1
+                                        : 0;
+        const ptrdiff_t entryRoom = static_cast<ptrdiff_t>(growAt - state.nextCode) + 1;
+        const ptrdiff_t left = std::min({outputRoom, inputRoom, entryRoom});
         if (left <= 0)
             break;
-        const uint64_t codeShift = 64 - width;
-        do {
-            uint64_t bytes;
-            std::memcpy(&bytes, from + (position >> 3), 8);
-            const uint64_t code = (__builtin_bswap64(bytes) << (position & 7)) >> codeShift;
-            const uint64_t here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dest) - origin);
-            if (code < kClearCode) {
-                storeEntry(table, nextCode, previousWord + ((uint64_t{1} << kLengthShift) | (code << kLastShift)));
-                prefix[nextCode] = static_cast<uint16_t>(previous);
-                *dest++ = static_cast<unsigned char>(code);
-                previousWord = here | (uint64_t{1} << kLengthShift) | (code << kFirstShift);
-                --left;
-            } else {
-                if (__builtin_expect(code < kFirstCode || code > nextCode, 0))
-                    goto handBack;
-                const bool known = code < nextCode;
-                const uint64_t loaded = known ? loadEntry(table, code) : previousWord + (uint64_t{1} << kLengthShift);
-                const uint64_t length = (loaded >> kLengthShift) & 0xFFFF;
-                if (dest + length > fastEnd)
-                    goto handBack;
-                const uint64_t first = ((known ? loaded : previousWord) >> kFirstShift) & 0xFF;
-                const uint64_t added = previousWord + ((uint64_t{1} << kLengthShift) | (first << kLastShift));
-                storeEntry(table, nextCode, added);
-                prefix[nextCode] = static_cast<uint16_t>(previous);
-                const uint64_t string = known ? loaded : added;
-                const uint32_t at = static_cast<uint32_t>(string) - base;
-                if (at < static_cast<uint32_t>(dest - out))
-                    copyBlocks(dest, out + at, static_cast<int>(length));
-                else
-                    walkString(table, prefix, static_cast<int>(code), static_cast<int>(length), dest);
-                // For the next free code the byte at the end of its old place is the first one
-                // of the string written now, not its last.
-                dest[length - 1] = static_cast<unsigned char>(string >> kLastShift);
-                storeEntry(table, code, movedTo(string, static_cast<uint32_t>(here)));
-                previousWord = here | (length << kLengthShift) | (first << kFirstShift);
-                dest += length;
-                const ptrdiff_t room = fastEnd - dest;
-                left = (left - 1 < room ? left - 1 : room);
-            }
-            previous = code;
-            position += width;
-            ++nextCode;
-        } while (left > 0);
+        switch (width) {
+        case 9:
+            taken = codesOfWidth<9>(codes, state, left);
+            break;
+        case 10:
+            taken = codesOfWidth<10>(codes, state, left);
+            break;
+        case 11:
+            taken = codesOfWidth<11>(codes, state, left);
+            break;
+        default:
+            taken = codesOfWidth<12>(codes, state, left);
+            break;
+        }
     }
-handBack:
-    road = CommonCodes{from,
-                       position,
-                       previousWord,
-                       static_cast<int>(previous),
-                       static_cast<int>(nextCode),
-                       static_cast<int>(width),
+    road = CommonCodes{road.from,
+                       state.position,
+                       state.nextWord - (uint64_t{1} << kLengthShift),
+                       static_cast<int>(state.previous),
+                       static_cast<int>(state.nextCode),
+                       width,
                        full};
-    return dest;
+    return out + (state.stream - base);
 }
 
-// The fast road of a new table, chosen from the table before, which gave bytes for codes:
-// walking strings where most codes are single bytes (noisy content, at most 1.25 bytes a code)
-// or long strings (at least 8 bytes a code), so that the branch on a single byte is
-// predictable; writing short strings from their first bytes in between, where it is not and
-// most strings are short. A table of fewer than 64 codes keeps the road of the one before.
+// The fast road of a new table, chosen from the table before, which gave bytes for codes: the
+// one that writes single bytes and pairs from their entries where most strings are that short
+// (at most 2 bytes a code: noise, photographs) or long (at least 8 bytes a code: text, line
+// art), so that its one branch, on a longer string, is predictable; the one that writes strings
+// of up to 8 bytes from their first bytes in between (horizontal differences, drawings), where
+// strings of 3 to 8 bytes are common. A table of fewer than 64 codes keeps the road of the one
+// before.
 void chooseRoad(TIFFXPD_State& s, int codes, uint32_t bytes)
 {
     if (codes >= 64)
-        s.lzwWalkRoad = 4 * uint64_t{bytes} <= 5 * uint64_t{static_cast<uint32_t>(codes)} ||
+        s.lzwWalkRoad = uint64_t{bytes} <= 2 * uint64_t{static_cast<uint32_t>(codes)} ||
                         bytes >= 8 * uint64_t{static_cast<uint32_t>(codes)};
 }
 
@@ -222,6 +291,8 @@ void lzwReset(TIFFXPD_State& s)
             t.head[i] = static_cast<uint64_t>(i);
             t.entry[i] = Entry{0, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
         }
+        // The clear and end codes hold no string: their length is one that no string has.
+        t.entry[kClearCode] = t.entry[kEndCode] = Entry{0, 0xFFFF, 0, 0};
     }
     chooseRoad(s, s.lzwNext - kFirstCode, s.lzwStream - s.lzwTableStart);
     s.lzwTableStart = 0;

@@ -52,17 +52,31 @@ void rebuildSampleTable(TIFFRD_Reader& r)
 
 namespace {
 
-// 255 - v is the complement of every bit: eight samples at a time.
+// 255 - v is the complement of every bit: sixteen samples at a time, in the compiler's vector
+// type (an SSE2 register on x86-64, whatever the optimisation level), the rest one at a time.
+// When the output lies a little (less than 512 bytes) past the input modulo 4 KiB, a load in
+// increasing order would meet a store just made to an address with the same low 12 bits, which
+// the processor takes for the same address and waits for (4K aliasing); the blocks then go from
+// the end down, where a load never follows a store to its low 12 bits.
 void invert(const unsigned char* __restrict src, unsigned char* __restrict dst, size_t count)
 {
-    size_t x = 0;
-    for (; x + 8 <= count; x += 8) {
-        uint64_t word;
-        std::memcpy(&word, src + x, 8);
-        word = ~word;
-        std::memcpy(dst + x, &word, 8);
+    typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+    const auto block = [src, dst](size_t x) {
+        Bytes16 bytes;
+        std::memcpy(&bytes, src + x, sizeof bytes);
+        bytes = ~bytes;
+        std::memcpy(dst + x, &bytes, sizeof bytes);
+    };
+    const size_t blocks = count / 16 * 16;
+    const uintptr_t ahead = (reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src)) & 4095;
+    if (ahead > 0 && ahead < 512) {
+        for (size_t x = blocks; x > 0; x -= 16)
+            block(x - 16);
+    } else {
+        for (size_t x = 0; x < blocks; x += 16)
+            block(x);
     }
-    for (; x < count; ++x)
+    for (size_t x = blocks; x < count; ++x)
         dst[x] = static_cast<unsigned char>(255 - src[x]);
 }
 

@@ -114,28 +114,33 @@ TEST(DecoderReference, LzwLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
     }
 }
 
-// Content each of whose tables the decoder's two roads take: noise (about one byte a code),
-// long runs (many bytes a code) and pairs of a few values (between), each long enough to fill
-// several tables, so that every table after the first takes the road the one before chose,
-// from input blocks of every size about a 16-byte word.
+// Content each of whose tables the decoder's two roads take: noise (about one byte a code), noise
+// of 32 values (mostly pairs, some single bytes and triples), long runs (many bytes a code) and
+// pairs of a few values (between), each long enough to fill several tables, so that every table
+// after the first takes the road the one before chose, from input blocks of every size about a
+// 16-byte word.
 TEST(DecoderReference, LzwTablesOfNoiseRunsAndPairsAreTheReferencesLines)
 {
     std::mt19937 random(5);
-    std::string noise, runs, pairs;
+    std::string noise, few, runs, pairs;
     while (noise.size() < 60000)
         noise += static_cast<char>(random());
+    while (few.size() < 60000)
+        few += static_cast<char>(random() % 32);
     while (runs.size() < 400000)
         runs.append(8 + random() % 300, static_cast<char>(random()));
     while (pairs.size() < 60000) {
         pairs += static_cast<char>(random() % 6);
         pairs += static_cast<char>(random() % 6 + 100);
     }
-    for (const std::string* content : {&noise, &runs, &pairs}) {
+    const std::string* const contents[] = {&noise, &few, &runs, &pairs};
+    for (size_t c = 0; c < 4; ++c) {
+        const std::string* content = contents[c];
         const std::string raw = lzwEncode(*content);
         ASSERT_EQ(referenceLzw(raw), *content) << "the reference or the coder is wrong";
         for (const int width : {17, 997, 4961})
             for (const int block : {1, 15, 16, 17, 33, 300, 98304}) {
-                SCOPED_TRACE("content " + std::to_string(content == &noise ? 0 : content == &runs ? 1 : 2) +
+                SCOPED_TRACE("content " + std::to_string(c) +
                              ", width " + std::to_string(width) + ", block " + std::to_string(block));
                 const int lines = static_cast<int>(content->size()) / width;
                 const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
@@ -145,6 +150,38 @@ TEST(DecoderReference, LzwTablesOfNoiseRunsAndPairsAreTheReferencesLines)
                               content->substr(static_cast<size_t>(y) * width, width))
                         << "line " << y;
             }
+    }
+}
+
+// Lines longer than the longest string (4095 bytes) by far, so that the clear and end codes
+// meet the fast road with more room left than any string takes: a clear code is a code (the
+// table starts again), an end code ends the strip early, never a string of whatever length its
+// entry holds.
+TEST(DecoderReference, LzwClearAndEndCodesInLongLinesAreCodesNotStrings)
+{
+    std::mt19937 random(9);
+    const int width = 70001;
+    std::string noise;
+    while (noise.size() < 3u * width)
+        noise += static_cast<char>(random());
+    const std::string raw = lzwEncode(noise);
+    ASSERT_EQ(referenceLzw(raw), noise) << "the reference or the coder is wrong";
+    std::string beforeEnd = lzwEncode(noise.substr(0, width));
+    for (int i = 0; i < 64; ++i)
+        beforeEnd += static_cast<char>(random());
+    for (const int block : {300, 98304}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, 3, block);
+        ASSERT_EQ(decoded.failedLine, -1);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(decoded.lines[static_cast<size_t>(y)], noise.substr(static_cast<size_t>(y) * width, width))
+                << "line " << y;
+
+        ExpandFeed ended(COMPRESSION_LZW, 2 * width, 1, 0, block);
+        ASSERT_EQ(ended.reset(beforeEnd), 1);
+        std::vector<unsigned char> line;
+        EXPECT_EQ(ended.ctLine(line), -1);
+        EXPECT_EQ(ended.errors, std::vector<std::string>({"Unexpected EndOfImage code after 70001 bytes"}));
     }
 }
 

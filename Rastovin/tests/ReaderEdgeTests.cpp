@@ -285,6 +285,27 @@ TEST(ReaderLines, InkNamesInAnyCaseAndOrderAreDeliveredAsCmyk)
     EXPECT_EQ(std::vector<int>(out, out + 4), std::vector<int>({4, 3, 2, 1}));
 }
 
+// BlackIsZero samples are delivered as 255 - v into planes at every place modulo 4 KiB beside the
+// reader's line buffer (in steps of 64 bytes), before and just after it, where the mapping runs
+// from the line's end down; a width that is no multiple of 16 leaves a tail.
+TEST(ReaderLines, InvertedSamplesReachPlanesAtEveryPlaceBesideTheLineBuffer)
+{
+    const uint32_t width = 1003, lines = 130;
+    std::string pixels;
+    for (uint32_t i = 0; i < width * lines; ++i)
+        pixels += static_cast<char>((i * 7919u) >> 3);
+    putFile("inverted.tif", grayImage(width, lines, pixels, 1).build());
+    Session session("inverted.tif");
+    ASSERT_NE(session.open(), nullptr);
+    std::vector<unsigned char> planes(width + 64 * lines + 16);
+    for (uint32_t y = 0; y < lines; ++y) {
+        unsigned char* plane[1] = {planes.data() + 64 * y};
+        ASSERT_EQ(TIFFRD_ct_line_or_tile(session.reader, plane, 1), 0) << session.allErrors();
+        for (uint32_t x = 0; x < width; ++x)
+            ASSERT_EQ(plane[0][x], 255 - static_cast<unsigned char>(pixels[y * width + x])) << "line " << y << ", x " << x;
+    }
+}
+
 TEST(ReaderLines, ExtraSamplesGoThroughTheTableOnlyWhenAsked)
 {
     TiffBuilder b;
