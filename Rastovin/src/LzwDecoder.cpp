@@ -29,6 +29,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "an entry is handled as
 constexpr int kLengthShift = 32;
 constexpr int kFirstShift = 48;
 constexpr int kLastShift = 56;
+constexpr uint64_t kLengthAndFirst = uint64_t{0xFFFFFF} << kLengthShift;
 
 void resetTable(TIFFXPD_State& s)
 {
@@ -125,9 +126,11 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
 {
     Entry* const table = road.table;
     uint16_t* const prefix = road.prefix;
-    const unsigned char* const from = road.from;
     const uintptr_t origin = road.origin;
-    uint64_t position = state.position;
+    // The position as the address of the bit (the byte's address times 8, which user space
+    // addresses leave room for), so that the block's start is not held apart.
+    const uint64_t fromBit = uint64_t{reinterpret_cast<uintptr_t>(road.from)} * 8;
+    uint64_t bit = fromBit + state.position;
     uint64_t nextWord = state.nextWord;
     uint64_t previous = state.previous;
     uint64_t nextCode = state.nextCode;
@@ -135,8 +138,8 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
     bool taken = true;
     do {
         uint64_t bytes;
-        std::memcpy(&bytes, from + (position >> 3), 8);
-        const uint64_t code = (__builtin_bswap64(bytes) << (position & 7)) >> (64 - W);
+        std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(bit >> 3), 8);
+        const uint64_t code = (__builtin_bswap64(bytes) << (bit & 7)) >> (64 - W);
         // The entry of a code equal to the next free one is the one added now: the previous
         // string and its first byte. The clear and end codes' entries claim the longest
         // string, which takes them to where longer strings are looked at.
@@ -179,13 +182,14 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
             const ptrdiff_t room = road.fastEnd - dest - static_cast<ptrdiff_t>(length);
             left = (left - 1 < room ? left - 1 : room);
         }
-        nextWord = here + ((length + 1) << kLengthShift) + ((ends & 0xFF) << kFirstShift);
+        // This string's length and first byte where the entry holds them, its place here.
+        nextWord = ((loaded & kLengthAndFirst) | here) + (uint64_t{1} << kLengthShift);
         stream += length;
         previous = code;
-        position += W;
+        bit += W;
         ++nextCode;
     } while (left > 0);
-    state = CommonState{position, nextWord, previous, nextCode, stream};
+    state = CommonState{bit - fromBit, nextWord, previous, nextCode, stream};
     return taken;
 }
 
