@@ -12,12 +12,11 @@
 #include <tiffio.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 using Plorvex::PlorvexConverter;
 
@@ -155,12 +154,16 @@ TEST_F(ConverterLog, StripEndingEarlyFailsTheJobAndTheLogSaysWhere)
 }
 
 // A job whose PPF does not fit the address space left to a child process: its caller gets the
-// general message, its log the cause and the place.
+// general message, its log (the child's standard error) the cause and the place. The child is a
+// fresh run of this test (the threadsafe death-test style), so that the address space which the
+// process's earlier tests leave reserved (freed heap, the arenas of ended threads) cannot hold
+// the job.
 TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int width = 4000, height = 4000;
     PlorvexTest::GrayImage image;
     image.width = width;
@@ -173,11 +176,8 @@ TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
     image.pixels.clear();
     image.pixels.shrink_to_fit();
     const std::string target = (dir / "job.ppf").string();
-    const std::string logFile = (dir / "log.txt").string();
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto convertWithin48MiB = [&] {
         // 48 MiB more than the child holds: the four separations' 64 MB of text do not fit.
         std::ifstream status("/proc/self/status");
         std::string word;
@@ -191,22 +191,13 @@ TEST_F(ConverterLog, OutOfMemoryNamesTheFileAndTheLine)
             _exit(3);
         const std::string message = thrownBy([&] { convertSheet({file, file, file, file}, target); });
         Scribbon::ErrorLogger::install(nullptr);
-        std::ofstream log(logFile);
         for (const std::string& line : errors)
-            log << line << '\n';
-        log.close();
+            std::fprintf(stderr, "%s\n", line.c_str());
         _exit(message == kGeneral ? 0 : message == "no exception" ? 1 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the job fitted, 2: another message, 3: no limit set";
-    std::ifstream in(logFile);
-    std::stringstream log;
-    log << in.rdbuf();
-    const std::string text = log.str();
-    EXPECT_NE(text.find("CIP3 conversion to " + target + " failed at line "), std::string::npos) << text;
-    EXPECT_NE(text.find(" of " + file + ": out of memory\n"), std::string::npos) << text;
+    };
+    // Exit code 1: the job fitted, 2: another message, 3: no limit set.
+    EXPECT_EXIT(convertWithin48MiB(), ::testing::ExitedWithCode(0),
+                "CIP3 conversion to [^\n]*job\\.ppf failed at line [0-9]+ of [^\n]*plate\\.tif: out of memory");
 }
 
 // A CMYK composite page instead of a gray separation: the caller gets the general message; the
