@@ -1,6 +1,6 @@
 // LZW (TIFF compression 5) with early code-width change, and the undoing of horizontal
 // differencing (Predictor 2). Strings are written from their entries or their first bytes,
-// copied from the place in the output where they were written last, or walked through their
+// copied from a place in the output where they were written, or walked through their
 // prefixes; the common codes take one of two fast roads, chosen per table from the content (see
 // chooseRoad).
 #include "ExpandState.h"
@@ -75,6 +75,19 @@ inline void copyBlocks(unsigned char* dest, const unsigned char* from, int lengt
     } while (i < length);
 }
 
+// Writes length bytes of value in blocks of 16 bytes, with the room beyond the string that
+// copyBlocks has.
+inline void fillBlocks(unsigned char* dest, unsigned char value, int length)
+{
+    unsigned char block[kBlock];
+    std::memset(block, value, kBlock);
+    int i = 0;
+    do {
+        std::memcpy(dest + i, block, kBlock);
+        i += kBlock;
+    } while (i < length);
+}
+
 // The same without room beyond the string. For a code equal to the next free one the string's
 // last byte is not there yet: the caller writes it after.
 inline void copyString(unsigned char* dest, const unsigned char* from, int length, bool known)
@@ -135,6 +148,16 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
     uint64_t previous = state.previous;
     uint64_t nextCode = state.nextCode;
     uint64_t stream = state.stream;
+    // A run of codes each equal to the next free one (each the string before and that string's
+    // first byte) writes the string before the run, its base, followed by one more of the
+    // base's first byte a code. So each string of the run is the base, copied from where it
+    // was written, and a fill: no copy reads the string just written, which would wait on its
+    // stores from code to code. runCode is the code the run's last string took (the run goes
+    // on while the next code is the next free one after it), runBase the base's place in this
+    // request's output and runBaseLength its length.
+    uint64_t runCode = 0;
+    const unsigned char* runBase = nullptr;
+    uint64_t runBaseLength = 0;
     bool taken = true;
     do {
         uint64_t bytes;
@@ -171,14 +194,33 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
                 break;
             }
             const uint32_t at = static_cast<uint32_t>(loaded) - road.base;
-            if (at < static_cast<uint32_t>(dest - road.out))
+            const bool nextFree = code == nextCode;
+            if (nextFree && runCode + 1 == nextCode) {
+                // One more code of a run: its base, then its first byte up to its end.
+                copyBlocks(dest, runBase, static_cast<int>(runBaseLength));
+                fillBlocks(dest + runBaseLength, static_cast<unsigned char>(ends),
+                           static_cast<int>(length - runBaseLength));
+                runCode = nextCode;
+            } else if (at < static_cast<uint32_t>(dest - road.out)) {
+                // Copied from its place, which it keeps: the first place it was written at in
+                // this request lies further back than the copy made now, and a copy from bytes
+                // stored a few codes before waits on those stores.
                 copyBlocks(dest, road.out + at, static_cast<int>(length));
-            else
+                // For the next free code the byte at the end of its old place is the first one
+                // of the string written now, not its last.
+                dest[length - 1] = static_cast<unsigned char>(ends >> 8);
+                // The string before a next free code is the base of a run, at its place.
+                if (nextFree) {
+                    runCode = nextCode;
+                    runBase = road.out + at;
+                    runBaseLength = length - 1;
+                }
+            } else {
+                // From an earlier request: walked (the next free code's entry, made above, ends
+                // in its first byte), then found where it is written now.
                 walkString(table, prefix, static_cast<int>(code), static_cast<int>(length), dest);
-            // For the next free code the byte at the end of its old place is the first one of
-            // the string written now, not its last.
-            dest[length - 1] = static_cast<unsigned char>(ends >> 8);
-            storeEntry(table, code, movedTo(loaded, static_cast<uint32_t>(here)));
+                storeEntry(table, code, movedTo(loaded, static_cast<uint32_t>(here)));
+            }
             const ptrdiff_t room = road.fastEnd - dest - static_cast<ptrdiff_t>(length);
             left = (left - 1 < room ? left - 1 : room);
         }
@@ -200,12 +242,13 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
 // held and no refill is looked at, and the codes' reads do not wait on each other. Single
 // bytes and pairs, nearly all the codes of noisy content and of photographs, are written from
 // their entries' first and last bytes in one 2-byte store, with no branch between the two; a
-// longer string is copied from the place in this request's output where it was written last,
-// or walked through its prefixes, and its place is then where it is written now (the places of
-// single bytes and pairs are never looked at). A clear or end code, a code beyond the table and
-// a string that would come within 16 bytes of the request's end are left to the caller, not
-// taken. Where the output ends. Kept apart from the decoder's other roads so that its state
-// stays in registers.
+// longer string is copied from its place in this request's output, or walked through its
+// prefixes when that lies in an earlier request and placed where it is written now (the places
+// of single bytes and pairs are never looked at); a run of codes equal to the next free one is
+// written as the string before the run and a fill (see codesOfWidth). A clear or end code, a
+// code beyond the table and a string that would come within 16 bytes of the request's end are
+// left to the caller, not taken. Where the output ends. Kept apart from the decoder's other
+// roads so that its state stays in registers.
 __attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
                                                           unsigned char* const out, unsigned char* dest,
                                                           unsigned char* const fastEnd, uint64_t lastPosition,

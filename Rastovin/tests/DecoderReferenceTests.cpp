@@ -153,6 +153,52 @@ TEST(DecoderReference, LzwTablesOfNoiseRunsAndPairsAreTheReferencesLines)
     }
 }
 
+// Strips whose codes the test chooses: runs of 1 to 40 codes each equal to the next free one
+// (each the string before and its first byte again) after bases of every kind (a single byte, a
+// pair, a run just ended, any string the table holds), between known codes; the table cleared
+// before it is full, so that the later tables take the road the runs choose. The reference
+// walks each code's string through the table it builds.
+TEST(DecoderReference, LzwRunsOfNextFreeCodesAreTheReferencesLines)
+{
+    std::mt19937 random(13);
+    std::vector<int> codes{256};
+    int next = 258;
+    bool makesEntry = false;
+    const auto put = [&](int code) {
+        codes.push_back(code);
+        next += makesEntry ? 1 : 0;
+        makesEntry = true;
+    };
+    while (codes.size() < 24000) {
+        if (next >= 4000) {
+            codes.push_back(256);
+            next = 258, makesEntry = false;
+        }
+        if (!makesEntry || random() % 4 == 0) {
+            put(static_cast<int>(random() % 256));
+        } else if (random() % 2 == 0 && next > 258) {
+            put(258 + static_cast<int>(random() % static_cast<unsigned>(next - 258)));
+        } else {
+            for (int run = 1 + static_cast<int>(random() % 40); run > 0 && next < 4000; --run)
+                put(next);
+        }
+    }
+    codes.push_back(257);
+    const std::string raw = lzwPackCodes(codes);
+    const std::string content = referenceLzw(raw);
+    ASSERT_GT(content.size(), 400000u) << "the codes make too little to cross many lines";
+    for (const int width : {17, 997, 4961})
+        for (const int block : {1, 16, 300, 98304}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
+            const int lines = static_cast<int>(content.size()) / width;
+            const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
+            ASSERT_EQ(decoded.failedLine, -1);
+            for (int y = 0; y < lines; ++y)
+                ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], content.substr(static_cast<size_t>(y) * width, width))
+                    << "line " << y;
+        }
+}
+
 // Lines longer than the longest string (4095 bytes) by far, so that the clear and end codes
 // meet the fast road with more room left than any string takes: a clear code is a code (the
 // table starts again), an end code ends the strip early, never a string of whatever length its

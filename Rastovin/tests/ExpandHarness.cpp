@@ -99,6 +99,32 @@ std::string lzwEncode(const std::string& data)
     return out;
 }
 
+std::string lzwPackCodes(const std::vector<int>& codes)
+{
+    std::string out;
+    uint64_t acc = 0;
+    int held = 0, width = 9, next = 258;
+    bool makesEntry = false; // false for the first code after a ClearCode
+    for (const int code : codes) {
+        acc = (acc << width) | static_cast<uint64_t>(code);
+        held += width;
+        while (held >= 8) {
+            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
+            held -= 8;
+        }
+        if (code == 256) {
+            width = 9, next = 258, makesEntry = false;
+            continue;
+        }
+        if (makesEntry && ++next >= (1 << width) - 1 && width < 12)
+            ++width;
+        makesEntry = true;
+    }
+    if (held > 0)
+        out += static_cast<char>((acc << (8 - held)) & 0xFF);
+    return out;
+}
+
 ExpandFeed::ExpandFeed(int compression_, int width_, int samples_, int capacity_, int blockSize, int padBytes)
     : capacity(capacity_), samples(samples_), width(width_), compression(compression_), m_block(blockSize)
 {

@@ -50,6 +50,11 @@ template <class Step> void walkLzwCodes(const std::string& raw, Step step)
 // full: a strip libtiff decodes.
 std::string lzwEncode(const std::string& data);
 
+// The codes given (ClearCode 256 and EndOfInformation 257 among them) packed as a TIFF LZW strip
+// holds them, MSB first, each at the width walkLzwCodes reads it at: strips whose strings the
+// caller chooses, not an encoder.
+std::string lzwPackCodes(const std::vector<int>& codes);
+
 // Appends to raw a PackBits literal run of bytes (1 to 128 of them), and the bytes to made.
 void appendPackBitsLiteral(const std::string& bytes, std::string& raw, std::string& made);
 // Appends to raw a PackBits run of n (2 to 128) bytes of byte, and the bytes to made.
