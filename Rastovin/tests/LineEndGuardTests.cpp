@@ -262,6 +262,12 @@ TEST(LineEndGuardDeathTest, PackBitsRunsEndingAtOrCrossingTheLineEndTouchNothing
             std::string data;
             const std::string raw = packBitsLines(random, width, std::max(8, 200000 / width), data);
             EXPECT_EXIT(decodeIntoGuardedLines(32773, raw, data, width, block), ::testing::ExitedWithCode(0), "");
+            // Runs of every length, so that short and long ones end at every place near the
+            // line's end.
+            std::string everyData;
+            const std::string every = everyRunLength(random, width, std::max(8, 200000 / width), everyData);
+            EXPECT_EXIT(decodeIntoGuardedLines(32773, every, everyData, width, block), ::testing::ExitedWithCode(0), "")
+                << "runs of every length";
             for (const bool literal : {true, false})
                 EXPECT_EXIT(decodeIntoGuardedLines(32773, raw + crossingLine(width, literal), data, width, block, true),
                             ::testing::ExitedWithCode(0), "")
