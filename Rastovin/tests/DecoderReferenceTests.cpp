@@ -11,6 +11,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,6 +92,23 @@ Decoded decodeLines(int compression, const std::string& raw, int width, int line
 const int kWidths[] = {7, 16, 17, 100, 997, 4961};
 const int kBlocks[] = {1, 7, 300, 4096, 98304};
 
+// Decodes the LZW strip raw in lines of each width from input blocks of each size: every whole
+// line of content must come out as it is.
+void expectLzwLines(const std::string& raw, const std::string& content, const std::vector<int>& widths,
+                    const std::vector<int>& blocks)
+{
+    for (const int width : widths)
+        for (const int block : blocks) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
+            const int lines = static_cast<int>(content.size()) / width;
+            const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
+            ASSERT_EQ(decoded.failedLine, -1);
+            for (int y = 0; y < lines; ++y)
+                ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], content.substr(static_cast<size_t>(y) * width, width))
+                    << "line " << y;
+        }
+}
+
 }  // namespace
 
 TEST(DecoderReference, LzwLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
@@ -100,17 +118,9 @@ TEST(DecoderReference, LzwLinesOfEveryWidthAndBlockSizeAreTheReferencesLines)
         const std::string data = mixedData(random, 40000, longest);
         const std::string raw = lzwEncode(data);
         ASSERT_EQ(referenceLzw(raw), data) << "the reference or the coder is wrong";
-        for (const int width : kWidths)
-            for (const int block : kBlocks) {
-                SCOPED_TRACE("longest " + std::to_string(longest) + ", width " + std::to_string(width) +
-                             ", block " + std::to_string(block));
-                const int lines = static_cast<int>(data.size()) / width;
-                const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
-                ASSERT_EQ(decoded.failedLine, -1);
-                for (int y = 0; y < lines; ++y)
-                    ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], data.substr(static_cast<size_t>(y) * width, width))
-                        << "line " << y;
-            }
+        SCOPED_TRACE("longest " + std::to_string(longest));
+        expectLzwLines(raw, data, std::vector<int>(std::begin(kWidths), std::end(kWidths)),
+                       std::vector<int>(std::begin(kBlocks), std::end(kBlocks)));
     }
 }
 
@@ -138,18 +148,8 @@ TEST(DecoderReference, LzwTablesOfNoiseRunsAndPairsAreTheReferencesLines)
         const std::string* content = contents[c];
         const std::string raw = lzwEncode(*content);
         ASSERT_EQ(referenceLzw(raw), *content) << "the reference or the coder is wrong";
-        for (const int width : {17, 997, 4961})
-            for (const int block : {1, 15, 16, 17, 33, 300, 98304}) {
-                SCOPED_TRACE("content " + std::to_string(c) +
-                             ", width " + std::to_string(width) + ", block " + std::to_string(block));
-                const int lines = static_cast<int>(content->size()) / width;
-                const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
-                ASSERT_EQ(decoded.failedLine, -1);
-                for (int y = 0; y < lines; ++y)
-                    ASSERT_EQ(decoded.lines[static_cast<size_t>(y)],
-                              content->substr(static_cast<size_t>(y) * width, width))
-                        << "line " << y;
-            }
+        SCOPED_TRACE("content " + std::to_string(c));
+        expectLzwLines(raw, *content, {17, 997, 4961}, {1, 15, 16, 17, 33, 300, 98304});
     }
 }
 
@@ -187,16 +187,7 @@ TEST(DecoderReference, LzwRunsOfNextFreeCodesAreTheReferencesLines)
     const std::string raw = lzwPackCodes(codes);
     const std::string content = referenceLzw(raw);
     ASSERT_GT(content.size(), 400000u) << "the codes make too little to cross many lines";
-    for (const int width : {17, 997, 4961})
-        for (const int block : {1, 16, 300, 98304}) {
-            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
-            const int lines = static_cast<int>(content.size()) / width;
-            const Decoded decoded = decodeLines(COMPRESSION_LZW, raw, width, lines, block);
-            ASSERT_EQ(decoded.failedLine, -1);
-            for (int y = 0; y < lines; ++y)
-                ASSERT_EQ(decoded.lines[static_cast<size_t>(y)], content.substr(static_cast<size_t>(y) * width, width))
-                    << "line " << y;
-        }
+    expectLzwLines(raw, content, {17, 997, 4961}, {1, 16, 300, 98304});
 }
 
 // Lines longer than the longest string (4095 bytes) by far, so that the clear and end codes
