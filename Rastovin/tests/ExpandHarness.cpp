@@ -50,28 +50,17 @@ void appendRandomPackBitsRun(std::mt19937& random, int n, bool literal, std::str
 
 std::string lzwEncode(const std::string& data)
 {
-    std::string out;
-    uint64_t acc = 0;
-    int held = 0, width = 9, next = 258;
-    auto put = [&](int code) {
-        acc = (acc << width) | static_cast<uint64_t>(code);
-        held += width;
-        while (held >= 8) {
-            out += static_cast<char>((acc >> (held - 8)) & 0xFF);
-            held -= 8;
-        }
-    };
+    // The codes in order, packed at the end; next is the entry the table makes next.
+    std::vector<int> codes{256};
+    int next = 258;
     std::map<std::pair<int, int>, int> table;
     auto added = [&] {
-        if (++next > (1 << width) - 1 && width < 12)
-            ++width;
-        if (next == 4094) {
-            put(256);
+        if (++next == 4094) {
+            codes.push_back(256);
             table.clear();
-            next = 258, width = 9;
+            next = 258;
         }
     };
-    put(256);
     int w = -1;
     for (const char ch : data) {
         const int c = static_cast<uint8_t>(ch);
@@ -84,19 +73,17 @@ std::string lzwEncode(const std::string& data)
             w = found->second;
             continue;
         }
-        put(w);
+        codes.push_back(w);
         table[{w, c}] = next;
         added();
         w = c;
     }
     if (w >= 0) {
-        put(w);
+        codes.push_back(w);
         added();
     }
-    put(257);
-    if (held > 0)
-        out += static_cast<char>((acc << (8 - held)) & 0xFF);
-    return out;
+    codes.push_back(257);
+    return lzwPackCodes(codes);
 }
 
 std::string lzwPackCodes(const std::vector<int>& codes)
