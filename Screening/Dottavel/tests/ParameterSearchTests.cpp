@@ -2,6 +2,8 @@
 // and seamless searches and the simplification, every result checked from its own A, B, M, N.
 #include <Dottavel/Ssb.h>
 
+#include "LatticeSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,23 +13,9 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-
-// Angle and ruling worked out here from the lattice, apart from the library's formulas.
-double latticeAngle(int A, int B, int M, int N)
-{
-    double a = std::atan2(double(B) * N - double(A) * M, double(A) * N + double(B) * M) * 180 / kPi;
-    while (a < 0)
-        a += 90;
-    while (a > 90)
-        a -= 90;
-    return a;
-}
-
-double latticeRuling(int A, int B, int M, int N, double resolution)
-{
-    return std::sqrt(double(M) * M + double(N) * N) * resolution / std::sqrt(double(A) * A + double(B) * B);
-}
+using LatticeSupport::kPi;
+using LatticeSupport::latticeAngle;
+using LatticeSupport::latticeRuling;
 
 // The stored angle and ruling belong to the stored lattice; the tile fits the limits.
 void expectConsistent(const Ssb& t, int maxSize, int maxDots)

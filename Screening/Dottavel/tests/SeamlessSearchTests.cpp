@@ -3,6 +3,8 @@
 #include <Dottavel/SeamlessSearch.h>
 #include <Dottavel/Ssb.h>
 
+#include "LatticeSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,20 +15,10 @@
 
 namespace {
 
-// Whether the dot lattice of (A, B, M, N) has a point within one pixel of (length, 0) and of
-// (0, length) in tile coordinates; lattice vectors computed here.
+// Whether the candidate's dot lattice has a point within one pixel of (length, 0).
 bool repeatsAfter(const SeamlessCandidate& c, double length)
 {
-    const double D = double(c.M) * c.M + double(c.N) * c.N;
-    const double ux = (double(c.B) * c.N - double(c.A) * c.M) / D;
-    const double uy = (double(c.B) * c.M + double(c.A) * c.N) / D;
-    // Dot lattice spanned by (ux, uy) and (-uy, ux); nearest lattice point to (length, 0).
-    const double n2 = ux * ux + uy * uy;
-    const double p = std::round((length * ux) / n2);
-    const double q = std::round((-length * uy) / n2);
-    const double x = p * ux - q * uy;
-    const double y = p * uy + q * ux;
-    return std::fabs(x - length) <= 1.0 + 1e-9 && std::fabs(y) <= 1.0 + 1e-9;
+    return LatticeSupport::repeatsAfter(c.A, c.B, c.M, c.N, length, 1.0 + 1e-9);
 }
 
 SeamlessTuningParameters tuningFor(double angle, int maxSize, int length)

@@ -77,7 +77,12 @@ public:
     // whose angle lies more than kMaxAngleMiss_deg from the asked angle (modulo 90), is another
     // screen than the one asked: error 125 "Requested screen (...) not found: the closest tile
     // ...", naming the request and that tile; no matrix is allocated and the tile is back at
-    // status 100, so no fill takes it. Ordinary screens lie well inside both bounds.
+    // status 100, so no fill takes it. Ordinary screens lie well inside both bounds. The seamless
+    // searches (handlers 8 and 9 of FindScreenParameters however they are chosen, accuracy 10 of
+    // FindScreenParametersPM) trade the angle for the length their tile repeats at: only the
+    // ruling bound refuses their tile, with 125 "Requested seamless screen (...) not found: no
+    // tile repeating after L px lies within 25 % of the ruling; the closest tile ...". The
+    // forced tile of FindScreenParameters is taken as given, by neither bound.
     static constexpr int kErrorScreenMissesRequest = 125;
     static constexpr double kMaxRulingMiss = 0.25;
     static constexpr double kMaxAngleMiss_deg = 5.0;
@@ -440,9 +445,16 @@ protected:
     int CheckSearchRequest(const char* where, double angle, double ruling, double resolution);
     // 124 when the ruling leaves fewer than two pixels per dot.
     int CheckDotPeriod(const char* where, double ruling, double resolution);
+    // The search a found tile came from: seamless, and then the length its tile repeats at.
+    struct SeamlessRequest {
+        bool seamless;
+        int length;
+    };
     // 125 when the found tile misses the asked ruling or angle (a, reduced into [0, 90]) by more
-    // than the bounds above; angle is the request as passed, for the message.
-    int CheckFoundScreen(const char* where, double angle, double a, double ruling, double resolution);
+    // than the bounds above (a seamless search's tile only the ruling); angle is the request as
+    // passed, for the message.
+    int CheckFoundScreen(const char* where, double angle, double a, double ruling, double resolution,
+                         SeamlessRequest seamless);
     // The classic search, with the irrational search when its tile exceeds maxSupercell.
     void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
     // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360

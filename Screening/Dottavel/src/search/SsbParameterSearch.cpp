@@ -88,7 +88,10 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
     RunAccuracyHandler(handler, a, rulingIn, resolutionIn, seamlessLength, maxSupercell, maxDots);
     if (InError())
         return AppendError(kEntry, 0, "Error in accuracy handler");
-    if (const int missed = CheckFoundScreen(kEntry, angleIn, a, rulingIn, resolutionIn))
+    // The seamless handlers search the length their tile must repeat at: handler 9 the negated
+    // argument, handler 8 the argument itself.
+    const SeamlessRequest seamless{handler == 8 || handler == 9, handler == 9 ? -seamlessLength : seamlessLength};
+    if (const int missed = CheckFoundScreen(kEntry, angleIn, a, rulingIn, resolutionIn, seamless))
         return missed;
     return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell, asked, false, mid, swapSamples,
                         swapChainDirection, midAngle);
@@ -118,7 +121,8 @@ int Ssb::CheckDotPeriod(const char* where, double rulingIn, double resolutionIn)
     return 0;
 }
 
-int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double rulingIn, double resolutionIn)
+int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double rulingIn, double resolutionIn,
+                          SeamlessRequest seamless)
 {
     // A search that found no tile at all is reported by the simplification.
     if ((m_A == 0 && m_B == 0) || (m_M == 0 && m_N == 0))
@@ -128,10 +132,19 @@ int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double ru
     // A square dot lattice looks the same after every quarter turn.
     const double turn = std::fmod(std::fabs(foundAngle - a), 90.0);
     const double angleMiss = std::min(turn, 90.0 - turn);
-    if (std::fabs(foundRuling - rulingIn) <= kMaxRulingMiss * rulingIn && angleMiss <= kMaxAngleMiss_deg)
+    const bool rulingTaken = std::fabs(foundRuling - rulingIn) <= kMaxRulingMiss * rulingIn;
+    // A seamless search gives up angle for the length its tile repeats at.
+    if (rulingTaken && (seamless.seamless || angleMiss <= kMaxAngleMiss_deg))
         return 0;
     // Back to the state before any parameters, so that no fill takes the far tile.
     status = kStatusConstructed;
+    if (seamless.seamless)
+        return SetError(where, kErrorScreenMissesRequest,
+                        "Requested seamless screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: no "
+                        "tile repeating after %d px lies within %.0f %% of the ruling; the closest tile A %d B %d "
+                        "M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
+                        angleIn, rulingIn, resolutionIn, seamless.length, kMaxRulingMiss * 100, m_A, m_B, m_M, m_N,
+                        foundAngle, foundRuling);
     return SetError(where, kErrorScreenMissesRequest,
                     "Requested screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the closest tile "
                     "A %d B %d M %d N %d gives angle %.2f degrees and ruling %.2f lpi",

@@ -298,7 +298,8 @@ int Ssb::FindScreenParametersPM(double angleIn, int anglePeriod, double rulingIn
         return SetError(where, 101, "Invalid accuracy parameter (0..9)");
     if (InError())
         return AppendError(where, 0, "Error in accuracy handler");
-    if (const int missed = CheckFoundScreen(where, angleIn, a, rulingIn, resolutionIn))
+    const SeamlessRequest seamless{accuracy == 10, seamlessLength};
+    if (const int missed = CheckFoundScreen(where, angleIn, a, rulingIn, resolutionIn, seamless))
         return missed;
     return FinishSearch(where, fillMethod, tileKind, maxSupercell, reference, true, mid, swapSamples,
                         swapChainDirection, midAngle);
