@@ -67,11 +67,11 @@ int openDotFile(scrinfo_handle* handle, const char* dot)
     return 1;
 }
 
-bool resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name)
+BoundedItem resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name)
 {
     const std::string topic = std::string("ppi.") + type;
     const std::string item = std::to_string(resolution);
-    return readText(handle->dot_db, topic.c_str(), item.c_str(), name, kFileNameMax);
+    return readBoundedText(handle->dot_db, topic.c_str(), item.c_str(), name, kFileNameMax);
 }
 
 int openResFile(scrinfo_handle* handle, const char* dot, const char* type, int resolution)
@@ -84,8 +84,16 @@ int openResFile(scrinfo_handle* handle, const char* dot, const char* type, int r
     if (!openDotFile(handle, dot))
         return 0;
     std::string name;
-    if (!resFileNameOf(handle, type, resolution, name)) {
+    const BoundedItem read = resFileNameOf(handle, type, resolution, name);
+    if (read == BoundedItem::Missing) {
         handle->status = 7;
+        return 0;
+    }
+    // A name past its bound names no file of the folder: refused as a file that cannot be opened.
+    if (read == BoundedItem::TooLong) {
+        handle->res_file_name.clear();
+        closeRes(handle);
+        handle->status = 9;
         return 0;
     }
     if (handle->res_db != nullptr && equalIgnoreCase(name, handle->res_file_name))

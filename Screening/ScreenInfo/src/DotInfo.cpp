@@ -25,7 +25,7 @@ int listNames(scrinfo_handle* handle, const char* dot, const char* topic, const 
     if (!openDotFile(handle, dot))
         return 0;
     std::string text;
-    if (!readText(handle->dot_db, topic, item, text, kListTextMax)) {
+    if (readBoundedText(handle->dot_db, topic, item, text, kListTextMax) != BoundedItem::Read) {
         handle->status = missingStatus;
         return 0;
     }

@@ -4,6 +4,8 @@
 #include <Nestovar/Nestovar.h>
 #include <Rodaven/Rodaven.h>
 
+#include "Items.h"
+
 #include <string>
 
 struct scrinfo_handle {
@@ -29,9 +31,9 @@ int openDotFile(scrinfo_handle* handle, const char* dot);
 // Opens the screen resource file of (dot, type, resolution) unless it is the current one;
 // 0 with status 8, 3, 7 or 9.
 int openResFile(scrinfo_handle* handle, const char* dot, const char* type, int resolution);
-// The resource file name of (dot, type, resolution) from the open dot file, cut to 99
-// characters; false when the item is missing.
-bool resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name);
+// The resource file name of (dot, type, resolution) from the open dot file, refused past 99
+// characters (Items.h).
+BoundedItem resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name);
 
 // Reads a record of the dot file of dot: 0 when record or handle is null or the file cannot be
 // opened, else what read(dot_db, *record) returns (1, or the status of the missing item).

@@ -21,6 +21,19 @@ bool readText(rdb_db* db, const char* topic, const char* item, std::string& text
     return true;
 }
 
+bool fitsItemBound(const std::string& text, std::size_t maxChars)
+{
+    return text.size() <= maxChars;
+}
+
+BoundedItem readBoundedText(rdb_db* db, const char* topic, const char* item, std::string& text,
+                            std::size_t maxChars)
+{
+    if (!readText(db, topic, item, text))
+        return BoundedItem::Missing;
+    return fitsItemBound(text, maxChars) ? BoundedItem::Read : BoundedItem::TooLong;
+}
+
 bool readInto(rdb_db* db, const char* topic, const char* item, char* buffer, std::size_t size)
 {
     std::string text;

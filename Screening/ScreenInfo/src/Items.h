@@ -11,6 +11,17 @@ namespace Nestovar {
 // The item's text cut to at most maxChars characters; false when absent.
 bool readText(rdb_db* db, const char* topic, const char* item, std::string& text,
               std::size_t maxChars = std::string::npos);
+
+// An item whose length the file format bounds (the name lists at kListTextMax, the angle list and
+// each screen row at kRowTextMax, a resource file name at kFileNameMax) holds at most that many
+// characters. A longer item is refused, never taken cut: a cut angle list would end in an angle
+// the file does not hold, a cut file name would name another file. Each function refuses it with
+// the status it gives the item when it is missing (a screen row: one that cannot be read). The
+// only cuts the reader makes are those into the caller's buffers (copyText).
+enum class BoundedItem { Missing, TooLong, Read };
+BoundedItem readBoundedText(rdb_db* db, const char* topic, const char* item, std::string& text,
+                            std::size_t maxChars);
+bool fitsItemBound(const std::string& text, std::size_t maxChars);
 // Copies the item's text into buffer (at most size - 1 characters, terminated); false when absent.
 bool readInto(rdb_db* db, const char* topic, const char* item, char* buffer, std::size_t size);
 // The item read as atoi reads it (leading number, 0 when none, clamped to the int range); false

@@ -57,7 +57,7 @@ int listRulings(scrinfo_handle* handle, const char* dot, const char* type, int r
     // The first item of the topic is a count or reference item; every further one is a screen.
     for (int index = 1; rdb_list_item(handle->res_db, topic.c_str(), index, &item, &value); ++index) {
         const std::string row = value != nullptr ? value : "";
-        if (value == nullptr || row.size() > static_cast<std::size_t>(kRowTextMax)) {
+        if (value == nullptr || !fitsItemBound(row, kRowTextMax)) {
             handle->status = 12;
             if (count)
                 *count = found;
@@ -92,7 +92,7 @@ int scrinfo_list_angles(scrinfo_handle* handle, const char* dot, const char* typ
         if (!openResFile(handle, dot, type, resolution))
             return 0;
         std::string text;
-        if (!readText(handle->res_db, "Angles", "ang", text, kRowTextMax)) {
+        if (readBoundedText(handle->res_db, "Angles", "ang", text, kRowTextMax) != BoundedItem::Read) {
             handle->status = 10;
             return 0;
         }
@@ -157,7 +157,7 @@ const char* scrinfo_get_resfilename(scrinfo_handle* handle, const char* dot, con
         if (!openDotFile(handle, dot))
             return nullptr;
         std::string name;
-        if (!resFileNameOf(handle, type, resolution, name)) {
+        if (resFileNameOf(handle, type, resolution, name) != BoundedItem::Read) {
             handle->status = 7;
             return nullptr;
         }

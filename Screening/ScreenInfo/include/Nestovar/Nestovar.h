@@ -14,12 +14,20 @@
  *   2  scrinfo_open: the folder text is not a valid file specification (last open error)
  *   3  the dot file of the dot cannot be opened (also: a dot code over 86 characters or one that
  *      holds '/', '\', "..", '*' or '?')
- *   4  the dot's name item is missing            5  "opticstypes"/"types" missing
- *   6  "AngleSystems"/"systems" missing          7  no resource file for this type and resolution
+ *   4  the dot's name item is missing            5  "opticstypes"/"types" missing (or longer than
+ *                                                   255 characters)
+ *   6  "AngleSystems"/"systems" missing (or longer than 255 characters)
+ *   7  no resource file for this type and resolution (scrinfo_get_resfilename: also a name longer
+ *      than 99 characters)
  *   8  the dot or the optics type is null        9  the screen resource file cannot be opened (also
- *                                                   a name that holds '/', '\' or "..")
- *  10  "Angles"/"ang" missing                   11  "Angles"/"modulo" missing or 0
+ *                                                   a name that holds '/', '\' or "..", or one
+ *                                                   longer than 99 characters)
+ *  10  "Angles"/"ang" missing (or longer than 199 characters)
+ *                                               11  "Angles"/"modulo" missing or 0
  *  12  a ruling row cannot be read (longer than 199 characters)
+ * An item of a file longer than its bound above is refused, never taken cut; the texts copied into
+ * the caller's buffers (entry names at 199 characters, the dot name and expanded texts at the
+ * buffer's size less one) are cut to fit.
  *  13  the angle's ruling topic does not exist  14  the angle has 200 or more rulings
  * The effect getters return 15 to 19 (not status codes) when a needed item is missing.
  *
