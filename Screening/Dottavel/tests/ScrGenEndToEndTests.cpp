@@ -24,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,71 @@ TEST_F(ScrGenEndToEnd, FilteredRequestsAndRotations)
     EXPECT_EQ(current, original);
     ScrGenFreeBlock(r.header);
     ScrGenFreeBlock(r.data);
+}
+
+// A request the search refuses (1 lpi at 2540 dpi: the closest tile misses it far) on the
+// dot-name and screen-code paths: the search's own text, naming the request and the closest tile,
+// is logged once, before the screen-code path's error line, which stays as it was; the status is
+// the search's 125. The text is the one the search gives the same request made on a tile here.
+TEST_F(ScrGenEndToEnd, SearchRefusalIsLoggedOnceBeforeTheErrorLine)
+{
+    const struct Row {
+        const char* dot;
+        int debugLevel;
+        bool errorLine; // the screen-code path's line
+    } rows[] = {{"C", 0, false}, {"C", 3, false}, {"scrcon", 0, true}, {"scrcon", 3, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.dot) + " at debug level " + std::to_string(row.debugLevel));
+        // The export turns 15 degrees into 105 (angle conversion 0) and searches its negation, on a
+        // tile of its debug level (which sets the form of the text).
+        testing::internal::CaptureStdout();
+        Ssb search(row.debugLevel);
+        int ss = 0, sc = 0, mid = 0;
+        EXPECT_EQ(search.FindScreenParameters(-105, 1, 2540, 2, 0, 0, 0, 512, 32767, &ss, &sc, &mid),
+                  Ssb::kErrorScreenMissesRequest);
+        testing::internal::GetCapturedStdout();
+        std::string searchText = search.GetErrorBuffer();
+        ASSERT_FALSE(searchText.empty());
+        searchText.pop_back(); // its line end
+        EXPECT_NE(searchText.find("Requested screen (angle -105.00 degrees, ruling 1.00 lpi at 2540 dpi) not found: "
+                                  "the closest tile A 1 B 511 M 0 N 1 gives angle 89.89 degrees and ruling 4.97 lpi"),
+                  std::string::npos)
+            << searchText;
+
+        testing::internal::CaptureStdout();
+        const ScrGenResult r = ScrGenSampled_XJDot2(nullptr, 2540, 1, 15, 2, row.dot, 255, 512, row.debugLevel, 0, 0,
+                                                    0, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.status, SCRGEN_E_SCREEN_NOT_FOUND);
+        EXPECT_EQ(r.header, nullptr);
+        EXPECT_EQ(r.data, nullptr);
+        std::vector<std::string> lines;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        int searchLines = 0;
+        size_t searchAt = lines.size();
+        size_t errorAt = lines.size();
+        int errorLines = 0;
+        const std::regex errorLine(R"(ERROR 125: Error in ScrGenSampled_XJDot2\(\) \(File scrgensampled line [0-9]+ dd )"
+                                   R"([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\))");
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == searchText) {
+                ++searchLines;
+                searchAt = i;
+            }
+            if (lines[i].rfind("ERROR 125:", 0) == 0) {
+                ++errorLines;
+                errorAt = i;
+                EXPECT_TRUE(std::regex_match(lines[i], errorLine)) << lines[i];
+            }
+        }
+        EXPECT_EQ(searchLines, 1) << out;
+        EXPECT_EQ(errorLines, row.errorLine ? 1 : 0) << out;
+        if (row.errorLine) {
+            EXPECT_LT(searchAt, errorAt) << out;
+        }
+    }
 }
 
 TEST_F(ScrGenEndToEnd, TheGrooveScreenIsPerforatedAsItsRecordAsks)

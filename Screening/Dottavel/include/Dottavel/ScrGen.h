@@ -34,7 +34,10 @@ struct scrparams;                  /* the screen-parameter record (EffectParamet
  * a non-finite ruling, resolution or angle is refused before any work with the search's 102
  * "Invalid ruling", 103 "Invalid output resolution" or 104 "Invalid angle", on every path (a finite
  * ruling above a quarter of the resolution is still lowered to it). A maxlevel above
- * 1073741823, the most levels a tile counts, gives 100. */
+ * 1073741823, the most levels a tile counts, gives 100. On the dot-name and screen-code paths
+ * (ScrGenSampled_XJDot, ScrGenSampled_XJDot2) a 124 or 125 of the search also logs the search's
+ * own text (the request and the closest tile) on the console, once, before the screen-code
+ * path's "ERROR %d: ..." line; the status is the search's. */
 enum {
     SCRGEN_OK = 0,
     SCRGEN_E_MEMORY = 100,         /* memory, header or data not available */

@@ -199,6 +199,13 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
                      int maxlevel, int maxSupercell, int debugLevel, int centreScheme, int fillMethod,
                      int angleConversion, int seamlessLength, int depth);
 
+// Whether a search that refuses its request (124, 125) logs its own text on the console.
+enum class SearchRefusal { Quiet, Logged };
+
+ScrGenResult sampled2(cdl_zone* zone, double resolution, double ruling, double angle, int accuracy, int width,
+                      int height, const uint16_t* matrix, int maxlevel, int maxSupercell, int debugLevel,
+                      int centreScheme, int fillMethod, int seamlessLength, SearchRefusal refusal);
+
 // The screen-code path: the classic screen of the dot the code rests on, customised with the
 // code's effects.
 ScrGenResult screenCodePath(cdl_zone* zone, double resolution, double ruling, double angle, int accuracy,
@@ -372,13 +379,13 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
         return failed(SCRGEN_E_SAMPLING);
     if (debugLevel >= 5)
         printMatrix(matrix.data(), width, height, debugLevel);
-    return ScrGenSampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix.data(), maxlevel,
-                          maxSupercell, debugLevel, centreScheme, fillMethod, seamlessLength);
+    return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix.data(), maxlevel, maxSupercell,
+                    debugLevel, centreScheme, fillMethod, seamlessLength, SearchRefusal::Logged);
 }
 
 ScrGenResult sampled2(cdl_zone* zone, double resolution, double ruling, double angle, int accuracy, int width,
                       int height, const uint16_t* matrix, int maxlevel, int maxSupercell, int debugLevel,
-                      int centreScheme, int fillMethod, int seamlessLength)
+                      int centreScheme, int fillMethod, int seamlessLength, SearchRefusal refusal)
 {
     if (const int refused = refusedRequest(resolution, ruling, angle, maxlevel))
         return failed(refused);
@@ -402,8 +409,15 @@ ScrGenResult sampled2(cdl_zone* zone, double resolution, double ruling, double a
     int midAngle = 0;
     const int rc = tile.FindScreenParameters(-angle, ruling, resolution, accuracy, fillMethod, centreScheme,
                                              seamlessLength, maxSupercell, 32767, &swapSamples, &swapChain, &midAngle);
-    if (rc != 0)
+    if (rc != 0) {
+        // A host of the dot-name and screen-code paths sees only the status: the search's own
+        // text names the request and the closest tile, logged once, before any line of the
+        // screen-code path (a tile of error detail 3 or more printed it when it was raised).
+        if (refusal == SearchRefusal::Logged && tile.GetErrorDetailLevel() < 3 &&
+            (rc == Ssb::kErrorRulingTooFine || rc == Ssb::kErrorScreenMissesRequest))
+            tile.DumpErrorBufferToConsole(false);
         return failed(rc);
+    }
     tile.FillWithMatrix(static_cast<unsigned>(width), static_cast<unsigned>(height), matrix, nullptr, swapSamples,
                         centreScheme, fillMethod);
     if (tile.InError())
@@ -616,7 +630,7 @@ ScrGenResult ScrGenSampled2(cdl_zone* zone, double resolution, double ruling, do
 {
     try {
         return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix, maxlevel, maxSupercell,
-                        debugLevel, centreScheme, fillMethod, seamlessLength);
+                        debugLevel, centreScheme, fillMethod, seamlessLength, SearchRefusal::Quiet);
     } catch (...) {
         return failed(SCRGEN_E_MEMORY);
     }
