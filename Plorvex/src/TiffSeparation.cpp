@@ -5,6 +5,8 @@
 
 #include <Cadrillo/Cadrillo.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,11 +91,69 @@ void error(void* userData, void*, const char* module, int, const char* text)
     record(errors, "Could not read intermediate tiff file");
 }
 
-// Why a contone image of the given colour model is not a separation, for the log.
-std::string notGray(unsigned model)
+// The first value of a tag of the page (16-bit values are held as 32-bit numbers), or fallback
+// when the page has none.
+std::uint32_t tagValue(TIFFRD_Reader* reader, unsigned short tag, std::uint32_t fallback)
 {
-    const char* kind = model == 4 ? ", a CMYK composite" : model == 3 ? ", an RGB composite" : "";
-    return "colour model " + std::to_string(model) + kind + ": each file must be one gray separation";
+    unsigned short type = 0;
+    unsigned int count = 0;
+    void* values = nullptr;
+    if (TIFFRD_get_tag_content(reader, tag, &type, &count, &values) != 0 || values == nullptr)
+        return fallback;
+    std::uint32_t value = fallback;
+    const int size = TIFFRD_get_tagtype_size(type);
+    if (count > 0 && size == 1)
+        value = *static_cast<unsigned char*>(values);
+    else if (count > 0 && size == 4)
+        std::memcpy(&value, values, sizeof value);
+    std::free(values);
+    return value;
+}
+
+std::uint32_t tagCount(TIFFRD_Reader* reader, unsigned short tag)
+{
+    unsigned int count = 0;
+    return TIFFRD_get_tag_content(reader, tag, nullptr, &count, nullptr) == 0 ? count : 0;
+}
+
+const char* photometricName(std::uint32_t photometric)
+{
+    switch (photometric) {
+    case 2: return "RGB";
+    case 3: return "palette";
+    case 4: return "transparency mask";
+    case 5: return "CMYK";
+    case 6: return "YCbCr";
+    case 8: return "CIELab";
+    case 9: return "ICCLab";
+    case 10: return "ITULab";
+    case 32803: return "CFA";
+    case 32844: return "LogL";
+    case 32845: return "LogLuv";
+    case 34892: return "LinearRaw";
+    default: return "unknown colour";
+    }
+}
+
+// Why a page the header step refuses is not a separation, for the log: only one gray (or
+// single-ink separated) sample of 8 bits per pixel fits the one byte per pixel the converter
+// reads. Its PhotometricInterpretation names it unless it is gray or one ink; then its bit depth
+// does. Empty when neither is the cause (the reader's own report then stays).
+std::string refusedPageKind(TIFFRD_Reader* reader)
+{
+    const std::uint32_t photometric = tagValue(reader, 262, 0);
+    const std::uint32_t bits = tagValue(reader, 258, 1);
+    const std::uint32_t samples = tagValue(reader, 277, 1);
+    const std::uint32_t extra = std::min(tagCount(reader, 338), samples);
+    const bool oneInk = photometric == 5 && samples - extra < 4;
+    const std::string need = ": each file must be one gray separation of 8 bits per sample";
+    if (photometric > 1 && !oneInk)
+        return std::string(photometricName(photometric)) + " page (PhotometricInterpretation " +
+               std::to_string(photometric) + ")" + need;
+    if (bits != 8)
+        return std::string(oneInk ? "separated" : "gray") + " page of " + std::to_string(bits) +
+               (bits == 1 ? " bit" : " bits") + " per sample" + need;
+    return std::string();
 }
 
 std::uint32_t header32(const CTFileHeader& header, int offset)
@@ -127,21 +187,24 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line, std::strin
     openingErrors = &m_errors;
     m_reader.reset(TIFFRD_init(&params));
     openingErrors = nullptr;
+    if (m_reader && !m_errors.first.empty())
+        refuseKind(line);
     if (!m_reader || !m_errors.first.empty())
         check(-1, "Problems opening TIFF input file", line);
 
     CTFileHeader header;
-    check(TIFFRD_get_cthdr(m_reader.get(), &header), "Problems reading TIFF input header", line);
+    const int headerRead = TIFFRD_get_cthdr(m_reader.get(), &header);
     // One output plane of one byte per pixel: only gray images fit.
-    const unsigned model = header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] | (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
+    const unsigned model = headerRead != 0 ? 0 : header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] | (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
+    if (headerRead != 0 || !m_errors.first.empty() || model != 0)
+        refuseKind(line);
+    check(headerRead, "Problems reading TIFF input header", line);
     m_width = header32(header, TIFFRD_CTHDR_OFF_PIXELS);
     m_lines = header32(header, TIFFRD_CTHDR_OFF_LINES);
     const std::uint32_t widthThousandths = header32(header, TIFFRD_CTHDR_OFF_WIDTH);
     const std::uint32_t resolutionThousandths = header32(header, TIFFRD_CTHDR_OFF_RESOLUTION);
-    if (model != 0) {
-        m_errors.cause = notGray(model);
+    if (model != 0)
         check(-1, "Problems reading TIFF input header", line);
-    }
     if (m_width == 0 || widthThousandths == 0 || resolutionThousandths == 0)
         ThrowCIP3("Problems reading TIFF input header", line);
     const double inches = static_cast<double>(widthThousandths) / static_cast<double>(resolutionThousandths);
@@ -157,6 +220,16 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line, std::strin
     // Strips that cannot hold the lines the size declares make a corrupt file: refused here,
     // before a line buffer of the declared width is made or any line is read.
     check(TIFFRD_check_ct_data(m_reader.get()), "TIFF input data shorter than its image size", line);
+}
+
+void TiffSeparation::refuseKind(int line)
+{
+    const std::string kind = refusedPageKind(m_reader.get());
+    if (kind.empty())
+        return;
+    if (m_cause)
+        *m_cause = kind;
+    ThrowCIP3("Problems reading TIFF input header", line);
 }
 
 void TiffSeparation::check(int result, const char* message, int line)

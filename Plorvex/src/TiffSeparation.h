@@ -13,7 +13,10 @@ class TiffSeparation {
 public:
     // Opens the file, reads its contone header and checks that its strips hold the lines the
     // header declares; throws XJ_ECIP3Exception on failure. Before any throw, cause (when given)
-    // receives the reader's first report ("module: text"), if it made one.
+    // receives the reader's first report ("module: text"), if it made one. A page that is not one
+    // gray sample of 8 bits per pixel is refused with "Problems reading TIFF input header", the
+    // cause naming it by its PhotometricInterpretation ("palette page (PhotometricInterpretation
+    // 3): ..."), or, for a gray or single-ink page, by its bit depth.
     TiffSeparation(const std::string& utf8Path, int line, std::string* cause = nullptr);
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;
@@ -33,6 +36,8 @@ public:
 
 private:
     void check(int result, const char* message, int line);
+    // Throws the header refusal naming the page's kind, when its kind is why it is refused.
+    void refuseKind(int line);
 
     struct EndReader {
         void operator()(TIFFRD_Reader* reader) const { TIFFRD_end(reader); }

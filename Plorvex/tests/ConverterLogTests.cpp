@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -227,6 +229,76 @@ TEST_F(ConverterLog, CmykCompositeNamesItsColourModel)
     EXPECT_EQ(thrownBy([&] { convertSheet({page}, target); }), kGeneral);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "CIP3 conversion to " + target + " failed reading the header of " + page +
-                                  ": Problems reading TIFF input header (colour model 4, a CMYK composite: each file must be one gray "
-                                  "separation)\n");
+                                  ": Problems reading TIFF input header (CMYK page (PhotometricInterpretation 5): each file "
+                                  "must be one gray separation of 8 bits per sample)\n");
+}
+
+// Pages other programs write that are not one gray separation of 8 bits: the caller gets the
+// general message, the log line keeps the header text first and names the page by its
+// PhotometricInterpretation or, for a gray page, by its bit depth or its samples. Pages made by
+// PIL, raw2tiff (from raw bytes), Ghostscript (an empty page) and tiffcp (from another page, in
+// big-endian order or planes apart).
+TEST_F(ConverterLog, RefusedPagesNameTheirKind)
+{
+    const std::string python = "/usr/bin/python3 -c \"from PIL import Image; Image.new('%s', (4, 2)).save(OUT)\"";
+    auto pil = [&](const std::string& mode) {
+        std::string command = python;
+        command.replace(command.find("%s"), 2, mode);
+        return command;
+    };
+    auto raw = [](const std::string& options, int bytes) {
+        return "head -c " + std::to_string(bytes) + " /dev/zero > OUT.raw && raw2tiff -w 4 -l 2 " + options +
+               " OUT.raw OUT";
+    };
+    auto gs = [](const std::string& device) {
+        return "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=" + device + " -r72 -g4x2 -sOutputFile=OUT -c showpage";
+    };
+    auto tiffcp = [](const std::string& from, const std::string& options) {
+        return from + " && mv OUT OUT.src && tiffcp " + options + " OUT.src OUT";
+    };
+    const struct Row {
+        const char* tool;
+        std::string command; // writes the page OUT
+        const char* cause;
+    } rows[] = {
+        {"PIL", pil("P"), "palette page (PhotometricInterpretation 3)"},
+        {"PIL", pil("RGB"), "RGB page (PhotometricInterpretation 2)"},
+        {"PIL", pil("RGBA"), "RGB page (PhotometricInterpretation 2)"},
+        {"PIL", pil("CMYK"), "CMYK page (PhotometricInterpretation 5)"},
+        {"PIL", pil("LAB"), "CIELab page (PhotometricInterpretation 8)"},
+        {"PIL", pil("YCbCr"), "YCbCr page (PhotometricInterpretation 6)"},
+        {"PIL", pil("I;16"), "gray page of 16 bits per sample"},
+        {"PIL", pil("1"), "gray page of 1 bit per sample"},
+        {"PIL", pil("F"), "gray page of 32 bits per sample"},
+        {"raw2tiff", raw("-b 3 -p cielab", 24), "CIELab page (PhotometricInterpretation 8)"},
+        {"raw2tiff", raw("-b 3 -p icclab", 24), "ICCLab page (PhotometricInterpretation 9)"},
+        {"raw2tiff", raw("-b 3 -p itulab", 24), "ITULab page (PhotometricInterpretation 10)"},
+        {"raw2tiff", raw("-b 3 -p ycbcr", 24), "YCbCr page (PhotometricInterpretation 6)"},
+        {"raw2tiff", raw("-b 1 -d short -p miniswhite", 16), "gray page of 16 bits per sample"},
+        {"raw2tiff", raw("-b 4 -p cmyk", 32), "CMYK page (PhotometricInterpretation 5)"},
+        {"Ghostscript", gs("tiff24nc"), "RGB page (PhotometricInterpretation 2)"},
+        {"Ghostscript", gs("tiff32nc"), "CMYK page (PhotometricInterpretation 5)"},
+        {"Ghostscript", gs("tiff48nc"), "RGB page (PhotometricInterpretation 2)"},
+        {"Ghostscript", gs("tiffg4"), "gray page of 1 bit per sample"},
+        {"Ghostscript", gs("tiff12nc"), "RGB page (PhotometricInterpretation 2)"},
+        {"tiffcp", tiffcp(pil("P"), "-B"), "palette page (PhotometricInterpretation 3)"},
+        {"tiffcp", tiffcp(pil("RGB"), "-B -p separate"), "RGB page (PhotometricInterpretation 2)"},
+        {"tiffcp", tiffcp(raw("-b 3 -p cielab", 24), "-c lzw"), "CIELab page (PhotometricInterpretation 8)"},
+    };
+    const std::string target = (dir / "job.ppf").string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + ": " + row.command);
+        const std::string page = (dir / "page.tif").string();
+        std::filesystem::remove(page);
+        std::string command = row.command;
+        for (size_t at; (at = command.find("OUT")) != std::string::npos;)
+            command.replace(at, 3, "'" + page + "'");
+        ASSERT_EQ(std::system(("(" + command + ") >/dev/null 2>&1").c_str()), 0);
+        errors.clear();
+        EXPECT_EQ(thrownBy([&] { convertSheet({page}, target); }), kGeneral);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors.front(), "CIP3 conversion to " + target + " failed reading the header of " + page +
+                                      ": Problems reading TIFF input header (" + row.cause +
+                                      ": each file must be one gray separation of 8 bits per sample)\n");
+    }
 }
