@@ -119,19 +119,32 @@ std::uint32_t tagCount(TIFFRD_Reader* reader, unsigned short tag)
 const char* photometricName(std::uint32_t photometric)
 {
     switch (photometric) {
-    case 2: return "RGB";
-    case 3: return "palette";
-    case 4: return "transparency mask";
-    case 5: return "CMYK";
-    case 6: return "YCbCr";
-    case 8: return "CIELab";
-    case 9: return "ICCLab";
-    case 10: return "ITULab";
-    case 32803: return "CFA";
-    case 32844: return "LogL";
-    case 32845: return "LogLuv";
-    case 34892: return "LinearRaw";
-    default: return "unknown colour";
+    case 2:
+        return "RGB";
+    case 3:
+        return "palette";
+    case 4:
+        return "transparency mask";
+    case 5:
+        return "CMYK";
+    case 6:
+        return "YCbCr";
+    case 8:
+        return "CIELab";
+    case 9:
+        return "ICCLab";
+    case 10:
+        return "ITULab";
+    case 32803:
+        return "CFA";
+    case 32844:
+        return "LogL";
+    case 32845:
+        return "LogLuv";
+    case 34892:
+        return "LinearRaw";
+    default:
+        return "unknown colour";
     }
 }
 
@@ -195,7 +208,9 @@ TiffSeparation::TiffSeparation(const std::string& utf8Path, int line, std::strin
     CTFileHeader header;
     const int headerRead = TIFFRD_get_cthdr(m_reader.get(), &header);
     // One output plane of one byte per pixel: only gray images fit.
-    const unsigned model = headerRead != 0 ? 0 : header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] | (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
+    const unsigned model = headerRead != 0 ? 0
+                                           : header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL] |
+                                                 (header.bytes[TIFFRD_CTHDR_OFF_COLOR_MODEL + 1] << 8);
     if (headerRead != 0 || !m_errors.first.empty() || model != 0)
         refuseKind(line);
     check(headerRead, "Problems reading TIFF input header", line);

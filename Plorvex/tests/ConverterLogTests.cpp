@@ -228,9 +228,10 @@ TEST_F(ConverterLog, CmykCompositeNamesItsColourModel)
     const std::string target = (dir / "job.ppf").string();
     EXPECT_EQ(thrownBy([&] { convertSheet({page}, target); }), kGeneral);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors.front(), "CIP3 conversion to " + target + " failed reading the header of " + page +
-                                  ": Problems reading TIFF input header (CMYK page (PhotometricInterpretation 5): each file "
-                                  "must be one gray separation of 8 bits per sample)\n");
+    EXPECT_EQ(errors.front(),
+              "CIP3 conversion to " + target + " failed reading the header of " + page +
+                  ": Problems reading TIFF input header (CMYK page (PhotometricInterpretation 5): each file "
+                  "must be one gray separation of 8 bits per sample)\n");
 }
 
 // Pages other programs write that are not one gray separation of 8 bits: the caller gets the
@@ -240,7 +241,8 @@ TEST_F(ConverterLog, CmykCompositeNamesItsColourModel)
 // big-endian order or planes apart).
 TEST_F(ConverterLog, RefusedPagesNameTheirKind)
 {
-    const std::string python = "/usr/bin/python3 -c \"from PIL import Image; Image.new('%s', (4, 2)).save(OUT)\"";
+    const std::string python =
+        "/usr/bin/python3 -c \"from PIL import Image; Image.new('%s', (4, 2)).save(OUT)\"";
     auto pil = [&](const std::string& mode) {
         std::string command = python;
         command.replace(command.find("%s"), 2, mode);
@@ -251,7 +253,8 @@ TEST_F(ConverterLog, RefusedPagesNameTheirKind)
                " OUT.raw OUT";
     };
     auto gs = [](const std::string& device) {
-        return "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=" + device + " -r72 -g4x2 -sOutputFile=OUT -c showpage";
+        return "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=" + device +
+               " -r72 -g4x2 -sOutputFile=OUT -c showpage";
     };
     auto tiffcp = [](const std::string& from, const std::string& options) {
         return from + " && mv OUT OUT.src && tiffcp " + options + " OUT.src OUT";

@@ -287,14 +287,15 @@ TEST_F(ScrGenEndToEnd, SearchRefusalIsLoggedOnceBeforeTheErrorLine)
         std::string searchText = search.GetErrorBuffer();
         ASSERT_FALSE(searchText.empty());
         searchText.pop_back(); // its line end
-        EXPECT_NE(searchText.find("Requested screen (angle -105.00 degrees, ruling 1.00 lpi at 2540 dpi) not found: "
-                                  "the closest tile A 1 B 511 M 0 N 1 gives angle 89.89 degrees and ruling 4.97 lpi"),
+        EXPECT_NE(searchText.find(
+                      "Requested screen (angle -105.00 degrees, ruling 1.00 lpi at 2540 dpi) not found: "
+                      "the closest tile A 1 B 511 M 0 N 1 gives angle 89.89 degrees and ruling 4.97 lpi"),
                   std::string::npos)
             << searchText;
 
         testing::internal::CaptureStdout();
-        const ScrGenResult r = ScrGenSampled_XJDot2(nullptr, 2540, 1, 15, 2, row.dot, 255, 512, row.debugLevel, 0, 0,
-                                                    0, 0);
+        const ScrGenResult r =
+            ScrGenSampled_XJDot2(nullptr, 2540, 1, 15, 2, row.dot, 255, 512, row.debugLevel, 0, 0, 0, 0);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(r.status, SCRGEN_E_SCREEN_NOT_FOUND);
         EXPECT_EQ(r.header, nullptr);
@@ -307,8 +308,9 @@ TEST_F(ScrGenEndToEnd, SearchRefusalIsLoggedOnceBeforeTheErrorLine)
         size_t searchAt = lines.size();
         size_t errorAt = lines.size();
         int errorLines = 0;
-        const std::regex errorLine(R"(ERROR 125: Error in ScrGenSampled_XJDot2\(\) \(File scrgensampled line [0-9]+ dd )"
-                                   R"([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\))");
+        const std::regex errorLine(
+            R"(ERROR 125: Error in ScrGenSampled_XJDot2\(\) \(File scrgensampled line [0-9]+ dd )"
+            R"([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\))");
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i] == searchText) {
                 ++searchLines;

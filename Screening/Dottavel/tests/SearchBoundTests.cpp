@@ -21,8 +21,8 @@ namespace {
 int search(Ssb& t, double angle, double ruling, double resolution, int accuracy, int seamless, int maxSize)
 {
     int ss = 0, sc = 0, mid = 0;
-    return t.FindScreenParameters(angle, ruling, resolution, accuracy, 1, 0, seamless, maxSize, 1000000, &ss, &sc,
-                                  &mid);
+    return t.FindScreenParameters(angle, ruling, resolution, accuracy, 1, 0, seamless, maxSize, 1000000, &ss,
+                                  &sc, &mid);
 }
 
 // A request of a sweep and the tile its search gave, judged by the lattice.
@@ -65,13 +65,15 @@ Found judge(const Ssb& t, double angle, double ruling, double resolution)
 
 // The entry's answer to a request found by a sweep: taken (0) with the lattice the sweep judged,
 // or refused (125) naming the request.
-void expectEntry(const Found& f, double resolution, int accuracy, int maxSize, int status, const std::string& row)
+void expectEntry(const Found& f, double resolution, int accuracy, int maxSize, int status,
+                 const std::string& row)
 {
     ASSERT_TRUE(f.valid) << row << ": the sweep found no such request";
     Ssb t(0);
-    const std::string name = row + " at " + std::to_string(f.ruling) + " lpi, " + std::to_string(f.angle) + " deg";
-    EXPECT_EQ(search(t, f.angle, f.ruling, resolution, accuracy, 0, maxSize), status) << name << ": "
-                                                                                      << t.GetErrorBuffer();
+    const std::string name =
+        row + " at " + std::to_string(f.ruling) + " lpi, " + std::to_string(f.angle) + " deg";
+    EXPECT_EQ(search(t, f.angle, f.ruling, resolution, accuracy, 0, maxSize), status)
+        << name << ": " << t.GetErrorBuffer();
     if (status == 0) {
         const Found got = judge(t, f.angle, f.ruling, resolution);
         EXPECT_NEAR(got.rulingMiss, f.rulingMiss, 1e-9) << name;
@@ -87,8 +89,8 @@ void expectEntry(const Found& f, double resolution, int accuracy, int maxSize, i
 
 // The ruling bound alone: the exhaustive search with a largest tile of 100 pixels at 2400 dpi
 // cannot make a dot wider than 99 pixels at 0 degrees (24.24 lpi) nor than 70.7 pixels at 45
-// (33.94 lpi): coarser rulings get that dot, missing by a fraction that grows as they fall. The sweep finds a request about
-// 24 % off (taken) and one about 26 % off (refused), the angle exact within 1 degree.
+// (33.94 lpi): coarser rulings get that dot, missing by a fraction that grows as they fall. The sweep finds a
+// request about 24 % off (taken) and one about 26 % off (refused), the angle exact within 1 degree.
 TEST(SearchBounds, RulingBoundTakesTwentyFourAndRefusesTwentySixPercent)
 {
     const double resolution = 2400;
@@ -195,11 +197,13 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
         // The ruling 33 % off: refused, the closest tile as the search found it.
         {Search, 0, 120, 4000, 2, -5000, 120, 125, 25, 25, 1, 1, 160.00, 0.00, 0,
          "Requested seamless screen (angle 0.00 degrees, ruling 120.00 lpi at 4000 dpi) not found: no tile "
-         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives angle "
+         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives "
+         "angle "
          "0.00 degrees and ruling 160.00 lpi"},
         {Search, 90, 120, 4000, 2, -5000, 120, 125, 25, 25, 1, 1, 160.00, 0.00, 0,
          "Requested seamless screen (angle 90.00 degrees, ruling 120.00 lpi at 4000 dpi) not found: no tile "
-         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives angle "
+         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives "
+         "angle "
          "0.00 degrees and ruling 160.00 lpi"},
         // The mismatch-weighing seamless searches.
         {Search, 87.5, 120, 2400, 2, 4800, 160, 0, 24, 99, 5, 1, 120.13, 87.68, 0x1000e375, ""},
@@ -208,22 +212,24 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
     };
     for (const Row& row : rows) {
         const std::string name = std::string(row.road == SearchPM ? "PM " : "") + std::to_string(row.angle) +
-                                 " deg " + std::to_string(row.ruling) + " lpi " + std::to_string(row.resolution) +
-                                 " dpi accuracy " + std::to_string(row.accuracy) + " length " +
-                                 std::to_string(row.seamless) + " tile " + std::to_string(row.maxSize);
+                                 " deg " + std::to_string(row.ruling) + " lpi " +
+                                 std::to_string(row.resolution) + " dpi accuracy " +
+                                 std::to_string(row.accuracy) + " length " + std::to_string(row.seamless) +
+                                 " tile " + std::to_string(row.maxSize);
         Ssb t(0);
         int ss = 0, sc = 0, mid = 0;
-        const int status = row.road == SearchPM
-                               ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1,
-                                                          0, row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                               : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless,
-                                        row.maxSize);
+        const int status =
+            row.road == SearchPM
+                ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
+                                           row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
+                : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
         ASSERT_EQ(status, row.status) << name << ": " << t.GetErrorBuffer();
         EXPECT_EQ(t.getA(), row.A) << name;
         EXPECT_EQ(t.getB(), row.B) << name;
         EXPECT_EQ(t.getM(), row.M) << name;
         EXPECT_EQ(t.getN(), row.N) << name;
-        EXPECT_NEAR(latticeRuling(row.A, row.B, row.M, row.N, row.resolution), row.foundRuling, 0.005) << name;
+        EXPECT_NEAR(latticeRuling(row.A, row.B, row.M, row.N, row.resolution), row.foundRuling, 0.005)
+            << name;
         EXPECT_LT(angleMiss(latticeAngle(row.A, row.B, row.M, row.N), row.foundAngle), 0.005) << name;
         const bool divisible = row.seamless < -2000 || row.accuracy == 9;
         const int length = divisible ? -row.seamless : row.seamless;
@@ -237,7 +243,8 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
                 << name << std::hex << " checksum 0x" << TileSupport::TileChecksum(t);
         } else {
             EXPECT_GT(std::fabs(row.foundRuling - row.ruling), 0.25 * row.ruling) << name;
-            EXPECT_NE(t.GetErrorBuffer().find(row.refusal), std::string::npos) << name << ": " << t.GetErrorBuffer();
+            EXPECT_NE(t.GetErrorBuffer().find(row.refusal), std::string::npos)
+                << name << ": " << t.GetErrorBuffer();
             EXPECT_EQ(t.getStatus(), Ssb::kStatusConstructed) << name;
         }
     }

@@ -47,11 +47,11 @@ protected:
         angles = listOfLength(rowLength, "75,45", ',', "5");
         row = "120," + std::string(rowLength - 6, '7') + ",1";
         name = fileNameOfLength(nameLength);
-        const std::string resource = "[Angles]\nmodulo = 90\nang = " + angles + "\n[lin_45]\ncount = 1\nr1 = " + row +
-                                     "\n";
+        const std::string resource =
+            "[Angles]\nmodulo = 90\nang = " + angles + "\n[lin_45]\ncount = 1\nr1 = " + row + "\n";
         folder.write("scrinfo_B.dat", "[dotname]\nname = Bounds\n[opticstypes]\ntypes = " + types +
-                                          "\n[AngleSystems]\nsystems = " + systems + "\n[ppi.Standard]\n2540 = " +
-                                          name + "\n");
+                                          "\n[AngleSystems]\nsystems = " + systems +
+                                          "\n[ppi.Standard]\n2540 = " + name + "\n");
         folder.write(name, resource);
         folder.write(name.substr(0, 99), resource);
         handle = folder.open();
@@ -74,8 +74,12 @@ TEST_F(NestovarItemBounds, AtTheBoundTakenWholePastItRefused)
         std::size_t bound;
         int status; // past the bound
     } rows[] = {
-        {"types", 255, 5}, {"systems", 255, 6}, {"ang", 199, 10}, {"screen row", 199, 12},
-        {"file name (listing)", 99, 9}, {"file name (asked)", 99, 7},
+        {"types", 255, 5},
+        {"systems", 255, 6},
+        {"ang", 199, 10},
+        {"screen row", 199, 12},
+        {"file name (listing)", 99, 9},
+        {"file name (asked)", 99, 7},
     };
     for (const Row& r : rows)
         for (const std::size_t extra : {0u, 1u}) {
@@ -141,8 +145,8 @@ TEST_F(NestovarItemBounds, AtTheBoundTakenWholePastItRefused)
 TEST_F(NestovarItemBounds, CallersBuffersStillCut)
 {
     const std::string longType(230, 't');
-    folder.write("scrinfo_L.dat", "[dotname]\nname = " + std::string(150, 'n') + "\n[opticstypes]\ntypes = " +
-                                      longType + " Fine\n");
+    folder.write("scrinfo_L.dat", "[dotname]\nname = " + std::string(150, 'n') +
+                                      "\n[opticstypes]\ntypes = " + longType + " Fine\n");
     handle = folder.open();
     ASSERT_NE(handle, nullptr);
     _scrinfo_list entries[2];

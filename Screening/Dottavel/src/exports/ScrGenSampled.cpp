@@ -379,8 +379,9 @@ ScrGenResult dotPath(cdl_zone* zone, double resolution, double ruling, double an
         return failed(SCRGEN_E_SAMPLING);
     if (debugLevel >= 5)
         printMatrix(matrix.data(), width, height, debugLevel);
-    return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix.data(), maxlevel, maxSupercell,
-                    debugLevel, centreScheme, fillMethod, seamlessLength, SearchRefusal::Logged);
+    return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix.data(), maxlevel,
+                    maxSupercell, debugLevel, centreScheme, fillMethod, seamlessLength,
+                    SearchRefusal::Logged);
 }
 
 ScrGenResult sampled2(cdl_zone* zone, double resolution, double ruling, double angle, int accuracy, int width,
@@ -629,8 +630,9 @@ ScrGenResult ScrGenSampled2(cdl_zone* zone, double resolution, double ruling, do
                             int centreScheme, int fillMethod, int seamlessLength)
 {
     try {
-        return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix, maxlevel, maxSupercell,
-                        debugLevel, centreScheme, fillMethod, seamlessLength, SearchRefusal::Quiet);
+        return sampled2(zone, resolution, ruling, angle, accuracy, width, height, matrix, maxlevel,
+                        maxSupercell, debugLevel, centreScheme, fillMethod, seamlessLength,
+                        SearchRefusal::Quiet);
     } catch (...) {
         return failed(SCRGEN_E_MEMORY);
     }

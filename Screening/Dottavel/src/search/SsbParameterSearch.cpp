@@ -90,7 +90,8 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
         return AppendError(kEntry, 0, "Error in accuracy handler");
     // The seamless handlers search the length their tile must repeat at: handler 9 the negated
     // argument, handler 8 the argument itself.
-    const SeamlessRequest seamless{handler == 8 || handler == 9, handler == 9 ? -seamlessLength : seamlessLength};
+    const SeamlessRequest seamless{handler == 8 || handler == 9,
+                                   handler == 9 ? -seamlessLength : seamlessLength};
     if (const int missed = CheckFoundScreen(kEntry, angleIn, a, rulingIn, resolutionIn, seamless))
         return missed;
     return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell, asked, false, mid, swapSamples,
@@ -139,12 +140,13 @@ int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double ru
     // Back to the state before any parameters, so that no fill takes the far tile.
     status = kStatusConstructed;
     if (seamless.seamless)
-        return SetError(where, kErrorScreenMissesRequest,
-                        "Requested seamless screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: no "
-                        "tile repeating after %d px lies within %.0f %% of the ruling; the closest tile A %d B %d "
-                        "M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
-                        angleIn, rulingIn, resolutionIn, seamless.length, kMaxRulingMiss * 100, m_A, m_B, m_M, m_N,
-                        foundAngle, foundRuling);
+        return SetError(
+            where, kErrorScreenMissesRequest,
+            "Requested seamless screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: no "
+            "tile repeating after %d px lies within %.0f %% of the ruling; the closest tile A %d B %d "
+            "M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
+            angleIn, rulingIn, resolutionIn, seamless.length, kMaxRulingMiss * 100, m_A, m_B, m_M, m_N,
+            foundAngle, foundRuling);
     return SetError(where, kErrorScreenMissesRequest,
                     "Requested screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the closest tile "
                     "A %d B %d M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
