@@ -645,8 +645,9 @@ std::unique_ptr<CVCALC_CMeasurement_i> cyanMeasuredIn(MeasurementFixture& f, EMe
                                                       const std::string& target = "")
 {
     f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
-    if (!target.empty())
+    if (!target.empty()) {
         EXPECT_EQ(f.setup.SetTargetProfileName(target), 0) << f.handler.GetEventString();
+    }
     f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->SetMetric(metric);
     f.strategy.SetInks(f.setup.GetInks(false), {});
     f.handler.ClearEvent();
@@ -654,8 +655,8 @@ std::unique_ptr<CVCALC_CMeasurement_i> cyanMeasuredIn(MeasurementFixture& f, EMe
 }
 
 // A cyan 50 % patch lighter than its paper (FOGRA39L as Lab: paper 95 0 -2, solid 55 -37 -50,
-// the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0), under every tone
-// formula. It never becomes the channel's maximum: every other record, the paper, solid and
+// the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100), under
+// every tone formula. It never becomes the channel's maximum: every other record, the paper, solid and
 // maximum are those of the same import with the patch at the paper's colour. Its own value is
 // the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area
 // (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV
@@ -682,9 +683,14 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     const std::vector<double> xyzPaper = xyzOf(paper), xyzSolid = xyzOf(solid);
     int refused = 0, dropped = 0, kept = 0;
     for (const EMetric metric : kSixMetrics) {
-        for (const double L : {95.5, 100.0, 105.0, 129.6, 129.64, 150.0, 300.0}) {
-            const Patch tint{50, 0, 0, 0, L, 0.0, 0.0};
-            SCOPED_TRACE(NumberText::format("metric %d, L* %.2f", static_cast<int>(metric), L));
+        // Lighter neutrals, and a yellowish white just lighter than the paper whose distance to it
+        // exceeds the solid's.
+        for (const Patch& tint : {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0},
+                                  Patch{50, 0, 0, 0, 105, 0, 0}, Patch{50, 0, 0, 0, 129.6, 0, 0},
+                                  Patch{50, 0, 0, 0, 129.64, 0, 0}, Patch{50, 0, 0, 0, 150, 0, 0},
+                                  Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100}}) {
+            SCOPED_TRACE(NumberText::format("metric %d, Lab %.2f %.2f %.2f", static_cast<int>(metric), tint.L,
+                                            tint.a, tint.b));
             MeasurementFixture f({});
             auto m = cyanMeasuredIn(f, metric);
             std::string report;
@@ -723,8 +729,8 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
                 break;
             }
 
-            const std::string path =
-                withFifty(NumberText::format("light-%d-%.2f.it8", static_cast<int>(metric), L), tint);
+            const std::string path = withFifty(
+                NumberText::format("light-%d-%.2f-%.0f.it8", static_cast<int>(metric), tint.L, tint.b), tint);
             f.handler.ClearEvent();
             const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
             const ToneChannel after = toneChannel(*m, cyan);
@@ -758,8 +764,8 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     // The table holds each outcome: refusals under density and dot area, values above the range
     // under the relative Delta E and SCTV.
     EXPECT_EQ(refused, 4);
-    EXPECT_EQ(dropped, 3);
-    EXPECT_EQ(kept, 6 * 7 - 7);
+    EXPECT_EQ(dropped, 4);
+    EXPECT_EQ(kept, 6 * 8 - 8);
 }
 
 // FOGRA39L as 10 nm spectra, 380 to 730 nm, by rows (SAMPLE_ID, the four tints, 36 bands):
@@ -972,8 +978,9 @@ TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
                 const CVCALC_ToneSamples* samples = m->GetInkToneMeasurements(cyan);
                 ASSERT_NE(samples, nullptr);
                 // Read with densities, the patch's red density is that of its bands as measured.
-                if (densities && redMean > 0.0)
+                if (densities && redMean > 0.0) {
                     EXPECT_NEAR(samples->at(0.5).getDensity(0), -std::log10(redMean), 1e-6);
+                }
                 double maximum = 0.0, maximumTint = 0.0;
                 const std::vector<SarnithPoint> expected =
                     expectedRecords(metric, *samples, maximum, maximumTint);
