@@ -640,19 +640,32 @@ const EMetric kSixMetrics[] = {eMetricDensity,        eMetricDotArea, eMetricDel
                                eMetricRelativeDeltaE, eMetricSCTV,    eMetricRelativeSCTV};
 
 // A CMYK measurement from CGATS files whose cyan channel is measured in metric, against the
-// target print profile of that name (empty: the default one).
-std::unique_ptr<CVCALC_CMeasurement_i> cyanMeasuredIn(MeasurementFixture& f, EMetric metric,
-                                                      const std::string& target = "")
-{
-    f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
-    if (!target.empty()) {
-        EXPECT_EQ(f.setup.SetTargetProfileName(target), 0) << f.handler.GetEventString();
+// target print profile of that name (empty: the default one), and its imports of one file.
+struct CyanImport {
+    explicit CyanImport(EMetric metric, const std::string& target = "") : f({})
+    {
+        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+        if (!target.empty()) {
+            EXPECT_EQ(f.setup.SetTargetProfileName(target), 0) << f.handler.GetEventString();
+        }
+        f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->SetMetric(metric);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        m = f.make(eMeasurementFromCGATS);
     }
-    f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->SetMetric(metric);
-    f.strategy.SetInks(f.setup.GetInks(false), {});
-    f.handler.ClearEvent();
-    return f.make(eMeasurementFromCGATS);
-}
+    int run(const std::string& path)
+    {
+        f.handler.ClearEvent();
+        return m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
+    }
+    ToneChannel cyan() const { return toneChannel(*m, CVCALC_CInk::CyanInk()); }
+    std::string event() const { return f.handler.GetEventString(); }
+
+    MeasurementFixture f;
+    std::unique_ptr<CVCALC_CMeasurement_i> m;
+    std::string report;
+    std::vector<std::string> texts;
+};
 
 // A cyan 50 % patch lighter than its paper (FOGRA39L as Lab: paper 95 0 -2, solid 55 -37 -50,
 // the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100), under
@@ -668,7 +681,6 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     if (!std::filesystem::exists(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
-    const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
     const Patch paper{0, 0, 0, 0, 95.0, 0.0, -2.0};
     const Patch solid{100, 0, 0, 0, 55.0, -37.0, -50.0};
     const auto withFifty = [&](const std::string& name, const Patch& p) {
@@ -691,13 +703,9 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
                                   Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100}}) {
             SCOPED_TRACE(NumberText::format("metric %d, Lab %.2f %.2f %.2f", static_cast<int>(metric), tint.L,
                                             tint.a, tint.b));
-            MeasurementFixture f({});
-            auto m = cyanMeasuredIn(f, metric);
-            std::string report;
-            std::vector<std::string> texts;
-            ASSERT_GE(m->ImportMeasuredDataFiles({atPaper}, {5}, nullptr, report, texts), 0)
-                << f.handler.GetEventString();
-            const ToneChannel reference = toneChannel(*m, cyan);
+            CyanImport im(metric);
+            ASSERT_GE(im.run(atPaper), 0) << im.event();
+            const ToneChannel reference = im.cyan();
             ASSERT_EQ(reference.records.size(), 20u);
             ASSERT_EQ(reference.T, 1.0);
 
@@ -731,20 +739,19 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
 
             const std::string path = withFifty(
                 NumberText::format("light-%d-%.2f-%.0f.it8", static_cast<int>(metric), tint.L, tint.b), tint);
-            f.handler.ClearEvent();
-            const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
-            const ToneChannel after = toneChannel(*m, cyan);
+            const int r = im.run(path);
+            const ToneChannel after = im.cyan();
             if (!(y > -1.0)) {
                 ++refused;
                 EXPECT_LT(r, 0);
-                const std::string refusal = f.handler.GetEventString();
+                const std::string refusal = im.event();
                 EXPECT_NE(refusal.find("row 1296 (SAMPLE_ID 1296) of CGATS file " + path), std::string::npos)
                     << refusal;
                 EXPECT_NE(refusal.find("lighter than its paper"), std::string::npos) << refusal;
                 EXPECT_TRUE(after.records == reference.records);
                 continue;
             }
-            EXPECT_GE(r, 0) << f.handler.GetEventString();
+            EXPECT_GE(r, 0) << im.event();
             EXPECT_EQ(after.P, reference.P);
             EXPECT_EQ(after.S, reference.S);
             EXPECT_EQ(after.V, reference.V);
@@ -939,22 +946,17 @@ TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
                 SCOPED_TRACE(NumberText::format("%s, metric %d, bands %s",
                                                 densities ? "densities" : "colours", static_cast<int>(metric),
                                                 band));
-                MeasurementFixture f({});
-                auto m = cyanMeasuredIn(f, metric, densities ? target : "");
-                std::string report;
-                std::vector<std::string> texts;
-                ASSERT_GE(m->ImportMeasuredDataFiles({plain}, {5}, nullptr, report, texts), 0)
-                    << f.handler.GetEventString();
-                const ToneChannel before = toneChannel(*m, cyan);
+                CyanImport im(metric, densities ? target : "");
+                ASSERT_GE(im.run(plain), 0) << im.event();
+                const ToneChannel before = im.cyan();
                 ASSERT_EQ(before.records.size(), 20u);
-                ASSERT_EQ(m->GetInkToneMeasurements(cyan)->at(1.0).hasSpectralData(), densities);
+                ASSERT_EQ(im.m->GetInkToneMeasurements(cyan)->at(1.0).hasSpectralData(), densities);
                 const std::string path = BrimtalTest::writeChart(
                     dir.path(),
                     NumberText::format("bands-%d-%d%s.it8", densities, static_cast<int>(metric), band),
                     fogra39Spectra("1296", band));
-                f.handler.ClearEvent();
-                const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
-                const ToneChannel after = toneChannel(*m, cyan);
+                const int r = im.run(path);
+                const ToneChannel after = im.cyan();
                 // The red filter's mean of the patch's bands as they are written.
                 double redMean = 0.0;
                 for (const std::vector<std::string>& row : fogra39SpectralRowsWith("1296", band))
@@ -965,7 +967,7 @@ TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
                 if (densities && density && !(redMean > 0.0)) {
                     ++refusals;
                     EXPECT_LT(r, 0);
-                    const std::string refusal = f.handler.GetEventString();
+                    const std::string refusal = im.event();
                     EXPECT_NE(refusal.find("Tint 50 % of ink " + cyan.toString() +
                                            " in row 1296 (SAMPLE_ID 1296) of CGATS file " + path +
                                            " gives no tone value"),
@@ -974,8 +976,8 @@ TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
                     EXPECT_TRUE(after.records == before.records);
                     continue;
                 }
-                EXPECT_EQ(r, 0) << f.handler.GetEventString();
-                const CVCALC_ToneSamples* samples = m->GetInkToneMeasurements(cyan);
+                EXPECT_EQ(r, 0) << im.event();
+                const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
                 ASSERT_NE(samples, nullptr);
                 // Read with densities, the patch's red density is that of its bands as measured.
                 if (densities && redMean > 0.0) {
