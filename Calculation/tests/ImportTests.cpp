@@ -515,8 +515,8 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
 namespace {
 
 // FOGRA39L with only the fields kept (SAMPLE_ID, the tints and those named) and the cells of the
-// row of SAMPLE_ID id replaced.
-std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id,
+// rows of the SAMPLE_IDs ids replaced.
+std::string fogra39Copy(const std::vector<std::string>& kept, const std::vector<std::string>& ids,
                         const std::vector<Cell>& cells)
 {
     std::istringstream in(TestSupport::readFile(kFogra));
@@ -555,7 +555,7 @@ std::string fogra39Copy(const std::vector<std::string>& kept, const std::string&
         std::vector<std::string> r;
         for (const std::size_t c : columns) {
             std::string text = row[c];
-            if (row[0] == id)
+            if (std::find(ids.begin(), ids.end(), row[0]) != ids.end())
                 for (const Cell& cell : cells)
                     if (cell.field == fields[c])
                         text = cell.text;
@@ -685,7 +685,7 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     const Patch solid{100, 0, 0, 0, 55.0, -37.0, -50.0};
     const auto withFifty = [&](const std::string& name, const Patch& p) {
         return BrimtalTest::writeChart(dir.path(), name,
-                                       fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, "1296",
+                                       fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, {"1296"},
                                                    {{"LAB_L", NumberText::format("%.2f", p.L)},
                                                     {"LAB_A", NumberText::format("%.2f", p.a)},
                                                     {"LAB_B", NumberText::format("%.2f", p.b)}}));
@@ -781,7 +781,7 @@ const std::vector<std::vector<std::string>>& fogra39SpectralRows()
 {
     static const std::vector<std::vector<std::string>> rows = [] {
         std::vector<std::vector<std::string>> all;
-        std::istringstream in(fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, "", {}));
+        std::istringstream in(fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
         const TIlluminantAndObserver pair(nullptr, nullptr, 36);
         bool data = false;
         for (std::string line; std::getline(in, line);) {
@@ -1001,6 +1001,62 @@ TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
         }
     }
     EXPECT_EQ(refusals, 2);
+}
+
+// The SAMPLE_IDs of FOGRA39L's patches of cyan alone (tints and solids).
+std::vector<std::string> fogra39CyanIds()
+{
+    std::vector<std::string> ids;
+    std::istringstream in(fogra39Copy({}, {}, {}));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> t;
+        for (std::string w; words >> w;)
+            t.push_back(w);
+        if (t.size() == 5 && t[1] != "0" && t[2] == "0" && t[3] == "0" && t[4] == "0")
+            ids.push_back(t[0]);
+    }
+    return ids;
+}
+
+// Cyan printed at its paper's colour, solid and tints (a white ink, a varnish: every patch of
+// cyan alone in FOGRA39L made 95 0 -2), gives no relative value to any tint: the dot area's q,
+// Delta E and SCTV of the solid do not differ from the paper's. No tint is refused for it; the
+// import answers as it always did: with the setup channel's own paper and solid the cyan channel is
+// left without records and the others are filled; without them, "No valid paper or solid
+// value" (-510).
+TEST(BrimtalImport, ASolidAtItsPapersColourLeavesItsChannelAsBefore)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const std::string path =
+        BrimtalTest::writeChart(dir.path(), "varnish.it8",
+                                fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, fogra39CyanIds(),
+                                            {{"LAB_L", "95.00"}, {"LAB_A", "0.00"}, {"LAB_B", "-2.00"}}));
+    ASSERT_EQ(fogra39CyanIds().size(), 28u);
+    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
+    for (const EMetric metric : {eMetricDotArea, eMetricRelativeDeltaE, eMetricRelativeSCTV}) {
+        for (const bool channelValues : {true, false}) {
+            SCOPED_TRACE(NumberText::format("metric %d, %s", static_cast<int>(metric),
+                                            channelValues ? "channel values" : "none"));
+            CyanImport im(metric);
+            if (channelValues) {
+                im.f.setup.GetToneSetupChannel_i(cyan)->SetPaperAndSolidValues(0.0, 1.0);
+            }
+            const int r = im.run(path);
+            EXPECT_EQ(im.event().find("gives no tone value"), std::string::npos) << im.event();
+            if (!channelValues) {
+                EXPECT_EQ(r, -510) << im.event();
+                EXPECT_NE(im.event().find("No valid paper or solid value"), std::string::npos) << im.event();
+                continue;
+            }
+            EXPECT_GE(r, 0) << im.event();
+            EXPECT_TRUE(im.cyan().records.empty());
+            EXPECT_FALSE(im.m->HasToneChannelMeasurement(cyan));
+            EXPECT_TRUE(im.m->HasToneChannelMeasurement(CVCALC_CInk::MagentaInk().GetID()));
+        }
+    }
 }
 
 } // namespace
