@@ -1,5 +1,6 @@
 // Importing measured CGATS files and profiles into a measurement: ink samples, tone values per
 // channel, the CMY gray channel, the measured paper and CMY solid and the gray values.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -43,9 +44,16 @@ int calleeFailed(CErrorHandler* handler, const char* text, int code)
                              CErrorHandler::eError, text);
 }
 
-// A tint lighter than its paper keeps the tone value its measurement gives; where that value
-// is unknown (-1 or below: lighter than the paper by more than the paper is from the solid),
-// the import is refused naming the tint's row, before anything of the measurement changes.
+// Tints whose tone value is unknown (-1 or below, or no number) are refused naming the tint's
+// row, before anything of the measurement changes, where leaving them out would lose a measured
+// patch in silence:
+// - a tint lighter than its paper (isLighterThanPaper) whose value is unknown: lighter than the
+//   paper by more than the paper is from the solid;
+// - any other tint whose value is unknown while a tint of the same channel has one: its
+//   measurement gives no value in the channel's formula (a spectrum whose bands give no
+//   density in the solid's channel).
+// A channel none of whose tints has a value (a solid no denser than its paper: a white ink, a
+// varnish) is imported as before: its channel stays without records.
 int refuseTintsWithoutToneValue(const CVCALC_CCgats_i& loader, const CVCALC_CSetup_i& setup,
                                 CErrorHandler* handler)
 {
@@ -62,20 +70,36 @@ int refuseTintsWithoutToneValue(const CVCALC_CCgats_i& loader, const CVCALC_CSet
         if (CMSWrapper::CreateDotGainCurve(ink, loader.mPaper, loader.mSolids[k], channel->GetMetric(), tints,
                                            paperValue, solidValue, maxValue, maxTone, records, &quiet) != 0)
             continue;
+        const auto isTint = [](const SarnithPoint& record) { return record.x > 0.0 && record.x < 1.0; };
+        const auto known = [](const SarnithPoint& record) {
+            return std::isfinite(record.y) && isKnownValue(record.y);
+        };
+        const bool anyKnown = std::any_of(records.begin(), records.end(),
+                                          [&](const SarnithPoint& r) { return isTint(r) && known(r); });
         for (const SarnithPoint& record : records) {
-            if (!(record.x > 0.0 && record.x < 1.0) || record.y > -1.0)
+            if (!isTint(record) || known(record))
                 continue;
             const auto tint = loader.mTones[k].find(record.x);
-            if (tint == loader.mTones[k].end() || !(tint->second.getXYZ()[1] > paperY))
+            if (tint == loader.mTones[k].end())
+                continue;
+            const bool lighter = isLighterThanPaper(tint->second, loader.mPaper);
+            if (!lighter && !anyKnown)
                 continue;
             const auto row = loader.mToneRows[k].find(record.x);
-            return handler->SetFormattedEvent(
-                kImport, -1001, CErrorHandler::eError,
-                "Tint %.4g %% of ink %s in %s is lighter than its paper (Y %.2f, paper %.2f) and gives no "
-                "tone value in %s",
-                record.x * 100.0, ink.toString().c_str(),
-                row != loader.mToneRows[k].end() ? row->second.c_str() : "the measured files",
-                tint->second.getXYZ()[1], paperY, channel->GetMetricName().c_str());
+            const char* where = row != loader.mToneRows[k].end() ? row->second.c_str() : "the measured files";
+            if (lighter)
+                return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
+                                                  "Tint %.4g %% of ink %s in %s is lighter than its paper (Y "
+                                                  "%.2f, paper %.2f) and gives no "
+                                                  "tone value in %s",
+                                                  record.x * 100.0, ink.toString().c_str(), where,
+                                                  tint->second.getXYZ()[1], paperY,
+                                                  channel->GetMetricName().c_str());
+            return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
+                                              "Tint %.4g %% of ink %s in %s gives no tone value in %s, while "
+                                              "the ink's other tints do",
+                                              record.x * 100.0, ink.toString().c_str(), where,
+                                              channel->GetMetricName().c_str());
         }
     }
     return 0;

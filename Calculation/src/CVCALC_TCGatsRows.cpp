@@ -21,6 +21,14 @@
 // for most prints, under four times Y in the public sets' blues), L* 9 for a neutral. Near
 // black, the decimals a file is written with and an instrument's noise of a few hundredths
 // decide the proportions; no dark patch is refused for them.
+// A spectral band below 0 is taken as measured, neither clipped nor refused: instruments report
+// small negative reflectances where their noise exceeds the light a dark patch returns
+// (ArgyllCMS's own i1 Pro example holds a band at -0.042), a mean of repeated readings stays
+// unbiased only when every band is taken as it is, and the colour judged here, the colour the
+// tones are computed from and the densities then come from the same numbers. The colour such a
+// spectrum gives is judged by the rules above. Where its bands give no density (a filter's
+// weighted sum not above 0), its tint has no value under the density formulas, and the
+// measurement import refuses that tint by its row.
 #include <Brimtal/CVCALC_TCGats.h>
 
 #include <algorithm>

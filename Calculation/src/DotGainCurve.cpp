@@ -1,4 +1,10 @@
 // The measured tone curve of one ink in a tone metric, from its samples by tint.
+//
+// The maximum is the largest value of the solid and of the tints that are not lighter than their
+// paper (isLighterThanPaper, the one rule of MetricValues.h for all six metrics). A density is
+// compared only with densities measured the same way: a tint whose spectral flag differs from
+// the solid's (a spectrum that gives no density falls back to tristimulus densities) has no
+// value in the solid's channel, as Murray-Davies gives it no dot area.
 #include <Brimtal/CMSWrapper.h>
 
 #include <cmath>
@@ -23,12 +29,13 @@ bool isDensityMetric(EMetric metric)
     return metric == eMetricDensity || metric == eMetricDotArea;
 }
 
-double sampleValue(EMetric metric, int channel, const CVCALC_CColorSample& sample)
+double sampleValue(EMetric metric, int channel, const CVCALC_CColorSample& sample,
+                   const CVCALC_CColorSample& solid)
 {
     switch (metric) {
     case eMetricDensity:
     case eMetricDotArea:
-        return sample.getDensity(channel);
+        return sample.hasSpectralData() == solid.hasSpectralData() ? sample.getDensity(channel) : -1.0;
     case eMetricDeltaE:
     case eMetricRelativeDeltaE:
         return sample.getDeltaE_P();
@@ -82,13 +89,13 @@ int CMSWrapper::CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSa
                                         ink.toString().c_str());
 
     const double P = isDensityMetric(metric) ? paper.getDensity(channel) : 0.0;
-    const double S = sampleValue(metric, channel, solid);
+    const double S = sampleValue(metric, channel, solid, solid);
     double M = S;
     for (const auto& [tint, sample] : tints) {
         if (!(tint > 0.0 && tint < 1.0))
             continue;
-        const double v = sampleValue(metric, channel, sample);
-        if (isKnownFinite(v) && v > M) {
+        const double v = sampleValue(metric, channel, sample, solid);
+        if (isKnownFinite(v) && v > M && !isLighterThanPaper(sample, paper)) {
             M = v;
             maxTint = tint;
         }
@@ -102,7 +109,7 @@ int CMSWrapper::CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSa
     for (const auto& [tint, sample] : tints) {
         if (!(tint > 0.0 && tint < 1.0))
             continue;
-        const double v = sampleValue(metric, channel, sample);
+        const double v = sampleValue(metric, channel, sample, solid);
         double y = -1.0;
         if (isAbsoluteMetric(metric)) {
             // An unknown value stays unknown instead of becoming a distance from the paper.

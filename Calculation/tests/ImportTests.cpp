@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Brimtal/CVCALC_CFileSpecs.h>
 #include <Brimtal/CVCALC_CP2P25GrayFinder.h>
+#include <Nucleorin/TIlluminantAndObserver.h>
 #include <NumberText/NumberText.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -513,8 +515,8 @@ TEST(BrimtalImport, RefusedFileKeepsTheEarlierImport)
 namespace {
 
 // FOGRA39L with only the fields kept (SAMPLE_ID, the tints and those named) and the cells of the
-// row of SAMPLE_ID id replaced.
-std::string fogra39Copy(const std::vector<std::string>& kept, const std::string& id,
+// rows of the SAMPLE_IDs ids replaced.
+std::string fogra39Copy(const std::vector<std::string>& kept, const std::vector<std::string>& ids,
                         const std::vector<Cell>& cells)
 {
     std::istringstream in(TestSupport::readFile(kFogra));
@@ -553,7 +555,7 @@ std::string fogra39Copy(const std::vector<std::string>& kept, const std::string&
         std::vector<std::string> r;
         for (const std::size_t c : columns) {
             std::string text = row[c];
-            if (row[0] == id)
+            if (std::find(ids.begin(), ids.end(), row[0]) != ids.end())
                 for (const Cell& cell : cells)
                     if (cell.field == fields[c])
                         text = cell.text;
@@ -564,61 +566,495 @@ std::string fogra39Copy(const std::vector<std::string>& kept, const std::string&
     return BrimtalTest::chartText({}, names, out);
 }
 
-// A cyan 50 % patch lighter than its paper (FOGRA39L as Lab, SAMPLE_ID 1296) keeps the dot area
-// its colour gives, (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, below 0; where that
-// value is -1 or below the file is refused naming the row and the earlier import stays.
+// What a tone channel of the measurement holds after an import.
+struct ToneChannel {
+    double P = -1, S = -1, V = -1, T = -1;
+    CVCALC_ToneRecords records;
+};
+
+ToneChannel toneChannel(const CVCALC_CMeasurement_i& m, const CVCALC_CInk& ink)
+{
+    ToneChannel c;
+    EXPECT_EQ(m.GetToneMeasurements(ink.GetID(), c.P, c.S, c.V, c.T, c.records), 0);
+    return c;
+}
+
+// The records without the one at tint t.
+std::vector<SarnithPoint> recordsBut(const CVCALC_ToneRecords& records, double t)
+{
+    std::vector<SarnithPoint> others;
+    for (const SarnithPoint& p : records)
+        if (std::fabs(p.x - t) > 1e-6)
+            others.push_back(p);
+    return others;
+}
+
+const SarnithPoint* recordAt(const CVCALC_ToneRecords& records, double t)
+{
+    for (const SarnithPoint& p : records)
+        if (std::fabs(p.x - t) < 1e-6)
+            return &p;
+    return nullptr;
+}
+
+bool sameRecords(const std::vector<SarnithPoint>& a, const std::vector<SarnithPoint>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
+// The range a channel measured in a metric keeps: density 0 to 5, Delta E and SCTV 0 to 1000,
+// the relative metrics 0 to 1 (values below it that are known, above -1, are kept as well).
+double upperOfRange(EMetric metric)
+{
+    switch (metric) {
+    case eMetricDensity:
+        return 5.0;
+    case eMetricDeltaE:
+    case eMetricSCTV:
+        return 1000.0;
+    default:
+        return 1.0;
+    }
+}
+
+double cie76(const Patch& a, const Patch& b)
+{
+    return deltaE(a, b);
+}
+
+// ISO 20654: the distance between the coordinates V = 116 f - 16 of the CIELAB f-values,
+// (L + 116 a / 500, L, L - 116 b / 200).
+double sctvDistance(const Patch& a, const Patch& b)
+{
+    const double d[3] = {a.L - b.L + 116.0 * (a.a - b.a) / 500.0, a.L - b.L,
+                         a.L - b.L - 116.0 * (a.b - b.b) / 200.0};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+const EMetric kSixMetrics[] = {eMetricDensity,        eMetricDotArea, eMetricDeltaE,
+                               eMetricRelativeDeltaE, eMetricSCTV,    eMetricRelativeSCTV};
+
+// A CMYK measurement from CGATS files whose cyan channel is measured in metric, against the
+// target print profile of that name (empty: the default one), and its imports of one file.
+struct CyanImport {
+    explicit CyanImport(EMetric metric, const std::string& target = "") : f({})
+    {
+        f.setup.CreateDefaultSetup(eLogicCMYK, cmyk(), nullptr);
+        if (!target.empty()) {
+            EXPECT_EQ(f.setup.SetTargetProfileName(target), 0) << f.handler.GetEventString();
+        }
+        f.setup.GetToneSetupChannel_i(CVCALC_CInk::CyanInk().GetID())->SetMetric(metric);
+        f.strategy.SetInks(f.setup.GetInks(false), {});
+        f.handler.ClearEvent();
+        m = f.make(eMeasurementFromCGATS);
+    }
+    int run(const std::string& path)
+    {
+        f.handler.ClearEvent();
+        return m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
+    }
+    ToneChannel cyan() const { return toneChannel(*m, CVCALC_CInk::CyanInk()); }
+    std::string event() const { return f.handler.GetEventString(); }
+
+    MeasurementFixture f;
+    std::unique_ptr<CVCALC_CMeasurement_i> m;
+    std::string report;
+    std::vector<std::string> texts;
+};
+
+// A cyan 50 % patch lighter than its paper (FOGRA39L as Lab: paper 95 0 -2, solid 55 -37 -50,
+// the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100), under
+// every tone formula. It never becomes the channel's maximum: every other record, the paper, solid and
+// maximum are those of the same import with the patch at the paper's colour. Its own value is
+// the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area
+// (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV
+// distance to paper, the relative ones divided by the solid's. A value of -1 or below is unknown:
+// the file is refused naming the row and the earlier import stays (dot area: L* 129.60 is kept,
+// 129.64 refused); a value above the metric's range is left out.
 TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
 {
     if (!std::filesystem::exists(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
-    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
-    for (const char* lightness : {"100", "105", "150", "300"}) {
-        SCOPED_TRACE(lightness);
-        MeasurementFixture f({});
-        auto m = makeCmykCgatsMeasurement(f);
-        std::string report;
-        std::vector<std::string> texts;
-        ASSERT_GE(m->ImportMeasuredDataFiles({kFogra}, {5}, nullptr, report, texts), 0)
-            << f.handler.GetEventString();
-        double P = -1, S = -1, V = -1, T = -1;
-        CVCALC_ToneRecords before;
-        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, before), 0);
-        ASSERT_EQ(before.size(), 20u);
-        const CVCALC_CColorSample paper = m->GetInkSolidsMeasurements().at(CVCALC_CInk::SubstrateInk());
-        const CVCALC_CColorSample solid = m->GetInkSolidsMeasurements().at(CVCALC_CInk::CyanInk());
+    const Patch paper{0, 0, 0, 0, 95.0, 0.0, -2.0};
+    const Patch solid{100, 0, 0, 0, 55.0, -37.0, -50.0};
+    const auto withFifty = [&](const std::string& name, const Patch& p) {
+        return BrimtalTest::writeChart(dir.path(), name,
+                                       fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, {"1296"},
+                                                   {{"LAB_L", NumberText::format("%.2f", p.L)},
+                                                    {"LAB_A", NumberText::format("%.2f", p.a)},
+                                                    {"LAB_B", NumberText::format("%.2f", p.b)}}));
+    };
+    const std::string atPaper =
+        withFifty("fifty-at-paper.it8", Patch{50, 0, 0, 0, paper.L, paper.a, paper.b});
+    const std::vector<double> xyzPaper = xyzOf(paper), xyzSolid = xyzOf(solid);
+    int refused = 0, dropped = 0, kept = 0;
+    for (const EMetric metric : kSixMetrics) {
+        // Lighter neutrals, and a yellowish white just lighter than the paper whose distance to it
+        // exceeds the solid's.
+        for (const Patch& tint : {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0},
+                                  Patch{50, 0, 0, 0, 105, 0, 0}, Patch{50, 0, 0, 0, 129.6, 0, 0},
+                                  Patch{50, 0, 0, 0, 129.64, 0, 0}, Patch{50, 0, 0, 0, 150, 0, 0},
+                                  Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100}}) {
+            SCOPED_TRACE(NumberText::format("metric %d, Lab %.2f %.2f %.2f", static_cast<int>(metric), tint.L,
+                                            tint.a, tint.b));
+            CyanImport im(metric);
+            ASSERT_GE(im.run(atPaper), 0) << im.event();
+            const ToneChannel reference = im.cyan();
+            ASSERT_EQ(reference.records.size(), 20u);
+            ASSERT_EQ(reference.T, 1.0);
 
-        double L = 0.0;
-        ASSERT_TRUE(NumberText::parseDouble(lightness, L));
-        const Patch tint{50, 0, 0, 0, L, 0.0, 0.0};
-        const std::string path = BrimtalTest::writeChart(
-            dir.path(), std::string("light-") + lightness + ".it8",
-            fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, "1296",
-                        {{"LAB_L", lightness}, {"LAB_A", "0.00"}, {"LAB_B", "0.00"}}));
-        f.handler.ClearEvent();
-        const int r = m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
-        CVCALC_ToneRecords after;
-        ASSERT_EQ(m->GetToneMeasurements(cyan, P, S, V, T, after), 0);
-        const auto q = [](const double* xyz) { return xyz[0] - 0.55 * xyz[2]; };
-        const std::vector<double> xyz = xyzOf(tint);
-        const double qp = q(paper.getXYZ()), qs = q(solid.getXYZ());
-        const double dotArea = (xyz[0] - 0.55 * xyz[2] - qp) / (qs - qp);
-        if (dotArea > -1.0) {
-            EXPECT_GE(r, 0) << f.handler.GetEventString();
-            ASSERT_EQ(after.size(), 20u);
-            const auto fifty = std::find_if(after.begin(), after.end(), [](const SarnithPoint& p) {
-                return std::fabs(p.x - 0.5) < 1e-6;
-            });
-            ASSERT_NE(fifty, after.end());
-            EXPECT_LT(fifty->y, 0.0);
-            EXPECT_NEAR(fifty->y, dotArea, 1e-4);
-        } else {
-            EXPECT_LT(r, 0);
-            const std::string refusal = f.handler.GetEventString();
-            EXPECT_NE(refusal.find("row 1296 (SAMPLE_ID 1296) of CGATS file " + path), std::string::npos)
-                << refusal;
-            EXPECT_NE(refusal.find("lighter than its paper"), std::string::npos) << refusal;
-            EXPECT_TRUE(after == before);
+            // The value of the patch, as the formula gives it from its colour.
+            const std::vector<double> xyz = xyzOf(tint);
+            double y = 0.0;
+            switch (metric) {
+            case eMetricDensity: {
+                const double density = std::log10(96.422 / xyz[0]);
+                y = density > -1.0 ? std::log10(xyzPaper[0] / xyz[0]) : -1.0;
+                break;
+            }
+            case eMetricDotArea: {
+                const auto q = [](const std::vector<double>& v) { return v[0] - 0.55 * v[2]; };
+                y = (q(xyz) - q(xyzPaper)) / (q(xyzSolid) - q(xyzPaper));
+                break;
+            }
+            case eMetricDeltaE:
+                y = cie76(tint, paper);
+                break;
+            case eMetricRelativeDeltaE:
+                y = cie76(tint, paper) / cie76(solid, paper);
+                break;
+            case eMetricSCTV:
+                y = sctvDistance(tint, paper);
+                break;
+            default:
+                y = sctvDistance(tint, paper) / sctvDistance(solid, paper);
+                break;
+            }
+
+            const std::string path = withFifty(
+                NumberText::format("light-%d-%.2f-%.0f.it8", static_cast<int>(metric), tint.L, tint.b), tint);
+            const int r = im.run(path);
+            const ToneChannel after = im.cyan();
+            if (!(y > -1.0)) {
+                ++refused;
+                EXPECT_LT(r, 0);
+                const std::string refusal = im.event();
+                EXPECT_NE(refusal.find("row 1296 (SAMPLE_ID 1296) of CGATS file " + path), std::string::npos)
+                    << refusal;
+                EXPECT_NE(refusal.find("lighter than its paper"), std::string::npos) << refusal;
+                EXPECT_TRUE(after.records == reference.records);
+                continue;
+            }
+            EXPECT_GE(r, 0) << im.event();
+            EXPECT_EQ(after.P, reference.P);
+            EXPECT_EQ(after.S, reference.S);
+            EXPECT_EQ(after.V, reference.V);
+            EXPECT_EQ(after.T, reference.T);
+            EXPECT_TRUE(sameRecords(recordsBut(after.records, 0.5), recordsBut(reference.records, 0.5)));
+            const SarnithPoint* fifty = recordAt(after.records, 0.5);
+            if (y > upperOfRange(metric)) {
+                ++dropped;
+                EXPECT_EQ(fifty, nullptr) << fifty->y;
+                continue;
+            }
+            ++kept;
+            ASSERT_NE(fifty, nullptr);
+            EXPECT_NEAR(fifty->y, y, 1e-4 * std::max(1.0, std::fabs(y)));
+        }
+    }
+    // The table holds each outcome: refusals under density and dot area, values above the range
+    // under the relative Delta E and SCTV.
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(dropped, 4);
+    EXPECT_EQ(kept, 6 * 8 - 8);
+}
+
+// FOGRA39L as 10 nm spectra, 380 to 730 nm, by rows (SAMPLE_ID, the four tints, 36 bands):
+// each patch's XYZ matched by the kernel's smooth spectrum (the simulated instrument's).
+const std::vector<std::vector<std::string>>& fogra39SpectralRows()
+{
+    static const std::vector<std::vector<std::string>> rows = [] {
+        std::vector<std::vector<std::string>> all;
+        std::istringstream in(fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
+        const TIlluminantAndObserver pair(nullptr, nullptr, 36);
+        bool data = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("BEGIN_DATA", 0) == 0 || line.rfind("END_DATA", 0) == 0) {
+                data = line.rfind("BEGIN_DATA", 0) == 0 && line.rfind("BEGIN_DATA_FORMAT", 0) != 0;
+                continue;
+            }
+            std::istringstream words(line);
+            std::vector<std::string> tokens;
+            for (std::string w; words >> w;)
+                tokens.push_back(w);
+            if (!data || tokens.size() != 8)
+                continue;
+            double xyz[3];
+            for (int i = 0; i < 3; ++i)
+                NumberText::parseDouble(tokens[5 + i], xyz[i]);
+            std::vector<double> spectrum;
+            pair.CalculateMatchingSpectrum(xyz, nullptr, nullptr, 0, spectrum);
+            std::vector<std::string> row(tokens.begin(), tokens.begin() + 5);
+            for (const double v : spectrum)
+                row.push_back(NumberText::format("%.6f", v));
+            all.push_back(row);
+        }
+        return all;
+    }();
+    return rows;
+}
+
+// The spectral rows with every band from 600 nm on of the row of SAMPLE_ID id set to band.
+std::vector<std::vector<std::string>> fogra39SpectralRowsWith(const std::string& id, const std::string& band)
+{
+    std::vector<std::vector<std::string>> rows = fogra39SpectralRows();
+    for (std::vector<std::string>& row : rows)
+        if (row[0] == id)
+            for (std::size_t b = 5 + (600 - 380) / 10; b < row.size(); ++b)
+                row[b] = band;
+    return rows;
+}
+
+// FOGRA39L as a spectral chart, the bands of SAMPLE_ID id from 600 nm on set to band.
+std::string fogra39Spectra(const std::string& id, const std::string& band)
+{
+    std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    for (int w = 380; w <= 730; w += 10)
+        fields.push_back("nm" + std::to_string(w));
+    return BrimtalTest::chartText({}, fields, fogra39SpectralRowsWith(id, band));
+}
+
+// The ISO 5-3 Status T red filter's weighted mean of a row's bands (the filter's spectral
+// products, 570 to 710 nm; the band is 380 nm + 10 nm * index).
+double statusTRedMean(const std::vector<std::string>& row)
+{
+    const double products[15] = {0.06, 0.45, 29.99, 100.0, 84.92, 54.95, 25.0, 10.0,
+                                 5.0,  1.5,  0.5,   0.3,   0.15,  0.05,  0.01};
+    double sum = 0.0, weight = 0.0;
+    for (int i = 0; i < 15; ++i) {
+        double r = 0.0;
+        EXPECT_TRUE(NumberText::parseDouble(row[5 + (570 - 380) / 10 + static_cast<std::size_t>(i)], r));
+        sum += products[i] * r;
+        weight += products[i];
+    }
+    return sum / weight;
+}
+
+// The records a channel measured in metric holds, from its paper, solid and tint samples by the
+// formulas of the tone values: the density in the solid's channel (Murray-Davies for the dot
+// area), the CIE 1976 Delta E and the SCTV distance to paper; the maximum is the largest value
+// of the solid and of the tints not lighter than the paper (Y not above it), and the relative
+// values are taken against it when a tint holds it; otherwise the dot area of cyan colours
+// without spectra is linear in X - 0.55 Z. A tint measured otherwise than its solid (no
+// spectral densities) has no density. Values of -1 and below and values above the range are
+// not kept. maximum and maximumTint receive the maximum and its tint.
+std::vector<SarnithPoint> expectedRecords(EMetric metric, const CVCALC_ToneSamples& samples, double& maximum,
+                                          double& maximumTint)
+{
+    const CVCALC_CColorSample& paper = samples.at(0.0);
+    const CVCALC_CColorSample& solid = samples.at(1.0);
+    const int channel = solid.getDensityFilterIndex();
+    // The cyan dot area of colours: linear in X - 0.55 Z.
+    const auto q = [](const CVCALC_CColorSample& s) { return s.getXYZ()[0] - 0.55 * s.getXYZ()[2]; };
+    const auto patch = [](const CVCALC_CColorSample& s) {
+        return Patch{0, 0, 0, 0, s.getLab().L, s.getLab().a, s.getLab().b};
+    };
+    const auto value = [&](const CVCALC_CColorSample& s) {
+        if (metric == eMetricDensity || metric == eMetricDotArea)
+            return s.hasSpectralData() == solid.hasSpectralData() ? s.getDensity(channel) : -1.0;
+        if (metric == eMetricDeltaE || metric == eMetricRelativeDeltaE)
+            return cie76(patch(s), patch(paper));
+        return sctvDistance(patch(s), patch(paper));
+    };
+    const bool density = metric == eMetricDensity || metric == eMetricDotArea;
+    const double P = density ? paper.getDensity(channel) : 0.0;
+    const double S = value(solid);
+    maximum = S;
+    maximumTint = 1.0;
+    for (const auto& [t, s] : samples)
+        if (t > 0.0 && t < 1.0 && value(s) > -1.0 && value(s) > maximum &&
+            !(s.getXYZ()[1] > paper.getXYZ()[1])) {
+            maximum = value(s);
+            maximumTint = t;
+        }
+    std::vector<SarnithPoint> records;
+    for (const auto& [t, s] : samples) {
+        if (!(t > 0.0 && t < 1.0))
+            continue;
+        const double v = value(s);
+        double y = -1.0;
+        if (!(v > -1.0))
+            y = -1.0;
+        else if (metric == eMetricDensity || metric == eMetricDeltaE || metric == eMetricSCTV)
+            y = v - P;
+        else if (metric == eMetricDotArea && maximumTint == 1.0 && !solid.hasSpectralData())
+            y = (q(s) - q(paper)) / (q(solid) - q(paper));
+        else if (metric == eMetricDotArea)
+            y = (1.0 - std::pow(10.0, P - v)) / (1.0 - std::pow(10.0, P - maximum));
+        else
+            y = (v - P) / (maximum - P);
+        if (y > -1.0 && y <= upperOfRange(metric))
+            records.emplace_back(t, y, 0.0);
+    }
+    return records;
+}
+
+// While it lives, the characterisation folder (process-wide) is folder.
+class CharacterisationFolder {
+public:
+    explicit CharacterisationFolder(const std::filesystem::path& folder)
+    {
+        CVCALC_CFileSpecs::GetInstance()->GetCharsetTarget_Spec(previous, extension);
+        CVCALC_CFileSpecs::GetInstance()->SetCharsetTarget_Path(folder.string());
+    }
+    ~CharacterisationFolder() { CVCALC_CFileSpecs::GetInstance()->SetCharsetTarget_Path(previous); }
+    CharacterisationFolder(const CharacterisationFolder&) = delete;
+    CharacterisationFolder& operator=(const CharacterisationFolder&) = delete;
+
+    std::string previous, extension;
+};
+
+// The cyan 50 % patch of FOGRA39L as spectra with its bands from 600 nm at -0.005 and at -0.05,
+// under every tone formula, read as colours (the default target knows colours alone) and with
+// their Status T densities (a target of spectral characterisation data: the same spectra). A
+// band below 0 is taken as measured. Where the bands give a tone value, the channel holds a
+// record for every tint, each the value of its formula computed here from the samples; where
+// they give none (-0.05: the red filter's weighted sum below 0 leaves the patch without a
+// Status T density), the file is refused naming the row, SAMPLE_ID and file and the earlier
+// import stays. Never is a tint left out with nothing said.
+TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
+    const std::string plain =
+        BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
+    const CharacterisationFolder folder(dir.path());
+    const std::string target = "fogra39-spectra" + folder.extension;
+    std::filesystem::copy_file(plain, dir.path() / target);
+    int refusals = 0;
+    for (const bool densities : {false, true}) {
+        for (const EMetric metric : kSixMetrics) {
+            for (const char* band : {"-0.005", "-0.05"}) {
+                SCOPED_TRACE(NumberText::format("%s, metric %d, bands %s",
+                                                densities ? "densities" : "colours", static_cast<int>(metric),
+                                                band));
+                CyanImport im(metric, densities ? target : "");
+                ASSERT_GE(im.run(plain), 0) << im.event();
+                const ToneChannel before = im.cyan();
+                ASSERT_EQ(before.records.size(), 20u);
+                ASSERT_EQ(im.m->GetInkToneMeasurements(cyan)->at(1.0).hasSpectralData(), densities);
+                const std::string path = BrimtalTest::writeChart(
+                    dir.path(),
+                    NumberText::format("bands-%d-%d%s.it8", densities, static_cast<int>(metric), band),
+                    fogra39Spectra("1296", band));
+                const int r = im.run(path);
+                const ToneChannel after = im.cyan();
+                // The red filter's mean of the patch's bands as they are written.
+                double redMean = 0.0;
+                for (const std::vector<std::string>& row : fogra39SpectralRowsWith("1296", band))
+                    if (row[0] == "1296")
+                        redMean = statusTRedMean(row);
+                EXPECT_EQ(redMean > 0.0, std::string(band) == "-0.005") << redMean;
+                const bool density = metric == eMetricDensity || metric == eMetricDotArea;
+                if (densities && density && !(redMean > 0.0)) {
+                    ++refusals;
+                    EXPECT_LT(r, 0);
+                    const std::string refusal = im.event();
+                    EXPECT_NE(refusal.find("Tint 50 % of ink " + cyan.toString() +
+                                           " in row 1296 (SAMPLE_ID 1296) of CGATS file " + path +
+                                           " gives no tone value"),
+                              std::string::npos)
+                        << refusal;
+                    EXPECT_TRUE(after.records == before.records);
+                    continue;
+                }
+                EXPECT_EQ(r, 0) << im.event();
+                const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
+                ASSERT_NE(samples, nullptr);
+                // Read with densities, the patch's red density is that of its bands as measured.
+                if (densities && redMean > 0.0) {
+                    EXPECT_NEAR(samples->at(0.5).getDensity(0), -std::log10(redMean), 1e-6);
+                }
+                double maximum = 0.0, maximumTint = 0.0;
+                const std::vector<SarnithPoint> expected =
+                    expectedRecords(metric, *samples, maximum, maximumTint);
+                EXPECT_EQ(after.records.size(), 20u);
+                ASSERT_EQ(after.records.size(), expected.size());
+                EXPECT_NEAR(after.V, maximum, 1e-5 * std::max(1.0, maximum));
+                EXPECT_EQ(after.T, maximumTint);
+                std::size_t i = 0;
+                for (const SarnithPoint& record : after.records) {
+                    EXPECT_EQ(record.x, expected[i].x);
+                    EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y)))
+                        << record.x;
+                    ++i;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(refusals, 2);
+}
+
+// The SAMPLE_IDs of FOGRA39L's patches of cyan alone (tints and solids).
+std::vector<std::string> fogra39CyanIds()
+{
+    std::vector<std::string> ids;
+    std::istringstream in(fogra39Copy({}, {}, {}));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> t;
+        for (std::string w; words >> w;)
+            t.push_back(w);
+        if (t.size() == 5 && t[1] != "0" && t[2] == "0" && t[3] == "0" && t[4] == "0")
+            ids.push_back(t[0]);
+    }
+    return ids;
+}
+
+// Cyan printed at its paper's colour, solid and tints (a white ink, a varnish: every patch of
+// cyan alone in FOGRA39L made 95 0 -2), gives no relative value to any tint: the dot area's q,
+// Delta E and SCTV of the solid do not differ from the paper's. No tint is refused for it; the
+// import answers as it always did: with the setup channel's own paper and solid the cyan channel is
+// left without records and the others are filled; without them, "No valid paper or solid
+// value" (-510).
+TEST(BrimtalImport, ASolidAtItsPapersColourLeavesItsChannelAsBefore)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const std::string path =
+        BrimtalTest::writeChart(dir.path(), "varnish.it8",
+                                fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, fogra39CyanIds(),
+                                            {{"LAB_L", "95.00"}, {"LAB_A", "0.00"}, {"LAB_B", "-2.00"}}));
+    ASSERT_EQ(fogra39CyanIds().size(), 28u);
+    const std::string cyan = CVCALC_CInk::CyanInk().GetID();
+    for (const EMetric metric : {eMetricDotArea, eMetricRelativeDeltaE, eMetricRelativeSCTV}) {
+        for (const bool channelValues : {true, false}) {
+            SCOPED_TRACE(NumberText::format("metric %d, %s", static_cast<int>(metric),
+                                            channelValues ? "channel values" : "none"));
+            CyanImport im(metric);
+            if (channelValues) {
+                im.f.setup.GetToneSetupChannel_i(cyan)->SetPaperAndSolidValues(0.0, 1.0);
+            }
+            const int r = im.run(path);
+            EXPECT_EQ(im.event().find("gives no tone value"), std::string::npos) << im.event();
+            if (!channelValues) {
+                EXPECT_EQ(r, -510) << im.event();
+                EXPECT_NE(im.event().find("No valid paper or solid value"), std::string::npos) << im.event();
+                continue;
+            }
+            EXPECT_GE(r, 0) << im.event();
+            EXPECT_TRUE(im.cyan().records.empty());
+            EXPECT_FALSE(im.m->HasToneChannelMeasurement(cyan));
+            EXPECT_TRUE(im.m->HasToneChannelMeasurement(CVCALC_CInk::MagentaInk().GetID()));
         }
     }
 }

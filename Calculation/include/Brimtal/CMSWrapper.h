@@ -130,7 +130,11 @@ public:
                               CErrorHandler* errorHandler);
 
     // The measured tone curve of an ink in a metric from samples by tint (relative to paper and
-    // solid where the metric needs it). 0, or the recorded event's number.
+    // solid where the metric needs it). 0, or the recorded event's number. The maximum is the
+    // largest value of the solid and of the tints that are not lighter than the paper (a Y above
+    // the paper's), under every metric: one patch lighter than its paper never rescales the
+    // channel. Densities count only from tints measured as the solid is (both with spectral
+    // densities or both without).
     static int CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSample& paper,
                                   const CVCALC_CColorSample& solid, EMetric metric,
                                   const std::map<double, CVCALC_CColorSample>& tints, double& paperValue,

@@ -10,9 +10,13 @@ D50 by python3-colormath (Lab through its CIE inverse, spectra through its D50 a
 tables, the end bands held outside 380 to 730 nm), the spectral locus from colormath's own 2
 degree observer. A colour whose largest component is at least 1 is refused when a component is
 below 0.1 % of the largest or its chromaticity lies more than 0.002 outside the locus; any
-colour with a component below 0 or a Y of 0 is refused. Colours near a limit of the rule
-(within a factor 2 of the share, within 0.012 of the locus, largest between 0.8 and 1.25) are
-left out, so that the verdict does not hang on the tables' steps.
+colour with a component below 0 or a Y of 0 is refused. Random colours near a limit of the
+rule (within a factor 2 of the share, within 0.012 of the locus, largest between 0.8 and 1.25)
+are left out, so that the verdict does not hang on the tables' steps. Beside them, colours
+placed at the limits: a component near 0 beside a largest component of 0.8 to 3 (XYZ as
+written, Lab and a spectrum), and chromaticities 0.003 inside to 0.011 outside the purple line, where
+the locus is a straight line that 1 nm and 10 nm tables draw alike (within 0.0002); of these
+only colours within 0.02 of the floor and within 0.0005 of the locus tolerance are left out.
 """
 import math
 import random
@@ -56,12 +60,12 @@ def beyond_locus(c):
     return worst
 
 
-def verdict(xyz):
+def verdict(xyz, floor_margin=(0.8, 1.25), locus_margin=0.012):
     """1 refused, 0 taken, None near a limit."""
     if min(xyz) < 0 or xyz[1] == 0:
         return 1
     largest = max(xyz)
-    if 0.8 <= largest <= 1.25:
+    if floor_margin[0] <= largest <= floor_margin[1]:
         return None
     if largest < 1:
         return 0
@@ -72,9 +76,18 @@ def verdict(xyz):
         return 1
     s = sum(xyz)
     b = beyond_locus((xyz[0] / s, xyz[1] / s))
-    if abs(b - 0.002) <= 0.012:
+    if abs(b - 0.002) <= locus_margin:
         return None
     return 1 if b > 0.002 else 0
+
+
+def purple_line():
+    """The longest side of the locus polygon (the purple line): its middle and outward normal."""
+    sides = [(LOCUS[i], LOCUS[(i + 1) % len(LOCUS)]) for i in range(len(LOCUS))]
+    a, b = max(sides, key=lambda s: math.hypot(s[1][0] - s[0][0], s[1][1] - s[0][1]))
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    return ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2), (dy / length, -dx / length)
 
 
 def lab_xyz(lab):
@@ -99,10 +112,37 @@ def main(argv):
     rng = random.Random(131)
     lines = []
 
-    def add(form, values, xyz):
-        v = verdict(xyz)
+    def add(form, values, xyz, **margins):
+        v = verdict(xyz, **margins)
         if v is not None:
             lines.append(' '.join([form] + [repr(float(t)) for t in values] + [str(v)]))
+
+    def xyz_lab(xyz):
+        lab = convert_color(XYZColor(*[t / 100 for t in xyz], illuminant='d50'), LabColor, target_illuminant='d50')
+        return [lab.lab_l, lab.lab_a, lab.lab_b]
+
+    at_limits = {'floor_margin': (0.98, 1.02), 'locus_margin': 0.0005}
+    # The floor: X of 0 beside a largest component just below and above 1 (taken below it,
+    # refused from it on).
+    for largest in (0.8, 0.85, 0.95, 1.05, 1.2, 1.6, 2.2, 2.9):
+        xyz = [0.0, largest, 0.8 * largest]
+        add('xyz', xyz, xyz, **at_limits)
+    # The same in Lab: a dark green-blue whose X is 0.01 % of its Y.
+    for largest in (0.85, 1.2, 2.5):
+        xyz = [0.0001 * largest, largest, 0.9 * largest]
+        add('lab', xyz_lab(xyz), xyz, **at_limits)
+    # A spectrum dark below 600 nm (its Z is below 0.01 % of its X) at levels that put its
+    # largest component below and above 1.
+    for level in (0.018, 0.03, 0.06):
+        bands = [level if w >= 600 else 0.0 for w in WAVELENGTHS]
+        add('spectrum', bands, spectrum_xyz(bands), **at_limits)
+    # The locus: chromaticities across the purple line, 0.003 inside to 0.011 outside.
+    (mx, my), (nx, ny) = purple_line()
+    for beyond in (-0.003, 0.0, 0.001, 0.003, 0.004, 0.005, 0.008, 0.011):
+        x, y = mx + beyond * nx, my + beyond * ny
+        xyz = [x / y * 20.0, 20.0, (1 - x - y) / y * 20.0]
+        add('xyz', xyz, xyz, **at_limits)
+        add('lab', xyz_lab(xyz), xyz, **at_limits)
 
     for _ in range(60):  # any chromaticity, also outside the locus
         x, y, Y = rng.uniform(0.0, 0.75), rng.uniform(0.01, 0.85), rng.uniform(0.1, 90)

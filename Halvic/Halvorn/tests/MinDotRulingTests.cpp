@@ -245,17 +245,24 @@ TEST_F(ShippedStripAtRuling, CandidatesAboveTheTransitionAreNoProposals)
     EXPECT_FALSE(HVN_MeasurementAnalyser::transitionTakes(0.5000001));
 }
 
-// The proposal's check and the tone channel's transition agree: a tone value is proposed exactly
-// when the setup takes it as the transition (tone value times 100), also at the edges and for
-// values that are no finite numbers.
+// The proposal's check and the tone channel's transition agree, and both hold the transition's
+// bounds: a tone value is proposed exactly when the setup takes it as the transition (tone value
+// times 100), which it does from 0 to 50 and never for a value that is no finite number; the
+// setup answers -1 for every other value.
 TEST_F(ShippedStripAtRuling, TheProposalTakesWhatTheTransitionTakes)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double tone : {-1e-9, -0.01, 0.0, 0.25, 0.5, 0.5000001, nan, inf, -inf}) {
-        const int answer = transitionAnswer(tone);
-        EXPECT_TRUE(answer == 0 || answer == -1) << tone << ": " << answer;
-        EXPECT_EQ(HVN_MeasurementAnalyser::transitionTakes(tone), answer == 0) << tone << ": " << answer;
+    struct Case {
+        double tone;
+        bool taken;
+    } cases[] = {{-1e-9, false}, {-0.01, false}, {-0.0, true},       {0.0, true},   {1e-9, true},
+                 {0.25, true},   {0.5, true},    {0.5000001, false}, {0.51, false}, {1.0, false},
+                 {nan, false},   {-nan, false},  {inf, false},       {-inf, false}};
+    for (const Case& c : cases) {
+        const int answer = transitionAnswer(c.tone);
+        EXPECT_EQ(answer, c.taken ? 0 : -1) << c.tone;
+        EXPECT_EQ(HVN_MeasurementAnalyser::transitionTakes(c.tone), c.taken) << c.tone;
     }
 }
 
