@@ -120,3 +120,36 @@ TEST_F(CurveSetFileSaves, RefusalsNameTheFileAndWhatItIs)
         EXPECT_EQ(events.substr(next, events.find('\n', next) - next), shown + c.kind) << events;
     }
 }
+
+// A curve set saved through a link to a device is refused, and the failure says that what stands
+// at the file's name is a device; the device is neither replaced nor opened.
+TEST_F(CurveSetFileSaves, SaveThroughALinkToADeviceSaysSo)
+{
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazards()[1];
+    ASSERT_STREQ(device.name, "device");
+    if (TestSupport::skippedHere(device))
+        GTEST_SKIP() << "no device nodes here";
+    const fs::path file = root.file("device" + kExtension);
+    ASSERT_TRUE(device.make(file));
+    const fs::path node = TestSupport::deviceNodeOf(file);
+    struct NodeRemover {
+        fs::path node;
+        ~NodeRemover() { fs::remove(node); }
+    } remover{node};
+    const TestSupport::OpenWatch watch(file);
+    EXPECT_LT(save("device"), 0);
+    const std::string events = handler.GetEventString();
+    const std::string opening = "Could not write \"";
+    const size_t at = events.find(opening);
+    ASSERT_NE(at, std::string::npos) << events;
+    const size_t end = events.find("\": ", at);
+    ASSERT_NE(end, std::string::npos) << events;
+    const std::string shown = events.substr(at + opening.size(), end - at - opening.size());
+    EXPECT_EQ(fs::path(shown).lexically_normal(), file.lexically_normal()) << events;
+    const size_t cause = end + 3;
+    EXPECT_EQ(events.substr(cause, events.find('\n', cause) - cause), shown + " is a device, not a regular file")
+        << events;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_character_file(node));
+    EXPECT_FALSE(watch.opened()) << "the save opened the device";
+}
