@@ -125,8 +125,7 @@ TEST_F(CurveSetFileSaves, RefusalsNameTheFileAndWhatItIs)
 // at the file's name is a device; the device is neither replaced nor opened.
 TEST_F(CurveSetFileSaves, SaveThroughALinkToADeviceSaysSo)
 {
-    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazards()[1];
-    ASSERT_STREQ(device.name, "device");
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
     if (TestSupport::skippedHere(device))
         GTEST_SKIP() << "no device nodes here";
     const fs::path file = root.file("device" + kExtension);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <future>
+#include <stdexcept>
 #include <string>
 
 namespace TestSupport {
@@ -120,6 +121,14 @@ const std::vector<NotARegularFile>& sharedFolderHazards()
         return all;
     }();
     return kinds;
+}
+
+const NotARegularFile& sharedFolderHazard(const std::string& name)
+{
+    for (const NotARegularFile& kind : sharedFolderHazards())
+        if (name == kind.name)
+            return kind;
+    throw std::invalid_argument("no hazard " + name);
 }
 
 OpenWatch::OpenWatch(const std::filesystem::path& path)

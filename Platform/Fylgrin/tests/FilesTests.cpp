@@ -159,12 +159,13 @@ TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
     const std::filesystem::path pipe = dir / "Pipe.cgats";
     ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
     std::filesystem::create_directory(dir / "folder.dat");
-    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazards()[1];
-    ASSERT_STREQ(device.name, "device");
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
     const bool devices = !TestSupport::skippedHere(device);
-    const std::filesystem::path node = TestSupport::deviceNodeOf(dir / "null.dat");
+    // The device's node is made beside the folder of its link: inside this test's folder.
+    std::filesystem::create_directory(dir / "sub");
+    const std::filesystem::path node = TestSupport::deviceNodeOf(dir / "sub" / "null.dat");
     if (devices)
-        ASSERT_TRUE(device.make(dir / "null.dat"));
+        ASSERT_TRUE(device.make(dir / "sub" / "null.dat"));
     std::filesystem::create_symlink(dir / "gone.dat", dir / "dangling.dat");
     std::filesystem::create_symlink(dir / "loop2.dat", dir / "loop1.dat");
     std::filesystem::create_symlink(dir / "loop1.dat", dir / "loop2.dat");
@@ -177,7 +178,7 @@ TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
         {d + "Pipe.cgats", d + "Pipe.cgats is a named pipe, not a regular file"},
         {d + "pipe.CGATS", d + "pipe.CGATS is a named pipe, not a regular file"}, // case-blind match
         {d + "folder.dat", d + "folder.dat is a folder, not a regular file"},
-        {d + "null.dat", d + "null.dat is a device, not a regular file"},
+        {d + "sub/null.dat", d + "sub/null.dat is a device, not a regular file"},
         {node.string(), node.string() + " is a device, not a regular file"},
         {d + "dangling.dat", d + "dangling.dat is a link that leads nowhere"},
         {d + "loop1.dat", d + "loop1.dat is a loop of links"},

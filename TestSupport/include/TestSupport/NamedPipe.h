@@ -38,6 +38,8 @@ const std::vector<NotARegularFile>& notRegularFiles();
 // that leads out of it (to outsideFileOf(path), not made). Where device nodes cannot be made the
 // device is unavailable: see skippedHere.
 const std::vector<NotARegularFile>& sharedFolderHazards();
+// The kind of sharedFolderHazards of that name ("device", "pipe", ...).
+const NotARegularFile& sharedFolderHazard(const std::string& name);
 // True when kind cannot be made on this machine, with the reason printed: the caller skips the
 // case (the others still run).
 bool skippedHere(const NotARegularFile& kind);
