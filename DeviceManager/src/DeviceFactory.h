@@ -23,6 +23,11 @@ public:
 
     int GetUniqueDeviceID() const;
     int AddDevice(int deviceId);
+    // The operations that take a device's lock tell a lock another process holds ("... already
+    // locked by other user.") from a lock file that is refused (no regular file of the station
+    // folder, or one that cannot be opened: "... - lock file refused: <path and cause>."), and
+    // never wait. DeviceIsLocked answers 1 for both, as nobody can change the device, and logs a
+    // refusal once.
     int RemoveDevice(int deviceId);
     int CopyDevice(int fromId, int toId);
     int LockDevice(int deviceId);

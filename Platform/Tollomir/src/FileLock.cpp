@@ -41,7 +41,7 @@ LastRefusal& lastRefusal()
     return last;
 }
 
-flock_handle refuse(const std::string& text, int failure)
+flock_handle refuseLock(const std::string& text, int failure)
 {
     LastRefusal& last = lastRefusal();
     last.refused = true;
@@ -58,14 +58,16 @@ flock_handle take(const char* path, int mode)
 {
     lastRefusal().refused = false;
     if (!path || !*path)
-        return refuse("no lock file named", EINVAL);
+        return refuseLock("no lock file named", EINVAL);
     // Lock files lie in shared folders: a missing one is made under its own name only, and one
     // that is no regular file of its folder is refused as it stands, never opened (a device's
     // open alone may act on it) and never waited on.
     Tollomir::OpenRefusal refusal;
     const int fd = Tollomir::OpenRegularFile(path, O_RDWR | O_CREAT, true, &refusal);
-    if (fd < 0)
-        return refuse(refusal.text.empty() ? std::string("cannot lock ") + path : refusal.text, errno);
+    if (fd < 0) {
+        const int failure = errno;
+        return refuseLock(refusal.text.empty() ? std::string("cannot lock ") + path : refusal.text, failure);
+    }
     int locked;
     do
         locked = ::flock(fd, mode);
@@ -77,7 +79,7 @@ flock_handle take(const char* path, int mode)
         // EWOULDBLOCK: another holder has it, the one answer that is no refusal.
         if (failure == EWOULDBLOCK)
             return 0;
-        return refuse(std::string("cannot lock ") + path + ": " + std::strerror(failure), failure);
+        return refuseLock(std::string("cannot lock ") + path + ": " + std::strerror(failure), failure);
     }
     try {
         LockTable& locks = table();
@@ -96,7 +98,7 @@ flock_handle takeCatching(const char* path, int mode)
     try {
         return take(path, mode);
     } catch (...) {
-        return refuse("cannot lock: out of memory", ENOMEM);
+        return refuseLock("cannot lock: out of memory", ENOMEM);
     }
 }
 
