@@ -58,8 +58,11 @@ int WriteTerminationTicketFile(const std::string& pressId, const std::string& ho
     }
     // Also a folder the caller names is handed on in its absolute form.
     char unc[POFRENDEL_UNC_SIZE];
+    errno = 0;
     if (FileNameToUNC(unc, hotFolder.c_str()) != 0) {
-        errno = ENAMETOOLONG;
+        // No folder given, the current folder unreadable (errno says why) or a name too long.
+        if (errno == 0)
+            errno = hotFolder.empty() ? EINVAL : ENAMETOOLONG;
         return DeliveryFailed(failure, hotFolder);
     }
     if (EnsureFolder(unc) != 0)
