@@ -26,6 +26,21 @@ namespace fs = std::filesystem;
 
 const std::string kExtension = ".corvx";
 
+// The path that events quote between opening and closing, and what follows the closing up to
+// the end of its line; false when either is missing.
+bool quotedPathAndRest(const std::string& events, const std::string& opening, const std::string& closing,
+                       std::string& shown, std::string& rest)
+{
+    const size_t at = events.find(opening);
+    const size_t end = at == std::string::npos ? at : events.find(closing, at + opening.size());
+    if (end == std::string::npos)
+        return false;
+    shown = events.substr(at + opening.size(), end - at - opening.size());
+    const size_t next = end + closing.size();
+    rest = events.substr(next, events.find('\n', next) - next);
+    return true;
+}
+
 // A curve root that is the curve-set folder, and a curve set of logic "CMYK" with its first
 // setup open, paper and solid set.
 class CurveSetFileSaves : public ::testing::Test {
@@ -109,14 +124,35 @@ TEST_F(CurveSetFileSaves, RefusalsNameTheFileAndWhatItIs)
         CVCALC_CCVCurveSet loaded(h);
         EXPECT_TRUE(TestSupport::returnsWithin(file, [&] { EXPECT_LT(loaded.LoadCurveSet(c.name), 0); }));
         const std::string events = h.GetEventString();
-        const std::string opening = "Could not open \"";
-        const size_t at = events.find(opening);
-        ASSERT_NE(at, std::string::npos) << events;
-        const size_t end = events.find("\" for reading\n", at);
-        ASSERT_NE(end, std::string::npos) << events;
-        const std::string shown = events.substr(at + opening.size(), end - at - opening.size());
+        std::string shown, rest;
+        ASSERT_TRUE(quotedPathAndRest(events, "Could not open \"", "\" for reading\n", shown, rest)) << events;
         EXPECT_EQ(fs::path(shown).lexically_normal(), file.lexically_normal()) << events;
-        const size_t next = end + std::string("\" for reading\n").size();
-        EXPECT_EQ(events.substr(next, events.find('\n', next) - next), shown + c.kind) << events;
+        EXPECT_EQ(rest, shown + c.kind) << events;
     }
+}
+
+// A curve set saved through a link to a device is refused, and the failure says that what stands
+// at the file's name is a device; the device is neither replaced nor opened.
+TEST_F(CurveSetFileSaves, SaveThroughALinkToADeviceSaysSo)
+{
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
+    if (TestSupport::skippedHere(device))
+        GTEST_SKIP() << "no device nodes here";
+    const fs::path file = root.file("device" + kExtension);
+    ASSERT_TRUE(device.make(file));
+    const fs::path node = TestSupport::deviceNodeOf(file);
+    struct NodeRemover {
+        fs::path node;
+        ~NodeRemover() { fs::remove(node); }
+    } remover{node};
+    const TestSupport::OpenWatch watch(file);
+    EXPECT_LT(save("device"), 0);
+    const std::string events = handler.GetEventString();
+    std::string shown, rest;
+    ASSERT_TRUE(quotedPathAndRest(events, "Could not write \"", "\": ", shown, rest)) << events;
+    EXPECT_EQ(fs::path(shown).lexically_normal(), file.lexically_normal()) << events;
+    EXPECT_EQ(rest, shown + " is a device, not a regular file") << events;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_character_file(node));
+    EXPECT_FALSE(watch.opened()) << "the save opened the device";
 }

@@ -13,10 +13,15 @@ namespace Sarnith {
 int WriteFileAtomically(const std::string& path, const char* bytes, size_t size)
 {
     const int result = write_file_atomic_utf8(path.c_str(), bytes, size);
-    if (result == -1)
-        LogError("Could not create a file beside \"" + path + "\": " + std::strerror(errno));
+    const int failure = errno;
+    // What stands at the name and was refused (a link to a device, ...) is named as such.
+    const std::string refused = result == -1 ? Fylgrin::writeRefusalText(path, failure) : std::string();
+    if (!refused.empty())
+        LogError("Could not write \"" + path + "\": " + refused);
+    else if (result == -1)
+        LogError("Could not create a file beside \"" + path + "\": " + std::strerror(failure));
     else if (result != 0)
-        LogError("Could not write \"" + path + "\": " + std::strerror(errno));
+        LogError("Could not write \"" + path + "\": " + std::strerror(failure));
     return result == 0 ? 0 : -1;
 }
 

@@ -190,9 +190,13 @@ int TDeviceFactory::RemoveDevice(int deviceId)
     for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
         if ((*it)->deviceId != deviceId) continue;
         if (!(*it)->lock) {
-            (*it)->lock = TakeLock(deviceId);
+            std::string refusal;
+            (*it)->lock = TakeLock(deviceId, refusal);
             if (!(*it)->lock) {
-                ErrorLine(m_sessionKey, "RemoveDevice - device already locked by other user.");
+                if (refusal.empty())
+                    ErrorLine(m_sessionKey, "RemoveDevice - device already locked by other user.");
+                else
+                    ErrorLine(m_sessionKey, "RemoveDevice - lock file refused: %s.", refusal.c_str());
                 return 1;
             }
         }
@@ -225,12 +229,21 @@ int TDeviceFactory::LoadHistory(Entry& entry)
     return 0;
 }
 
-flock_handle TDeviceFactory::TakeLock(int deviceId)
+flock_handle TDeviceFactory::TakeLock(int deviceId, std::string& refusal)
 {
+    refusal.clear();
     std::string path;
-    if (!Find(deviceId)) return 0;
-    if (EnsureStationFolder(m_ioMode) != 0 || !DevicePath(m_ioMode, deviceId, "lock", path)) return 0;
-    return flock_get(path.c_str());
+    if (!Find(deviceId) || !DevicePath(m_ioMode, deviceId, "lock", path)) {
+        refusal = "no lock file for device " + std::to_string(deviceId);
+        return 0;
+    }
+    if (EnsureStationFolder(m_ioMode) != 0) {
+        refusal = "cannot make the station folder of " + path;
+        return 0;
+    }
+    const flock_handle lock = flock_get(path.c_str());
+    if (const char* why = lock ? nullptr : flock_refusal()) refusal = why;
+    return lock;
 }
 
 // Re-reads a loaded history of a device on disk; 0, or 1 with the reload message logged.
@@ -266,9 +279,15 @@ int TDeviceFactory::LockDevice(int deviceId)
     if (entry->lock) return 0;
     // The lock comes first, then the history is re-read: a save by another process in between
     // is then part of what this process changes.
-    flock_handle lock = TakeLock(deviceId);
+    std::string refusal;
+    flock_handle lock = TakeLock(deviceId, refusal);
     if (!lock) {
-        ErrorLine(m_sessionKey, "LockDevice - device already locked by other user.");
+        // A lock file that is refused is held by nobody: saying so, with its path and cause,
+        // tells the caller that waiting for the other user will not help.
+        if (refusal.empty())
+            ErrorLine(m_sessionKey, "LockDevice - device already locked by other user.");
+        else
+            ErrorLine(m_sessionKey, "LockDevice - lock file refused: %s.", refusal.c_str());
         return 1;
     }
     if (Reload(*entry, "LockDevice - couldn't reload device from file.") != 0) {
@@ -317,8 +336,17 @@ int TDeviceFactory::DeviceIsLocked(int deviceId)
 {
     Entry* entry = Find(deviceId);
     if (!entry || entry->lock) return 0;
-    flock_handle lock = TakeLock(deviceId);
-    if (!lock) return 1;
+    std::string refusal;
+    flock_handle lock = TakeLock(deviceId, refusal);
+    if (!lock) {
+        // Nobody can change the device while its lock file is refused, so it counts as locked;
+        // the cause is logged once, not at every probe of a caller that polls.
+        if (!refusal.empty() && refusal != entry->loggedRefusal)
+            ErrorLine(m_sessionKey, "DeviceIsLocked - lock file refused: %s.", refusal.c_str());
+        entry->loggedRefusal = refusal;
+        return 1;
+    }
+    entry->loggedRefusal.clear();
     flock_free(lock);
     return 0;
 }

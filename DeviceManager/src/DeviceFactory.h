@@ -23,6 +23,11 @@ public:
 
     int GetUniqueDeviceID() const;
     int AddDevice(int deviceId);
+    // The operations that take a device's lock tell a lock another process holds ("... already
+    // locked by other user.") from a lock file that is refused (no regular file of the station
+    // folder, or one that cannot be opened: "... - lock file refused: <path and cause>."), and
+    // never wait. DeviceIsLocked answers 1 for both, as nobody can change the device, and logs a
+    // refusal once.
     int RemoveDevice(int deviceId);
     int CopyDevice(int fromId, int toId);
     int LockDevice(int deviceId);
@@ -54,6 +59,9 @@ private:
         bool onDisk = false;
         std::unique_ptr<TDeviceHistory> history;
         flock_handle lock = 0;
+        // The refusal of the lock file that DeviceIsLocked last logged: logged once, not at
+        // every probe of a caller that polls.
+        std::string loggedRefusal;
         ~Entry();
     };
 
@@ -63,7 +71,9 @@ private:
     bool Removed(int deviceId) const;
     int LoadHistory(Entry& entry);
     int Reload(Entry& entry, const char* failurePrefix);
-    flock_handle TakeLock(int deviceId);
+    // The device's lock, or 0: refusal empty when another holder has it, else why the lock file
+    // cannot be used (its path and cause), which no holder will ever end.
+    flock_handle TakeLock(int deviceId, std::string& refusal);
     // The station folder of ioMode without its trailing separator; false for a bad mode.
     bool StationFolder(int ioMode, std::string& folder) const;
     bool DevicePath(int ioMode, int deviceId, const char* ext, std::string& path) const;

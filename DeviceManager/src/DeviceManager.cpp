@@ -50,6 +50,17 @@ bool TDeviceManager::Error(int value, const char* message)
     return false;
 }
 
+bool TDeviceManager::StationsLocked(const TStationsLock& lock, const std::string& path) const
+{
+    if (lock.Held()) return true;
+    if (lock.Refusal().empty())
+        ErrorLine(m_sessionKey, "Couldn't lock station information file %s.", path.c_str());
+    else
+        ErrorLine(m_sessionKey, "Couldn't lock station information file %s: %s.", path.c_str(),
+                  lock.Refusal().c_str());
+    return false;
+}
+
 bool TDeviceManager::StationsPath(int ioMode, const char* ext, std::string& path) const
 {
     if (!ValidStationMode(ioMode)) return false;
@@ -252,10 +263,7 @@ int TDeviceManager::AddStation(const char* name)
     // Under the lock: re-read, merge, add, write, so that stations another process added
     // meanwhile are kept and no id is handed out twice.
     TStationsLock lock(lockPath);
-    if (!lock.Held()) {
-        ErrorLine(m_sessionKey, "Couldn't lock station information file %s.", path.c_str());
-        return -1;
-    }
+    if (!StationsLocked(lock, path)) return -1;
     std::vector<Station> fromFile;
     if (ReadStationsFile(m_ioMode, fromFile) != 0) return -1;
     Merge(fromFile);
@@ -537,10 +545,7 @@ int TDeviceManager::Save(int ioMode)
         return 1;
     }
     TStationsLock lock(lockPath);
-    if (!lock.Held()) {
-        ErrorLine(m_sessionKey, "Couldn't lock station information file %s.", path.c_str());
-        return 1;
-    }
+    if (!StationsLocked(lock, path)) return 1;
     if (!exporting) {
         // Stations another process added since this instance last read the file are kept.
         std::vector<Station> fromFile;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DeviceFactory.h"
+#include "StationsLock.h"
 
 #include <Colvarin/Types.h>
 
@@ -83,6 +84,8 @@ private:
     Station* FindStation(int stationId);
     const Station* FindStation(const char* name) const;
     bool StationsPath(int ioMode, const char* ext, std::string& path) const;
+    // Whether lock holds the stations file at path; false with the failure logged.
+    bool StationsLocked(const TStationsLock& lock, const std::string& path) const;
     // Reads the stations file of ioMode into list: 0 (also when there is none yet), or 1.
     int ReadStationsFile(int ioMode, std::vector<Station>& list);
     // Merges the stations of the file into the list: the file's ids win; a station of this

@@ -4,8 +4,11 @@
 #include "ManagerFixture.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -220,6 +223,53 @@ TEST_P(KastrelDeviceFactory, DeviceIsLockedWhileAnotherProcessHoldsTheLock)
         EXPECT_TRUE(child.wait().exited);
     }
     EXPECT_EQ(factory->LockDevice(6), 0);
+}
+
+// A device lock file that is refused (whatever stands at its name in place of a regular file of
+// the station folder) is no lock of another user: each operation that locks answers at once and
+// says which file is refused and why; DeviceIsLocked answers 1, as nobody can change the device,
+// and logs the cause once however often it is asked. The file is never opened.
+TEST_P(KastrelDeviceFactory, RefusedLockFilesAreNotLocksOfOtherUsers)
+{
+    auto factory = Factory();
+    int device = 10;
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c)) continue;
+        SCOPED_TRACE(c.name);
+        ++device;
+        ASSERT_EQ(factory->AddDevice(device), 0);
+        fs::create_directories(db.StationFolder(Mode(), 3));
+        const fs::path lockFile = db.LockFile(Mode(), 3, device);
+        ASSERT_TRUE(c.make(lockFile));
+        const TestSupport::OpenWatch watch(lockFile);
+        const std::string refused = " - lock file refused: " + lockFile.string() + c.kind + ".";
+        const struct {
+            std::function<int()> call;
+            int result;
+            std::string line;
+        } cases[] = {
+            {[&] { return factory->LockDevice(device); }, 1, "LockDevice" + refused},
+            {[&] { return AddItem(*factory, device); }, 1, "AddHistoryItem - couldn't lock device."},
+            {[&] { return factory->RemoveDevice(device); }, 1, "RemoveDevice" + refused},
+            {[&] { return factory->DeviceIsLocked(device); }, 1, "DeviceIsLocked" + refused},
+            {[&] { return factory->DeviceIsLocked(device); }, 1, "DeviceIsLocked" + refused},
+        };
+        for (const auto& step : cases) {
+            int result = -2;
+            EXPECT_LE(TestSupport::timedCall(lockFile, [&] { result = step.call(); }), TestSupport::kPromptAnswer)
+                << step.line;
+            EXPECT_EQ(result, step.result) << step.line;
+            EXPECT_TRUE(db.Logged(Mode(), "ERROR", step.line)) << step.line;
+        }
+        const auto lines = db.LogLines(Mode());
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find("DeviceIsLocked" + refused) != std::string::npos; }),
+                  1);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("by other user") != std::string::npos; }),
+                  0);
+        EXPECT_FALSE(watch.opened()) << "a lock opened what stands at " << lockFile;
+    }
 }
 
 TEST_P(KastrelDeviceFactory, FailedWriteKeepsTheLockAndTheChanges)

@@ -246,14 +246,21 @@ TEST_P(KastrelDeviceHistory, BadFilesAreErrors)
     EXPECT_TRUE(TDeviceHistory(1, -1, File("missing").string().c_str(), Mode()).Error(0));
     std::ofstream(File("junk")) << "[ type 3 historyitem [ @END";
     EXPECT_TRUE(TDeviceHistory(1, -1, File("junk").string().c_str(), Mode()).Error(0));
-    // A named pipe, a device or a folder of the history's name is an error at once.
-    ASSERT_TRUE(TestSupport::makeNamedPipe(File("pipe")));
-    fs::create_directory(File("folder"));
-    for (const std::string path : {File("pipe").string(), File("folder").string(), std::string("/dev/zero")}) {
+    // Whatever stands at the history's name in place of a regular file (a named pipe, a link to a
+    // device, a folder, ...) is an error at once, and is not opened.
+    fs::create_directory(File("shared"));
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c) || std::string(c.name) == "outside")
+            continue;
+        const std::string path = (File("shared") / c.name).string();
+        ASSERT_TRUE(c.make(path)) << path;
+        const TestSupport::OpenWatch watch(path);
         bool error = false;
-        EXPECT_TRUE(TestSupport::returnsWithin(File("pipe"), [&] { error = TDeviceHistory(1, -1, path.c_str(), Mode()).Error(0); }))
+        EXPECT_LE(TestSupport::timedCall(path, [&] { error = TDeviceHistory(1, -1, path.c_str(), Mode()).Error(0); }),
+                  TestSupport::kPromptAnswer)
             << path << ": the history reader waits";
         EXPECT_TRUE(error) << path;
+        EXPECT_FALSE(watch.opened()) << path << ": the history reader opened it";
     }
 }
 

@@ -4,6 +4,10 @@
 #include "DeviceManager.h"
 #include "ManagerFixture.h"
 
+#include <TestSupport/NamedPipe.h>
+
+#include <algorithm>
+
 namespace {
 
 using namespace Kastrel;
@@ -135,6 +139,40 @@ TEST_P(KastrelDeviceManager, SaveMergesStationsAddedByAnotherInstance)
     EXPECT_EQ(third->GetStationID("A"), 0);
     EXPECT_EQ(third->GetStationID("B"), 1);
     EXPECT_TRUE(db.Logged(Mode(), "LOG", "Device manager save success."));
+}
+
+// A stations lock file that is refused has no holder to wait for: adding a station and saving
+// fail at once, naming the stations file, the lock file and the cause; the lock file is never
+// opened.
+TEST_P(KastrelDeviceManager, RefusedStationsLockFailsAtOnceWithItsCause)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c)) continue;
+        SCOPED_TRACE(c.name);
+        TestDatabase fresh;
+        TestSession freshSession{fresh, Mode()};
+        TDeviceManager manager(fresh.library, freshSession.key, Mode());
+        const fs::path lockFile = fresh.Tree(Mode()) / "stations.lock";
+        ASSERT_TRUE(c.make(lockFile));
+        const TestSupport::OpenWatch watch(lockFile);
+        const std::string line = "Couldn't lock station information file " +
+                                 (fresh.Tree(Mode()) / (Mode() == 1 ? "stations.xml" : "stations.dat")).string() +
+                                 ": " + lockFile.string() + c.kind + ".";
+        int added = 0, saved = 0;
+        EXPECT_LE(TestSupport::timedCall(lockFile, [&] { added = manager.AddStation("S"); }), TestSupport::kPromptAnswer);
+        EXPECT_EQ(added, -1);
+        EXPECT_LE(TestSupport::timedCall(lockFile, [&] { saved = manager.Save(Mode()); }), TestSupport::kPromptAnswer);
+        EXPECT_EQ(saved, 1);
+        const auto lines = fresh.LogLines(Mode());
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& logged) {
+                                    return logged.size() > line.size() &&
+                                           logged.compare(logged.size() - line.size(), line.size(), line) == 0;
+                                }),
+                  2)
+            << line;
+        EXPECT_FALSE(watch.opened()) << "the stations lock opened what stands at " << lockFile;
+    }
 }
 
 TEST_P(KastrelDeviceManager, ExportWritesTheWholeDatabaseAndLeavesTheOwnTree)

@@ -9,6 +9,7 @@
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace RasterOutput {
@@ -91,8 +92,14 @@ void CIP3Painter::InitializePainter()
     if (m_output)
         throw CIP3PainterException("InitializePainter called with file still open", 1);
     auto output = std::make_unique<CIP3Output>(m_positionOrigin, m_chunkSize);
-    if (!output->open(Fylgrin::toUtf8(m_outputPath)))
-        throw CIP3PainterException("Could not open CIP3 file", 0);
+    const std::string target = Fylgrin::toUtf8(m_outputPath);
+    errno = 0;
+    if (!output->open(target)) {
+        // The message goes on with the target and the system's reason, so that a log tells
+        // which file could not be made and why.
+        const int failure = errno ? errno : EINVAL;
+        throw CIP3PainterException("Could not open CIP3 file " + target + ": " + std::strerror(failure), 0);
+    }
     m_output = std::move(output);
     m_directory.assign(m_sheetCount, PPFDirectoryEntry());
     WriteFileHeader();

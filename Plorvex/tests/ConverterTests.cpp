@@ -12,6 +12,9 @@
 #include "PpfChecker.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -277,7 +280,8 @@ TEST_F(Converter, TargetFolders)
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
     TestSupport::writeFile(dir / "plain", "x");
     target = dir / "plain" / "job.ppf";
-    EXPECT_EQ(messageOf([&] { create(); }), "Could not open CIP3 file");
+    EXPECT_EQ(messageOf([&] { create(); }),
+              "Could not open CIP3 file " + target.string() + ": " + std::strerror(ENOTDIR));
     EXPECT_EQ(TestSupport::readFile(dir / "plain"), "x");
 }
 

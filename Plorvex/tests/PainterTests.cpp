@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <functional>
 
 using namespace RasterOutput;
@@ -441,7 +444,8 @@ TEST_F(Painter, InitialisationAndOpening)
         ADD_FAILURE();
     } catch (const CIP3PainterException& e) {
         EXPECT_EQ(e.GetCode(), 0);
-        EXPECT_STREQ(e.GetDescription(), "Could not open CIP3 file");
+        EXPECT_EQ(std::string(e.GetDescription()),
+                  "Could not open CIP3 file " + target.string() + ": " + std::strerror(ENOENT));
     }
     std::filesystem::create_directory(dir / "missing");
     start(other, 1);

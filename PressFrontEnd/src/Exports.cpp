@@ -440,8 +440,10 @@ int QNB_WriteTerminationTicket(void* handle, const std::string& pressId, const Q
             }
             folder = press.hotFolder;
         }
-        if (WriteTerminationTicketFile(pressId, folder, type, referenceId, errorCode) != 0) {
-            call.Error();
+        std::string failure;
+        if (WriteTerminationTicketFile(pressId, folder, type, referenceId, errorCode, &failure) != 0) {
+            // The call's own line, then which file failed and why.
+            call.Error((" - " + failure).c_str());
             return -1;
         }
         return 0;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 
@@ -154,17 +155,31 @@ int WriteDocumentElement(const std::string& path, xercesc::DOMImplementation* im
     return WriteNewFile(path, text);
 }
 
-int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMDocument* document,
-                       const std::string& folder, const std::string& baseName)
+int DeliveryFailed(std::string* failure, const std::string& path)
 {
-    if (!IsDeliverableName(baseName) || EnsureFolder(folder) != 0)
-        return -1;
+    const int reason = errno;
+    if (failure)
+        *failure = path + ": " + std::strerror(reason);
+    return -1;
+}
+
+int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMDocument* document,
+                       const std::string& folder, const std::string& baseName, std::string* failure)
+{
+    if (!IsDeliverableName(baseName)) {
+        errno = EINVAL;
+        return DeliveryFailed(failure, JoinPath(folder, baseName));
+    }
+    if (EnsureFolder(folder) != 0)
+        return DeliveryFailed(failure, folder);
     const std::string cold = JoinPath(folder, "cold");
     if (EnsureFolder(cold) != 0)
-        return -1;
+        return DeliveryFailed(failure, cold);
     std::string text;
-    if (!SerializeRootElement(implementation, document, text))
-        return -1;
+    if (!SerializeRootElement(implementation, document, text)) {
+        errno = EINVAL;
+        return DeliveryFailed(failure, folder);
+    }
     // The cold file is written under a temporary name, so that one an interrupted delivery
     // leaves behind is recognised and cleared by the next delivery.
     Tollomir::RemoveStaleTemporaryFiles(cold);
@@ -175,11 +190,12 @@ int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMD
         written = WriteNewFile(coldPath, text);
     }
     if (written != 0)
-        return -1;
+        return DeliveryFailed(failure, coldPath);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string hotPath = UniqueFileName(folder, baseName, "xml");
         if (RelocateFile(coldPath, hotPath, false) == 0)
             return 0;
+        DeliveryFailed(failure, hotPath);
         // Another writer took the name after it was chosen: choose again. A folder of that name
         // (taken as free by the choice) or any other failure ends the delivery.
         if (errno != EEXIST || IsFolder(hotPath))

@@ -86,8 +86,11 @@ int WriteDocumentElement(const std::string& path, xercesc::DOMImplementation* im
 // moves it into folder under the first free name of baseName (" (2)", " (3)", ... appended) by a
 // rename that never replaces a file; a name that another writer takes in between is passed over.
 // 0 when the file lies in folder; -1 otherwise: nothing reaches folder, and a file that could
-// not be moved stays in "cold".
+// not be moved stays in "cold"; failure (when given) then names the path that failed and the
+// system's reason.
 int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMDocument* document,
-                       const std::string& folder, const std::string& baseName);
+                       const std::string& folder, const std::string& baseName, std::string* failure = nullptr);
+// "<path>: " and the system's reason for errno, into failure when given; -1.
+int DeliveryFailed(std::string* failure, const std::string& path);
 
 } // namespace Quentic

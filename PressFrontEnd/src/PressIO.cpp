@@ -262,11 +262,18 @@ int PressIO::Save()
     Tollomir::RemoveStaleTemporaryFilesOf(m_databasePath);
     const int written = write_file_atomic_utf8(m_databasePath.c_str(), text.data(), text.size());
     if (written != 0) {
-        if (written == -1)
+        const int failure = errno;
+        if (written == -1) {
             ErrorLine(m_logHandle, kPressIOCategory, "Couldn't open file stream");
-        else
+            // What stands at the database's name and was refused (a link to a device, ...) is
+            // named on the next line.
+            const std::string refused = Fylgrin::writeRefusalText(m_databasePath, failure);
+            if (!refused.empty())
+                ErrorLine(m_logHandle, kPressIOCategory, "%s", refused.c_str());
+        } else {
             ErrorLine(m_logHandle, kPressIOCategory, "Couldn't write database file %s: %s", m_databasePath.c_str(),
-                      std::strerror(errno));
+                      std::strerror(failure));
+        }
         return -1;
     }
     RecordFileTime();

@@ -98,7 +98,10 @@ public:
     bool IsChanged() const { return m_changed; }
 
     // The lock: 0 when already held or taken on an unchanged file; 1 when taken and the file,
-    // changed on disk, was re-read under it; -1 on failure.
+    // changed on disk, was re-read under it; -1 on failure. A lock another holder has is tried
+    // ten times, 200 ms apart; a lock file that is refused (no regular file of the work folder,
+    // or one that cannot be opened) fails at the first attempt with its path and cause, as no
+    // holder will ever give it up.
     int LockForWriting();
     // Whether the file changed on disk since the last read or save (mtime in ns, size, inode).
     // The unforced form looks at the file at most every 5 s.

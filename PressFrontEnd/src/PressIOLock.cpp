@@ -57,6 +57,12 @@ int PressIO::LockForWriting()
         handle = flock_get(m_lockPath.c_str());
         if (handle)
             break;
+        // A refused lock file (no regular file of the work folder, or one that cannot be opened)
+        // has no holder that could give it up: no attempt after this one would take it.
+        if (const char* refusal = flock_refusal()) {
+            ErrorLine(m_logHandle, kPressIOCategory, "LockForWriting() failed - lock file refused: %s", refusal);
+            return -1;
+        }
         m_timing.wait(kLockWait);
     }
     if (!handle) {

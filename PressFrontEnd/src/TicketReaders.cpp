@@ -11,6 +11,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ const std::size_t kMaxTicketBytes = 1u << 20;
 const unsigned kMaxTicketAttributes = 256;
 
 int WriteTermination(const std::string& pressId, const std::string& folder, const TerminationType& type,
-                     const std::string& referenceId, const std::string& errorCode)
+                     const std::string& referenceId, const std::string& errorCode, std::string* failure)
 {
     TicketDocument document("DFETestScript");
     TicketDocument::Set(document.Append(document.Root(), "ServerInfo"), "PressID", pressId);
@@ -37,29 +38,42 @@ int WriteTermination(const std::string& pressId, const std::string& folder, cons
         TicketDocument::Set(command, "errorCode", errorCode);
     TicketDocument::Set(command, "reference_ID", referenceId);
     TicketDocument::Set(command, "version", "1.0");
-    return DeliverToHotFolder(document.Implementation(), document.Document(), folder, referenceId);
+    return DeliverToHotFolder(document.Implementation(), document.Document(), folder, referenceId, failure);
 }
 
 } // namespace
 
 int WriteTerminationTicketFile(const std::string& pressId, const std::string& hotFolder, const TerminationType& type,
-                               const std::string& referenceId, const std::string& errorCode)
+                               const std::string& referenceId, const std::string& errorCode, std::string* failure)
 {
-    if (!IsDeliverableName(referenceId))
-        return -1;
+    if (!IsDeliverableName(referenceId)) {
+        errno = EINVAL;
+        return DeliveryFailed(failure, JoinPath(hotFolder, referenceId));
+    }
     XmlPlatformUse xml;
-    if (!xml.ok())
+    if (!xml.ok()) {
+        if (failure)
+            *failure = "the XML library cannot be initialised";
         return -1;
+    }
     // Also a folder the caller names is handed on in its absolute form.
     char unc[POFRENDEL_UNC_SIZE];
-    if (FileNameToUNC(unc, hotFolder.c_str()) != 0 || EnsureFolder(unc) != 0)
-        return -1;
+    errno = 0;
+    if (FileNameToUNC(unc, hotFolder.c_str()) != 0) {
+        // No folder given, the current folder unreadable (errno says why) or a name too long.
+        if (errno == 0)
+            errno = hotFolder.empty() ? EINVAL : ENAMETOOLONG;
+        return DeliveryFailed(failure, hotFolder);
+    }
+    if (EnsureFolder(unc) != 0)
+        return DeliveryFailed(failure, unc);
     try {
-        return WriteTermination(pressId, unc, type, referenceId, errorCode);
+        return WriteTermination(pressId, unc, type, referenceId, errorCode, failure);
     } catch (...) {
         // Text the XML library refuses (not UTF-8, characters XML cannot hold) fails the write.
+        errno = EILSEQ;
     }
-    return -1;
+    return DeliveryFailed(failure, JoinPath(unc, referenceId));
 }
 
 std::string ReadTicketAttribute(const std::string& path, const std::string& attributeName,

@@ -23,9 +23,11 @@ std::string InkSetToTicketName(int inkSet);
 // The ink set number of a ticket's ink set name, -1 for any other text.
 int TicketNameToInkSet(const std::string& name);
 
-// A cancel or error order for the measurement referenceId, as "<reference id>.xml" in hotFolder.
+// A cancel or error order for the measurement referenceId, as "<reference id>.xml" in hotFolder:
+// 0, or -1 with failure (when given) naming the path that failed and the system's reason.
 int WriteTerminationTicketFile(const std::string& pressId, const std::string& hotFolder, const TerminationType& type,
-                               const std::string& referenceId, const std::string& errorCode);
+                               const std::string& referenceId, const std::string& errorCode,
+                               std::string* failure = nullptr);
 
 // The attribute of the first element elementName below the root of the XML file at path; ""
 // when the file, the element or the attribute is missing or the file is not well-formed XML.

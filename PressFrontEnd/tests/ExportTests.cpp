@@ -9,6 +9,8 @@
 
 #include <Nucleorin/TCgats.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -283,6 +285,14 @@ TEST_F(Exports, PrintRunTicketsThroughThePressDescription)
     EXPECT_EQ(QNB_WriteTerminationTicket(handle, "p1", Quentic::Cancel, "r10", "", ""), 0);
     EXPECT_EQ(QNB_GetIsTerminationOrderFromXML(tickets.hot + "/r10.xml"), "r10");
     EXPECT_EQ(QNB_WriteTerminationTicket(handle, "nobody", Quentic::Cancel, "r11", "", ""), -1);
+    // A ticket that cannot be delivered: the call's line goes on with the folder that failed and
+    // the system's reason.
+    TestSupport::writeFile(tickets.hot + "-plain", "x");
+    const std::string blocked = tickets.hot + "-plain/hot";
+    EXPECT_EQ(QNB_WriteTerminationTicket(handle, "nobody", Quentic::Cancel, "r12", blocked, ""), -1);
+    EXPECT_TRUE(db.Logged("ERROR - API - QNB_WriteTerminationTicket(" + std::to_string(Number(handle)) + ",r12) - " +
+                          blocked + ": " + std::strerror(ENOTDIR) + "\n"))
+        << db.Log();
     QNB_End(handle);
 }
 

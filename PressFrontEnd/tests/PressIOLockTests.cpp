@@ -4,12 +4,14 @@
 #include "PressIO.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -174,6 +176,44 @@ TEST_F(LockTest, LockHeldByAnotherProgramFailsAfterTenAttempts)
     holder.kill(SIGKILL);
     holder.wait();
     EXPECT_EQ(io->LockForWriting(), 0);
+}
+
+// Whether a line of the log ends with text.
+bool LoggedLine(const std::string& log, const std::string& text)
+{
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+            return true;
+    return false;
+}
+
+// A refused lock file (whatever stands at its name in place of a regular file of the work folder)
+// has no holder that could give it up: the first attempt fails, with no wait, naming the lock
+// file and the cause, never as a lock already present; the lock file is never opened.
+TEST(PressIORefusedLock, FailsAtTheFirstAttemptWithItsCause)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
+        SCOPED_TRACE(c.name);
+        PressRoot press;
+        ManualTiming timing;
+        PressIO io(press.work, press.log, timing.Timing());
+        ASSERT_EQ(io.Read(), 0);
+        ASSERT_TRUE(c.make(io.LockFile()));
+        const TestSupport::OpenWatch watch(io.LockFile());
+        int result = 0;
+        EXPECT_LE(TestSupport::timedCall(io.LockFile(), [&] { result = io.LockForWriting(); }),
+                  TestSupport::kPromptAnswer);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(timing.waits, 0);
+        EXPECT_FALSE(io.IsLocked());
+        EXPECT_TRUE(LoggedLine(press.Log(), " - LockForWriting() failed - lock file refused: " + io.LockFile() + c.kind))
+            << press.Log();
+        EXPECT_EQ(press.Log().find("lock already present"), std::string::npos) << press.Log();
+        EXPECT_FALSE(watch.opened()) << "the lock opened what stands at " << io.LockFile();
+    }
 }
 
 TEST_F(LockTest, EmergencyCleanupReleasesWithoutSaving)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
 
 namespace {
 
@@ -252,6 +254,34 @@ TEST(QuentaroPressIO, SaveWritesWithoutChangesAndKeepsTheLockWhenItFails)
     ASSERT_EQ(io->Read(), 0);
     EXPECT_FALSE(io->IsLocked());
     EXPECT_NE(io->Root(), nullptr);
+}
+
+// A save through a link to a device is refused: the file stream's line, then a line that says
+// the database's name is a device; the device is neither replaced nor opened, and the lock stays.
+TEST(QuentaroPressIO, SaveThroughALinkToADeviceSaysSo)
+{
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
+    if (TestSupport::skippedHere(device))
+        GTEST_SKIP() << "no device nodes here";
+    PressRoot press;
+    auto io = Open(press);
+    ASSERT_EQ(io->Read(), 0);
+    ASSERT_EQ(io->LockForWriting(), 0);
+    ASSERT_TRUE(device.make(press.Database()));
+    const TestSupport::OpenWatch watch(press.Database());
+    EXPECT_EQ(io->Save(), -1);
+    const std::string log = press.Log();
+    const std::string lines = "ERROR - PressIO - Couldn't open file stream\n";
+    const size_t at = log.find(lines);
+    ASSERT_NE(at, std::string::npos) << log;
+    const size_t next = log.find('\n', at + lines.size());
+    const std::string following = log.substr(at + lines.size(), next - at - lines.size());
+    const std::string cause = "ERROR - PressIO - " + press.Database() + " is a device, not a regular file";
+    EXPECT_EQ(following.substr(following.size() - std::min(following.size(), cause.size())), cause) << log;
+    EXPECT_TRUE(std::filesystem::is_symlink(press.Database()));
+    EXPECT_TRUE(std::filesystem::is_character_file(TestSupport::deviceNodeOf(press.Database())));
+    EXPECT_FALSE(watch.opened()) << "the save opened the device";
+    EXPECT_TRUE(io->IsLocked());
 }
 
 TEST(QuentaroPressIO, ChangesNeedTheLock)

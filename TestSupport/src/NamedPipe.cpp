@@ -2,12 +2,17 @@
 #include <TestSupport/NamedPipe.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <future>
+#include <stdexcept>
 #include <string>
 
 namespace TestSupport {
@@ -44,23 +49,58 @@ std::filesystem::path outsideFileOf(const std::filesystem::path& path)
     return folder.parent_path() / (folder.filename().string() + "-" + path.filename().string() + ".outside");
 }
 
+std::filesystem::path deviceNodeOf(const std::filesystem::path& path)
+{
+    return std::filesystem::path(outsideFileOf(path)).replace_extension(".device");
+}
+
+namespace {
+
+// Why this process cannot make device nodes, "" when it can: tried once in a folder of its own.
+std::string deviceNodesRefused()
+{
+    static const std::string reason = [] {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                             ("halvorn-mknod-" + std::to_string(::getpid()));
+        if (ec || ::mkdir(folder.c_str(), 0700) != 0)
+            return std::string("cannot make a folder to try mknod in: ") + std::strerror(errno);
+        const std::filesystem::path node = folder / "node";
+        std::string why;
+        if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+            why = std::string("mknod refused: ") + std::strerror(errno);
+        std::filesystem::remove_all(folder, ec);
+        return why;
+    }();
+    return reason;
+}
+
+} // namespace
+
+bool skippedHere(const NotARegularFile& kind)
+{
+    const std::string reason = kind.unavailable ? kind.unavailable() : std::string();
+    if (reason.empty())
+        return false;
+    std::cout << "[  SKIPPED ] the case " << kind.name << ": " << reason << std::endl;
+    return true;
+}
+
 const std::vector<NotARegularFile>& sharedFolderHazards()
 {
     static const std::vector<NotARegularFile> kinds = [] {
         std::vector<NotARegularFile> all = notRegularFiles();
-        // Writers are tried on these: as root a writer that followed the link could replace the
-        // system's /dev/zero, so there the link leads to a device node of the same kind made beside
-        // the folder. A process that may not make device nodes may not replace /dev/zero either.
+        // Writers and locks are tried on these: one that followed the link could replace or open
+        // the device, so the link leads to a node of the same kind made beside the folder.
         for (NotARegularFile& kind : all) {
             if (std::string(kind.name) != "device")
                 continue;
             kind.make = [](const std::filesystem::path& f) {
-                const std::filesystem::path node =
-                    std::filesystem::path(outsideFileOf(f)).replace_extension(".device");
-                if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 || errno == EEXIST)
-                    return ::symlink(node.c_str(), f.c_str()) == 0;
-                return ::geteuid() != 0 && ::symlink("/dev/zero", f.c_str()) == 0;
+                const std::filesystem::path node = deviceNodeOf(f);
+                return (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 || errno == EEXIST) &&
+                       ::symlink(node.c_str(), f.c_str()) == 0;
             };
+            kind.unavailable = deviceNodesRefused;
         }
         all.push_back({"outside",
                        [](const std::filesystem::path& f) {
@@ -81,6 +121,37 @@ const std::vector<NotARegularFile>& sharedFolderHazards()
         return all;
     }();
     return kinds;
+}
+
+const NotARegularFile& sharedFolderHazard(const std::string& name)
+{
+    for (const NotARegularFile& kind : sharedFolderHazards())
+        if (name == kind.name)
+            return kind;
+    throw std::invalid_argument("no hazard " + name);
+}
+
+OpenWatch::OpenWatch(const std::filesystem::path& path)
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd >= 0 && ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN) < 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+OpenWatch::~OpenWatch()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool OpenWatch::opened() const
+{
+    alignas(inotify_event) char events[4096];
+    if (m_fd >= 0 && ::read(m_fd, events, sizeof events) > 0)
+        m_opened = true;
+    return m_opened;
 }
 
 namespace {
@@ -126,6 +197,14 @@ bool returnsWithin(const std::filesystem::path& pipe, const std::function<void()
     if (reader >= 0)
         ::close(reader);
     return false;
+}
+
+std::chrono::steady_clock::duration timedCall(const std::filesystem::path& pipe, const std::function<void()>& call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool returned = returnsWithin(pipe, call);
+    const auto took = std::chrono::steady_clock::now() - start;
+    return returned ? took : std::max<std::chrono::steady_clock::duration>(took, kHangDeadline);
 }
 
 PipeWatchdog::PipeWatchdog(const std::filesystem::path& pipe, std::chrono::milliseconds deadline) : m_pipe(pipe)

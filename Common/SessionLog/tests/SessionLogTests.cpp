@@ -110,17 +110,23 @@ TEST(SessionLogTest, UnopenableFileGivesMinusOne) {
 }
 
 // A session log lies beside shared files: what is no regular file of its folder at its name is
-// refused at once (-1), and nothing is written through a link out of the folder.
+// refused at once (-1) without being opened, and nothing is written through a link out of the
+// folder.
 TEST(SessionLogTest, WhatIsNoRegularFileOfTheFolderIsRefused) {
     TestSupport::TempDir dir;
     const std::filesystem::path folder = dir / "shared";
     std::filesystem::create_directory(folder);
     SessionLog::TSessionLog log(DeviceManagerConfig());
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c)) continue;
         const std::filesystem::path path = folder / (std::string(c.name) + ".log");
         ASSERT_TRUE(c.make(path));
-        EXPECT_TRUE(TestSupport::returnsWithin(
-            path, [&] { EXPECT_EQ(log.OpenSession(path.string()), -1) << c.name; }));
+        const TestSupport::OpenWatch watch(path);
+        EXPECT_LE(TestSupport::timedCall(
+                      path, [&] { EXPECT_EQ(log.OpenSession(path.string()), -1) << c.name; }),
+                  TestSupport::kPromptAnswer)
+            << c.name;
+        EXPECT_FALSE(watch.opened()) << c.name << ": the session log opened what it refuses";
         const std::filesystem::path outside = TestSupport::outsideFileOf(path);
         if (std::string(c.name) == "outside")
             EXPECT_EQ(TestSupport::readFile(outside), "outside\n");

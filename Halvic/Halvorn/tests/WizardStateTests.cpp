@@ -105,6 +105,8 @@ TEST_F(WizardState, WhatStandsAtTheNameBlocksNothing)
     const std::string fourLines = "indexSelectedForLinearizing=2\nbrowseLocation=\n"
                                   "reviewScreenPatches=1\nselectedScreenTechnology=AM\n";
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
         SCOPED_TRACE(c.name);
         HVN_PrintingCondition record = example();
         record.name = std::string("Hostile ") + c.name;

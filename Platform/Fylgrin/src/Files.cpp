@@ -1,7 +1,6 @@
 // File calls by UTF-8 path. Linux paths are bytes, so UTF-8 passes through; "\" is taken as
 // "/", and reading opens and status queries fall back to a case-blind match of the path.
 #include "CaseBlindPath.h"
-#include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
 #include <Tollomir/SharedFolders.h>
@@ -56,11 +55,9 @@ int open_regular_utf8(const char* path)
             errno = ENOENT;
             return -1;
         }
-        // O_NONBLOCK: opening a FIFO without a writer would wait for one forever.
-        const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        return Fylgrin::detail::keepIfRegular(fd);
+        // What stands there is looked at before it is opened: a FIFO without a writer would make
+        // the open wait for one forever, and a device is not opened at all.
+        return Tollomir::OpenRegularFile(found, O_RDONLY, false);
     } catch (...) {
         errno = ENOMEM;
         return -1;
@@ -222,17 +219,11 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
             return shown + " is a link that leads nowhere";
         return "cannot open " + shown + ": " + std::strerror(failure);
     }
-    const char* kind = S_ISFIFO(status.st_mode)                              ? "a named pipe"
-                       : S_ISSOCK(status.st_mode)                            ? "a socket"
-                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
-                       : S_ISDIR(status.st_mode)                             ? "a folder"
-                                                                             : nullptr;
-    if (kind)
+    if (const char* kind = Tollomir::NonRegularKind(status.st_mode))
         return shown + " is " + kind + ", not a regular file";
-    if (!S_ISREG(status.st_mode))
-        return shown + " is not a regular file";
     // A regular file that still cannot be opened: permissions, descriptors, memory.
-    const int fd = ::open(found.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opened only as what it was seen to be, so that nothing put there meanwhile is opened.
+    const int fd = Tollomir::OpenRegularFile(found, forWriting ? O_WRONLY : O_RDONLY, false);
     if (fd >= 0) {
         const bool outside =
             forWriting && S_ISLNK(link.st_mode) && !Tollomir::OpenedInsideItsFolder(fd, found);
@@ -240,6 +231,18 @@ std::string openFailureText(std::string_view utf8Path, bool forWriting)
         return outside ? shown + " is a link that leads out of its folder" : "cannot open " + shown;
     }
     return "cannot open " + shown + ": " + std::strerror(errno);
+}
+
+std::string writeRefusalText(std::string_view utf8Path, int error)
+{
+    // The errors by which the writing forms and the saves refuse what stands at a name.
+    if (error != EINVAL && error != EXDEV && error != ENOENT && error != ELOOP)
+        return std::string();
+    std::string text = openFailureText(utf8Path, true);
+    // Nothing refused there: the failure is the system's, in its own words.
+    if (text.rfind("cannot ", 0) == 0)
+        return std::string();
+    return text;
 }
 
 bool readRegularFile(std::string_view utf8Path, std::string& content, std::string* error,

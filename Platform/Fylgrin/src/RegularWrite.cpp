@@ -1,7 +1,6 @@
 // The writing form of the regular open: appends and writes in place to regular files only,
-// without ever waiting on a named pipe or a device.
+// without ever opening or waiting on a named pipe or a device.
 #include "CaseBlindPath.h"
-#include "RegularDescriptor.h"
 
 #include <Fylgrin/Fylgrin.h>
 #include <Tollomir/SharedFolders.h>
@@ -43,15 +42,6 @@ bool parseWriteMode(const char* mode, WriteMode& parsed)
     return true;
 }
 
-int openNoWait(const std::string& path, int flags)
-{
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // The writing opens; shared: a link that leads out of the path's folder is refused too.
 int openForWriting(const char* path, const char* mode, bool shared)
 {
@@ -62,24 +52,13 @@ int openForWriting(const char* path, const char* mode, bool shared)
     }
     try {
         const std::string target = Fylgrin::detail::normalizedPath(path);
-        // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
-        const int flags = parsed.access | (parsed.append ? O_APPEND : 0) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        int fd = openNoWait(target, flags);
-        // A missing file is made only under its own name: O_EXCL never follows a dangling link
-        // to create a file wherever it points.
-        if (fd < 0 && errno == ENOENT && parsed.create) {
-            fd = openNoWait(target, flags | O_CREAT | O_EXCL);
-            if (fd < 0 && errno == EEXIST)
-                fd = openNoWait(target, flags);
-        }
-        if (fd < 0 || (fd = Fylgrin::detail::keepIfRegular(fd)) < 0)
+        // What stands at the name is looked at before anything is opened: a FIFO or a device is
+        // refused unopened, and a missing file is made only under its own name.
+        const int flags = parsed.access | (parsed.append ? O_APPEND : 0) | (parsed.create ? O_CREAT : 0);
+        const int fd = Tollomir::OpenRegularFile(target, flags, shared);
+        if (fd < 0)
             return -1;
         // Only now, on a regular file of the folder: nothing of it has changed yet.
-        if (shared && !Tollomir::OpenedInsideItsFolder(fd, target)) {
-            ::close(fd);
-            errno = EXDEV;
-            return -1;
-        }
         if (parsed.truncate && ::ftruncate(fd, 0) != 0) {
             const int failure = errno;
             ::close(fd);

@@ -151,14 +151,21 @@ TEST(FylgrinFiles, EnvironmentIsLookedUpAsSpelledThenInUpperCase)
 }
 
 // What is not a regular file is refused at once by every form of the regular open, with a
-// message naming the path and what it is; a pipe without a writer never makes a reader wait.
+// message naming the path and what it is; a pipe without a writer never makes a reader wait, and
+// neither the pipe nor a device is opened at all.
 TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
 {
     TestSupport::TempDir dir;
     const std::filesystem::path pipe = dir / "Pipe.cgats";
     ASSERT_TRUE(TestSupport::makeNamedPipe(pipe));
     std::filesystem::create_directory(dir / "folder.dat");
-    std::filesystem::create_symlink("/dev/null", dir / "null.dat");
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
+    const bool devices = !TestSupport::skippedHere(device);
+    // The device's node is made beside the folder of its link: inside this test's folder.
+    std::filesystem::create_directory(dir / "sub");
+    const std::filesystem::path node = TestSupport::deviceNodeOf(dir / "sub" / "null.dat");
+    if (devices)
+        ASSERT_TRUE(device.make(dir / "sub" / "null.dat"));
     std::filesystem::create_symlink(dir / "gone.dat", dir / "dangling.dat");
     std::filesystem::create_symlink(dir / "loop2.dat", dir / "loop1.dat");
     std::filesystem::create_symlink(dir / "loop1.dat", dir / "loop2.dat");
@@ -171,15 +178,18 @@ TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
         {d + "Pipe.cgats", d + "Pipe.cgats is a named pipe, not a regular file"},
         {d + "pipe.CGATS", d + "pipe.CGATS is a named pipe, not a regular file"}, // case-blind match
         {d + "folder.dat", d + "folder.dat is a folder, not a regular file"},
-        {d + "null.dat", d + "null.dat is a device, not a regular file"},
-        {"/dev/zero", "/dev/zero is a device, not a regular file"},
+        {d + "sub/null.dat", d + "sub/null.dat is a device, not a regular file"},
+        {node.string(), node.string() + " is a device, not a regular file"},
         {d + "dangling.dat", d + "dangling.dat is a link that leads nowhere"},
         {d + "loop1.dat", d + "loop1.dat is a loop of links"},
         {d + "missing.dat", d + "missing.dat does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_TRUE(TestSupport::returnsWithin(pipe, [&] {
+        if (!devices && c.text.find(" is a device") != std::string::npos)
+            continue;
+        const TestSupport::OpenWatch watch(c.path);
+        EXPECT_LE(TestSupport::timedCall(pipe, [&] {
             errno = 0;
             EXPECT_EQ(fopen_regular_utf8(c.path.c_str()), nullptr);
             EXPECT_NE(errno, 0);
@@ -194,7 +204,8 @@ TEST(FylgrinFiles, RegularOpensRefuseWhatIsNotARegularFile)
             EXPECT_EQ(in.error(), c.text);
             EXPECT_EQ(Fylgrin::openFailureText(c.path), c.text);
             EXPECT_FALSE(Fylgrin::isRegularFileEntry(c.path));
-        })) << "a regular open waits";
+        }), TestSupport::kPromptAnswer) << "a regular open waits";
+        EXPECT_FALSE(watch.opened()) << "a regular open opened what it refuses";
     }
 }
 
@@ -243,28 +254,44 @@ TEST(FylgrinFiles, RegularOpensReadRegularFilesAndLinksToThem)
     }
 }
 
-// The writing form refuses at once what is not a regular file, in every writing mode, and leaves
-// it as it was; its failure text names the path and what it is.
+// The writing forms refuse at once what is not a regular file, in every writing mode, and leave
+// it as it was, unopened; the failure text names the path and what it is. The shared form also
+// refuses the links that lead out of the folder; the caller's form writes through a link to a
+// regular file wherever it leads.
 TEST(FylgrinFiles, RegularWritesRefuseWhatIsNotARegularFile)
 {
     TestSupport::TempDir dir;
-    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
-        const std::string path = dir.str() + c.name + ".log";
+    std::filesystem::create_directory(dir / "shared");
+    const std::string shared = dir.str() + "shared/";
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
+        const std::string path = shared + c.name + ".log";
         ASSERT_TRUE(c.make(path));
+        const bool regularOutside = std::string(c.name) == "outside";
+        const TestSupport::OpenWatch watch(path);
         for (const char* mode : {"a", "ab", "a+", "w", "wb+", "r+", "r+b"}) {
             SCOPED_TRACE(path + " " + mode);
-            EXPECT_TRUE(TestSupport::returnsWithin(path, [&] {
+            EXPECT_LE(TestSupport::timedCall(path, [&] {
                 errno = 0;
-                EXPECT_EQ(fopen_regular_write_utf8(path.c_str(), mode), nullptr);
+                EXPECT_EQ(fopen_shared_write_utf8(path.c_str(), mode), nullptr);
                 EXPECT_NE(errno, 0);
+                EXPECT_EQ(open_shared_write_utf8(path.c_str(), mode), -1);
+                if (regularOutside)
+                    return;
+                EXPECT_EQ(fopen_regular_write_utf8(path.c_str(), mode), nullptr);
                 EXPECT_EQ(open_regular_write_utf8(path.c_str(), mode), -1);
                 EXPECT_EQ(Fylgrin::openFailureText(path, true), path + c.kind);
-            })) << "a regular write waits";
+            }), TestSupport::kPromptAnswer) << "a regular write waits";
         }
+        EXPECT_FALSE(watch.opened()) << "a write opened what it refuses";
+        if (regularOutside)
+            EXPECT_EQ(TestSupport::readFile(TestSupport::outsideFileOf(path)), "outside\n");
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.str() + "dangling.log.gone")); // nothing made through the link
+    EXPECT_FALSE(std::filesystem::exists(shared + "dangling.log.gone")); // nothing made through the link
+    EXPECT_FALSE(std::filesystem::exists(TestSupport::outsideFileOf(shared + "dangling-outside.log")));
     // A reader on the pipe does not make it a file to write to.
-    const std::string pipe = dir.str() + "pipe.log";
+    const std::string pipe = shared + "pipe.log";
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     EXPECT_EQ(open_regular_write_utf8(pipe.c_str(), "a"), -1);

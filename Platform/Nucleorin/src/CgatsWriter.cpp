@@ -250,7 +250,12 @@ int TCgats::SaveAs(const char* path) const
     if (const int result = WriteToBuffer(text))
         return result;
     if (write_file_atomic_utf8(path, text.data(), text.size()) != 0) {
-        SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " + std::strerror(errno)).c_str());
+        const int failure = errno;
+        // What stands at the name and was refused (a link to a device, ...) is named as such.
+        const std::string refused = Fylgrin::writeRefusalText(path, failure);
+        SetError(kCgatsErrorWrite, (std::string("cannot write ") + path + ": " +
+                                    (refused.empty() ? std::string(std::strerror(failure)) : refused))
+                                       .c_str());
         return kCgatsErrorWrite;
     }
     SetError(0);

@@ -6,6 +6,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
 #include <cmath>
@@ -453,6 +454,26 @@ TEST(NucleorinCgatsRoundTripLocale, SaveIntoMissingFolderFails)
     EXPECT_EQ(chart.SaveAs(path.c_str()), kCgatsErrorWrite);
     EXPECT_STRNE(chart.GetErrorMsg(), "");
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A save through a link to a device is refused with a text that says the name is a device; the
+// device is neither replaced nor opened.
+TEST(NucleorinCgatsRoundTripLocale, SaveThroughALinkToADeviceSaysSo)
+{
+    const TestSupport::NotARegularFile& device = TestSupport::sharedFolderHazard("device");
+    if (TestSupport::skippedHere(device))
+        GTEST_SKIP() << "no device nodes here";
+    const TCgats chart = makeChart();
+    TestSupport::TempDir dir;
+    std::filesystem::create_directory(dir / "shared");
+    const std::string path = (dir / "shared" / "chart.it8").string();
+    ASSERT_TRUE(device.make(path));
+    const TestSupport::OpenWatch watch(path);
+    EXPECT_EQ(chart.SaveAs(path.c_str()), kCgatsErrorWrite);
+    EXPECT_EQ(std::string(chart.GetErrorMsg()), "cannot write " + path + ": " + path + " is a device, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_character_file(TestSupport::deviceNodeOf(path)));
+    EXPECT_FALSE(watch.opened()) << "the save opened the device";
 }
 
 TEST(NucleorinCgatsRoundTripLocale, FailedSaveKeepsTheOldFile)

@@ -5,11 +5,12 @@
 #include <Tollomir/Tollomir.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <string>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,63 +29,57 @@ LockTable& table()
     return *locks;
 }
 
-int closeKeepingErrno(int fd)
+// Why the last attempt of this thread gave no handle without another holder having the lock.
+struct LastRefusal {
+    bool refused = false;
+    std::string text;
+};
+
+LastRefusal& lastRefusal()
 {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
+    thread_local LastRefusal last;
+    return last;
 }
 
-int openNoWait(const char* path, int flags)
+flock_handle refuseLock(const std::string& text, int failure)
 {
-    int fd;
-    do
-        fd = ::open(path, flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    LastRefusal& last = lastRefusal();
+    last.refused = true;
+    try {
+        last.text = text;
+    } catch (...) {
+        last.text.clear();
+    }
+    errno = failure;
+    return 0;
 }
-
-} // namespace
-
-namespace {
 
 flock_handle take(const char* path, int mode)
 {
-    if (!path || !*path) {
-        errno = EINVAL;
-        return 0;
-    }
-    // Lock files lie in shared folders: a missing one is made under its own name only, never
-    // through a dangling link, and one that is no regular file of its folder (a pipe, a folder, a
-    // link that leads out of the folder) is refused.
-    const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = openNoWait(path, flags);
-    if (fd < 0 && errno == ENOENT) {
-        fd = openNoWait(path, flags | O_CREAT | O_EXCL);
-        if (fd < 0 && errno == EEXIST)
-            fd = openNoWait(path, flags);
-    }
-    if (fd < 0)
-        return 0;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        errno = EINVAL;
-        closeKeepingErrno(fd);
-        return 0;
-    }
-    if (!Tollomir::OpenedInsideItsFolder(fd, path)) {
-        errno = EXDEV;
-        closeKeepingErrno(fd);
-        return 0;
+    lastRefusal().refused = false;
+    if (!path || !*path)
+        return refuseLock("no lock file named", EINVAL);
+    // Lock files lie in shared folders: a missing one is made under its own name only, and one
+    // that is no regular file of its folder is refused as it stands, never opened (a device's
+    // open alone may act on it) and never waited on.
+    Tollomir::OpenRefusal refusal;
+    const int fd = Tollomir::OpenRegularFile(path, O_RDWR | O_CREAT, true, &refusal);
+    if (fd < 0) {
+        const int failure = errno;
+        return refuseLock(refusal.text.empty() ? std::string("cannot lock ") + path : refusal.text, failure);
     }
     int locked;
     do
         locked = ::flock(fd, mode);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        closeKeepingErrno(fd);
-        return 0;
+        const int failure = errno;
+        ::close(fd);
+        errno = failure;
+        // EWOULDBLOCK: another holder has it, the one answer that is no refusal.
+        if (failure == EWOULDBLOCK)
+            return 0;
+        return refuseLock(std::string("cannot lock ") + path + ": " + std::strerror(failure), failure);
     }
     try {
         LockTable& locks = table();
@@ -93,9 +88,17 @@ flock_handle take(const char* path, int mode)
         locks.descriptors.emplace(handle, fd);
         return handle;
     } catch (...) {
-        closeKeepingErrno(fd);
-        errno = ENOMEM;
-        return 0;
+        ::close(fd);
+        throw;
+    }
+}
+
+flock_handle takeCatching(const char* path, int mode)
+{
+    try {
+        return take(path, mode);
+    } catch (...) {
+        return refuseLock("cannot lock: out of memory", ENOMEM);
     }
 }
 
@@ -103,12 +106,18 @@ flock_handle take(const char* path, int mode)
 
 extern "C" flock_handle flock_get(const char* path)
 {
-    return take(path, LOCK_EX | LOCK_NB);
+    return takeCatching(path, LOCK_EX | LOCK_NB);
 }
 
 extern "C" flock_handle flock_wait(const char* path)
 {
-    return take(path, LOCK_EX);
+    return takeCatching(path, LOCK_EX);
+}
+
+extern "C" const char* flock_refusal(void)
+{
+    const LastRefusal& last = lastRefusal();
+    return last.refused ? last.text.c_str() : nullptr;
 }
 
 extern "C" void flock_free(flock_handle handle)

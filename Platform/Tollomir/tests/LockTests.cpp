@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -181,7 +182,9 @@ TEST(TollomirLock, LockFilesStayInTheirFolder)
     TestSupport::TempDir dir;
     const std::filesystem::path shared = dir / "shared";
     std::filesystem::create_directory(shared);
-    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
         const std::string path = (shared / (std::string(c.name) + ".lock")).string();
         ASSERT_TRUE(c.make(path));
         EXPECT_TRUE(TestSupport::returnsWithin(path,
@@ -213,6 +216,71 @@ TEST(TollomirLock, LockFilesStayInTheirFolder)
     EXPECT_NE(held, 0);
     EXPECT_FALSE(flockToolTakes((shared / "real.lock").string()));
     flock_free(held);
+}
+
+// A lock file that is refused is told from a lock that another holder has. Whatever stands at the
+// lock file's name in place of a regular file of its folder gives 0 at once, from flock_get and
+// flock_wait alike, with flock_refusal naming the path and the cause; what stands there is looked
+// at, never opened (a device's open alone may act on it). A held lock, a lock that this process
+// holds and a lock another process holds, gives 0 with no refusal; a lock taken clears the last
+// refusal.
+TEST(TollomirLock, RefusedLockFilesAreToldFromHeldLocks)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path shared = dir / "shared";
+    std::filesystem::create_directory(shared);
+    using Take = flock_handle (*)(const char*);
+    const auto attempt = [](Take take, const std::string& path, std::string& refusal) {
+        flock_handle got = -1;
+        const auto took = TestSupport::timedCall(path, [&] {
+            got = take(path.c_str());
+            const char* why = flock_refusal();
+            refusal = why ? why : "(held)";
+            flock_free(got);
+        });
+        EXPECT_LE(took, TestSupport::kPromptAnswer) << path;
+        return got;
+    };
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string path = (shared / (std::string(c.name) + ".lock")).string();
+        ASSERT_TRUE(c.make(path));
+        const TestSupport::OpenWatch watch(path);
+        for (const Take take : {Take(flock_get), Take(flock_wait)}) {
+            std::string refusal;
+            EXPECT_EQ(attempt(take, path, refusal), 0);
+            EXPECT_EQ(refusal, path + c.kind);
+        }
+        EXPECT_FALSE(watch.opened()) << "a lock opened what stands at " << path;
+    }
+    const std::string missing = (dir / "missing" / "x.lock").string();
+    std::string refusal;
+    EXPECT_EQ(attempt(flock_get, missing, refusal), 0);
+    EXPECT_EQ(refusal, missing + " does not exist");
+    EXPECT_EQ(attempt(flock_wait, "", refusal), 0);
+    EXPECT_EQ(refusal, "no lock file named");
+
+    const std::string path = (shared / "held.lock").string();
+    const flock_handle held = flock_get(path.c_str());
+    ASSERT_NE(held, 0);
+    EXPECT_EQ(flock_refusal(), nullptr);
+    EXPECT_EQ(attempt(flock_get, path, refusal), 0);
+    EXPECT_EQ(refusal, "(held)");
+    ChildProcess child = ChildProcess::fork([&](int) {
+        return flock_get(path.c_str()) == 0 && flock_refusal() == nullptr ? 0 : 1;
+    });
+    const auto result = child.wait();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << "another process saw the held lock as refused, or took it";
+    flock_free(held);
+    EXPECT_EQ(flock_get(missing.c_str()), 0);
+    ASSERT_NE(flock_refusal(), nullptr);
+    const flock_handle taken = flock_get(path.c_str());
+    EXPECT_NE(taken, 0);
+    EXPECT_EQ(flock_refusal(), nullptr) << "a lock taken still shows the refusal before it";
+    flock_free(taken);
 }
 
 } // namespace

@@ -412,6 +412,8 @@ TEST_F(ScreenGenDBUpdate, HistoryLinesOfAnUpdate)
 TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
 {
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
         SCOPED_TRACE(c.name);
         const fs::path folder = dir / c.name;
         fs::create_directory(folder);
@@ -463,6 +465,8 @@ TEST_F(ScreenGenDBUpdate, HistoryThatIsNotARegularFileIsSkipped)
 TEST_F(ScreenGenDBUpdate, LockFileThatIsNotARegularFileRefusesTheUpdate)
 {
     for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
         SCOPED_TRACE(c.name);
         const fs::path folder = dir / c.name;
         fs::create_directory(folder);

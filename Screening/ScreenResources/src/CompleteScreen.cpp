@@ -52,22 +52,27 @@ std::string StagingTarget(const std::string& folder, const std::string& dot)
 }
 
 // The turn of one run on the screens of a dot in an output folder: the lock of the folder's
-// ".kovaterm-<dot>.lock", waited for; it ends with the run or with its process.
+// ".kovaterm-<dot>.lock", waited for while another run has it; it ends with the run or with its
+// process. A lock file that is refused ends the wait at once, its path and cause kept.
 class DotTurn {
 public:
     DotTurn(const std::string& folder, const std::string& dot)
         : m_path(folder + ".kovaterm-" + dot + ".lock"), m_lock(flock_wait(m_path.c_str()))
     {
+        const char* refusal = m_lock ? nullptr : flock_refusal();
+        m_refusal = refusal ? refusal : "cannot lock " + m_path;
     }
     ~DotTurn() { flock_free(m_lock); }
     DotTurn(const DotTurn&) = delete;
     DotTurn& operator=(const DotTurn&) = delete;
     bool held() const { return m_lock != 0; }
-    const std::string& path() const { return m_path; }
+    // Why the turn was not taken: the lock file's path and the cause.
+    const std::string& refusal() const { return m_refusal; }
 
 private:
     std::string m_path;
     flock_handle m_lock;
+    std::string m_refusal;
 };
 
 // A folder for the new files of one run inside an output folder, named for this process.
@@ -212,7 +217,7 @@ int ScrResMgr::Write_CompleteScreen(const char* name, const char* dot, const cha
     const DotTurn turn(outDb, code);
     if (!turn.held()) {
         failed = true;
-        return m_errorHandler.SetError(where, -1, "Cannot lock %s", turn.path().c_str());
+        return m_errorHandler.SetError(where, -1, "Cannot lock: %s", turn.refusal().c_str());
     }
     Tollomir::RemoveStaleTemporaryFilesOf(StagingTarget(outDb, code));
     if (!SameFolder(outDb, outScr))

@@ -22,6 +22,7 @@
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 #include <Tollomir/Tollomir.h>
 
@@ -32,6 +33,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -1204,6 +1206,49 @@ TEST_F(ScreenFolder, RunsOfOneDotIntoOneFolderTakeTurns)
 
 // A writer killed in the middle of a run leaves its staging folder; the next run, once the
 // killed one's turn is free, clears it and completes.
+// A dot's lock file that is refused (whatever stands at its name in place of a regular file of
+// the output folder) has no run to wait for: the run fails at once, naming the lock file and the
+// cause, writes nothing into the folder, and never opens the lock file.
+TEST_F(ScreenFolder, RefusedDotLockFailsTheRunAtOnce)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
+        SCOPED_TRACE(c.name);
+        const fs::path folder = out / c.name;
+        fs::create_directory(folder);
+        const fs::path lock = folder / ".kovaterm-ABC.lock";
+        ASSERT_TRUE(c.make(lock));
+        const TestSupport::OpenWatch watch(lock);
+        const auto namesIn = [&] {
+            std::vector<std::string> names;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = namesIn();
+        const std::string target = folder.string() + "/";
+        CQN_ErrorHandler errors("TEST");
+        ScrResMgr writer(&errors);
+        bool failed = false, warned = false;
+        int rc = 0;
+        EXPECT_LE(TestSupport::timedCall(lock, [&] {
+                      rc = writer.Write_CompleteScreen("My Dot", "ABC", "X", 0, "", "", nullptr, failed, warned,
+                                                       dir.str().c_str(), nullptr, target.c_str(), target.c_str(),
+                                                       nullptr);
+                  }),
+                  TestSupport::kPromptAnswer);
+        EXPECT_NE(rc, 0);
+        const std::string buffer = writer.ErrorHandler().GetErrorBuffer();
+        const size_t at = buffer.find("Cannot lock");
+        ASSERT_NE(at, std::string::npos) << buffer;
+        EXPECT_EQ(buffer.substr(at, buffer.find('\n', at) - at), "Cannot lock: " + lock.string() + c.kind) << buffer;
+        EXPECT_FALSE(watch.opened()) << "the run opened what stands at " << lock;
+        EXPECT_EQ(namesIn(), before) << "the run wrote into the folder";
+    }
+}
+
 TEST_F(ScreenFolder, KilledWriterIsClearedByTheNextRun)
 {
     const std::string source = dir.str(), target = out.str();

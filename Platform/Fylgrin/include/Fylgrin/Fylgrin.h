@@ -19,7 +19,7 @@ extern "C" {
 // and "rt") through a case-blind match of its components, as the original platform did.
 FYLGRIN_EXPORT FILE* fopen_utf8(const char* path, const char* mode);
 // Opens a regular file for reading ("rb"), as fopen_utf8 finds it, without ever waiting: a
-// FIFO, device, socket or folder of that name is refused (null, errno EINVAL) unread. The one
+// FIFO, device, socket or folder of that name is refused (null, errno EINVAL) unopened. The one
 // way every reader opens its files (a named pipe put where a file is expected would otherwise
 // block the reader for good); Fylgrin::openFailureText says why an open failed.
 FYLGRIN_EXPORT FILE* fopen_regular_utf8(const char* path);
@@ -27,8 +27,8 @@ FYLGRIN_EXPORT FILE* fopen_regular_utf8(const char* path);
 FYLGRIN_EXPORT int open_regular_utf8(const char* path);
 // The writing form: opens a regular file with one of fopen's writing modes ("a", "w" or "r+",
 // with "+" and "b" as fopen takes them) by the path as spelled, without ever waiting. A FIFO,
-// device, socket or folder of that name is refused (null, errno ENXIO, EISDIR or EINVAL) and
-// left as it was: "w" empties only a regular file. A missing file ("a", "w") is created under
+// device, socket or folder of that name is refused unopened (null, errno EINVAL) and left as it
+// was: "w" empties only a regular file. A missing file ("a", "w") is created under
 // that name, never through a dangling link. The one way every library opens a file it appends
 // to or writes in place (histories, logs, reports); Fylgrin::openFailureText(path, true) says
 // why an open failed.
@@ -117,6 +117,11 @@ FYLGRIN_EXPORT std::string existingPath(std::string_view utf8Path);
 // ("Permission denied", "Read-only file system"), and a link out of the path's folder that the
 // shared form refused "<path> is a link that leads out of its folder".
 FYLGRIN_EXPORT std::string openFailureText(std::string_view utf8Path, bool forWriting = false);
+// Why a writing form or a whole-file save failed on utf8Path with error (its errno), where it
+// refused what stands there: openFailureText(utf8Path, true)'s words ("<path> is a device, not a
+// regular file" for a link to a device, "<path> is a link that leads out of its folder", ...).
+// "" for any other failure, which the caller tells in the system's words.
+FYLGRIN_EXPORT std::string writeRefusalText(std::string_view utf8Path, int error);
 // The most a whole-file read takes when its caller states no smaller bound.
 constexpr unsigned long long kMaxWholeFileBytes = 256ULL << 20;
 // Reads the whole regular file into content, opened as fopen_regular_utf8 does. False when it

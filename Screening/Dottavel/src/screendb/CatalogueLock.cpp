@@ -1,7 +1,6 @@
 // The catalogue lock: Tollomir's waiting lock of "<file>.lock", taken once per object.
 #include "CatalogueLock.h"
 
-#include <Fylgrin/Fylgrin.h>
 #include <Tollomir/Tollomir.h>
 
 CatalogueLock::CatalogueLock(CScreenGenDB_Priv& catalogue) : m_catalogue(catalogue)
@@ -14,7 +13,8 @@ CatalogueLock::CatalogueLock(CScreenGenDB_Priv& catalogue) : m_catalogue(catalog
     const std::string lockPath = m_catalogue.path + ".lock";
     m_catalogue.lockHandle = flock_wait(lockPath.c_str());
     if (m_catalogue.lockHandle == 0) {
-        m_failure = Fylgrin::openFailureText(lockPath, true);
+        const char* refusal = flock_refusal();
+        m_failure = refusal ? refusal : "cannot lock " + lockPath;
         return;
     }
     m_catalogue.lockDepth = 1;
