@@ -20,16 +20,22 @@ namespace {
 
 // Quotes cannot be escaped in CGATS: a text holding double quotes is written in single quotes,
 // one holding both kinds gets single ones in place of its double ones. Line breaks become blanks.
-std::string quoted(std::string_view text)
+// Written at to, which has room for the text and its two quotes; the end of what was written.
+char* appendQuoted(char* to, std::string_view text)
 {
     const bool doubleQuotes = text.find('"') != std::string_view::npos;
     const char quote = doubleQuotes && text.find('\'') == std::string_view::npos ? '\'' : '"';
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += quote;
+    *to++ = quote;
     for (const char c : text)
-        out += c == quote ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
-    out += quote;
+        *to++ = c == quote ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
+    *to++ = quote;
+    return to;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out(text.size() + 2, '\0');
+    out.resize(static_cast<std::size_t>(appendQuoted(&out[0], text) - out.data()));
     return out;
 }
 
@@ -107,19 +113,52 @@ char* append(char* to, std::string_view text)
     return to + text.size();
 }
 
-// One value: a number (or a plain sample identifier) bare, another text quoted; a value read
-// as a quoted text is quoted again whatever it looks like.
+// One value: a number (or, in the sample identifier column, any word) bare, another text quoted;
+// a value read as a quoted text is quoted again whatever it looks like. Every number is a word.
 char* writeValue(char* to, std::string_view v, bool readQuoted, bool sampleIdColumn)
 {
-    if (!readQuoted && (numberWord(v) || (sampleIdColumn && plainWord(v))))
+    if (!readQuoted && (sampleIdColumn ? plainWord(v) : numberWord(v)))
         return append(to, v);
-    return append(to, quoted(v));
+    return appendQuoted(to, v);
+}
+
+// Values first .. last - 1 of a row (ends[c] to ends[c + 1]: the text of column c), each read
+// unquoted and none the sample identifier, each followed by a blank. A run of number characters
+// only (the usual one) is tested once as a whole; a value of it with a digit at either end is
+// then a number.
+char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const std::size_t* ends, std::size_t first,
+                       std::size_t last, std::size_t shortCopy)
+{
+    if (!onlyNumberCharacters(text + ends[first], ends[last] - ends[first])) {
+        for (std::size_t c = first; c < last; ++c) {
+            p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), false, false);
+            *p++ = ' ';
+        }
+        return p;
+    }
+    for (std::size_t c = first; c < last; ++c) {
+        const std::size_t begin = ends[c], length = ends[c + 1] - begin;
+        if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
+            // One fixed-size copy where the text runs on far enough (the room ends shortCopy
+            // bytes beyond the longest result).
+            if (length <= shortCopy && begin + shortCopy <= textSize)
+                std::memcpy(p, text + begin, shortCopy);
+            else
+                std::memcpy(p, text + begin, length);
+            p += length;
+        } else {
+            p = writeValue(p, std::string_view(text + begin, length), false, false);
+        }
+        *p++ = ' ';
+    }
+    return p;
 }
 
 // The values of a data set, a row a line. Written into the room reserved at the end of out,
 // which holds every value quoted with its separator and a short copy's overrun, then trimmed to
-// what was written. A row of number characters only (the usual one) is tested once as a whole;
-// its values are then numbers when they hold a digit.
+// what was written. Each row goes in runs: the values read unquoted between the sample
+// identifier and those read quoted are written as a run (writeUnquotedRun), the others one by
+// one, so that the quoted name column of a measurement file leaves its numbers their run.
 void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
 {
     const std::size_t fields = set.fields.size();
@@ -141,28 +180,20 @@ void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
         if (column < fields)
             return;
         column = 0;
-        if (!anyQuoted && onlyNumberCharacters(text + ends[0], ends[fields] - ends[0])) {
-            for (std::size_t c = 0; c < fields; ++c) {
-                const std::size_t begin = ends[c], length = ends[c + 1] - begin;
-                if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
-                    // One fixed-size copy where the text runs on far enough (the room ends
-                    // kShortCopy bytes beyond the longest result).
-                    if (length <= kShortCopy && begin + kShortCopy <= textSize)
-                        std::memcpy(p, text + begin, kShortCopy);
-                    else
-                        std::memcpy(p, text + begin, length);
-                    p += length;
-                } else {
-                    p = writeValue(p, std::string_view(text + begin, length), false, c == sampleId);
-                }
-                *p++ = ' ';
+        std::size_t c = 0;
+        while (c < fields) {
+            std::size_t last = c;
+            while (last < fields && last != sampleId && !(anyQuoted && set.isQuoted(index + last)))
+                ++last;
+            if (last > c) {
+                p = writeUnquotedRun(p, text, textSize, ends.data(), c, last, kShortCopy);
+                c = last;
+                continue;
             }
-        } else {
-            for (std::size_t c = 0; c < fields; ++c) {
-                const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
-                p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
-                *p++ = ' ';
-            }
+            const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
+            p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
+            *p++ = ' ';
+            ++c;
         }
         p[-1] = '\n';
         index += fields;
