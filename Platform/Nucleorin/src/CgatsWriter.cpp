@@ -154,11 +154,44 @@ char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const st
     return p;
 }
 
+// One row of a set, a value after the other (ends[c] to ends[c + 1]: the text of column c), in
+// runs: the values read unquoted between the sample identifier and those read quoted are written
+// as a run (writeUnquotedRun), the others one by one, so that the quoted name column of a
+// measurement file leaves its numbers their run. The end of the line written.
+struct RowWriter {
+    const Nucleorin::CgatsSet& set;
+    const char* text;
+    std::size_t textSize;
+    std::size_t fields;
+    std::size_t sampleId;
+    std::size_t shortCopy;
+
+    [[gnu::noinline]] char* write(char* p, const std::size_t* ends, std::size_t index) const
+    {
+        const bool anyQuoted = !set.quoted.empty();
+        std::size_t c = 0;
+        while (c < fields) {
+            std::size_t last = c;
+            while (last < fields && last != sampleId && !(anyQuoted && set.isQuoted(index + last)))
+                ++last;
+            if (last > c) {
+                p = writeUnquotedRun(p, text, textSize, ends, c, last, shortCopy);
+                c = last;
+                continue;
+            }
+            const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
+            p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
+            *p++ = ' ';
+            ++c;
+        }
+        p[-1] = '\n';
+        return p;
+    }
+};
+
 // The values of a data set, a row a line. Written into the room reserved at the end of out,
 // which holds every value quoted with its separator and a short copy's overrun, then trimmed to
-// what was written. Each row goes in runs: the values read unquoted between the sample
-// identifier and those read quoted are written as a run (writeUnquotedRun), the others one by
-// one, so that the quoted name column of a measurement file leaves its numbers their run.
+// what was written.
 void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
 {
     const std::size_t fields = set.fields.size();
@@ -169,9 +202,8 @@ void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
     const std::size_t textSize = set.values.textSize();
     out.resize(start + textSize + 3 * set.values.size() + kShortCopy);
     char* p = &out[start];
-    const char* const text = set.values.textData();
-    const std::size_t sampleId = static_cast<std::size_t>(set.columns.sampleId);
-    const bool anyQuoted = !set.quoted.empty();
+    const RowWriter row{set, set.values.textData(), textSize, fields, static_cast<std::size_t>(set.columns.sampleId),
+                        kShortCopy};
     // ends[c] to ends[c + 1]: the text of column c of the row at hand.
     std::vector<std::size_t> ends(fields + 1, 0);
     std::size_t column = 0, index = 0;
@@ -179,23 +211,8 @@ void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
         ends[++column] = end;
         if (column < fields)
             return;
+        p = row.write(p, ends.data(), index);
         column = 0;
-        std::size_t c = 0;
-        while (c < fields) {
-            std::size_t last = c;
-            while (last < fields && last != sampleId && !(anyQuoted && set.isQuoted(index + last)))
-                ++last;
-            if (last > c) {
-                p = writeUnquotedRun(p, text, textSize, ends.data(), c, last, kShortCopy);
-                c = last;
-                continue;
-            }
-            const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
-            p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
-            *p++ = ' ';
-            ++c;
-        }
-        p[-1] = '\n';
         index += fields;
         ends[0] = ends[fields];
     });
