@@ -123,15 +123,17 @@ char* writeValue(char* to, std::string_view v, bool readQuoted, bool sampleIdCol
 }
 
 // Values first .. last - 1 of a row (ends[c] to ends[c + 1]: the text of column c), each read
-// unquoted and none the sample identifier, each followed by a blank. A run of number characters
-// only (the usual one) is tested once as a whole; a value of it with a digit at either end is
-// then a number.
+// unquoted, each followed by a blank. A run of number characters only (the usual one) is tested
+// once as a whole; a value of it with a digit at either end is then a number.
+// A value of up to this many bytes is copied as this many (a fixed-size copy, no call).
+constexpr std::size_t kShortCopy = 16;
+
 char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const std::size_t* ends, std::size_t first,
-                       std::size_t last, std::size_t shortCopy)
+                       std::size_t last, std::size_t sampleId)
 {
     if (!onlyNumberCharacters(text + ends[first], ends[last] - ends[first])) {
         for (std::size_t c = first; c < last; ++c) {
-            p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), false, false);
+            p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), false, c == sampleId);
             *p++ = ' ';
         }
         return p;
@@ -139,15 +141,15 @@ char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const st
     for (std::size_t c = first; c < last; ++c) {
         const std::size_t begin = ends[c], length = ends[c + 1] - begin;
         if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
-            // One fixed-size copy where the text runs on far enough (the room ends shortCopy
+            // One fixed-size copy where the text runs on far enough (the room ends kShortCopy
             // bytes beyond the longest result).
-            if (length <= shortCopy && begin + shortCopy <= textSize)
-                std::memcpy(p, text + begin, shortCopy);
+            if (length <= kShortCopy && begin + kShortCopy <= textSize)
+                std::memcpy(p, text + begin, kShortCopy);
             else
                 std::memcpy(p, text + begin, length);
             p += length;
         } else {
-            p = writeValue(p, std::string_view(text + begin, length), false, false);
+            p = writeValue(p, std::string_view(text + begin, length), false, c == sampleId);
         }
         *p++ = ' ';
     }
@@ -155,34 +157,40 @@ char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const st
 }
 
 // One row of a set, a value after the other (ends[c] to ends[c + 1]: the text of column c), in
-// runs: the values read unquoted between the sample identifier and those read quoted are written
-// as a run (writeUnquotedRun), the others one by one, so that the quoted name column of a
-// measurement file leaves its numbers their run. The end of the line written.
+// runs: the values read unquoted between those read quoted are written as a run
+// (writeUnquotedRun), the others one by one, so that the quoted name column of a measurement
+// file leaves its numbers their run. A sample identifier that is a word (no number's characters
+// only) stands alone too, so that it does not take its row's numbers off the run. The end of the
+// line written.
 struct RowWriter {
     const Nucleorin::CgatsSet& set;
     const char* text;
     std::size_t textSize;
     std::size_t fields;
     std::size_t sampleId;
-    std::size_t shortCopy;
 
     [[gnu::noinline]] char* write(char* p, const std::size_t* ends, std::size_t index) const
     {
         const bool anyQuoted = !set.quoted.empty();
+        const bool wordId =
+            sampleId < fields && !onlyNumberCharacters(text + ends[sampleId], ends[sampleId + 1] - ends[sampleId]);
         std::size_t c = 0;
         while (c < fields) {
-            std::size_t last = c;
-            while (last < fields && last != sampleId && !(anyQuoted && set.isQuoted(index + last)))
-                ++last;
-            if (last > c) {
-                p = writeUnquotedRun(p, text, textSize, ends, c, last, shortCopy);
-                c = last;
+            const bool quoted = anyQuoted && set.isQuoted(index + c);
+            if (quoted || (wordId && c == sampleId)) {
+                p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), quoted, c == sampleId);
+                *p++ = ' ';
+                ++c;
                 continue;
             }
-            const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
-            p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
-            *p++ = ' ';
-            ++c;
+            std::size_t last = c + 1;
+            if (!anyQuoted)
+                last = wordId && sampleId > c ? sampleId : fields;
+            else
+                while (last < fields && !set.isQuoted(index + last) && !(wordId && last == sampleId))
+                    ++last;
+            p = writeUnquotedRun(p, text, textSize, ends, c, last, sampleId);
+            c = last;
         }
         p[-1] = '\n';
         return p;
@@ -197,13 +205,11 @@ void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
     const std::size_t fields = set.fields.size();
     if (fields == 0 || set.values.empty())
         return;
-    constexpr std::size_t kShortCopy = 16;
     const std::size_t start = out.size();
     const std::size_t textSize = set.values.textSize();
     out.resize(start + textSize + 3 * set.values.size() + kShortCopy);
     char* p = &out[start];
-    const RowWriter row{set, set.values.textData(), textSize, fields, static_cast<std::size_t>(set.columns.sampleId),
-                        kShortCopy};
+    const RowWriter row{set, set.values.textData(), textSize, fields, static_cast<std::size_t>(set.columns.sampleId)};
     // ends[c] to ends[c + 1]: the text of column c of the row at hand.
     std::vector<std::size_t> ends(fields + 1, 0);
     std::size_t column = 0, index = 0;
