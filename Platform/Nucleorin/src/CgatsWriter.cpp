@@ -122,12 +122,12 @@ char* writeValue(char* to, std::string_view v, bool readQuoted, bool sampleIdCol
     return appendQuoted(to, v);
 }
 
-// Values first .. last - 1 of a row (ends[c] to ends[c + 1]: the text of column c), each read
-// unquoted, each followed by a blank. A run of number characters only (the usual one) is tested
-// once as a whole; a value of it with a digit at either end is then a number.
 // A value of up to this many bytes is copied as this many (a fixed-size copy, no call).
 constexpr std::size_t kShortCopy = 16;
 
+// Values first .. last - 1 of a row (ends[c] to ends[c + 1]: the text of column c), each read
+// unquoted, each followed by a blank. A run of number characters only (the usual one) is tested
+// once as a whole; a value of it with a digit at either end is then a number.
 char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const std::size_t* ends, std::size_t first,
                        std::size_t last, std::size_t sampleId)
 {
