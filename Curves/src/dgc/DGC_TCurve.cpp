@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/DgcWorkCount.h"
 #include "dgc/SolveCubic.h"
 #include "dgc/SplineInterval.h"
 #include "dgc/ThreadKept.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -273,14 +275,18 @@ void DGC_TCurve::SortPointList(DGC_TCurvePoint** list, int n)
     int first = 1;
     while (first < n && !SortsAfter(*list[first - 1], list[first]->X, list[first]->Y))
         ++first;
+    CountSortSteps(static_cast<std::uint64_t>(first - 1 + (first < n ? 1 : 0)));
     if (first >= n)
         return;
     const bool withNaN = std::any_of(
         list, list + n, [](const DGC_TCurvePoint* p) { return std::isnan(p->X) || std::isnan(p->Y); });
     if (n - first > kFewToSortIn && !withNaN) {
-        std::stable_sort(list, list + n, [](const DGC_TCurvePoint* p, const DGC_TCurvePoint* q) {
+        std::uint64_t steps = 0;
+        std::stable_sort(list, list + n, [&steps](const DGC_TCurvePoint* p, const DGC_TCurvePoint* q) {
+            ++steps;
             return SortsAfter(*q, p->X, p->Y);
         });
+        CountSortSteps(steps);
         return;
     }
     for (int i = first; i < n; ++i)
@@ -293,15 +299,18 @@ void DGC_TCurve::SortLastIntoList(DGC_TCurvePoint** list, int n, bool inOrder)
         return;
     DGC_TCurvePoint* const last = list[n - 1];
     DGC_TCurvePoint** place = list + n - 1;
+    std::uint64_t compared = 0;
     if (inOrder && !std::isnan(last->X) && !std::isnan(last->Y)) {
         // In order, the points that sort after the last one are the tail the insertion passes.
-        place = std::partition_point(list, list + n - 1, [last](const DGC_TCurvePoint* p) {
+        place = std::partition_point(list, list + n - 1, [last, &compared](const DGC_TCurvePoint* p) {
+            ++compared;
             return !SortsAfter(*p, last->X, last->Y);
         });
     } else {
-        while (place > list && SortsAfter(*place[-1], last->X, last->Y))
+        while (place > list && (++compared, SortsAfter(*place[-1], last->X, last->Y)))
             --place;
     }
+    CountSortSteps(compared + static_cast<std::uint64_t>(list + n - 1 - place));
     std::copy_backward(place, list + n - 1, list + n);
     *place = last;
 }

@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/DgcWorkCount.h"
 #include "dgc/SameBits.h"
 #include "dgc/SplineInterval.h"
 #include "dgc/ThreadKept.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -313,7 +315,9 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
     bool inOrder = ListInOrder(ExtendedPoints, NrOfExtendedPoints);
     bool sorted = inOrder;
     int j = DensifyInOrder(0, inOrder, farApart, valueAt);
+    std::uint64_t steps = 0;
     while (j >= 0 && j < NrOfExtendedPoints - 1 && NrOfExtendedPoints < MaxNrOfPoints) {
+        ++steps;
         const DGC_TCurvePoint& p = *ExtendedPoints[j];
         const DGC_TCurvePoint& q = *ExtendedPoints[j + 1];
         if (!farApart(p, q)) {
@@ -334,14 +338,17 @@ void DGC_TOptimizedCurve::BuildExtendedPoints()
         if (inOrder)
             j = DensifyInOrder(j, true, farApart, valueAt);
     }
+    CountDensifySteps(steps);
 }
 
 template <typename FarApart, typename ValueAt>
 int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, ValueAt valueAt)
 {
     // The points before the first pair from j on that is far apart stay as they are.
+    const int from = j;
     while (j < NrOfExtendedPoints - 1 && !farApart(*ExtendedPoints[j], *ExtendedPoints[j + 1]))
         ++j;
+    CountDensifySteps(static_cast<std::uint64_t>(j - from + 1));
     if (j >= NrOfExtendedPoints - 1 || NrOfExtendedPoints >= MaxNrOfPoints)
         return -1;
     // In a list in order, a midpoint that sorts after point j and before the next is sorted in
@@ -360,7 +367,9 @@ int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, 
     int done = j + 1;     // the points of the list made: 0 .. done - 1
     int total = given;
     int handBack = -1;
+    std::uint64_t steps = 0;
     while (done < total && total < MaxNrOfPoints) {
+        ++steps;
         const DGC_TCurvePoint& p = *ExtendedPoints[done - 1];
         DGC_TCurvePoint* q = ahead.empty() ? rest[next] : ahead.back();
         if (!farApart(p, *q)) {
@@ -380,6 +389,7 @@ int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, 
         if (SameBits(xh, p.X) && SameBits(yh, p.Y)) {
             // The midpoint is point j itself (inputs a double apart): made, it leaves the same
             // pair to halve, and so on until the list is full. The copies are made at once.
+            steps += static_cast<std::uint64_t>(MaxNrOfPoints - total);
             while (total < MaxNrOfPoints) {
                 ExtendedPoints[done++] = NewPoint(xh, yh);
                 ++total;
@@ -394,6 +404,7 @@ int DGC_TOptimizedCurve::DensifyInOrder(int j, bool inOrder, FarApart farApart, 
     std::copy(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end(),
               ExtendedPoints + done + static_cast<std::ptrdiff_t>(ahead.size()));
     NrOfExtendedPoints = total;
+    CountDensifySteps(steps);
     return handBack;
 }
 

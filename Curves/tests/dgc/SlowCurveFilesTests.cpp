@@ -7,6 +7,7 @@
 // fail their recalculation as before and write the bytes an earlier build wrote (their hashes
 // recorded), in a few milliseconds (the benchmark SarnithDgcBench measures it).
 #include "dgc/DGC_TDGC.h"
+#include "dgc/DgcWorkCount.h"
 #include "files/DgcFiles.h"
 
 #include <Sarnith/Curve.h>
@@ -65,41 +66,46 @@ struct Library {
     Sarnith::Sarnith_TResourceMgr* lib = nullptr;
 };
 
+struct SlowFile {
+    const char* file;
+    bool throughFactory; // the factory's seed: its first byte picks the name "c.dgc"
+    int size;
+    std::uint64_t hash;
+    std::uint64_t slope; // the bits of the record's left slope after the write
+};
+
+const SlowFile kSlowFiles[] = {
+    {"fuzz/corpus/DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull, 0xbf5c9c643b406c3dull},
+    {"fuzz/corpus/Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull, 0x3fb6a350159702e5ull},
+    {"fuzz/corpus/Factory/curve-factory-bump-slope-search.bin", true, 696, 0xf72987ba8f6f19c3ull,
+     0x40e3d2fffffe7fb3ull},
+    {"bench/data/curve-factory-neighbour-1.bin", false, 696, 0xb3919fff4fc166afull, 0xbfff48cce4f2778eull},
+    {"bench/data/curve-factory-neighbour-2.bin", false, 696, 0x286b7bfdbffb1894ull, 0xc07a321f852b0fd7ull},
+    {"bench/data/dgc-binary-neighbour.bin", false, 3223, 0xfb501d1344d5e333ull, 0xbf5c9c643b406c3dull},
+    {"bench/data/dgc-binary-full-table.bin", false, 5603, 0xb513b743ac06eb05ull, 0xbf5c9c643b406c3dull},
+};
+
+// The curve the file makes, read as the library reads it (and recalculated on the way).
+std::unique_ptr<Sarnith::TCurve> ReadSlowFile(const SlowFile& c, Library& library)
+{
+    std::string bytes = SourceFile(c.file);
+    if (bytes.empty())
+        return nullptr;
+    if (c.throughFactory) {
+        bytes.erase(0, 1);
+        return std::unique_ptr<Sarnith::TCurve>(
+            Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239, library.lib));
+    }
+    return std::unique_ptr<Sarnith::TCurve>(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library.lib));
+}
+
 TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
 {
     SarnithSetLogFunction(nullptr, nullptr);
     Library library;
     ASSERT_NE(library.lib, nullptr);
-    const struct {
-        const char* file;
-        bool throughFactory; // the factory's seed: its first byte picks the name "c.dgc"
-        int size;
-        std::uint64_t hash;
-        std::uint64_t slope; // the bits of the record's left slope after the write
-    } cases[] = {
-        {"fuzz/corpus/DgcBinary/dgc-binary-slow.bin", false, 1767, 0xeeab3b4eb01d56c8ull,
-         0xbf5c9c643b406c3dull},
-        {"fuzz/corpus/Factory/curve-factory-slow.bin", true, 696, 0x25e35334e0a30c10ull,
-         0x3fb6a350159702e5ull},
-        {"fuzz/corpus/Factory/curve-factory-bump-slope-search.bin", true, 696, 0xf72987ba8f6f19c3ull,
-         0x40e3d2fffffe7fb3ull},
-        {"bench/data/curve-factory-neighbour-1.bin", false, 696, 0xb3919fff4fc166afull,
-         0xbfff48cce4f2778eull},
-        {"bench/data/curve-factory-neighbour-2.bin", false, 696, 0x286b7bfdbffb1894ull,
-         0xc07a321f852b0fd7ull},
-        {"bench/data/dgc-binary-neighbour.bin", false, 3223, 0xfb501d1344d5e333ull, 0xbf5c9c643b406c3dull},
-        {"bench/data/dgc-binary-full-table.bin", false, 5603, 0xb513b743ac06eb05ull, 0xbf5c9c643b406c3dull},
-    };
-    for (const auto& c : cases) {
-        std::string bytes = SourceFile(c.file);
-        ASSERT_FALSE(bytes.empty()) << c.file;
-        std::unique_ptr<Sarnith::TCurve> made;
-        if (c.throughFactory) {
-            bytes.erase(0, 1);
-            made.reset(Sarnith::CreateCurve(bytes.data(), bytes.size(), "c.dgc", 239, library.lib));
-        } else {
-            made.reset(Sarnith::ReadDgcFromBytes(bytes.data(), bytes.size(), library.lib));
-        }
+    for (const SlowFile& c : kSlowFiles) {
+        const std::unique_ptr<Sarnith::TCurve> made = ReadSlowFile(c, library);
         auto* curve = dynamic_cast<Sarnith::DGC_TDGC*>(made.get());
         ASSERT_NE(curve, nullptr) << c.file;
         EXPECT_LT(curve->Recalculate(), 0) << c.file;
@@ -108,6 +114,34 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
         EXPECT_EQ(written.hash, c.hash) << c.file << std::hex << " hash 0x" << written.hash;
         EXPECT_EQ(RecordedBlocks::Bits(curve->LeftDerivativeValue), c.slope)
             << c.file << std::hex << " slope 0x" << RecordedBlocks::Bits(curve->LeftDerivativeValue);
+    }
+}
+
+// The work of reading, recalculating and writing each file, counted by the library the tests
+// run: the points its sorts compare and move and the pairs its densification tests, which a
+// machine's load does not move. The most, 3.4 million steps, goes to the file of 851 table
+// entries; a sort of the whole list for every midpoint, as the list was sorted before, compares
+// every point again and takes 129 million on each file whose extended points pile up at one
+// input, sixteen times the bound.
+TEST(SarnithDgcSlowFiles, SortsAndDensificationWorkWithinTheirBound)
+{
+    constexpr std::uint64_t kBound = 8000000;
+    SarnithSetLogFunction(nullptr, nullptr);
+    Library library;
+    ASSERT_NE(library.lib, nullptr);
+    for (const SlowFile& c : kSlowFiles) {
+        Sarnith::DgcWorkCounts& counts = Sarnith::DgcWorkCountsOfThread();
+        counts = Sarnith::DgcWorkCounts();
+        const std::unique_ptr<Sarnith::TCurve> made = ReadSlowFile(c, library);
+        auto* curve = dynamic_cast<Sarnith::DGC_TDGC*>(made.get());
+        ASSERT_NE(curve, nullptr) << c.file;
+        curve->Recalculate();
+        Write(*curve);
+        const std::uint64_t work = counts.sortSteps + counts.densifySteps;
+        // Work is counted at all (the library is the tests' build).
+        EXPECT_GT(counts.densifySteps, 0u) << c.file;
+        EXPECT_LE(work, kBound) << c.file << ": " << counts.sortSteps << " sort steps, " << counts.densifySteps
+                                << " densification steps";
     }
 }
 

@@ -1,5 +1,5 @@
-// Reading and writing spectral CGATS files of 1617 and 10,000 patches, beside LittleCMS's IT8
-// reader and writer on the same text.
+// Reading spectral CGATS files of 1617 and 10,000 patches, beside LittleCMS's IT8 reader on the
+// same text (writing: CgatsWriteBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <Nucleorin/TCgats.h>
@@ -70,32 +70,7 @@ void ReadLittleCms(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void WriteNucleorin(benchmark::State& state)
-{
-    const std::string& text = chartText(static_cast<int>(state.range(0)));
-    const TCgats chart(text.data(), text.size());
-    for (auto _ : state) {
-        std::string out = chart.WriteToBuffer();
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
-void WriteLittleCms(benchmark::State& state)
-{
-    const std::string& text = chartText(static_cast<int>(state.range(0)));
-    cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), static_cast<cmsUInt32Number>(text.size()));
-    std::vector<char> out(text.size() * 2);
-    for (auto _ : state) {
-        cmsUInt32Number size = static_cast<cmsUInt32Number>(out.size());
-        cmsIT8SaveToMem(it8, out.data(), &size);
-        benchmark::DoNotOptimize(out.data());
-    }
-    cmsIT8Free(it8);
-}
-
 } // namespace
 
 BENCHMARK(ReadNucleorin)->Arg(1617)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLittleCms)->Arg(1617)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteNucleorin)->Arg(1617)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteLittleCms)->Arg(1617)->Arg(10000)->Unit(benchmark::kMillisecond);

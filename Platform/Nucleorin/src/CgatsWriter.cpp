@@ -20,16 +20,22 @@ namespace {
 
 // Quotes cannot be escaped in CGATS: a text holding double quotes is written in single quotes,
 // one holding both kinds gets single ones in place of its double ones. Line breaks become blanks.
-std::string quoted(std::string_view text)
+// Written at to, which has room for the text and its two quotes; the end of what was written.
+char* appendQuoted(char* to, std::string_view text)
 {
     const bool doubleQuotes = text.find('"') != std::string_view::npos;
     const char quote = doubleQuotes && text.find('\'') == std::string_view::npos ? '\'' : '"';
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += quote;
+    *to++ = quote;
     for (const char c : text)
-        out += c == quote ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
-    out += quote;
+        *to++ = c == quote ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
+    *to++ = quote;
+    return to;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out(text.size() + 2, '\0');
+    out.resize(static_cast<std::size_t>(appendQuoted(&out[0], text) - out.data()));
     return out;
 }
 
@@ -107,32 +113,103 @@ char* append(char* to, std::string_view text)
     return to + text.size();
 }
 
-// One value: a number (or a plain sample identifier) bare, another text quoted; a value read
-// as a quoted text is quoted again whatever it looks like.
+// One value: a number (or, in the sample identifier column, any word) bare, another text quoted;
+// a value read as a quoted text is quoted again whatever it looks like. Every number is a word.
 char* writeValue(char* to, std::string_view v, bool readQuoted, bool sampleIdColumn)
 {
-    if (!readQuoted && (numberWord(v) || (sampleIdColumn && plainWord(v))))
+    if (!readQuoted && (sampleIdColumn ? plainWord(v) : numberWord(v)))
         return append(to, v);
-    return append(to, quoted(v));
+    return appendQuoted(to, v);
 }
+
+// A value of up to this many bytes is copied as this many (a fixed-size copy, no call).
+constexpr std::size_t kShortCopy = 16;
+
+// Values first .. last - 1 of a row (ends[c] to ends[c + 1]: the text of column c), each read
+// unquoted, each followed by a blank. A run of number characters only (the usual one) is tested
+// once as a whole; a value of it with a digit at either end is then a number.
+char* writeUnquotedRun(char* p, const char* text, std::size_t textSize, const std::size_t* ends, std::size_t first,
+                       std::size_t last, std::size_t sampleId)
+{
+    if (!onlyNumberCharacters(text + ends[first], ends[last] - ends[first])) {
+        for (std::size_t c = first; c < last; ++c) {
+            p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), false, c == sampleId);
+            *p++ = ' ';
+        }
+        return p;
+    }
+    for (std::size_t c = first; c < last; ++c) {
+        const std::size_t begin = ends[c], length = ends[c + 1] - begin;
+        if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
+            // One fixed-size copy where the text runs on far enough (the room ends kShortCopy
+            // bytes beyond the longest result).
+            if (length <= kShortCopy && begin + kShortCopy <= textSize)
+                std::memcpy(p, text + begin, kShortCopy);
+            else
+                std::memcpy(p, text + begin, length);
+            p += length;
+        } else {
+            p = writeValue(p, std::string_view(text + begin, length), false, c == sampleId);
+        }
+        *p++ = ' ';
+    }
+    return p;
+}
+
+// One row of a set, a value after the other (ends[c] to ends[c + 1]: the text of column c), in
+// runs: the values read unquoted between those read quoted are written as a run
+// (writeUnquotedRun), the others one by one, so that the quoted name column of a measurement
+// file leaves its numbers their run. A sample identifier that is a word (no number's characters
+// only) stands alone too, so that it does not take its row's numbers off the run. The end of the
+// line written.
+struct RowWriter {
+    const Nucleorin::CgatsSet& set;
+    const char* text;
+    std::size_t textSize;
+    std::size_t fields;
+    std::size_t sampleId;
+
+    [[gnu::noinline]] char* write(char* p, const std::size_t* ends, std::size_t index) const
+    {
+        const bool anyQuoted = !set.quoted.empty();
+        const bool wordId =
+            sampleId < fields && !onlyNumberCharacters(text + ends[sampleId], ends[sampleId + 1] - ends[sampleId]);
+        std::size_t c = 0;
+        while (c < fields) {
+            const bool quoted = anyQuoted && set.isQuoted(index + c);
+            if (quoted || (wordId && c == sampleId)) {
+                p = writeValue(p, std::string_view(text + ends[c], ends[c + 1] - ends[c]), quoted, c == sampleId);
+                *p++ = ' ';
+                ++c;
+                continue;
+            }
+            std::size_t last = c + 1;
+            if (!anyQuoted)
+                last = wordId && sampleId > c ? sampleId : fields;
+            else
+                while (last < fields && !set.isQuoted(index + last) && !(wordId && last == sampleId))
+                    ++last;
+            p = writeUnquotedRun(p, text, textSize, ends, c, last, sampleId);
+            c = last;
+        }
+        p[-1] = '\n';
+        return p;
+    }
+};
 
 // The values of a data set, a row a line. Written into the room reserved at the end of out,
 // which holds every value quoted with its separator and a short copy's overrun, then trimmed to
-// what was written. A row of number characters only (the usual one) is tested once as a whole;
-// its values are then numbers when they hold a digit.
+// what was written.
 void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
 {
     const std::size_t fields = set.fields.size();
     if (fields == 0 || set.values.empty())
         return;
-    constexpr std::size_t kShortCopy = 16;
     const std::size_t start = out.size();
     const std::size_t textSize = set.values.textSize();
     out.resize(start + textSize + 3 * set.values.size() + kShortCopy);
     char* p = &out[start];
-    const char* const text = set.values.textData();
-    const std::size_t sampleId = static_cast<std::size_t>(set.columns.sampleId);
-    const bool anyQuoted = !set.quoted.empty();
+    const RowWriter row{set, set.values.textData(), textSize, fields, static_cast<std::size_t>(set.columns.sampleId)};
     // ends[c] to ends[c + 1]: the text of column c of the row at hand.
     std::vector<std::size_t> ends(fields + 1, 0);
     std::size_t column = 0, index = 0;
@@ -140,31 +217,8 @@ void writeValues(std::string& out, const Nucleorin::CgatsSet& set)
         ends[++column] = end;
         if (column < fields)
             return;
+        p = row.write(p, ends.data(), index);
         column = 0;
-        if (!anyQuoted && onlyNumberCharacters(text + ends[0], ends[fields] - ends[0])) {
-            for (std::size_t c = 0; c < fields; ++c) {
-                const std::size_t begin = ends[c], length = ends[c + 1] - begin;
-                if (length != 0 && (isDigit(text[begin]) || isDigit(text[begin + length - 1]))) {
-                    // One fixed-size copy where the text runs on far enough (the room ends
-                    // kShortCopy bytes beyond the longest result).
-                    if (length <= kShortCopy && begin + kShortCopy <= textSize)
-                        std::memcpy(p, text + begin, kShortCopy);
-                    else
-                        std::memcpy(p, text + begin, length);
-                    p += length;
-                } else {
-                    p = writeValue(p, std::string_view(text + begin, length), false, c == sampleId);
-                }
-                *p++ = ' ';
-            }
-        } else {
-            for (std::size_t c = 0; c < fields; ++c) {
-                const std::string_view value(text + ends[c], ends[c + 1] - ends[c]);
-                p = writeValue(p, value, anyQuoted && set.isQuoted(index + c), c == sampleId);
-                *p++ = ' ';
-            }
-        }
-        p[-1] = '\n';
         index += fields;
         ends[0] = ends[fields];
     });

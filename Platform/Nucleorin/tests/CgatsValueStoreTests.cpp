@@ -7,6 +7,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -236,4 +237,116 @@ TEST(NucleorinCgatsValues, UnquotedSetsWrittenBareOrQuotedValueByValue)
         ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg() << "\n" << text;
         EXPECT_EQ(dataLines(read.WriteToBuffer()), want) << "chart " << chart << (mixed ? " (mixed)" : "");
     }
+}
+
+namespace {
+
+// What a plain writer makes of a value read in quotes: the text in double quotes, or in single
+// ones when it holds double quotes and no single one; inside, a quote of the kind around it
+// becomes a single quote and a line break a blank.
+std::string plainlyQuoted(const std::string& value)
+{
+    const char quote = value.find('"') != std::string::npos && value.find('\'') == std::string::npos ? '\'' : '"';
+    std::string out(1, quote);
+    for (const char c : value)
+        out += c == quote ? '\'' : c == '\n' || c == '\r' ? ' ' : c;
+    return out + quote;
+}
+
+// A text as a file gives it in quotes: in single ones when it holds a double quote.
+std::string inQuotes(const std::string& value)
+{
+    const char quote = value.find('"') != std::string::npos ? '\'' : '"';
+    return quote + value + quote;
+}
+
+} // namespace
+
+// Generated charts whose sets hold quoted values, as measurement files do: a name column quoted
+// in every row (the program's own files), quoted sample identifiers and names of words beside
+// it, or values quoted at random; the sample identifier column anywhere in the row and absent;
+// the values read unquoted numbers of many forms, texts of number characters and words, so that
+// runs of unquoted values of every length lie between quoted ones, sixteen-byte steps and tails
+// alike; and a chart made from tables whose names hold quotes, blanks and line breaks. Every
+// value is written as a plain writer here writes it.
+TEST(NucleorinCgatsValues, QuotedSetsWrittenBareOrQuotedValueByValue)
+{
+    const std::vector<std::string> numbers = {"0.5", "-1e-05", "12",  "1.",        ".5",          "+3",
+                                              "100", "7E+2",   "-0",  "0.0001234", "89.598202705", "-38.00692099"};
+    const std::vector<std::string> nonNumbers = {"-", ".", "+", "-.", "e", "E", "+-", ".e", "-1-", "e5e"};
+    const std::vector<std::string> words = {"A01", "a1", "1a", "x", "Prismel_4_2_8_0.25_false", "Solid_false",
+                                            "9z", "3:", "/4", "5,5"};
+    const std::vector<std::string> texts = {"Cyan 50%", "007", "1.5", "", "it's", "say \"x\"", "A01",
+                                            "Solid_false", "- . +", "#3"};
+    const std::string longNumber(300, '7');
+    std::mt19937 random(2718); // its numbers are the same on every platform
+    auto next = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto pick = [&next](const std::vector<std::string>& from) { return from[next(from.size())]; };
+    const std::vector<std::string> allFields = {"SAMPLE_ID", "SAMPLE_NAME", "CMYK_C", "CMYK_M", "CMYK_Y",
+                                                "CMYK_K",    "LAB_L",       "LAB_A",  "LAB_B",  "nm380"};
+    for (int chart = 0; chart < 600; ++chart) {
+        const int kind = chart % 3; // 0: names quoted; 1: identifiers and names quoted; 2: at random
+        std::vector<std::string> fields(allFields.begin(), allFields.begin() + 3 + next(allFields.size() - 2));
+        if (chart % 5 == 1)
+            std::shuffle(fields.begin(), fields.end(), random);
+        if (chart % 11 == 4)
+            fields.erase(fields.begin()); // no sample identifier column
+        std::size_t id = fields.size(), name = fields.size();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            id = fields[f] == "SAMPLE_ID" ? f : id;
+            name = fields[f] == "SAMPLE_NAME" ? f : name;
+        }
+        const std::size_t sets = 1 + next(12);
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(fields.size()) + "\nBEGIN_DATA_FORMAT\n";
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            text += fields[f] + (f + 1 < fields.size() ? " " : "\nEND_DATA_FORMAT\n");
+        text += "NUMBER_OF_SETS " + std::to_string(sets) + "\nBEGIN_DATA\n";
+        std::string want;
+        for (std::size_t s = 0; s < sets; ++s) {
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                const bool quoted = f == name ? kind < 2 || next(2) == 0
+                                  : f == id   ? kind == 1 || (kind == 2 && next(4) == 0)
+                                              : kind == 2 && next(4) == 0;
+                const std::size_t roll = next(10);
+                std::string value;
+                if (chart % 7 == 3 && s == 0 && f + 1 == fields.size())
+                    value = longNumber; // values of four-byte index
+                else if (quoted)
+                    value = f == id || f == name ? pick(words) : pick(roll < 5 ? texts : numbers);
+                else if (f == id)
+                    value = roll < 5 ? std::to_string(s + 1) : pick(roll < 8 ? words : nonNumbers);
+                else if (roll < 6)
+                    value = pick(numbers);
+                else
+                    value = pick(roll < 8 ? nonNumbers : words);
+                const std::string sep = f + 1 < fields.size() ? " " : "\n";
+                text += (quoted ? inQuotes(value) : value) + sep;
+                want += (quoted ? plainlyQuoted(value) : plainlyWritten(value, f == id)) + sep;
+            }
+        }
+        text += "END_DATA\n";
+        const TCgats read(text.data(), text.size());
+        ASSERT_EQ(read.GetErrorCode(), 0) << read.GetErrorMsg() << "\n" << text;
+        EXPECT_EQ(dataLines(read.WriteToBuffer()), want) << "chart " << chart << "\n" << text;
+    }
+
+    // Names of a chart made from tables are texts, whatever they hold.
+    const std::vector<std::string> names = {"P1", "007", "two words", "it's", "say \"x\"", "both ' and \"",
+                                            "line\nbreak", "cr\rhere", "", "-"};
+    TCgats::Rows cmyk, lab;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cmyk.push_back({10.0 * static_cast<double>(i), 0.5, 100.0, 0.0});
+        lab.push_back({95.25, -0.125, 1e-7 * static_cast<double>(i)});
+    }
+    const TCgats made(100.0, 0.0, cmyk, lab, {}, {}, {}, names, {}, 0, 0, 0, false);
+    ASSERT_EQ(made.GetErrorCode(), 0) << made.GetErrorMsg();
+    std::string want;
+    for (int s = 0; s < static_cast<int>(names.size()); ++s) {
+        for (int f = 0; f < 9; ++f) {
+            std::string value;
+            ASSERT_EQ(made.GetField(0, s, f, value), 0);
+            want += (f == 1 ? plainlyQuoted(value) : plainlyWritten(value, f == 0)) + (f < 8 ? " " : "\n");
+        }
+    }
+    EXPECT_EQ(dataLines(made.WriteToBuffer()), want);
 }
