@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
 #include <future>
 #include <string>
 
@@ -44,24 +47,59 @@ std::filesystem::path outsideFileOf(const std::filesystem::path& path)
     return folder.parent_path() / (folder.filename().string() + "-" + path.filename().string() + ".outside");
 }
 
+bool makeLinkToOwnDevice(const std::filesystem::path& path)
+{
+    const std::filesystem::path node = std::filesystem::path(outsideFileOf(path)).replace_extension(".device");
+    // A node of /dev/null's kind: a writer that followed the link would only lose its bytes.
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 && errno != EEXIST)
+        return false;
+    return ::symlink(node.c_str(), path.c_str()) == 0;
+}
+
+const std::string& deviceNodesRefused()
+{
+    static const std::string reason = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "halvorn-node-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return std::string("no folder for the probe: ") + std::strerror(errno);
+        const std::string node = folder + "/probe";
+        std::string refused;
+        if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            refused = std::string("mknod: ") + std::strerror(errno);
+        ::unlink(node.c_str());
+        ::rmdir(folder.c_str());
+        if (!refused.empty())
+            std::fprintf(stderr, "[  SKIPPED ] links to a device node: this machine refuses one (%s)\n",
+                         refused.c_str());
+        return refused;
+    }();
+    return reason;
+}
+
+const std::vector<NotARegularFile>& writersNotRegularFiles()
+{
+    static const std::vector<NotARegularFile> kinds = [] {
+        // As root a writer that followed a link to the system's /dev/zero could replace it, so
+        // writers get a link to a node made beside the folder; where no node can be made, that
+        // kind is left out (its reason printed once).
+        std::vector<NotARegularFile> all;
+        for (NotARegularFile kind : notRegularFiles()) {
+            if (std::string(kind.name) == "device") {
+                if (!deviceNodesRefused().empty())
+                    continue;
+                kind.make = makeLinkToOwnDevice;
+            }
+            all.push_back(kind);
+        }
+        return all;
+    }();
+    return kinds;
+}
+
 const std::vector<NotARegularFile>& sharedFolderHazards()
 {
     static const std::vector<NotARegularFile> kinds = [] {
-        std::vector<NotARegularFile> all = notRegularFiles();
-        // Writers are tried on these: as root a writer that followed the link could replace the
-        // system's /dev/zero, so there the link leads to a device node of the same kind made beside
-        // the folder. A process that may not make device nodes may not replace /dev/zero either.
-        for (NotARegularFile& kind : all) {
-            if (std::string(kind.name) != "device")
-                continue;
-            kind.make = [](const std::filesystem::path& f) {
-                const std::filesystem::path node =
-                    std::filesystem::path(outsideFileOf(f)).replace_extension(".device");
-                if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 || errno == EEXIST)
-                    return ::symlink(node.c_str(), f.c_str()) == 0;
-                return ::geteuid() != 0 && ::symlink("/dev/zero", f.c_str()) == 0;
-            };
-        }
+        std::vector<NotARegularFile> all = writersNotRegularFiles();
         all.push_back({"outside",
                        [](const std::filesystem::path& f) {
                            const std::filesystem::path outside = outsideFileOf(f);

@@ -248,7 +248,7 @@ TEST(FylgrinFiles, RegularOpensReadRegularFilesAndLinksToThem)
 TEST(FylgrinFiles, RegularWritesRefuseWhatIsNotARegularFile)
 {
     TestSupport::TempDir dir;
-    for (const TestSupport::NotARegularFile& c : TestSupport::notRegularFiles()) {
+    for (const TestSupport::NotARegularFile& c : TestSupport::writersNotRegularFiles()) {
         const std::string path = dir.str() + c.name + ".log";
         ASSERT_TRUE(c.make(path));
         for (const char* mode : {"a", "ab", "a+", "w", "wb+", "r+", "r+b"}) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,14 +26,22 @@ struct NotARegularFile {
     bool (*make)(const std::filesystem::path& path);
     const char* kind;
 };
-// A named pipe, a link to a device (/dev/zero; for the writers of sharedFolderHazards as root a
-// node of its kind beside the folder, never the system's own), a dangling link (to the path with
+// A named pipe, a link to a device (/dev/zero: for readers only), a dangling link (to the path with
 // ".gone" added), a loop of two links (through the path with ".back" added) and a folder.
 const std::vector<NotARegularFile>& notRegularFiles();
-// What a writer of a shared folder refuses at a file's name: the kinds above, a link that leads
-// out of the folder to a regular file (outsideFileOf(path), holding "outside\n") and a dangling
-// link that leads out of it (to outsideFileOf(path), not made).
+// The same kinds for writers: the link to a device leads to a node made beside the folder
+// (makeLinkToOwnDevice), never the system's own; where this machine refuses to make one
+// (deviceNodesRefused), that kind is left out and the reason printed once.
+const std::vector<NotARegularFile>& writersNotRegularFiles();
+// What a writer of a shared folder refuses at a file's name: the kinds for writers, a link that
+// leads out of the folder to a regular file (outsideFileOf(path), holding "outside\n") and a
+// dangling link that leads out of it (to outsideFileOf(path), not made).
 const std::vector<NotARegularFile>& sharedFolderHazards();
+// Makes path a link to a character device node of /dev/null's kind made beside its folder
+// (outsideFileOf(path) with ".device"): false where no node can be made.
+bool makeLinkToOwnDevice(const std::filesystem::path& path);
+// Why this machine refuses to make device nodes ("" where it makes them), found once.
+const std::string& deviceNodesRefused();
 // The file beside the folder of path that the links out of that folder point to.
 std::filesystem::path outsideFileOf(const std::filesystem::path& path);
 
