@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TemporaryNames.h>
 
 #include "CurveSetXmlSupport.h"
@@ -107,6 +109,37 @@ TEST_F(CurveSetFileSaves, KilledSaveIsClearedByTheNextSaveOfAnyCurveSet)
     std::set<std::string> expected = before;
     expected.insert({"next" + kExtension, living});
     EXPECT_EQ(TestSupport::namesIn(root.root()), expected);
+}
+
+// A curve set's name is the user's: one that reads like a temporary is stored with the curve
+// sets' extension in place of its own ("Plate.tmp12-1-7@HQ.a" as "Plate.tmp12-1-7@HQ.corvx") and
+// stays, two days old, at the next save, which clears the folder.
+TEST_F(CurveSetFileSaves, CurveSetsNamedLikeTemporariesAreKept)
+{
+    const std::string names[] = {"Plate.tmp12-1-7@HQ", "Plate.tmp1-0-5-99@vm"};
+    for (const std::string& name : names)
+        ASSERT_GE(save(name + ".a"), 0) << handler.GetEventString();
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::exists(root.file(name + kExtension))) << ::testing::PrintToString(TestSupport::namesIn(root.root()));
+        fs::last_write_time(root.file(name + kExtension), fs::file_time_type::clock::now() - std::chrono::hours(48));
+    }
+    ASSERT_GE(save("next"), 0) << handler.GetEventString();
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(root.file(name + kExtension))) << name;
+}
+
+// Links planted at the names the temporary creator takes next for a curve set's file are passed
+// over by its save: the curve set is stored whole under its own name, nothing outside changes.
+TEST_F(CurveSetFileSaves, PlantedTemporaryNamesAreNotFollowed)
+{
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  root.file("planted" + kExtension), [&] { return save("planted") >= 0; },
+                  [&](const std::string& bytes) {
+                      CErrorHandler h(1);
+                      CVCALC_CCVCurveSet loaded(h);
+                      return !bytes.empty() && loaded.LoadCurveSet("planted") == 0;
+                  }),
+              "");
 }
 
 } // namespace

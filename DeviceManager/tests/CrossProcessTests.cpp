@@ -5,6 +5,7 @@
 #include "ManagerFixture.h"
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/TemporaryNames.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <unistd.h>
@@ -148,10 +149,7 @@ TEST_P(KastrelCrossProcess, AProcessKilledWhileSavingLeavesAReadableFile)
 TEST_P(KastrelCrossProcess, InterruptedSavesLeaveNothingForTheNextSave)
 {
     MakeDevice();
-    const std::string host = [] {
-        const std::string name = Tollomir::TemporaryFileName("x");
-        return name.substr(name.find('@') + 1);
-    }();
+    const std::string host = TestSupport::HostInTemporaryNames();
     auto dying = ChildProcess::fork([](int) { return 0; });
     const std::string dead = std::to_string(dying.pid());
     dying.wait();

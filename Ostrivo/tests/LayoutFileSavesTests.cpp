@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,7 @@
 #include <Ostrivo/TLayoutStore.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TemporaryNames.h>
 
 #include "StoreFixture.h"
@@ -69,6 +71,55 @@ TEST(OstrivoLayoutFileSaves, NamesUpToTheFolderLimitAreSavedRenamedAndCopied)
             ASSERT_TRUE(again.Find(name.c_str())) << length << c;
             EXPECT_EQ(again.Find(name.c_str())->GetName(), name);
         }
+}
+
+// A layout's name is the user's: one that reads like a temporary of this host or another
+// ("Plate.tmp12-1-7@HQ") is stored with the store's extension and stays, two days old, when the
+// next store starts and clears the folder; an older build's leftover past the age goes.
+TEST(OstrivoLayoutFileSaves, LayoutsNamedLikeTemporariesAreKept)
+{
+    StoreRoot root;
+    const fs::path folder = root.writableLayoutFolder();
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
+    const std::string names[] = {"Plate.tmp12-1-7@HQ", "Plate.tmp1-0-5-99@vm",
+                                 "Plate.tmp" + dead + "-0-5-99@" + TestSupport::HostInTemporaryNames()};
+    {
+        TLayoutStore store(root.library());
+        for (const std::string& name : names)
+            ASSERT_EQ(store.AddFromCgats(name.c_str(), ChartText().chart(), "Gretag EyeOne", {}, true), 0) << name;
+    }
+    const std::string leftover = "Old.it8.tmp" + dead + "-3-12345";
+    TestSupport::writeFile(folder / leftover, "partial");
+    const auto twoDaysBack = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const std::string& name : names)
+        fs::last_write_time(folder / (name + ".it8"), twoDaysBack);
+    fs::last_write_time(folder / leftover, twoDaysBack);
+    TLayoutStore next(root.library());
+    for (const std::string& name : names) {
+        EXPECT_TRUE(fs::exists(folder / (name + ".it8"))) << name;
+        EXPECT_TRUE(next.Find(name.c_str())) << name;
+    }
+    EXPECT_FALSE(fs::exists(folder / leftover));
+}
+
+// Links planted at the names the temporary creator takes next for a layout's file are passed
+// over by its save: the layout is stored whole under its own name, nothing outside changes.
+TEST(OstrivoLayoutFileSaves, PlantedTemporaryNamesAreNotFollowed)
+{
+    StoreRoot root;
+    const fs::path folder = root.writableLayoutFolder();
+    fs::create_directories(folder);
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  folder / "Planted.it8",
+                  [&] {
+                      TLayoutStore store(root.library());
+                      return store.AddFromCgats("Planted", ChartText().chart(), "Gretag EyeOne", {}, true) == 0;
+                  },
+                  [&](const std::string& bytes) {
+                      TLayoutStore store(root.library());
+                      return !bytes.empty() && store.Find("Planted") != nullptr;
+                  }),
+              "");
 }
 
 // A rename and a copy killed while they write their new file: the rename's leftover goes with

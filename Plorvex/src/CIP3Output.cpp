@@ -30,20 +30,23 @@ bool CIP3Output::open(const std::string& targetUtf8)
     m_target = targetUtf8;
     // What killed conversions left beside the target goes first.
     Tollomir::RemoveStaleTemporaryFilesOf(targetUtf8);
-    for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
-        m_temporary = Tollomir::TemporaryFileName(targetUtf8);
-        // "x": never reuse a file someone else made.
-        m_file = fopen_utf8(m_temporary.c_str(), "wbx");
+    // Made exclusively by the temporary creator, never reopened by its name.
+    m_temporary = Tollomir::CreateTemporaryFile(targetUtf8);
+    const int fd = m_temporary ? m_temporary.Duplicate() : -1;
+    m_file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!m_file) {
+        if (fd >= 0)
+            ::close(fd);
+        m_temporary.Remove();
     }
     return m_file != nullptr;
 }
 
 CIP3Output::~CIP3Output()
 {
-    if (m_file) {
+    if (m_file)
         std::fclose(m_file);
-        remove_utf8(m_temporary.c_str());
-    }
+    m_temporary.Remove();
 }
 
 void CIP3Output::seek(std::uint64_t position)
@@ -83,9 +86,9 @@ bool CIP3Output::commit()
     ok = fsync(fileno(m_file)) == 0 && ok;
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
-    ok = ok && rename_utf8(m_temporary.c_str(), m_target.c_str()) == 0;
+    ok = ok && m_temporary.MoveTo(m_target) == 0;
     if (!ok)
-        remove_utf8(m_temporary.c_str());
+        m_temporary.Remove();
     return ok;
 }
 

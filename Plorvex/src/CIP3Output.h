@@ -7,6 +7,8 @@
 // and at most one chunk beyond them.
 #pragma once
 
+#include <Tollomir/StaleTempFiles.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +40,8 @@ public:
 
 private:
     std::string m_target;
-    std::string m_temporary;
-    std::FILE* m_file = nullptr;
+    Tollomir::TemporaryEntry m_temporary; // held until it has been moved over the target
+    std::FILE* m_file = nullptr;         // writes a duplicate of the temporary's descriptor
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::size_t m_size = 0; // bytes written, from the buffer's first byte to the last ever written
     std::size_t m_position = 0;

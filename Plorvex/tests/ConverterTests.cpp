@@ -6,6 +6,7 @@
 #include <TestSupport/CLocale.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
@@ -303,6 +304,25 @@ TEST_F(Converter, RunClearsTheTemporaryFileOfAKilledRun)
     EXPECT_EQ(PlorvexTest::checkPpf(target, {a}), "");
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_TRUE(std::filesystem::exists(working));
+}
+
+// Links planted at the names the temporary creator takes next for the CIP3 file are passed over
+// by the run: the file is written whole under its own name, nothing outside changes.
+TEST_F(Converter, PlantedTemporaryNamesAreNotFollowed)
+{
+    const std::string a = tiff("a.tif", PlorvexTest::patternImage(8, 4, 1));
+    std::filesystem::create_directory(dir / "shared");
+    target = dir / "shared" / "job.ppf";
+    converter().AddSheet(texts({"Black"}), urls({a}), {}, {});
+    converter().SetRequiredParameters(0, required("J", ""));
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  target,
+                  [&] {
+                      create();
+                      return true;
+                  },
+                  [&](const std::string&) { return PlorvexTest::checkPpf(target, {a}).empty(); }),
+              "");
 }
 
 TEST_F(Converter, FailedRunsKeepTheOldTarget)

@@ -129,6 +129,19 @@ bool SerializeRootElement(xercesc::DOMImplementation* implementation, xercesc::D
     return text.rfind('<', 0) == 0;
 }
 
+int WriteWhole(int fd, const std::string& text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return -1;
+        done += static_cast<size_t>(written);
+    }
+    return fsync(fd) == 0 ? 0 : -1;
+}
+
 int WriteNewFile(const std::string& path, const std::string& text)
 {
     // "x": the file is created here or not at all, so two writers never share one.
@@ -180,20 +193,18 @@ int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMD
         errno = EINVAL;
         return DeliveryFailed(failure, folder);
     }
-    // The cold file is written under a temporary name, so that one an interrupted delivery
-    // leaves behind is recognised and cleared by the next delivery.
+    // The cold file is a temporary file of the creator, written through its descriptor, so that
+    // one an interrupted delivery leaves behind is recognised and cleared by the next delivery.
     Tollomir::RemoveStaleTemporaryFiles(cold);
-    std::string coldPath;
-    int written = 1;
-    for (int attempt = 0; attempt < kNameAttempts && written == 1; ++attempt) {
-        coldPath = Tollomir::TemporaryFileName(JoinPath(cold, baseName + ".xml"));
-        written = WriteNewFile(coldPath, text);
-    }
-    if (written != 0)
-        return DeliveryFailed(failure, coldPath);
+    const std::string coldTarget = JoinPath(cold, baseName + ".xml");
+    Tollomir::TemporaryEntry coldFile = Tollomir::CreateTemporaryFile(coldTarget);
+    if (!coldFile)
+        return DeliveryFailed(failure, coldTarget);
+    if (WriteWhole(coldFile.Descriptor(), text) != 0)
+        return DeliveryFailed(failure, coldFile.Path());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string hotPath = UniqueFileName(folder, baseName, "xml");
-        if (RelocateFile(coldPath, hotPath, false) == 0)
+        if (coldFile.MoveTo(hotPath, false) == 0)
             return 0;
         DeliveryFailed(failure, hotPath);
         // Another writer took the name after it was chosen: choose again. A folder of that name
@@ -203,7 +214,7 @@ int DeliverToHotFolder(xercesc::DOMImplementation* implementation, xercesc::DOMD
     }
     // The ticket stays in "cold" under its own name.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        if (RelocateFile(coldPath, UniqueFileName(cold, baseName, "xml"), false) == 0 || errno != EEXIST)
+        if (coldFile.MoveTo(UniqueFileName(cold, baseName, "xml"), false) == 0 || errno != EEXIST)
             break;
     }
     return -1;

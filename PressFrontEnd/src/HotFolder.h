@@ -74,6 +74,8 @@ bool IsDeliverableName(const std::string& name);
 // byte-order mark). False when the XML library cannot serialise it.
 bool SerializeRootElement(xercesc::DOMImplementation* implementation, xercesc::DOMDocument* document,
                           std::string& text);
+// Writes text through fd from its position and syncs it: 0, or -1 with errno.
+int WriteWhole(int fd, const std::string& text);
 // Creates the file path, which must not exist yet, and writes text into it; every write, the
 // sync and the close are checked, and a file cut short is removed. 0; 1 when path already
 // exists; -1 otherwise.

@@ -5,6 +5,7 @@
 #include "Session.h"
 
 #include <Rebbelon/FilePacker.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,23 +17,23 @@ namespace Quentic {
 namespace {
 
 
-// A new folder of its own in folder ("" when it cannot be made), so that exports and imports of
-// several processes never share files.
-std::string MakeTemporaryFolder(const std::string& folder, const char* prefix)
+// A new folder of its own in folder (empty when it cannot be made), so that exports and imports
+// of several processes never share files: a temporary folder of the shared folders' creator,
+// held while the database on it lives, and cleared by a later run should this one be killed.
+std::shared_ptr<Tollomir::TemporaryEntry> MakeTemporaryFolder(const std::string& folder, const char* prefix)
 {
-    std::string pattern = JoinPath(folder, std::string(prefix) + "-XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+    const std::string target = JoinPath(folder, std::string(prefix));
+    Tollomir::RemoveStaleTemporaryFilesOf(target);
+    auto entry = std::make_shared<Tollomir::TemporaryEntry>(Tollomir::CreateTemporaryFolder(target, 0700));
+    return *entry ? entry : nullptr;
 }
 
 // The database on a temporary folder; the folder goes with the last pointer.
-std::shared_ptr<PressIO> MakeTemporary(const std::string& folder, int logHandle)
+std::shared_ptr<PressIO> MakeTemporary(const std::shared_ptr<Tollomir::TemporaryEntry>& folder, int logHandle)
 {
-    return std::shared_ptr<PressIO>(new PressIO(folder, logHandle), [folder](PressIO* io) {
+    return std::shared_ptr<PressIO>(new PressIO(folder->Path(), logHandle), [folder](PressIO* io) {
         delete io;
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::u8path(folder), ignored);
+        folder->Remove();
     });
 }
 
@@ -41,8 +42,8 @@ std::shared_ptr<PressIO> MakeTemporary(const std::string& folder, int logHandle)
 std::shared_ptr<PressIO> PressIO::CreateForExport(const std::string& root, int logHandle)
 {
     const std::string folder = WorkFolder(root);
-    const std::string exportFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "export") : std::string();
-    if (exportFolder.empty()) {
+    const auto exportFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "export") : nullptr;
+    if (!exportFolder) {
         LogLine(logHandle, 0, kPressIOCategory, "Error creating IO object for export in folder %s", root.c_str());
         return nullptr;
     }
@@ -93,14 +94,14 @@ std::shared_ptr<PressIO> PressIO::CreateForImport(const std::string& archivePath
         return nullptr;
     }
     const std::string folder = WorkFolder(root);
-    const std::string importFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "import") : std::string();
-    if (importFolder.empty()) {
+    const auto importFolder = EnsureFolder(folder) == 0 ? MakeTemporaryFolder(folder, "import") : nullptr;
+    if (!importFolder) {
         LogLine(logHandle, 0, kPressIOCategory, "Error creating IO object for import in folder %s", root.c_str());
         return nullptr;
     }
     std::shared_ptr<PressIO> io = MakeTemporary(importFolder, logHandle);
     // A database that did not unpack whole is no import: nothing of it is used.
-    if (packer.UnpackFile(importFolder.c_str(), reason) != 0) {
+    if (packer.UnpackFile(importFolder->Path().c_str(), reason) != 0) {
         LogLine(logHandle, 0, kPressIOCategory, "Error unpacking file %s", archivePath.c_str());
         ErrorLine(logHandle, kPressIOCategory, "Error unpacking file %s: %s", archivePath.c_str(), reason);
         return nullptr;

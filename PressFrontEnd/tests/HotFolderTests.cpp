@@ -5,6 +5,8 @@
 #include <Quentaro/Quentaro.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <TestSupport/PlantedNames.h>
+#include <TestSupport/TemporaryNames.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <utime.h>
@@ -23,6 +25,20 @@
 namespace {
 
 using namespace QuentaroTest;
+
+// Links planted at the names the temporary creator takes next for a ticket in "cold" are passed
+// over by a delivery: the ticket arrives whole under its own name, nothing outside changes.
+TEST(HotFolder, PlantedTemporaryNamesAreNotFollowed)
+{
+    TicketRoot root;
+    std::filesystem::create_directories(root.hot + "/cold");
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  root.hot + "/job.xml",
+                  [&] { return Quentic::WritePrintRunTicket(PlainPress(root.hot), PlainTicket()) == 0; },
+                  [](const std::string& bytes) { return bytes.rfind("<", 0) == 0; },
+                  root.hot + "/cold/job.xml"),
+              "");
+}
 
 TEST(HotFolder, TicketsArriveOnlyByRename)
 {
@@ -107,8 +123,7 @@ TEST(HotFolder, InterruptedDeliveriesAreClearedByTheNext)
     TicketRoot root;
     const std::string cold = root.hot + "/cold";
     std::filesystem::create_directories(cold);
-    const std::string suffix = Tollomir::TemporaryFileName("");
-    const std::string host = suffix.substr(suffix.find('@') + 1);
+    const std::string host = TestSupport::HostInTemporaryNames();
     auto dying = TestSupport::ChildProcess::fork([](int) { return 0; });
     const std::string dead = std::to_string(dying.pid());
     dying.wait();

@@ -2,6 +2,9 @@
 #include <TestSupport/TemporaryNames.h>
 
 #include <TestSupport/ChildProcess.h>
+#include <Tollomir/StaleTempFiles.h>
+
+#include <cctype>
 
 #include <unistd.h>
 
@@ -18,6 +21,17 @@ std::string HostInTemporaryNames()
                            c == '-' || c == '_';
         if (!plain)
             c = '_';
+    }
+    // A name that would end in a store's extension is carried with its last '.' as '_'.
+    for (const char* const* extension = Tollomir::kStoreExtensions; *extension; ++extension) {
+        const std::string tail = *extension;
+        std::string end = host.size() >= tail.size() ? host.substr(host.size() - tail.size()) : std::string();
+        for (char& c : end)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (end == tail) {
+            host[host.rfind('.')] = '_';
+            break;
+        }
     }
     return host;
 }

@@ -1,6 +1,8 @@
 // The file descriptor behind fdbtyp, shared by the open/close, value and record calls.
 #pragma once
 
+#include <Tollomir/StaleTempFiles.h>
+
 #include <cstdio>
 #include <string>
 
@@ -10,7 +12,7 @@ struct fdbtyp {
     FileKind kind = FileKind::Stream;
     std::FILE* file = nullptr;
     std::string path;     // the file as named by the caller, resolved
-    std::string tempPath; // written files go here and replace path on close
+    Tollomir::TemporaryEntry temporary; // written files go here and replace path on close
     bool writing = false;
     enum class LastAccess { None, Read, Write } last = LastAccess::None;
 };

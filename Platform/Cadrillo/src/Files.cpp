@@ -81,16 +81,16 @@ int closeFile(fdbtyp* fd)
             code = CDL_E_WRITE;
         if (std::fclose(fd->file) != 0)
             code = CDL_E_WRITE;
-        if (code == CDL_OK && !fd->tempPath.empty() && std::rename(fd->tempPath.c_str(), fd->path.c_str()) != 0)
+        // The stream wrote a duplicate of the temporary's descriptor: the entry stays marked as
+        // this writer's until it has been moved over the target.
+        if (code == CDL_OK && fd->temporary && fd->temporary.MoveTo(fd->path) != 0)
             code = CDL_E_WRITE;
-        if (code != CDL_OK && !fd->tempPath.empty())
-            ::unlink(fd->tempPath.c_str()); // the old file, if any, stays as it was
+        fd->temporary.Remove(); // the old file, if any, stays as it was
     } else {
         std::fclose(fd->file);
     }
     fd->file = nullptr;
     fd->path.clear();
-    fd->tempPath.clear();
     fd->writing = false;
     fd->last = fdbtyp::LastAccess::None;
     return code;
@@ -131,14 +131,15 @@ int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defsp
     std::string folder;
     if (const int code = targetForWriting(name, defspec, target, folder))
         return code;
-    std::string temp;
+    Tollomir::TemporaryEntry temporary;
     int handle = -1;
     if (inPlace) {
         handle = open_regular_write_utf8(target.c_str(), "w+b");
     } else {
         // The folder may be shared: what killed writers of this file left there goes first.
         Tollomir::RemoveStaleTemporaryFilesOf(target);
-        handle = Tollomir::CreateTemporaryFile(target, temp, 0600);
+        temporary = Tollomir::CreateTemporaryFile(target, 0600);
+        handle = temporary ? temporary.Duplicate() : -1;
     }
     if (handle < 0)
         return CDL_E_OPEN;
@@ -151,13 +152,11 @@ int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defsp
     std::FILE* file = ::fdopen(handle, "w+b");
     if (file == nullptr) {
         ::close(handle);
-        if (!inPlace)
-            ::unlink(temp.c_str());
         return CDL_E_OPEN;
     }
     fd->file = file;
     fd->path = absolutePath(target);
-    fd->tempPath = temp;
+    fd->temporary = std::move(temporary);
     fd->writing = true;
     return CDL_OK;
 }
@@ -279,6 +278,34 @@ int fopenw(fdbtyp* fd, const char* name, const char* defspec, int flags)
     using namespace Cadrillo;
     return guarded(CDL_E_ARGUMENT, [&]() -> int {
         return openDescriptor(fd, name, defspec, true, (flags & CDL_WRITE_IN_PLACE) != 0);
+    });
+}
+
+int fopenwfd(fdbtyp* fd, int descriptor, const char* name)
+{
+    using namespace Cadrillo;
+    return guarded(CDL_E_ARGUMENT, [&]() -> int {
+        if (fd == nullptr || descriptor < 0 || name == nullptr || *name == '\0') {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return fail(CDL_E_ARGUMENT);
+        }
+        if (fd->file != nullptr)
+            if (const int code = closeFile(fd)) {
+                ::close(descriptor);
+                return fail(code);
+            }
+        std::FILE* file = ::fdopen(descriptor, "w+b");
+        if (file == nullptr) {
+            ::close(descriptor);
+            return fail(CDL_E_OPEN);
+        }
+        fd->file = file;
+        fd->path = name;
+        fd->writing = true;
+        fd->last = fdbtyp::LastAccess::None;
+        succeed();
+        return CDL_OK;
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/TempDir.h>
 
@@ -178,6 +179,25 @@ TEST_F(CadrilloStreamFile, NextWriteClearsWhatAKilledWriterLeft)
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+// Links planted at the names the temporary creator takes next are passed over by a written
+// stream file: nothing outside changes.
+TEST_F(CadrilloStreamFile, PlantedTemporaryNamesAreNotFollowed)
+{
+    std::filesystem::create_directory(dir / "shared");
+    const std::filesystem::path target = dir / "shared" / "tile.csb";
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  target,
+                  [&] {
+                      fdbtyp* file = fdbset(0, "stream");
+                      const bool ok = fopenw(file, target.c_str(), "", 0) == 0 && fputm(file, "tile", 4) == 4 &&
+                                      fclosx(file) == 0;
+                      fdbfree(file);
+                      return ok;
+                  },
+                  [](const std::string& bytes) { return bytes == "tile"; }),
+              "");
 }
 
 TEST_F(CadrilloStreamFile, FreeingAnOpenDescriptorClosesIt)

@@ -41,9 +41,14 @@ int saveThroughTemporary(const std::string& path, const void* bytes, size_t size
     // The folder may be shared: the temporary files that killed saves of this file left there
     // go first (those of a process gone from this host, or older than a day).
     Tollomir::RemoveStaleTemporaryFilesOf(path);
-    std::string temporaryPath;
-    // 0666 lets the process umask decide, as for any new file.
-    const int fd = Tollomir::CreateTemporaryFile(path, temporaryPath, 0666);
+    // 0666 lets the process umask decide, as for any new file. The entry is made exclusively
+    // and stays marked as this writer's until it has been moved over the target.
+    Tollomir::TemporaryEntry temporary = Tollomir::CreateTemporaryFile(path, 0666);
+    if (!temporary)
+        return -1;
+    // Written through a descriptor of its own, whose close is checked as the file's; the entry's
+    // own descriptor, which holds the mark, closes only after the move.
+    const int fd = temporary.Duplicate();
     if (fd < 0)
         return -1;
     // A file being replaced keeps its permissions.
@@ -51,14 +56,16 @@ int saveThroughTemporary(const std::string& path, const void* bytes, size_t size
     bool ok = true;
     if (replace && stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         ok = fchmod(fd, existing.st_mode & 07777) == 0;
+    errno = 0;
     ok = ok && writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
     const int writeErrno = errno;
     ok = close(fd) == 0 && ok;
-    ok = ok && (replace ? std::rename(temporaryPath.c_str(), path.c_str())
-                        : rename_noreplace_utf8(temporaryPath.c_str(), path.c_str())) == 0;
+    if (!ok && errno == 0)
+        errno = writeErrno;
+    ok = ok && temporary.MoveTo(path, replace) == 0;
     if (!ok) {
-        const int failure = errno ? errno : writeErrno;
-        unlink(temporaryPath.c_str());
+        const int failure = errno ? errno : EIO;
+        temporary.Remove();
         errno = failure;
         return -2;
     }

@@ -4,6 +4,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TempDir.h>
 
 #include <filesystem>
@@ -54,6 +55,26 @@ TEST(FylgrinAtomicWrite, NextSaveClearsWhatAKilledSaveLeft)
                   [&] { ASSERT_EQ(write_file_atomic_utf8(path.c_str(), "new", 3), 0); }),
               "");
     EXPECT_EQ(TestSupport::readFile(path), "new");
+}
+
+// Links planted at the names the temporary creator takes next (a shared folder's other writers
+// may plant them) are passed over by both forms of the save: nothing outside changes.
+TEST(FylgrinAtomicWrite, PlantedTemporaryNamesAreNotFollowed)
+{
+    TestSupport::TempDir dir;
+    fs::create_directory(dir / "shared");
+    const fs::path target = dir / "shared" / "stations.dat";
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared form" : "caller's form");
+        EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                      target,
+                      [&] {
+                          return (shared ? write_file_shared_utf8(target.c_str(), "saved", 5)
+                                         : write_file_atomic_utf8(target.c_str(), "saved", 5)) == 0;
+                      },
+                      [](const std::string& bytes) { return bytes == "saved"; }),
+                  "");
+    }
 }
 
 TEST(FylgrinAtomicWrite, ReplacedFileKeepsPermissionsAndLinksStayLinks)

@@ -1,6 +1,8 @@
 // Zip archives through libarchive: checked writes into a temporary file, whole reads into memory.
 #include <Rebbelon/FilePacker.h>
 
+#include <Tollomir/StaleTempFiles.h>
+
 #include <Fylgrin/Fylgrin.h>
 
 #include <archive.h>
@@ -125,6 +127,10 @@ std::string ArchiveReason(struct archive* a, const char* what)
 
 } // namespace
 
+struct FilePacker::Temporary {
+    Tollomir::TemporaryEntry entry;
+};
+
 FilePacker::FilePacker(const char* archivePath, int mode_, const char* text, std::size_t maxBytes)
     : mode(mode_), maxTotalBytes(std::min(maxBytes, kMaxTotalBytes))
 {
@@ -175,15 +181,13 @@ int FilePacker::GetError(char* reason) const
 void FilePacker::OpenForCreating()
 {
     const Utf8Names names;
-    std::string pattern = path + ".tmpXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    temporaryFd = mkstemp(name.data());
+    temporary.reset(new Temporary{Tollomir::CreateTemporaryFile(path, 0644)});
+    temporaryFd = temporary->entry ? temporary->entry.Duplicate() : -1;
     if (temporaryFd < 0) {
         Fail(ErrorOpen, "cannot create a file beside " + path + ": " + std::strerror(errno));
+        temporary.reset();
         return;
     }
-    temporaryPath = name.data();
     fchmod(temporaryFd, 0644);
     writer = archive_write_new();
     if (!writer) {
@@ -412,10 +416,8 @@ int FilePacker::UnpackFile(const char* folder, char* reason)
     if (target.back() != '/')
         target += '/';
     target += name;
-    std::string pattern = target + ".tmpXXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    const int fd = mkstemp(temporary.data());
+    Tollomir::TemporaryEntry temporary = Tollomir::CreateTemporaryFile(target, 0644);
+    const int fd = temporary ? temporary.Duplicate() : -1;
     if (fd < 0) {
         StoreReason(reason, "cannot create a file in " + std::string(folder) + ": " + std::strerror(errno));
         return ErrorOpen;
@@ -427,12 +429,12 @@ int FilePacker::UnpackFile(const char* folder, char* reason)
         ok = false;
         failure = errno;
     }
-    if (ok && std::rename(temporary.data(), target.c_str()) != 0) {
+    if (ok && temporary.MoveTo(target) != 0) {
         ok = false;
         failure = errno;
     }
     if (!ok) {
-        unlink(temporary.data());
+        temporary.Remove();
         StoreReason(reason, "cannot write " + target + ": " + std::strerror(failure));
         return ErrorWrite;
     }
@@ -536,9 +538,7 @@ void FilePacker::Abandon()
         return;
     closed = true;
     ReleaseWriter();
-    if (!temporaryPath.empty())
-        unlink(temporaryPath.c_str());
-    temporaryPath.clear();
+    temporary.reset();
     Fail(ErrorClosed, "the archive was abandoned");
 }
 
@@ -574,12 +574,10 @@ int FilePacker::Close()
         Fail(ErrorWrite, std::string("cannot write the archive: ") + std::strerror(errno));
     }
     temporaryFd = -1;
-    if (ok && std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (ok && temporary && temporary->entry.MoveTo(path) != 0) {
         ok = false;
         Fail(ErrorWrite, "cannot put the archive in place of " + path + ": " + std::strerror(errno));
     }
-    if (!ok)
-        unlink(temporaryPath.c_str());
-    temporaryPath.clear();
+    temporary.reset(); // removes what was not moved
     return ok ? ErrorNone : error;
 }

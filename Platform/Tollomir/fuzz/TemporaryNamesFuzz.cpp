@@ -1,7 +1,8 @@
 // Fuzz entry point of the temporary-file names found in shared folders: the input is a file name
 // (names in hot folders come from other programs and machines). A name that parses names a
-// positive pid and a target that it starts with, followed by the marker; a fresh temporary name
-// of the input as target fits the name limit and parses back to this process, a host and the
+// positive pid and a target that it starts with, followed by the marker, and never ends in a
+// store's extension; a fresh temporary file of the input as target is made and its name fits the
+// name limit and parses back to this process, a host and the
 // input (or, where the input is too long for that, a head of it). The input as a file in a
 // folder of its own is never removed by the clean-up unless it has the pattern, and a young file
 // of this host is removed only when it names another process of this host.
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -47,11 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         HALVORN_FUZZ_CHECK(!origin.targetName.empty());
         HALVORN_FUZZ_CHECK(name.compare(0, origin.targetName.size() + 4, origin.targetName + ".tmp") == 0);
         HALVORN_FUZZ_CHECK(name.size() > origin.targetName.size() + 4);
+        for (const char* const* extension = Tollomir::kStoreExtensions; *extension; ++extension) {
+            const std::string tail = *extension;
+            HALVORN_FUZZ_CHECK(name.size() < tail.size() ||
+                               !std::equal(tail.begin(), tail.end(), name.end() - tail.size(), [](char a, char b) {
+                                   return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+                               }));
+        }
     }
 
     if (!isFileName(name))
         return 0;
-    const std::string fresh = Tollomir::TemporaryFileName(name);
+    // A fresh temporary file for the input as target, made in the folder and gone with its entry.
+    std::string fresh;
+    {
+        const Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile((folder / name).string());
+        HALVORN_FUZZ_CHECK(static_cast<bool>(entry));
+        fresh = std::filesystem::path(entry.Path()).filename().string();
+    }
     Tollomir::TemporaryFileOrigin own;
     HALVORN_FUZZ_CHECK(fresh.size() <= 255);
     HALVORN_FUZZ_CHECK(Tollomir::ParseTemporaryFileName(fresh, own));

@@ -4,20 +4,55 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tollomir {
 
+// The extensions of the files the project's stores keep: layouts and charts, catalogue and
+// station files, curves and curve sets, strategies, tickets, hot folder and press files, CIP3,
+// test sheets, screen tiles and tables, logs and histories, locks and archives.
+const char* const kStoreExtensions[] = {
+    ".it8", ".dat", ".corvx", ".dgc", ".dgcx", ".psc", ".xml", ".jdf", ".ppf", ".tif", ".tiff", ".len",
+    ".csb", ".ssb", ".isb", ".asb", ".dsf", ".til", ".tsd", ".re2", ".res", ".qrt", ".ct", ".met", ".tsv",
+    ".txt", ".log", ".lock", ".json", ".icc", ".icm", ".ti3", ".zip", ".db", ".sqlite", nullptr};
+
+TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder);
+
 namespace {
 
 const char kMarker[] = ".tmp";
+
+// Names a creation passes over at most: planted names make a save fail only beyond that many.
+constexpr int kNameAttempts = 4096;
+
+// Whether name ends in a store's extension, in any case.
+bool endsInStoreExtension(const std::string& name)
+{
+    for (const char* const* extension = kStoreExtensions; *extension; ++extension) {
+        const size_t size = std::strlen(*extension);
+        if (name.size() < size)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < size && same; ++i) {
+            char c = name[name.size() - size + i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            same = c == (*extension)[i];
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
 
 const std::string& thisHost()
 {
@@ -32,6 +67,9 @@ const std::string& thisHost()
             if (!plain)
                 c = '_';
         }
+        // A temporary name never ends in a store's extension.
+        if (endsInStoreExtension(safe))
+            safe[safe.rfind('.')] = '_';
         return safe;
     }();
     return host;
@@ -169,20 +207,65 @@ Writer writerOnThisHost(const TemporaryFileOrigin& origin)
     return started == origin.started ? Writer::Running : Writer::Gone;
 }
 
-// Regular files and folders only: a link is left alone, whatever it points at. On this host the
-// writer's process decides where it can; the age decides only where it cannot (other hosts,
-// names without the writer's start time), and never against a writer known to be running,
-// whatever date a wrong clock gave its entry.
-bool isStale(const std::string& path, const TemporaryFileOrigin& origin, std::chrono::seconds age, bool& folder)
+// Whether the lock of the entry open as fd is held by a writer. The cleaner keeps the lock it
+// takes until it has decided and removed, so that a creator cannot take an entry in between.
+bool lockHeld(int fd)
 {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result != 0 && errno == EWOULDBLOCK;
+}
+
+// What the clean-up finds at a temporary name: a regular file or a folder, open (to try its
+// lock) where it may be opened.
+struct Found {
+    bool entry = false;  // a regular file or a folder
+    bool folder = false;
+    bool held = false;   // its lock is held: a writer is at work
+    int fd = -1;         // open, its lock taken by the cleaner; -1 where it cannot be opened
+    struct stat status {};
+};
+
+Found look(const std::string& path)
+{
+    Found found;
+    if (::lstat(path.c_str(), &found.status) != 0 ||
+        !(S_ISREG(found.status.st_mode) || S_ISDIR(found.status.st_mode)))
+        return found;
+    found.folder = S_ISDIR(found.status.st_mode);
+    // Without following a link and without waiting: what is opened must be what lstat saw.
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (found.folder ? O_DIRECTORY : 0);
+    const int fd = ::open(path.c_str(), flags);
+    struct stat opened;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != found.status.st_dev ||
+                    opened.st_ino != found.status.st_ino)) {
+        ::close(fd);
+        return found; // replaced meanwhile: not this round's to judge
+    }
+    found.entry = true;
+    if (fd >= 0 && lockHeld(fd)) {
+        found.held = true;
+        ::close(fd);
+        return found;
+    }
+    found.fd = fd;
+    return found;
+}
+
+// Regular files and folders only: a link is left alone, whatever it points at. A held lock keeps
+// the entry; then on this host the writer's process decides where it can; the age decides only
+// where it cannot (other hosts, names without the writer's start time), and never against a
+// writer known to be running, whatever date a wrong clock gave its entry.
+bool isStale(const Found& found, const TemporaryFileOrigin& origin, std::chrono::seconds age)
+{
+    if (!found.entry || found.held)
         return false;
-    folder = S_ISDIR(status.st_mode);
     const Writer writer = origin.host == thisHost() ? writerOnThisHost(origin) : Writer::Unknown;
     if (writer != Writer::Unknown)
         return writer == Writer::Gone;
-    const auto changed = std::chrono::system_clock::from_time_t(status.st_mtime);
+    const auto changed = std::chrono::system_clock::from_time_t(found.status.st_mtime);
     return std::chrono::system_clock::now() - changed > age;
 }
 
@@ -201,13 +284,15 @@ int removeStale(const std::string& folder, const std::string* onlyTarget, std::c
         if (onlyTarget && !madeFor(name, origin, *onlyTarget, limit))
             continue;
         const std::string path = folder.empty() ? name : folder + "/" + name;
-        bool isFolder = false;
-        if (!isStale(path, origin, age, isFolder))
-            continue;
-        // remove_all takes a folder with its contents and follows no link inside it.
-        std::error_code error;
-        if (isFolder ? std::filesystem::remove_all(path, error) > 0 && !error : ::unlink(path.c_str()) == 0)
-            ++removed;
+        const Found found = look(path);
+        if (isStale(found, origin, age)) {
+            // remove_all takes a folder with its contents and follows no link inside it.
+            std::error_code error;
+            if (found.folder ? std::filesystem::remove_all(path, error) > 0 && !error : ::unlink(path.c_str()) == 0)
+                ++removed;
+        }
+        if (found.fd >= 0)
+            ::close(found.fd);
     }
     ::closedir(directory);
     return removed;
@@ -223,6 +308,93 @@ long ownStartTime(pid_t pid)
         knownPid.store(pid);
     }
     return knownStart.load();
+}
+
+// This process's nonce: drawn once, and again in a child made by fork. Names need not be
+// unpredictable, as they are only ever created exclusively; the nonce only keeps names of two
+// processes apart that share pid and start time (two pid namespaces).
+unsigned ownNonce(pid_t pid)
+{
+    static std::atomic<pid_t> knownPid{0};
+    static std::atomic<unsigned> knownNonce{0};
+    if (knownPid.load() != pid) {
+        knownNonce.store(static_cast<unsigned>(std::random_device{}() % 100000));
+        knownPid.store(pid);
+    }
+    return knownNonce.load();
+}
+
+// The next temporary name for target (a path): target followed by the pattern's suffix, its name
+// shortened to the folder's name limit where needed. Each call gives another name (the serial
+// changes).
+std::string nextTemporaryName(const std::string& target)
+{
+    static std::atomic<unsigned> serial{0};
+    const pid_t pid = getpid();
+    const long started = ownStartTime(pid);
+    const std::string suffix = kMarker + std::to_string(pid) + "-" + std::to_string(serial++) + "-" +
+                               std::to_string(ownNonce(pid)) +
+                               (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" +
+                               thisHost();
+    std::string folder, name;
+    splitPath(target, folder, name);
+    // A target whose name is near the folder's limit lends only its head: the suffix, which
+    // tells who wrote the file, stays whole.
+    const std::string head = headOf(name, suffix.size(), nameLimit(folder));
+    return target.substr(0, target.size() - name.size()) + head + suffix;
+}
+
+// Takes the lock of a fresh entry open as fd and checks that path still holds it (a cleaner
+// that found it before the lock may have removed it): true when the entry is this writer's.
+bool holdEntry(int fd, const std::string& path)
+{
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    struct stat opened, named;
+    return result == 0 && ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Makes one entry under fresh names until one is free; make gives its descriptor, or -1 with
+// errno (EEXIST: the name is taken, ESTALE: it was taken from the creator meanwhile).
+template <typename Make>
+TemporaryEntry createEntry(const std::string& target, bool folder, Make make)
+{
+    if (target.empty() || target.back() == '/') {
+        errno = EINVAL;
+        return TemporaryEntry();
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path = nextTemporaryName(target);
+        const int fd = make(path);
+        if (fd >= 0) {
+            // A file's lock lies on a read-only description of its own, opened through the
+            // descriptor rather than the folder's name; without /proc, on the file's own.
+            int lock = fd;
+            if (!folder) {
+                const std::string self = "/proc/self/fd/" + std::to_string(fd);
+                const int reopened = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+                struct stat made, seen;
+                if (reopened >= 0 && ::fstat(fd, &made) == 0 && ::fstat(reopened, &seen) == 0 &&
+                    made.st_dev == seen.st_dev && made.st_ino == seen.st_ino)
+                    lock = reopened;
+                else if (reopened >= 0)
+                    ::close(reopened);
+            }
+            if (holdEntry(lock, path))
+                return makeEntry(fd, lock, path, folder);
+            if (lock != fd)
+                ::close(lock);
+            ::close(fd);
+            continue;
+        }
+        if (errno != EEXIST && errno != ESTALE)
+            return TemporaryEntry();
+    }
+    errno = EEXIST;
+    return TemporaryEntry();
 }
 
 } // namespace
@@ -260,38 +432,167 @@ long ProcessStartTime(long pid)
     return 0;
 }
 
-std::string TemporaryFileName(const std::string& target)
+TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder)
 {
-    static std::atomic<unsigned> serial{0};
-    static thread_local std::mt19937 nonces{std::random_device{}()};
-    const pid_t pid = getpid();
-    const long started = ownStartTime(pid);
-    const std::string suffix = kMarker + std::to_string(pid) + "-" + std::to_string(serial++) + "-" +
-                               std::to_string(nonces() % 100000) +
-                               (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" +
-                               thisHost();
-    std::string folder, name;
-    splitPath(target, folder, name);
-    // A target whose name is near the folder's limit lends only its head: the suffix, which
-    // tells who wrote the file, stays whole.
-    const std::string head = headOf(name, suffix.size(), nameLimit(folder));
-    return target.substr(0, target.size() - name.size()) + head + suffix;
+    TemporaryEntry entry;
+    entry.m_fd = fd;
+    entry.m_lock = lock;
+    entry.m_path = std::move(path);
+    entry.m_folder = folder;
+    return entry;
 }
 
-int CreateTemporaryFile(const std::string& target, std::string& temporaryPath, unsigned mode)
+TemporaryEntry::TemporaryEntry(TemporaryEntry&& other) noexcept
+    : m_fd(other.m_fd), m_lock(other.m_lock), m_path(std::move(other.m_path)), m_folder(other.m_folder)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporaryPath = TemporaryFileName(target);
-        const int fd = ::open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+    other.m_fd = -1;
+    other.m_lock = -1;
+    other.m_path.clear();
+}
+
+TemporaryEntry& TemporaryEntry::operator=(TemporaryEntry&& other) noexcept
+{
+    if (this != &other) {
+        Remove();
+        m_fd = other.m_fd;
+        m_lock = other.m_lock;
+        m_path = std::move(other.m_path);
+        m_folder = other.m_folder;
+        other.m_fd = -1;
+        other.m_lock = -1;
+        other.m_path.clear();
     }
-    return -1;
+    return *this;
+}
+
+TemporaryEntry::~TemporaryEntry()
+{
+    Remove();
+}
+
+int TemporaryEntry::Duplicate() const
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
+void TemporaryEntry::letGo()
+{
+    if (m_fd >= 0 && m_fd != m_lock)
+        ::close(m_fd);
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_fd = -1;
+    m_lock = -1;
+    m_path.clear();
+}
+
+int TemporaryEntry::MoveTo(const std::string& target, bool replace)
+{
+    if (m_lock < 0 || target.empty()) {
+        errno = m_lock < 0 ? EBADF : EINVAL;
+        return -1;
+    }
+    // The name must still hold this entry: what someone put in its place is not moved.
+    struct stat opened, named;
+    if (::fstat(m_lock, &opened) != 0)
+        return -1;
+    if (::lstat(m_path.c_str(), &named) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        errno = ESTALE;
+        return -1;
+    }
+    // The file is closed where it was written; the lock stays until after the move.
+    if (m_fd >= 0 && m_fd != m_lock) {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0 && errno != EINTR)
+            return -1;
+    }
+    int result;
+    if (replace) {
+        result = std::rename(m_path.c_str(), target.c_str());
+    } else {
+        result = ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        // Only a file system or kernel without the flag falls back; other failures stand.
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) && !m_folder) {
+            result = ::link(m_path.c_str(), target.c_str());
+            if (result == 0)
+                ::unlink(m_path.c_str());
+        }
+    }
+    if (result != 0)
+        return -1;
+    // The lock goes only now: until the move, the entry was a running writer's.
+    letGo();
+    return 0;
+}
+
+void TemporaryEntry::Remove()
+{
+    if (m_lock < 0)
+        return;
+    const int saved = errno;
+    struct stat opened, named;
+    // Only what still is this entry goes.
+    if (::fstat(m_lock, &opened) == 0 && ::lstat(m_path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+        std::error_code error;
+        if (m_folder)
+            std::filesystem::remove_all(m_path, error);
+        else
+            ::unlink(m_path.c_str());
+    }
+    letGo();
+    errno = saved;
+}
+
+TemporaryEntry CreateTemporaryFile(const std::string& target, unsigned mode)
+{
+    try {
+        return createEntry(target, false, [mode](const std::string& path) {
+            int fd;
+            do
+                fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
+            while (fd < 0 && errno == EINTR);
+            return fd;
+        });
+    } catch (...) {
+        errno = ENOMEM;
+        return TemporaryEntry();
+    }
+}
+
+TemporaryEntry CreateTemporaryFolder(const std::string& target, unsigned mode)
+{
+    try {
+        return createEntry(target, true, [mode](const std::string& path) {
+            if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0)
+                return -1;
+            // The folder just made, opened without following a link: one put in its place, or a
+            // folder of another owner, is not taken for it.
+            const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat status;
+            if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
+                if (fd >= 0)
+                    ::close(fd);
+                errno = ESTALE;
+                return -1;
+            }
+            return fd;
+        });
+    } catch (...) {
+        errno = ENOMEM;
+        return TemporaryEntry();
+    }
 }
 
 bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin)
 {
-    if (fileName.find('/') != std::string::npos)
+    // A name that a store could have given its file is never a temporary.
+    if (fileName.find('/') != std::string::npos || endsInStoreExtension(fileName))
         return false;
     // The target's own name may hold the marker too: the last one that parses counts.
     for (size_t at = fileName.rfind(kMarker); at != std::string::npos && at > 0;

@@ -9,17 +9,25 @@
 
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/PidNamespace.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,20 +50,28 @@ void make(const fs::path& path, int hoursAgo, bool folder = false)
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
 }
 
+// The name of a fresh temporary file for target, removed again.
+std::string freshName(const std::string& target)
+{
+    const Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile(target);
+    return entry.Path();
+}
+
 TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
 {
+    TestSupport::TempDir dir;
     Tollomir::TemporaryFileOrigin origin;
-    const std::string name = Tollomir::TemporaryFileName("/some/folder/stations.dat");
-    ASSERT_EQ(name.rfind("/some/folder/stations.dat.tmp" + std::to_string(getpid()) + "-", 0), 0u) << name;
+    const std::string name = freshName((dir / "stations.dat").string());
+    ASSERT_EQ(name.rfind((dir / "stations.dat").string() + ".tmp" + std::to_string(getpid()) + "-", 0), 0u) << name;
     ASSERT_TRUE(Tollomir::ParseTemporaryFileName(fs::path(name).filename().string(), origin)) << name;
     EXPECT_EQ(origin.targetName, "stations.dat");
     EXPECT_EQ(origin.pid, static_cast<long>(getpid()));
     EXPECT_EQ(origin.host, TestSupport::HostInTemporaryNames());
     EXPECT_EQ(std::to_string(origin.started), TestSupport::StartInTemporaryNames(getpid()));
-    EXPECT_NE(Tollomir::TemporaryFileName("a"), Tollomir::TemporaryFileName("a"));
+    EXPECT_NE(freshName((dir / "a").string()), freshName((dir / "a").string()));
     // A child made by fork names itself, not its parent.
-    ChildProcess child = ChildProcess::fork([](int reportFd) {
-        ChildProcess::report(reportFd, Tollomir::TemporaryFileName("a"));
+    ChildProcess child = ChildProcess::fork([&](int reportFd) {
+        ChildProcess::report(reportFd, fs::path(freshName((dir / "a").string())).filename().string());
         return 0;
     });
     std::string childName;
@@ -66,7 +82,10 @@ TEST(TollomirStaleTempFiles, NamesCarryWriterAndHost)
     child.wait();
 
     // A staging folder's name: the target is a name of its own.
-    const std::string staging = Tollomir::TemporaryFileName("out/.kovaterm-staging-ABC");
+    const std::string staging = [&] {
+        const Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFolder((dir / ".kovaterm-staging-ABC").string());
+        return entry.Path();
+    }();
     ASSERT_TRUE(Tollomir::ParseTemporaryFileName(fs::path(staging).filename().string(), origin)) << staging;
     EXPECT_EQ(origin.targetName, ".kovaterm-staging-ABC");
 
@@ -217,6 +236,253 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
     }
 }
 
+// A child process of this pid namespace, or (inNamespace) the first of a pid namespace of its
+// own with its own /proc, as a container or a sandbox on this kernel runs; in that case the
+// first line it reports is "namespace" or why there is none (then skip is set to it).
+ChildProcess childIn(bool inNamespace, const std::function<int(int)>& body, std::string& skip)
+{
+    if (!inNamespace)
+        return ChildProcess::fork(body);
+    ChildProcess child = TestSupport::childInOwnPidNamespace(body);
+    std::string line;
+    if (!child.readLine(line) || line != "namespace")
+        skip = line.empty() ? "no pid namespace here" : line;
+    return child;
+}
+
+// The held save of HeldSaveKeepsItsTemporaryWhateverItsDate with the held writer, or the other
+// save that clears the folder, in a pid namespace of its own: the lock held on the temporary,
+// which every process of the kernel sees, keeps it, where the pid in its name means another
+// process (pid 1 of the host) or none.
+TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryAcrossPidNamespaces)
+{
+    for (const bool writerInNamespace : {true, false}) {
+        for (const int hoursAgo : {kWeekBack, kWeekAhead}) {
+            SCOPED_TRACE(std::string(writerInNamespace ? "writer" : "cleaner") + " in a pid namespace, " +
+                         std::to_string(hoursAgo));
+            TestSupport::TempDir dir;
+            const std::string target = (dir / "Held.it8").string();
+            const std::string head(5000, 'h'), tail(3000, 't');
+            int gate[2];
+            ASSERT_EQ(::pipe(gate), 0);
+            std::string skip;
+            ChildProcess held = childIn(
+                writerInNamespace,
+                [&](int reportFd) {
+                    ::close(gate[1]);
+                    fdbtyp* file = fdbset(0, "Stream");
+                    if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
+                        fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
+                        return 1;
+                    ChildProcess::report(reportFd, "held");
+                    char c;
+                    if (::read(gate[0], &c, 1) != 1)
+                        return 2;
+                    const bool written =
+                        fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
+                    const int closed = fclosx(file);
+                    fdbfree(file);
+                    return written && closed == 0 ? 0 : 3;
+                },
+                skip);
+            ::close(gate[0]);
+            if (!skip.empty()) {
+                ::close(gate[1]);
+                GTEST_SKIP() << skip;
+            }
+            std::string line;
+            ASSERT_TRUE(held.readLine(line));
+            ASSERT_EQ(line, "held");
+            const std::set<std::string> during = TestSupport::namesIn(dir.path());
+            ASSERT_EQ(during.size(), 1u);
+            fs::last_write_time(dir / *during.begin(), fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+
+            ChildProcess other = childIn(
+                !writerInNamespace,
+                [&](int reportFd) {
+                    const int removed = Tollomir::RemoveStaleTemporaryFiles(dir.str()) +
+                                        Tollomir::RemoveStaleTemporaryFilesOf(target);
+                    const std::string path = (dir / "Other.it8").string();
+                    const int saved = write_file_atomic_utf8(path.c_str(), "other", 5);
+                    ChildProcess::report(reportFd, std::to_string(removed) + " " + std::to_string(saved));
+                    return 0;
+                },
+                skip);
+            if (!skip.empty()) {
+                ::close(gate[1]);
+                GTEST_SKIP() << skip;
+            }
+            ASSERT_TRUE(other.readLine(line));
+            EXPECT_EQ(line, "0 0") << "entries removed, and the other save's result";
+            EXPECT_EQ(other.wait().code, 0);
+
+            ASSERT_EQ(::write(gate[1], "go", 1), 1);
+            ::close(gate[1]);
+            EXPECT_EQ(held.wait().code, 0);
+            EXPECT_EQ(TestSupport::readFile(target), head + tail);
+            EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"Held.it8", "Other.it8"}));
+        }
+    }
+}
+
+// A writer killed after making its temporary, in a pid namespace of its own or beside a cleaner
+// in one: its lock died with it, and the clean-up on the other side still clears the file as
+// its process is gone (or the pid is another's), however young it is.
+TEST(TollomirStaleTempFiles, KilledWritersLeftoversAreClearedAcrossPidNamespaces)
+{
+    for (const bool writerInNamespace : {true, false}) {
+        SCOPED_TRACE(writerInNamespace ? "writer in a pid namespace" : "cleaner in a pid namespace");
+        TestSupport::TempDir dir;
+        const std::string target = (dir / "stations.dat").string();
+        std::string skip;
+        ChildProcess killed = childIn(
+            writerInNamespace,
+            [&](int) {
+                // The writer is a process of its own: the first of a pid namespace ignores a kill
+                // from inside it.
+                const pid_t writer = ::fork();
+                if (writer == 0) {
+                    Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile(target);
+                    if (entry && ::write(entry.Descriptor(), "half", 4) == 4)
+                        ::raise(SIGKILL);
+                    _exit(1);
+                }
+                int status = 0;
+                return writer > 0 && ::waitpid(writer, &status, 0) == writer && WIFSIGNALED(status) &&
+                               WTERMSIG(status) == SIGKILL
+                           ? 9
+                           : 1;
+            },
+            skip);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        EXPECT_EQ(killed.wait().code, 9) << "the writer was not killed after making its temporary";
+        ASSERT_EQ(TestSupport::namesIn(dir.path()).size(), 1u);
+
+        ChildProcess cleaner = childIn(
+            !writerInNamespace,
+            [&](int reportFd) {
+                ChildProcess::report(reportFd, std::to_string(Tollomir::RemoveStaleTemporaryFilesOf(target)));
+                return 0;
+            },
+            skip);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        std::string line;
+        ASSERT_TRUE(cleaner.readLine(line));
+        EXPECT_EQ(line, "1") << "entries removed";
+        cleaner.wait();
+        EXPECT_TRUE(TestSupport::namesIn(dir.path()).empty());
+    }
+}
+
+// The creator makes every temporary exclusively: links and dangling links planted at every name
+// it takes next, pointing out of the folder, are passed over, and what they point at stays.
+TEST(TollomirStaleTempFiles, CreatorPassesOverPlantedNames)
+{
+    TestSupport::TempDir dir;
+    fs::create_directory(dir / "shared");
+    const fs::path file = dir / "shared" / "stations.dat";
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  file,
+                  [&] {
+                      Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile(file.string());
+                      return entry && ::write(entry.Descriptor(), "saved", 5) == 5 && entry.MoveTo(file.string()) == 0;
+                  },
+                  [](const std::string& bytes) { return bytes == "saved"; }),
+              "");
+    // A staging folder, its file moved out and the folder removed.
+    const fs::path staging = dir / "shared" / ".kovaterm-staging-ABC";
+    const fs::path tile = dir / "shared" / "tile.csb";
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  tile,
+                  [&] {
+                      Tollomir::TemporaryEntry folder = Tollomir::CreateTemporaryFolder(staging.string());
+                      if (!folder)
+                          return false;
+                      TestSupport::writeFile(fs::path(folder.Path()) / "tile.csb", "tile");
+                      return std::rename((folder.Path() + "/tile.csb").c_str(), tile.c_str()) == 0;
+                  },
+                  [](const std::string& bytes) { return bytes == "tile"; }, staging),
+              "");
+}
+
+// Names a store keeps are never taken for temporaries, however they read: every store's name
+// ends in its extension, which no temporary ends in. For each folder that a clean-up clears
+// (layouts, curve sets, curves, hot folders, the catalogue's, staging folders' and tiles'),
+// stored names that read like temporaries of this host and of others, dated two days back,
+// stay; the leftovers of a killed writer of this build and those of older builds (three numbers,
+// with or without start time and host) past the age go.
+TEST(TollomirStaleTempFiles, StoredNamesThatReadLikeTemporariesAreKept)
+{
+    const std::string here = TestSupport::HostInTemporaryNames();
+    const std::string dead = std::to_string(TestSupport::EndedProcessId());
+    const struct {
+        const char* folder;
+        const char* target;      // the target the leftovers were made for
+        const char* extension;   // the store's extension
+        bool wholeFolder;        // the clean-up clears the folder, else the target's entries
+        bool staging;            // the leftovers are folders
+    } cases[] = {
+        {"layouts", "Plate.it8", ".it8", true, false},
+        {"curve sets", "Press.corvx", ".corvx", true, false},
+        {"curves", "A.dgc", ".dgc", true, false},
+        {"hot folders", "job.xml", ".xml", true, false},
+        {"catalogue", "SCR_GENDB.dat", ".dat", false, false},
+        {"tiles", "scr2540ABC.csb", ".csb", true, false},
+        {"staging", ".kovaterm-staging-ABC", ".csb", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TestSupport::TempDir dir;
+        const std::string ext = c.extension;
+        const std::string target = c.target;
+        std::string upper = ext;
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const std::vector<std::string> stored = {
+            "Plate.tmp12-1-7@HQ" + ext,
+            "Plate.tmp1-0-5-99@vm" + ext,
+            "Plate.tmp" + dead + "-0-5-99@" + here + ext,
+            "Plate.tmp" + dead + "-0-5@" + here + upper,
+            target + ".tmp" + dead + "-0-5-99@" + here + ext,
+            target + ".tmp" + dead + "-0-5" + ext,
+        };
+        for (const std::string& name : stored)
+            make(dir / name, kOld);
+        // This build's leftover: a writer killed after making its temporary.
+        ChildProcess killed = ChildProcess::fork([&](int) {
+            Tollomir::TemporaryEntry entry = c.staging ? Tollomir::CreateTemporaryFolder((dir / target).string())
+                                                       : Tollomir::CreateTemporaryFile((dir / target).string());
+            if (!entry)
+                return 1;
+            ::raise(SIGKILL);
+            return 2;
+        });
+        EXPECT_EQ(killed.wait().signal, SIGKILL);
+        std::vector<std::string> leftovers;
+        for (const std::string& name : TestSupport::namesIn(dir.path()))
+            if (std::find(stored.begin(), stored.end(), name) == stored.end())
+                leftovers.push_back(name);
+        ASSERT_EQ(leftovers.size(), 1u);
+        // Older builds' leftovers: the three numbers, with and without start time and host.
+        for (const std::string& name : {target + ".tmp" + dead + "-3-12345@" + here,
+                                        target + ".tmp" + dead + "-4-54321-77@" + here,
+                                        target + ".tmp" + dead + "-5-99"}) {
+            make(dir / name, kOld, c.staging);
+            leftovers.push_back(name);
+        }
+        const int removed = c.wholeFolder ? Tollomir::RemoveStaleTemporaryFiles(dir.str())
+                                          : Tollomir::RemoveStaleTemporaryFilesOf((dir / target).string());
+        EXPECT_EQ(removed, static_cast<int>(leftovers.size()));
+        const std::set<std::string> left = TestSupport::namesIn(dir.path());
+        for (const std::string& name : stored)
+            EXPECT_EQ(left.count(name), 1u) << name << " was taken for a temporary";
+        for (const std::string& name : leftovers)
+            EXPECT_EQ(left.count(name), 0u) << name << " was kept";
+    }
+}
+
 TEST(TollomirStaleTempFiles, OneTargetLeavesTheOthers)
 {
     TestSupport::TempDir dir;
@@ -309,9 +575,9 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
         SCOPED_TRACE(name.size());
         const std::string target = (dir / name).string();
         ChildProcess dying = ChildProcess::fork([&](int) {
-            std::string path;
-            const int fd = Tollomir::CreateTemporaryFile(target, path);
-            return fd >= 0 && ::write(fd, "half", 4) == 4 ? 9 : 1;
+            Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile(target);
+            _exit(entry && ::write(entry.Descriptor(), "half", 4) == 4 ? 9 : 1);
+            return 1;
         });
         const pid_t writer = dying.pid();
         ASSERT_EQ(dying.wait(std::chrono::minutes(2)).code, 9);
@@ -337,14 +603,12 @@ TEST(TollomirStaleTempFiles, NamesUpToTheFolderLimitKeepTheirWriter)
             }
         }
 
-        std::string mine;
-        const int fd = Tollomir::CreateTemporaryFile(target, mine);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        ::close(fd);
+        Tollomir::TemporaryEntry mine = Tollomir::CreateTemporaryFile(target);
+        ASSERT_TRUE(mine) << std::strerror(errno);
         EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf((dir / "other.dat").string()), 0);
         EXPECT_EQ(Tollomir::RemoveStaleTemporaryFilesOf(target), 1);
-        EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{fs::path(mine).filename().string()});
-        fs::remove(mine);
+        EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{fs::path(mine.Path()).filename().string()});
+        mine.Remove();
     }
 }
 
@@ -354,7 +618,8 @@ TEST(TollomirStaleTempFiles, InterruptedWriteIsClearedByTheNextWriter)
     const std::string target = (dir / "stations.dat").string();
     // A writer that dies after making its temporary file.
     ChildProcess dying = ChildProcess::fork([&](int) {
-        TestSupport::writeFile(Tollomir::TemporaryFileName(target), "half");
+        Tollomir::TemporaryEntry entry = Tollomir::CreateTemporaryFile(target);
+        (void)!::write(entry.Descriptor(), "half", 4);
         _exit(9);
         return 0;
     });

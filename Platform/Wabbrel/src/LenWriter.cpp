@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -126,15 +128,13 @@ void prepareRow(LEN_FILE* f, const std::uint32_t* words)
     }
 }
 
-} // namespace
-
-extern "C" {
-
-LEN_FILE* len_fopenw(const char* path, int type, int compression, int flags, int height, int width, double widthMm,
+// Makes the writer of a file that open gives (a stream, or null): null when the arguments are
+// invalid or the file cannot be opened or its header written.
+template <typename Open>
+LEN_FILE* openStream(Open open, int type, int compression, int flags, int height, int width, double widthMm,
                      double heightMm)
 {
-    if (path == nullptr || *path == '\0' || width <= 0 || height <= 0 ||
-        (type != LEN_TYPE_CONTONE && type != LEN_TYPE_LINEWORK) ||
+    if (width <= 0 || height <= 0 || (type != LEN_TYPE_CONTONE && type != LEN_TYPE_LINEWORK) ||
         (compression != LEN_COMPRESS_NONE && compression != LEN_COMPRESS_ZIP && compression != LEN_COMPRESS_MASK) ||
         !std::isfinite(widthMm) || !std::isfinite(heightMm))
         return nullptr;
@@ -155,13 +155,46 @@ LEN_FILE* len_fopenw(const char* path, int type, int compression, int flags, int
         delete f;
         return nullptr;
     }
-    f->fp = std::fopen(path, "wb");
+    f->fp = open();
     if (f->fp == nullptr || !writeHeader(f, 0, 0)) {
         if (f->fp != nullptr)
             std::fclose(f->fp);
         delete f;
         return nullptr;
     }
+    return f;
+}
+
+} // namespace
+
+extern "C" {
+
+LEN_FILE* len_fopenw(const char* path, int type, int compression, int flags, int height, int width, double widthMm,
+                     double heightMm)
+{
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    return openStream([path] { return std::fopen(path, "wb"); }, type, compression, flags, height, width, widthMm,
+                      heightMm);
+}
+
+LEN_FILE* len_fdopenw(int fd, int type, int compression, int flags, int height, int width, double widthMm,
+                      double heightMm)
+{
+    if (fd < 0)
+        return nullptr;
+    // The descriptor is the file's from the start: closed on every failure too (by fclose once a
+    // stream holds it).
+    bool streamed = false;
+    LEN_FILE* f = openStream(
+        [fd, &streamed] {
+            std::FILE* fp = ::fdopen(fd, "wb");
+            streamed = fp != nullptr;
+            return fp;
+        },
+        type, compression, flags, height, width, widthMm, heightMm);
+    if (f == nullptr && !streamed)
+        ::close(fd);
     return f;
 }
 

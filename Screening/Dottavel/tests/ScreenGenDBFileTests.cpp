@@ -7,6 +7,7 @@
 #include <TestSupport/Files.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/NamedPipe.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/PrivateMount.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/TemporaryNames.h>
@@ -572,6 +573,31 @@ TEST_F(ScreenGenDBFile, KilledWriteLeavesATemporaryThatTheNextWriteClears)
     CScreenGenDB loaded(folder.c_str());
     ASSERT_EQ(loaded.LoadScreenGenDB(), 0) << loaded.GetErrorBuffer();
     EXPECT_EQ(loaded.Priv().records.size(), 2u);
+}
+
+// Links planted at the names the temporary creator takes next for the catalogue are passed over
+// by its write: the catalogue is written whole under its own name, nothing outside changes.
+TEST_F(ScreenGenDBFile, PlantedTemporaryNamesAreNotFollowed)
+{
+    const fs::path folder = dir / "shared";
+    fs::create_directory(folder);
+    const auto write = [&] {
+        CScreenGenDB db(folder.string().c_str());
+        db.SetHistoryFile(nullptr, false);
+        db.Priv().version = 5001;
+        db.Priv().keys[7] = makeKey(7, "App");
+        const screengendatarecord record = makeRecord(7, "Round 100");
+        db.Priv().records[record.longName] = record;
+        return db.WriteScreenGenDBFile() == 0;
+    };
+    ASSERT_TRUE(write()); // the catalogue and its lock file are there before
+    EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                  folder / kScreenGenDBFile, write,
+                  [&](const std::string& bytes) {
+                      CScreenGenDB loaded(folder.string().c_str());
+                      return !bytes.empty() && loaded.LoadScreenGenDB() == 0 && loaded.Priv().records.size() == 1;
+                  }),
+              "");
 }
 
 TEST_F(ScreenGenDBFile, FailedWriteKeepsTheOldFile)

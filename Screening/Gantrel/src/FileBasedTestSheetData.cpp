@@ -8,6 +8,9 @@
 #include "TsdItems.h"
 #include "TsdSheet.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/StringFormatter.h>
@@ -292,6 +295,13 @@ int CFileBased_TestSheetData::WriteTsdFile(const char* dataInFolder, const char*
         return m_handler->SetError(where, -1, "Invalid test sheet");
     const std::string temporary = GetTemporaryPath();
     CloseDatabase();
+    // The intermediate file's name is fixed, so anyone who may write into the folder can put a
+    // link there in advance: what stands at it and is no regular file of this writer's (a link,
+    // a pipe, a device) goes first, so that the save is never written through it. A folder stays
+    // and fails the save.
+    struct stat standing;
+    if (::lstat(temporary.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode) && !S_ISDIR(standing.st_mode))
+        ::unlink(temporary.c_str());
     m_db = rdb_open_create(temporary.c_str(), &m_fileId);
     if (m_db == nullptr || rdb_err != 0) {
         m_handler->SetError(where, -1, "rdb err %d: Could not create %s", rdb_err, temporary.c_str());

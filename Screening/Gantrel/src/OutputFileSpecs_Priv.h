@@ -6,6 +6,8 @@
 
 #include "ScreenStatistics.h"
 
+#include <Tollomir/StaleTempFiles.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -59,18 +61,19 @@ public:
     // Mirrors the first pixels of row in place, the mirrored pixels starting at pixel 0. Returns 0.
     int mirror_buf(std::uint32_t* row, int pixels) const;
     // The temporary file the open output is written to ("" when none).
-    const std::string& GetTemporaryPath() const { return m_tempPath; }
+    const std::string& GetTemporaryPath() const { return m_temporary.Path(); }
     // Marks the open output as failed: FinishOutputFile then removes it instead of keeping it.
     void MarkOutputFailed() { m_outputFailed = true; }
 
 protected:
-    // Output goes to a temporary file in the output folder (made when missing), renamed over the
+    // Output goes to a temporary file in the output folder (made when missing) that the temporary
+    // creator made exclusively and that is written only through its descriptor, moved over the
     // target only when the whole file was written: an older output stays intact otherwise.
     int BeginTemporaryOutput(const char* where);
     int CommitTemporaryOutput(const char* where);
     void DiscardTemporaryOutput();
 
-    std::string m_tempPath;
+    Tollomir::TemporaryEntry m_temporary;
     bool m_outputFailed = false;
     CQN_ErrorHandler* m_handler;
     std::string m_fileName;

@@ -58,36 +58,32 @@ int COutputFileSpecs_Priv::BeginTemporaryOutput(const char* where)
             return m_handler->SetError(where, -1, "Cannot create the output folder %s (%s)",
                                        target.parent_path().string().c_str(), ec.message().c_str());
     }
-    // The output folder may be shared: the temporary name is that of writers in shared folders,
-    // and what killed runs left beside this output goes first.
+    // The output folder may be shared: the temporary file comes from the creator of writers in
+    // shared folders, and what killed runs left beside this output goes first.
     Tollomir::RemoveStaleTemporaryFilesOf(m_fullPath);
-    m_tempPath = Tollomir::TemporaryFileName(m_fullPath);
+    m_temporary = Tollomir::CreateTemporaryFile(m_fullPath);
+    if (!m_temporary)
+        return m_handler->SetError(where, -1, "Cannot create a file beside %s (%s)", m_fullPath.c_str(),
+                                   std::strerror(errno));
     return 0;
 }
 
 int COutputFileSpecs_Priv::CommitTemporaryOutput(const char* where)
 {
-    if (m_tempPath.empty())
+    if (!m_temporary)
         return 0;
-    std::error_code ec;
-    fs::rename(m_tempPath, m_fullPath, ec);
-    if (ec) {
-        const int result = m_handler->SetError(where, -1, "Cannot rename %s to %s (%s)", m_tempPath.c_str(),
-                                               m_fullPath.c_str(), ec.message().c_str());
+    if (m_temporary.MoveTo(m_fullPath) != 0) {
+        const int result = m_handler->SetError(where, -1, "Cannot rename %s to %s (%s)", m_temporary.Path().c_str(),
+                                               m_fullPath.c_str(), std::strerror(errno));
         DiscardTemporaryOutput();
         return result;
     }
-    m_tempPath.clear();
     return 0;
 }
 
 void COutputFileSpecs_Priv::DiscardTemporaryOutput()
 {
-    if (m_tempPath.empty())
-        return;
-    std::error_code ec;
-    fs::remove(m_tempPath, ec);
-    m_tempPath.clear();
+    m_temporary.Remove();
 }
 
 // ---- TIFF ---------------------------------------------------------------------------------------
@@ -151,7 +147,7 @@ int CTIFFOutputFileSpecs_Priv::init_tiff(const char* xmp, int xmpLength)
     EndWriter(false);
     TIFFWR_Settings settings{};
     settings.byteOrder = m_bigEndian ? TIFFWR_BIG_ENDIAN : TIFFWR_LITTLE_ENDIAN;
-    std::snprintf(settings.fileName, sizeof settings.fileName, "%.1023s", m_tempPath.c_str());
+    std::snprintf(settings.fileName, sizeof settings.fileName, "%.1023s", m_temporary.Path().c_str());
     settings.create = tiff_create;
     settings.open = tiff_create;
     settings.seek = tiff_lseek;
@@ -337,8 +333,16 @@ long CTIFFOutputFileSpecs_Priv::tiff_create(void* user, const char* path)
         self->m_handler->SetError(where, -1, "Error in fdbset() (for file:%s)", path);
         return -1;
     }
-    // The path is the run's own temporary file: the file layer writes it as it is.
-    if (fopenw(self->m_fd, path, ".tif", CDL_WRITE_IN_PLACE) != 0 || fputp(self->m_fd, 0) < 0) {
+    // The run's own temporary file, written through a duplicate of its descriptor (never opened
+    // again by its name), from its start: a writer begun again writes it afresh.
+    const int descriptor = self->m_temporary.Duplicate();
+    if (descriptor >= 0 && ::ftruncate(descriptor, 0) != 0) {
+        ::close(descriptor);
+        self->m_writerError = true;
+        self->m_handler->SetError(where, -1, "Error in fopenw() (for file:%s)", path);
+        return -1;
+    }
+    if (fopenwfd(self->m_fd, descriptor, path) != 0 || fputp(self->m_fd, 0) < 0) {
         fdbfree(self->m_fd);
         self->m_fd = nullptr;
         self->m_writerError = true;
@@ -486,7 +490,7 @@ int CLENOutputFileSpecs_Priv::InitOutputFile()
     m_heightPixels = GetHeightPixels();
     if (const int result = BeginTemporaryOutput(where))
         return result;
-    m_hLEN = len_fopenw(m_tempPath.c_str(), type, compression, flags, m_heightPixels, m_widthPixels,
+    m_hLEN = len_fdopenw(m_temporary.Duplicate(), type, compression, flags, m_heightPixels, m_widthPixels,
                         m_widthPixels * 25.4 / m_resolution, m_heightPixels * 25.4 / m_resolution);
     if (m_hLEN == nullptr) {
         DiscardTemporaryOutput();

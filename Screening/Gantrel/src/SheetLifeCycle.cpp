@@ -13,6 +13,7 @@
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
 using namespace Gantrel;
 namespace fs = std::filesystem;
@@ -572,10 +574,14 @@ int CTestSheet_Priv::CopyImageFile(const char* source, const char* destination)
         std::fprintf(stderr, "could not open %s for reading\n", source);
         return -1;
     }
-    // Through a temporary file beside the destination: a failed copy leaves what was there.
-    const std::string temporary = std::string(destination) + ".copy~";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    // Through a temporary file beside the destination that the temporary creator made
+    // exclusively, written through its descriptor: a failed copy leaves what was there.
+    Tollomir::TemporaryEntry temporary = Tollomir::CreateTemporaryFile(destination);
+    const int descriptor = temporary ? temporary.Duplicate() : -1;
+    std::FILE* out = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
     if (out == nullptr) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         std::fclose(in);
         std::fprintf(stderr, "could not open %s for writing\n", destination);
         return -2;
@@ -595,11 +601,10 @@ int CTestSheet_Priv::CopyImageFile(const char* source, const char* destination)
     }
     std::fclose(in);
     ok = std::fclose(out) == 0 && ok;
-    if (ok && frename(temporary.c_str(), destination) != 0)
+    if (ok && temporary.MoveTo(destination) != 0)
         ok = false;
     if (!ok) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+        temporary.Remove();
         std::fputs("error while copying\n", stderr);
         return -3;
     }

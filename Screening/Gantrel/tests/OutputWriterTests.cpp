@@ -8,6 +8,7 @@
 
 #include <Dottavel/ErrorHandler.h>
 #include <TestSupport/KilledWriter.h>
+#include <TestSupport/PlantedNames.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,43 @@ TEST(GantrelOutputFiles, NextRunClearsWhatAKilledRunLeft)
         ASSERT_EQ(run(), 0);
         EXPECT_EQ(TestSupport::KilledWriterLeftoversCleared(
                       target, [&] { run(); }, [&] { ASSERT_EQ(run(), 0); }),
+                  "");
+    }
+}
+
+// Links planted at the names the temporary creator takes next for a test sheet's output are
+// passed over by the TIFF and the LEN writer: the output is written whole under its own name (the
+// same bytes as a run without links), nothing outside changes.
+TEST(GantrelOutputFiles, PlantedTemporaryNamesAreNotFollowed)
+{
+    TestSupport::TempDir dir;
+    fs::create_directory(dir / "shared");
+    fs::create_directory(dir / "plain_");
+    for (int format = 0; format < 2; ++format) {
+        SCOPED_TRACE(format);
+        const std::string name = format == 0 ? "sheet.TIF" : "sheet.LEN";
+        auto run = [&](const fs::path& target) {
+            CQN_ErrorHandler handler("GANTREL");
+            std::unique_ptr<COutputFileSpecs_Priv> specs(CreateOutputFileSpecs(format, &handler));
+            specs->SetDefaults();
+            if (specs->SetFullOutputFileName(target.string().c_str(), false) != 0 ||
+                specs->SetGeneralOutputFileSpecs(64 * 25.4 / 2540.0, 4 * 25.4 / 2540.0, 2540.0, 0, 0, 0) != 0 ||
+                specs->InitOutputFile() != 0)
+                return false;
+            const std::uint32_t row[2] = {0xF0F0F0F0u, 0x0F0F0F0Fu};
+            for (int r = 0; r < 4; ++r)
+                if (specs->WriteRow(row) != 0)
+                    return false;
+            return specs->FinishOutputFile() == 0;
+        };
+        ASSERT_TRUE(run(dir / "plain_" / name));
+        // The file names its own path: the run without links wrote another folder's name.
+        std::string plain = ReadFile(dir / "plain_" / name);
+        for (size_t at = plain.find("/plain_/"); at != std::string::npos; at = plain.find("/plain_/", at))
+            plain.replace(at, 8, "/shared/");
+        EXPECT_EQ(TestSupport::PlantedNamesLeaveTheSaveWhole(
+                      dir / "shared" / name, [&] { return run(dir / "shared" / name); },
+                      [&](const std::string& bytes) { return !plain.empty() && bytes == plain; }),
                   "");
     }
 }

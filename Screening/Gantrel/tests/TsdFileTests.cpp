@@ -7,12 +7,15 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Kovaterm/Morvilex.h>
+#include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
 
 #include <filesystem>
 #include <fstream>
@@ -303,6 +306,30 @@ TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
     secondNamed.replace(at, 20, "out_name = second.TIF");
     EXPECT_EQ(secondNamed, third);
     EXPECT_FALSE(std::filesystem::exists(dir / "third.tmp"));
+}
+
+// A link planted at the fixed intermediate name ("<name>.tmp") before a save, to a file outside
+// the folder or to none: the save replaces it and is stored whole; nothing outside changes.
+TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
+{
+    int k = 0;
+    data.AddNewSample(&k);
+    data.SetTestSheetTitle("T");
+    sheet.SetOutputFileFormat(1, "/out/", "x");
+    const std::filesystem::path folder = dir / "shared";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path outside = dir / "outside.txt";
+    TestSupport::writeFile(outside, "outside\n");
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file");
+        std::filesystem::remove(folder / "linked.tmp");
+        std::filesystem::create_symlink(dangling ? dir / "gone.txt" : outside, folder / "linked.tmp");
+        ASSERT_EQ(data.WriteTsdFile(folder.string().c_str(), "linked", &sheet), 0) << Errors();
+        EXPECT_EQ(TestSupport::readFile(outside), "outside\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "gone.txt"));
+        EXPECT_EQ(ReadBytes(folder / "linked.tsd").rfind("[general]\n", 0), 0u);
+        EXPECT_EQ(TestSupport::namesIn(folder), std::set<std::string>{"linked.tsd"});
+    }
 }
 
 TEST_F(GantrelTsd, ExactBytesOfASmallSheetLocale)

@@ -78,15 +78,19 @@ private:
 // A folder for the new files of one run inside an output folder, named for this process.
 class Staging {
 public:
-    Staging(const std::string& folder, const std::string& dot) : m_target(folder)
+    Staging(const std::string& folder, const std::string& dot) : m_target(folder), m_path(StagingTarget(folder, dot))
     {
-        m_path = Tollomir::TemporaryFileName(StagingTarget(folder, dot)) + "/";
     }
     ~Staging() { Discard(); }
+    // Made by the temporary creator, exclusively, and held as a running writer's until discarded;
+    // Path() names the folder, or what it was to be made for when it could not be made.
     bool Create()
     {
-        std::error_code ec;
-        return fs::create_directories(m_path, ec) && !ec;
+        m_entry = Tollomir::CreateTemporaryFolder(m_path);
+        if (!m_entry)
+            return false;
+        m_path = m_entry.Path() + "/";
+        return true;
     }
     const std::string& Path() const { return m_path; }
     // Moves every staged file into the output folder; false at the first that cannot be moved.
@@ -106,15 +110,12 @@ public:
             failedName = m_path;
         return !ec;
     }
-    void Discard()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
+    void Discard() { m_entry.Remove(); }
 
 private:
     std::string m_target;
     std::string m_path;
+    Tollomir::TemporaryEntry m_entry;
 };
 
 } // namespace

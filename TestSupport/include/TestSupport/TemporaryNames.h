@@ -8,7 +8,8 @@
 namespace TestSupport {
 
 // This machine's name as temporary names carry it: characters other than letters, digits, '.',
-// '-' and '_' written as '_'.
+// '-' and '_' written as '_', and the last '.' as '_' where the name would end in a store's
+// extension.
 std::string HostInTemporaryNames();
 
 // The start time of a running process as temporary names carry it (clock ticks after the

@@ -90,14 +90,18 @@ CADRILLO_EXPORT void fdbfree(fdbtyp* fd);
 // Open for reading / create or replace for writing. defspec supplies a missing folder or type
 // (".csb", "XJ_DATA_SCREENS:.dsf"). Return and cdl_error: 0 on success. A written file goes to a
 // temporary file in the same folder and replaces the target only when fclosx succeeds. The
-// temporary file carries the writer's temporary name of shared folders (Tollomir's
-// TemporaryFileName), so that what a killed writer left is cleared: fopenw first removes the
-// stale temporary files of the same target (their process gone from this host, or older than a
-// day). flags of fopenw: CDL_WRITE_IN_PLACE writes the named file itself, for a writer that
-// already writes to a temporary name of its own and renames it; otherwise 0.
+// temporary file comes from the temporary creator of shared folders (Tollomir's
+// CreateTemporaryFile: made exclusively, marked as a running writer's until it is moved), so that
+// what a killed writer left is cleared: fopenw first removes the stale temporary files of the
+// same target (their writer gone, or older than a day). flags of fopenw: CDL_WRITE_IN_PLACE
+// writes the named file itself, through the writing form of regular files; otherwise 0.
 #define CDL_WRITE_IN_PLACE 1
 CADRILLO_EXPORT int fopenr(fdbtyp* fd, const char* name, const char* defspec, int flags);
 CADRILLO_EXPORT int fopenw(fdbtyp* fd, const char* name, const char* defspec, int flags);
+// Writes through descriptor, a file the caller opened (a temporary its creator handed over, as
+// a duplicate of its descriptor): the descriptor is the stream's from then on, closed by fclosx
+// (or here, on failure), which replaces nothing. name is what fdbname reports. 0 on success.
+CADRILLO_EXPORT int fopenwfd(fdbtyp* fd, int descriptor, const char* name);
 // Closes the file (0 on success; a failed flush of a written file is reported).
 CADRILLO_EXPORT int fclosx(fdbtyp* fd);
 // The full path of the open file, or "" when none.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,10 @@ private:
     std::string identification;
     std::string description;
     std::size_t maxTotalBytes = kMaxTotalBytes;
-    std::string temporaryPath;
+    // The archive being made: a temporary of the shared folders' creator beside the target, held
+    // until it is moved there, and the duplicate of its descriptor the archive is written through.
+    struct Temporary;
+    std::unique_ptr<Temporary> temporary;
     int temporaryFd = -1;
     struct archive* writer = nullptr;
     bool closed = false;

@@ -1,30 +1,49 @@
 // Temporary files and folders of writers that share a folder, and the clean-up of those a killed
-// writer left. A writer makes its temporary entry beside the target under
-// TemporaryFileName(target) and renames it over the target when done (a whole-file write), or,
-// for a staging folder, fills it and moves its files out; a writer that dies on the way leaves the
-// entry behind. The clean-up removes such leftovers, and nothing else: only regular files and
-// folders (a folder with its contents) whose names carry the pattern below, and of these only the
-// stale ones, since the folders are shared with other processes and other machines that may be
-// writing at that very moment. Symbolic links are never touched.
+// writer left. A writer asks the one temporary creator here for its entry beside the target
+// (CreateTemporaryFile, CreateTemporaryFolder), writes it only through the descriptor the
+// returned TemporaryEntry holds, and moves it over the target when done (a whole-file write) or,
+// for a staging folder, fills it and moves its files out; a writer that dies on the way leaves
+// the entry behind. No name is handed out to be opened: an entry is made exclusively (a file with
+// O_CREAT | O_EXCL, which takes no link, dangling or not; a folder with mkdir), and a name that is
+// already taken, by anything, is passed over for the next one.
 //
 // Name pattern: <target name>.tmp<pid>-<serial>-<nonce>-<start>@<host>, where pid is the
-// writer's process id, serial and nonce decimal numbers, start the writer's process start time
-// (ProcessStartTime) and host this machine's name (characters other than letters, digits, '.',
-// '-' and '_' written as '_'). Where the start time cannot be read the name goes without
-// "-<start>". Where the whole would pass the folder's
-// name limit (any name the folder accepts is a possible target), only the head of the target
-// name that fits stays, cut before a UTF-8 sequence, or at a byte where the bytes there are no
-// UTF-8 (names in legacy 8-bit encodings); the suffix always stays whole, so that the
-// clean-up's rules hold for every temporary name. The target need not exist: a staging
+// writer's process id, serial a number that each name the process tries takes afresh, nonce a
+// number the process draws once, start the writer's process start time (ProcessStartTime) and
+// host this machine's name (characters other than letters, digits, '.', '-' and '_' written as
+// '_'). Where the start time cannot be read the name goes without "-<start>". Where the whole
+// would pass the folder's name limit (any name the folder accepts is a possible target), only the
+// head of the target name that fits stays, cut before a UTF-8 sequence, or at a byte where the
+// bytes there are no UTF-8 (names in legacy 8-bit encodings); the suffix always stays whole, so
+// that the clean-up's rules hold for every temporary name. The target need not exist: a staging
 // folder takes a name of its own as target (".kovaterm-staging-<dot>"). Names of older writers
-// without the "@<host>" part are recognised as well; their origin is unknown, so only their age
-// counts.
+// (a random nonce, without the start time, without the "@<host>" part) are recognised as well.
 //
-// An entry made on this host is stale when its writer no longer runs: its pid is gone, or is now
-// another process's (its start time differs from the one the name carries). An entry whose writer
-// still runs is never touched, whatever its date (a clock set wrong, a restored backup). Where
-// this host cannot tell (another host, a name without the start time, a pid that lives), the
-// entry is stale when its last change is older than the stated age.
+// Stored files are never temporaries. Every store of the project keeps its files under names
+// that end in the store's own extension (kStoreExtensions: ".it8" layouts, ".dat" catalogue and
+// station files, ".corvx" curve sets, ".dgc" curves, ".xml" tickets and hot folder files, ".ppf"
+// CIP3, ...), whatever the user's part of the name reads like: a layout named
+// "Plate.tmp12-1-7@HQ" is stored as "Plate.tmp12-1-7@HQ.it8". So a name that ends in one of these
+// extensions (in any case) is never a temporary, and no temporary ends in one: a host name that
+// would end so is carried with its last '.' written as '_'.
+//
+// The mark of a running writer: the creator holds an advisory lock (flock) on the entry from its
+// creation until it is moved or removed, through a descriptor of its own that the entry keeps (for
+// a file a read-only one of the same open file, reached through /proc/self/fd rather than the
+// folder, so that the file's writing descriptor, and the duplicates of it that streams and
+// libraries close, can be closed before the move while the lock stays). Every process of the same kernel sees that lock, whatever its pid namespace (the host,
+// a container, a sandbox), and the clean-up tries it first: an entry whose lock is held is never
+// removed, whatever its date. The creator takes the lock before it hands the entry out and checks
+// that its name still holds it, so an entry that a cleaner took between creation and lock is
+// given up for a fresh one.
+//
+// Without a held lock (the writer died; an older build; a lock another kernel holds on a network
+// folder is not always seen) an entry made on this host is stale when its writer no longer runs:
+// its pid is gone, or is now another process's (its start time differs from the one the name
+// carries). Where this host cannot tell (another host, a name without the start time, an entry
+// the cleaner may not open to try the lock), the entry is stale when its last change is older
+// than the stated age. Only regular files and folders are removed (a folder with its contents);
+// symbolic links are never touched.
 #pragma once
 
 #include <Tollomir/Tollomir_export.h>
@@ -34,25 +53,65 @@
 
 namespace Tollomir {
 
-// Age after which any temporary entry counts as abandoned. It is the only test for entries of
-// other machines (screen folders and hot folders are shared over the network), so it must lie
-// far beyond the longest write or staging run that may still be going on elsewhere and beyond
-// any clock difference between the machines; a day is both, while a leftover only costs room
-// until then (and its own host clears it sooner, as soon as its writer's process is gone). An
-// entry of this host whose name carries no start time goes past it even when its pid lives, as
-// that pid may have been given to another process since.
+// Age after which an unmarked temporary entry whose writer this host cannot tell counts as
+// abandoned. It is the only test for entries of other machines (screen folders and hot folders
+// are shared over the network), so it must lie far beyond the longest write or staging run that
+// may still be going on elsewhere and beyond any clock difference between the machines; a day is
+// both, while a leftover only costs room until then (and its own host clears it sooner, as soon
+// as its writer's process is gone). An entry of this host whose name carries no start time goes
+// past it even when its pid lives, as that pid may have been given to another process since.
 constexpr std::chrono::seconds kStaleTemporaryAge{24 * 3600};
 
-// A fresh temporary name for target (a path): target followed by the pattern's suffix, its name
-// shortened to the folder's name limit where needed. Each call gives another name (serial and
-// nonce change).
-TOLLOMIR_EXPORT std::string TemporaryFileName(const std::string& target);
+// The extensions of the project's stores, lower case with their dot, ending with a null: a name
+// that ends in one is never a temporary.
+TOLLOMIR_EXPORT extern const char* const kStoreExtensions[];
 
-// Creates a new file (read and write, close-on-exec, the given mode under the umask) under a fresh
-// TemporaryFileName(target) that no other writer holds; its descriptor, temporaryPath its name,
-// or -1 and errno when none can be made.
-TOLLOMIR_EXPORT int CreateTemporaryFile(const std::string& target, std::string& temporaryPath,
-                                        unsigned mode = 0666);
+// One temporary entry, made by CreateTemporaryFile or CreateTemporaryFolder and held (marked as a
+// running writer's) from then until MoveTo or Remove; an entry left neither moved nor kept is
+// removed when its handle goes. Move-only.
+class TOLLOMIR_EXPORT TemporaryEntry {
+public:
+    TemporaryEntry() noexcept = default;
+    TemporaryEntry(TemporaryEntry&& other) noexcept;
+    TemporaryEntry& operator=(TemporaryEntry&& other) noexcept;
+    TemporaryEntry(const TemporaryEntry&) = delete;
+    TemporaryEntry& operator=(const TemporaryEntry&) = delete;
+    ~TemporaryEntry();
+
+    explicit operator bool() const { return m_lock >= 0; }
+    // The entry's descriptor: a file's open for reading and writing, a folder's for reading (to
+    // make files inside it with openat). It stays the entry's: never close it.
+    int Descriptor() const { return m_fd; }
+    // Where the entry lies, for messages and for paths inside a staging folder.
+    const std::string& Path() const { return m_path; }
+    // A new descriptor of the same open file (close-on-exec) for a stream or a library that closes
+    // what it is given; closing it leaves the entry and its lock. -1 and errno on failure.
+    int Duplicate() const;
+    // Moves the entry to target, over what is there (replace) or only where nothing of that name
+    // exists (else EEXIST), then lets it go. A file's descriptor is closed first (duplicates of it
+    // must be closed by then), so that the file is written and closed where it was made; a failed
+    // close fails the move. 0, or -1 and errno (the entry stays held and is removed with its
+    // handle); an entry whose name no longer holds it fails with ESTALE.
+    int MoveTo(const std::string& target, bool replace = true);
+    // Removes the entry (a folder with its contents) and lets it go.
+    void Remove();
+
+private:
+    friend TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder);
+    void letGo();
+    int m_fd = -1;   // the file's or the folder's descriptor
+    int m_lock = -1; // the descriptor holding the lock (a folder's own)
+    std::string m_path;
+    bool m_folder = false;
+};
+
+// Makes a new file (the given mode under the umask) under a fresh temporary name for target (a
+// path), exclusively, held; an empty entry and errno when none can be made.
+TOLLOMIR_EXPORT TemporaryEntry CreateTemporaryFile(const std::string& target, unsigned mode = 0666);
+
+// Makes a new folder (the given mode under the umask) under a fresh temporary name for target,
+// exclusively, held; an empty entry and errno when none can be made.
+TOLLOMIR_EXPORT TemporaryEntry CreateTemporaryFolder(const std::string& target, unsigned mode = 0777);
 
 // What a temporary name tells of its writer.
 struct TemporaryFileOrigin {
@@ -67,7 +126,8 @@ struct TemporaryFileOrigin {
 // 0 when it cannot be read (no such process).
 TOLLOMIR_EXPORT long ProcessStartTime(long pid);
 
-// Whether fileName (a name without folder) has the pattern; origin receives its parts.
+// Whether fileName (a name without folder) is a temporary name: it has the pattern and does not
+// end in a store's extension; origin receives its parts.
 TOLLOMIR_EXPORT bool ParseTemporaryFileName(const std::string& fileName, TemporaryFileOrigin& origin);
 
 // Removes the stale temporary entries in folder, of any target. Returns the number removed;

@@ -58,6 +58,10 @@ typedef struct LEN_FILE LEN_FILE;
 /* Creates the file: null when the arguments are invalid or the file cannot be created. */
 WABBREL_EXPORT LEN_FILE* len_fopenw(const char* path, int type, int compression, int flags, int height, int width,
                                     double widthMm, double heightMm);
+/* The same for a file the caller opened for writing (a temporary its creator handed over): fd is
+   the file's from then on, closed by len_fclose, or here when null is returned. */
+WABBREL_EXPORT LEN_FILE* len_fdopenw(int fd, int type, int compression, int flags, int height, int width,
+                                     double widthMm, double heightMm);
 /* Writes row number row (rows come in order from 0): words hold pixel x in bit x mod 32 of
    word x / 32, (width + 31) / 32 words. 0 on success, negative on failure. */
 WABBREL_EXPORT int len_putrow(LEN_FILE* file, int row, const uint32_t* words);

@@ -55,17 +55,6 @@ int64_t requiredSize(int64_t keys, int64_t records)
     return int64_t{screengendatakey::kFileSize} * keys + int64_t{screengendatarecord::kFileSize} * records;
 }
 
-// Flushes a written file to the disk; false when it cannot be opened or synced.
-bool syncToDisk(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Makes a rename in the file's folder durable (best effort).
 void syncFolderOf(const std::string& path)
 {
@@ -431,11 +420,10 @@ int CScreenGenDB::WriteScreenGenDBFile()
     unsigned char header[CScreenGenDB_Priv::kHeaderSize];
     p.EncodeHeader(header, static_cast<int64_t>(data.size()));
 
-    // Written beside the target under a name of this process and renamed over it once on disk,
-    // so a failed or interrupted write keeps the old file; what killed writers left goes first.
-    // The file layer writes that name itself, not through a temporary file of its own.
+    // Written beside the target to a temporary file that the creator made exclusively, through
+    // its descriptor, and moved over the target once on disk, so a failed or interrupted write
+    // keeps the old file; what killed writers left goes first.
     Tollomir::RemoveStaleTemporaryFilesOf(p.path);
-    const std::string temporary = Tollomir::TemporaryFileName(p.path);
     // The first step that fails keeps the system's reason for the refusal.
     int failure = 0;
     const auto step = [&failure](bool done) {
@@ -443,11 +431,12 @@ int CScreenGenDB::WriteScreenGenDBFile()
             failure = errno != 0 ? errno : EIO;
         return done && failure == 0;
     };
+    errno = 0;
+    Tollomir::TemporaryEntry temporary = Tollomir::CreateTemporaryFile(p.path);
     bool ok = false;
-    {
+    if (step(static_cast<bool>(temporary))) {
         OwnedFile file(fdbset(0, "Stream"));
-        errno = 0;
-        if (step(file && fopenw(file.get(), temporary.c_str(), "", CDL_WRITE_IN_PLACE) == 0 &&
+        if (step(file && fopenwfd(file.get(), temporary.Duplicate(), temporary.Path().c_str()) == 0 &&
                  cdl_error == CDL_OK)) {
             ok = step(fputm(file.get(), header, sizeof header) == static_cast<long>(sizeof header)) &&
                  step(fputm(file.get(), data.data(), static_cast<long>(data.size())) ==
@@ -457,12 +446,12 @@ int CScreenGenDB::WriteScreenGenDBFile()
             ok = step(fclosx(file.get()) == 0) && ok;
         }
     }
-    ok = ok && step(syncToDisk(temporary));
-    ok = ok && step(frename(temporary.c_str(), p.path.c_str()) == 0);
+    ok = ok && step(::fsync(temporary.Descriptor()) == 0);
+    ok = ok && step(temporary.MoveTo(p.path) == 0);
     if (ok)
         syncFolderOf(p.path);
     if (!ok) {
-        fdelete(temporary.c_str());
+        temporary.Remove();
         p.writeTime = previousWrite;
         p.dataCrc = previousCrc;
         SetError(kWhereWrite, -1, "Cannot write ScreenGenDB file");
