@@ -19,6 +19,7 @@
 
 #include <Brimtal/CErrorHandler.h>
 
+#include "PanelCharts.h"
 #include "PanelRun.h"
 
 #include <Ostrivo/LayoutFunctions.h>
@@ -108,10 +109,17 @@ void HVNAutoMeasureFrame::showAgainWhenWithdrawn(const Shown& before)
 
 int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 {
+    const Shown before = shown(false);
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
+    // A load refused part-way leaves what its steps changed: the file's ink lists, its chart or
+    // layout, its model. Over a measurement shown (a run, a loaded or stored file) the operator
+    // keeps that measurement whole, before the box tells why the file was refused.
+    const bool keptShown = r < 0 && showsMeasurement(before.state);
+    if (keptShown)
+        showAgain(before);
     if (r < 0)
         errorBox(Panel::localText("Error in loading CGATS measurement file."));
-    if (r <= 0)
+    if (r <= 0 && !keptShown)
         mTemporaryLayoutEntry = baseNameOf(mFileName) + ".meas";
     return r;
 }
@@ -127,6 +135,11 @@ int HVNAutoMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
         showAgainWhenWithdrawn(before);
     }
     return 0;
+}
+
+bool HVNAutoMeasureFrame::showsMeasurement(MeasureState state)
+{
+    return state == MeasurementDone || state == MeasurementLoaded || state == ExistingMeasurementLoaded;
 }
 
 HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown(bool withValues) const
@@ -171,18 +184,24 @@ void HVNAutoMeasureFrame::showAgain(const Shown& before)
             before.model->addMeasurement(n, Measured, value, false, std::string());
         emit before.model->dataChanged(Sample::invalidNr());
     }
-    if (mModel != before.model || mLayoutName != before.layoutName) {
-        // The loaded file's layout leaves the layout store; where it took the name of the one
-        // shown before, that one comes back (the controller measures by it).
+    // A load stored its file's chart as a layout named after the file (also a load refused at
+    // a later step): that layout leaves the layout store. Where it took the name of the one
+    // shown before, or a refused load took that one out, the one shown before comes back (the
+    // controller measures by it).
+    if (mCurrentCgatsLayout != before.chart) {
+        const std::string stored = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
         const bool sameName =
-            QString::fromUtf8(mLayoutName.c_str())
+            QString::fromUtf8(stored.c_str())
                 .compare(QString::fromUtf8(before.layoutName.c_str()), Qt::CaseInsensitive) == 0;
-        if (!sameName && !mAddedLayouts.count(mLayoutName))
-            TCMS_LayoutRemove(mLayoutName.c_str());
-        if (sameName || !TCMS_LayoutExists(before.layoutName.c_str()))
+        if (!sameName && !mAddedLayouts.count(stored))
+            TCMS_LayoutRemove(stored.c_str());
+        if (sameName)
             AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
-        setModel(before.model);
     }
+    if (!TCMS_LayoutExists(before.layoutName.c_str()))
+        AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
+    if (mModel != before.model)
+        setModel(before.model);
     mLayoutName = before.layoutName;
     mCurrentCgatsLayout = before.chart;
     mFileName = before.fileName;
@@ -196,9 +215,7 @@ void HVNAutoMeasureFrame::showAgain(const Shown& before)
             mLayoutCombo->addItem(entry);
         mLayoutCombo->setCurrentIndex(before.entry);
     }
-    const bool measured = before.state == MeasurementDone || before.state == MeasurementLoaded ||
-                          before.state == ExistingMeasurementLoaded;
-    SetMeasureState(measured ? ExistingMeasurementLoaded : before.state, QString());
+    SetMeasureState(showsMeasurement(before.state) ? ExistingMeasurementLoaded : before.state, QString());
     UpdateDeviceCoordinatesPanel();
     if (mView) {
         mView->selectSample(before.selectedSample, false, false);

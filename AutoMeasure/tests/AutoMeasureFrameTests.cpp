@@ -478,6 +478,35 @@ TEST_F(UbrissetFrames, DestroyingTheFrameDisconnectsTheInstrument)
 namespace UbrissetTest {
 namespace {
 
+// What the feedback panels of a picture's frame show of the small chart, beside the picture's
+// pixels (which a wrong line of text can pass): its desired values are Lab without spectra, so
+// the density line names the tristimulus rule, relative to paper as the wrapper is set; its
+// four inks head the ink values; no patch is shown, so every value field is empty.
+void expectSmallChartFeedback(FrameProbe& frame)
+{
+    const std::string chartText = frame.mCurrentCgatsLayout ? frame.mCurrentCgatsLayout->WriteToBuffer() : std::string();
+    ASSERT_NE(chartText.find("LAB_L"), std::string::npos);
+    ASSERT_EQ(chartText.find("SPECTRAL_"), std::string::npos) << "the desired chart carries spectra";
+    auto* rule = frame.findChild<QLabel*>("densityRule");
+    ASSERT_NE(rule, nullptr) << "no density line";
+    EXPECT_EQ(rule->text().toStdString(), "XYZ (tristimulus) - Paper relative");
+    std::vector<QString> inkRows;
+    for (QLabel* label : frame.mDeviceCoordinatesFrame->findChildren<QLabel*>())
+        if (label->text().endsWith(':') && label->text() != "Sample: ")
+            inkRows.push_back(label->text());
+    EXPECT_EQ(inkRows, (std::vector<QString>{"Cyan:", "Magenta:", "Yellow:", "Black:"}));
+    ASSERT_EQ(frame.mInkChannelLabels.size(), 4u);
+    for (QLabel* tint : frame.mInkChannelLabels)
+        EXPECT_EQ(tint->text(), QString());
+    for (int c = 0; c < 2; ++c) {
+        for (QLabel* value : {frame.mLabLabel[c][0], frame.mLabLabel[c][1], frame.mLabLabel[c][2], frame.mDensityLabel[c],
+                              frame.mDotAreaLabel[c], frame.mDeltaEPSLabel[c], frame.mSctvLabel[c]})
+            EXPECT_EQ(value->text(), QString()) << "column " << c;
+    }
+    EXPECT_EQ(frame.mDeltaELabel->text(), QString());
+    EXPECT_EQ(frame.mDeltaECaption->text(), QString::fromUtf8("\u0394E (--)"));
+}
+
 // The frame in states 0, 2 and 6, with the feedback panels beside the chart and without.
 TEST_F(UbrissetFrames, ReferencePictures)
 {
@@ -496,12 +525,18 @@ TEST_F(UbrissetFrames, ReferencePictures)
         ASSERT_EQ(frame->GetMeasureState(), State::ReadyToMeasure);
         QCoreApplication::processEvents();
         TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-ready" + suffix);
+        if (feedback)
+            expectSmallChartFeedback(*frame);
         measureToTheEnd(*frame);
         QCoreApplication::processEvents();
         TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-done" + suffix);
+        if (feedback)
+            expectSmallChartFeedback(*frame);
         frame->SetMeasureState(State::NoConnection, "");
         QCoreApplication::processEvents();
         TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-no-connection" + suffix);
+        if (feedback)
+            expectSmallChartFeedback(*frame);
     }
 }
 

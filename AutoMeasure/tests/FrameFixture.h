@@ -31,7 +31,13 @@ public:
     using HVNAutoMeasureBase::mColumnFrame;
     using HVNAutoMeasureBase::mDensityLabel;
     using HVNAutoMeasureBase::mDeviceCoordinatesFrame;
+    using HVNAutoMeasureBase::mDeltaECaption;
+    using HVNAutoMeasureBase::mDeltaELabel;
+    using HVNAutoMeasureBase::mDeltaEPSLabel;
     using HVNAutoMeasureBase::mDotAreaLabel;
+    using HVNAutoMeasureBase::mInkChannelLabels;
+    using HVNAutoMeasureBase::mLabLabel;
+    using HVNAutoMeasureBase::mSctvLabel;
     using HVNAutoMeasureBase::mView;
     using HVNAutoMeasureBase::loadLayout;
     using HVNAutoMeasureFrame::activeateLayout;

@@ -110,6 +110,7 @@ protected:
                                 std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> desired,
                                 const std::string& desiredName);
     // The base's load of a measured file; a failure is shown in a message box and cleared.
+    // Refused while the frame shows a measurement, the frame shows that measurement again.
     virtual int loadCGATS(const char* fileName);
     virtual void ReloadMeasurementWithInkMappedLayout(const char* fileName);
     virtual void enableControlls(bool on);
@@ -161,8 +162,9 @@ protected:
     bool mLayoutsFromFiles;
 
 private:
-    // What the frame shows: kept before a file is loaded with the Load button and before a run
-    // starts, and shown again when the listener refuses the measurement written after it.
+    // What the frame shows: kept before a file is loaded and before a run starts, and shown
+    // again when the listener refuses the measurement written after it, or when the frame
+    // refuses the file while it shows a measurement.
     struct Shown {
         std::shared_ptr<Measure::Model> model;
         // The measured values per sample, kept before a run (which measures into the same
@@ -182,6 +184,8 @@ private:
         int displayedSample = -1;
     };
     Shown shown(bool withValues) const;
+    // The states in which the frame shows a measurement: a finished run, a loaded or a stored file.
+    static bool showsMeasurement(MeasureState state);
     void showAgain(const Shown& before);
     // After the state change that wrote a measurement: shows before again when the listener
     // withdrew the file written.

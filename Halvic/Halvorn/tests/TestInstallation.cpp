@@ -79,7 +79,7 @@ void BoxRecorder::poll()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    m_boxes.push_back({box->windowTitle(), box->text(), box->detailedText()});
+    m_boxes.push_back({box->windowTitle(), box->text(), box->detailedText(), box->informativeText()});
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok)
         QTest::mouseClick(ok, Qt::LeftButton);

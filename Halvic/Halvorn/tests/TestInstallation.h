@@ -49,6 +49,7 @@ struct ShownBox {
     QString title;
     QString text;
     QString detail;
+    QString informative;
 };
 
 // While it lives, every message box that opens modally is recorded and closed with a click on

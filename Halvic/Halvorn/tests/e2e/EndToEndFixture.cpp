@@ -224,7 +224,10 @@ void WizardEndToEndFixture::expectReadableTexts(const char* where)
 {
     if (!wizard || !wizard->isVisible())
         return;
-    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage(), untranslatedTexts()))
+    const std::set<QString> foreign = untranslatedTexts();
+    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage(), foreign))
+        ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
+    for (const std::string& fault : leastSizeFaults(wizard, foreign))
         ADD_FAILURE() << where << " (\"" << driver->pageTitle().toStdString() << "\"): " << fault;
 }
 

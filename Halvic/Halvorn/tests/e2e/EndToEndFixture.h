@@ -125,9 +125,11 @@ protected:
     void next(const char* page);
     // Fails when a window opened that the script did not expect, or an expected one did not.
     void expectNoUnexpectedWindows(const char* where);
-    // Fails for every raw key, unexpanded placeholder, cut or elided label and label wider than
-    // the page on the wizard's current page (run on every page the wizard reaches); in another
-    // language than English also for every English text of the program's table.
+    // Fails for every raw key, unexpanded placeholder, cut or elided label, label wider than the
+    // page and widget outside it on the wizard's current page (run on every page the wizard
+    // reaches), at the wizard's size and shrunk as far as it goes, which is never below 1200 x 800
+    // nor what the page needs; in another language than English also for every English text of
+    // the program's table.
     void expectReadableTexts(const char* where);
     // The question whether to make the chosen screen's curve, when it shows, answered Yes.
     void answerCreationQuestion()

@@ -45,6 +45,7 @@
 #include <HalvornCore/HVN_OverviewTable.h>
 
 #include <Ubrisset/HVNAutoMeasureFrame.h>
+#include <Ivrolek/View.h>
 #include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
 #include <Brimtal/CErrorHandler.h>
@@ -1061,8 +1062,9 @@ std::vector<std::string> frameFilesOf(HVNW_AutoMeasurePage* page)
 }  // namespace
 
 // The operator measures the tone chart of a shipped record, then loads a measurement of other
-// inks, which the page refuses: the run stays the page's (the frame shows what it showed, Next
-// stays on), Save and quit stores it, and the record reopened shows it at once.
+// inks, which the page refuses, and twice a layout without measurement, which the measuring
+// frame refuses: the run stays the page's (the frame shows what it showed, Next stays on),
+// Save and quit stores it, and the record reopened shows it at once.
 TEST_F(ShippedRecords, ARunKeptThroughARefusedLoadIsStoredBySaveAndQuit)
 {
     ASSERT_NO_FATAL_FAILURE(makeWindow());
@@ -1091,6 +1093,29 @@ TEST_F(ShippedRecords, ARunKeptThroughARefusedLoadIsStoredBySaveAndQuit)
         EXPECT_EQ(frameFilesOf(tone), run);
         EXPECT_TRUE(driver->isEnabled(WizardButton::Next));
         EXPECT_EQ(frameTexts(tone), before);
+
+        // The frame itself refuses the shipped IT8.7/4 layout, which holds no measurement, twice
+        // in a row: the run stays shown, also once the pointer has moved to another patch and back.
+        for (int refusal = 1; refusal <= 2; ++refusal) {
+            const std::string where = "tone measuring: the frame's refusal " + std::to_string(refusal);
+            answers->expect("load dialog",
+                            pickFile(QString::fromStdString((kShippedData / "mondavel/IT874_cmyk_Random.it8").string()),
+                                     "load dialog"));
+            answers->expect("frame's refusal box", clickInMessageBox("frame's refusal box",
+                                                                     "Error in loading CGATS measurement file.",
+                                                                     QMessageBox::Cancel));
+            QTest::mouseClick(load, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !answers->pending(); }, kBound)) << answers->pendingName();
+            expectNoUnexpectedWindows(where.c_str());
+            EXPECT_EQ(frameFilesOf(tone), run) << where;
+            EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << where;
+            auto* view = tone->getFrame()->findChild<Measure::View*>();
+            ASSERT_NE(view, nullptr);
+            const QPoint centre = view->viewport()->rect().center();
+            restPointerOnView(view, QPoint(centre.x(), centre.y() - view->viewport()->height() / 6));
+            ASSERT_NO_FATAL_FAILURE(pointAtTheChart(tone, where.c_str()));
+            EXPECT_EQ(frameTexts(tone), before) << where;
+        }
 
         driver->clickSaveAndQuit();
         expectNoUnexpectedWindows("tone measuring: Save and quit");

@@ -10,7 +10,6 @@
 #include <Ostrivo/LayoutFunctions.h>
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWizard>
@@ -133,30 +132,6 @@ void HVNW_AutoMeasurePage::updateButtons()
         if (!loadedFiles.empty())
             setComplete(true);
     }
-}
-
-void HVNW_AutoMeasurePage::fitWizardToPage()
-{
-    // The frame (chart beside the value panels) may need more room than the wizard opened with,
-    // the more once its chart is laid out: the window grows so that every label and panel of
-    // the page shows whole.
-    QWizard* owner = wizard();
-    if (!owner || !frame || !isVisible())
-        return;
-    const QSize needed = minimumSizeHint();
-    const int wider = std::max(0, needed.width() - width());
-    const int higher = std::max(0, needed.height() - height());
-    if (wider > 0 || higher > 0)
-        owner->resize(owner->width() + wider, owner->height() + higher);
-}
-
-bool HVNW_AutoMeasurePage::event(QEvent* event)
-{
-    const bool handled = HVN_WizardStep::event(event);
-    // The page's layout has just been laid out anew.
-    if (event->type() == QEvent::LayoutRequest)
-        fitWizardToPage();
-    return handled;
 }
 
 void HVNW_AutoMeasurePage::addMeasurementHistory()

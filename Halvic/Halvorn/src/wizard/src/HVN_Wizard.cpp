@@ -12,6 +12,7 @@
 #include <Scribbon/ErrorLogger.h>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -60,6 +61,8 @@ std::string titleOf(const HVN_PrintingCondition& record, int mode)
 }
 
 }  // namespace
+
+const QSize HVN_Wizard::kLeastSize(1200, 800);
 
 void setWizardCurveSetCalls(HVN_WizardCurveSetCalls calls) { curveSetCalls() = std::move(calls); }
 
@@ -145,7 +148,7 @@ void HVN_Wizard::showEvent(QShowEvent* event)
         }
         resuming = false;
     }
-    const QSize size = minimumSizeHint().expandedTo(QSize(1200, 800));
+    const QSize size = minimumSizeHint().expandedTo(minimumSize()).expandedTo(kLeastSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
     else
@@ -194,8 +197,41 @@ void HVN_Wizard::onCurrentIdChanged(int)
         backEnabled = previous && !previous->isCommitPage();
     }
     button(QWizard::CustomButton2)->setEnabled(backEnabled);
+    if (QWizardPage* current = currentPage())
+        current->installEventFilter(this);
     if (auto* step = dynamic_cast<HVN_WizardStep*>(currentPage()))
         step->updateButtons();
+    keepCurrentPageWhole(false);
+}
+
+bool HVN_Wizard::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page's own layout has taken the event first: its least size is up to date.
+    if (watched == currentPage() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        keepCurrentPageWhole(event->type() == QEvent::Resize);
+    return QWizard::eventFilter(watched, event);
+}
+
+void HVN_Wizard::keepCurrentPageWhole(bool pageLaidOut)
+{
+    // Qt's own least size knows the page only as it was when the wizard switched to it, before
+    // the page built its contents (a measuring frame, say); the page's needs are taken here
+    // whenever it is laid out. The page stands in the wizard's page area, which takes whatever
+    // room the window has beyond the header and the button bar: those are measured on the window
+    // as laid out (the header may take more lines at another width), the area's least size
+    // (the page's, with the area's margins) is its layout's.
+    QWizardPage* page = currentPage();
+    QWidget* area = page ? page->parentWidget() : nullptr;
+    if (area && !area->layout())
+        area = nullptr;
+    if (pageLaidOut && area && isVisible() && page->isVisible())
+        pageSurround = size() - area->size();
+    QSize least = kLeastSize;
+    if (area && pageSurround.isValid())
+        least = least.expandedTo(area->minimumSizeHint() + pageSurround);
+    // A smaller least size leaves the window as large as it is; a larger one makes it grow.
+    if (least != minimumSize())
+        setMinimumSize(least);
 }
 
 void HVN_Wizard::onCustomButtonClicked(int which)

@@ -46,9 +46,6 @@ protected:
     // A frame over the charts, or the error box when there is no curve set to measure for.
     void makeFrame(const Charts& charts, bool feedbackArrangement, bool patchMode);
 
-    // Each time the page is laid out anew, the wizard grows to the page's minimum size.
-    bool event(QEvent* event) override;
-    void fitWizardToPage();
     // The frame's files.
     std::vector<std::string> frameFiles() const;
     // The files of the list that are not stored measurements loaded on entry.

@@ -7,6 +7,7 @@
 
 #include <HalvornCore/HVN_WizardFactory.h>
 
+#include <QSize>
 #include <QWizard>
 
 #include <functional>
@@ -65,17 +66,29 @@ public:
     std::map<int, std::vector<std::string>> newToneFiles;
     std::map<int, std::vector<std::string>> newMindotFiles;
 
+    // The window's least size: 1200 x 800, or what the current page needs with the header and
+    // the button bar around it, whichever is larger, so that every group, label and button of
+    // the page shows at every size the window can take.
+    static const QSize kLeastSize;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // The current page laid out anew or given another size: the least size follows it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void saveAndQuit();
+    // Sets the least size for the current page. pageLaidOut: the page has just been given its
+    // size by the window, so the room around it is measured again.
+    void keepCurrentPageWhole(bool pageLaidOut);
 
     HVN_PrintingCondition* record;
     int unsaved = 1;
     WizardPageRegistry registry;
     mutable int pendingNextId = -1;
     bool walked = false;
+    // The window's size less its page area's, as last laid out; invalid before.
+    QSize pageSurround;
 };
 
 }  // namespace Halvic

@@ -9,6 +9,8 @@
 
 #include <Ivrolek/Meter.h>
 
+#include <Pendra/Localization.h>
+
 #include <TestSupport/WhenShown.h>
 
 #include <QApplication>
@@ -39,10 +41,16 @@ protected:
         MeasuringWizard::TearDown();
     }
     Halvic::HVNW_AutoMeasurePage* measuringPage() const { return dynamic_cast<Halvic::HVNW_AutoMeasurePage*>(page()); }
+    // The measuring frame's text in the language in use, from its own table.
+    static QString frameText(const char* english)
+    {
+        return QString::fromStdU16String(Pendra::GetString(english, "UbrissetLocalizable", ""));
+    }
+    // The frame's button of that English text, in the language in use.
     QPushButton* frameButton(const char* text) const
     {
         for (QPushButton* button : measuringPage()->getFrame()->findChildren<QPushButton*>())
-            if (button->text() == text)
+            if (button->text() == frameText(text))
                 return button;
         ADD_FAILURE() << "no button " << text;
         return nullptr;
@@ -87,7 +95,7 @@ protected:
                 window->close();
                 return;
             }
-            EXPECT_EQ(dialog->windowTitle().toStdString(), "Load Measured Data");
+            EXPECT_EQ(dialog->windowTitle(), frameText("Load Measured Data"));
             dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
             dialog->selectFile(QString::fromStdString(file.filename().string()));
             static_cast<QDialog*>(dialog)->accept();

@@ -1,7 +1,8 @@
 // A refusal after a good run on the measuring pages: a file loaded with the frame's Load button
-// or a measured run that the page refuses takes out only its own copy. The page keeps the run
-// it had (files, Next, the frame's chart, values, texts and layout), Save and quit stores that
-// run, and the record reopened shows it.
+// or a measured run that the page refuses takes out only its own copy, and a file that the
+// measuring frame itself cannot read leaves nothing of it. The page keeps the run it had (files,
+// Next, the frame's chart, values, texts and layout, also once the pointer has moved over the
+// chart), Save and quit stores that run, and the record reopened shows it.
 #include "MeasuredFiles.h"
 #include "MeasuringPageFixture.h"
 
@@ -14,12 +15,17 @@
 
 #include <Nucleorin/TCgats.h>
 
+#include <Pendra/Localization.h>
+
+#include <TestSupport/Files.h>
+
 #include <QComboBox>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 
 using namespace Halvic;
@@ -27,20 +33,70 @@ using namespace HalvornTest;
 
 namespace {
 
-enum class Refused { LoadedFile, MeasuredRun };
+// Refused by the page: a loaded file or a measured run of the wrong chart or ink. Refused by the
+// measuring frame: the shipped IT8.7/4 layout, which holds no measurement, and a file of bytes
+// that are no CGATS text.
+enum class Refused { LoadedFile, MeasuredRun, ShippedLayout, UnreadableFile };
 
 struct RefusalCase {
     int step;  // 13 the tone page, 14 the min-dot page
     Refused refused;
     bool reopened;  // a measurement stored in the folder before the wizard opens
+    const char* language;
 };
+
+const char* nameOf(Refused refused)
+{
+    switch (refused) {
+    case Refused::LoadedFile: return "refused file";
+    case Refused::MeasuredRun: return "refused run";
+    case Refused::ShippedLayout: return "shipped layout without measurement";
+    case Refused::UnreadableFile: return "unreadable file";
+    }
+    return "";
+}
 
 std::ostream& operator<<(std::ostream& out, const RefusalCase& c)
 {
-    return out << (c.step == 13 ? "tone page, " : "min-dot page, ")
-               << (c.refused == Refused::LoadedFile ? "refused file" : "refused run")
-               << (c.reopened ? ", reopened record" : ", new record");
+    return out << (c.step == 13 ? "tone page, " : "min-dot page, ") << nameOf(c.refused)
+               << (c.reopened ? ", reopened record, " : ", new record, ") << c.language;
 }
+
+bool frameRefuses(Refused refused) { return refused == Refused::ShippedLayout || refused == Refused::UnreadableFile; }
+
+// The refusals of a case, in order: the page's twice in a row; the frame's twice in a row, one
+// of the page's, and the frame's again.
+std::vector<Refused> refusalsOf(Refused refused)
+{
+    if (frameRefuses(refused))
+        return {refused, refused, Refused::LoadedFile, refused};
+    return {refused, refused};
+}
+
+// The measuring frame's box over a file it cannot load, in the program's languages.
+QString frameLoadErrorText(const std::string& language)
+{
+    return QString::fromUtf8(language == "de" ? "Fehler beim Laden der CGATS-Messdatei."
+                                              : "Error in loading CGATS measurement file.");
+}
+
+// 4 KiB of bytes from a fixed linear congruential sequence, with no line a CGATS reader takes.
+std::string unreadableBytes()
+{
+    std::string bytes(4096, '\0');
+    std::uint32_t state = 12345u;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>((state >> 16) & 0xFF);
+    }
+    return bytes;
+}
+
+// The program's texts in the case's language while the test runs, English again afterwards.
+struct CaseLanguage {
+    explicit CaseLanguage(const char* language) { Pendra::SetLanguage(language); }
+    ~CaseLanguage() { Pendra::SetLanguage("en"); }
+};
 
 // Every patch 20 L* darker than its desired value.
 void printDarker(TCgats& chart)
@@ -64,6 +120,14 @@ struct FrameShows {
     QImage chart;
     unsigned int selected = 0;
 };
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const std::string& text : texts)
+        all += "[" + text + "]";
+    return all;
+}
 
 class RefusedMeasurement : public PageMeasuring, public ::testing::WithParamInterface<RefusalCase> {
 protected:
@@ -115,6 +179,36 @@ protected:
             ASSERT_NE(view->selectedSample(), Measure::Sample::invalidNr()) << "no patch under the pointer";
         }
     }
+    // The pointer moves to a patch a sixth of the chart above the middle (the tone page shows
+    // that patch's values), then back to the middle.
+    void pointElsewhereAndBack()
+    {
+        auto* view = measuringPage()->getFrame()->findChild<Measure::View*>();
+        ASSERT_NE(view, nullptr);
+        const QPoint centre = view->viewport()->rect().center();
+        const QPoint above(centre.x(), centre.y() - view->viewport()->height() / 6);
+        const unsigned int atCentre = view->selectedSample();
+        HalvornTest::movePointerAcrossView(view, centre, above);
+        if (tonePage()) {
+            ASSERT_NE(view->selectedSample(), atCentre) << "the pointer did not reach another patch";
+            ASSERT_NE(view->selectedSample(), Measure::Sample::invalidNr()) << "no patch under the pointer";
+        }
+        HalvornTest::movePointerAcrossView(view, above, centre);
+        if (tonePage()) {
+            ASSERT_EQ(view->selectedSample(), atCentre);
+        }
+    }
+    // The frame shows what it showed with the good run.
+    void expectShowsTheRun(const FrameShows& before, const char* when) const
+    {
+        SCOPED_TRACE(when);
+        const FrameShows after = shows();
+        EXPECT_EQ(after.labels, before.labels) << "the frame's texts changed:\n" << joined(before.labels) << "\n" << joined(after.labels);
+        EXPECT_EQ(after.layouts, before.layouts);
+        EXPECT_EQ(after.layout, before.layout);
+        EXPECT_EQ(after.selected, before.selected);
+        EXPECT_TRUE(after.chart == before.chart) << "the chart does not show the good run";
+    }
     // Start whenever the frame offers it, until the page has shown one more box.
     void measureUntilABox(const BoxRecorder& boxes)
     {
@@ -130,22 +224,37 @@ protected:
         }
         FAIL() << "no box after the run";
     }
-    // The refusal of the case, with the refusal's box text.
-    void refuse(const BoxRecorder& boxes, QString& expectedDetail)
+    // One refusal, with the refusal's box (text, detail, and a part of the informative text).
+    void refuse(Refused refused, const BoxRecorder& boxes, ShownBox& expected)
     {
-        if (GetParam().refused == Refused::LoadedFile) {
+        expected.text = tr("hvn.automeasure_error");
+        if (frameRefuses(refused)) {
+            // The shipped file is loaded where it is shipped (the load only reads it).
+            const fs::path file = refused == Refused::ShippedLayout
+                                      ? fs::path(HALVORN_SOURCE_DIR) / "data/mondavel/IT874_cmyk_Random.it8"
+                                      : crafted.path() / "unreadable.it8";
+            if (refused == Refused::UnreadableFile)
+                TestSupport::writeFile(file, unreadableBytes());
+            expected.text = frameLoadErrorText(GetParam().language);
+            expected.detail.clear();
+            // The reason names the file (which layout or which reading failed depends on the
+            // installation).
+            expected.informative = QString::fromStdString(file.filename().string());
+            loadThroughTheFrame(file);
+            EXPECT_TRUE(fs::exists(file)) << "the operator's file is gone";
+        } else if (refused == Refused::LoadedFile) {
             // A tone chart of another ink: on the tone page the wrong ink, on the min-dot page
             // no strip.
             const fs::path other = crafted.path() / "magenta.it8";
             writeToneMeasurement(other, {"Magenta"});
-            expectedDetail = tr(tonePage() ? "hvn.wrong_measurement_for_selected_ink" : "hvn.mindot_measurement_expected");
+            expected.detail = tr(tonePage() ? "hvn.wrong_measurement_for_selected_ink" : "hvn.mindot_measurement_expected");
             loadThroughTheFrame(other);
             EXPECT_TRUE(fs::exists(other)) << "the operator's file is gone";
         } else {
             // The run measures Cyan's chart while the page expects Magenta, on a press that
             // prints every patch darker than the good run's.
             record.printUnits[0].inkData.inkName = "Magenta";
-            expectedDetail = tr("hvn.wrong_measurement_for_selected_ink");
+            expected.detail = tr("hvn.wrong_measurement_for_selected_ink");
             measuringPage()->getFrame()->setSimulatedPrint(printDarker);
             measureUntilABox(boxes);
             record.printUnits[0].inkData.inkName = "Cyan";
@@ -156,14 +265,6 @@ protected:
         QApplication::processEvents();
     }
 };
-
-std::string joined(const std::vector<std::string>& texts)
-{
-    std::string all;
-    for (const std::string& text : texts)
-        all += "[" + text + "]";
-    return all;
-}
 
 std::vector<std::string> sortedFiles(const fs::path& folder)
 {
@@ -188,8 +289,10 @@ TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
     // A record and a stored file of its own per case: the layouts the measuring frames leave in
     // the process's layout store are named after the files, which are named after the record
     // and the second.
+    static const char* const kRefusedNames[] = {" file", " run", " shipped", " unreadable"};
     const std::string name = "Refusal " + std::to_string(GetParam().step) + (GetParam().reopened ? " stored" : " new") +
-                             (GetParam().refused == Refused::LoadedFile ? " file" : " run");
+                             kRefusedNames[static_cast<int>(GetParam().refused)];
+    const CaseLanguage language(GetParam().language);
     record.name = name;
     std::vector<std::string> kept;
     if (GetParam().reopened) {
@@ -213,31 +316,34 @@ TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
     const FrameShows before = shows();
     const std::vector<std::string> registered = newFiles();
 
-    // Twice in a row: each refusal leaves the page as the good run left it.
-    for (int refusal = 1; refusal <= 2; ++refusal) {
-        SCOPED_TRACE("refusal " + std::to_string(refusal));
-        QString detail;
-        ASSERT_NO_FATAL_FAILURE(refuse(boxes, detail));
-        ASSERT_EQ(boxes.boxes().size(), static_cast<std::size_t>(refusal));
-        EXPECT_EQ(boxes.boxes().back().text, tr("hvn.automeasure_error"));
-        EXPECT_EQ(boxes.boxes().back().detail, detail);
+    // Each refusal leaves the page as the good run left it, also once the pointer has moved.
+    const std::vector<Refused> refusals = refusalsOf(GetParam().refused);
+    for (std::size_t refusal = 1; refusal <= refusals.size(); ++refusal) {
+        SCOPED_TRACE("refusal " + std::to_string(refusal) + ", " + nameOf(refusals[refusal - 1]));
+        ShownBox expected;
+        ASSERT_NO_FATAL_FAILURE(refuse(refusals[refusal - 1], boxes, expected));
+        ASSERT_EQ(boxes.boxes().size(), refusal);
+        EXPECT_EQ(boxes.boxes().back().text, expected.text);
+        EXPECT_EQ(boxes.boxes().back().detail, expected.detail);
+        EXPECT_TRUE(boxes.boxes().back().informative.contains(expected.informative))
+            << boxes.boxes().back().informative.toStdString();
+        if (frameRefuses(refusals[refusal - 1])) {
+            EXPECT_FALSE(boxes.boxes().back().informative.isEmpty()) << "the box does not say why";
+        }
+        expectShowsTheRun(before, "right after the refusal");
+        ASSERT_NO_FATAL_FAILURE(pointElsewhereAndBack());
+        expectShowsTheRun(before, "once the pointer has moved to another patch and back");
 
         EXPECT_EQ(frameFiles(), kept) << "the files the page will store";
         EXPECT_TRUE(driver.isEnabled(WizardButton::Next));
         EXPECT_EQ(sortedFiles(measureFolder()), sorted(kept)) << "the refused copy stays, or a kept file went";
         EXPECT_EQ(newFiles(), registered);
-        const FrameShows after = shows();
-        EXPECT_EQ(after.labels, before.labels) << "the frame's texts changed:\n" << joined(before.labels) << "\n" << joined(after.labels);
-        EXPECT_EQ(after.layouts, before.layouts);
-        EXPECT_EQ(after.layout, before.layout);
-        EXPECT_EQ(after.selected, before.selected);
-        EXPECT_TRUE(after.chart == before.chart) << "the chart does not show the good run";
     }
 
     driver.clickSaveAndQuit();
     ASSERT_FALSE(wizard->isVisible()) << "Save and quit did not close the wizard";
     EXPECT_EQ(recordFiles(), kept);
-    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes().size(), refusals.size());
 
     // Reopened: the page lists its folder and shows the run at once.
     wizard.reset();
@@ -249,12 +355,21 @@ TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
     EXPECT_TRUE(reopened.isEnabled(WizardButton::Next));
 }
 
+// The frame's refusals: each page and file in both languages, and each page and record in both.
 INSTANTIATE_TEST_SUITE_P(Pages, RefusedMeasurement,
-                         ::testing::Values(RefusalCase{13, Refused::LoadedFile, false},
-                                           RefusalCase{13, Refused::MeasuredRun, false},
-                                           RefusalCase{13, Refused::LoadedFile, true},
-                                           RefusalCase{13, Refused::MeasuredRun, true},
-                                           RefusalCase{14, Refused::LoadedFile, false},
-                                           RefusalCase{14, Refused::MeasuredRun, false},
-                                           RefusalCase{14, Refused::LoadedFile, true},
-                                           RefusalCase{14, Refused::MeasuredRun, true}));
+                         ::testing::Values(RefusalCase{13, Refused::LoadedFile, false, "en"},
+                                           RefusalCase{13, Refused::MeasuredRun, false, "en"},
+                                           RefusalCase{13, Refused::LoadedFile, true, "en"},
+                                           RefusalCase{13, Refused::MeasuredRun, true, "en"},
+                                           RefusalCase{14, Refused::LoadedFile, false, "en"},
+                                           RefusalCase{14, Refused::MeasuredRun, false, "en"},
+                                           RefusalCase{14, Refused::LoadedFile, true, "en"},
+                                           RefusalCase{14, Refused::MeasuredRun, true, "en"},
+                                           RefusalCase{13, Refused::ShippedLayout, false, "en"},
+                                           RefusalCase{13, Refused::ShippedLayout, true, "de"},
+                                           RefusalCase{13, Refused::UnreadableFile, false, "de"},
+                                           RefusalCase{13, Refused::UnreadableFile, true, "en"},
+                                           RefusalCase{14, Refused::ShippedLayout, false, "de"},
+                                           RefusalCase{14, Refused::ShippedLayout, true, "en"},
+                                           RefusalCase{14, Refused::UnreadableFile, false, "en"},
+                                           RefusalCase{14, Refused::UnreadableFile, true, "de"}));

@@ -288,11 +288,40 @@ TEST_F(ToneMeasuring, WithoutACurveSetNoFrame)
     EXPECT_NE(page(), nullptr);
 }
 
+// Beside the picture's pixels (which a wrong line of text can pass), its texts: the tone chart
+// holds tints only and the curve set's aims carry no spectra, so the desired values have none
+// and the density line names the tristimulus rule, relative to paper as the wrapper is set; Cyan
+// heads the ink values; no patch is shown yet, so every value field is empty.
 TEST_F(ToneMeasuring, ReferencePicture)
 {
+    for (const fs::path& file : {resources() / "templates/ToneScale_11.it8", curveRoot.path() / "FOGRA39L_CMYK.corvx"}) {
+        const std::string text = TestSupport::readFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        ASSERT_EQ(text.find("SPECTRAL"), std::string::npos) << file << " carries spectra";
+    }
     WizardDriver driver = open(13);
     ASSERT_NE(measuringPage()->getFrame(), nullptr);
     TestSupport::expectMatchesReference(driver.grabWindow(), "measuring-tone");
+
+    Measure::HVNAutoMeasureFrame* frame = measuringPage()->getFrame();
+    auto* rule = frame->findChild<QLabel*>("densityRule");
+    ASSERT_NE(rule, nullptr) << "no density line";
+    EXPECT_EQ(rule->text(), QString("XYZ (tristimulus) - Paper relative"));
+    std::vector<QString> captions, values;
+    for (QLabel* label : frame->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QString text = label->text();
+        if (text == "Cyan:" || text == "Sample: ")
+            captions.push_back(text);
+        // The value fields stand right-aligned beside their captions.
+        if ((label->alignment() & Qt::AlignRight) && !text.endsWith(':') && text != QString::fromUtf8("\u0394E (--)"))
+            values.push_back(text);
+    }
+    EXPECT_EQ(captions, (std::vector<QString>{"Sample: ", "Cyan:"}));
+    ASSERT_GE(values.size(), 15u) << "the value fields of both columns";
+    for (const QString& value : values)
+        EXPECT_EQ(value, QString()) << "a value shown before any patch";
 }
 
 // A second run started and left open when the operator goes on: leaving the page ends the run

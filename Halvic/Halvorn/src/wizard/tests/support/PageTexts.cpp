@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,6 +37,19 @@ std::string describe(const QWidget* widget)
     if (!widget->objectName().isEmpty())
         name += " \"" + widget->objectName().toStdString() + "\"";
     return name;
+}
+
+// The text a widget shows, to name it in a fault: ": \"text\"", or nothing.
+std::string textOf(const QWidget* widget)
+{
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        text = plain(label->text());
+    else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        text = group->title();
+    return text.isEmpty() ? std::string() : " \"" + text.toStdString() + "\"";
 }
 
 // The parts of a shown text that may each be a text of the tables on their own.
@@ -125,6 +140,24 @@ public:
         }
     }
 
+    // Every widget of the page with room of its own lies inside the page (a widget inside a
+    // scroll area's viewport scrolls there instead).
+    void placed(QWidget* widget)
+    {
+        if (!m_page || !m_page->isAncestorOf(widget) || widget->size().isEmpty())
+            return;
+        for (QWidget* up = widget->parentWidget(); up && up != m_page; up = up->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget()); area && area->viewport() == up)
+                return;
+        const QRect box(widget->mapTo(m_page, QPoint(0, 0)), widget->size());
+        if (box.left() < -1 || box.top() < -1 || box.right() >= m_page->width() + 1 ||
+            box.bottom() >= m_page->height() + 1)
+            add(describe(widget) + textOf(widget) + " lies outside its page (" + std::to_string(box.left()) + "," +
+                std::to_string(box.top()) + " to " + std::to_string(box.right() + 1) + "," +
+                std::to_string(box.bottom() + 1) + " in " + std::to_string(m_page->width()) + " x " +
+                std::to_string(m_page->height()) + ")");
+    }
+
     // A framed widget or group box of the page (a panel, a group of fields) lies inside it.
     void group(QWidget* widget)
     {
@@ -194,6 +227,7 @@ std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page, const st
         if (!widget->isVisible())
             continue;
         faults.text(describe(widget) + " tooltip", widget->toolTip());
+        faults.placed(widget);
         if (auto* frame = qobject_cast<QFrame*>(widget); frame && frame->frameShape() != QFrame::NoFrame)
             faults.group(frame);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
@@ -211,6 +245,26 @@ std::vector<std::string> pageTextFaults(QWidget* window, QWidget* page, const st
             faults.view(view);  // a header shows its view's model, read with the view
     }
     return faults.take();
+}
+
+std::vector<std::string> leastSizeFaults(QWizard* wizard, const std::set<QString>& foreign)
+{
+    const auto text = [](const QSize& size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); };
+    std::vector<std::string> faults;
+    const QSize size = wizard->size();
+    wizard->resize(1, 1);
+    QCoreApplication::processEvents();
+    const QSize least = wizard->size();
+    if (least != wizard->minimumSize())
+        faults.push_back("the wizard asked for 1 x 1 took " + text(least) + ", not its least size " +
+                         text(wizard->minimumSize()));
+    if (least.width() < 1200 || least.height() < 800)
+        faults.push_back("the wizard shrinks to " + text(least) + ", below 1200 x 800");
+    for (const std::string& fault : pageTextFaults(wizard, wizard->currentPage(), foreign))
+        faults.push_back("at " + text(least) + ": " + fault);
+    wizard->resize(size);
+    QCoreApplication::processEvents();
+    return faults;
 }
 
 }  // namespace HalvornTest

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace HalvornTest {
@@ -149,14 +150,34 @@ void WizardDriver::whenFileDialog(const QString& title, const QString& path, boo
     });
 }
 
-void restPointerOnViewCentre(QAbstractScrollArea* view)
+void restPointerOnViewCentre(QAbstractScrollArea* view) { restPointerOnView(view, view->viewport()->rect().center()); }
+
+namespace {
+
+void movePointer(QWidget* viewport, const QPoint& at)
+{
+    QTest::mouseMove(viewport, at);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+}  // namespace
+
+void restPointerOnView(QAbstractScrollArea* view, const QPoint& target)
 {
     QWidget* viewport = view->viewport();
-    for (const QPoint& at : {QPoint(1, 1), viewport->rect().center()}) {
-        QTest::mouseMove(viewport, at);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-    }
+    for (const QPoint& at : {QPoint(1, 1), target})
+        movePointer(viewport, at);
+    QApplication::processEvents();
+}
+
+void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint way = to - from;
+    const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 4);
+    for (int step = 0; step <= steps; ++step)
+        movePointer(viewport, from + way * step / steps);
     QApplication::processEvents();
 }
 

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QAbstractScrollArea;
+class QPoint;
 class QWizard;
 
 namespace HalvornTest {
@@ -61,5 +62,10 @@ private:
 // there: from the corner, so that the pointer moves wherever it was left, as moves the window
 // system gives to the viewport, without a button.
 void restPointerOnViewCentre(QAbstractScrollArea* view);
+// The same onto a point of the view's viewport.
+void restPointerOnView(QAbstractScrollArea* view, const QPoint& at);
+// The pointer moves over the view's viewport from one point to another in steps of a few pixels,
+// as a hand moves the mouse, and rests there.
+void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to);
 
 }  // namespace HalvornTest
