@@ -180,6 +180,29 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
 }
 
+// The held writer of the tests below: a stream save of target that writes head, reports "held",
+// waits for a byte on the gate pipe, then writes tail and closes (exit 0; 1-3 where a step fails).
+std::function<int(int)> heldStreamSave(const std::string& target, const std::string& head, const std::string& tail,
+                                       const int gate[2])
+{
+    const int readEnd = gate[0], writeEnd = gate[1];
+    return [=](int reportFd) {
+        ::close(writeEnd);
+        fdbtyp* file = fdbset(0, "Stream");
+        if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
+            fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
+            return 1;
+        ChildProcess::report(reportFd, "held");
+        char c;
+        if (::read(readEnd, &c, 1) != 1)
+            return 2;
+        const bool written = fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
+        const int closed = fclosx(file);
+        fdbfree(file);
+        return written && closed == 0 ? 0 : 3;
+    };
+}
+
 // A save held inside its write while another process saves in the same folder and clears it: the
 // held save's temporary file stays, dated a week back or a week ahead as a wrong clock leaves it,
 // and the held save then completes with its whole file. The writers meet only through pipes.
@@ -192,22 +215,7 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
         const std::string head(5000, 'h'), tail(3000, 't');
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
-        ChildProcess held = ChildProcess::fork([&](int reportFd) {
-            ::close(gate[1]);
-            fdbtyp* file = fdbset(0, "Stream");
-            if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
-                fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
-                return 1;
-            ChildProcess::report(reportFd, "held");
-            char c;
-            if (::read(gate[0], &c, 1) != 1)
-                return 2;
-            const bool written =
-                fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
-            const int closed = fclosx(file);
-            fdbfree(file);
-            return written && closed == 0 ? 0 : 3;
-        });
+        ChildProcess held = ChildProcess::fork(heldStreamSave(target, head, tail, gate));
         ::close(gate[0]);
         std::string line;
         ASSERT_TRUE(held.readLine(line));
@@ -266,25 +274,7 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryAcrossPidNamespaces)
             int gate[2];
             ASSERT_EQ(::pipe(gate), 0);
             std::string skip;
-            ChildProcess held = childIn(
-                writerInNamespace,
-                [&](int reportFd) {
-                    ::close(gate[1]);
-                    fdbtyp* file = fdbset(0, "Stream");
-                    if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
-                        fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
-                        return 1;
-                    ChildProcess::report(reportFd, "held");
-                    char c;
-                    if (::read(gate[0], &c, 1) != 1)
-                        return 2;
-                    const bool written =
-                        fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
-                    const int closed = fclosx(file);
-                    fdbfree(file);
-                    return written && closed == 0 ? 0 : 3;
-                },
-                skip);
+            ChildProcess held = childIn(writerInNamespace, heldStreamSave(target, head, tail, gate), skip);
             ::close(gate[0]);
             if (!skip.empty()) {
                 ::close(gate[1]);
