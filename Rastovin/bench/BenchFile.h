@@ -1,5 +1,5 @@
 // What both benchmarks share: the reader's parameters for a file on disk (plain POSIX
-// callbacks) and libtiff's scanline loop over the same file.
+// callbacks) and the making of pages by outside tools, each page once.
 #pragma once
 
 #include <Rastovin/TiffRead.h>
@@ -11,11 +11,43 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace BenchFile {
+
+inline std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+inline bool run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether a program is on the PATH.
+inline bool haveTool(const char* name)
+{
+    return run(std::string("command -v ") + name);
+}
+
+// Makes path through make(temporary) unless it is there; false when making fails.
+template <class Make>
+bool madeOnce(const std::string& path, Make make)
+{
+    if (std::filesystem::exists(path))
+        return true;
+    const std::string temporary = path + ".tmp" + std::to_string(getpid());
+    if (!make(temporary)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
 
 inline int openFile(const char* name, int, int)
 {
@@ -51,20 +83,6 @@ inline TIFFRD_InitParams paramsFor(const std::string& path)
     params.closeFile = closeFile;
     params.ctHighValue = params.lpHighValue = 255;
     return params;
-}
-
-// Each iteration reads every one of height scanlines of rowBytes bytes of path through libtiff.
-inline void libtiffScanlines(benchmark::State& state, const std::string& path, uint32_t height, size_t rowBytes)
-{
-    std::vector<unsigned char> row(rowBytes);
-    for (auto _ : state) {
-        TIFF* tif = TIFFOpen(path.c_str(), "r");
-        for (uint32_t y = 0; y < height; ++y)
-            if (TIFFReadScanline(tif, row.data(), y, 0) < 0)
-                state.SkipWithError("scanline failed");
-        benchmark::DoNotOptimize(row.data());
-        TIFFClose(tif);
-    }
 }
 
 } // namespace BenchFile

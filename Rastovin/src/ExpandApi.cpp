@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace Expand {
@@ -48,15 +49,36 @@ bool refuse(TIFFXPD_State& s)
     return true;
 }
 
-void copyRow(TIFFXPD_State& s)
+// The next uncompressed row: in place in the input block when the block holds all of it (the
+// block stays as it is until the next refill, after the row's transitions are taken), else
+// gathered into the bitmap from the rest of the block and the blocks after it.
+const unsigned char* takeRow(TIFFXPD_State& s)
 {
-    for (int i = 0; i < s.rowBytes; ++i)
-        s.bitmap[static_cast<size_t>(i)] = static_cast<unsigned char>(nextByte(s));
+    const int bytes = s.rowBytes;
+    if (s.count >= bytes) {
+        const unsigned char* row = s.next;
+        s.next += bytes;
+        s.count -= bytes;
+        return row;
+    }
+    unsigned char* out = s.bitmap.data();
+    for (int filled = 0; filled < bytes;) {
+        if (s.count > 0) {
+            const int n = std::min(s.count, bytes - filled);
+            std::memcpy(out + filled, s.next, static_cast<size_t>(n));
+            s.next += n;
+            s.count -= n;
+            filled += n;
+        } else {
+            out[filled++] = static_cast<unsigned char>(nextByte(s));
+        }
+    }
+    return out;
 }
 
-int bitmapTransitions(TIFFXPD_State& s, int* transitions)
+int rowTransitions(TIFFXPD_State& s, const unsigned char* row, int* transitions)
 {
-    int count = map_to_x(s.bitmap.data(), s.width, transitions, s.capacity);
+    int count = map_to_x(row, s.width, transitions, s.capacity);
     // A full list with its last run open cannot be closed: the open run is dropped.
     if ((count & 1) && count == s.capacity && transitions[count - 1] != s.width)
         --count;
@@ -104,11 +126,11 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         // The decoder's result is not looked at: after an overrun the row is taken as far as
         // it was filled.
         packBitsDecode(s, s.bitmap.data(), s.rowBytes);
-        return bitmapTransitions(s, transitions);
+        return rowTransitions(s, s.bitmap.data(), transitions);
     case kLzw:
         if (lzwDecode(s, s.bitmap.data(), s.rowBytes) < 0 && (s.error || s.inputEnded))
             return -1;
-        return bitmapTransitions(s, transitions);
+        return rowTransitions(s, s.bitmap.data(), transitions);
     case kModifiedHuffman:
         return modifiedHuffmanLine(s, transitions);
     case kT4:
@@ -124,8 +146,7 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         }
         return it8HcLine(s, transitions);
     default:
-        copyRow(s);
-        return bitmapTransitions(s, transitions);
+        return rowTransitions(s, takeRow(s), transitions);
     }
 }
 
