@@ -27,6 +27,10 @@ enum : int {
     kMaxHcSamples = 16
 };
 
+// The LZW line-art rows held for the history of the next row: a few whole rows of a page (and
+// at least one), small enough to stay in the cache.
+constexpr size_t kLzwRowsBytes = 64u << 10;
+
 bool decodesIntoBits(int compression)
 {
     switch (compression) {
@@ -76,7 +80,7 @@ const unsigned char* takeRow(TIFFXPD_State& s)
     return out;
 }
 
-int rowTransitions(TIFFXPD_State& s, const unsigned char* row, int* transitions)
+int transitionsOfRow(TIFFXPD_State& s, const unsigned char* row, int* transitions)
 {
     int count = map_to_x(row, s.width, transitions, s.capacity);
     // A full list with its last run open cannot be closed: the open run is dropped.
@@ -126,11 +130,20 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         // The decoder's result is not looked at: after an overrun the row is taken as far as
         // it was filled.
         packBitsDecode(s, s.bitmap.data(), s.rowBytes);
-        return rowTransitions(s, s.bitmap.data(), transitions);
-    case kLzw:
-        if (lzwDecode(s, s.bitmap.data(), s.rowBytes) < 0 && (s.error || s.inputEnded))
+        return transitionsOfRow(s, s.bitmap.data(), transitions);
+    case kLzw: {
+        // The row after those decoded before it, the rows restarting at the front when it does
+        // not fit; a row that fails ends the history.
+        if (s.lzwRowsFill > static_cast<int>(s.lzwRows.size()) - s.rowBytes)
+            s.lzwRowsFill = 0;
+        const int history = s.lzwRowsFill;
+        unsigned char* row = s.lzwRows.data() + history;
+        const bool whole = lzwDecode(s, row, s.rowBytes, history) == s.rowBytes;
+        s.lzwRowsFill = whole ? history + s.rowBytes : 0;
+        if (!whole && (s.error || s.inputEnded))
             return -1;
-        return rowTransitions(s, s.bitmap.data(), transitions);
+        return transitionsOfRow(s, row, transitions);
+    }
     case kModifiedHuffman:
         return modifiedHuffmanLine(s, transitions);
     case kT4:
@@ -146,7 +159,7 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         }
         return it8HcLine(s, transitions);
     default:
-        return rowTransitions(s, takeRow(s), transitions);
+        return transitionsOfRow(s, takeRow(s), transitions);
     }
 }
 
@@ -324,6 +337,7 @@ int TIFFXPD_reset(TIFFXPD_State* state)
     s.pastEnd = 0;
     s.inputEnded = false;
     s.linesInStrip = 0;
+    s.lzwRowsFill = 0;
     try {
         switch (s.compression) {
         case kModifiedHuffman:
@@ -359,6 +373,15 @@ int TIFFXPD_next_lp_line(TIFFXPD_State* state, int* transitions)
             && s.coding.empty())) {
         reportError(s, __LINE__, "line requested before the strip was reset");
         return -1;
+    }
+    if (s.compression == kLzw && s.lzwRows.empty()) {
+        try {
+            const size_t rowBytes = static_cast<size_t>(s.rowBytes);
+            s.lzwRows.assign(std::max<size_t>(rowBytes * std::max<size_t>(kLzwRowsBytes / std::max<size_t>(rowBytes, 1), 1), 1), 0);
+        } catch (const std::bad_alloc&) {
+            reportError(s, __LINE__, "no memory for expansion buffers");
+            return -1;
+        }
     }
     return nextLpLine(s, transitions);
 }
