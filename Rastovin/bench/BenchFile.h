@@ -1,5 +1,6 @@
 // What both benchmarks share: the reader's parameters for a file on disk (plain POSIX
-// callbacks) and the making of pages by outside tools, each page once.
+// callbacks), the making of pages by outside tools, each page once, and the timing of the
+// reader beside libtiff.
 #pragma once
 
 #include <Rastovin/TiffRead.h>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,46 @@ inline TIFFRD_InitParams paramsFor(const std::string& path)
     params.closeFile = closeFile;
     params.ctHighValue = params.lpHighValue = 255;
     return params;
+}
+
+// Times the reader's pass beside libtiff's two passes (the fair peer's and the bare scanline
+// loop), all three in each iteration so that a loaded machine slows them alike, their order
+// turned round from one iteration to the next so that neither side always runs first on a cold
+// cache; each pass returns false when a line failed, which stops the case with an error (the
+// result is then false). Sets the counters "ratio" (the reader's time over the peer's),
+// "ratio_bare" (over the bare loop's) and the three sides' times per iteration.
+template <class ReaderPass, class PeerPass, class BarePass>
+bool timeBesideLibtiff(benchmark::State& state, ReaderPass readerPass, PeerPass peerPass, BarePass barePass)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, peer{}, bare{};
+    const auto timed = [](Clock::duration& total, auto& pass) {
+        const Clock::time_point start = Clock::now();
+        const bool good = pass();
+        total += Clock::now() - start;
+        return good;
+    };
+    bool readerFirst = true;
+    for (auto _ : state) {
+        const bool good = readerFirst
+                              ? timed(ours, readerPass) && timed(peer, peerPass) && timed(bare, barePass)
+                              : timed(bare, barePass) && timed(peer, peerPass) && timed(ours, readerPass);
+        readerFirst = !readerFirst;
+        if (!good) {
+            state.SkipWithError("a line failed");
+            return false;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const auto ms = [iterations](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / iterations;
+    };
+    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(peer.count());
+    state.counters["ratio_bare"] = static_cast<double>(ours.count()) / static_cast<double>(bare.count());
+    state.counters["reader_ms"] = ms(ours);
+    state.counters["libtiff_ms"] = ms(peer);
+    state.counters["libtiff_bare_ms"] = ms(bare);
+    return true;
 }
 
 } // namespace BenchFile

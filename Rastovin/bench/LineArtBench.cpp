@@ -24,15 +24,12 @@
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The caller's loop: the ink runs of a row of most-significant-first bytes as a transition list
 // (starts and ends of runs of ink); paper is the bits of paper, 0 (MinIsWhite) or all ones
@@ -159,36 +156,10 @@ void BM_LineArtBesideLibtiff(benchmark::State& state, const LineArtPages::Page& 
     state.SetLabel(LineArtPages::recipe(page));
     std::vector<int> line(shape.width + 10), peerLine(shape.width + 10);
     std::vector<unsigned char> row((shape.width + 7) / 8);
-    Clock::duration ours{}, peer{}, bare{};
-    // Each pass adds its time to its side; false when a line failed.
-    const auto timed = [](Clock::duration& total, auto pass) {
-        const Clock::time_point start = Clock::now();
-        const bool good = pass();
-        total += Clock::now() - start;
-        return good;
-    };
-    const auto readerSide = [&] { return timed(ours, [&] { return readerPass(path, shape.height, line); }); };
-    const auto peerSide = [&] { return timed(peer, [&] { return libtiffPass(path, shape, row, peerLine.data()); }); };
-    const auto bareSide = [&] { return timed(bare, [&] { return libtiffPass(path, shape, row, nullptr); }); };
-    bool readerFirst = true;
-    for (auto _ : state) {
-        const bool good = readerFirst ? readerSide() && peerSide() && bareSide()
-                                      : bareSide() && peerSide() && readerSide();
-        readerFirst = !readerFirst;
-        if (!good) {
-            state.SkipWithError("a line failed");
-            return;
-        }
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    const auto ms = [iterations](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / iterations;
-    };
-    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(peer.count());
-    state.counters["ratio_bare"] = static_cast<double>(ours.count()) / static_cast<double>(bare.count());
-    state.counters["reader_ms"] = ms(ours);
-    state.counters["libtiff_ms"] = ms(peer);
-    state.counters["libtiff_bare_ms"] = ms(bare);
+    BenchFile::timeBesideLibtiff(
+        state, [&] { return readerPass(path, shape.height, line); },
+        [&] { return libtiffPass(path, shape, row, peerLine.data()); },
+        [&] { return libtiffPass(path, shape, row, nullptr); });
 }
 
 // Enough iterations on the A4 pages to outlast a scheduler's tick, fewer on a plate.

@@ -1,6 +1,8 @@
 // PackBits and LZW lines decoded into a caller's buffer that ends where an inaccessible page
-// begins: the decoders' block copies touch no byte past the line, not even to put it back. Each
-// strip is decoded in a child process, which a touch of the page ends with a fault.
+// begins: the decoders' block copies touch no byte past the line, not even to put it back; input
+// blocks that end at such a page: the decoders, and the bilevel rows taken in place from the
+// block, read no byte past it. Each strip is decoded in a child process, which a touch of the
+// page ends with a fault.
 #include "ExpandHarness.h"
 
 #include <TestSupport/BitRows.h>
