@@ -40,12 +40,6 @@ struct TIFFXPD_State {
     uint64_t sourceFirstLine = 0;
 
     std::vector<unsigned char> bitmap;
-    // LZW line-art rows, decoded one after the other so that the rows before the one at hand
-    // are the history of its request (see lzwDecode): the strings of a line art's long runs,
-    // used line after line, are copied from the row before rather than walked byte by byte.
-    // The rows restart at the front when the next does not fit, and at every strip start.
-    std::vector<unsigned char> lzwRows;
-    int lzwRowsFill = 0; // bytes of the rows decoded since they last restarted
 
     // LZW string table and pending output. Each code's string is also found in the output where
     // it was written last (counted in bytes since the strip start, modulo 2^32), from where the
@@ -99,6 +93,13 @@ struct TIFFXPD_State {
 
     // Colour of the current IT8 HC run.
     unsigned char hcColour[16] = {};
+
+    // LZW line-art rows, decoded one after the other so that the rows before the one at hand
+    // are the history of its request (see lzwDecode): the strings of a line art's long runs,
+    // used line after line, are copied from the row before rather than walked byte by byte.
+    // The rows restart at the front when the next does not fit, and at every strip start.
+    std::vector<unsigned char> lzwRows;
+    int lzwRowsFill = 0; // bytes of the rows decoded since they last restarted
 };
 
 namespace Expand {

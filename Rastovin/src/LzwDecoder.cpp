@@ -250,8 +250,9 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
 // written as the string before the run and a fill (see codesOfWidth). A clear or end code, a
 // code beyond the table and a string that would come within 16 bytes of the request's end are
 // left to the caller, not taken. Where the output ends. Kept apart from the decoder's other
-// roads so that its state stays in registers.
-__attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
+// roads so that its state stays in registers, and started at a cache line, so that where its
+// loops fall does not move with the code placed before it.
+__attribute__((noinline, aligned(64))) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
                                                           unsigned char* const out, unsigned char* dest,
                                                           unsigned char* const fastEnd, uint64_t lastPosition,
                                                           uint32_t base)
@@ -374,8 +375,16 @@ int endedEarly(TIFFXPD_State& s, unsigned char* out, int produced, int requested
     return -1;
 }
 
-int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested, int history)
+namespace {
+
+// The decoding of lzwDecode; without a history (WithHistory false) its parts compile away, so that
+// contone lines, which have none, take the code they took before there was one (each kept a
+// function of its own, so that neither shapes the other's registers).
+template <bool WithHistory>
+__attribute__((noinline)) int decodeRequest(TIFFXPD_State& s, unsigned char* out, int requested, int history)
 {
+    if (!WithHistory)
+        history = 0;
     int produced = 0;
     // The tail of a string that crossed the end of the previous request comes first.
     if (s.lzwPendingFill > 0) {
@@ -676,6 +685,13 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested, int history)
     }
     handBack();
     return produced;
+}
+
+}  // namespace
+
+int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested, int history)
+{
+    return history > 0 ? decodeRequest<true>(s, out, requested, history) : decodeRequest<false>(s, out, requested, 0);
 }
 
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples)
