@@ -1,5 +1,6 @@
 // What both benchmarks share: the reader's parameters for a file on disk (plain POSIX
-// callbacks) and libtiff's scanline loop over the same file.
+// callbacks), the making of pages by outside tools, each page once, and the timing of the
+// reader beside libtiff.
 #pragma once
 
 #include <Rastovin/TiffRead.h>
@@ -10,12 +11,45 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace BenchFile {
+
+inline std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+inline bool run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether a program is on the PATH.
+inline bool haveTool(const char* name)
+{
+    return run(std::string("command -v ") + name);
+}
+
+// Makes path through make(temporary) unless it is there; false when making fails.
+template <class Make>
+bool madeOnce(const std::string& path, Make make)
+{
+    if (std::filesystem::exists(path))
+        return true;
+    const std::string temporary = path + ".tmp" + std::to_string(getpid());
+    if (!make(temporary)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
 
 inline int openFile(const char* name, int, int)
 {
@@ -53,18 +87,44 @@ inline TIFFRD_InitParams paramsFor(const std::string& path)
     return params;
 }
 
-// Each iteration reads every one of height scanlines of rowBytes bytes of path through libtiff.
-inline void libtiffScanlines(benchmark::State& state, const std::string& path, uint32_t height, size_t rowBytes)
+// Times the reader's pass beside libtiff's two passes (the fair peer's and the bare scanline
+// loop), all three in each iteration so that a loaded machine slows them alike, their order
+// turned round from one iteration to the next so that neither side always runs first on a cold
+// cache; each pass returns false when a line failed, which stops the case with an error (the
+// result is then false). Sets the counters "ratio" (the reader's time over the peer's),
+// "ratio_bare" (over the bare loop's) and the three sides' times per iteration.
+template <class ReaderPass, class PeerPass, class BarePass>
+bool timeBesideLibtiff(benchmark::State& state, ReaderPass readerPass, PeerPass peerPass, BarePass barePass)
 {
-    std::vector<unsigned char> row(rowBytes);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, peer{}, bare{};
+    const auto timed = [](Clock::duration& total, auto& pass) {
+        const Clock::time_point start = Clock::now();
+        const bool good = pass();
+        total += Clock::now() - start;
+        return good;
+    };
+    bool readerFirst = true;
     for (auto _ : state) {
-        TIFF* tif = TIFFOpen(path.c_str(), "r");
-        for (uint32_t y = 0; y < height; ++y)
-            if (TIFFReadScanline(tif, row.data(), y, 0) < 0)
-                state.SkipWithError("scanline failed");
-        benchmark::DoNotOptimize(row.data());
-        TIFFClose(tif);
+        const bool good = readerFirst
+                              ? timed(ours, readerPass) && timed(peer, peerPass) && timed(bare, barePass)
+                              : timed(bare, barePass) && timed(peer, peerPass) && timed(ours, readerPass);
+        readerFirst = !readerFirst;
+        if (!good) {
+            state.SkipWithError("a line failed");
+            return false;
+        }
     }
+    const double iterations = static_cast<double>(state.iterations());
+    const auto ms = [iterations](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / iterations;
+    };
+    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(peer.count());
+    state.counters["ratio_bare"] = static_cast<double>(ours.count()) / static_cast<double>(bare.count());
+    state.counters["reader_ms"] = ms(ours);
+    state.counters["libtiff_ms"] = ms(peer);
+    state.counters["libtiff_bare_ms"] = ms(bare);
+    return true;
 }
 
 } // namespace BenchFile

@@ -22,14 +22,11 @@
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The caller's mapping of one line: the width a local, the line and the plane apart.
 void mapLine(const unsigned char* __restrict row, unsigned char* __restrict plane, size_t width)
@@ -126,38 +123,11 @@ void BM_ReadBesideLibtiff(benchmark::State& state, const ReadPages::Page& page)
     const uint32_t width = imageWidth(tif), height = imageLength(tif);
     TIFFClose(tif);
     std::vector<unsigned char> line(width), row(width), plane(width);
-    Clock::duration ours{}, mapped{}, bare{};
-    // Each pass adds its time to its side; false when a line failed.
-    const auto timed = [](Clock::duration& total, auto pass) {
-        const Clock::time_point start = Clock::now();
-        const bool good = pass();
-        total += Clock::now() - start;
-        return good;
-    };
-    const auto readerSide = [&] { return timed(ours, [&] { return readerPass(path, height, line); }); };
-    const auto mappedSide = [&] {
-        return timed(mapped, [&] { return libtiffPass(path, height, row, plane.data()); });
-    };
-    const auto bareSide = [&] { return timed(bare, [&] { return libtiffPass(path, height, row, nullptr); }); };
-    bool readerFirst = true;
-    for (auto _ : state) {
-        const bool good = readerFirst ? readerSide() && mappedSide() && bareSide()
-                                      : bareSide() && mappedSide() && readerSide();
-        readerFirst = !readerFirst;
-        if (!good) {
-            state.SkipWithError("a line failed");
-            return;
-        }
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    const auto ms = [iterations](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / iterations;
-    };
-    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(mapped.count());
-    state.counters["ratio_bare"] = static_cast<double>(ours.count()) / static_cast<double>(bare.count());
-    state.counters["reader_ms"] = ms(ours);
-    state.counters["libtiff_ms"] = ms(mapped);
-    state.counters["libtiff_bare_ms"] = ms(bare);
+    if (!BenchFile::timeBesideLibtiff(
+            state, [&] { return readerPass(path, height, line); },
+            [&] { return libtiffPass(path, height, row, plane.data()); },
+            [&] { return libtiffPass(path, height, row, nullptr); }))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height);
 }
 

@@ -9,6 +9,8 @@
 // page of other parameters, an older drawing or one another process is still writing.
 #pragma once
 
+#include "BenchFile.h"
+
 #include <tiffio.h>
 
 #include <unistd.h>
@@ -52,39 +54,14 @@ struct Page {
 
 constexpr int kDrawingVersion = 3;
 
-inline std::string quoted(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
-inline bool run(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Whether a program is on the PATH.
-inline bool haveTool(const char* name)
-{
-    return run(std::string("command -v ") + name);
-}
+using BenchFile::haveTool;
+using BenchFile::madeOnce;
+using BenchFile::quoted;
+using BenchFile::run;
 
 inline std::filesystem::path pagePath(const std::string& stem)
 {
     return std::filesystem::temp_directory_path() / ("rastovin_read_" + stem + "_v" + std::to_string(kDrawingVersion));
-}
-
-// Makes path through make(temporary) unless it is there; false when making fails.
-template <class Make>
-bool madeOnce(const std::string& path, Make make)
-{
-    if (std::filesystem::exists(path))
-        return true;
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    if (!make(temporary)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 // A row of smooth tone areas, text-like strokes and scanner noise.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace Expand {
@@ -25,6 +26,10 @@ enum : int {
     kIt8Hc = 32897,
     kMaxHcSamples = 16
 };
+
+// The LZW line-art rows held for the history of the next row: a few whole rows of a page (and
+// at least one), small enough to stay in the cache.
+constexpr size_t kLzwRowsBytes = 64u << 10;
 
 bool decodesIntoBits(int compression)
 {
@@ -48,15 +53,36 @@ bool refuse(TIFFXPD_State& s)
     return true;
 }
 
-void copyRow(TIFFXPD_State& s)
+// The next uncompressed row: in place in the input block when the block holds all of it (the
+// block stays as it is until the next refill, after the row's transitions are taken), else
+// gathered into the bitmap from the rest of the block and the blocks after it.
+const unsigned char* takeRow(TIFFXPD_State& s)
 {
-    for (int i = 0; i < s.rowBytes; ++i)
-        s.bitmap[static_cast<size_t>(i)] = static_cast<unsigned char>(nextByte(s));
+    const int bytes = s.rowBytes;
+    if (s.count >= bytes) {
+        const unsigned char* row = s.next;
+        s.next += bytes;
+        s.count -= bytes;
+        return row;
+    }
+    unsigned char* out = s.bitmap.data();
+    for (int filled = 0; filled < bytes;) {
+        if (s.count > 0) {
+            const int n = std::min(s.count, bytes - filled);
+            std::memcpy(out + filled, s.next, static_cast<size_t>(n));
+            s.next += n;
+            s.count -= n;
+            filled += n;
+        } else {
+            out[filled++] = static_cast<unsigned char>(nextByte(s));
+        }
+    }
+    return out;
 }
 
-int bitmapTransitions(TIFFXPD_State& s, int* transitions)
+int transitionsOfRow(TIFFXPD_State& s, const unsigned char* row, int* transitions)
 {
-    int count = map_to_x(s.bitmap.data(), s.width, transitions, s.capacity);
+    int count = map_to_x(row, s.width, transitions, s.capacity);
     // A full list with its last run open cannot be closed: the open run is dropped.
     if ((count & 1) && count == s.capacity && transitions[count - 1] != s.width)
         --count;
@@ -104,11 +130,20 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         // The decoder's result is not looked at: after an overrun the row is taken as far as
         // it was filled.
         packBitsDecode(s, s.bitmap.data(), s.rowBytes);
-        return bitmapTransitions(s, transitions);
-    case kLzw:
-        if (lzwDecode(s, s.bitmap.data(), s.rowBytes) < 0 && (s.error || s.inputEnded))
+        return transitionsOfRow(s, s.bitmap.data(), transitions);
+    case kLzw: {
+        // The row after those decoded before it, the rows restarting at the front when it does
+        // not fit; a row that fails ends the history.
+        if (s.lzwRowsFill > static_cast<int>(s.lzwRows.size()) - s.rowBytes)
+            s.lzwRowsFill = 0;
+        const int history = s.lzwRowsFill;
+        unsigned char* row = s.lzwRows.data() + history;
+        const bool whole = lzwDecode(s, row, s.rowBytes, history) == s.rowBytes;
+        s.lzwRowsFill = whole ? history + s.rowBytes : 0;
+        if (!whole && (s.error || s.inputEnded))
             return -1;
-        return bitmapTransitions(s, transitions);
+        return transitionsOfRow(s, row, transitions);
+    }
     case kModifiedHuffman:
         return modifiedHuffmanLine(s, transitions);
     case kT4:
@@ -124,8 +159,7 @@ int decodeLpLine(TIFFXPD_State& s, int* transitions)
         }
         return it8HcLine(s, transitions);
     default:
-        copyRow(s);
-        return bitmapTransitions(s, transitions);
+        return transitionsOfRow(s, takeRow(s), transitions);
     }
 }
 
@@ -303,6 +337,7 @@ int TIFFXPD_reset(TIFFXPD_State* state)
     s.pastEnd = 0;
     s.inputEnded = false;
     s.linesInStrip = 0;
+    s.lzwRowsFill = 0;
     try {
         switch (s.compression) {
         case kModifiedHuffman:
@@ -338,6 +373,15 @@ int TIFFXPD_next_lp_line(TIFFXPD_State* state, int* transitions)
             && s.coding.empty())) {
         reportError(s, __LINE__, "line requested before the strip was reset");
         return -1;
+    }
+    if (s.compression == kLzw && s.lzwRows.empty()) {
+        try {
+            const size_t rowBytes = static_cast<size_t>(s.rowBytes);
+            s.lzwRows.assign(std::max<size_t>(rowBytes * std::max<size_t>(kLzwRowsBytes / std::max<size_t>(rowBytes, 1), 1), 1), 0);
+        } catch (const std::bad_alloc&) {
+            reportError(s, __LINE__, "no memory for expansion buffers");
+            return -1;
+        }
     }
     return nextLpLine(s, transitions);
 }

@@ -93,6 +93,13 @@ struct TIFFXPD_State {
 
     // Colour of the current IT8 HC run.
     unsigned char hcColour[16] = {};
+
+    // LZW line-art rows, decoded one after the other so that the rows before the one at hand
+    // are the history of its request (see lzwDecode): the strings of a line art's long runs,
+    // used line after line, are copied from the row before rather than walked byte by byte.
+    // The rows restart at the front when the next does not fit, and at every strip start.
+    std::vector<unsigned char> lzwRows;
+    int lzwRowsFill = 0; // bytes of the rows decoded since they last restarted
 };
 
 namespace Expand {
@@ -170,8 +177,10 @@ int packBitsDecode(TIFFXPD_State& s, unsigned char* out, int requested, unsigned
 int nextCtLineMasked(TIFFXPD_State& s, unsigned char* line, unsigned char mask);
 void lzwReset(TIFFXPD_State& s);
 // Decodes requested bytes; their number, or -1 after an error or a code beyond the end of the
-// data (inputEnded, not reported here), with the bytes decoded before it in lzwGood.
-int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested);
+// data (inputEnded, not reported here), with the bytes decoded before it in lzwGood. The history
+// bytes before out hold the bytes the strip decoded just before this request, in order: strings
+// found there are copied from there rather than walked through their prefixes.
+int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested, int history = 0);
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples);
 // Whether the state's lines are LZW coded (with or without horizontal differencing).
 bool decodesLzw(const TIFFXPD_State& s);

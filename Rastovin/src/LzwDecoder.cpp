@@ -235,21 +235,24 @@ __attribute__((always_inline)) inline bool codesOfWidth(const CommonRoad& road, 
     return taken;
 }
 
-// Decodes the common codes from dest on: codes known to the table or equal to the next free one,
+// Decodes the common codes from dest on (out is where the output strings may be copied from
+// begins: the history before the request's output, if any, and base is its place in the
+// stream): codes known to the table or equal to the next free one,
 // up to the code that fills the table, while the string and a 16-byte block copy fit before
 // fastEnd and the input word a code is read from lies whole in the block (bit positions up to
 // lastPosition). Each code is read from the 8 bytes its bit position falls in, so no bits are
 // held and no refill is looked at, and the codes' reads do not wait on each other. Single
 // bytes and pairs, nearly all the codes of noisy content and of photographs, are written from
 // their entries' first and last bytes in one 2-byte store, with no branch between the two; a
-// longer string is copied from its place in this request's output, or walked through its
-// prefixes when that lies in an earlier request and placed where it is written now (the places
+// longer string is copied from its place in that output, or walked through its prefixes when
+// that lies before it and placed where it is written now (the places
 // of single bytes and pairs are never looked at); a run of codes equal to the next free one is
 // written as the string before the run and a fill (see codesOfWidth). A clear or end code, a
 // code beyond the table and a string that would come within 16 bytes of the request's end are
 // left to the caller, not taken. Where the output ends. Kept apart from the decoder's other
-// roads so that its state stays in registers.
-__attribute__((noinline)) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
+// roads so that its state stays in registers, and started at a cache line, so that where its
+// loops fall does not move with the code placed before it.
+__attribute__((noinline, aligned(64))) unsigned char* decodeCommonCodes(TIFFXPD_State::LzwTables& tables, CommonCodes& road,
                                                           unsigned char* const out, unsigned char* dest,
                                                           unsigned char* const fastEnd, uint64_t lastPosition,
                                                           uint32_t base)
@@ -372,8 +375,16 @@ int endedEarly(TIFFXPD_State& s, unsigned char* out, int produced, int requested
     return -1;
 }
 
-int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
+namespace {
+
+// The decoding of lzwDecode; without a history (WithHistory false) its parts compile away, so that
+// contone lines, which have none, take the code they took before there was one (each kept a
+// function of its own, so that neither shapes the other's registers).
+template <bool WithHistory>
+__attribute__((noinline)) int decodeRequest(TIFFXPD_State& s, unsigned char* out, int requested, int history)
 {
+    if (!WithHistory)
+        history = 0;
     int produced = 0;
     // The tail of a string that crossed the end of the previous request comes first.
     if (s.lzwPendingFill > 0) {
@@ -391,6 +402,10 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     uint16_t* const prefix = tables.prefix;
     uint64_t* const head = tables.head;
     const uint32_t base = s.lzwStream;
+    // The output a string may be copied from: the history before this request's output, then
+    // what it has produced so far; seenBase is the place in the stream of its first byte.
+    unsigned char* const seen = out - history;
+    const uint32_t seenBase = base - static_cast<uint32_t>(history);
     uint64_t bits = s.bits;
     int bitCount = s.bitCount;
     const unsigned char* input = s.next;
@@ -516,9 +531,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                     std::memcpy(dest, &previousHead, 8);
                 } else {
                     storeEntry(table, code, previousWord);
-                    const uint32_t from = static_cast<uint32_t>(word) - base;
-                    if (from < static_cast<uint32_t>(produced))
-                        copyBlocks(dest, out + from, length);
+                    const uint32_t from = static_cast<uint32_t>(word) - seenBase;
+                    if (from < static_cast<uint32_t>(history + produced))
+                        copyBlocks(dest, seen + from, length);
                     else
                         walkString(table, prefix, code, length, dest);
                     dest[length - 1] = static_cast<unsigned char>(word >> kLastShift);
@@ -533,7 +548,8 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
                              nextCode, width};
             const uint64_t lastPosition = 8 * static_cast<uint64_t>(inputEnd - road.from - 8);
             produced = static_cast<int>(
-                decodeCommonCodes(tables, road, out, out + produced, out + (requested - kBlock), lastPosition, base) -
+                decodeCommonCodes(tables, road, seen, out + produced, out + (requested - kBlock), lastPosition,
+                                  seenBase) -
                 out);
             previousWord = road.previousWord;
             previous = road.previous;
@@ -626,9 +642,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
         const uint64_t word = addEntry(code, known, unused);
         const int length = static_cast<int>((word >> kLengthShift) & 0xFFFF);
         const unsigned char last = static_cast<unsigned char>(word >> kLastShift);
-        // Where the string lies in this request's output, if it was written there.
-        const uint32_t from = static_cast<uint32_t>(word) - base;
-        const bool earlier = from < static_cast<uint32_t>(produced);
+        // Where the string lies in the history or this request's output, if it was written there.
+        const uint32_t from = static_cast<uint32_t>(word) - seenBase;
+        const bool earlier = from < static_cast<uint32_t>(history + produced);
         previousWord = movedTo(word, base + static_cast<uint32_t>(produced));
         storeEntry(table, code, previousWord);
         const int room = requested - produced;
@@ -638,7 +654,7 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             if (code < 256) {
                 whole[0] = static_cast<unsigned char>(code);
             } else if (earlier) {
-                copyString(whole, out + from, length, known);
+                copyString(whole, seen + from, length, known);
                 whole[length - 1] = last;
             } else {
                 walkString(table, prefix, code, length, whole);
@@ -656,9 +672,9 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
             *dest = static_cast<unsigned char>(code);
         } else if (earlier) {
             if (room >= length + kBlock)
-                copyBlocks(dest, out + from, length);
+                copyBlocks(dest, seen + from, length);
             else
-                copyString(dest, out + from, length, known);
+                copyString(dest, seen + from, length, known);
             if (!known)
                 dest[length - 1] = last;
         } else {
@@ -669,6 +685,13 @@ int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested)
     }
     handBack();
     return produced;
+}
+
+}  // namespace
+
+int lzwDecode(TIFFXPD_State& s, unsigned char* out, int requested, int history)
+{
+    return history > 0 ? decodeRequest<true>(s, out, requested, history) : decodeRequest<false>(s, out, requested, 0);
 }
 
 void undoHorizontalDifferencing(unsigned char* line, int width, int samples)

@@ -4,6 +4,7 @@
 #include "ExpandHarness.h"
 #include "ReaderHarness.h"
 
+#include <TestSupport/BitRows.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ void checkStrips(const std::string& path)
             int result = 0;
             const std::vector<int> got = feed.lpLine(result);
             ASSERT_GE(result, 0) << "line " << y << " of strip " << strip << (feed.errors.empty() ? "" : feed.errors.back());
-            ASSERT_EQ(got, rowTransitions(rows[y].data(), static_cast<int>(width))) << "line " << y;
+            ASSERT_EQ(got, TestSupport::bitWalkTransitions(rows[y].data(), static_cast<int>(width))) << "line " << y;
         }
     }
     EXPECT_EQ(y, height);

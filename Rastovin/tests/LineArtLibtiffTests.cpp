@@ -4,6 +4,7 @@
 // libtiff decodes (TIFFReadScanline or TIFFReadTile), complemented for MinIsBlack.
 #include "ReaderHarness.h"
 
+#include <TestSupport/BitRows.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ std::vector<int> clearRuns(const std::vector<uint8_t>& row, int width)
     std::vector<uint8_t> inverse(row);
     for (auto& b : inverse)
         b = static_cast<uint8_t>(~b);
-    return rowTransitions(inverse.data(), width);
+    return TestSupport::bitWalkTransitions(inverse.data(), width);
 }
 
 // Every line of the file through TIFFRD_lw_line against libtiff.
@@ -88,7 +89,7 @@ void checkLines(const std::string& path)
         ASSERT_GE(n, 0) << "line " << y << ": " << s.allErrors();
         const std::vector<int> got(line.begin(), line.begin() + n);
         const std::vector<int> want = bits.photometric == PHOTOMETRIC_MINISBLACK ? clearRuns(bits.rows[y], width)
-                                                                                 : rowTransitions(bits.rows[y].data(), width);
+                                                                                 : TestSupport::bitWalkTransitions(bits.rows[y].data(), width);
         ASSERT_EQ(got, want) << "line " << y;
     }
     EXPECT_EQ(TIFFRD_lw_line(s.reader, line.data()), -1);

@@ -1,12 +1,14 @@
 // PackBits and LZW lines decoded into a caller's buffer that ends where an inaccessible page
-// begins: the decoders' block copies touch no byte past the line, not even to put it back. Each
-// strip is decoded in a child process, which a touch of the page ends with a fault.
+// begins: the decoders' block copies touch no byte past the line, not even to put it back; input
+// blocks that end at such a page: the decoders, and the bilevel rows taken in place from the
+// block, read no byte past it. Each strip is decoded in a child process, which a touch of the
+// page ends with a fault.
 #include "ExpandHarness.h"
 
-#include <gtest/gtest.h>
+#include <TestSupport/BitRows.h>
+#include <TestSupport/GuardedBytes.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,31 +21,7 @@ using namespace RastovinTest;
 
 namespace {
 
-// A line of bytes bytes whose last byte lies just before a page that may not be read or written.
-class GuardedLine {
-public:
-    explicit GuardedLine(size_t bytes)
-    {
-        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        m_size = (bytes + page - 1) / page * page + page;
-        void* base = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED)
-            std::abort();
-        m_base = static_cast<unsigned char*>(base);
-        if (mprotect(m_base + m_size - page, page, PROT_NONE) != 0)
-            std::abort();
-        m_line = m_base + m_size - page - bytes;
-    }
-    ~GuardedLine() { munmap(m_base, m_size); }
-    GuardedLine(const GuardedLine&) = delete;
-    GuardedLine& operator=(const GuardedLine&) = delete;
-    unsigned char* data() { return m_line; }
-
-private:
-    unsigned char* m_base = nullptr;
-    unsigned char* m_line = nullptr;
-    size_t m_size = 0;
-};
+using GuardedLine = TestSupport::GuardedBytes;
 
 // Decodes every line of raw into the guarded line and ends the process: status 0 when each line
 // is the line of data (and, with failingLast, the line after them fails), 1 otherwise.
@@ -188,6 +166,33 @@ GuardedInput* GuardedInput::s_current = nullptr;
     std::_Exit(0);
 }
 
+// Decodes the bilevel lines of raw from guarded input blocks into a transition list of capacity
+// entries that ends where an inaccessible page begins, and ends the process: status 0 when each
+// line's list is the walk of its row of data, cut at the capacity, 1 otherwise.
+[[noreturn]] void lineArtFromGuardedBlocks(int compression, const std::string& raw, const std::string& data, int width,
+                                           int block, int capacity)
+{
+    GuardedInput input(raw, block);
+    input.makeCurrent();
+    TIFFXPD_State* state =
+        TIFFXPD_init(compression, width, 0, 1, capacity, nullptr, GuardedInput::refill, nullptr, nullptr);
+    TIFFXPD_reset(state);
+    GuardedLine list(static_cast<size_t>(capacity) * sizeof(int));
+    int* transitions = reinterpret_cast<int*>(list.data());
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    for (size_t y = 0; y < data.size() / rowBytes; ++y) {
+        std::vector<int> want =
+            TestSupport::bitWalkTransitions(reinterpret_cast<const uint8_t*>(data.data()) + y * rowBytes, width);
+        if (want.size() > static_cast<size_t>(capacity))
+            std::_Exit(1);
+        if (TIFFXPD_next_lp_line(state, transitions) != static_cast<int>(want.size()) ||
+            !std::equal(want.begin(), want.end(), transitions))
+            std::_Exit(1);
+    }
+    TIFFXPD_end(state);
+    std::_Exit(0);
+}
+
 // Lines of PackBits runs of every length from 1 to 128, literal and repeated in turn, each cut
 // at the line's end; the bytes they make go to data.
 std::string everyRunLength(std::mt19937& random, int width, int lines, std::string& data)
@@ -290,4 +295,28 @@ TEST(LineEndGuardDeathTest, LzwStringsEndingAtAndNearTheLineEndTouchNothingPastI
                 EXPECT_EXIT(decodeIntoGuardedLines(compression, raw, data, width, block),
                             ::testing::ExitedWithCode(0), "");
             }
+}
+
+// Uncompressed bilevel rows taken in place from input blocks that end where an inaccessible page
+// begins: rows that end at a block's end, just before it and just after it (crossing into the
+// next block), and lists of rows of alternating pixels that fill the capacity: no byte past the
+// block is read, no entry past the list written.
+TEST(LineEndGuardDeathTest, UncompressedLineArtRowsReadNothingPastTheInputBlock)
+{
+    for (const int width : {7, 64, 65, 1001, 4961}) {
+        const int rowBytes = (width + 7) / 8;
+        std::string rows;
+        for (const auto& row : TestSupport::runRows(width, 200, 60, static_cast<unsigned>(width)))
+            rows.append(row.begin(), row.end());
+        std::string alternating;
+        for (int y = 0; y < 6; ++y)
+            alternating += std::string(static_cast<size_t>(rowBytes), static_cast<char>(y % 2 ? 0x55 : 0xAA));
+        for (const int block : {rowBytes, rowBytes + 1, 2 * rowBytes - 1, 2 * rowBytes, 3 * rowBytes + 1, 4096}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", block " + std::to_string(block));
+            EXPECT_EXIT(lineArtFromGuardedBlocks(1, rows, rows, width, block, width + 8), ::testing::ExitedWithCode(0), "");
+            EXPECT_EXIT(lineArtFromGuardedBlocks(1, alternating, alternating, width, block, width + 1),
+                        ::testing::ExitedWithCode(0), "")
+                << "alternating pixels";
+        }
+    }
 }

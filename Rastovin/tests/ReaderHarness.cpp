@@ -204,22 +204,6 @@ std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sampl
     return rows;
 }
 
-std::vector<int> rowTransitions(const uint8_t* row, int width)
-{
-    std::vector<int> out;
-    bool set = false;
-    for (int x = 0; x < width; ++x) {
-        const bool bit = (row[x / 8] >> (7 - x % 8)) & 1;
-        if (bit != set) {
-            out.push_back(x);
-            set = bit;
-        }
-    }
-    if (set)
-        out.push_back(width);
-    return out;
-}
-
 std::string TiffBuilder::u16(uint32_t v) const
 {
     std::string s(2, '\0');

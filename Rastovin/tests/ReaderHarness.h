@@ -42,9 +42,6 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 // vector per row; for separate planes, the rows of plane sample).
 std::vector<std::vector<uint8_t>> libtiffRows(const std::string& path, int sample = 0, int directory = 0);
 
-// Transitions of a 1-bit row (most significant bit first): starts and ends of set runs.
-std::vector<int> rowTransitions(const uint8_t* row, int width);
-
 // Builds a TIFF file entry by entry, in the order given (no sorting), with the values of
 // large entries after the directory.
 class TiffBuilder {
