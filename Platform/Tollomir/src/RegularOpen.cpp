@@ -35,19 +35,20 @@ int refuseWithReason(OpenRefusal* refusal, const std::string& path, const char* 
     return refuse(refusal, path, failure, std::string(what) + " " + path + ": " + std::strerror(failure));
 }
 
-// Why the name-only open of path failed: a dangling link and a loop of links are named as such;
-// a missing file is told by ENOENT with no entry at path (the caller may then make it).
-int refuseUnnamed(OpenRefusal* refusal, const std::string& path, int failure)
+// What the name-only open's ENOENT meant, asked of the name itself afterwards: nothing stands
+// there (Missing), a link that leads nowhere stands there (Dangling), or something stands there
+// now that was made (or that a link now leads to) after the look (Appeared: look again).
+enum class Absence { Missing, Dangling, Appeared };
+
+Absence whyAbsent(const std::string& path)
 {
     struct stat entry;
-    const bool link = ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    if (failure == ENOENT && link)
-        return refuse(refusal, path, ENOENT, path + " is a link that leads nowhere");
-    if (failure == ELOOP)
-        return refuse(refusal, path, ELOOP, path + " is a loop of links");
-    if (failure == ENOENT)
-        return refuse(refusal, path, ENOENT, path + " does not exist");
-    return refuseWithReason(refusal, path, "cannot open", failure);
+    if (::lstat(path.c_str(), &entry) != 0)
+        return Absence::Missing;
+    if (!S_ISLNK(entry.st_mode))
+        return Absence::Appeared;
+    struct stat resolved;
+    return ::stat(path.c_str(), &resolved) != 0 && errno == ENOENT ? Absence::Dangling : Absence::Appeared;
 }
 
 struct Closer {
@@ -101,17 +102,27 @@ int OpenRegularFile(const std::string& path, int flags, bool insideFolder, OpenR
             return refuse(refusal, path, EINVAL, "no file name given");
         const int access = flags & (O_ACCMODE | O_APPEND);
         const bool create = (flags & O_CREAT) != 0;
-        // A file made or replaced between the look and the open is looked at again; a name that
-        // keeps changing under the open is given up.
+        // A file made or replaced between the look and the open is looked at again, and so is
+        // one that another process made after this one found the name free: two processes that
+        // open one file that neither has made yet both succeed, one making it and the other
+        // opening what it made. A name that keeps changing under the open is given up.
         for (int round = 0; round < 8; ++round) {
             Closer named{openNoInterrupt(path.c_str(), O_PATH | O_CLOEXEC)};
             if (named.fd < 0) {
                 const int lookFailure = errno;
-                struct stat entry;
-                const bool missing = lookFailure == ENOENT && ::lstat(path.c_str(), &entry) != 0 && errno == ENOENT;
-                if (!missing || !create)
-                    return refuseUnnamed(refusal, path, lookFailure);
-                // O_EXCL takes no link, dangling or not: the new file is the name's own.
+                if (lookFailure == ELOOP)
+                    return refuse(refusal, path, ELOOP, path + " is a loop of links");
+                if (lookFailure != ENOENT)
+                    return refuseWithReason(refusal, path, "cannot open", lookFailure);
+                const Absence absence = whyAbsent(path);
+                if (absence == Absence::Appeared)
+                    continue;
+                if (absence == Absence::Dangling)
+                    return refuse(refusal, path, ENOENT, path + " is a link that leads nowhere");
+                if (!create)
+                    return refuse(refusal, path, ENOENT, path + " does not exist");
+                // O_EXCL takes no link, dangling or not: the new file is the name's own. Where
+                // another process made it first, the next round opens what it made.
                 const int made = openNoInterrupt(path.c_str(), access | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC);
                 if (made >= 0)
                     return made;

@@ -27,7 +27,10 @@ TOLLOMIR_EXPORT const char* NonRegularKind(mode_t mode);
 // file looked at is the file then opened: a device is never opened (opening one alone may act
 // on it), a named pipe never makes the open wait, and nothing put there meanwhile slips in.
 // flags: O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND; with O_CREAT a missing file is made under
-// its own name only (exclusively: never through a dangling link, which is refused). insideFolder:
+// its own name only (exclusively: never through a dangling link, which is refused). Processes that
+// open one file that none of them has made yet (a lock file, a log) all succeed: one makes it, and
+// the others, finding it made after they found the name free, look again and open what it made;
+// "does not exist" is only said of a name at which nothing stands. insideFolder:
 // a link that leads out of path's folder is refused as well (the file it points to untouched).
 // The descriptor (close-on-exec, blocking), or -1 with errno: ENOENT (missing, a dangling link),
 // ELOOP (a loop of links), EINVAL (not a regular file), EXDEV (out of the folder) or the
