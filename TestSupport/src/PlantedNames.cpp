@@ -2,6 +2,7 @@
 #include "TestSupport/PlantedNames.h"
 
 #include "TestSupport/ChildProcess.h"
+#include "TestSupport/CreatorSeams.h"
 #include "TestSupport/Files.h"
 
 #include <Tollomir/StaleTempFiles.h>
@@ -51,8 +52,11 @@ std::string PlantedNamesLeaveTheSaveWhole(const fs::path& target, const std::fun
     int gate[2];
     if (::pipe(gate) != 0)
         return "no pipe";
+    // The writer's names carry a fresh random number each: fixed here, its next names are known.
+    constexpr unsigned long long kFixedRandom = 0x5EED5EED5EED5EEDULL;
     ChildProcess child = ChildProcess::fork([&](int reportFd) {
         ::close(gate[1]);
+        FixRandomSource(kFixedRandom);
         {
             const Tollomir::TemporaryEntry probe = Tollomir::CreateTemporaryFile(named.string());
             ChildProcess::report(reportFd, probe.Path());
@@ -68,6 +72,8 @@ std::string PlantedNamesLeaveTheSaveWhole(const fs::path& target, const std::fun
     std::vector<fs::path> planted, dangling;
     if (!child.readLine(seen) || seen.empty()) {
         failures = "the creator gave no temporary; ";
+    } else if (RandomPartOf(fs::path(seen).filename().string()) != std::to_string(kFixedRandom)) {
+        failures = "the writer's random source was not the test program's (" + seen + "); ";
     } else {
         const std::string name = fs::path(seen).filename().string();
         for (int step = 1; step <= kPlantedNames && failures.empty(); ++step) {

@@ -11,9 +11,7 @@
 #include <Tollomir/StaleTempFiles.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,17 +56,6 @@ bool parseKind(const char* options, FileKind& kind)
             return true;
         rest.remove_prefix(comma + 1);
     }
-}
-
-// The file creation mask, read without changing it (umask() would, for every thread).
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "Umask:") == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    return 022;
 }
 
 int closeFile(fdbtyp* fd)
@@ -138,17 +125,16 @@ int openForWriting(fdbtyp* fd, const std::string& name, const std::string& defsp
     } else {
         // The folder may be shared: what killed writers of this file left there goes first.
         Tollomir::RemoveStaleTemporaryFilesOf(target);
-        temporary = Tollomir::CreateTemporaryFile(target, 0600);
+        temporary = Tollomir::CreateTemporaryFile(target);
         handle = temporary ? temporary.Duplicate() : -1;
     }
     if (handle < 0)
         return CDL_E_OPEN;
-    if (!inPlace) {
-        struct stat existing {};
-        const mode_t mode =
-            ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-        ::fchmod(handle, mode);
-    }
+    // A file being replaced keeps its permissions, set as the move makes the file visible; a new
+    // one takes the usual permissions under the umask.
+    struct stat existing {};
+    if (!inPlace && ::stat(target.c_str(), &existing) == 0)
+        temporary.SetFinalMode(existing.st_mode & 07777);
     std::FILE* file = ::fdopen(handle, "w+b");
     if (file == nullptr) {
         ::close(handle);

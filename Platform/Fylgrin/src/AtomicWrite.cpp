@@ -41,8 +41,8 @@ int saveThroughTemporary(const std::string& path, const void* bytes, size_t size
     // The folder may be shared: the temporary files that killed saves of this file left there
     // go first (those of a process gone from this host, or older than a day).
     Tollomir::RemoveStaleTemporaryFilesOf(path);
-    // 0666 lets the process umask decide, as for any new file. The entry is made exclusively
-    // and stays marked as this writer's until it has been moved over the target.
+    // 0666 lets the process umask decide, as for any new file. The entry is made exclusively,
+    // owner-only, and stays marked as this writer's until it has been moved over the target.
     Tollomir::TemporaryEntry temporary = Tollomir::CreateTemporaryFile(path, 0666);
     if (!temporary)
         return -1;
@@ -51,13 +51,12 @@ int saveThroughTemporary(const std::string& path, const void* bytes, size_t size
     const int fd = temporary.Duplicate();
     if (fd < 0)
         return -1;
-    // A file being replaced keeps its permissions.
+    // A file being replaced keeps its permissions, set as the move makes the file visible.
     struct stat existing;
-    bool ok = true;
     if (replace && stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ok = fchmod(fd, existing.st_mode & 07777) == 0;
+        temporary.SetFinalMode(existing.st_mode & 07777);
     errno = 0;
-    ok = ok && writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
+    bool ok = writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
     const int writeErrno = errno;
     ok = close(fd) == 0 && ok;
     if (!ok && errno == 0)

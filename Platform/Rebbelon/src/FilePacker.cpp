@@ -188,7 +188,8 @@ void FilePacker::OpenForCreating()
         temporary.reset();
         return;
     }
-    fchmod(temporaryFd, 0644);
+    // Archives are readable by everyone whatever the umask, once they are moved into place.
+    temporary->entry.SetFinalMode(0644);
     writer = archive_write_new();
     if (!writer) {
         Fail(ErrorOpen, "out of memory");
@@ -422,7 +423,8 @@ int FilePacker::UnpackFile(const char* folder, char* reason)
         StoreReason(reason, "cannot create a file in " + std::string(folder) + ": " + std::strerror(errno));
         return ErrorOpen;
     }
-    fchmod(fd, 0644);
+    // Extracted files are readable by everyone whatever the umask, once they are moved into place.
+    temporary.SetFinalMode(0644);
     bool ok = WriteAllAt(fd, bytes, count, 0) && fsync(fd) == 0;
     int failure = errno;
     if (::close(fd) != 0 && ok) {

@@ -1,18 +1,21 @@
 // Temporary names of writers and the removal of abandoned temporary files and folders.
+#include <Tollomir/SharedFolders.h>
 #include <Tollomir/StaleTempFiles.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
-#include <system_error>
+#include <fstream>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace Tollomir {
@@ -25,14 +28,11 @@ const char* const kStoreExtensions[] = {
     ".csb", ".ssb", ".isb", ".asb", ".dsf", ".til", ".tsd", ".re2", ".res", ".qrt", ".ct", ".met", ".tsv",
     ".txt", ".log", ".lock", ".json", ".icc", ".icm", ".ti3", ".zip", ".db", ".sqlite", nullptr};
 
-TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder);
+TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder, unsigned finalMode);
 
 namespace {
 
 const char kMarker[] = ".tmp";
-
-// Names a creation passes over at most: planted names make a save fail only beyond that many.
-constexpr int kNameAttempts = 4096;
 
 // Whether name ends in a store's extension, in any case.
 bool endsInStoreExtension(const std::string& name)
@@ -89,15 +89,31 @@ bool readNumber(const std::string& text, size_t& position, long& value)
     return position > start;
 }
 
+// Reads the random number of a name at position: a run of at most 20 decimal digits that fits in
+// 64 bits (older writers' per-process numbers are shorter); false otherwise.
+bool readRandom(const std::string& text, size_t& position)
+{
+    const size_t start = position;
+    unsigned long long value = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        const unsigned digit = static_cast<unsigned>(text[position] - '0');
+        if (value > (~0ULL - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+        ++position;
+    }
+    return position > start && position - start <= 20;
+}
+
 bool parseSuffix(const std::string& name, size_t at, TemporaryFileOrigin& origin)
 {
     size_t position = at + sizeof kMarker - 1;
-    long pid = 0, serial = 0, nonce = 0;
+    long pid = 0, serial = 0;
     if (!readNumber(name, position, pid) || position >= name.size() || name[position++] != '-')
         return false;
     if (!readNumber(name, position, serial) || position >= name.size() || name[position++] != '-')
         return false;
-    if (!readNumber(name, position, nonce))
+    if (!readRandom(name, position))
         return false;
     long started = 0;
     if (position < name.size() && name[position] == '-' &&
@@ -224,7 +240,8 @@ struct Found {
     bool entry = false;  // a regular file or a folder
     bool folder = false;
     bool held = false;   // its lock is held: a writer is at work
-    int fd = -1;         // open, its lock taken by the cleaner; -1 where it cannot be opened
+    int fd = -1;         // open, its lock taken by the cleaner; -1 where it cannot be opened (its
+                         // lock untried)
     struct stat status {};
 };
 
@@ -256,13 +273,15 @@ Found look(const std::string& path)
 
 // Regular files and folders only: a link is left alone, whatever it points at. A held lock keeps
 // the entry; then on this host the writer's process decides where it can; the age decides only
-// where it cannot (other hosts, names without the writer's start time), and never against a
-// writer known to be running, whatever date a wrong clock gave its entry.
+// where it cannot (other hosts, names without the writer's start time, an entry whose lock could
+// not be tried: its writer may hold it from a pid namespace where its pid means another process),
+// and never against a writer known to be running, whatever date a wrong clock gave its entry.
 bool isStale(const Found& found, const TemporaryFileOrigin& origin, std::chrono::seconds age)
 {
     if (!found.entry || found.held)
         return false;
-    const Writer writer = origin.host == thisHost() ? writerOnThisHost(origin) : Writer::Unknown;
+    const bool lockTried = found.fd >= 0;
+    const Writer writer = lockTried && origin.host == thisHost() ? writerOnThisHost(origin) : Writer::Unknown;
     if (writer != Writer::Unknown)
         return writer == Writer::Gone;
     const auto changed = std::chrono::system_clock::from_time_t(found.status.st_mtime);
@@ -310,90 +329,154 @@ long ownStartTime(pid_t pid)
     return knownStart.load();
 }
 
-// This process's nonce: drawn once, and again in a child made by fork. Names need not be
-// unpredictable, as they are only ever created exclusively; the nonce only keeps names of two
-// processes apart that share pid and start time (two pid namespaces).
-unsigned ownNonce(pid_t pid)
+// A fresh random number from the system's random source; false (errno) where it gives none.
+bool drawRandom(unsigned long long& value)
 {
-    static std::atomic<pid_t> knownPid{0};
-    static std::atomic<unsigned> knownNonce{0};
-    if (knownPid.load() != pid) {
-        knownNonce.store(static_cast<unsigned>(std::random_device{}() % 100000));
-        knownPid.store(pid);
+    unsigned char bytes[sizeof value];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t drawn = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (drawn < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        got += static_cast<size_t>(drawn);
     }
-    return knownNonce.load();
+    std::memcpy(&value, bytes, sizeof value);
+    return true;
 }
 
-// The next temporary name for target (a path): target followed by the pattern's suffix, its name
-// shortened to the folder's name limit where needed. Each call gives another name (the serial
-// changes).
-std::string nextTemporaryName(const std::string& target)
+// The next temporary name for target (a path): target followed by the pattern's suffix with a
+// fresh random number, its name shortened to the folder's name limit where needed. False (errno)
+// when the system gives no random number.
+bool nextTemporaryName(const std::string& target, std::string& path)
 {
     static std::atomic<unsigned> serial{0};
+    unsigned long long random = 0;
+    if (!drawRandom(random))
+        return false;
     const pid_t pid = getpid();
     const long started = ownStartTime(pid);
-    const std::string suffix = kMarker + std::to_string(pid) + "-" + std::to_string(serial++) + "-" +
-                               std::to_string(ownNonce(pid)) +
-                               (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" +
-                               thisHost();
+    const std::string suffix =
+        kMarker + std::to_string(pid) + "-" + std::to_string(serial++) + "-" + std::to_string(random) +
+        (started > 0 ? "-" + std::to_string(started) : std::string()) + "@" + thisHost();
     std::string folder, name;
     splitPath(target, folder, name);
     // A target whose name is near the folder's limit lends only its head: the suffix, which
     // tells who wrote the file, stays whole.
     const std::string head = headOf(name, suffix.size(), nameLimit(folder));
-    return target.substr(0, target.size() - name.size()) + head + suffix;
+    path = target.substr(0, target.size() - name.size()) + head + suffix;
+    return true;
 }
 
-// Takes the lock of a fresh entry open as fd and checks that path still holds it (a cleaner
-// that found it before the lock may have removed it): true when the entry is this writer's.
-bool holdEntry(int fd, const std::string& path)
+// This process's umask, read without changing it (umask(2) only sets it, and setting it back
+// would race with other threads' file creation); the usual 022 where the system does not tell.
+mode_t processUmask()
 {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 022;
+}
+
+// Whether path still names the file open as fd.
+bool nameHolds(const std::string& path, int fd)
+{
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Holds a fresh entry made as fd at path: takes its lock without waiting and checks that path
+// still holds it (someone may have swapped another in at the name before the lock). A file's lock
+// lies on a read-only description of its own, opened through the descriptor rather than the
+// folder's name; without /proc, on the file's own. The held entry, or an empty one with errno:
+// EWOULDBLOCK (another opened it first and holds its lock) or ESTALE (the name holds another),
+// for which the creator gives the entry up for another name, or the failure of the lock.
+TemporaryEntry holdFresh(int fd, const std::string& path, bool folder, unsigned finalMode)
+{
+    int lock = fd;
+    if (!folder) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        const int reopened = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        struct stat made, seen;
+        if (reopened >= 0 && ::fstat(fd, &made) == 0 && ::fstat(reopened, &seen) == 0 &&
+            made.st_dev == seen.st_dev && made.st_ino == seen.st_ino)
+            lock = reopened;
+        else if (reopened >= 0)
+            ::close(reopened);
+    }
     int result;
     do
-        result = ::flock(fd, LOCK_EX);
+        result = ::flock(lock, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
-    struct stat opened, named;
-    return result == 0 && ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    int failure = result == 0 ? 0 : errno;
+    if (failure == 0 && !nameHolds(path, lock))
+        failure = ESTALE;
+    if (failure == 0)
+        return makeEntry(fd, lock, path, folder, finalMode);
+    // Given up: what the name still holds of it goes (a folder just made is empty).
+    if (failure != ESTALE && nameHolds(path, lock)) {
+        if (folder)
+            ::rmdir(path.c_str());
+        else
+            ::unlink(path.c_str());
+    }
+    if (lock != fd)
+        ::close(lock);
+    ::close(fd);
+    errno = failure;
+    return TemporaryEntry();
 }
 
-// Makes one entry under fresh names until one is free; make gives its descriptor, or -1 with
-// errno (EEXIST: the name is taken, ESTALE: it was taken from the creator meanwhile).
+// Makes one entry under fresh names until one is free and held; make gives its descriptor, or -1
+// with errno (EEXIST: the name is taken, ESTALE: it was taken from the creator meanwhile).
 template <typename Make>
-TemporaryEntry createEntry(const std::string& target, bool folder, Make make)
+TemporaryEntry createEntry(const std::string& target, bool folder, unsigned mode, Make make)
 {
     if (target.empty() || target.back() == '/') {
         errno = EINVAL;
         return TemporaryEntry();
     }
+    const unsigned finalMode = mode & ~processUmask() & 07777;
+    std::string path;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string path = nextTemporaryName(target);
+        if (!nextTemporaryName(target, path))
+            return TemporaryEntry();
         const int fd = make(path);
         if (fd >= 0) {
-            // A file's lock lies on a read-only description of its own, opened through the
-            // descriptor rather than the folder's name; without /proc, on the file's own.
-            int lock = fd;
-            if (!folder) {
-                const std::string self = "/proc/self/fd/" + std::to_string(fd);
-                const int reopened = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-                struct stat made, seen;
-                if (reopened >= 0 && ::fstat(fd, &made) == 0 && ::fstat(reopened, &seen) == 0 &&
-                    made.st_dev == seen.st_dev && made.st_ino == seen.st_ino)
-                    lock = reopened;
-                else if (reopened >= 0)
-                    ::close(reopened);
-            }
-            if (holdEntry(lock, path))
-                return makeEntry(fd, lock, path, folder);
-            if (lock != fd)
-                ::close(lock);
-            ::close(fd);
+            TemporaryEntry entry = holdFresh(fd, path, folder, finalMode);
+            if (entry || (errno != EWOULDBLOCK && errno != ESTALE))
+                return entry;
             continue;
         }
         if (errno != EEXIST && errno != ESTALE)
             return TemporaryEntry();
     }
     errno = EEXIST;
+    return TemporaryEntry();
+}
+
+int openExclusive(const std::string& path)
+{
+    int fd;
+    do
+        fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(0600));
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+TemporaryEntry refuseNamed(OpenRefusal* refusal, const std::string& path, int failure, std::string text)
+{
+    if (refusal) {
+        refusal->path = path;
+        refusal->text = std::move(text);
+    }
+    errno = failure;
     return TemporaryEntry();
 }
 
@@ -432,18 +515,20 @@ long ProcessStartTime(long pid)
     return 0;
 }
 
-TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder)
+TemporaryEntry makeEntry(int fd, int lock, std::string path, bool folder, unsigned finalMode)
 {
     TemporaryEntry entry;
     entry.m_fd = fd;
     entry.m_lock = lock;
     entry.m_path = std::move(path);
     entry.m_folder = folder;
+    entry.m_finalMode = finalMode;
     return entry;
 }
 
 TemporaryEntry::TemporaryEntry(TemporaryEntry&& other) noexcept
-    : m_fd(other.m_fd), m_lock(other.m_lock), m_path(std::move(other.m_path)), m_folder(other.m_folder)
+    : m_fd(other.m_fd), m_lock(other.m_lock), m_path(std::move(other.m_path)), m_folder(other.m_folder),
+      m_finalMode(other.m_finalMode)
 {
     other.m_fd = -1;
     other.m_lock = -1;
@@ -458,6 +543,7 @@ TemporaryEntry& TemporaryEntry::operator=(TemporaryEntry&& other) noexcept
         m_lock = other.m_lock;
         m_path = std::move(other.m_path);
         m_folder = other.m_folder;
+        m_finalMode = other.m_finalMode;
         other.m_fd = -1;
         other.m_lock = -1;
         other.m_path.clear();
@@ -497,10 +583,10 @@ int TemporaryEntry::MoveTo(const std::string& target, bool replace)
         return -1;
     }
     // The name must still hold this entry: what someone put in its place is not moved.
-    struct stat opened, named;
+    struct stat opened;
     if (::fstat(m_lock, &opened) != 0)
         return -1;
-    if (::lstat(m_path.c_str(), &named) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    if (!nameHolds(m_path, m_lock)) {
         errno = ESTALE;
         return -1;
     }
@@ -511,6 +597,12 @@ int TemporaryEntry::MoveTo(const std::string& target, bool replace)
         if (closed != 0 && errno != EINTR)
             return -1;
     }
+    // Owner-only until now: the final mode goes on just before the move. A file system that keeps
+    // no modes of its own (EPERM for the owner's own new file, or no support) leaves the mode it
+    // gives; any other failure fails the move.
+    if ((opened.st_mode & 07777) != m_finalMode && ::fchmod(m_lock, static_cast<mode_t>(m_finalMode)) != 0 &&
+        errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+        return -1;
     int result;
     if (replace) {
         result = std::rename(m_path.c_str(), target.c_str());
@@ -552,13 +644,7 @@ void TemporaryEntry::Remove()
 TemporaryEntry CreateTemporaryFile(const std::string& target, unsigned mode)
 {
     try {
-        return createEntry(target, false, [mode](const std::string& path) {
-            int fd;
-            do
-                fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
-            while (fd < 0 && errno == EINTR);
-            return fd;
-        });
+        return createEntry(target, false, mode, openExclusive);
     } catch (...) {
         errno = ENOMEM;
         return TemporaryEntry();
@@ -568,8 +654,8 @@ TemporaryEntry CreateTemporaryFile(const std::string& target, unsigned mode)
 TemporaryEntry CreateTemporaryFolder(const std::string& target, unsigned mode)
 {
     try {
-        return createEntry(target, true, [mode](const std::string& path) {
-            if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0)
+        return createEntry(target, true, mode, [](const std::string& path) {
+            if (::mkdir(path.c_str(), 0700) != 0)
                 return -1;
             // The folder just made, opened without following a link: one put in its place, or a
             // folder of another owner, is not taken for it.
@@ -583,6 +669,51 @@ TemporaryEntry CreateTemporaryFolder(const std::string& target, unsigned mode)
             }
             return fd;
         });
+    } catch (...) {
+        errno = ENOMEM;
+        return TemporaryEntry();
+    }
+}
+
+TemporaryEntry CreateTemporaryFileNamed(const std::string& path, unsigned mode, OpenRefusal* refusal)
+{
+    try {
+        if (path.empty() || path.back() == '/')
+            return refuseNamed(refusal, path, EINVAL, "no file name given");
+        const unsigned finalMode = mode & ~processUmask() & 07777;
+        for (int attempt = 0; attempt < kFixedNameAttempts; ++attempt) {
+            // What stands at the name goes, unfollowed: a link is removed itself.
+            struct stat standing;
+            if (::lstat(path.c_str(), &standing) == 0) {
+                if (S_ISDIR(standing.st_mode))
+                    return refuseNamed(refusal, path, EISDIR, path + " is a folder");
+                if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+                    const int failure = errno;
+                    return refuseNamed(refusal, path, failure,
+                                       "cannot remove " + path + ": " + std::strerror(failure));
+                }
+            }
+            const int fd = openExclusive(path);
+            if (fd < 0) {
+                const int failure = errno;
+                if (failure == EEXIST)
+                    continue;
+                return refuseNamed(refusal, path, failure,
+                                   "cannot create " + path + ": " + std::strerror(failure));
+            }
+            TemporaryEntry entry = holdFresh(fd, path, false, finalMode);
+            if (entry || (errno != EWOULDBLOCK && errno != ESTALE)) {
+                if (!entry) {
+                    const int failure = errno;
+                    return refuseNamed(refusal, path, failure,
+                                       "cannot lock " + path + ": " + std::strerror(failure));
+                }
+                return entry;
+            }
+        }
+        return refuseNamed(refusal, path, EEXIST,
+                           path + " was taken again each of the " + std::to_string(kFixedNameAttempts) +
+                               " times it was made");
     } catch (...) {
         errno = ENOMEM;
         return TemporaryEntry();

@@ -7,6 +7,8 @@
 #include <Fylgrin/Fylgrin.h>
 #include <Tollomir/StaleTempFiles.h>
 
+#include "HeldSave.h"
+
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/PidNamespace.h>
@@ -180,29 +182,6 @@ TEST(TollomirStaleTempFiles, RemovesOnlyStaleEntriesOfThePattern)
     EXPECT_EQ(Tollomir::RemoveStaleTemporaryFiles(dir.str()), 0);
 }
 
-// The held writer of the tests below: a stream save of target that writes head, reports "held",
-// waits for a byte on the gate pipe, then writes tail and closes (exit 0; 1-3 where a step fails).
-std::function<int(int)> heldStreamSave(const std::string& target, const std::string& head, const std::string& tail,
-                                       const int gate[2])
-{
-    const int readEnd = gate[0], writeEnd = gate[1];
-    return [=](int reportFd) {
-        ::close(writeEnd);
-        fdbtyp* file = fdbset(0, "Stream");
-        if (!file || fopenw(file, target.c_str(), "", 0) != 0 ||
-            fputm(file, head.data(), static_cast<long>(head.size())) != static_cast<long>(head.size()))
-            return 1;
-        ChildProcess::report(reportFd, "held");
-        char c;
-        if (::read(readEnd, &c, 1) != 1)
-            return 2;
-        const bool written = fputm(file, tail.data(), static_cast<long>(tail.size())) == static_cast<long>(tail.size());
-        const int closed = fclosx(file);
-        fdbfree(file);
-        return written && closed == 0 ? 0 : 3;
-    };
-}
-
 // A save held inside its write while another process saves in the same folder and clears it: the
 // held save's temporary file stays, dated a week back or a week ahead as a wrong clock leaves it,
 // and the held save then completes with its whole file. The writers meet only through pipes.
@@ -215,7 +194,7 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
         const std::string head(5000, 'h'), tail(3000, 't');
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
-        ChildProcess held = ChildProcess::fork(heldStreamSave(target, head, tail, gate));
+        ChildProcess held = ChildProcess::fork(TollomirTest::heldStreamSave(target, head, tail, gate));
         ::close(gate[0]);
         std::string line;
         ASSERT_TRUE(held.readLine(line));
@@ -244,20 +223,6 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryWhateverItsDate)
     }
 }
 
-// A child process of this pid namespace, or (inNamespace) the first of a pid namespace of its
-// own with its own /proc, as a container or a sandbox on this kernel runs; in that case the
-// first line it reports is "namespace" or why there is none (then skip is set to it).
-ChildProcess childIn(bool inNamespace, const std::function<int(int)>& body, std::string& skip)
-{
-    if (!inNamespace)
-        return ChildProcess::fork(body);
-    ChildProcess child = TestSupport::childInOwnPidNamespace(body);
-    std::string line;
-    if (!child.readLine(line) || line != "namespace")
-        skip = line.empty() ? "no pid namespace here" : line;
-    return child;
-}
-
 // The held save of HeldSaveKeepsItsTemporaryWhateverItsDate with the held writer, or the other
 // save that clears the folder, in a pid namespace of its own: the lock held on the temporary,
 // which every process of the kernel sees, keeps it, where the pid in its name means another
@@ -274,7 +239,8 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryAcrossPidNamespaces)
             int gate[2];
             ASSERT_EQ(::pipe(gate), 0);
             std::string skip;
-            ChildProcess held = childIn(writerInNamespace, heldStreamSave(target, head, tail, gate), skip);
+            ChildProcess held = TollomirTest::childIn(
+                writerInNamespace, TollomirTest::heldStreamSave(target, head, tail, gate), skip);
             ::close(gate[0]);
             if (!skip.empty()) {
                 ::close(gate[1]);
@@ -287,7 +253,7 @@ TEST(TollomirStaleTempFiles, HeldSaveKeepsItsTemporaryAcrossPidNamespaces)
             ASSERT_EQ(during.size(), 1u);
             fs::last_write_time(dir / *during.begin(), fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
 
-            ChildProcess other = childIn(
+            ChildProcess other = TollomirTest::childIn(
                 !writerInNamespace,
                 [&](int reportFd) {
                     const int removed = Tollomir::RemoveStaleTemporaryFiles(dir.str()) +
@@ -325,7 +291,7 @@ TEST(TollomirStaleTempFiles, KilledWritersLeftoversAreClearedAcrossPidNamespaces
         TestSupport::TempDir dir;
         const std::string target = (dir / "stations.dat").string();
         std::string skip;
-        ChildProcess killed = childIn(
+        ChildProcess killed = TollomirTest::childIn(
             writerInNamespace,
             [&](int) {
                 // The writer is a process of its own: the first of a pid namespace ignores a kill
@@ -349,7 +315,7 @@ TEST(TollomirStaleTempFiles, KilledWritersLeftoversAreClearedAcrossPidNamespaces
         EXPECT_EQ(killed.wait().code, 9) << "the writer was not killed after making its temporary";
         ASSERT_EQ(TestSupport::namesIn(dir.path()).size(), 1u);
 
-        ChildProcess cleaner = childIn(
+        ChildProcess cleaner = TollomirTest::childIn(
             !writerInNamespace,
             [&](int reportFd) {
                 ChildProcess::report(reportFd, std::to_string(Tollomir::RemoveStaleTemporaryFilesOf(target)));
