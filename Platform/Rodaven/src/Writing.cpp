@@ -173,6 +173,13 @@ int rdb_flush(rdb_db* db)
     return guarded(0, [&] { return report(saveAtomically(db->path, toText(db->content))); });
 }
 
+int rdb_flush_fd(rdb_db* db, int fd)
+{
+    if (!db || fd < 0)
+        return report(RDB_E_ARGUMENT);
+    return guarded(0, [&] { return report(writeToDescriptor(fd, toText(db->content))); });
+}
+
 char* rdb_to_text(rdb_db* db)
 {
     if (!db) {

@@ -8,18 +8,16 @@
 #include "TsdItems.h"
 #include "TsdSheet.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <Cadrillo/Cadrillo.h>
 #include <Dottavel/ErrorHandler.h>
 #include <Dottavel/StringFormatter.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
+#include <Tollomir/SharedFolders.h>
+#include <Tollomir/StaleTempFiles.h>
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 using namespace Gantrel;
 using Screening::CStringFormatter;
@@ -296,15 +294,19 @@ int CFileBased_TestSheetData::WriteTsdFile(const char* dataInFolder, const char*
     const std::string temporary = GetTemporaryPath();
     CloseDatabase();
     // The intermediate file's name is fixed, so anyone who may write into the folder can put a
-    // link there in advance: what stands at it and is no regular file of this writer's (a link,
-    // a pipe, a device) goes first, so that the save is never written through it. A folder stays
-    // and fails the save.
-    struct stat standing;
-    if (::lstat(temporary.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode) && !S_ISDIR(standing.st_mode))
-        ::unlink(temporary.c_str());
-    m_db = rdb_open_create(temporary.c_str(), &m_fileId);
-    if (m_db == nullptr || rdb_err != 0) {
-        m_handler->SetError(where, -1, "rdb err %d: Could not create %s", rdb_err, temporary.c_str());
+    // link there, in advance or while the save runs: the temporary creator removes what stands
+    // there and makes the file exclusively at the name, owner-only, and the save is written only
+    // through its descriptor and moved over the file in one rename. A folder stays and fails the
+    // save, as does a name someone keeps taking.
+    Tollomir::OpenRefusal refusal;
+    Tollomir::TemporaryEntry intermediate = Tollomir::CreateTemporaryFileNamed(temporary, 0666, &refusal);
+    if (intermediate)
+        m_db = rdb_open_create(temporary.c_str(), &m_fileId);
+    if (!intermediate || m_db == nullptr || rdb_err != 0) {
+        m_handler->SetError(where, -1, "rdb err %d: Could not create %s", intermediate ? rdb_err : RDB_E_OPEN,
+                            temporary.c_str());
+        if (!intermediate)
+            m_handler->AppendError(where, 0, refusal.text.c_str());
         CloseDatabase();
         return m_handler->AppendError(where, 0, "Error in rdb_open_create()");
     }
@@ -313,20 +315,20 @@ int CFileBased_TestSheetData::WriteTsdFile(const char* dataInFolder, const char*
         result = m_handler->AppendError(where, 0, "Error in TSDWrite_ExtraTestsheetOptions()");
     if (result == 0 && TSDWrite_FullImageInfo(sheet) != 0)
         result = m_handler->AppendError(where, 0, "Error in TSDWrite_FullImageInfo()");
-    if (result == 0 && !rdb_flush(m_db)) {
-        m_handler->SetError(where, -1, "rdb err %d: Could not write %s", rdb_err, temporary.c_str());
+    if (result == 0 && !rdb_flush_fd(m_db, intermediate.Descriptor())) {
+        m_handler->SetError(where, -1, "rdb err %d: Could not write %s (%s)", rdb_err, temporary.c_str(),
+                            std::strerror(errno));
         result = m_handler->AppendError(where, 0, "Error in rdb_flush()");
     }
     CloseDatabase();
-    if (result == 0 && frename(temporary.c_str(), m_fullPath.c_str()) != 0) {
+    if (result == 0 && intermediate.MoveTo(m_fullPath) != 0) {
         m_handler->SetError(where, -1, "Error in renaming %s", m_fullPath.c_str());
         result = m_handler->AppendError(where, 0, "Error in frename()");
     }
     if (result != 0) {
-        // The old file stays as it was; only the temporary file goes (never a folder of that name).
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(temporary, ignored))
-            std::filesystem::remove(temporary, ignored);
+        // The old file stays as it was; only the intermediate file goes, where its name still
+        // holds it.
+        intermediate.Remove();
         return m_handler->GetErrorNr();
     }
     return 0;

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <TestSupport/ChildProcess.h>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,6 +338,80 @@ TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
     }
 }
 
+// A link put back at the intermediate name as soon as its removal is seen (another process
+// watching the folder), round after round: the sheet is never written through it (the file it
+// points to outside the folder stays as it was) and each save stores the whole sheet, or is
+// refused naming the intermediate file when the link won every time.
+TEST_F(GantrelTsd, LinksPutBackAtTheIntermediateNameAreNotFollowed)
+{
+    int k = 0;
+    data.AddNewSample(&k);
+    data.SetTestSheetTitle("T");
+    sheet.SetOutputFileFormat(1, "/out/", "x");
+    const std::filesystem::path folder = dir / "shared";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(data.WriteTsdFile(folder.string().c_str(), "linked", &sheet), 0) << Errors();
+    const std::string whole = ReadBytes(folder / "linked.tsd");
+    const std::filesystem::path outside = dir / "outside.txt";
+    TestSupport::writeFile(outside, "outside\n");
+    const std::filesystem::path link = folder / "linked.tmp";
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    TestSupport::ChildProcess planter = TestSupport::ChildProcess::fork([&](int reportFd) {
+        close(gate[1]);
+        const int watch = inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_DELETE | IN_MOVED_FROM) < 0)
+            return 1;
+        int planted = symlink(outside.c_str(), link.c_str()) == 0 ? 1 : 0;
+        TestSupport::ChildProcess::report(reportFd, "watching");
+        alignas(inotify_event) char events[8192];
+        for (;;) {
+            pollfd wait[2] = {{watch, POLLIN, 0}, {gate[0], POLLIN, 0}};
+            if (poll(wait, 2, -1) < 0 && errno != EINTR)
+                return 2;
+            if (wait[1].revents != 0)
+                break;
+            const ssize_t got = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && std::string(event->name) == link.filename().string() &&
+                    symlink(outside.c_str(), link.c_str()) == 0)
+                    ++planted;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        TestSupport::ChildProcess::report(reportFd, std::to_string(planted));
+        return 0;
+    });
+    close(gate[0]);
+    std::string line;
+    ASSERT_TRUE(planter.readLine(line));
+    ASSERT_EQ(line, "watching");
+    constexpr int kRounds = 300;
+    int saved = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const int result = data.WriteTsdFile(folder.string().c_str(), "linked", &sheet);
+        const std::string errors = Errors();
+        if (result == 0) {
+            ++saved;
+            EXPECT_EQ(ReadBytes(folder / "linked.tsd"), whole) << round;
+        } else {
+            EXPECT_NE(errors.find("Could not create " + link.string()), std::string::npos) << errors;
+            EXPECT_NE(errors.find(link.string() + " was taken again"), std::string::npos) << errors;
+        }
+        handler.ClearErrors();
+        ASSERT_EQ(TestSupport::readFile(outside), "outside\n")
+            << "written through the link in round " << round;
+    }
+    close(gate[1]);
+    ASSERT_TRUE(planter.readLine(line));
+    EXPECT_GE(std::stoi(line), kRounds) << "links put back";
+    EXPECT_TRUE(planter.wait().exited);
+    EXPECT_GT(saved, kRounds / 2);
+    EXPECT_EQ(ReadBytes(folder / "linked.tsd"), whole);
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"outside.txt", "shared"}));
+}
+
 TEST_F(GantrelTsd, ExactBytesOfASmallSheetLocale)
 {
     int k = 0;
@@ -454,20 +534,43 @@ TEST_F(GantrelTsd, FuzzSeedOfEveryKindReadsAndWritesBackLocale)
     EXPECT_NE(written.find("imgname = ..\\chart.ct\n"), std::string::npos) << written;
 }
 
-TEST_F(GantrelTsd, TemporaryFileThatCannotBeWrittenKeepsTheOldFile)
+TEST_F(GantrelTsd, TemporaryFileThatCannotBeMadeKeepsTheOldFile)
 {
-    // A folder in the place of the temporary file makes the flush fail before the rename.
+    // A folder in the place of the intermediate file stays, and the save is refused before
+    // anything is written, naming the intermediate file and the cause.
     WriteBytes(dir / "keep.tsd", "old bytes\n");
     std::filesystem::create_directories(dir / "keep.tmp");
     WriteBytes(dir / "keep.tmp" / "inside", "x");
     EXPECT_NE(data.WriteTsdFile(dir.str().c_str(), "keep", &sheet), 0);
-    EXPECT_NE(Errors().find("Error in rdb_flush()"), std::string::npos);
+    const std::string intermediate = data.GetTemporaryPath();
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("rdb err 2: Could not create " + intermediate), std::string::npos) << errors;
+    EXPECT_NE(errors.find(intermediate + " is a folder"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Error in rdb_open_create()"), std::string::npos) << errors;
     EXPECT_EQ(ReadBytes(dir / "keep.tsd"), "old bytes\n");
     EXPECT_EQ(ReadBytes(dir / "keep.tmp" / "inside"), "x");
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1u); // nothing but the old file
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"keep.tsd", "keep.tmp"}));
+    handler.ClearErrors();
+}
+
+TEST_F(GantrelTsd, TemporaryFileThatCannotBeWrittenKeepsTheOldFile)
+{
+    // Writes past the file size limit fail (EFBIG): the flush fails before the rename.
+    WriteBytes(dir / "keep.tsd", "old bytes\n");
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small = {64, before.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = data.WriteTsdFile(dir.str().c_str(), "keep", &sheet);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(result, 0);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("Could not write " + data.GetTemporaryPath()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Error in rdb_flush()"), std::string::npos) << errors;
+    EXPECT_EQ(ReadBytes(dir / "keep.tsd"), "old bytes\n");
+    EXPECT_EQ(TestSupport::namesIn(dir.path()), std::set<std::string>{"keep.tsd"});
     handler.ClearErrors();
 }
 

@@ -124,6 +124,10 @@ RODAVEN_EXPORT int rdb_insert_topic(rdb_db* db, int file, int position, const ch
 // checked, then renamed over the file). Non-zero on success; on failure (RDB_E_NOFILE, RDB_E_OPEN,
 // RDB_E_WRITE) the file is left as it was.
 RODAVEN_EXPORT int rdb_flush(rdb_db* db);
+// Writes the database as file text to fd, an open file that the caller made for it (a file whose
+// name a format fixes, made exclusively), from its current position, every write checked, then
+// synced; fd stays open. Non-zero on success; RDB_E_WRITE on failure (errno says why).
+RODAVEN_EXPORT int rdb_flush_fd(rdb_db* db, int fd);
 // The database as file text (malloc'ed, the caller frees it), or null.
 RODAVEN_EXPORT char* rdb_to_text(rdb_db* db);
 // Releases the database (null is accepted).
