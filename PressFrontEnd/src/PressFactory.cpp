@@ -88,11 +88,23 @@ int PressFactory::Synchronize()
     return 0;
 }
 
+// A lock another holder has is "already locked"; a lock file that was refused has no holder, and
+// its cause stands on the database's line before this one.
+void PressFactory::LockFailureLine() const
+{
+    if (m_database->LockFileRefused())
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - lock file refused",
+                  Root());
+    else
+        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - already locked",
+                  Root());
+}
+
 int PressFactory::LockForWriting()
 {
     const int locked = m_database->LockForWriting();
     if (locked < 0) {
-        ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - already locked", Root());
+        LockFailureLine();
         return -1;
     }
     if (locked > 0) {
@@ -114,7 +126,7 @@ int PressFactory::Save()
     if (!m_database->IsLocked()) {
         const int locked = m_database->LockForWriting();
         if (locked < 0) {
-            ErrorLine(m_sessionKey, kFactoryCategory, "Error creating lock CMS database %s - already locked", Root());
+            LockFailureLine();
             return -1;
         }
         if (locked > 0) {

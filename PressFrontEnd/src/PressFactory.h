@@ -94,6 +94,8 @@ public:
 
 private:
     const char* Root() const;
+    // The line of a failed database lock: held by another, or its lock file refused.
+    void LockFailureLine() const;
     // Synchronises, then the press held under pressId or none; logs message when the sync fails.
     template <typename... Args>
     Press* Synced(const std::string& pressId, const char* message, Args... args);

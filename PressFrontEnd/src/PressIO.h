@@ -103,6 +103,9 @@ public:
     // or one that cannot be opened) fails at the first attempt with its path and cause, as no
     // holder will ever give it up.
     int LockForWriting();
+    // Whether the last LockForWriting failed on a refused lock file (not on a lock another
+    // holder has, nor on a file it could not re-read).
+    bool LockFileRefused() const { return m_lockRefused; }
     // Whether the file changed on disk since the last read or save (mtime in ns, size, inode).
     // The unforced form looks at the file at most every 5 s.
     bool NeedsSync() { return NeedsSync(false); }
@@ -145,6 +148,7 @@ private:
     std::string m_databasePath;
     std::string m_lockPath;
     flock_handle m_lock = 0;
+    bool m_lockRefused = false;
     bool m_changed = false;
     bool m_xmlUser = false;
     std::optional<FileStamp> m_stamp;                   // the file as last read or saved

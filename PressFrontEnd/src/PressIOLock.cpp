@@ -46,6 +46,7 @@ void PressIO::RecordFileTime()
 // can no longer slip in between the check and the lock and be overwritten.
 int PressIO::LockForWriting()
 {
+    m_lockRefused = false;
     if (m_lock)
         return 0;
     if (m_status != 0)
@@ -61,6 +62,7 @@ int PressIO::LockForWriting()
         // has no holder that could give it up: no attempt after this one would take it.
         if (const char* refusal = flock_refusal()) {
             ErrorLine(m_logHandle, kPressIOCategory, "LockForWriting() failed - lock file refused: %s", refusal);
+            m_lockRefused = true;
             return -1;
         }
         m_timing.wait(kLockWait);

@@ -1,7 +1,14 @@
 // The press factory: presses in memory against the shared file, the lock rule, saving.
 #include "FactoryFixture.h"
 
+#include <TestSupport/ChildProcess.h>
+#include <TestSupport/NamedPipe.h>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <vector>
 
 using namespace Quentic;
 using namespace QuentaroTest;
@@ -175,4 +182,72 @@ TEST_F(Factory, SaveAfterALostLockKeepsChangesWhenTheFileChanged)
     ASSERT_EQ(other->Save(), 0);
     EXPECT_EQ(third->Save(), 0);
     EXPECT_NE(TestSupport::readFile(db.Database()).find("later"), std::string::npos);
+}
+
+namespace {
+
+// The lines of the log, each ending with its text.
+std::vector<std::string> LogLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+// A lock file that is refused (whatever stands at its name in place of a regular file of the work
+// folder) has no holder: the factory's line says the lock file was refused, right after the
+// database's line with the cause, through a change and through a save; a lock another process
+// holds keeps the line "already locked".
+TEST(QuentaroFactoryLock, RefusedLockFileIsToldFromAHeldLock)
+{
+    for (const TestSupport::NotARegularFile& c : TestSupport::sharedFolderHazards()) {
+        if (TestSupport::skippedHere(c))
+            continue;
+        SCOPED_TRACE(c.name);
+        FactoryRoot db;
+        ManualTiming timing;
+        PressFactory factory(db.library, db.log, TDM::kIOText, timing.Timing());
+        ASSERT_EQ(factory.ErrorState(), 0);
+        const std::string lockFile = factory.Database()->LockFile();
+        ASSERT_TRUE(c.make(lockFile));
+        for (const bool save : {false, true}) {
+            EXPECT_EQ(save ? factory.Save() : factory.LockForWriting(), -1);
+            const std::vector<std::string> lines = LogLines(db.Log());
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_TRUE(EndsWith(lines[lines.size() - 2],
+                                 "LockForWriting() failed - lock file refused: " + lockFile + c.kind))
+                << lines[lines.size() - 2];
+            EXPECT_TRUE(EndsWith(lines.back(),
+                                 "Error creating lock CMS database " + db.root + " - lock file refused"))
+                << lines.back();
+        }
+        EXPECT_EQ(db.Log().find("already locked"), std::string::npos) << db.Log();
+        EXPECT_EQ(timing.waits, 0);
+    }
+
+    FactoryRoot db;
+    ManualTiming timing;
+    PressFactory factory(db.library, db.log, TDM::kIOText, timing.Timing());
+    ASSERT_EQ(factory.ErrorState(), 0);
+    TestSupport::ChildProcess holder = TestSupport::ChildProcess::exec(
+        {"sh", "-c", "exec 9>\"$0\"; flock -x 9; echo held; exec sleep 60", factory.Database()->LockFile()});
+    std::string line;
+    ASSERT_TRUE(holder.readLine(line));
+    ASSERT_EQ(line, "held");
+    EXPECT_EQ(factory.LockForWriting(), -1);
+    EXPECT_TRUE(EndsWith(LogLines(db.Log()).back(),
+                         "Error creating lock CMS database " + db.root + " - already locked"))
+        << db.Log();
+    EXPECT_EQ(db.Log().find("lock file refused"), std::string::npos) << db.Log();
+    holder.kill(SIGKILL);
+    holder.wait();
 }
