@@ -702,14 +702,13 @@ TemporaryEntry CreateTemporaryFileNamed(const std::string& path, unsigned mode, 
                                    "cannot create " + path + ": " + std::strerror(failure));
             }
             TemporaryEntry entry = holdFresh(fd, path, false, finalMode);
-            if (entry || (errno != EWOULDBLOCK && errno != ESTALE)) {
-                if (!entry) {
-                    const int failure = errno;
-                    return refuseNamed(refusal, path, failure,
-                                       "cannot lock " + path + ": " + std::strerror(failure));
-                }
+            if (entry)
                 return entry;
-            }
+            // Given up (another took its lock first, or swapped another in): made again.
+            const int failure = errno;
+            if (failure != EWOULDBLOCK && failure != ESTALE)
+                return refuseNamed(refusal, path, failure,
+                                   "cannot lock " + path + ": " + std::strerror(failure));
         }
         return refuseNamed(refusal, path, EEXIST,
                            path + " was taken again each of the " + std::to_string(kFixedNameAttempts) +
