@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sstream>
 #include <vector>
 
 using namespace Quentic;
@@ -183,25 +182,6 @@ TEST_F(Factory, SaveAfterALostLockKeepsChangesWhenTheFileChanged)
     EXPECT_EQ(third->Save(), 0);
     EXPECT_NE(TestSupport::readFile(db.Database()).find("later"), std::string::npos);
 }
-
-namespace {
-
-// The lines of the log, each ending with its text.
-std::vector<std::string> LogLines(const std::string& log)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-} // namespace
 
 // A lock file that is refused (whatever stands at its name in place of a regular file of the work
 // folder) has no holder: the factory's line says the lock file was refused, right after the

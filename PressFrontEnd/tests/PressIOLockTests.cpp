@@ -11,7 +11,6 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -181,9 +180,8 @@ TEST_F(LockTest, LockHeldByAnotherProgramFailsAfterTenAttempts)
 // Whether a line of the log ends with text.
 bool LoggedLine(const std::string& log, const std::string& text)
 {
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+    for (const std::string& line : QuentaroTest::LogLines(log))
+        if (QuentaroTest::EndsWith(line, text))
             return true;
     return false;
 }

@@ -1,4 +1,6 @@
 // Opening a regular file, and only a regular file, by a path that others may have changed.
+#include "Refusal.h"
+
 #include <Tollomir/SharedFolders.h>
 
 #include <cerrno>
@@ -22,11 +24,7 @@ int openNoInterrupt(const char* path, int flags)
 
 int refuse(OpenRefusal* refusal, const std::string& path, int failure, std::string text)
 {
-    if (refusal) {
-        refusal->path = path;
-        refusal->text = std::move(text);
-    }
-    errno = failure;
+    detail::setRefusal(refusal, path, failure, std::move(text));
     return -1;
 }
 

@@ -1,4 +1,6 @@
 // Temporary names of writers and the removal of abandoned temporary files and folders.
+#include "Refusal.h"
+
 #include <Tollomir/SharedFolders.h>
 #include <Tollomir/StaleTempFiles.h>
 
@@ -472,11 +474,7 @@ int openExclusive(const std::string& path)
 
 TemporaryEntry refuseNamed(OpenRefusal* refusal, const std::string& path, int failure, std::string text)
 {
-    if (refusal) {
-        refusal->path = path;
-        refusal->text = std::move(text);
-    }
-    errno = failure;
+    detail::setRefusal(refusal, path, failure, std::move(text));
     return TemporaryEntry();
 }
 

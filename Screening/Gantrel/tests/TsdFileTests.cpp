@@ -314,9 +314,12 @@ TEST_F(GantrelTsd, RoundTripOfEveryKindLocale)
     EXPECT_FALSE(std::filesystem::exists(dir / "third.tmp"));
 }
 
-// A link planted at the fixed intermediate name ("<name>.tmp") before a save, to a file outside
-// the folder or to none: the save replaces it and is stored whole; nothing outside changes.
-TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
+namespace {
+
+// A sheet of one empty sample with a title and LEN output, to be saved into the folder "shared"
+// that this makes in dir.
+std::filesystem::path SheetOfOneSampleAndItsFolder(CFileBased_TestSheetData& data, FakeSheet& sheet,
+                                                   const TestSupport::TempDir& dir)
 {
     int k = 0;
     data.AddNewSample(&k);
@@ -324,6 +327,16 @@ TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
     sheet.SetOutputFileFormat(1, "/out/", "x");
     const std::filesystem::path folder = dir / "shared";
     std::filesystem::create_directory(folder);
+    return folder;
+}
+
+} // namespace
+
+// A link planted at the fixed intermediate name ("<name>.tmp") before a save, to a file outside
+// the folder or to none: the save replaces it and is stored whole; nothing outside changes.
+TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
+{
+    const std::filesystem::path folder = SheetOfOneSampleAndItsFolder(data, sheet, dir);
     const std::filesystem::path outside = dir / "outside.txt";
     TestSupport::writeFile(outside, "outside\n");
     for (const bool dangling : {false, true}) {
@@ -344,12 +357,7 @@ TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
 // refused naming the intermediate file when the link won every time.
 TEST_F(GantrelTsd, LinksPutBackAtTheIntermediateNameAreNotFollowed)
 {
-    int k = 0;
-    data.AddNewSample(&k);
-    data.SetTestSheetTitle("T");
-    sheet.SetOutputFileFormat(1, "/out/", "x");
-    const std::filesystem::path folder = dir / "shared";
-    std::filesystem::create_directory(folder);
+    const std::filesystem::path folder = SheetOfOneSampleAndItsFolder(data, sheet, dir);
     ASSERT_EQ(data.WriteTsdFile(folder.string().c_str(), "linked", &sheet), 0) << Errors();
     const std::string whole = ReadBytes(folder / "linked.tsd");
     const std::filesystem::path outside = dir / "outside.txt";
