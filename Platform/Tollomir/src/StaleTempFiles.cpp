@@ -462,14 +462,20 @@ TemporaryEntry createEntry(const std::string& target, bool folder, unsigned mode
     return TemporaryEntry();
 }
 
-int openExclusive(const std::string& path)
+// Makes the file name in the folder open as folder (AT_FDCWD: path as it stands), exclusively,
+// owner-only, open for reading and writing.
+int openExclusiveAt(int folder, const char* name)
 {
     int fd;
     do
-        fd =
-            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(0600));
+        fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(0600));
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int openExclusive(const std::string& path)
+{
+    return openExclusiveAt(AT_FDCWD, path.c_str());
 }
 
 TemporaryEntry refuseNamed(OpenRefusal* refusal, const std::string& path, int failure, std::string text)
@@ -679,19 +685,28 @@ TemporaryEntry CreateTemporaryFileNamed(const std::string& path, unsigned mode, 
         if (path.empty() || path.back() == '/')
             return refuseNamed(refusal, path, EINVAL, "no file name given");
         const unsigned finalMode = mode & ~processUmask() & 07777;
+        // The name is removed and made through the folder's descriptor, one call right after the
+        // other: whoever puts something back at the name in between has the least time to.
+        std::string folderPath, name;
+        splitPath(path, folderPath, name);
+        const int folder = ::open(folderPath.empty() ? "." : folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) {
+            const int failure = errno;
+            return refuseNamed(refusal, path, failure, "cannot create " + path + ": " + std::strerror(failure));
+        }
+        const struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closeFolder{folder};
         for (int attempt = 0; attempt < kFixedNameAttempts; ++attempt) {
-            // What stands at the name goes, unfollowed: a link is removed itself.
-            struct stat standing;
-            if (::lstat(path.c_str(), &standing) == 0) {
-                if (S_ISDIR(standing.st_mode))
+            // What stands at the name goes, unfollowed: a link is removed itself; a folder stays.
+            if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+                const int failure = errno;
+                if (failure == EISDIR)
                     return refuseNamed(refusal, path, EISDIR, path + " is a folder");
-                if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-                    const int failure = errno;
-                    return refuseNamed(refusal, path, failure,
-                                       "cannot remove " + path + ": " + std::strerror(failure));
-                }
+                return refuseNamed(refusal, path, failure, "cannot remove " + path + ": " + std::strerror(failure));
             }
-            const int fd = openExclusive(path);
+            const int fd = openExclusiveAt(folder, name.c_str());
             if (fd < 0) {
                 const int failure = errno;
                 if (failure == EEXIST)

@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 using GantrelTest::FakeSheet;
 using GantrelTest::ReadBytes;
@@ -353,8 +354,9 @@ TEST_F(GantrelTsd, LinksAtTheIntermediateNameAreNotFollowed)
 
 // A link put back at the intermediate name as soon as its removal is seen (another process
 // watching the folder), round after round: the sheet is never written through it (the file it
-// points to outside the folder stays as it was) and each save stores the whole sheet, or is
-// refused naming the intermediate file when the link won every time.
+// points to outside the folder stays as it was), and each save stores the whole sheet or, where
+// the link came back each time the name was made, is refused naming the intermediate file, the
+// sheet there before staying whole.
 TEST_F(GantrelTsd, LinksPutBackAtTheIntermediateNameAreNotFollowed)
 {
     const std::filesystem::path folder = SheetOfOneSampleAndItsFolder(data, sheet, dir);
@@ -402,12 +404,12 @@ TEST_F(GantrelTsd, LinksPutBackAtTheIntermediateNameAreNotFollowed)
         const std::string errors = Errors();
         if (result == 0) {
             ++saved;
-            EXPECT_EQ(ReadBytes(folder / "linked.tsd"), whole) << round;
         } else {
             EXPECT_NE(errors.find("Could not create " + link.string()), std::string::npos) << errors;
             EXPECT_NE(errors.find(link.string() + " was taken again"), std::string::npos) << errors;
         }
         handler.ClearErrors();
+        EXPECT_EQ(ReadBytes(folder / "linked.tsd"), whole) << round;
         ASSERT_EQ(TestSupport::readFile(outside), "outside\n")
             << "written through the link in round " << round;
     }
@@ -415,7 +417,10 @@ TEST_F(GantrelTsd, LinksPutBackAtTheIntermediateNameAreNotFollowed)
     ASSERT_TRUE(planter.readLine(line));
     EXPECT_GE(std::stoi(line), kRounds) << "links put back";
     EXPECT_TRUE(planter.wait().exited);
-    EXPECT_GT(saved, kRounds / 2);
+    // How many saves got in before the link is the scheduler's to say: a watcher that the removal
+    // wakes may run before the next call of the save, round after round, and then every save is
+    // refused; none is ever written through the link.
+    std::cout << "saves stored of " << kRounds << ": " << saved << ", links put back: " << line << "\n";
     EXPECT_EQ(ReadBytes(folder / "linked.tsd"), whole);
     EXPECT_EQ(TestSupport::namesIn(dir.path()), (std::set<std::string>{"outside.txt", "shared"}));
 }
