@@ -31,14 +31,15 @@
 // Name pattern: <target name>.tmp<pid>-<serial>-<random>-<start>@<host>, where pid is the writer's
 // process id, serial a number that each name the process tries takes afresh, random the fresh
 // random number of that name in decimal (in the place where older writers put a number drawn once
-// per process, so that the pattern every cleaner parses stays), start the writer's process start
-// time (ProcessStartTime) and host this machine's name (characters other than letters, digits,
-// '.', '-' and '_' written as '_'). Where the start time cannot be read the name goes without
-// "-<start>". Where the whole would pass the folder's name limit (any name the folder accepts is a
-// possible target), only the head of the target name that fits stays, cut before a UTF-8
-// sequence, or at a byte where the bytes there are no UTF-8 (names in legacy 8-bit encodings);
-// the suffix always stays whole, so that the clean-up's rules hold for every temporary name. The
-// target need not exist: a staging folder takes a name of its own as target
+// per process, so that the pattern the cleaners parse stays; an older build's cleaner, which reads
+// at most 18 digits there, takes a longer one for no temporary and leaves it), start the writer's
+// process start time (ProcessStartTime) and host this machine's name (characters other than
+// letters, digits, '.', '-' and '_' written as '_'). Where the start time cannot be read the name
+// goes without "-<start>". Where the whole would pass the folder's name limit (any name the folder
+// accepts is a possible target), only the head of the target name that fits stays, cut before a
+// UTF-8 sequence, or at a byte where the bytes there are no UTF-8 (names in legacy 8-bit
+// encodings); the suffix always stays whole, so that the clean-up's rules hold for every temporary
+// name. The target need not exist: a staging folder takes a name of its own as target
 // (".kovaterm-staging-<dot>"). Names of older writers (a per-process number, without the start
 // time, without the "@<host>" part) are recognised as well.
 //
