@@ -25,6 +25,25 @@ int search(Ssb& t, double angle, double ruling, double resolution, int accuracy,
                                   &sc, &mid);
 }
 
+// The same through the second entry (pm), with the angle period 90 and no divisor.
+int search(bool pm, Ssb& t, double angle, double ruling, double resolution, int accuracy, int seamless,
+           int maxSize)
+{
+    int ss = 0, sc = 0, mid = 0;
+    if (!pm)
+        return search(t, angle, ruling, resolution, accuracy, seamless, maxSize);
+    return t.FindScreenParametersPM(angle, 90, ruling, resolution, accuracy, 1, 0, seamless, maxSize, 1000000, 0,
+                                    &ss, &sc, &mid);
+}
+
+void expectTile(const Ssb& t, int A, int B, int M, int N, const std::string& name)
+{
+    EXPECT_EQ(t.getA(), A) << name;
+    EXPECT_EQ(t.getB(), B) << name;
+    EXPECT_EQ(t.getM(), M) << name;
+    EXPECT_EQ(t.getN(), N) << name;
+}
+
 // A request of a sweep and the tile its search gave, judged by the lattice.
 struct Found {
     double ruling = 0; // the request
@@ -239,17 +258,11 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
                                  std::to_string(row.accuracy) + " length " + std::to_string(row.seamless) +
                                  " tile " + std::to_string(row.maxSize);
         Ssb t(0);
-        int ss = 0, sc = 0, mid = 0;
-        const int status =
-            row.road == SearchPM
-                ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
-                                           row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
-        ASSERT_EQ(status, 0) << name << ": " << t.GetErrorBuffer();
-        EXPECT_EQ(t.getA(), row.A) << name;
-        EXPECT_EQ(t.getB(), row.B) << name;
-        EXPECT_EQ(t.getM(), row.M) << name;
-        EXPECT_EQ(t.getN(), row.N) << name;
+        ASSERT_EQ(search(row.road == SearchPM, t, row.angle, row.ruling, row.resolution, row.accuracy,
+                         row.seamless, row.maxSize),
+                  0)
+            << name << ": " << t.GetErrorBuffer();
+        expectTile(t, row.A, row.B, row.M, row.N, name);
         EXPECT_NEAR(latticeRuling(row.A, row.B, row.M, row.N, row.resolution), row.foundRuling, 0.005)
             << name;
         EXPECT_LT(angleMiss(latticeAngle(row.A, row.B, row.M, row.N), row.foundAngle), 0.005) << name;
@@ -338,10 +351,7 @@ TEST(SearchBounds, DivisibilitySearchTakesTheNearestRepeatingTile)
                           1e-9)
                 << name;
         } else {
-            EXPECT_EQ(t.getA(), row.A) << name;
-            EXPECT_EQ(t.getB(), row.B) << name;
-            EXPECT_EQ(t.getM(), row.M) << name;
-            EXPECT_EQ(t.getN(), row.N) << name;
+            expectTile(t, row.A, row.B, row.M, row.N, name);
         }
     }
 }
@@ -375,10 +385,7 @@ TEST(SearchBounds, DivisibilityTilesRepeatThroughTheSimplification)
                   0)
             << name << ": " << t.GetErrorBuffer();
         EXPECT_TRUE(LatticeSupport::tileRepeatsAfter(t.getA(), t.getB(), -row.seamless)) << name;
-        EXPECT_EQ(t.getA(), row.A) << name;
-        EXPECT_EQ(t.getB(), row.B) << name;
-        EXPECT_EQ(t.getM(), row.M) << name;
-        EXPECT_EQ(t.getN(), row.N) << name;
+        expectTile(t, row.A, row.B, row.M, row.N, name);
     }
 }
 
@@ -391,6 +398,13 @@ TEST(SearchBounds, DivisibilityTilesRepeatThroughTheSimplification)
 // length.
 TEST(SearchBounds, SearchesWithoutALengthAreJudgedByBothBounds)
 {
+    const char* const tile8 = "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: "
+                              "the closest tile A 14 B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi";
+    const char* const tilePM = "Requested screen (angle 67.50 degrees, ruling 4.00 lpi at 600 dpi) not found: the "
+                               "closest tile A 39 B 151 M 0 N 1 gives angle 75.52 degrees and ruling 3.85 lpi";
+    const char* const nonePM = "Screen with angle 15 degrees and ruling 100 lpi (at 2400 dpi) cannot be made: "
+                               "without a seamless length the seamless search finds no screen within its ruling "
+                               "and moire limits";
     const struct Row {
         bool pm;
         double angle, ruling, resolution;
@@ -398,43 +412,24 @@ TEST(SearchBounds, SearchesWithoutALengthAreJudgedByBothBounds)
         int status;
         const char* text;
     } rows[] = {
-        {false, 15, 150, 2400, 2, 0, 16, 125,
-         "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
-         "B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi"},
-        {false, 15, 150, 2400, 8, 0, 16, 125,
-         "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
-         "B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi"},
-        {false, 15, 150, 2400, 8, -1, 16, 125,
-         "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
-         "B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi"},
-        {false, 15, 150, 2400, 8, -1500, 16, 125,
-         "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
-         "B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi"},
+        {false, 15, 150, 2400, 2, 0, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, 0, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, -1, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, -1500, 16, 125, tile8},
         {false, 15, 150, 2400, 9, 0, 16, 125,
          "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
          "B 1 M 0 N 1 gives angle 4.09 degrees and ruling 170.99 lpi"},
-        {true, 67.5, 4, 600, 10, 0, 100, 125,
-         "Requested screen (angle 67.50 degrees, ruling 4.00 lpi at 600 dpi) not found: the closest tile A 39 B "
-         "151 M 0 N 1 gives angle 75.52 degrees and ruling 3.85 lpi"},
-        {true, 67.5, 4, 600, 10, -1500, 100, 125,
-         "Requested screen (angle 67.50 degrees, ruling 4.00 lpi at 600 dpi) not found: the closest tile A 39 B "
-         "151 M 0 N 1 gives angle 75.52 degrees and ruling 3.85 lpi"},
-        {true, 15, 100, 2400, 10, 0, 10, 127,
-         "Screen with angle 15 degrees and ruling 100 lpi (at 2400 dpi) cannot be made: without a seamless "
-         "length the seamless search finds no screen within its ruling and moire limits"},
-        {true, 15, 100, 2400, 10, -1500, 10, 127,
-         "Screen with angle 15 degrees and ruling 100 lpi (at 2400 dpi) cannot be made: without a seamless "
-         "length the seamless search finds no screen within its ruling and moire limits"},
+        {true, 67.5, 4, 600, 10, 0, 100, 125, tilePM},
+        {true, 67.5, 4, 600, 10, -1500, 100, 125, tilePM},
+        {true, 15, 100, 2400, 10, 0, 10, 127, nonePM},
+        {true, 15, 100, 2400, 10, -1500, 10, 127, nonePM},
     };
     for (const Row& row : rows) {
         const std::string name = std::string(row.pm ? "PM " : "") + "accuracy " + std::to_string(row.accuracy) +
                                  " length " + std::to_string(row.seamless);
         Ssb t(0);
-        int ss = 0, sc = 0, mid = 0;
         const int status =
-            row.pm ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
-                                              row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                   : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
         EXPECT_EQ(status, row.status) << name << ": " << t.GetErrorBuffer();
         const std::string text = t.GetErrorBuffer();
         EXPECT_NE(text.find(row.text), std::string::npos) << name << ": " << text;
@@ -468,16 +463,10 @@ TEST(SearchBounds, SeamlessSearchesKeepTilesBeyondTheAngleBound)
         const std::string name = std::string(row.pm ? "PM " : "") + std::to_string(row.angle) + " deg accuracy " +
                                  std::to_string(row.accuracy) + " length " + std::to_string(row.seamless);
         Ssb t(0);
-        int ss = 0, sc = 0, mid = 0;
         const int status =
-            row.pm ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
-                                              row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                   : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
         ASSERT_EQ(status, 0) << name << ": " << t.GetErrorBuffer();
-        EXPECT_EQ(t.getA(), row.A) << name;
-        EXPECT_EQ(t.getB(), row.B) << name;
-        EXPECT_EQ(t.getM(), row.M) << name;
-        EXPECT_EQ(t.getN(), row.N) << name;
+        expectTile(t, row.A, row.B, row.M, row.N, name);
         EXPECT_GT(angleMiss(latticeAngle(row.A, row.B, row.M, row.N), row.angle), Ssb::kMaxAngleMiss_deg) << name;
         EXPECT_LE(std::fabs(latticeRuling(row.A, row.B, row.M, row.N, row.resolution) - row.ruling),
                   Ssb::kMaxRulingMiss * row.ruling)
@@ -507,11 +496,8 @@ TEST(SearchBounds, WeighingSeamlessRefusalsNameTheirBestTile)
     };
     for (const Row& row : rows) {
         Ssb t(0);
-        int ss = 0, sc = 0, mid = 0;
         const int status =
-            row.pm ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
-                                              row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                   : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
         EXPECT_EQ(status, Ssb::kErrorScreenMissesRequest) << row.text;
         EXPECT_NE(t.GetErrorBuffer().find(row.text), std::string::npos) << t.GetErrorBuffer();
         EXPECT_EQ(t.getStatus(), Ssb::kStatusConstructed) << row.text;
