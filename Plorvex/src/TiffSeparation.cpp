@@ -148,24 +148,30 @@ const char* photometricName(std::uint32_t photometric)
     }
 }
 
-// Why a page the header step refuses is not a separation, for the log: only one gray (or
-// single-ink separated) sample of 8 bits per pixel fits the one byte per pixel the converter
-// reads. Its PhotometricInterpretation names it unless it is gray or one ink; then its bit depth
-// does. Empty when neither is the cause (the reader's own report then stays).
+// Why a page the header step refuses is not a separation, for the log: only one gray sample of 8
+// bits per pixel fits the one byte per pixel the converter reads. Its PhotometricInterpretation
+// names it unless it is gray; a separated page of fewer inks than CMYK (which the reader takes
+// for CMYK all the same) is named with its sample count as well, and with its bit depth when
+// that is not 8; a gray page by its bit depth. Empty when none of these is the cause (the
+// reader's own report then stays).
 std::string refusedPageKind(TIFFRD_Reader* reader)
 {
     const std::uint32_t photometric = tagValue(reader, 262, 0);
     const std::uint32_t bits = tagValue(reader, 258, 1);
     const std::uint32_t samples = tagValue(reader, 277, 1);
     const std::uint32_t extra = std::min(tagCount(reader, 338), samples);
-    const bool oneInk = photometric == 5 && samples - extra < 4;
     const std::string need = ": each file must be one gray separation of 8 bits per sample";
-    if (photometric > 1 && !oneInk)
-        return std::string(photometricName(photometric)) + " page (PhotometricInterpretation " +
-               std::to_string(photometric) + ")" + need;
+    const std::string depth = std::to_string(bits) + (bits == 1 ? " bit" : " bits");
+    auto named = [photometric](const std::string& kind) {
+        return kind + " page (PhotometricInterpretation " + std::to_string(photometric) + ")";
+    };
+    if (photometric == 5 && samples - extra < 4)
+        return named("separated") + " of " + std::to_string(samples) + (samples == 1 ? " sample" : " samples") +
+               (bits != 8 ? " of " + depth : std::string()) + need;
+    if (photometric > 1)
+        return named(photometricName(photometric)) + need;
     if (bits != 8)
-        return std::string(oneInk ? "separated" : "gray") + " page of " + std::to_string(bits) +
-               (bits == 1 ? " bit" : " bits") + " per sample" + need;
+        return "gray page of " + depth + " per sample" + need;
     return std::string();
 }
 

@@ -16,7 +16,9 @@ public:
     // receives the reader's first report ("module: text"), if it made one. A page that is not one
     // gray sample of 8 bits per pixel is refused with "Problems reading TIFF input header", the
     // cause naming it by its PhotometricInterpretation ("palette page (PhotometricInterpretation
-    // 3): ..."), or, for a gray or single-ink page, by its bit depth.
+    // 3): ..."), a separated page of fewer than four inks with its sample count as well
+    // ("separated page (PhotometricInterpretation 5) of 1 sample: ..."), a gray page by its bit
+    // depth.
     TiffSeparation(const std::string& utf8Path, int line, std::string* cause = nullptr);
     TiffSeparation(const TiffSeparation&) = delete;
     TiffSeparation& operator=(const TiffSeparation&) = delete;

@@ -236,9 +236,9 @@ TEST_F(ConverterLog, CmykCompositeNamesItsColourModel)
 
 // Pages other programs write that are not one gray separation of 8 bits: the caller gets the
 // general message, the log line keeps the header text first and names the page by its
-// PhotometricInterpretation or, for a gray page, by its bit depth or its samples. Pages made by
-// PIL, raw2tiff (from raw bytes), Ghostscript (an empty page) and tiffcp (from another page, in
-// big-endian order or planes apart).
+// PhotometricInterpretation (a separated page of fewer than four inks with its sample count) or,
+// for a gray page, by its bit depth. Pages made by PIL, raw2tiff (from raw bytes), Ghostscript
+// (an empty page) and tiffcp (from another page, in big-endian order, planes apart or LZW).
 TEST_F(ConverterLog, RefusedPagesNameTheirKind)
 {
     const std::string python =
@@ -279,6 +279,14 @@ TEST_F(ConverterLog, RefusedPagesNameTheirKind)
         {"raw2tiff", raw("-b 3 -p ycbcr", 24), "YCbCr page (PhotometricInterpretation 6)"},
         {"raw2tiff", raw("-b 1 -d short -p miniswhite", 16), "gray page of 16 bits per sample"},
         {"raw2tiff", raw("-b 4 -p cmyk", 32), "CMYK page (PhotometricInterpretation 5)"},
+        // Separated pages of fewer inks than CMYK: one ink, two, three, and one of 16 bits.
+        {"raw2tiff", raw("-b 1 -p cmyk", 8), "separated page (PhotometricInterpretation 5) of 1 sample"},
+        {"raw2tiff", raw("-b 2 -p cmyk", 16), "separated page (PhotometricInterpretation 5) of 2 samples"},
+        {"raw2tiff", raw("-b 3 -p cmyk", 24), "separated page (PhotometricInterpretation 5) of 3 samples"},
+        {"raw2tiff", raw("-b 1 -d short -p cmyk", 16),
+         "separated page (PhotometricInterpretation 5) of 1 sample of 16 bits"},
+        {"tiffcp", tiffcp(raw("-b 1 -p cmyk", 8), "-B -c lzw"),
+         "separated page (PhotometricInterpretation 5) of 1 sample"},
         {"Ghostscript", gs("tiff24nc"), "RGB page (PhotometricInterpretation 2)"},
         {"Ghostscript", gs("tiff32nc"), "CMYK page (PhotometricInterpretation 5)"},
         {"Ghostscript", gs("tiff48nc"), "RGB page (PhotometricInterpretation 2)"},

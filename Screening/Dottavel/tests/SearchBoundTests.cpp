@@ -25,6 +25,25 @@ int search(Ssb& t, double angle, double ruling, double resolution, int accuracy,
                                   &sc, &mid);
 }
 
+// The same through the second entry (pm), with the angle period 90 and no divisor.
+int search(bool pm, Ssb& t, double angle, double ruling, double resolution, int accuracy, int seamless,
+           int maxSize)
+{
+    int ss = 0, sc = 0, mid = 0;
+    if (!pm)
+        return search(t, angle, ruling, resolution, accuracy, seamless, maxSize);
+    return t.FindScreenParametersPM(angle, 90, ruling, resolution, accuracy, 1, 0, seamless, maxSize, 1000000, 0,
+                                    &ss, &sc, &mid);
+}
+
+void expectTile(const Ssb& t, int A, int B, int M, int N, const std::string& name)
+{
+    EXPECT_EQ(t.getA(), A) << name;
+    EXPECT_EQ(t.getB(), B) << name;
+    EXPECT_EQ(t.getM(), M) << name;
+    EXPECT_EQ(t.getN(), N) << name;
+}
+
 // A request of a sweep and the tile its search gave, judged by the lattice.
 struct Found {
     double ruling = 0; // the request
@@ -159,12 +178,44 @@ TEST(SearchBounds, ForcedTileAboveHalfTheResolutionIsMade)
     EXPECT_EQ(t.getStatus(), Ssb::kStatusFilled);
 }
 
-// Seamless requests keep the tiles the search gave before it refused far tiles: the seamless
-// handlers trade the angle for the length the tile repeats at (87.5 degrees gets 81.87, there is
-// no wrap at 90), and only a tile missing the ruling by more than 25 % is refused, naming the
-// length. Each tile is justified here by the ruling and angle of its lattice and, where the
-// search demands exact divisibility, by its lattice repeating after the length; its thresholds
-// after a round-dot fill are the ones recorded before.
+namespace {
+
+// Whether the search keeps to the asked angle: 0, 45 and 90 degrees.
+bool exactAngle(double angle)
+{
+    const double a = std::fmod(angle, 90.0);
+    return a == 0 || a == 45;
+}
+
+// A divisibility search's tile judged by the test's own lattice arithmetic: the tile itself
+// repeats after the length, its ruling lies within the bound, and its ruling vector lies as near
+// the asked one as that of the nearest such tile the enumeration finds within the size limit (at
+// the asked angle for 0, 45 and 90 degrees, where the search keeps to it).
+void expectNearestRepeatingTile(const Ssb& t, double angle, double ruling, double resolution, int maxSize,
+                                long long length, const std::string& name)
+{
+    const int A = t.getA(), B = t.getB(), M = t.getM(), N = t.getN();
+    EXPECT_TRUE(LatticeSupport::tileRepeatsAfter(A, B, length)) << name;
+    EXPECT_LE(std::fabs(latticeRuling(A, B, M, N, resolution) - ruling), Ssb::kMaxRulingMiss * ruling) << name;
+    const LatticeSupport::Tile nearest = LatticeSupport::nearestRepeatingTile(
+        angle, ruling, resolution, maxSize, length, Ssb::kMaxRulingMiss, exactAngle(angle));
+    ASSERT_TRUE(nearest.found) << name;
+    EXPECT_NEAR(LatticeSupport::rulingVectorDistance(A, B, M, N, resolution, angle, ruling), nearest.distance,
+                1e-9 * (1 + nearest.distance))
+        << name << ": the nearest is A " << nearest.A << " B " << nearest.B << " M " << nearest.M << " N "
+        << nearest.N;
+}
+
+} // namespace
+
+// Seamless requests and their tiles. The weighing searches (a length above 0 through handler 8
+// or the second entry) trade the angle for the length their tile repeats at (87.5 degrees gets
+// 87.68). The divisibility search measures a lattice's repeat whatever quarter turn its angle was
+// reduced by, so lattices along the tile's axes (A = 0) count: its tiles are checked against the
+// test's own enumeration of every tile repeating after the length, as the nearest to the request
+// within the ruling bound (the eleven tiles that changed when the quarter turn was counted lay 0.7
+// to 9.8 lpi nearer the asked ruling vector, and 0 and 90 degrees at 120 lpi, refused until then,
+// get exactly 120 lpi). The thresholds of each tile after a round-dot fill are recorded.
 TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
 {
     enum Road { Search, SearchPM };
@@ -172,43 +223,33 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
         Road road;
         double angle, ruling, resolution;
         int accuracy, seamless, maxSize;
-        int status;
         int A, B, M, N;
         double foundRuling, foundAngle; // of the lattice
         unsigned checksum;              // of the filled tile
-        const char* refusal;            // the text of a refusal
     } rows[] = {
         // Exact divisibility (a length below -2000, whatever the accuracy, or accuracy 9).
-        {Search, 15, 100, 4000, 2, -4400, 120, 0, 77, 11, 0, 2, 102.85, 8.13, 0x8307faf9, ""},
-        {Search, 87.5, 100, 4000, 2, -4800, 150, 0, 6, 42, 0, 1, 94.28, 81.87, 0x79d8bcc5, ""},
-        {Search, 87.5, 120, 4000, 2, -4800, 150, 0, 48, 96, 3, 1, 117.85, 81.87, 0xdd1b89a2, ""},
-        {Search, 87.5, 100, 4000, 0, -4800, 150, 0, 6, 42, 0, 1, 94.28, 81.87, 0x79d8bcc5, ""},
-        {Search, 2.5, 140, 4000, 2, -4000, 120, 0, 28, 4, 0, 1, 141.42, 8.13, 0x75c4a583, ""},
-        {Search, 85, 130, 4000, 2, -4000, 120, 0, 16, 88, 0, 3, 134.16, 79.70, 0x9a7ee15c, ""},
-        {Search, 5, 110, 4000, 2, -4100, 120, 0, 70, 15, 0, 2, 111.75, 12.09, 0x315924c8, ""},
-        {Search, 85, 120, 2400, 2, -4300, 120, 0, 50, 50, 3, 2, 122.38, 78.69, 0xb3dd5415, ""},
-        {Search, 7.5, 100, 2400, 2, -4300, 120, 0, 0, 25, 0, 1, 96.00, 0.00, 0x9db1ab9a, ""},
-        {Search, 82.5, 110, 4000, 2, -4300, 120, 0, 10, 30, 0, 1, 126.49, 71.57, 0x6c9661df, ""},
-        {Search, 87.5, 100, 4000, 2, -5600, 190, 0, 56, 112, 3, 1, 101.02, 81.87, 0xace7b616, ""},
-        {Search, 12.5, 110, 4000, 2, -5700, 190, 0, 60, 120, 3, 2, 107.50, 7.13, 0xd7ea1f00, ""},
-        {Search, 45, 150, 2400, 2, -4800, 150, 0, 12, 12, 0, 1, 141.42, 45.00, 0xc7abc9e1, ""},
-        {Search, 12.5, 100, 2400, 9, -1200, 120, 0, 45, 15, 0, 2, 101.19, 18.43, 0x5bb1233e, ""},
-        {Search, 2.5, 120, 4000, 9, -1200, 120, 0, 24, 72, 2, 1, 117.85, 8.13, 0xaac30411, ""},
-        // The ruling 33 % off: refused, the closest tile as the search found it.
-        {Search, 0, 120, 4000, 2, -5000, 120, 125, 25, 25, 1, 1, 160.00, 0.00, 0,
-         "Requested seamless screen (angle 0.00 degrees, ruling 120.00 lpi at 4000 dpi) not found: no tile "
-         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives "
-         "angle "
-         "0.00 degrees and ruling 160.00 lpi"},
-        {Search, 90, 120, 4000, 2, -5000, 120, 125, 25, 25, 1, 1, 160.00, 0.00, 0,
-         "Requested seamless screen (angle 90.00 degrees, ruling 120.00 lpi at 4000 dpi) not found: no tile "
-         "repeating after 5000 px lies within 25 % of the ruling; the closest tile A 25 B 25 M 1 N 1 gives "
-         "angle "
-         "0.00 degrees and ruling 160.00 lpi"},
+        {Search, 15, 100, 4000, 2, -4400, 120, 77, 11, 0, 2, 102.85, 8.13, 0x8307faf9},
+        {Search, 87.5, 100, 4000, 2, -4800, 150, 0, 40, 0, 1, 100.00, 90.00, 0x3d711853},
+        {Search, 87.5, 120, 4000, 2, -4800, 150, 0, 100, 0, 3, 120.00, 90.00, 0x19f3a316},
+        {Search, 87.5, 100, 4000, 0, -4800, 150, 0, 40, 0, 1, 100.00, 90.00, 0x3d711853},
+        {Search, 2.5, 140, 4000, 2, -4000, 120, 0, 80, 0, 3, 150.00, 90.00, 0xa8970a65},
+        {Search, 85, 130, 4000, 2, -4000, 120, 0, 32, 0, 1, 125.00, 90.00, 0x69409b40},
+        {Search, 5, 110, 4000, 2, -4100, 120, 70, 15, 0, 2, 111.75, 12.09, 0x315924c8},
+        {Search, 85, 120, 2400, 2, -4300, 120, 0, 20, 0, 1, 120.00, 90.00, 0xe608d510},
+        {Search, 7.5, 100, 2400, 2, -4300, 120, 0, 100, 4, 1, 98.95, 14.04, 0xff0c97fa},
+        {Search, 82.5, 110, 4000, 2, -4300, 120, 0, 100, 0, 3, 120.00, 90.00, 0x19f3a316},
+        {Search, 87.5, 100, 4000, 2, -5600, 190, 0, 40, 0, 1, 100.00, 90.00, 0x3d711853},
+        {Search, 12.5, 110, 4000, 2, -5700, 190, 0, 150, 4, 1, 109.95, 14.04, 0xd4017142},
+        {Search, 45, 150, 2400, 2, -4800, 150, 12, 12, 0, 1, 141.42, 45.00, 0xc7abc9e1},
+        {Search, 12.5, 100, 2400, 9, -1200, 120, 0, 100, 4, 1, 98.95, 14.04, 0xff0c97fa},
+        {Search, 2.5, 120, 4000, 9, -1200, 120, 0, 100, 0, 3, 120.00, 90.00, 0x19f3a316},
+        // Refused before, 33 % off: the lattice along the axes was measured a quarter turn off.
+        {Search, 0, 120, 4000, 2, -5000, 120, 0, 100, 0, 3, 120.00, 90.00, 0x19f3a316},
+        {Search, 90, 120, 4000, 2, -5000, 120, 0, 100, 0, 3, 120.00, 90.00, 0x19f3a316},
         // The mismatch-weighing seamless searches.
-        {Search, 87.5, 120, 2400, 2, 4800, 160, 0, 24, 99, 5, 1, 120.13, 87.68, 0x1000e375, ""},
-        {Search, 2.5, 150, 4000, 2, 1600, 120, 0, 52, 29, 1, 2, 150.22, 2.58, 0x2b3273b5, ""},
-        {SearchPM, 45, 120, 2400, 10, 2400, 160, 0, 100, 100, 0, 7, 118.79, 45.00, 0xf1456b06, ""},
+        {Search, 87.5, 120, 2400, 2, 4800, 160, 24, 99, 5, 1, 120.13, 87.68, 0x1000e375},
+        {Search, 2.5, 150, 4000, 2, 1600, 120, 52, 29, 1, 2, 150.22, 2.58, 0x2b3273b5},
+        {SearchPM, 45, 120, 2400, 10, 2400, 160, 100, 100, 0, 7, 118.79, 45.00, 0xf1456b06},
     };
     for (const Row& row : rows) {
         const std::string name = std::string(row.road == SearchPM ? "PM " : "") + std::to_string(row.angle) +
@@ -217,35 +258,248 @@ TEST(SearchBounds, SeamlessRequestsKeepTheirTiles)
                                  std::to_string(row.accuracy) + " length " + std::to_string(row.seamless) +
                                  " tile " + std::to_string(row.maxSize);
         Ssb t(0);
-        int ss = 0, sc = 0, mid = 0;
-        const int status =
-            row.road == SearchPM
-                ? t.FindScreenParametersPM(row.angle, 90, row.ruling, row.resolution, row.accuracy, 1, 0,
-                                           row.seamless, row.maxSize, 1000000, 0, &ss, &sc, &mid)
-                : search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
-        ASSERT_EQ(status, row.status) << name << ": " << t.GetErrorBuffer();
-        EXPECT_EQ(t.getA(), row.A) << name;
-        EXPECT_EQ(t.getB(), row.B) << name;
-        EXPECT_EQ(t.getM(), row.M) << name;
-        EXPECT_EQ(t.getN(), row.N) << name;
+        ASSERT_EQ(search(row.road == SearchPM, t, row.angle, row.ruling, row.resolution, row.accuracy,
+                         row.seamless, row.maxSize),
+                  0)
+            << name << ": " << t.GetErrorBuffer();
+        expectTile(t, row.A, row.B, row.M, row.N, name);
         EXPECT_NEAR(latticeRuling(row.A, row.B, row.M, row.N, row.resolution), row.foundRuling, 0.005)
             << name;
         EXPECT_LT(angleMiss(latticeAngle(row.A, row.B, row.M, row.N), row.foundAngle), 0.005) << name;
-        const bool divisible = row.seamless < -2000 || row.accuracy == 9;
-        const int length = divisible ? -row.seamless : row.seamless;
-        if (divisible) {
-            EXPECT_TRUE(LatticeSupport::repeatsAfter(row.A, row.B, row.M, row.N, length, 1e-6)) << name;
-        }
-        if (row.status == 0) {
-            EXPECT_LE(std::fabs(row.foundRuling - row.ruling), 0.25 * row.ruling) << name;
-            ASSERT_EQ(t.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 0) << name;
-            EXPECT_EQ(TileSupport::TileChecksum(t), row.checksum)
-                << name << std::hex << " checksum 0x" << TileSupport::TileChecksum(t);
-        } else {
-            EXPECT_GT(std::fabs(row.foundRuling - row.ruling), 0.25 * row.ruling) << name;
-            EXPECT_NE(t.GetErrorBuffer().find(row.refusal), std::string::npos)
-                << name << ": " << t.GetErrorBuffer();
+        EXPECT_LE(std::fabs(row.foundRuling - row.ruling), 0.25 * row.ruling) << name;
+        if (row.seamless < -2000 || row.accuracy == 9)
+            expectNearestRepeatingTile(t, row.angle, row.ruling, row.resolution, row.maxSize, -row.seamless,
+                                       name);
+        ASSERT_EQ(t.FillWithStandardHeight(0, nullptr, nullptr, 0, 1, 0), 0) << name;
+        EXPECT_EQ(TileSupport::TileChecksum(t), row.checksum)
+            << name << std::hex << " checksum 0x" << TileSupport::TileChecksum(t);
+    }
+}
+
+// The divisibility search takes the tile nearest the request among those within its size limit
+// that repeat exactly after the length and lie within the ruling bound, at the asked angle for
+// 0, 45 and 90 degrees; only where there is none does it refuse, and its text says so. A lattice
+// measured as a quarter turn away from repeating (on a side along an axis, or at 45 degrees with
+// the dot vector written turned) or from the asked angle (at 90 for 87.5) was left out before;
+// the nearest dot vector of a short side can miss the ruling where another of the same side does
+// not. Rows named by a tile take that tile, or one nearer; every row is checked against the
+// test's own enumeration, and a refusal row against it finding none (at 0 degrees one lies at
+// 45, which the refusal does not claim).
+TEST(SearchBounds, DivisibilitySearchTakesTheNearestRepeatingTile)
+{
+    const struct Row {
+        double angle, ruling, resolution;
+        int accuracy, seamless, maxSize;
+        int A, B, M, N; // the tile named, or none (all 0)
+        bool orNearer;  // another tile nearer the request would do
+        const char* refusal;
+    } rows[] = {
+        {0, 75, 2400, 9, -1000, 150, 0, 125, 0, 4, false, ""},
+        {0, 120, 4000, 2, -2500, 150, 0, 100, 0, 3, false, ""},
+        {0, 120, 4000, 2, -4600, 150, 0, 100, 0, 3, false, ""},
+        {0, 120, 4000, 2, -5000, 150, 0, 100, 0, 3, false, ""},
+        {0, 120, 4000, 2, -11500, 150, 0, 100, 0, 3, false, ""},
+        {90, 120, 4000, 2, -2500, 150, 0, 100, 0, 3, false, ""},
+        {90, 120, 4000, 2, -11500, 150, 0, 100, 0, 3, false, ""},
+        {45, 85, 4000, 9, -1000, 150, 0, 125, 2, 2, true, ""},
+        {87.5, 110, 5080, 2, -4600, 150, 0, 0, 0, 0, false, ""},
+        {15, 140, 4000, 9, -1000, 30, 0, 0, 0, 0, false, ""},
+        {10, 100, 4000, 9, -1009, 150, 0, 0, 0, 0, false,
+         "Requested seamless screen (angle 10.00 degrees, ruling 100.00 lpi at 4000 dpi) not found: no tile "
+         "repeating after 1009 px lies within 25 % of the ruling; the closest tile A 28 B 15 M 0 N 1 gives "
+         "angle 28.18 degrees and ruling 125.93 lpi"},
+        {0, 95, 4000, 9, -1003, 150, 0, 0, 0, 0, false,
+         "Requested seamless screen (angle 0.00 degrees, ruling 95.00 lpi at 4000 dpi) not found: no tile at "
+         "exactly the asked angle repeating after 1003 px lies within 25 % of the ruling; the closest tile "
+         "A 0 B 59 M 0 N 1 gives angle 0.00 degrees and ruling 67.80 lpi"},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.angle) + " deg " + std::to_string(row.ruling) + " lpi " +
+                                 std::to_string(row.resolution) + " dpi length " +
+                                 std::to_string(-row.seamless) + " tile " + std::to_string(row.maxSize);
+        const long long length = -row.seamless;
+        Ssb t(0);
+        const int status =
+            search(t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+        if (*row.refusal != '\0') {
+            EXPECT_EQ(status, Ssb::kErrorScreenMissesRequest) << name;
+            EXPECT_NE(t.GetErrorBuffer().find(row.refusal), std::string::npos) << name << ": " << t.GetErrorBuffer();
             EXPECT_EQ(t.getStatus(), Ssb::kStatusConstructed) << name;
+            const bool exact = exactAngle(row.angle);
+            EXPECT_FALSE(LatticeSupport::nearestRepeatingTile(row.angle, row.ruling, row.resolution, row.maxSize,
+                                                              length, Ssb::kMaxRulingMiss, exact)
+                             .found)
+                << name;
+            if (exact) {
+                EXPECT_TRUE(LatticeSupport::nearestRepeatingTile(row.angle, row.ruling, row.resolution,
+                                                                 row.maxSize, length, Ssb::kMaxRulingMiss, false)
+                                .found)
+                    << name;
+            }
+            continue;
         }
+        ASSERT_EQ(status, 0) << name << ": " << t.GetErrorBuffer();
+        expectNearestRepeatingTile(t, row.angle, row.ruling, row.resolution, row.maxSize, length, name);
+        if (row.B == 0)
+            continue;
+        if (row.orNearer) {
+            EXPECT_TRUE(LatticeSupport::tileRepeatsAfter(row.A, row.B, length)) << name;
+            EXPECT_LE(LatticeSupport::rulingVectorDistance(t.getA(), t.getB(), t.getM(), t.getN(), row.resolution,
+                                                           row.angle, row.ruling),
+                      LatticeSupport::rulingVectorDistance(row.A, row.B, row.M, row.N, row.resolution, row.angle,
+                                                           row.ruling) +
+                          1e-9)
+                << name;
+        } else {
+            expectTile(t, row.A, row.B, row.M, row.N, name);
+        }
+    }
+}
+
+// A divisibility tile stays one that repeats through the simplification that ends the search:
+// the single-direction form of a tile is taken only when it repeats after the length too (for
+// 10 degrees, 130 lpi after 7300 px it would be A 94 B 17 M 0 N 5, which does not), and the
+// enlargement of fill methods 3 and 4 to about 100 pixels uses the largest factor up to its own
+// that keeps the tile repeating: 4 for A 0 B 25 after 1000 px, as without a length, but 1 after
+// 1025 px (41 steps of 25, a prime).
+TEST(SearchBounds, DivisibilityTilesRepeatThroughTheSimplification)
+{
+    const struct Row {
+        double angle, ruling, resolution;
+        int accuracy, seamless, fillMethod;
+        int A, B, M, N;
+    } rows[] = {
+        {10, 130, 2400, 2, -7300, 1, 12, 41, 2, 1},
+        {0, 96, 2400, 9, -1000, 3, 0, 100, 0, 4},
+        {0, 96, 2400, 9, -1025, 3, 0, 25, 0, 1},
+        {0, 96, 2400, 9, -1025, 4, 0, 25, 0, 1},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.angle) + " deg " + std::to_string(row.ruling) +
+                                 " lpi length " + std::to_string(-row.seamless) + " fill " +
+                                 std::to_string(row.fillMethod);
+        Ssb t(0);
+        int ss = 0, sc = 0, mid = 0;
+        ASSERT_EQ(t.FindScreenParameters(row.angle, row.ruling, row.resolution, row.accuracy, row.fillMethod, 0,
+                                         row.seamless, 150, 1000000, &ss, &sc, &mid),
+                  0)
+            << name << ": " << t.GetErrorBuffer();
+        EXPECT_TRUE(LatticeSupport::tileRepeatsAfter(t.getA(), t.getB(), -row.seamless)) << name;
+        expectTile(t, row.A, row.B, row.M, row.N, name);
+    }
+}
+
+// A search without a seamless length (0 or below) is no seamless search, whatever its accuracy:
+// both bounds judge its tile and no text names a length. 150 lpi at 15 degrees in tiles of up to
+// 16 pixels at 2400 dpi has no tile within 5 degrees: accuracy 2 refuses it, and so do accuracy
+// 8 with a length of 0, -1 or -1500 (which took the tile at 8.13 degrees) and 9 with a length of
+// 0 (which took one at 4.09). The second entry's seamless search at accuracy 10 without a length
+// finds 75.52 degrees for 67.5 at 4 lpi, refused alike; where it finds nothing, its text names no
+// length.
+TEST(SearchBounds, SearchesWithoutALengthAreJudgedByBothBounds)
+{
+    const char* const tile8 = "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: "
+                              "the closest tile A 14 B 2 M 0 N 1 gives angle 8.13 degrees and ruling 169.71 lpi";
+    const char* const tilePM = "Requested screen (angle 67.50 degrees, ruling 4.00 lpi at 600 dpi) not found: the "
+                               "closest tile A 39 B 151 M 0 N 1 gives angle 75.52 degrees and ruling 3.85 lpi";
+    const char* const nonePM = "Screen with angle 15 degrees and ruling 100 lpi (at 2400 dpi) cannot be made: "
+                               "without a seamless length the seamless search finds no screen within its ruling "
+                               "and moire limits";
+    const struct Row {
+        bool pm;
+        double angle, ruling, resolution;
+        int accuracy, seamless, maxSize;
+        int status;
+        const char* text;
+    } rows[] = {
+        {false, 15, 150, 2400, 2, 0, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, 0, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, -1, 16, 125, tile8},
+        {false, 15, 150, 2400, 8, -1500, 16, 125, tile8},
+        {false, 15, 150, 2400, 9, 0, 16, 125,
+         "Requested screen (angle 15.00 degrees, ruling 150.00 lpi at 2400 dpi) not found: the closest tile A 14 "
+         "B 1 M 0 N 1 gives angle 4.09 degrees and ruling 170.99 lpi"},
+        {true, 67.5, 4, 600, 10, 0, 100, 125, tilePM},
+        {true, 67.5, 4, 600, 10, -1500, 100, 125, tilePM},
+        {true, 15, 100, 2400, 10, 0, 10, 127, nonePM},
+        {true, 15, 100, 2400, 10, -1500, 10, 127, nonePM},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::string(row.pm ? "PM " : "") + "accuracy " + std::to_string(row.accuracy) +
+                                 " length " + std::to_string(row.seamless);
+        Ssb t(0);
+        const int status =
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+        EXPECT_EQ(status, row.status) << name << ": " << t.GetErrorBuffer();
+        const std::string text = t.GetErrorBuffer();
+        EXPECT_NE(text.find(row.text), std::string::npos) << name << ": " << text;
+        EXPECT_EQ(text.find("seamless screen"), std::string::npos) << name << ": " << text;
+        EXPECT_EQ(text.find(" px"), std::string::npos) << name << ": " << text;
+        EXPECT_EQ(text.find("length of"), std::string::npos) << name << ": " << text;
+    }
+}
+
+// Each seamless search keeps a tile beyond the angle bound when its ruling lies within the ruling
+// bound, as nothing else repeats near the request: the weighing search of handler 8 given a
+// length (20 lpi at 15 degrees in tiles of 60 pixels at 1200 dpi: 7.48 degrees off), the
+// divisibility search of handler 9 by a length below -2000 and by accuracy 9 (6.87 and 8.43
+// degrees off), and the second entry's seamless search (6 lpi at 80 degrees: 8.43 degrees off;
+// it keeps within 2.24 lpi of the ruling vector, so only a ruling below 26 lpi can leave the
+// angle bound).
+TEST(SearchBounds, SeamlessSearchesKeepTilesBeyondTheAngleBound)
+{
+    const struct Row {
+        bool pm;
+        double angle, ruling, resolution;
+        int accuracy, seamless, maxSize;
+        int A, B, M, N;
+    } rows[] = {
+        {false, 15, 20, 1200, 2, 1200, 60, 53, 7, 0, 1},
+        {false, 15, 100, 4000, 2, -4400, 120, 77, 11, 0, 2},
+        {false, 10, 70, 4000, 9, -1000, 150, 60, 20, 0, 1},
+        {true, 80, 6, 600, 10, 1200, 100, 30, 90, 0, 1},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::string(row.pm ? "PM " : "") + std::to_string(row.angle) + " deg accuracy " +
+                                 std::to_string(row.accuracy) + " length " + std::to_string(row.seamless);
+        Ssb t(0);
+        const int status =
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+        ASSERT_EQ(status, 0) << name << ": " << t.GetErrorBuffer();
+        expectTile(t, row.A, row.B, row.M, row.N, name);
+        EXPECT_GT(angleMiss(latticeAngle(row.A, row.B, row.M, row.N), row.angle), Ssb::kMaxAngleMiss_deg) << name;
+        EXPECT_LE(std::fabs(latticeRuling(row.A, row.B, row.M, row.N, row.resolution) - row.ruling),
+                  Ssb::kMaxRulingMiss * row.ruling)
+            << name;
+    }
+}
+
+// The weighing seamless searches know only the tile they weighed best, and their refusal says
+// that of it: handler 8 with tiles of up to 60 pixels cannot make a dot of 120 at 2400 dpi, and
+// the second entry's search stays within 2.24 lpi of the ruling vector, 58 % of 2 lpi.
+TEST(SearchBounds, WeighingSeamlessRefusalsNameTheirBestTile)
+{
+    const struct Row {
+        bool pm;
+        double angle, ruling, resolution;
+        int accuracy, seamless, maxSize;
+        const char* text;
+    } rows[] = {
+        {false, 15, 20, 2400, 2, 1200, 60,
+         "Requested seamless screen (angle 15.00 degrees, ruling 20.00 lpi at 2400 dpi) not found: the tile "
+         "weighed best for repeating after 1200 px, A 59 B 1 M 0 N 1, gives angle 0.97 degrees and ruling 40.67 "
+         "lpi, more than 25 % from the ruling"},
+        {true, 15, 2, 300, 10, 600, 100,
+         "Requested seamless screen (angle 15.00 degrees, ruling 2.00 lpi at 300 dpi) not found: the tile "
+         "weighed best for repeating after 600 px, A 60 B 120 M 1 N 1, gives angle 18.43 degrees and ruling "
+         "3.16 lpi, more than 25 % from the ruling"},
+    };
+    for (const Row& row : rows) {
+        Ssb t(0);
+        const int status =
+            search(row.pm, t, row.angle, row.ruling, row.resolution, row.accuracy, row.seamless, row.maxSize);
+        EXPECT_EQ(status, Ssb::kErrorScreenMissesRequest) << row.text;
+        EXPECT_NE(t.GetErrorBuffer().find(row.text), std::string::npos) << t.GetErrorBuffer();
+        EXPECT_EQ(t.getStatus(), Ssb::kStatusConstructed) << row.text;
     }
 }

@@ -542,3 +542,60 @@ TEST(DottavelStandardFill, DotOrderCheckCatchesBrokenTiles)
         EXPECT_NE(TileSupport::DotOrderFault(tile).find("pixel (5, 7) level -1"), std::string::npos);
     }
 }
+
+// A forced tile fills the tone its levels ask whatever the order of its lattice vectors: with N
+// = 0 the dot walk (j from -M to N - 1) never reaches the dots at j = 0, and its row j = -M, the
+// same dots one tile side away, stands for them. A 0 B 100 with one dot and A 0 B 125 with four
+// at 5080 dpi, written M 1 N 0 and M 2 N 0 and with M and N exchanged, meet every dot (in the
+// clusters and in the growth sequence) and cover a quarter, half and three quarters of the tile
+// within one level's share at those levels, for every fill method whose levels are tone.
+TEST(DottavelStandardFill, ForcedTilesFillTheirToneWhateverTheOrderOfTheirVectors)
+{
+    const TileCase lattices[] = {{0, 100, 1, 0}, {0, 100, 0, 1}, {0, 125, 2, 0}, {0, 125, 0, 2}};
+    for (const TileCase& l : lattices)
+        for (const int method : {1, 3, 4, 5, 99}) {
+            SCOPED_TRACE(testing::Message() << "A " << l.A << " B " << l.B << " M " << l.M << " N " << l.N
+                                            << " method " << method);
+            Ssb tile;
+            int ss = 0, sc = 0, mid = 0;
+            ASSERT_EQ(tile.FindScreenParameters(0, 150, 5080, 2, method, 0, 0, -(l.A + 1000 * l.B),
+                                                l.M + 1000 * l.N, &ss, &sc, &mid),
+                      0)
+                << tile.GetErrorBuffer();
+            ASSERT_EQ(tile.getM(), l.M);
+            ASSERT_EQ(tile.getN(), l.N);
+            ASSERT_EQ(tile.FillWithStandardHeight(0, nullptr, nullptr, 0, method, 0), 0) << tile.GetErrorBuffer();
+            const int dots = l.M * l.M + l.N * l.N;
+            const int slots = (l.M + l.N) * (l.M + l.N);
+            const int side = l.A + l.B;
+            std::set<int> met;
+            long inside = 0;
+            for (int v = 0; v < side; ++v)
+                for (int h = 0; h < side; ++h)
+                    if (tile.Pixel(v, h)->thr != -3) {
+                        ++inside;
+                        if (tile.Pixel(v, h)->clus >= 0)
+                            met.insert(tile.Pixel(v, h)->clus % slots);
+                    }
+            EXPECT_EQ(static_cast<int>(met.size()), dots);
+            if (const int* sequence = tile.getSequence()) {
+                std::set<int> orders;
+                for (int k = 0; k < slots; ++k)
+                    if (sequence[k] >= 0)
+                        orders.insert(sequence[k]);
+                EXPECT_EQ(static_cast<int>(orders.size()), dots);
+            }
+            const int maxlevel = tile.getMaxlevel();
+            for (const int quarter : {1, 2, 3}) {
+                const int level = maxlevel * quarter / 4;
+                long covered = 0;
+                for (int v = 0; v < side; ++v)
+                    for (int h = 0; h < side; ++h) {
+                        const int thr = tile.Pixel(v, h)->thr;
+                        covered += thr >= 0 && thr < level;
+                    }
+                EXPECT_NEAR(double(covered) / inside, double(level) / maxlevel, 1.0 / maxlevel)
+                    << "at level " << level << " of " << maxlevel;
+            }
+        }
+}

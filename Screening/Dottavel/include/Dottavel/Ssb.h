@@ -79,10 +79,16 @@ public:
     // ...", naming the request and that tile; no matrix is allocated and the tile is back at
     // status 100, so no fill takes it. Ordinary screens lie well inside both bounds. The seamless
     // searches (handlers 8 and 9 of FindScreenParameters however they are chosen, accuracy 10 of
-    // FindScreenParametersPM) trade the angle for the length their tile repeats at: only the
-    // ruling bound refuses their tile, with 125 "Requested seamless screen (...) not found: no
-    // tile repeating after L px lies within 25 % of the ruling; the closest tile ...". The
-    // forced tile of FindScreenParameters is taken as given, by neither bound.
+    // FindScreenParametersPM), given a length L above 0, trade the angle for the length their
+    // tile repeats at: only the ruling bound refuses their tile. The divisibility search (handler
+    // 9) takes a tile within that bound wherever one repeats exactly after L within its size
+    // limit, so its refusal, 125 "Requested seamless screen (...) not found: no tile repeating
+    // after L px lies within 25 % of the ruling; the closest tile ...", is true (" at exactly the
+    // asked angle" is added for 0, 45 and 90 degrees, where it keeps to that angle); the weighing
+    // searches refuse with "... not found: the tile weighed best for repeating after L px, A ...
+    // B ... M ... N ..., gives angle ... and ruling ..., more than 25 % from the ruling". A length
+    // of 0 or below is no seamless length: both bounds judge those searches. The forced tile of
+    // FindScreenParameters is taken as given, by neither bound.
     static constexpr int kErrorScreenMissesRequest = 125;
     static constexpr double kMaxRulingMiss = 0.25;
     static constexpr double kMaxAngleMiss_deg = 5.0;
@@ -310,16 +316,22 @@ public:
     // Each returns the found angle minus the requested angle reduced into [0, 90).
     double Find_ParClassic(double angle, double ruling, double resolution, int angleSet);
     double Find_ParRational(double angle, double ruling, double resolution);
-    // Exhaustive over A + B up to maxSupercell; seamlessLength < 0: none. -1.0 when nothing found.
+    // Exhaustive over A + B up to maxSupercell; seamlessLength <= 0: none. -1.0 when nothing found.
+    // A seamless mismatch is the distance of the dot lattice from repeating after the length,
+    // whatever quarter turn of the lattice its angle (reduced into [0, 90)) stands for.
     double Find_ParIrrational(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
                               int seamlessLength, double seamlessWeight);
-    // Only side vectors that repeat exactly after the seamless length.
+    // Only side vectors that repeat exactly after the seamless length. With a length above 0 a
+    // candidate's distance from the request is taken over the quarter turns of its lattice, and
+    // when the nearest misses the ruling bound, the nearest repeating tile within it (by every dot
+    // vector of each side) is taken where there is one.
     double Find_ParIrrational3(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
                                int seamlessLength, double seamlessWeight);
     // The angle built from the two partner screens of its set, weighing the seamless mismatch.
     double Find_ParSeamless(double angle, double ruling, double resolution, int maxSupercell, int maxDots,
                             int seamlessLength);
-    // Seamless within one pixel, trying ruling offsets and a doubled size; 0, 115 or 127.
+    // Seamless within one pixel, trying ruling offsets and a doubled size; 0, 115 or 127. A
+    // length of 0 or below holds no tile to repeating.
     int Find_ParSeamless_PM(double angle, double ruling, double resolution, int maxSupercell, int seamlessLength,
                             int seamlessDivisor);
     // The smallest equivalent form; fill methods 3 and 4 enlarge short tiles.
@@ -445,10 +457,12 @@ protected:
     int CheckSearchRequest(const char* where, double angle, double ruling, double resolution);
     // 124 when the ruling leaves fewer than two pixels per dot.
     int CheckDotPeriod(const char* where, double ruling, double resolution);
-    // The search a found tile came from: seamless, and then the length its tile repeats at.
+    // The search a found tile came from: seamless (a length above 0), and then the length its
+    // tile repeats at, exactly (the divisibility search) or as near as the search weighs it.
     struct SeamlessRequest {
         bool seamless;
         int length;
+        bool exact;
     };
     // 125 when the found tile misses the asked ruling or angle (a, reduced into [0, 90]) by more
     // than the bounds above (a seamless search's tile only the ruling); angle is the request as
@@ -457,10 +471,16 @@ protected:
                          SeamlessRequest seamless);
     // The classic search, with the irrational search when its tile exceeds maxSupercell.
     void ClassicOrIrrational(double a, double ruling, double resolution, int maxSupercell, int maxDots);
-    // Simplification, the swap outputs from the reference angle and the tile's angle in 0..360
+    // Simplification (keeping a tile that repeats exactly after repeatLength, when above 0,
+    // repeating), the swap outputs from the reference angle and the tile's angle in 0..360
     // (reversed, or in the plain period when periodForm is set), allocation and the outputs.
-    int FinishSearch(const char* where, int fillMethod, int tileKind, int maxSupercell, double reference,
-                     bool periodForm, int midAngle, int* swapSamples, int* swapChainDirection, int* midAngleOut);
+    int FinishSearch(const char* where, int fillMethod, int tileKind, int maxSupercell, int repeatLength,
+                     double reference, bool periodForm, int midAngle, int* swapSamples, int* swapChainDirection,
+                     int* midAngleOut);
+    // Simplify_Par; with repeatLength above 0 a tile whose side repeats after it keeps repeating:
+    // the single-direction form is taken only when its side repeats too, and the fill method's
+    // enlargement by k becomes the largest factor not above k that keeps the side repeating.
+    int SimplifyTile(int fillMethod, int& tileKind, int maxSupercell, int repeatLength);
 
     int nlevels = 1;
     double halfdia_v = 0;

@@ -3,6 +3,7 @@
 // clusters, and the noise step.
 #include <Dottavel/Ssb.h>
 
+#include "../tiles/LatticeWalk.h"
 #include "../utilities/Rounding.h"
 #include "NearestHoles.h"
 
@@ -59,17 +60,10 @@ bool Ssb::TheoreticalCentre(int index, bool hole, double& v, double& h) const
     const int mn = m_M + m_N;
     if (mn <= 0 || index < 0 || index >= mn * mn)
         return false;
-    const int i = index / mn;
-    const int j = index % mn - m_M;
-    const int64_t D = int64_t{m_M} * m_M + int64_t{m_N} * m_N;
-    const int64_t a = int64_t{m_N} * i - int64_t{m_M} * j;
-    const int64_t b = int64_t{m_N} * j + int64_t{m_M} * i;
-    if (a < 0 || a >= D || b < 0 || b >= D)
+    const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, index / mn, index % mn - m_M);
+    if (!dot.inside)
         return false;
-    const int64_t p = int64_t{m_B} * m_N - int64_t{m_A} * m_M;
-    const int64_t q = int64_t{m_B} * m_M + int64_t{m_A} * m_N;
-    v = static_cast<double>(p * i - q * j) / static_cast<double>(D) + m_A;
-    h = static_cast<double>(p * j + q * i) / static_cast<double>(D);
+    latticeWalkCentre(m_A, m_B, m_M, m_N, dot, v, h);
     if (hole) {
         v += (cell_b - cell_a) / 2;
         h += (cell_a + cell_b) / 2;

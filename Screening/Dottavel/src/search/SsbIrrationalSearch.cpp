@@ -6,10 +6,12 @@
 
 #include <Cadrillo/Cadrillo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -23,6 +25,15 @@ struct Candidate {
     double ruling = 0;
     double error = 0;
 };
+
+// The squared distance, in lpi^2, of the ruling vector at angle (degrees) from (tx, ty).
+double rulingVectorError(double ruling, double angle, double tx, double ty)
+{
+    using namespace SearchNumerics;
+    const double dx = ruling * std::cos(radians(angle)) - tx;
+    const double dy = ruling * std::sin(radians(angle)) - ty;
+    return dx * dx + dy * dy;
+}
 
 // The dot vector nearest to the target ruling along (A, B); the target vector (tx, ty).
 // substitute: when both round to 0, N becomes 1; otherwise false is returned for them.
@@ -44,18 +55,30 @@ bool evaluate(int A, int B, double a, double rulingIn, double resolutionIn, doub
     }
     c.ruling = Ssb::Calculate_Ruling(A, B, c.M, c.N, resolutionIn);
     c.angle = Ssb::Calculate_ScreenAngle(A, B, c.M, c.N, 90);
-    const double dx = c.ruling * std::cos(radians(c.angle)) - tx;
-    const double dy = c.ruling * std::sin(radians(c.angle)) - ty;
-    c.error = dx * dx + dy * dy;
+    c.error = rulingVectorError(c.ruling, c.angle, tx, ty);
     return true;
+}
+
+// The error of a candidate over the quarter turns that leave its square lattice the same: its
+// angle, reduced into [0, 90), taken a quarter turn toward the asked angle a when the two lie
+// more than 45 degrees apart (a lattice at 90 degrees, reduced to 0, is 2.5 degrees from 87.5).
+double quarterTurnError(const Candidate& c, double a, double tx, double ty)
+{
+    double angle = c.angle;
+    if (angle - a > 45)
+        angle -= 90;
+    else if (a - angle > 45)
+        angle += 90;
+    return rulingVectorError(c.ruling, angle, tx, ty);
 }
 
 // Exactly 45 accepts only 45; exactly 0 only 0 or 90.
 bool rejectedByExactAngle(double a, double candidateAngle)
 {
-    if (std::fabs(a - 45) < 1e-10 && std::fabs(candidateAngle - 45) > 1e-10)
+    using namespace SearchNumerics;
+    if (asksExactly45(a) && std::fabs(candidateAngle - 45) > 1e-10)
         return true;
-    if (std::fabs(a) < 1e-10) {
+    if (asksExactly0(a)) {
         const double m = std::fabs(candidateAngle);
         if (m > 1e-10 && m < 89.9999999999)
             return true;
@@ -63,20 +86,81 @@ bool rejectedByExactAngle(double a, double candidateAngle)
     return false;
 }
 
-// How far the lattice misses repeating after length pixels: across (Y) and along (X - L).
-void seamlessDeviation(const Candidate& c, int length, double& across, double& along)
+// Calls take(M, N) once for each dot lattice of side (A, B) whose dot count along the side,
+// sqrt(M^2 + N^2), lies in lowest..highest and, at an exactly asked 0 or 45 degrees, that lies at
+// that angle: the multiples of w / gcd(w), w = (-A, B) at 0 (the lattice along the side's own
+// axes) and w = (B - A, B + A) at 45; elsewhere every vector of the ring. Each lattice is taken
+// by its one dot vector with M >= 0 and N > 0 (the four quarter turns of a vector span one
+// lattice), the form the searches give.
+template <typename Take>
+void forEachDotLattice(int A, int B, double a, double lowest, double highest, Take take)
 {
-    using namespace SearchNumerics;
-    const double dots = double(c.M) * c.M + double(c.N) * c.N;
-    const double cell = std::sqrt((double(c.A) * c.A + double(c.B) * c.B) / dots);
-    const double p = roundAwayToInt(std::sin(radians(c.angle)) * length / cell);
-    const double q = roundAwayToInt(std::cos(radians(c.angle)) * length / cell);
-    const double u = (double(c.M) * c.B + double(c.A) * c.N) / dots;
-    const double v = (double(c.B) * c.N - double(c.M) * c.A) / dots;
-    const double X = q * u + p * v;
-    const double Y = p * u - q * v;
-    across = Y;
-    along = X - length;
+    auto canonical = [&](int64_t M, int64_t N) {
+        while (!(M >= 0 && N > 0)) {
+            const int64_t w = M;
+            M = -N;
+            N = w;
+        }
+        take(static_cast<int>(M), static_cast<int>(N));
+    };
+    const bool at0 = SearchNumerics::asksExactly0(a);
+    if (at0 || SearchNumerics::asksExactly45(a)) {
+        const int64_t wm = at0 ? -int64_t{A} : int64_t{B} - A;
+        const int64_t wn = at0 ? B : int64_t{B} + A;
+        const int64_t g = std::gcd(wm, wn);
+        const double step = std::sqrt(double(wm) * wm + double(wn) * wn) / double(g);
+        for (int64_t j = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(lowest / step)));
+             j * step <= highest; ++j)
+            canonical(j * wm / g, j * wn / g);
+        return;
+    }
+    const int reach = static_cast<int>(highest);
+    for (int M = 0; M <= reach; ++M)
+        for (int N = 1; N <= reach; ++N) {
+            const double dots = std::sqrt(double(M) * M + double(N) * N);
+            if (dots >= lowest && dots <= highest)
+                take(M, N);
+        }
+}
+
+// Among the tiles whose sides repeat after length (A + B below maxSize) and whose rulings lie
+// within the ruling bound, the one nearest the target (tx, ty) over its quarter turns, by every
+// dot vector of the side and not only the nearest; the exact-angle rules hold as in the search.
+// The first in the order of A, B and the dot vectors wins a tie. False when there is none.
+// Only a side shorter than about three dots can miss the bound with its nearest dot vector at
+// other angles (that vector lies within half a diagonal of the target), so the ring is small.
+bool nearestWithinRulingBound(double a, double rulingIn, double resolutionIn, int maxSize, int64_t length,
+                              double tx, double ty, Candidate& best)
+{
+    best = Candidate{};
+    best.error = 1e300;
+    bool found = false;
+    for (int A = 0; A < maxSize; ++A)
+        for (int B = 1; B < maxSize - A; ++B) {
+            if (!SearchNumerics::sideRepeatsAfter(A, B, length))
+                continue;
+            const double side = std::sqrt(double(A) * A + double(B) * B);
+            const double dots = rulingIn * side / resolutionIn;
+            forEachDotLattice(A, B, a, (1 - Ssb::kMaxRulingMiss) * dots, (1 + Ssb::kMaxRulingMiss) * dots,
+                              [&](int M, int N) {
+                                  Candidate c;
+                                  c.A = A;
+                                  c.B = B;
+                                  c.M = M;
+                                  c.N = N;
+                                  c.ruling = Ssb::Calculate_Ruling(A, B, M, N, resolutionIn);
+                                  c.angle = Ssb::Calculate_ScreenAngle(A, B, M, N, 90);
+                                  if (!(std::fabs(c.ruling - rulingIn) <= Ssb::kMaxRulingMiss * rulingIn) ||
+                                      rejectedByExactAngle(a, c.angle))
+                                      return;
+                                  c.error = quarterTurnError(c, a, tx, ty);
+                                  if (c.error < best.error) {
+                                      best = c;
+                                      found = true;
+                                  }
+                              });
+        }
+    return found;
 }
 
 // The supercell size from the logical name, else the one given.
@@ -141,9 +225,7 @@ double Ssb::Find_ParIrrational(double angleIn, double rulingIn, double resolutio
                 }
                 continue;
             }
-            double across = 0;
-            double along = 0;
-            seamlessDeviation(c, L, across, along);
+            const auto [across, along] = seamlessMiss(A, B, c.M, c.N, c.angle, L);
             const double mismatch = std::sqrt(across * across + 3 * along * along);
             if (seamlessWeight > 1.0 && mismatch > 1.0)
                 continue;
@@ -204,28 +286,25 @@ double Ssb::Find_ParIrrational3(double angleIn, double rulingIn, double resoluti
     Candidate c;
     for (int A = 0; A < maxSize; ++A) {
         for (int B = 1; B < maxSize - A; ++B) {
-            // Some k in 0..L/A with k*B a multiple of A and (k*B/A)*B + k*A = L: the equation
-            // k*(A^2 + B^2) = L*A fixes k.
-            if (A == 0) {
-                if (L % B != 0)
-                    continue;
-            } else {
-                const int64_t area = int64_t{A} * A + int64_t{B} * B;
-                if ((L * A) % area != 0)
-                    continue;
-                const int64_t k = L * A / area;
-                if (k < 0 || k > L / A || (k * B) % A != 0)
-                    continue;
-            }
+            // A negative length (only a direct call passes one) has no k in 0..L/A: only sides
+            // with A = 0 dividing it pass.
+            if (!(L >= 0 ? sideRepeatsAfter(A, B, L) : A == 0 && L % B == 0))
+                continue;
             if (!evaluate(A, B, a, rulingIn, resolutionIn, tx, ty, false, c))
                 continue;
+            // Few side vectors repeat after the length: one whose lattice lies a quarter turn
+            // from the asked angle must not look far.
+            if (L > 0)
+                c.error = quarterTurnError(c, a, tx, ty);
             if (rejectedByExactAngle(a, c.angle))
                 continue;
             double across = 0;
             double along = 0;
             double mismatch = 0;
             if (L > 0) {
-                seamlessDeviation(c, static_cast<int>(L), across, along);
+                const SeamlessMiss miss = seamlessMiss(A, B, c.M, c.N, c.angle, static_cast<double>(L));
+                across = miss.across;
+                along = miss.along;
                 mismatch = std::sqrt(across * across + along * along);
                 if (mismatch > 0.01)
                     continue;
@@ -248,6 +327,19 @@ double Ssb::Find_ParIrrational3(double angleIn, double rulingIn, double resoluti
                 }
             }
             best = c;
+        }
+    }
+    // The nearest tile of each side vector may miss the ruling where another dot vector of a
+    // repeating side would not: such a tile is taken before the request is refused.
+    if (L > 0 && !(std::fabs(best.ruling - rulingIn) <= kMaxRulingMiss * rulingIn)) {
+        Candidate within;
+        if (nearestWithinRulingBound(a, rulingIn, resolutionIn, maxSize, L, tx, ty, within)) {
+            best = within;
+            const SeamlessMiss miss =
+                seamlessMiss(best.A, best.B, best.M, best.N, best.angle, static_cast<double>(L));
+            bestAcross = miss.across;
+            bestAlong = miss.along;
+            bestMismatch = std::sqrt(miss.across * miss.across + miss.along * miss.along);
         }
     }
     setABMN(best.A, best.B, best.M, best.N);

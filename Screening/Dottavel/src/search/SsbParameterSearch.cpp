@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -89,13 +90,15 @@ int Ssb::FindScreenParameters(double angleIn, double rulingIn, double resolution
     if (InError())
         return AppendError(kEntry, 0, "Error in accuracy handler");
     // The seamless handlers search the length their tile must repeat at: handler 9 the negated
-    // argument, handler 8 the argument itself.
-    const SeamlessRequest seamless{handler == 8 || handler == 9,
-                                   handler == 9 ? -seamlessLength : seamlessLength};
+    // argument, handler 8 the argument itself. Without a length above 0 they search none.
+    const int repeatLength = handler == 9 ? -seamlessLength : seamlessLength;
+    const SeamlessRequest seamless{(handler == 8 || handler == 9) && repeatLength > 0, repeatLength,
+                                   handler == 9};
     if (const int missed = CheckFoundScreen(kEntry, angleIn, a, rulingIn, resolutionIn, seamless))
         return missed;
-    return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell, asked, false, mid, swapSamples,
-                        swapChainDirection, midAngle);
+    return FinishSearch(kEntry, fillMethod, tileKind, maxSupercell,
+                        seamless.seamless && seamless.exact ? repeatLength : 0, asked, false, mid,
+                        swapSamples, swapChainDirection, midAngle);
 }
 
 int Ssb::CheckSearchRequest(const char* where, double angleIn, double rulingIn, double resolutionIn)
@@ -139,14 +142,27 @@ int Ssb::CheckFoundScreen(const char* where, double angleIn, double a, double ru
         return 0;
     // Back to the state before any parameters, so that no fill takes the far tile.
     status = kStatusConstructed;
-    if (seamless.seamless)
+    // The divisibility search takes a tile within the ruling bound wherever one repeats (at the
+    // exact angle it keeps to), so its refusal says none does; the weighing searches only know
+    // the tile they weighed best.
+    const double r = SearchNumerics::reduce90(a);
+    const bool exactAngle = SearchNumerics::asksExactly0(r) || SearchNumerics::asksExactly45(r);
+    if (seamless.seamless && seamless.exact)
         return SetError(
             where, kErrorScreenMissesRequest,
             "Requested seamless screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: no "
-            "tile repeating after %d px lies within %.0f %% of the ruling; the closest tile A %d B %d "
+            "tile%s repeating after %d px lies within %.0f %% of the ruling; the closest tile A %d B %d "
             "M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
-            angleIn, rulingIn, resolutionIn, seamless.length, kMaxRulingMiss * 100, m_A, m_B, m_M, m_N,
-            foundAngle, foundRuling);
+            angleIn, rulingIn, resolutionIn, exactAngle ? " at exactly the asked angle" : "", seamless.length,
+            kMaxRulingMiss * 100, m_A, m_B, m_M, m_N, foundAngle, foundRuling);
+    if (seamless.seamless)
+        return SetError(
+            where, kErrorScreenMissesRequest,
+            "Requested seamless screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the "
+            "tile weighed best for repeating after %d px, A %d B %d M %d N %d, gives angle %.2f degrees "
+            "and ruling %.2f lpi, more than %.0f %% from the ruling",
+            angleIn, rulingIn, resolutionIn, seamless.length, m_A, m_B, m_M, m_N, foundAngle, foundRuling,
+            kMaxRulingMiss * 100);
     return SetError(where, kErrorScreenMissesRequest,
                     "Requested screen (angle %.2f degrees, ruling %.2f lpi at %.0f dpi) not found: the closest tile "
                     "A %d B %d M %d N %d gives angle %.2f degrees and ruling %.2f lpi",
@@ -219,10 +235,11 @@ void Ssb::RunAccuracyHandler(int handler, double a, double rulingIn, double reso
     Find_ParIrrational(a, rulingIn, resolutionIn, maxSupercell, maxDots, -1, 0.0);
 }
 
-int Ssb::FinishSearch(const char* where, int fillMethod, int tileKind, int maxSupercell, double reference,
-                      bool periodForm, int midAngle, int* swapSamples, int* swapChainDirection, int* midAngleOut)
+int Ssb::FinishSearch(const char* where, int fillMethod, int tileKind, int maxSupercell, int repeatLength,
+                      double reference, bool periodForm, int midAngle, int* swapSamples, int* swapChainDirection,
+                      int* midAngleOut)
 {
-    if (Simplify_Par(fillMethod, tileKind, maxSupercell) != 0)
+    if (SimplifyTile(fillMethod, tileKind, maxSupercell, repeatLength) != 0)
         return AppendError(where, 0, "Error in Simplify_Par()");
     const double found = periodForm ? Calculate_ScreenAngle(m_A, m_B, m_M, m_N, 360) : Calculate_ScreenAngle360(1);
     int chain = 0;
@@ -341,6 +358,11 @@ double Ssb::Find_ParRational(double angleIn, double rulingIn, double resolutionI
 
 int Ssb::Simplify_Par(int fillMethod, int& tileKind, int maxSupercell)
 {
+    return SimplifyTile(fillMethod, tileKind, maxSupercell, 0);
+}
+
+int Ssb::SimplifyTile(int fillMethod, int& tileKind, int maxSupercell, int repeatLength)
+{
     constexpr const char* where = "Ssb::Simplify_Par";
     if (status > kStatusReleased)
         return SetError(where, 115, "Ssb in wrong status");
@@ -359,6 +381,9 @@ int Ssb::Simplify_Par(int fillMethod, int& tileKind, int maxSupercell)
         }
     };
     divideCommon();
+    // Only a tile that repeats is held to it (dividing by the common divisor keeps it repeating).
+    const int64_t L =
+        repeatLength > 0 && SearchNumerics::sideRepeatsAfter(m_A, m_B, repeatLength) ? repeatLength : 0;
     if (m_M != 0 && m_N != 0) {
         const int A0 = m_A, B0 = m_B, M0 = m_M, N0 = m_N;
         m_A = M0 * B0 + N0 * A0;
@@ -369,7 +394,8 @@ int Ssb::Simplify_Par(int fillMethod, int& tileKind, int maxSupercell)
         divideCommon();
         const int64_t area = int64_t{m_A} * m_A + int64_t{m_B} * m_B;
         const int64_t area0 = int64_t{A0} * A0 + int64_t{B0} * B0;
-        if (area >= area0 && m_A + m_B >= maxSupercell) {
+        if ((area >= area0 && m_A + m_B >= maxSupercell) ||
+            (L > 0 && !SearchNumerics::sideRepeatsAfter(m_A, m_B, L))) {
             m_A = A0, m_B = B0, m_M = M0, m_N = N0;
         }
         if (m_B == 0 && m_M == 0)
@@ -395,7 +421,14 @@ int Ssb::Simplify_Par(int fillMethod, int& tileKind, int maxSupercell)
         break;
     case 3:
     case 4: {
-        const int k = static_cast<int>(std::sqrt(9999.0) / std::sqrt(double(m_A) * m_A + double(m_B) * m_B)) + 1;
+        int k = static_cast<int>(std::sqrt(9999.0) / std::sqrt(double(m_A) * m_A + double(m_B) * m_B)) + 1;
+        if (L > 0) {
+            // k*(A, B) repeats when k divides both whole steps of (L, 0) along (A, B) and (-B, A).
+            const int64_t area = int64_t{m_A} * m_A + int64_t{m_B} * m_B;
+            const int64_t steps = std::gcd(L * m_A / area, L * m_B / area);
+            while (steps % k != 0)
+                --k;
+        }
         m_A *= k;
         m_B *= k;
         m_M *= k;

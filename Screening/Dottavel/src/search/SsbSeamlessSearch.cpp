@@ -128,17 +128,12 @@ int Find_ParSeamless_Single(const SeamlessTuningParameters& tuning, double angle
             const double error = ex * ex + ey * ey;
             if (error > 5.0 || error > bestScore)
                 continue;
-            const double p = roundAwayToInt(std::sin(radians(candidateAngle)) * L / cell);
-            const double q = roundAwayToInt(std::cos(radians(candidateAngle)) * L / cell);
-            const double u = (double(N) * A + double(M) * B) / dots;
-            const double v = (double(N) * B - double(M) * A) / dots;
-            const double X = u * q + v * p;
-            const double Y = u * p - v * q;
-            const double mismatch = std::sqrt(3 * (X - L) * (X - L) + Y * Y);
+            const SeamlessMiss miss = seamlessMiss(A, B, M, N, candidateAngle, L);
+            const double mismatch = std::sqrt(3 * miss.along * miss.along + miss.across * miss.across);
             const double score = mismatch * weight + error;
             if (score < bestScore) {
                 bestScore = score;
-                out = SeamlessCandidate{A, B, M, N, error, mismatch, Y, X - L, score, -1.0};
+                out = SeamlessCandidate{A, B, M, N, error, mismatch, miss.across, miss.along, score, -1.0};
             }
         }
     }
@@ -232,8 +227,10 @@ int Ssb::Find_ParSeamless_PM(double angleIn, double rulingIn, double resolutionI
     const double a = reduce90(angleIn);
     const bool threeScreens = a != 0 || lastSeamlessAngle == 30 || lastSeamlessAngle == 60;
     lastSeamlessAngle = a;
-    SeamlessTuningParameters tuning =
-        MakeSeamlessTuningParameters(a, resolutionIn, maxSupercell, seamlessLength, seamlessDivisor);
+    // A length of 0 or below is no seamless length: no tile is held to repeating after it.
+    const bool seamless = seamlessLength > 0;
+    SeamlessTuningParameters tuning = MakeSeamlessTuningParameters(
+        a, resolutionIn, maxSupercell, seamless ? seamlessLength : 0, seamlessDivisor);
 
     SeamlessCandidate chosen;
     bool found = false;
@@ -253,11 +250,16 @@ int Ssb::Find_ParSeamless_PM(double angleIn, double rulingIn, double resolutionI
     } else {
         found = Find_ParSeamless_Search(tuning, rulingIn, chosen) == 0;
     }
-    if (!found)
+    if (!found && seamless)
         return SetError("Ssb::Find_ParSeamless_PM", 127,
                         "Screen with angle %.0f degrees and ruling %.0f lpi (at %.0f dpi) cannot be made seamless for "
                         "a length of %d pixels",
                         angleIn, rulingIn, resolutionIn, seamlessLength);
+    if (!found)
+        return SetError("Ssb::Find_ParSeamless_PM", 127,
+                        "Screen with angle %.0f degrees and ruling %.0f lpi (at %.0f dpi) cannot be made: without a "
+                        "seamless length the seamless search finds no screen within its ruling and moire limits",
+                        angleIn, rulingIn, resolutionIn);
     setABMN(chosen.A, chosen.B, chosen.M, chosen.N);
     seamless_mismatch_across = chosen.across;
     seamless_mismatch_along = chosen.along;
@@ -298,9 +300,9 @@ int Ssb::FindScreenParametersPM(double angleIn, int anglePeriod, double rulingIn
         return SetError(where, 101, "Invalid accuracy parameter (0..9)");
     if (InError())
         return AppendError(where, 0, "Error in accuracy handler");
-    const SeamlessRequest seamless{accuracy == 10, seamlessLength};
+    const SeamlessRequest seamless{accuracy == 10 && seamlessLength > 0, seamlessLength, false};
     if (const int missed = CheckFoundScreen(where, angleIn, a, rulingIn, resolutionIn, seamless))
         return missed;
-    return FinishSearch(where, fillMethod, tileKind, maxSupercell, reference, true, mid, swapSamples,
+    return FinishSearch(where, fillMethod, tileKind, maxSupercell, 0, reference, true, mid, swapSamples,
                         swapChainDirection, midAngle);
 }

@@ -2,6 +2,7 @@
 // stochastic fill of the QOR perforation.
 #include <Dottavel/Vindral.h>
 
+#include "../tiles/LatticeWalk.h"
 #include "../tiles/TileMemory.h"
 #include "../utilities/Rounding.h"
 
@@ -33,12 +34,9 @@ int Vindral::startCellFill(const char* where, bool velkorCentres)
         const int mn = m_M + m_N;
         int k = 0;
         for (int i = 0; i < mn; ++i)
-            for (int j = -m_M; j < m_N; ++j) {
-                const int64_t p = int64_t{m_N} * i - int64_t{m_M} * j;
-                const int64_t q = int64_t{m_M} * i + int64_t{m_N} * j;
-                if (p >= 0 && p < dots64 && q >= 0 && q < dots64 && k < dots)
+            for (int j = -m_M; j < m_N; ++j)
+                if (latticeWalkDot(m_M, m_N, i, j).inside && k < dots)
                     cellcentres[k++] = dotcenters[i * mn + j + m_M];
-            }
     } else {
         Calculate_DotCenters(cellcentres, 0, 0, 0);
     }
@@ -234,14 +232,14 @@ int Vindral::FillWithCell_UsingOriginal(Ssb* cell, Ssb* tmpl, double level, int 
     std::vector<Dot> dots;
     for (int i = 0; n > 0 && i < mn; ++i)
         for (int j = -M; j < N; ++j) {
-            const int64_t p = int64_t{N} * i - int64_t{M} * j;
-            const int64_t q = int64_t{M} * i + int64_t{N} * j;
-            if (p < 0 || p >= n || q < 0 || q >= n)
+            const LatticeWalkDot dot = latticeWalkDot(M, N, i, j);
+            if (!dot.inside)
                 continue;
-            const int64_t a = int64_t{m_B} * N - int64_t{m_A} * M;
-            const int64_t b = int64_t{m_B} * M + int64_t{m_A} * N;
-            const int rv = roundAwayToInt(double(a * i - b * j) / double(n) + m_A + shiftV);
-            const int rh = roundAwayToInt(double(a * j + b * i) / double(n) + shiftH);
+            double tv = 0;
+            double th = 0;
+            latticeWalkCentre(m_A, m_B, M, N, dot, tv, th);
+            const int rv = roundAwayToInt(tv + shiftV);
+            const int rh = roundAwayToInt(th + shiftH);
             // The centre: the nearest position whose cell pixel prints at level L.
             double best = 9999.9;
             int cv = rv, ch = rh;

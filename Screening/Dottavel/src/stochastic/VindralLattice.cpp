@@ -2,6 +2,7 @@
 // stochastic highlight dots, with the nearest-dot bookkeeping they share.
 #include <Dottavel/Vindral.h>
 
+#include "../tiles/LatticeWalk.h"
 #include "../tiles/TileMemory.h"
 #include "../utilities/Rounding.h"
 #include "VindralAbort.h"
@@ -96,12 +97,11 @@ int Vindral::FMClasCenters(double dist, int minval, int mode)
         int c = 0;
         for (int i = 0; i < m_M + m_N; ++i)
             for (int j = -m_M; j < m_N; ++j) {
-                const int64_t p = int64_t{m_N} * i - int64_t{m_M} * j;
-                const int64_t q = int64_t{m_M} * i + int64_t{m_N} * j;
-                if (p < 0 || p >= dots64 || q < 0 || q >= dots64 || c >= dots)
+                const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+                if (!dot.inside || c >= dots)
                     continue;
                 double fv = 0, fh = 0;
-                GetClusterCenter(i, j, mode, &fv, &fh);
+                GetClusterCenter(dot.i, dot.j, mode, &fv, &fh);
                 stoch_cluster& t = clusters_theo[c];
                 t = stoch_cluster{};
                 t.v = roundAwayToInt(fv);

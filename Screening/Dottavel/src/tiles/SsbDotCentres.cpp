@@ -3,6 +3,7 @@
 #include <Dottavel/Ssb.h>
 
 #include "../utilities/Rounding.h"
+#include "LatticeWalk.h"
 #include "TileMemory.h"
 
 #include <cmath>
@@ -213,19 +214,17 @@ int Ssb::Calculate_DotCenters(ssb_point* out, int scheme, int halfShift, int kee
     if (debug > 4)
         std::printf("Message : Start calculation centers of dots\n");
     const int64_t D = int64_t{m_M} * m_M + int64_t{m_N} * m_N;
-    const int64_t p = int64_t{m_B} * m_N - int64_t{m_A} * m_M;
-    const int64_t q = int64_t{m_B} * m_M + int64_t{m_A} * m_N;
     const int mn = m_M + m_N;
     int index = 0;
     int found = 0;
     for (int i = 0; i < mn; ++i) {
         for (int j = -m_M; j < m_N; ++j) {
-            const int64_t a = int64_t{m_N} * i - int64_t{m_M} * j;
-            const int64_t b = int64_t{m_N} * j + int64_t{m_M} * i;
-            const bool inside = a >= 0 && a < D && b >= 0 && b < D;
+            const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+            const bool inside = dot.inside;
             if (inside) {
-                double v = static_cast<double>(p * i - q * j) / static_cast<double>(D) + m_A;
-                double h = static_cast<double>(p * j + q * i) / static_cast<double>(D);
+                double v = 0;
+                double h = 0;
+                latticeWalkCentre(m_A, m_B, m_M, m_N, dot, v, h);
                 if (halfShift != 0) {
                     v += (cell_b - cell_a) / 2;
                     h += (cell_a + cell_b) / 2;
@@ -267,25 +266,21 @@ int Ssb::Calculate_DotCenters_Velkor(ssb_point* dots, ssb_point* holes, int /*un
         return 0;
     const double amplitude = 0.2 * std::sqrt(cell_a * cell_a + cell_b * cell_b);
     const int64_t D = int64_t{m_M} * m_M + int64_t{m_N} * m_N;
-    const int64_t p = int64_t{m_B} * m_N - int64_t{m_A} * m_M;
-    const int64_t q = int64_t{m_B} * m_M + int64_t{m_A} * m_N;
     const int mn = m_M + m_N;
-    auto inside = [&](int i, int j) {
-        const int64_t a = int64_t{m_N} * i - int64_t{m_M} * j;
-        const int64_t b = int64_t{m_N} * j + int64_t{m_M} * i;
-        return a >= 0 && a < D && b >= 0 && b < D;
-    };
     for (int i = 0; i < mn; ++i)
-        for (int j = -m_M; j < m_N; ++j)
-            if (inside(i, j)) {
-                const double v = static_cast<double>(p * i - q * j) / static_cast<double>(D) + m_A;
-                const double h = static_cast<double>(p * j + q * i) / static_cast<double>(D);
+        for (int j = -m_M; j < m_N; ++j) {
+            const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+            if (dot.inside) {
+                double v = 0;
+                double h = 0;
+                latticeWalkCentre(m_A, m_B, m_M, m_N, dot, v, h);
                 ssb_point& d = dots[i * mn + j + m_M];
                 move_dotcenter_velkor(v, h, d.v, d.h, amplitude);
             }
+        }
     for (int i = 0; i < mn; ++i)
         for (int j = -m_M; j < m_N; ++j)
-            if (inside(i, j)) {
+            if (latticeWalkDot(m_M, m_N, i, j).inside) {
                 const ssb_point& d = dots[i * mn + j + m_M];
                 holes[i * mn + j + m_M] = ssb_point{d.v + (cell_b - cell_a) / 2, d.h + (cell_a + cell_b) / 2};
             }

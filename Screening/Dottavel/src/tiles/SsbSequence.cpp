@@ -3,6 +3,7 @@
 #include <Dottavel/RepelField.h>
 #include <Dottavel/Ssb.h>
 
+#include "LatticeWalk.h"
 #include "TileMemory.h"
 
 #include <algorithm>
@@ -62,12 +63,11 @@ int Ssb::CreateSequence(int newSeed)
         }
         for (int i = 0; i < mn; ++i) {
             for (int j = -m_M; j < m_N; ++j) {
-                const int64_t a = int64_t{m_N} * i - int64_t{m_M} * j;
-                const int64_t b = int64_t{m_N} * j + int64_t{m_M} * i;
-                if (a < 0 || a >= D || b < 0 || b >= D)
+                const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+                if (!dot.inside)
                     continue;
-                int p = i;
-                int q = j;
+                int p = dot.i;
+                int q = dot.j;
                 field.Normalise_fast(p, q);
                 sequence[i * mn + m_M + j] = work[p * mn + q];
             }

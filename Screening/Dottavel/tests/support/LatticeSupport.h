@@ -49,4 +49,61 @@ inline bool repeatsAfter(int A, int B, int M, int N, double length, double toler
     return std::fabs(x - length) <= tolerance && std::fabs(y) <= tolerance;
 }
 
+// Whether the tile itself, the square of side vector (A, B), repeats after length pixels: (length,
+// 0) = i*(A, B) + j*(-B, A) solved by Cramer's rule, i = length*A / (A^2 + B^2) and j = -length*B /
+// (A^2 + B^2), both whole. Its dot lattice, which holds the tile's corners, repeats then too.
+inline bool tileRepeatsAfter(int A, int B, long long length)
+{
+    const long long det = static_cast<long long>(A) * A + static_cast<long long>(B) * B;
+    return det > 0 && (length * A) % det == 0 && (length * B) % det == 0;
+}
+
+// The squared distance in lpi^2 between the lattice's ruling vector and the asked one, over the
+// quarter turns that leave a square lattice the same.
+inline double rulingVectorDistance(int A, int B, int M, int N, double resolution, double angle, double ruling)
+{
+    const double r = latticeRuling(A, B, M, N, resolution);
+    const double t = std::atan2(double(B) * N - double(A) * M, double(A) * N + double(B) * M);
+    double best = 1e300;
+    for (int k = 0; k < 4; ++k) {
+        const double dx = r * std::cos(t + k * kPi / 2) - ruling * std::cos(angle * kPi / 180);
+        const double dy = r * std::sin(t + k * kPi / 2) - ruling * std::sin(angle * kPi / 180);
+        best = std::min(best, dx * dx + dy * dy);
+    }
+    return best;
+}
+
+struct Tile {
+    int A = 0, B = 0, M = 0, N = 0;
+    double distance = 1e300; // rulingVectorDistance
+    bool found = false;
+};
+
+// By enumeration: among the tiles with A >= 0, B >= 1 and A + B below maxSize that repeat after
+// length, and every dot lattice of each (one vector per lattice: M >= 0, N > 0) whose ruling lies
+// within rulingMiss of the asked one, the one nearest the asked ruling vector. With exactAngle only
+// lattices at the asked angle (modulo a quarter turn) count.
+inline Tile nearestRepeatingTile(double angle, double ruling, double resolution, int maxSize, long long length,
+                                 double rulingMiss, bool exactAngle)
+{
+    Tile best;
+    for (int A = 0; A < maxSize; ++A)
+        for (int B = 1; A + B < maxSize; ++B) {
+            if (!tileRepeatsAfter(A, B, length))
+                continue;
+            const int reach = static_cast<int>((1 + rulingMiss) * ruling * std::hypot(A, B) / resolution) + 1;
+            for (int M = 0; M <= reach; ++M)
+                for (int N = 1; N <= reach; ++N) {
+                    if (std::fabs(latticeRuling(A, B, M, N, resolution) - ruling) > rulingMiss * ruling)
+                        continue;
+                    if (exactAngle && angleMiss(latticeAngle(A, B, M, N), angle) > 1e-9)
+                        continue;
+                    const double d = rulingVectorDistance(A, B, M, N, resolution, angle, ruling);
+                    if (d < best.distance)
+                        best = Tile{A, B, M, N, d, true};
+                }
+        }
+    return best;
+}
+
 } // namespace LatticeSupport
