@@ -46,8 +46,21 @@ public:
 
     int SetOutputFileName(const char* folder, const char* name);
     int SetFullOutputFileName(const char* path, bool versioned);
+    // Fails, storing nothing, with code 1 "Invalid Width or Height" for a size that is not a finite
+    // number above 0 or whose pixels at the resolution are fewer than 1 or more than
+    // kMaxSheetPixels, 2 "Invalid Resolution" for a resolution that is not a finite number above
+    // 0, 3 "Invalid Job Rotation" for a job rotation outside 0 to 3 quarter turns (a turn the
+    // generator does not make, which would leave the sheet unturned); otherwise all six values are
+    // stored. The ".TSD" reader refuses the same values with the same codes and texts.
     int SetGeneralOutputFileSpecs(double width, double height, double resolution, int jobRotation, int mirror,
                                   int reverseExposure);
+    static constexpr int kMaxSheetPixels = 1 << 24;
+    enum GeneralValueCheck { kGeneralValuesOk = 0, kInvalidSize = 1, kInvalidResolution = 2, kInvalidJobRotation = 3 };
+    // The text of a check's code ("" for kGeneralValuesOk).
+    static const char* GeneralValueText(int check);
+    static int CheckResolution(double resolution);
+    static int CheckSize(double mm, double resolution);
+    static int CheckJobRotation(int rotation);
 
     const std::string& GetFileName() const { return m_fileName; }
     const std::string& GetOutputFolder() const { return m_folder; }

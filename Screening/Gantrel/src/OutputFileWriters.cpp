@@ -9,6 +9,8 @@
 #include <Tollomir/StaleTempFiles.h>
 #include <Wabbrel/Wabbrel.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -188,7 +190,8 @@ int CTIFFOutputFileSpecs_Priv::init_tiff(const char* xmp, int xmpLength)
     file.reserved1 = 1;
     const double imageBytes = static_cast<double>(m_rowWidth) * m_heightPixels / 8.0;
     const double stripBytes = static_cast<double>(m_stripSize) * 1024.0;
-    file.stripBytes = imageBytes <= stripBytes ? 0 : static_cast<int>(stripBytes);
+    // A strip of more bytes than the writer's field holds is as large as it can be.
+    file.stripBytes = imageBytes <= stripBytes ? 0 : static_cast<int>(std::min(stripBytes, double{INT_MAX}));
     file.compression = m_compressionCode;
     if (xmp != nullptr && xmpLength > 0) {
         if (const int result = TIFFWR_xmp_packet(m_hTIFF, xmp, xmpLength))

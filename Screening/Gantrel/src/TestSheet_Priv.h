@@ -149,6 +149,8 @@ public:
     // ---- The description file's side (CTsdSheet) ----------------------------------------------
     int SetOutputFileFormat(int format, const char* folder, const char* name) override;
     int TSDRead_ExtraTestsheetOptions(rdb_db* db) override;
+    // The layout topic's items; a refused value raises RefusedValue (TsdItems.h).
+    int ReadLayoutTopic(rdb_db* db);
     int TSDWrite_ExtraTestsheetOptions(rdb_db* db, int fileId) override;
     int TSDRead_ExtraSampleOptions(rdb_db* db, int index, const char* topic) override;
     int TSDWrite_ExtraSampleOptions(rdb_db* db, int fileId, int index, const char* topic) override;

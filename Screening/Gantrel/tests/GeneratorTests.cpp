@@ -190,6 +190,25 @@ TEST(GantrelGenerator, EmptySampleListHasNoValidData)
     EXPECT_EQ(generator.GetImageCount(), 0);
 }
 
+// A page of no pixel (a description made before its page was set) paints no image: the run fails
+// before any row is touched, with the page's size.
+TEST(GantrelGenerator, APageWithoutPixelsPaintsNothing)
+{
+    TestSupport::TempDir dir;
+    CQN_ErrorHandler handler("GANTREL");
+    CTestSheetData samples(&handler, "V1");
+    int k = 0;
+    ASSERT_EQ(samples.AddNewSample(&k), 0);
+    samples.GetSample(static_cast<unsigned>(k))->TextCaptionInfo()->AddLine("text", false);
+    CTIFFOutputFileSpecs_Priv specs(&handler);
+    ASSERT_EQ(specs.SetOutputFileName(dir.str().c_str(), "page.tif"), 0);
+    CGantrel generator(&handler);
+    EXPECT_NE(generator.generate_output("", 1, samples, &specs, nullptr), 0);
+    const std::string errors = handler.GetErrorBuffer();
+    EXPECT_NE(errors.find("Empty output size (0 x 0 pixels)"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "page.TIF"));
+}
+
 TEST_F(GeneratorRun, LenOutputCarriesTheScreenStatistics)
 {
     Build();
