@@ -218,7 +218,10 @@ private:
     double PageWidth() const;
     double PageHeight() const;
     void ImageSizeMm(const CSampleContents_Priv& sample, double& width, double& height) const;
-    int MeasureCaption(CSampleContents_Priv& sample, double charSize, double& width, double& height);
+    // Measures the caption at charSize, first held within what the drawing layer draws (the size
+    // then the one measured). A size of no pixel, or a caption the measurer cannot measure (a
+    // warning says so), gets no size: the sample is laid out without a caption box.
+    int MeasureCaption(CSampleContents_Priv& sample, double& charSize, double& width, double& height);
     int RemoveSpecial(int& reference);
     int AddSpecial(int& reference, const char* where, const char* message);
     // The existing contone image name of a special sample, else the default.
