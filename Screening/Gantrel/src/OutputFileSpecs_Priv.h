@@ -138,6 +138,12 @@ public:
 
 private:
     void EndWriter(bool check);
+    // Records a failure of the file callbacks or of the TIFF library: the first of one output's
+    // failures opens the error, later ones are appended, so that the first cause stays in front.
+    void RecordWriterFailure(const char* where, const std::string& text);
+    // text with the system's cause and the output's path; a cause of 0 is a write that came short,
+    // or, for a call that transfers nothing, no cause at all (the path alone).
+    std::string SystemFailure(const char* text, int cause, bool transfer) const;
 
     int m_compression = kTIFFCOMPR_CCITT4;
     int m_padding = kTIFFPAD_NONE;
