@@ -4,6 +4,7 @@
 // effects' own validity tests mark invalid still switch the effect off; and no road answers
 // success with a tile that prints the same at every level.
 #include "../src/effects/EffectRealValues.h"
+#include "EffectSupport.h"
 
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/ScrGen.h>
@@ -261,23 +262,28 @@ TEST(DottavelEffectValues, InvalidFiniteValuesStillSwitchTheEffectOff)
     }
 }
 
-// A finite groove start far beyond every level leaves no tone scale: once a success whose tile
-// printed the same share at every level, now refused on both roads.
+// Effects change a screen's dots, never its tone scale away: a result that prints the same share at
+// every level (the groove once gave one with a start of NaN) is refused. An effect that turns every
+// pixel on at level 1 leaves such a tile; one that turns them on at mid level leaves a tile whose
+// share still changes, and is taken.
 TEST(DottavelEffectValues, AFlatResultIsRefused)
 {
-    const ClassicTile tile;
-    for (const double start : {1e300, -1e300}) {
-        scrparams record = ValidRecord(kEffectWendrill);
-        record.wendrill.start_percentage = start;
-        const ExportRun run = Export(tile, record);
-        EXPECT_EQ(run.result, -1) << start;
-        EXPECT_NE(run.printed.find("The effects left a tile that prints the same at every level"), std::string::npos)
-            << run.printed;
-        EXPECT_NE(ClassRoad(tile, record).find("The effects left a tile that prints the same at every level"),
-                  std::string::npos);
+    for (const int onLevel : {1, 0, 128}) {
+        auto tile = EffectSupport::ClassicTile(0, 12, 0, 3, 255);
+        ASSERT_NE(tile, nullptr);
+        std::vector<std::string> log;
+        CEffectGroup group(nullptr);
+        EffectSupport::Install(group, log, {kEffectConcentric})[0]->onLevel = onLevel;
+        const int result = group.ApplyEffectsOnScreen(tile.get(), 0, 0, 150, 1);
+        const std::string errors = group.GetErrorBuffer(true);
+        if (onLevel == 128) {
+            EXPECT_EQ(result, 0) << errors;
+            continue;
+        }
+        EXPECT_NE(result, 0) << onLevel;
+        EXPECT_NE(errors.find("The effects left a tile that prints the same at every level"), std::string::npos)
+            << errors;
     }
-    // The groove as its record stands makes a tile with a tone scale.
-    EXPECT_GT(Export(tile, ValidRecord(kEffectWendrill)).result, 0);
 }
 
 // A sample topic: every key of the table with a number that is not finite is refused naming the

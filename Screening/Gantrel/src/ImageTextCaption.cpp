@@ -42,10 +42,11 @@ int CQN_TXTCAPImage::AdjustImageBound()
         return 0;
     const CTextCaptionInfo* text = CQN_BMPImage::m_sample->TextCaptionInfo();
     const int pixels = CTextCaptionInfo::MmToPixels(text->GetCharHeight_mm(), m_outputResolution);
-    if (text->HasLines() && pixels > kMaxCharPixels)
-        return LeaveOut(NumberText::format("is too large (characters of %d pixels, at most %d)", pixels,
-                                                            kMaxCharPixels)
-                            .c_str());
+    if (text->HasLines() && pixels > kMaxCharPixels) {
+        const std::string why =
+            NumberText::format("is too large (characters of %d pixels, at most %d)", pixels, kMaxCharPixels);
+        return LeaveOut(why.c_str());
+    }
     if (text->HasLines() && pixels < 1)
         return LeaveOut("is too long for its place (characters of less than one pixel)");
     if (CreateDrawingContext() != 0 || CalculateTextSize(&m_textWidth, &m_textHeight) != 0)

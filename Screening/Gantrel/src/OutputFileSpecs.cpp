@@ -267,14 +267,16 @@ int COutputFileSpecs_Priv::SetGeneralOutputFileSpecs(double width, double height
                                                      int mirror, int reverseExposure)
 {
     const char* where = "COutputFileSpecs_Priv::SetGeneralOutputFileSpecs";
-    // In the order of the codes: a size that is no size before the resolution, then the pixels.
+    // A size that is no number above 0 comes before the resolution, its pixels after it.
     auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
-    int check = positive(width) && positive(height) ? CheckResolution(resolution) : kInvalidSize;
-    if (check == kGeneralValuesOk && CheckSize(width, resolution) == kGeneralValuesOk)
-        check = CheckSize(height, resolution);
-    else if (check == kGeneralValuesOk)
+    int check = kGeneralValuesOk;
+    if (!positive(width) || !positive(height))
         check = kInvalidSize;
-    if (check == kGeneralValuesOk)
+    else if (CheckResolution(resolution) != kGeneralValuesOk)
+        check = kInvalidResolution;
+    else if (CheckSize(width, resolution) != kGeneralValuesOk || CheckSize(height, resolution) != kGeneralValuesOk)
+        check = kInvalidSize;
+    else
         check = CheckJobRotation(jobRotation);
     if (check != kGeneralValuesOk)
         return m_handler->SetError(where, check, "%s", GeneralValueText(check));

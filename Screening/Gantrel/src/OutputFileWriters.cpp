@@ -432,10 +432,11 @@ int CTIFFOutputFileSpecs_Priv::tiff_close(void* user, long /*handle*/)
     const int cause = errno;
     fdbfree(self->m_fd);
     self->m_fd = nullptr;
-    if (result != 0)
-        self->RecordWriterFailure(
-            "CTIFFOutputFileSpecs_Priv::tiff_close",
-            self->SystemFailure(Gantrel::FormatString("Tiff file close failed (Err:%d)", result).c_str(), cause, false));
+    if (result != 0) {
+        const std::string text = Gantrel::FormatString("Tiff file close failed (Err:%d)", result);
+        self->RecordWriterFailure("CTIFFOutputFileSpecs_Priv::tiff_close",
+                                  self->SystemFailure(text.c_str(), cause, false));
+    }
     return 0;
 }
 

@@ -218,9 +218,9 @@ private:
     double PageWidth() const;
     double PageHeight() const;
     void ImageSizeMm(const CSampleContents_Priv& sample, double& width, double& height) const;
-    // Measures the caption at charSize, first held within what the drawing layer draws (the size
-    // then the one measured). A size of no pixel, or a caption the measurer cannot measure (a
-    // warning says so), gets no size: the sample is laid out without a caption box.
+    // Measures the caption at charSize, which is first held within what the drawing layer draws
+    // and so gives back the size measured at. A size of no pixel, or a caption the measurer cannot
+    // measure (a warning says so), gets no size: the sample is laid out without a caption box.
     int MeasureCaption(CSampleContents_Priv& sample, double& charSize, double& width, double& height);
     int RemoveSpecial(int& reference);
     int AddSpecial(int& reference, const char* where, const char* message);

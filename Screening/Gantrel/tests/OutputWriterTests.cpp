@@ -570,8 +570,10 @@ TEST(GantrelOutputFiles, AWriteTheSystemStopsSaysWhyAndWhichFile)
             EXPECT_EQ(errors, "ERROR (CLENOutputFileSpecs_Priv::WriteRow [-2]): Error in writing scanline " +
                                   std::to_string(failed) + ": " + cause + "\n\n");
         } else {
-            EXPECT_EQ(lines.front(), "ERROR (CTIFFOutputFileSpecs_Priv::tiff_write [-1]): Tiff file write failed: " + cause);
-            EXPECT_EQ(lines.back(), "ERROR-APPEND (CTIFFOutputFileSpecs_Priv::FinishOutputFile): Error in TIFFWR_end()");
+            EXPECT_EQ(lines.front(),
+                      "ERROR (CTIFFOutputFileSpecs_Priv::tiff_write [-1]): Tiff file write failed: " + cause);
+            EXPECT_EQ(lines.back(),
+                      "ERROR-APPEND (CTIFFOutputFileSpecs_Priv::FinishOutputFile): Error in TIFFWR_end()");
             // Every line of the file callbacks names the output; the library's own lines follow
             // the first cause.
             for (const std::string& l : lines)

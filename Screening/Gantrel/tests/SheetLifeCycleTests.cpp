@@ -267,7 +267,8 @@ TEST_F(SheetLife, PagesTheSettersRefuseAreRefusedOnLoading)
         const char* first;
     } cases[] = {
         {"out_width_mm = 200", "out_width_mm = nan",
-         "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [1]): Invalid Width or Height (<general> <out_width_mm> nan)"},
+         "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [1]): Invalid Width or Height (<general> <out_width_mm> "
+         "nan)"},
         {"out_width_mm = 200", "out_width_mm = 1e308",
          "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [1]): Invalid Width or Height (<general> <out_width_mm> "
          "1e308)"},
