@@ -5,6 +5,7 @@
 #include <Tollomir/StaleTempFiles.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -77,16 +78,24 @@ bool CIP3Output::commit()
     if (!m_file)
         return false;
     bool ok = true;
+    // Each step keeps the system's cause of the first that failed.
+    auto step = [&](bool done) {
+        if (!done && ok)
+            m_cause = errno;
+        ok = ok && done;
+    };
+    errno = 0;
     for (std::size_t chunk = 0; ok && chunk * m_chunkSize < m_size; ++chunk) {
         const std::size_t count = std::min(m_chunkSize, m_size - chunk * m_chunkSize);
-        ok = std::fwrite(m_chunks[chunk].get(), 1, count, m_file) == count;
+        step(std::fwrite(m_chunks[chunk].get(), 1, count, m_file) == count);
     }
     m_chunks.clear();
-    ok = std::fflush(m_file) == 0 && ok;
-    ok = fsync(fileno(m_file)) == 0 && ok;
-    ok = std::fclose(m_file) == 0 && ok;
+    step(std::fflush(m_file) == 0);
+    step(fsync(fileno(m_file)) == 0);
+    step(std::fclose(m_file) == 0);
     m_file = nullptr;
-    ok = ok && m_temporary.MoveTo(m_target) == 0;
+    if (ok)
+        step(m_temporary.MoveTo(m_target) == 0);
     if (!ok)
         m_temporary.Remove();
     return ok;

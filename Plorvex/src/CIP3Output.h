@@ -35,8 +35,11 @@ public:
     // Writes at the current position, overwriting and extending the buffer.
     void write(const char* bytes, std::size_t size);
     // Writes the buffer into the temporary file, closes it and renames it over the target;
-    // false (and the target untouched) when any step fails.
+    // false (and the target untouched) when any step fails, its system cause then in cause().
     bool commit();
+    // errno of the first step of commit that failed (0: a write that came short without one).
+    int cause() const { return m_cause; }
+    const std::string& target() const { return m_target; }
 
 private:
     std::string m_target;
@@ -47,6 +50,7 @@ private:
     std::size_t m_position = 0;
     std::uint64_t m_origin = 0;
     std::size_t m_chunkSize;
+    int m_cause = 0;
 };
 
 } // namespace RasterOutput

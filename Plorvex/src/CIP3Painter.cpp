@@ -294,8 +294,13 @@ void CIP3Painter::FinalizePainter()
     m_sheetIndex = 0;
     deleteFilterStates();
     std::unique_ptr<CIP3Output> output = std::move(m_output);
+    // As for the opening: the system's reason and the file after the text.
     if (!output->commit())
-        throw CIP3PainterException("Could not write CIP3 file", 6);
+        throw CIP3PainterException("Could not write CIP3 file: " +
+                                       std::string(output->cause() != 0 ? std::strerror(output->cause())
+                                                                        : "no bytes transferred") +
+                                       " (" + output->target() + ")",
+                                   6);
 }
 
 void CIP3Painter::deleteFilterStates()

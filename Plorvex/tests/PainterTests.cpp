@@ -6,6 +6,7 @@
 #include <Plorvex/RasterOutputException.h>
 
 #include <Fylgrin/Fylgrin.h>
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <functional>
@@ -480,10 +484,43 @@ TEST_F(Painter, AFailedRunLeavesTheOldTarget)
         ADD_FAILURE();
     } catch (const CIP3PainterException& e) {
         EXPECT_EQ(e.GetCode(), 6);
-        EXPECT_STREQ(e.GetDescription(), "Could not write CIP3 file");
+        EXPECT_EQ(std::string(e.GetDescription()),
+                  "Could not write CIP3 file: " + std::string(std::strerror(EISDIR)) + " (" + target.string() + ")");
     }
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A file the system stops writing (a file-size limit, as a full disk does): the failure says
+// why and which file, the target stays as it was and no temporary file is left.
+TEST_F(Painter, AWriteTheSystemStopsSaysWhyAndWhichFile)
+{
+    TestSupport::writeFile(target, "old");
+    auto child = TestSupport::ChildProcess::fork([&](int fd) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        CIP3Painter painter;
+        start(painter, 1);
+        painter.BeginSheet(sheet("S"));
+        painter.BeginSurface(surface(0, {"Black"}));
+        separation(painter, PlorvexTest::patternImage(300, 300, 7)); // 90 000 bytes of preview
+        painter.EndSurface();
+        painter.EndSheet();
+        try {
+            painter.Finish();
+        } catch (const CIP3PainterException& e) {
+            TestSupport::ChildProcess::report(fd, std::to_string(e.GetCode()) + " " + e.GetDescription());
+        }
+        return 0;
+    });
+    EXPECT_EQ(child.readAll(),
+              "6 Could not write CIP3 file: " + std::string(std::strerror(EFBIG)) + " (" + target.string() + ")\n");
+    const TestSupport::ChildExit exit = child.wait();
+    EXPECT_TRUE(exit.exited && exit.code == 0);
+    EXPECT_EQ(text(), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 // A painter whose file positions start far on, as if the bytes before had been written.

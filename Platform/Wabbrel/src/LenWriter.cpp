@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ struct LEN_FILE {
     double heightMm = 0.0;
     int nextRow = 0;
     bool failed = false;
+    int cause = 0; // errno of the first failed write, handed to the caller with each refusal
     std::vector<std::pair<std::string, std::string>> tags;
     std::vector<unsigned char> row;
     std::vector<unsigned char> packed;
@@ -52,10 +54,19 @@ void put64(unsigned char* p, double d, bool big)
         p[big ? 7 - i : i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// Marks the file failed with the system's cause of its first failure.
+void fail(LEN_FILE* f, int cause)
+{
+    if (!f->failed)
+        f->cause = cause;
+    f->failed = true;
+}
+
 bool writeAll(LEN_FILE* f, const void* data, std::size_t size)
 {
+    errno = 0;
     if (size > 0 && std::fwrite(data, 1, size, f->fp) != size)
-        f->failed = true;
+        fail(f, errno);
     return !f->failed;
 }
 
@@ -200,7 +211,11 @@ LEN_FILE* len_fdopenw(int fd, int type, int compression, int flags, int height, 
 
 int len_putrow(LEN_FILE* f, int row, const std::uint32_t* words)
 {
-    if (f == nullptr || words == nullptr || f->failed)
+    if (f != nullptr && f->failed) {
+        errno = f->cause;
+        return -1;
+    }
+    if (f == nullptr || words == nullptr)
         return -1;
     if (row != f->nextRow || row >= f->height)
         return -2;
@@ -220,8 +235,10 @@ int len_putrow(LEN_FILE* f, int row, const std::uint32_t* words)
         if (blank)
             size = 0;
     }
-    if (!putLength(f, size) || !writeAll(f, data, size))
+    if (!putLength(f, size) || !writeAll(f, data, size)) {
+        errno = f->cause;
         return -4;
+    }
     ++f->nextRow;
     return 0;
 }
@@ -250,14 +267,23 @@ int len_fclose(LEN_FILE* f)
         if (!putLength(f, tag.first.size()) || !writeAll(f, tag.first.data(), tag.first.size()) ||
             !putLength(f, tag.second.size()) || !writeAll(f, tag.second.data(), tag.second.size()))
             ok = false;
-    if (std::fseek(f->fp, 0, SEEK_SET) != 0 ||
-        !writeHeader(f, f->tags.empty() || offset < 0 ? 0u : static_cast<std::uint32_t>(offset),
-                     static_cast<std::uint32_t>(f->tags.size())))
+    errno = 0;
+    if (std::fseek(f->fp, 0, SEEK_SET) != 0) {
+        fail(f, errno);
         ok = false;
-    if (std::fclose(f->fp) != 0)
+    } else if (!writeHeader(f, f->tags.empty() || offset < 0 ? 0u : static_cast<std::uint32_t>(offset),
+                            static_cast<std::uint32_t>(f->tags.size()))) {
         ok = false;
+    }
+    errno = 0;
+    if (std::fclose(f->fp) != 0) {
+        fail(f, errno);
+        ok = false;
+    }
     ok = ok && !f->failed;
+    const int cause = f->cause;
     delete f;
+    errno = ok ? 0 : cause;
     return ok ? 0 : -1;
 }
 

@@ -1,14 +1,20 @@
 // The LEN writer against the tests' own reader: rows as flagged, every compression, both byte
-// orders, tags, and the refusals.
+// orders, tags, the refusals and the system's cause of a refused write.
 #include "LenReader.h"
 
 #include <Wabbrel/Wabbrel.h>
 
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -89,4 +95,36 @@ TEST(WabbrelLen, Refusals)
     EXPECT_LT(len_putrow(f, 1, row), 0); // out of order
     EXPECT_EQ(len_putrow(f, 0, row), 0);
     EXPECT_LT(len_fclose(f), 0); // a row missing
+}
+
+// A write the system stops (here a file-size limit, in a child process): the row that failed, every
+// later row and the close refuse with errno at the system's cause.
+TEST(WabbrelLen, RefusedWritesLeaveTheSystemsCause)
+{
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "full.len").string();
+    auto child = TestSupport::ChildProcess::fork([&](int fd) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        LEN_FILE* f = len_fopenw(path.c_str(), 2, 0, 17, 1024, 1024, 1, 1);
+        if (f == nullptr)
+            return 3;
+        std::mt19937 rng(5);
+        int row = 0;
+        errno = 0;
+        while (row < 1024 && len_putrow(f, row, RandomRow(rng, 1024).data()) == 0)
+            ++row;
+        std::string causes = std::to_string(errno);
+        errno = 0;
+        causes += " " + std::to_string(len_putrow(f, row, RandomRow(rng, 1024).data()) < 0 ? errno : -1);
+        errno = 0;
+        causes += " " + std::to_string(len_fclose(f) < 0 ? errno : -1);
+        TestSupport::ChildProcess::report(fd, causes);
+        return 0;
+    });
+    const std::string efbig = std::to_string(EFBIG);
+    EXPECT_EQ(child.readAll(), efbig + " " + efbig + " " + efbig + "\n");
+    EXPECT_TRUE(child.wait().exited);
 }

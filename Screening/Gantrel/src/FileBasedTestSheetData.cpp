@@ -226,8 +226,13 @@ int CFileBased_TestSheetData::TSDRead_FullImageInfo(int count, CTsdSheet* sheet)
         }
         double scaleH = 1.0;
         double scaleV = 1.0;
-        FindReal(m_db, t, "scaleH", scaleH);
-        FindReal(m_db, t, "scaleV", scaleV);
+        try {
+            FindReal(m_db, t, "scaleH", scaleH);
+            FindReal(m_db, t, "scaleV", scaleV);
+        } catch (const RefusedValue& refused) {
+            RecordRefusal(*m_handler, where, refused);
+            return fail("Error in pSample->SetScale()");
+        }
         sample->SetScale(scaleH, scaleV);
         sample->SetMirror(0, 0);
         if (sample->TSDRead_boundinfo(m_db, t) != 0)

@@ -111,6 +111,9 @@ int CGantrel::generate_output(const std::string& mapName, int positions, const C
         const int width = specs->GetWidthPixels();
         const int height = specs->GetHeightPixels();
         const double resolution = specs->GetResolution();
+        // The images paint rows of the page's width: a page without pixels has no row to paint.
+        if (width < 1 || height < 1)
+            throw RunFailure(NumberText::format("Empty output size (%d x %d pixels)", width, height));
         // The output folder with its missing parents; a failure shows when the file is opened.
         const std::filesystem::path target(specs->GetOutputFileName());
         if (target.has_parent_path()) {

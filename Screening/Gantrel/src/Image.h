@@ -125,6 +125,7 @@ public:
     int FreeBMPData() override;
     int GDIPaintCallback(int width, int height) override { return GDIPaintSpecific(width, height); }
     int AdjustImageBound();
+    int LeaveOut(const char* why);
     int GDIPaintSpecific(int width, int height);
 
 private:

@@ -217,6 +217,29 @@ std::string Limited(const std::string& text)
     return text.size() > 4095 ? text.substr(0, 4095) : text;
 }
 
+// The "general" topic of a pattern script; a refused value raises RefusedValue.
+void ReadMetGeneral(rdb_db* d, MetScript& s)
+{
+    std::string text;
+    if (FindItem(d, "general", "info", text))
+        s.info = Limited(text);
+    FindInt(d, "general", "ShowHeader", s.showHeader);
+    FindReal(d, "general", "HeaderFontSize_pt", s.headerFontSize);
+    FindInt(d, "general", "ShowLabels", s.showLabels);
+    FindReal(d, "general", "LabelFontSize_pt", s.labelFontSize);
+    if (FindItem(d, "general", "FontName", text))
+        s.fontName = Limited(text);
+    FindReal(d, "general", "width_mm", s.width_mm);
+    FindReal(d, "general", "height_mm", s.height_mm);
+    FindInt(d, "general", "accuracy_angle", s.accuracyAngle);
+    FindInt(d, "general", "accuracy_ruling", s.accuracyRuling);
+    FindInt(d, "general", "accuracy_intensity", s.accuracyIntensity);
+    if (s.version >= 2)
+        FindInt(d, "general", "background_black", s.backgroundBlack);
+    FindReal(d, "general", "default_intensity", s.defaultIntensity);
+    FindInt(d, "general", "add_blackrow", s.addBlackRow);
+}
+
 } // namespace
 
 int LoadMetaFileInfo(CQN_ErrorHandler& handler, const std::string& path, MetScript& script)
@@ -242,26 +265,13 @@ int LoadMetaFileInfo(CQN_ErrorHandler& handler, const std::string& path, MetScri
         return handler.AppendError(where, 0, "Error in rdb_search(general,version)");
     }
     rdb_db* d = db.get();
-    std::string text;
-    if (FindItem(d, "general", "info", text))
-        s.info = Limited(text);
-    FindInt(d, "general", "ShowHeader", s.showHeader);
-    FindReal(d, "general", "HeaderFontSize_pt", s.headerFontSize);
-    FindInt(d, "general", "ShowLabels", s.showLabels);
-    FindReal(d, "general", "LabelFontSize_pt", s.labelFontSize);
-    if (FindItem(d, "general", "FontName", text))
-        s.fontName = Limited(text);
-    FindReal(d, "general", "width_mm", s.width_mm);
-    FindReal(d, "general", "height_mm", s.height_mm);
-    FindInt(d, "general", "accuracy_angle", s.accuracyAngle);
-    FindInt(d, "general", "accuracy_ruling", s.accuracyRuling);
-    FindInt(d, "general", "accuracy_intensity", s.accuracyIntensity);
-    if (s.version >= 2)
-        FindInt(d, "general", "background_black", s.backgroundBlack);
-    FindReal(d, "general", "default_intensity", s.defaultIntensity);
-    FindInt(d, "general", "add_blackrow", s.addBlackRow);
-    ReadVariation(d, "horizontal_variations", s.version, s.horizontal);
-    ReadVariation(d, "vertical_variations", s.version, s.vertical);
+    try {
+        ReadMetGeneral(d, s);
+        ReadVariation(d, "horizontal_variations", s.version, s.horizontal);
+        ReadVariation(d, "vertical_variations", s.version, s.vertical);
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(handler, where, refused);
+    }
     if (s.version <= 1 && s.accuracyIntensity < 0) {
         s.backgroundBlack = 1;
         s.accuracyIntensity = 1 - s.accuracyIntensity;

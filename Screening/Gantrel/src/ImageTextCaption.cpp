@@ -5,9 +5,11 @@
 #include "TextCaptionInfo.h"
 
 #include <Dottavel/ErrorHandler.h>
+#include <NumberText/NumberText.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 CQN_TXTCAPImage::CQN_TXTCAPImage(CQN_ErrorHandler* handler, CSampleContents_Priv* sample, double resolution)
     : CQN_BMPImage(handler, sample, resolution), CQN_MemDC(handler, sample, resolution)
@@ -17,12 +19,38 @@ CQN_TXTCAPImage::CQN_TXTCAPImage(CQN_ErrorHandler* handler, CSampleContents_Priv
 
 CQN_TXTCAPImage::~CQN_TXTCAPImage() = default;
 
+// A caption never stops its sample: one the drawing layer cannot draw is left out, its sample is
+// made, and the warning says whether the caption is too large (a character height above the
+// layer's largest font) or too long for its place (no pixel of height, or a canvas beyond 2 GiB).
+int CQN_TXTCAPImage::LeaveOut(const char* why)
+{
+    m_bound.Set(0, 0, 0, 0);
+    m_columns = m_rows = 0;
+    const char* where = "CQN_TXTCAPImage::AdjustImageBound";
+    const std::string text =
+        NumberText::format("Caption of sample %d %s: the sample is made without it", SampleNumber(), why);
+    if (m_errorHandler->InError())
+        m_errorHandler->Error2Warning(where, 0, text.c_str());
+    else
+        m_errorHandler->SetWarning(where, 0, "%s", text.c_str());
+    return 0;
+}
+
 int CQN_TXTCAPImage::AdjustImageBound()
 {
     if (CQN_BMPImage::m_sample == nullptr)
         return 0;
+    const CTextCaptionInfo* text = CQN_BMPImage::m_sample->TextCaptionInfo();
+    const int pixels = CTextCaptionInfo::MmToPixels(text->GetCharHeight_mm(), m_outputResolution);
+    if (text->HasLines() && pixels > kMaxCharPixels) {
+        const std::string why =
+            NumberText::format("is too large (characters of %d pixels, at most %d)", pixels, kMaxCharPixels);
+        return LeaveOut(why.c_str());
+    }
+    if (text->HasLines() && pixels < 1)
+        return LeaveOut("is too long for its place (characters of less than one pixel)");
     if (CreateDrawingContext() != 0 || CalculateTextSize(&m_textWidth, &m_textHeight) != 0)
-        return m_errorHandler->AppendError("CQN_TXTCAPImage::AdjustImageBound", 0, "Error in CalculateTextSize(");
+        return LeaveOut("cannot be drawn");
     m_columns = m_textWidth;
     m_rows = m_textHeight;
     if (m_textWidth == 0 || m_textHeight == 0) {
@@ -30,6 +58,8 @@ int CQN_TXTCAPImage::AdjustImageBound()
         m_bound.Set(0, 0, 0, 0);
         return 0;
     }
+    if (!CanvasFits(m_textWidth, m_textHeight))
+        return LeaveOut("is too long (its canvas would pass 2 GiB)");
     if (CQN_BMPImage::m_sample->IsTextSample())
         return 0;
     m_fitType = 0;

@@ -77,8 +77,8 @@ int CQN_MemDC::SelectFont(const std::string& face, int pixelHeight)
             m_fontHeight = pixelHeight;
             return 0;
         }
-    std::string error;
-    m_font = XHtmlDraw::Font::Create(face, pixelHeight, &error);
+    m_fontError.clear();
+    m_font = XHtmlDraw::Font::Create(face, pixelHeight, &m_fontError);
     if (m_font)
         m_fonts.push_back({face, pixelHeight, m_font});
     if (!m_font) {
@@ -99,8 +99,9 @@ int CQN_MemDC::SetFont()
     if (m_font && Screening::CStringFormatter::EqualIgnoreCase(face, m_faceName) && height == m_fontHeight)
         return 0;
     ReleaseFont();
+    // The drawing layer's reason follows the text, so that a caller sees why no font came.
     if (SelectFont(face, height) != 0)
-        return m_handler->SetError("CQN_MemDC::SetFont", -1, "Error in SetFont()");
+        return m_handler->SetError("CQN_MemDC::SetFont", -1, "Error in SetFont() (%s)", m_fontError.c_str());
     return 0;
 }
 
@@ -195,8 +196,7 @@ int CQN_MemDC::CreateBMPCanvas(int width, int height, unsigned char** pixels)
     DeleteCanvas();
     int result = 0;
     // A canvas is at most 2 GiB, like the picture of a bitmap file.
-    if (width <= 0 || height <= 0 ||
-        static_cast<long long>(CanvasStride(width)) * height > 0x7FFFFFFFLL) {
+    if (!CanvasFits(width, height)) {
         result = m_handler->SetError(where, -1, "Error in CreateDIBSection(memDC,%d,%d)", width, height);
     } else {
         try {

@@ -5,6 +5,8 @@
 // pattern-script images draw their pictures through GDIPaintCallback.
 #pragma once
 
+#include <XHtmlDraw/XHtmlDraw.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +38,18 @@ public:
     virtual int GDIPaintCallback(int width, int height);
 
     int CreateDrawingContext();
+    // The caption's font at its character height; a height the drawing layer cannot draw (below
+    // one pixel or above kMaxCharPixels) or a face it cannot load fails with the layer's reason.
     int SetFont();
+    // The largest character height the drawing layer draws, in pixels and in millimetres at a
+    // resolution: captions are laid out within it.
+    static constexpr int kMaxCharPixels = XHtmlDraw::Font::kMaxPixelHeight;
+    static double LargestCharHeight_mm(double resolution) { return kMaxCharPixels * 25.4 / resolution; }
+    // The largest canvas: rows padded to 32 bits, at most 2 GiB.
+    static bool CanvasFits(int width, int height)
+    {
+        return width > 0 && height > 0 && static_cast<long long>(CanvasStride(width)) * height <= 0x7FFFFFFFLL;
+    }
     int CalculateTextSize(double* widthMm, double* heightMm);
     int CalculateTextSize(int* widthPx, int* heightPx);
     int RotateMemDC(int width, int height, int textWidth, CQN_Rect* rect);
@@ -97,6 +110,7 @@ private:
     std::shared_ptr<XHtmlDraw::Font> m_font;
     std::string m_faceName;
     int m_fontHeight = 0;
+    std::string m_fontError; // the drawing layer's reason for the last font it could not give
     std::vector<unsigned char> m_canvas;
     int m_canvasWidth = 0;
     int m_canvasHeight = 0;

@@ -234,14 +234,52 @@ int COutputFileSpecs_Priv::SetFullOutputFileName(const char* path, bool versione
     return SetOutputFileName(folder.c_str(), name.c_str());
 }
 
+const char* COutputFileSpecs_Priv::GeneralValueText(int check)
+{
+    switch (check) {
+    case kInvalidSize: return "Invalid Width or Height";
+    case kInvalidResolution: return "Invalid Resolution";
+    case kInvalidJobRotation: return "Invalid Job Rotation";
+    default: return "";
+    }
+}
+
+int COutputFileSpecs_Priv::CheckResolution(double resolution)
+{
+    return resolution > 0.0 && std::isfinite(resolution) ? kGeneralValuesOk : kInvalidResolution;
+}
+
+int COutputFileSpecs_Priv::CheckSize(double mm, double resolution)
+{
+    if (!(mm > 0.0) || !std::isfinite(mm))
+        return kInvalidSize;
+    // A sheet of no pixel, or of more than the generator's rows and words can count, is no sheet.
+    const double pixels = std::round(mm * resolution / 25.4);
+    return pixels >= 1.0 && pixels <= kMaxSheetPixels ? kGeneralValuesOk : kInvalidSize;
+}
+
+int COutputFileSpecs_Priv::CheckJobRotation(int rotation)
+{
+    return rotation >= 0 && rotation <= 3 ? kGeneralValuesOk : kInvalidJobRotation;
+}
+
 int COutputFileSpecs_Priv::SetGeneralOutputFileSpecs(double width, double height, double resolution, int jobRotation,
                                                      int mirror, int reverseExposure)
 {
     const char* where = "COutputFileSpecs_Priv::SetGeneralOutputFileSpecs";
-    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
-        return m_handler->SetError(where, 1, "Invalid Width or Height");
-    if (!(resolution > 0.0) || !std::isfinite(resolution))
-        return m_handler->SetError(where, 2, "Invalid Resolution");
+    // A size that is no number above 0 comes before the resolution, its pixels after it.
+    auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
+    int check = kGeneralValuesOk;
+    if (!positive(width) || !positive(height))
+        check = kInvalidSize;
+    else if (CheckResolution(resolution) != kGeneralValuesOk)
+        check = kInvalidResolution;
+    else if (CheckSize(width, resolution) != kGeneralValuesOk || CheckSize(height, resolution) != kGeneralValuesOk)
+        check = kInvalidSize;
+    else
+        check = CheckJobRotation(jobRotation);
+    if (check != kGeneralValuesOk)
+        return m_handler->SetError(where, check, "%s", GeneralValueText(check));
     m_width = width;
     m_height = height;
     m_resolution = resolution;
@@ -269,20 +307,42 @@ bool COutputFileSpecs_Priv::IsComplete() const
 int COutputFileSpecs_Priv::TSDRead_OutputInfo(rdb_db* db, const char* topic, void* /*value*/)
 {
     const char* where = "COutputFileSpecs_Priv::TSDRead_OutputInfo";
+    // Every value passes the checks of SetGeneralOutputFileSpecs, refused with their codes and
+    // texts and the item as the file holds it.
+    auto check = [&](const char* item, int result) {
+        if (result != kGeneralValuesOk)
+            RefuseItem(db, topic, item, result, GeneralValueText(result));
+    };
+    // The values are kept only when all of them passed.
+    int reverse = m_reverseExposure, mirror = m_mirror, rotation = m_jobRotation, format = m_format;
+    double resolution = 0.0, width = 0.0, height = 0.0;
     try {
-        FindInt(db, topic, "out_revexpos", m_reverseExposure);
-        FindInt(db, topic, "out_leftexpos", m_mirror);
-        FindInt(db, topic, "out_jobrot", m_jobRotation);
+        FindInt(db, topic, "out_revexpos", reverse);
+        FindInt(db, topic, "out_leftexpos", mirror);
+        if (FindInt(db, topic, "out_jobrot", rotation))
+            check("out_jobrot", CheckJobRotation(rotation));
         std::string type;
         if (FindItem(db, topic, "out_type", type))
-            m_format = CStringFormatter::EqualIgnoreCase(type, "TIFF") ? 0 : 1;
-        if (!FindReal(db, topic, "out_ppi", m_resolution))
+            format = CStringFormatter::EqualIgnoreCase(type, "TIFF") ? 0 : 1;
+        if (!FindNumber(db, topic, "out_ppi", resolution))
             throw Stop("No output ppi specified!");
-        if (!FindReal(db, topic, "out_width_mm", m_width))
+        check("out_ppi", CheckResolution(resolution));
+        if (!FindNumber(db, topic, "out_width_mm", width))
             throw Stop("No output Width specified!");
-        if (!FindReal(db, topic, "out_height_mm", m_height))
+        check("out_width_mm", CheckSize(width, resolution));
+        if (!FindNumber(db, topic, "out_height_mm", height))
             throw Stop("No output Height specified!");
+        check("out_height_mm", CheckSize(height, resolution));
+        m_reverseExposure = reverse;
+        m_mirror = mirror;
+        m_jobRotation = rotation;
+        m_format = format;
+        m_resolution = resolution;
+        m_width = width;
+        m_height = height;
         return 0;
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, where, refused);
     } catch (const Stop& stop) {
         return m_handler->AppendError(where, -1, stop.what());
     }

@@ -46,8 +46,21 @@ public:
 
     int SetOutputFileName(const char* folder, const char* name);
     int SetFullOutputFileName(const char* path, bool versioned);
+    // Fails, storing nothing, with code 1 "Invalid Width or Height" for a size that is not a finite
+    // number above 0 or whose pixels at the resolution are fewer than 1 or more than
+    // kMaxSheetPixels, 2 "Invalid Resolution" for a resolution that is not a finite number above
+    // 0, 3 "Invalid Job Rotation" for a job rotation outside 0 to 3 quarter turns (a turn the
+    // generator does not make, which would leave the sheet unturned); otherwise all six values are
+    // stored. The ".TSD" reader refuses the same values with the same codes and texts.
     int SetGeneralOutputFileSpecs(double width, double height, double resolution, int jobRotation, int mirror,
                                   int reverseExposure);
+    static constexpr int kMaxSheetPixels = 1 << 24;
+    enum GeneralValueCheck { kGeneralValuesOk = 0, kInvalidSize = 1, kInvalidResolution = 2, kInvalidJobRotation = 3 };
+    // The text of a check's code ("" for kGeneralValuesOk).
+    static const char* GeneralValueText(int check);
+    static int CheckResolution(double resolution);
+    static int CheckSize(double mm, double resolution);
+    static int CheckJobRotation(int rotation);
 
     const std::string& GetFileName() const { return m_fileName; }
     const std::string& GetOutputFolder() const { return m_folder; }
@@ -125,6 +138,12 @@ public:
 
 private:
     void EndWriter(bool check);
+    // Records a failure of the file callbacks or of the TIFF library: the first of one output's
+    // failures opens the error, later ones are appended, so that the first cause stays in front.
+    void RecordWriterFailure(const char* where, const std::string& text);
+    // text with the system's cause and the output's path; a cause of 0 is a write that came short,
+    // or, for a call that transfers nothing, no cause at all (the path alone).
+    std::string SystemFailure(const char* text, int cause, bool transfer) const;
 
     int m_compression = kTIFFCOMPR_CCITT4;
     int m_padding = kTIFFPAD_NONE;

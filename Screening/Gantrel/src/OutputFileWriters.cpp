@@ -2,6 +2,8 @@
 // screen-information tag; rows are mirrored, inverted and padded a word at a time.
 #include "OutputFileSpecs_Priv.h"
 
+#include "TestSheetText.h"
+
 #include <Cadrillo/Cadrillo.h>
 #include <Dottavel/ErrorHandler.h>
 #include <NumberText/NumberText.h>
@@ -9,6 +11,9 @@
 #include <Tollomir/StaleTempFiles.h>
 #include <Wabbrel/Wabbrel.h>
 
+#include <algorithm>
+#include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -188,7 +193,8 @@ int CTIFFOutputFileSpecs_Priv::init_tiff(const char* xmp, int xmpLength)
     file.reserved1 = 1;
     const double imageBytes = static_cast<double>(m_rowWidth) * m_heightPixels / 8.0;
     const double stripBytes = static_cast<double>(m_stripSize) * 1024.0;
-    file.stripBytes = imageBytes <= stripBytes ? 0 : static_cast<int>(stripBytes);
+    // A strip of more bytes than the writer's field holds is as large as it can be.
+    file.stripBytes = imageBytes <= stripBytes ? 0 : static_cast<int>(std::min(stripBytes, double{INT_MAX}));
     file.compression = m_compressionCode;
     if (xmp != nullptr && xmpLength > 0) {
         if (const int result = TIFFWR_xmp_packet(m_hTIFF, xmp, xmpLength))
@@ -323,6 +329,22 @@ int CTIFFOutputFileSpecs_Priv::FinishOutputFile()
     return CommitTemporaryOutput(where);
 }
 
+void CTIFFOutputFileSpecs_Priv::RecordWriterFailure(const char* where, const std::string& text)
+{
+    if (m_writerError || m_outputFailed)
+        m_handler->AppendError(where, -1, text.c_str());
+    else
+        m_handler->SetError(where, -1, "%s", text.c_str());
+    m_writerError = true;
+}
+
+std::string CTIFFOutputFileSpecs_Priv::SystemFailure(const char* text, int cause, bool transfer) const
+{
+    if (cause == 0 && !transfer)
+        return std::string(text) + " (" + m_fullPath + ")";
+    return Gantrel::WriteFailureText(text, cause, m_fullPath);
+}
+
 long CTIFFOutputFileSpecs_Priv::tiff_create(void* user, const char* path)
 {
     auto* self = static_cast<CTIFFOutputFileSpecs_Priv*>(user);
@@ -335,18 +357,18 @@ long CTIFFOutputFileSpecs_Priv::tiff_create(void* user, const char* path)
     }
     // The run's own temporary file, written through a duplicate of its descriptor (never opened
     // again by its name), from its start: a writer begun again writes it afresh.
+    const std::string failure = Gantrel::FormatString("Error in fopenw() (for file:%s)", path);
+    errno = 0;
     const int descriptor = self->m_temporary.Duplicate();
     if (descriptor >= 0 && ::ftruncate(descriptor, 0) != 0) {
+        self->RecordWriterFailure(where, self->SystemFailure(failure.c_str(), errno, false));
         ::close(descriptor);
-        self->m_writerError = true;
-        self->m_handler->SetError(where, -1, "Error in fopenw() (for file:%s)", path);
         return -1;
     }
     if (fopenwfd(self->m_fd, descriptor, path) != 0 || fputp(self->m_fd, 0) < 0) {
+        self->RecordWriterFailure(where, self->SystemFailure(failure.c_str(), errno, false));
         fdbfree(self->m_fd);
         self->m_fd = nullptr;
-        self->m_writerError = true;
-        self->m_handler->SetError(where, -1, "Error in fopenw() (for file:%s)", path);
         return -1;
     }
     return 1;
@@ -359,6 +381,7 @@ long CTIFFOutputFileSpecs_Priv::tiff_lseek(void* user, long /*handle*/, long off
     fdbtyp* fd = self->m_fd;
     long position = 0;
     const char* failure = nullptr;
+    errno = 0;
     switch (origin) {
     case SEEK_SET:
         position = offset;
@@ -373,15 +396,15 @@ long CTIFFOutputFileSpecs_Priv::tiff_lseek(void* user, long /*handle*/, long off
         failure = "Tiff lseek from EOF pos. failed (Err:%d)";
         break;
     default:
-        self->m_writerError = true;
-        self->m_handler->SetError(where, -1, "Tiff lseek failed (don't know from where to seek)");
+        self->RecordWriterFailure(where, "Tiff lseek failed (don't know from where to seek)");
         return -1;
     }
     if (cdl_error == 0 && position >= 0)
         fputp(fd, position);
     if (cdl_error != 0 || position < 0) {
-        self->m_writerError = true;
-        self->m_handler->SetError(where, -1, failure, cdl_error);
+        const int cause = errno;
+        self->RecordWriterFailure(where,
+                                  self->SystemFailure(Gantrel::FormatString(failure, cdl_error).c_str(), cause, false));
         return -1;
     }
     return fgetp(fd);
@@ -390,9 +413,10 @@ long CTIFFOutputFileSpecs_Priv::tiff_lseek(void* user, long /*handle*/, long off
 long CTIFFOutputFileSpecs_Priv::tiff_write(void* user, long /*handle*/, const void* data, long length)
 {
     auto* self = static_cast<CTIFFOutputFileSpecs_Priv*>(user);
+    errno = 0;
     if (fputm(self->m_fd, data, length) != length || cdl_error != 0) {
-        self->m_writerError = true;
-        self->m_handler->SetError("CTIFFOutputFileSpecs_Priv::tiff_write", -1, "Tiff file write failed");
+        self->RecordWriterFailure("CTIFFOutputFileSpecs_Priv::tiff_write",
+                                  self->SystemFailure("Tiff file write failed", errno, true));
         return -1;
     }
     return length;
@@ -403,13 +427,15 @@ int CTIFFOutputFileSpecs_Priv::tiff_close(void* user, long /*handle*/)
     auto* self = static_cast<CTIFFOutputFileSpecs_Priv*>(user);
     if (self->m_fd == nullptr)
         return 0;
+    errno = 0;
     const int result = fclosx(self->m_fd);
+    const int cause = errno;
     fdbfree(self->m_fd);
     self->m_fd = nullptr;
     if (result != 0) {
-        self->m_writerError = true;
-        self->m_handler->SetError("CTIFFOutputFileSpecs_Priv::tiff_close", -1, "Tiff file close failed (Err:%d)",
-                                  result);
+        const std::string text = Gantrel::FormatString("Tiff file close failed (Err:%d)", result);
+        self->RecordWriterFailure("CTIFFOutputFileSpecs_Priv::tiff_close",
+                                  self->SystemFailure(text.c_str(), cause, false));
     }
     return 0;
 }
@@ -423,10 +449,10 @@ void CTIFFOutputFileSpecs_Priv::tiff_errmesg(void* user, const char* file, const
                                              const char* text)
 {
     auto* self = static_cast<CTIFFOutputFileSpecs_Priv*>(user);
-    self->m_writerError = true;
-    self->m_handler->SetError("CTIFFOutputFileSpecs_Priv::tiff_errmesg", -1, "File : %s, module %s, line %i (%s)",
-                              file != nullptr ? file : "", module != nullptr ? module : "", line,
-                              text != nullptr ? text : "");
+    self->RecordWriterFailure("CTIFFOutputFileSpecs_Priv::tiff_errmesg",
+                              Gantrel::FormatString("File : %s, module %s, line %i (%s)", file != nullptr ? file : "",
+                                                    module != nullptr ? module : "", line,
+                                                    text != nullptr ? text : ""));
 }
 
 // ---- LEN ----------------------------------------------------------------------------------------
@@ -490,11 +516,14 @@ int CLENOutputFileSpecs_Priv::InitOutputFile()
     m_heightPixels = GetHeightPixels();
     if (const int result = BeginTemporaryOutput(where))
         return result;
+    errno = 0;
     m_hLEN = len_fdopenw(m_temporary.Duplicate(), type, compression, flags, m_heightPixels, m_widthPixels,
                         m_widthPixels * 25.4 / m_resolution, m_heightPixels * 25.4 / m_resolution);
     if (m_hLEN == nullptr) {
+        const int cause = errno;
         DiscardTemporaryOutput();
-        return m_handler->SetError(where, -1, "Error in creating LEN file %s", m_fullPath.c_str());
+        return m_handler->SetError(where, -1, "Error in creating LEN file %s: %s", m_fullPath.c_str(),
+                                   Gantrel::SystemCauseText(cause).c_str());
     }
     m_nextRow = 0;
     return 0;
@@ -504,10 +533,12 @@ int CLENOutputFileSpecs_Priv::WriteRow(const std::uint32_t* row)
 {
     if (m_hLEN == nullptr)
         return 0;
+    errno = 0;
     if (len_putrow(m_hLEN, m_nextRow, row) < 0) {
         m_outputFailed = true;
-        return m_handler->SetError("CLENOutputFileSpecs_Priv::WriteRow", -2, "Error in writing scanline %d",
-                                   m_nextRow);
+        const std::string text = Gantrel::WriteFailureText(
+            Gantrel::FormatString("Error in writing scanline %d", m_nextRow), errno, m_fullPath);
+        return m_handler->SetError("CLENOutputFileSpecs_Priv::WriteRow", -2, "%s", text.c_str());
     }
     ++m_nextRow;
     return 0;
@@ -523,13 +554,16 @@ int CLENOutputFileSpecs_Priv::FinishOutputFile()
     int result = 0;
     if (!m_outputFailed)
         result = write_screeninfo_tag(m_hLEN);
+    errno = 0;
     const int closed = len_fclose(m_hLEN);
+    const int cause = errno;
     m_hLEN = nullptr;
     if (m_outputFailed || result != 0 || closed != 0) {
         DiscardTemporaryOutput();
         if (m_outputFailed || result != 0)
             return m_handler->GetErrorNr() != 0 ? m_handler->GetErrorNr() : -1;
-        return m_handler->SetError(where, -1, "Error in len_fclose() (for file:%s)", m_fullPath.c_str());
+        return m_handler->SetError(where, -1, "Error in len_fclose() (for file:%s): %s", m_fullPath.c_str(),
+                                   Gantrel::SystemCauseText(cause).c_str());
     }
     return CommitTemporaryOutput(where);
 }

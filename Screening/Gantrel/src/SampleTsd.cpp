@@ -9,6 +9,7 @@
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Gantrel;
@@ -47,12 +48,20 @@ int CSampleContents_Priv::TSDRead_CScrselBasicParams(rdb_db* db, const char* top
         std::memcpy(m_basic.dot, text.data(), n);
         m_basic.dot[n] = '\0';
     }
-    FindReal(db, topic, "angle", m_basic.angle);
-    double ruling = 0.0;
-    if (FindReal(db, topic, "ruling_at_outputppi", ruling) && resolution > 0.0)
-        m_basic.ruling = ruling * 4000.0 / resolution;
-    else
-        FindReal(db, topic, "ruling_4000PPI", m_basic.ruling);
+    try {
+        FindReal(db, topic, "angle", m_basic.angle);
+        double ruling = 0.0;
+        if (FindReal(db, topic, "ruling_at_outputppi", ruling) && resolution > 0.0) {
+            // The ruling at 4000 ppi is finite as SetBasicParams takes it.
+            if (!std::isfinite(ruling * 4000.0 / resolution))
+                RefuseItem(db, topic, "ruling_at_outputppi", -1, "Not a finite number at 4000 ppi");
+            m_basic.ruling = ruling * 4000.0 / resolution;
+        } else {
+            FindReal(db, topic, "ruling_4000PPI", m_basic.ruling);
+        }
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, "CSampleContents_Priv::TSDRead_CScrselBasicParams", refused);
+    }
     FindInt(db, topic, "shift_flag", m_basic.shiftFlag);
     FindInt(db, topic, "swapchaindir_flag", m_basic.swapChainDirFlag);
     FindInt(db, topic, "angle_rev_flag", m_basic.angleRevFlag);
@@ -94,18 +103,22 @@ int CSampleContents_Priv::TSDRead_CScrselIntensCompensation(rdb_db* db, const ch
     int number = 50;
     double minimum = 0.0;
     double maximum = 1.0;
-    FindInt(db, topic, "icomp_CorvaneNumber", number);
-    FindReal(db, topic, "icomp_CorvaneMinimum", minimum);
-    FindReal(db, topic, "icomp_CorvaneMaximum", maximum);
-    m_curve.SetParameters(true, letter, number, minimum, maximum);
     double keep0 = 0.0;
     double keep100 = 0.0;
     int shapeHL = 0;
     int shapeSH = 0;
     bool any = false;
-    any |= FindReal(db, topic, "icomp_CorvaneKeep0", keep0);
+    FindInt(db, topic, "icomp_CorvaneNumber", number);
+    try {
+        FindReal(db, topic, "icomp_CorvaneMinimum", minimum);
+        FindReal(db, topic, "icomp_CorvaneMaximum", maximum);
+        any |= FindReal(db, topic, "icomp_CorvaneKeep0", keep0);
+        any |= FindReal(db, topic, "icomp_CorvaneKeep100", keep100);
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, "CSampleContents_Priv::TSDRead_CScrselIntensCompensation", refused);
+    }
+    m_curve.SetParameters(true, letter, number, minimum, maximum);
     any |= FindInt(db, topic, "icomp_CorvaneShapeHL", shapeHL);
-    any |= FindReal(db, topic, "icomp_CorvaneKeep100", keep100);
     any |= FindInt(db, topic, "icomp_CorvaneShapeSH", shapeSH);
     if (any)
         m_curve.SetFlexibleParameters(keep0, shapeHL, keep100, shapeSH);
@@ -130,10 +143,14 @@ int CSampleContents_Priv::TSDRead_boundinfo(rdb_db* db, const char* topic)
     double right = 0.0;
     double bottom = 0.0;
     double top = 0.0;
-    FindReal(db, topic, "bound_left_mm", left);
-    FindReal(db, topic, "bound_right_mm", right);
-    FindReal(db, topic, "bound_bottom_mm", bottom);
-    FindReal(db, topic, "bound_top_mm", top);
+    try {
+        FindReal(db, topic, "bound_left_mm", left);
+        FindReal(db, topic, "bound_right_mm", right);
+        FindReal(db, topic, "bound_bottom_mm", bottom);
+        FindReal(db, topic, "bound_top_mm", top);
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, "CSampleContents_Priv::TSDRead_boundinfo", refused);
+    }
     return SetImageBound_mm(left, right, bottom, top);
 }
 

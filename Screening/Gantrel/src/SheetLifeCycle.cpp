@@ -373,6 +373,17 @@ int CTestSheet_Priv::SortAndCleanupScreenSamples()
 
 int CTestSheet_Priv::TSDRead_ExtraTestsheetOptions(rdb_db* db)
 {
+    try {
+        return ReadLayoutTopic(db);
+    } catch (const RefusedValue& refused) {
+        m_layout.nRows = m_layout.nCols = 0;
+        m_positions = 0;
+        return RecordRefusal(*m_handler, "CTestSheet_Priv::TSDRead_ExtraTestsheetOptions", refused);
+    }
+}
+
+int CTestSheet_Priv::ReadLayoutTopic(rdb_db* db)
+{
     CLayoutProperties& p = m_layout;
     std::string text;
     CopyStringInto(p.sizeUnits, sizeof p.sizeUnits, FindItem(db, kLayout, "size_units", text) ? text : "mm");

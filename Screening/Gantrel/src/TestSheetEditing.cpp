@@ -6,6 +6,7 @@
 #include "SampleContents_Priv.h"
 
 #include <Cadrillo/Cadrillo.h>
+#include <Dottavel/EffectGroup.h>
 #include <Dottavel/ErrorHandler.h>
 #include <NumberText/NumberText.h>
 
@@ -500,9 +501,17 @@ int CTestSheet_Priv::SetPatternFilename(int position, const char* imageName)
 
 int CTestSheet_Priv::SetSampleContentsEffectParameters(int position, const void* parameters)
 {
+    const char* where = "CTestSheet_Priv::SetSampleContentsEffectParameters";
     CSampleContents_Priv* sample = OccupiedSample(position);
     if (sample == nullptr)
-        return m_handler->SetError("CTestSheet_Priv::SetSampleContentsEffectParameters", -1, "Invalid sample index");
+        return m_handler->SetError(where, -1, "Invalid sample index");
+    // A value that is not finite is refused as the sample topics refuse it; the sample keeps its
+    // effects.
+    if (parameters != nullptr) {
+        CEffectGroup check(static_cast<const scrparams*>(parameters), nullptr);
+        if (check.RefuseNonFiniteValues(where) != 0)
+            return m_handler->SetError(where, check, 0);
+    }
     return sample->GetPerforationParams()->SetPatternParams_FromScrparams(parameters);
 }
 

@@ -2,7 +2,9 @@
 // sizes, groups of equal images, aligned caption boxes and the placement row by row.
 #include "TestSheet_Priv.h"
 
+#include "MemDC.h"
 #include "SampleContents_Priv.h"
+#include "TextCaptionInfo.h"
 
 #include <Dottavel/ErrorHandler.h>
 
@@ -71,15 +73,26 @@ void CTestSheet_Priv::ImageSizeMm(const CSampleContents_Priv& sample, double& wi
     m_measurer->ImageSize(sample, m_specs ? m_specs->GetResolution() : 0.0, width, height);
 }
 
-int CTestSheet_Priv::MeasureCaption(CSampleContents_Priv& sample, double charSize, double& width, double& height)
+int CTestSheet_Priv::MeasureCaption(CSampleContents_Priv& sample, double& charSize, double& width, double& height)
 {
     width = height = 0.0;
+    const double resolution = GetOutputResolution();
+    // As the width is held to its box, the height is held to the drawing layer's largest font.
+    if (resolution > 0.0)
+        charSize = std::min(charSize, CQN_MemDC::LargestCharHeight_mm(resolution));
     sample.TextCaptionInfo()->SetCharHeight_mm(charSize);
     // A caption without room, or a sheet without resolution, gets no size: no font of that
     // height exists.
-    if (!(charSize > 0.0) || !(GetOutputResolution() > 0.0))
+    if (!(charSize > 0.0) || !(resolution > 0.0) || CTextCaptionInfo::MmToPixels(charSize, resolution) < 1)
         return 0;
-    return m_measurer->MeasureCaption(*m_handler, sample, GetOutputResolution(), width, height);
+    if (m_measurer->MeasureCaption(*m_handler, sample, resolution, width, height) == 0)
+        return 0;
+    // A caption never stops its sample: it is laid out without a box and the warning says why.
+    width = height = 0.0;
+    charSize = 0.0;
+    m_handler->Error2Warning("CTestSheet_Priv::MeasureCaption", 0,
+                             "The caption cannot be measured: the sample is laid out without it");
+    return 0;
 }
 
 // ---- Layout properties and the grid -------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Formatting into strings and system error texts.
+// Formatting into strings, system error texts and the texts of failed writes.
 #include "TestSheetText.h"
 
 #include <NumberText/NumberText.h>
@@ -41,6 +41,19 @@ const char* SystemErrorText(unsigned int error)
     std::strncpy(shortened, m, sizeof shortened - 1);
     NumberText::snprintf(text, sizeof text, "Win System error %u: %s", error, shortened);
     return text;
+}
+
+std::string SystemCauseText(int cause)
+{
+    if (cause == 0)
+        return "no bytes transferred";
+    char message[256] = {};
+    return ErrorMessage(strerror_r(cause, message, sizeof message), message);
+}
+
+std::string WriteFailureText(const std::string& text, int cause, const std::string& path)
+{
+    return text + ": " + SystemCauseText(cause) + " (" + path + ")";
 }
 
 } // namespace Gantrel

@@ -13,4 +13,10 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 // in one shared buffer that the next call overwrites.
 const char* SystemErrorText(unsigned int error);
 
+// The system's text of an errno value; "no bytes transferred" for 0 (a short write without one).
+std::string SystemCauseText(int cause);
+// A failed write of a file as every writer of the library reports it: "<text>: <the system's
+// cause> (<path>)", so that a log tells why and which file.
+std::string WriteFailureText(const std::string& text, int cause, const std::string& path);
+
 } // namespace Gantrel

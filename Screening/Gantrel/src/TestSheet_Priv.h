@@ -149,6 +149,8 @@ public:
     // ---- The description file's side (CTsdSheet) ----------------------------------------------
     int SetOutputFileFormat(int format, const char* folder, const char* name) override;
     int TSDRead_ExtraTestsheetOptions(rdb_db* db) override;
+    // The layout topic's items; a refused value raises RefusedValue (TsdItems.h).
+    int ReadLayoutTopic(rdb_db* db);
     int TSDWrite_ExtraTestsheetOptions(rdb_db* db, int fileId) override;
     int TSDRead_ExtraSampleOptions(rdb_db* db, int index, const char* topic) override;
     int TSDWrite_ExtraSampleOptions(rdb_db* db, int fileId, int index, const char* topic) override;
@@ -216,7 +218,10 @@ private:
     double PageWidth() const;
     double PageHeight() const;
     void ImageSizeMm(const CSampleContents_Priv& sample, double& width, double& height) const;
-    int MeasureCaption(CSampleContents_Priv& sample, double charSize, double& width, double& height);
+    // Measures the caption at charSize, which is first held within what the drawing layer draws
+    // and so gives back the size measured at. A size of no pixel, or a caption the measurer cannot
+    // measure (a warning says so), gets no size: the sample is laid out without a caption box.
+    int MeasureCaption(CSampleContents_Priv& sample, double& charSize, double& width, double& height);
     int RemoveSpecial(int& reference);
     int AddSpecial(int& reference, const char* where, const char* message);
     // The existing contone image name of a special sample, else the default.

@@ -257,6 +257,7 @@ int CTextCaptionInfo::TSDRead_captioninfo(rdb_db* db, const char* topic)
     if (!FindInt(db, topic, "caption_autoscreeninfo", flags))
         flags = -1;
     SetAutoScreenInfoFlags(flags);
+    const char* where = "CTextCaptionInfo::TSDRead_captioninfo";
     int lines = 0;
     if (!FindInt(db, topic, "caption_lines", lines) || lines < 1)
         return 0;
@@ -264,26 +265,40 @@ int CTextCaptionInfo::TSDRead_captioninfo(rdb_db* db, const char* topic)
     int all = 0;
     if (flags >= 0 && FindInt(db, topic, "caption_lines_all", all) && all >= 1)
         total = all;
-    // At most the lines a caption holds are looked for: a larger count finds nothing more.
-    const int limit = total < 2 * kMaxLines ? total : 2 * kMaxLines;
-    for (int i = 0; i < limit; ++i) {
+    // A caption holds kMaxLines text lines and as many automatic ones: a count beyond them is
+    // no caption this writer made, refused with the item.
+    try {
+        if (lines > kMaxLines)
+            RefuseItem(db, topic, "caption_lines", -1, "Too many caption lines");
+        if (total > 2 * kMaxLines)
+            RefuseItem(db, topic, "caption_lines_all", -1, "Too many caption lines");
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, where, refused);
+    }
+    for (int i = 0; i < total; ++i) {
         const bool automatic = i >= lines;
         const std::string item = NumberText::format(automatic ? "caption_auto%d" : "caption%d", i);
         std::string value;
         if (!FindItem(db, topic, item.c_str(), value))
             continue;
         if (AddLine(value, automatic) != 0)
-            return m_handler->AppendError("CTextCaptionInfo::TSDRead_captioninfo", 0, "Error in AddLine()");
+            return m_handler->AppendError(where, 0, "Error in AddLine()");
     }
     double h = m_hOffset;
     double v = m_vOffset;
-    FindReal(db, topic, "caption_hboundoffset_mm", h);
-    FindReal(db, topic, "caption_vboundoffset_mm", v);
+    double height = m_charHeight;
+    try {
+        FindReal(db, topic, "caption_hboundoffset_mm", h);
+        FindReal(db, topic, "caption_vboundoffset_mm", v);
+        FindReal(db, topic, "caption_CharHeight_mm", height);
+    } catch (const RefusedValue& refused) {
+        return RecordRefusal(*m_handler, where, refused);
+    }
     SetImageBoundOffset_mm(h, v);
+    m_charHeight = height;
     std::string text;
     if (FindItem(db, topic, "caption_fontname", text))
         SetFontName(text.c_str());
-    FindReal(db, topic, "caption_CharHeight_mm", m_charHeight);
     FindInt(db, topic, "caption_Rotation_deg", m_rotation);
     if (FindItem(db, topic, "caption_HAlignment", text)) {
         int number = 0;

@@ -3,6 +3,8 @@
 // go to an unnamed temporary file, read back a band or a group of tile columns at a time.
 #include "TiledPageStore.h"
 
+#include "TestSheetText.h"
+
 #include <Cadrillo/Cadrillo.h>
 
 #include <algorithm>
@@ -229,7 +231,7 @@ bool Fail(TLP_Page* p, std::string why)
 std::string SystemError(const char* what)
 {
     const int code = errno;
-    return std::string(what) + ": " + (code != 0 ? std::strerror(code) : "no bytes transferred");
+    return std::string(what) + ": " + Gantrel::SystemCauseText(code);
 }
 
 // Writes the pending minitile words at the end of the page's file.

@@ -1,6 +1,7 @@
 // Value texts, item look-ups and the caption clock of the test sheet files.
 #include "TsdItems.h"
 
+#include <Dottavel/ErrorHandler.h>
 #include <NumberText/NumberText.h>
 #include <Rodaven/Rodaven.h>
 
@@ -36,13 +37,22 @@ int IntOf(const char* text)
     return static_cast<int>(v);
 }
 
-double RealOf(const char* text)
+RefusedValue::RefusedValue(int refusalCode, const std::string& why, const char* topic, const char* item,
+                           const std::string& text)
+    : Stop(why + " (<" + topic + "> <" + item + "> " + text + ")"), code(refusalCode)
 {
-    if (text == nullptr)
-        return 0.0;
-    const double v = NumberText::atof(text);
-    // NaN and infinity never reach a sample or a sheet.
-    return std::isfinite(v) ? v : 0.0;
+}
+
+void RefuseItem(rdb_db* db, const char* topic, const char* item, int code, const char* why)
+{
+    std::string text;
+    FindItem(db, topic, item, text);
+    throw RefusedValue(code, why, topic, item, text);
+}
+
+int RecordRefusal(CQN_ErrorHandler& handler, const char* where, const RefusedValue& refusal)
+{
+    return handler.SetError(where, refusal.code, "%s", refusal.what());
 }
 
 bool FindItem(rdb_db* db, const char* topic, const char* item, std::string& value)
@@ -63,12 +73,24 @@ bool FindInt(rdb_db* db, const char* topic, const char* item, int& value)
     return true;
 }
 
-bool FindReal(rdb_db* db, const char* topic, const char* item, double& value)
+bool FindNumber(rdb_db* db, const char* topic, const char* item, double& value)
 {
     std::string text;
     if (!FindItem(db, topic, item, text))
         return false;
-    value = RealOf(text.c_str());
+    value = NumberText::atof(text.c_str());
+    return true;
+}
+
+bool FindReal(rdb_db* db, const char* topic, const char* item, double& value)
+{
+    double v = 0.0;
+    if (!FindNumber(db, topic, item, v))
+        return false;
+    // NaN and infinity never reach a sample or a sheet.
+    if (!std::isfinite(v))
+        RefuseItem(db, topic, item, -1, "Not a finite number");
+    value = v;
     return true;
 }
 

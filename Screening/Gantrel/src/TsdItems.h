@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+class CQN_ErrorHandler;
 struct rdb_db;
 
 namespace Gantrel {
@@ -15,17 +16,33 @@ struct Stop : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A value of a file that the setter taking it would refuse, raised by the readers below and by
+// the checks of each reader, and recorded where the read ends (RecordRefusal): the setter's text
+// and code with the item as the file holds it, "<why> (<topic> <item> <text>)".
+struct RefusedValue : Stop {
+    RefusedValue(int code, const std::string& why, const char* topic, const char* item, const std::string& text);
+    int code;
+};
+// Raises RefusedValue(code, why) for the item's text as the file holds it.
+[[noreturn]] void RefuseItem(rdb_db* db, const char* topic, const char* item, int code, const char* why);
+// SetError(where, refusal's code, its text): the handler's number.
+int RecordRefusal(CQN_ErrorHandler& handler, const char* where, const RefusedValue& refusal);
+
 // "%d", "%f" and "%c" in the "C" locale.
 std::string IntText(int value);
 std::string RealText(double value);
-// The C library's conversions in the "C" locale: a text that is no number reads as 0.
+// The C library's conversion in the "C" locale: a text that is no number reads as 0.
 int IntOf(const char* text);
-double RealOf(const char* text);
 
-// The item's text into value; false when the topic or the item is absent.
+// The item's text into value; false when the topic or the item is absent. A real that is not
+// finite (NaN, infinity, a number beyond the doubles) is refused: FindReal raises RefusedValue
+// ("Not a finite number", -1); a text that is no number reads as 0.
 bool FindItem(rdb_db* db, const char* topic, const char* item, std::string& value);
 bool FindInt(rdb_db* db, const char* topic, const char* item, int& value);
 bool FindReal(rdb_db* db, const char* topic, const char* item, double& value);
+// The number as the C library reads it, finite or not, for a reader whose own check refuses what
+// is not finite with the setter's text.
+bool FindNumber(rdb_db* db, const char* topic, const char* item, double& value);
 
 // True when the item was added; rdb_err holds the database error otherwise.
 bool AddItem(rdb_db* db, const char* topic, const char* item, const std::string& value);

@@ -1,6 +1,9 @@
 // Sample edits: packed curve values, copies and swaps between positions, bitmap previews.
 #include "SheetFixture.h"
 
+#include <Dottavel/EffectGroup.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -203,4 +206,25 @@ TEST_F(Editing, ContonePreviewTakesEverySecondRowAndColumn)
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ(p[y * 50 + x], (7 * 2 * x + 13 * 2 * y) & 0xFF) << x << " " << y;
+}
+
+// A sample's effect record from a caller: a value that is not finite is refused as a sample topic
+// refuses it, and the sample keeps the effects it had; a finite record is taken.
+TEST_F(Editing, EffectRecordsThatAreNotFiniteAreRefused)
+{
+    GantrelTest::WriteContone(dir / "c.ct", 254, 20, 20);
+    Build(1, 1);
+    ASSERT_EQ(Create(0, "c.ct"), 0) << Errors();
+    scrparams record = CEffectGroup(nullptr, nullptr).getScreenEffectParams();
+    record.concentric.ring_thickness_pix = 1.5;
+    record.concentric.space_thickness_pix = 1.8;
+    ASSERT_EQ(sheet->SetSampleContentsEffectParameters(0, &record), 0) << Errors();
+    const auto* kept = static_cast<const scrparams*>(sheet->GetSampleContentsEffectParameters(0));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->concentric.ring_thickness_pix, 1.5);
+    record.concentric.ring_thickness_pix = std::nan("");
+    EXPECT_NE(sheet->SetSampleContentsEffectParameters(0, &record), 0);
+    EXPECT_NE(Errors().find("Concentric 'RingThickness_pix' is not a finite number (nan)"), std::string::npos);
+    kept = static_cast<const scrparams*>(sheet->GetSampleContentsEffectParameters(0));
+    EXPECT_EQ(kept->concentric.ring_thickness_pix, 1.5);
 }

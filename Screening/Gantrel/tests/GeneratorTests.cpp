@@ -190,6 +190,58 @@ TEST(GantrelGenerator, EmptySampleListHasNoValidData)
     EXPECT_EQ(generator.GetImageCount(), 0);
 }
 
+// A page of no pixel (a description made before its page was set) paints no image: the run fails
+// before any row is touched, with the page's size.
+TEST(GantrelGenerator, APageWithoutPixelsPaintsNothing)
+{
+    TestSupport::TempDir dir;
+    CQN_ErrorHandler handler("GANTREL");
+    CTestSheetData samples(&handler, "V1");
+    int k = 0;
+    ASSERT_EQ(samples.AddNewSample(&k), 0);
+    samples.GetSample(static_cast<unsigned>(k))->TextCaptionInfo()->AddLine("text", false);
+    CTIFFOutputFileSpecs_Priv specs(&handler);
+    ASSERT_EQ(specs.SetOutputFileName(dir.str().c_str(), "page.tif"), 0);
+    CGantrel generator(&handler);
+    EXPECT_NE(generator.generate_output("", 1, samples, &specs, nullptr), 0);
+    const std::string errors = handler.GetErrorBuffer();
+    EXPECT_NE(errors.find("Empty output size (0 x 0 pixels)"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "page.TIF"));
+}
+
+// A caption the drawing layer cannot draw (characters above its largest font, or of less than a
+// pixel after the layout) never stops a run: its sample is made without it, the page is the page
+// without that caption, and a warning names the sample and why.
+TEST_F(GeneratorRun, ACaptionThatCannotBeDrawnLeavesItsSampleMade)
+{
+    Build();
+    sheet->SetLayoutMeasurer(nullptr);
+    const std::string title = "Caption";
+    ASSERT_EQ(sheet->SetScreenSampleTitle(0, title.c_str(), true), 0) << Errors();
+    CTextCaptionInfo* caption = sheet->SampleAt(sheet->SampleIndexAt(0))->TextCaptionInfo();
+    const struct {
+        double charHeight;
+        const char* warning;
+    } cases[] = {
+        {90.0, "Caption of sample 0 is too large (characters of 9000 pixels, at most 8192): the sample is made "
+               "without it"},
+        {0.001, "Caption of sample 0 is too long for its place (characters of less than one pixel): the sample is "
+                "made without it"},
+    };
+    for (const auto& c : cases) {
+        caption->SetCharHeight_mm(c.charHeight);
+        const Pixels made = Generate(0, 0, "caption.tif");
+        const std::string warnings = handler.GetWarningBuffer(true);
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+        // The same page without the caption's lines.
+        caption->ClearLines();
+        const Pixels without = Generate(0, 0, "without.tif");
+        ASSERT_FALSE(without.empty());
+        EXPECT_EQ(made, without);
+        ASSERT_EQ(sheet->SetScreenSampleTitle(0, title.c_str(), false), 0) << Errors();
+    }
+}
+
 TEST_F(GeneratorRun, LenOutputCarriesTheScreenStatistics)
 {
     Build();

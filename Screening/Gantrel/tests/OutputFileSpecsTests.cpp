@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -103,18 +105,55 @@ TEST(GantrelOutputSpecs, VersionedNames)
 
 TEST(GantrelOutputSpecs, GeneralValuesAreCheckedAndKeptOnFailure)
 {
-    CQN_ErrorHandler handler("GANTREL");
-    CLENOutputFileSpecs_Priv len(&handler);
-    len.SetDefaults();
-    EXPECT_EQ(len.SetGeneralOutputFileSpecs(100, 50, 1200, 1, 1, 1), 0);
-    EXPECT_EQ(len.SetGeneralOutputFileSpecs(0, 50, 1200, 2, 0, 0), 1);
-    EXPECT_NE(handler.GetErrorBuffer(true).find("Invalid Width or Height"), std::string::npos);
-    EXPECT_EQ(len.SetGeneralOutputFileSpecs(10, 50, -1, 2, 0, 0), 2);
-    EXPECT_NE(handler.GetErrorBuffer(true).find("Invalid Resolution"), std::string::npos);
-    EXPECT_DOUBLE_EQ(len.GetWidth_mm(), 100.0);
-    EXPECT_DOUBLE_EQ(len.GetResolution(), 1200.0);
-    EXPECT_EQ(len.GetJobRotation(), 1);
-    handler.ClearErrors();
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    // The largest sheet: kMaxSheetPixels pixels at 2540 ppi (100 pixels a millimetre).
+    const double largest = COutputFileSpecs_Priv::kMaxSheetPixels / 100.0;
+    const struct {
+        double width, height, resolution;
+        int rotation, code;
+        const char* text;
+    } cases[] = {
+        {0, 50, 1200, 2, 1, "Invalid Width or Height"},
+        {nan, 50, 1200, 2, 1, "Invalid Width or Height"},
+        {100, inf, 1200, 2, 1, "Invalid Width or Height"},
+        {-inf, 50, nan, 2, 1, "Invalid Width or Height"},
+        {1e308, 50, 1200, 2, 1, "Invalid Width or Height"},  // no pixel count holds it
+        {100, 1e-300, 1200, 2, 1, "Invalid Width or Height"}, // no pixel at all
+        {0.004, 50, 2540, 0, 1, "Invalid Width or Height"},   // 0.4 pixels
+        {largest + 0.01, 50, 2540, 0, 1, "Invalid Width or Height"},
+        {10, 50, -1, 2, 2, "Invalid Resolution"},
+        {10, 50, nan, 2, 2, "Invalid Resolution"},
+        {10, 50, inf, 2, 2, "Invalid Resolution"},
+        {10, 50, 1200, 4, 3, "Invalid Job Rotation"},
+        {10, 50, 1200, 5, 3, "Invalid Job Rotation"},
+        {10, 50, 1200, 90, 3, "Invalid Job Rotation"},
+        {10, 50, 1200, -1, 3, "Invalid Job Rotation"},
+        {0.005, largest, 2540, 3, 0, ""}, // half a pixel rounds to one
+        {10, 50, 1200, 0, 0, ""},
+        {10, 50, 1200, 2, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                     std::to_string(c.resolution) + ", turn " + std::to_string(c.rotation));
+        CQN_ErrorHandler handler("GANTREL");
+        CLENOutputFileSpecs_Priv len(&handler);
+        len.SetDefaults();
+        ASSERT_EQ(len.SetGeneralOutputFileSpecs(100, 50, 1200, 1, 1, 1), 0);
+        EXPECT_EQ(len.SetGeneralOutputFileSpecs(c.width, c.height, c.resolution, c.rotation, 0, 0), c.code);
+        const std::string errors = handler.GetErrorBuffer(true);
+        if (c.code == 0) {
+            EXPECT_EQ(errors, "");
+            EXPECT_EQ(len.GetJobRotation(), c.rotation);
+            continue;
+        }
+        EXPECT_EQ(errors, std::string("ERROR: ") + c.text + "\n");
+        // Nothing of a refused call is stored.
+        EXPECT_DOUBLE_EQ(len.GetWidth_mm(), 100.0);
+        EXPECT_DOUBLE_EQ(len.GetHeight_mm(), 50.0);
+        EXPECT_DOUBLE_EQ(len.GetResolution(), 1200.0);
+        EXPECT_EQ(len.GetJobRotation(), 1);
+        EXPECT_EQ(len.GetMirror(), 1);
+    }
 }
 
 TEST(GantrelOutputSpecs, TiffItemsRead)
@@ -163,9 +202,9 @@ TEST(GantrelOutputSpecs, RequiredItems)
     const struct {
         const char* text;
         const char* message;
-    } cases[] = {{"[general]\nout_width_mm = 1\nout_height_mm = 1\n", "No output ppi specified!"},
-                 {"[general]\nout_ppi = 1\nout_height_mm = 1\n", "No output Width specified!"},
-                 {"[general]\nout_ppi = 1\nout_width_mm = 1\n", "No output Height specified!"}};
+    } cases[] = {{"[general]\nout_width_mm = 10\nout_height_mm = 10\n", "No output ppi specified!"},
+                 {"[general]\nout_ppi = 2540\nout_height_mm = 10\n", "No output Width specified!"},
+                 {"[general]\nout_ppi = 2540\nout_width_mm = 10\n", "No output Height specified!"}};
     for (const auto& c : cases) {
         CQN_ErrorHandler handler("GANTREL");
         handler.SetErrorMessageDetail(1);

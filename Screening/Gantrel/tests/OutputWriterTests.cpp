@@ -7,6 +7,7 @@
 #include "LenReader.h"
 
 #include <Dottavel/ErrorHandler.h>
+#include <TestSupport/ChildProcess.h>
 #include <TestSupport/KilledWriter.h>
 #include <TestSupport/PlantedNames.h>
 #include <TestSupport/TempDir.h>
@@ -14,7 +15,12 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -487,4 +493,96 @@ TEST(GantrelLenWriter, ScreenInformationTagInKeyOrder)
                     "LC=150.000000 A=45.000000 S=ROUND COV=0.005000 AREA=40,0,49,4\n"
                     "LC=100.000000 A=45.000000 S=Round COV=0.010000 AREA=20,5,29,14\n"
                     "LC=120.000000 A=15.000000 S=round COV=0.040000 AREA=0,0,19,19\n");
+}
+
+// Rows the system stops writing (a file-size limit, as a full disk does): the writers' own texts
+// go on with the system's cause and the output's path, the first cause in front, the failed row
+// given; the older output stays and no temporary file is left. In a child process, whose limit
+// and ignored SIGXFSZ end with it.
+TEST(GantrelOutputFiles, AWriteTheSystemStopsSaysWhyAndWhichFile)
+{
+    TestSupport::TempDir dir;
+    const struct {
+        int format, compression;
+        bool failsInRows;
+    } cases[] = {{0, CTIFFOutputFileSpecs::kTIFFCOMPR_NONE, false}, // one strip, written at the end
+                 {0, CTIFFOutputFileSpecs::kTIFFCOMPR_CCITT4, true},
+                 {1, CLENOutputFileSpecs::kLENCOMPR_NONE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.compression));
+        const fs::path folder = dir / (std::to_string(c.format) + "-" + std::to_string(c.compression));
+        fs::create_directories(folder);
+        const fs::path target = folder / (c.format == 0 ? "full.TIF" : "full.LEN");
+        { std::ofstream(target) << "old output"; }
+        auto child = TestSupport::ChildProcess::fork([&](int fd) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            CQN_ErrorHandler handler("GANTREL");
+            handler.SetErrorMessageDetail(1);
+            std::unique_ptr<COutputFileSpecs_Priv> specs(CreateOutputFileSpecs(c.format, &handler));
+            specs->SetDefaults();
+            specs->SetFullOutputFileName(target.string().c_str(), false);
+            specs->SetGeneralOutputFileSpecs(1024 * 25.4 / 2540.0, 1024 * 25.4 / 2540.0, 2540.0, 0, 0, 0);
+            if (auto* tiff = dynamic_cast<CTIFFOutputFileSpecs_Priv*>(specs.get()))
+                tiff->SetTIFFParams(0, c.compression, 4096, CTIFFOutputFileSpecs::kTIFFPAD_NONE);
+            else
+                dynamic_cast<CLENOutputFileSpecs_Priv*>(specs.get())
+                    ->SetLENParams(0, CLENOutputFileSpecs::kLENDEST_USER, CLENOutputFileSpecs::kLENTYPE_FW8B,
+                                   c.compression);
+            if (specs->InitOutputFile() != 0)
+                return 3;
+            // 1024 rows of random pixels: 128 KiB, twice the limit, in any compression.
+            std::mt19937 rng(3);
+            std::vector<std::uint32_t> row(32);
+            int failed = -1;
+            for (int y = 0; y < 1024 && failed < 0; ++y) {
+                for (auto& w : row)
+                    w = static_cast<std::uint32_t>(rng());
+                if (specs->WriteRow(row.data()) != 0)
+                    failed = y;
+            }
+            const int finished = specs->FinishOutputFile();
+            std::string errors = handler.GetErrorBuffer(true);
+            TestSupport::ChildProcess::report(fd, std::to_string(failed) + " " + std::to_string(finished != 0));
+            TestSupport::ChildProcess::report(fd, errors);
+            return 0;
+        });
+        std::string line;
+        ASSERT_TRUE(child.readLine(line));
+        const int failed = std::stoi(line);
+        EXPECT_EQ(failed >= 0, c.failsInRows) << line;
+        EXPECT_EQ(line.substr(line.find(' ') + 1), "1");
+        const std::string errors = child.readAll();
+        ASSERT_TRUE(child.wait().exited);
+        const std::string cause = std::string(std::strerror(EFBIG)) + " (" + target.string() + ")";
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < errors.size();) {
+            const std::size_t end = errors.find('\n', at);
+            lines.push_back(errors.substr(at, end - at));
+            at = end == std::string::npos ? errors.size() : end + 1;
+        }
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        ASSERT_FALSE(lines.empty());
+        if (c.format == 1) {
+            EXPECT_EQ(errors, "ERROR (CLENOutputFileSpecs_Priv::WriteRow [-2]): Error in writing scanline " +
+                                  std::to_string(failed) + ": " + cause + "\n\n");
+        } else {
+            EXPECT_EQ(lines.front(),
+                      "ERROR (CTIFFOutputFileSpecs_Priv::tiff_write [-1]): Tiff file write failed: " + cause);
+            EXPECT_EQ(lines.back(),
+                      "ERROR-APPEND (CTIFFOutputFileSpecs_Priv::FinishOutputFile): Error in TIFFWR_end()");
+            // Every line of the file callbacks names the output; the library's own lines follow
+            // the first cause.
+            for (const std::string& l : lines)
+                if (l.find("::tiff_write") != std::string::npos || l.find("::tiff_close") != std::string::npos ||
+                    l.find("::tiff_lseek") != std::string::npos) {
+                    EXPECT_EQ(l.substr(l.size() - target.string().size() - 2), "(" + target.string() + ")") << l;
+                }
+        }
+        EXPECT_EQ(ReadFile(target), "old output");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
 }

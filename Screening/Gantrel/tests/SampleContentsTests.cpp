@@ -296,6 +296,8 @@ TEST_F(GantrelSamples, HeaderReaderErrors)
     WriteBytes(dir / "nochannels.ct", none);
     WriteBytes(dir / "v3.met", "[general]\nversion = 3\n");
     WriteBytes(dir / "nover.met", "[general]\ninfo = x\n");
+    WriteBytes(dir / "nan.met", "[general]\nversion = 2\nwidth_mm = nan\n");
+    WriteBytes(dir / "inf.met", "[general]\nversion = 2\n[vertical_variations]\ndelta = -inf\n");
     const struct {
         const char* file;
         const char* message;
@@ -307,7 +309,9 @@ TEST_F(GantrelSamples, HeaderReaderErrors)
                  {"huge.ct", "(level = 17)"},
                  {"nochannels.ct", "(level = 17)"},
                  {"v3.met", "Unsupported .MET file version 3 (>2)"},
-                 {"nover.met", "no version supplied"}};
+                 {"nover.met", "no version supplied"},
+                 {"nan.met", "Not a finite number (<general> <width_mm> nan)"},
+                 {"inf.met", "Not a finite number (<vertical_variations> <delta> -inf)"}};
     for (const auto& c : cases) {
         const std::string path = (dir / c.file).string();
         const std::string name = c.file;

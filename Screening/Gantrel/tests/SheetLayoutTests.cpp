@@ -231,3 +231,30 @@ TEST_F(SheetLayout, AutoLayoutByTextSizeType)
         EXPECT_NEAR(sheet->AutoCharSize(), c.automatic, 1e-12);
     }
 }
+
+// A plate of 1270 x 900 mm at 4000 ppi in 4 x 6 cells with captions a quarter of the cell high:
+// measured at its first size a caption passed the drawing layer's largest font (8192 pixels,
+// 52 mm here) and no sample could be made. The layout keeps the character height within that
+// font as it keeps the width within the image: all 24 are made, every caption at a size the
+// layer draws.
+TEST_F(SheetLayout, PlateSizedCaptionsStayWithinTheLargestFont)
+{
+    sheet->SetLayoutMeasurer(nullptr);
+    Contone("a.ct", 254, 100, 50);
+    NewSheet(1270, 900, 4000);
+    CTestSheet::CLayoutProperties p = Bare(4, 6, 2);
+    p.textSpaceRatio = 0.25;
+    p.hMargin_mm = p.vMargin_mm = 4.0;
+    ASSERT_EQ(sheet->SetLayoutProperties(&p), 0) << Errors();
+    const double largest = 8192 * 25.4 / 4000;
+    for (int i = 0; i < 24; ++i)
+        ASSERT_EQ(Create(i, "a.ct", "Sample title"), 0) << i << ": " << Errors();
+    EXPECT_EQ(sheet->GetNumberOfScreenSamples(), 24);
+    for (int i = 0; i < 24; ++i) {
+        const double c = sheet->GetPositionRow(i).charSize;
+        EXPECT_GT(c, 0.0) << i;
+        EXPECT_LE(c, largest) << i;
+        EXPECT_LE(CTextCaptionInfo::MmToPixels(c, 4000), 8192) << i;
+    }
+    EXPECT_EQ(handler.GetWarningBuffer(), "");
+}

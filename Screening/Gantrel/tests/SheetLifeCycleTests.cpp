@@ -57,6 +57,8 @@ TEST_F(SheetLife, LayoutTopicOnLoading)
         {"nRows = 1\nnCols = 1\nHeaderHeight_mm = 30\n", 0, 1, 30.0, 0, 10.0},
         {"nRows = 40\nnCols = 26\n", -1, 0, 0.0, 0, -1.0},
         {"nRows = -2\nnCols = -3\n", -1, 0, 0.0, 0, -1.0},
+        {"nRows = 1\nnCols = 1\nHeaderHeight_mm = nan\n", -1, 0, 0.0, 0, -1.0}, // refused as the setter does
+        {"nRows = 1\nnCols = 1\nStaggerRatio = -inf\n", -1, 0, 0.0, 0, -1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -252,6 +254,38 @@ TEST_F(SheetLife, CleanUpFormatsAndScaling)
     ASSERT_EQ(sheet->ChangeOutputFileFormat(1), 0) << Errors();
     EXPECT_EQ(sheet->MapFileName(true), "/out/x.TIF/sheet.map");
     EXPECT_DOUBLE_EQ(sheet->GetOutputFileSpecs()->GetWidth_mm(), 150.0);
+}
+
+// A description whose page the sheet's setters refuse is refused on load, naming the item: a width
+// of NaN once loaded as 0 and crashed the generator; a job rotation of 7 gave an unturned sheet.
+TEST_F(SheetLife, PagesTheSettersRefuseAreRefusedOnLoading)
+{
+    Contone("a.ct", 254, 100, 50);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* first;
+    } cases[] = {
+        {"out_width_mm = 200", "out_width_mm = nan",
+         "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [1]): Invalid Width or Height (<general> <out_width_mm> "
+         "nan)"},
+        {"out_width_mm = 200", "out_width_mm = 1e308",
+         "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [1]): Invalid Width or Height (<general> <out_width_mm> "
+         "1e308)"},
+        {"out_ppi = 2540", "out_ppi = 2540\nout_jobrot = 7",
+         "ERROR (COutputFileSpecs_Priv::TSDRead_OutputInfo [3]): Invalid Job Rotation (<general> <out_jobrot> 7)"},
+    };
+    for (const auto& c : cases) {
+        std::string text = General(1) + "[layout]\nnRows = 1\nnCols = 1\n" +
+                           Sample(0, "a.ct", "caption_lines = 1\ncaption0 = a\nScreenSampleIndex = 0\n");
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        EXPECT_NE(Load(text), 0) << c.to;
+        const std::string errors = Errors();
+        EXPECT_EQ(errors.substr(0, errors.find('\n')), c.first) << errors;
+        EXPECT_EQ(sheet->SheetData().GetNumberOfSamples(), 0);
+        EXPECT_NE(sheet->GenerateOutput(nullptr, false, (dir / "out.tif").string().c_str(), false), 0);
+        handler.ClearErrors();
+    }
 }
 
 TEST_F(SheetLife, GenerateOutputReportsItsOwnRun)

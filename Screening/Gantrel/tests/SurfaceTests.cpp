@@ -322,6 +322,18 @@ TEST(GantrelMemDC, CaptionTextSizesAndRotation)
     CaptionCanvas none(&handler, nullptr, 300.0);
     EXPECT_EQ(none.CalculateTextSize(&w, &h), -1);
     EXPECT_NE(handler.GetErrorBuffer(true).find("No Text setup yet"), std::string::npos);
+
+    // A height the drawing layer does not draw fails with the layer's reason after the text; the
+    // largest it draws is 8192 pixels.
+    EXPECT_DOUBLE_EQ(CQN_MemDC::LargestCharHeight_mm(300.0), 8192 * 25.4 / 300.0);
+    for (const auto& [pixels, reason] : {std::pair<int, const char*>{8193, "font height above 8192 pixels"},
+                                         std::pair<int, const char*>{0, "font height below one pixel"}}) {
+        caption->SetCharHeight_mm(pixels * 25.4 / 300.0);
+        CaptionCanvas big(&handler, &sample, 300.0);
+        EXPECT_NE(big.CalculateTextSize(&w, &h), 0);
+        const std::string errors = handler.GetErrorBuffer(true);
+        EXPECT_NE(errors.find(std::string("Error in SetFont() (") + reason + ")"), std::string::npos) << errors;
+    }
 }
 
 } // namespace

@@ -208,6 +208,104 @@ TEST_F(GantrelTsd, SampleTopics)
     EXPECT_EQ(data.GetNumberOfSamples(), 0);
 }
 
+// Values a setter refuses are refused on load with the setter's text and code, naming the topic,
+// the item and the value as the file holds it; nothing of the file is loaded. NaN and infinity are
+// refused wherever a real is read.
+TEST_F(GantrelTsd, ValuesTheSettersRefuseAreRefusedNamingTheItem)
+{
+    WriteContone(dir / "lo.ct", 200);
+    // The general topic with one item's value in place of the one General() gives it.
+    auto withGeneral = [](const std::string& item, const std::string& value) {
+        std::string text = General("out_jobrot = 0\n", 1);
+        const std::size_t at = text.find(item + " = ");
+        return text.replace(at, text.find('\n', at) - at, item + " = " + value) + "[sample0]\nimgname = lo.ct\n";
+    };
+    auto sample = [](const std::string& items) { return General("", 1) + "[sample0]\nimgname = lo.ct\n" + items; };
+    const char* general = "COutputFileSpecs_Priv::TSDRead_OutputInfo";
+    const char* scale = "CFileBased_TestSheetData::TSDRead_FullImageInfo";
+    const char* basic = "CSampleContents_Priv::TSDRead_CScrselBasicParams";
+    const char* curve = "CSampleContents_Priv::TSDRead_CScrselIntensCompensation";
+    const char* bound = "CSampleContents_Priv::TSDRead_boundinfo";
+    const char* caption = "CTextCaptionInfo::TSDRead_captioninfo";
+    const char* effects = "CEffectGroup::LoadEffectParameters_FromSample";
+    const struct {
+        std::string text;
+        int code;
+        const char* where;
+        const char* first;
+    } cases[] = {
+        {withGeneral("out_width_mm", "nan"), 1, general, "Invalid Width or Height (<general> <out_width_mm> nan)"},
+        {withGeneral("out_width_mm", "inf"), 1, general, "Invalid Width or Height (<general> <out_width_mm> inf)"},
+        {withGeneral("out_width_mm", "1e308"), 1, general, "Invalid Width or Height (<general> <out_width_mm> 1e308)"},
+        {withGeneral("out_height_mm", "-4"), 1, general, "Invalid Width or Height (<general> <out_height_mm> -4)"},
+        {withGeneral("out_height_mm", "1e-300"), 1, general,
+         "Invalid Width or Height (<general> <out_height_mm> 1e-300)"},
+        {withGeneral("out_height_mm", "tall"), 1, general, "Invalid Width or Height (<general> <out_height_mm> tall)"},
+        {withGeneral("out_ppi", "NaN"), 2, general, "Invalid Resolution (<general> <out_ppi> NaN)"},
+        {withGeneral("out_ppi", "0"), 2, general, "Invalid Resolution (<general> <out_ppi> 0)"},
+        {withGeneral("out_jobrot", "7"), 3, general, "Invalid Job Rotation (<general> <out_jobrot> 7)"},
+        {withGeneral("out_jobrot", "-1"), 3, general, "Invalid Job Rotation (<general> <out_jobrot> -1)"},
+        {withGeneral("out_jobrot", "90"), 3, general, "Invalid Job Rotation (<general> <out_jobrot> 90)"},
+        {sample("scaleH = nan\n"), -1, scale, "Not a finite number (<sample0> <scaleH> nan)"},
+        {sample("scaleV = -inf\n"), -1, scale, "Not a finite number (<sample0> <scaleV> -inf)"},
+        {sample("bound_top_mm = 1e999\n"), -1, bound, "Not a finite number (<sample0> <bound_top_mm> 1e999)"},
+        {sample("angle = nan\n"), -1, basic, "Not a finite number (<sample0> <angle> nan)"},
+        {sample("ruling_4000PPI = inf\n"), -1, basic, "Not a finite number (<sample0> <ruling_4000PPI> inf)"},
+        {sample("ruling_at_outputppi = 1e308\n"), -1, basic,
+         "Not a finite number at 4000 ppi (<sample0> <ruling_at_outputppi> 1e308)"},
+        {sample("icomp_ApplyCorvane = 1\nicomp_CorvaneMaximum = nan\n"), -1, curve,
+         "Not a finite number (<sample0> <icomp_CorvaneMaximum> nan)"},
+        {sample("icomp_ApplyCorvane = 1\nicomp_CorvaneKeep100 = inf\n"), -1, curve,
+         "Not a finite number (<sample0> <icomp_CorvaneKeep100> inf)"},
+        {sample("newscreen = 1\nperfo_cellcenter_rulingmul = 2\nperfo_cellcenter_endsize = nan\n"), -1, effects,
+         "CellCenter 'end_size' is not a finite number (<sample0> <perfo_cellcenter_endsize> nan)"},
+        {sample("caption_lines = 1\ncaption0 = a\ncaption_CharHeight_mm = nan\n"), -1, caption,
+         "Not a finite number (<sample0> <caption_CharHeight_mm> nan)"},
+        {sample("caption_lines = 1\ncaption0 = a\ncaption_vboundoffset_mm = -inf\n"), -1, caption,
+         "Not a finite number (<sample0> <caption_vboundoffset_mm> -inf)"},
+        {sample("caption_lines = 2147483647\ncaption0 = a\n"), -1, caption,
+         "Too many caption lines (<sample0> <caption_lines> 2147483647)"},
+        {sample("caption_lines = 33\ncaption0 = a\n"), -1, caption,
+         "Too many caption lines (<sample0> <caption_lines> 33)"},
+        {sample("caption_autoscreeninfo = 0\ncaption_lines = 1\ncaption_lines_all = 65\ncaption0 = a\n"), -1, caption,
+         "Too many caption lines (<sample0> <caption_lines_all> 65)"},
+    };
+    for (const auto& c : cases) {
+        data.ClearTestSheetData();
+        handler.ClearErrors();
+        EXPECT_EQ(Read(c.text), c.code) << c.first;
+        const std::string errors = Errors();
+        EXPECT_EQ(errors.substr(0, errors.find('\n')),
+                  std::string("ERROR (") + c.where + " [" + std::to_string(c.code) + "]): " + c.first)
+            << errors;
+        EXPECT_EQ(data.GetNumberOfSamples(), 0) << c.first;
+    }
+    // What stays: a text that is no number reads as 0, no samples and no caption are no failure,
+    // the most caption lines a caption holds and a strip size of 0 are taken.
+    const struct {
+        std::string text;
+        int samples;
+    } taken[] = {
+        {sample("scaleH = wide\n"), 1},
+        {General("", 0), 0},
+        {General("", -3), 0},
+        {sample("caption_lines = 0\ncaption0 = a\n"), 1},
+        {sample("caption_lines = 32\ncaption0 = a\n"), 1},
+        {General("out_tiff_stripsize = 0\n", 0), 0},
+    };
+    for (const auto& t : taken) {
+        data.ClearTestSheetData();
+        EXPECT_EQ(Read(t.text), 0) << t.text << Errors();
+        EXPECT_EQ(data.GetNumberOfSamples(), t.samples) << t.text;
+    }
+    data.ClearTestSheetData();
+    ASSERT_EQ(Read(sample("caption_lines = 32\ncaption0 = a\n")), 0);
+    EXPECT_EQ(data.GetSample(0)->TextCaptionInfo()->GetNumberOfLines(), 1);
+    data.ClearTestSheetData();
+    ASSERT_EQ(Read(sample("scaleH = wide\n")), 0);
+    EXPECT_EQ(data.GetSample(0)->GetScaleH(), 0.0);
+}
+
 namespace {
 
 // A sheet holding a sample of every kind.

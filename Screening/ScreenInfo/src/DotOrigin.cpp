@@ -45,10 +45,16 @@ int scrinfo_get_outputfilter(scrinfo_handle* handle, const char* dot, outputfilt
             record->allow_offset_angles = 1;
         if (!readInt(handle->dot_db, t, "AllowFlexoAngles", record->allow_flexo_angles))
             record->allow_flexo_angles = 1;
-        if (!readDouble(handle->dot_db, t, "Min_NomRuling4000", record->min_nom_ruling_4000))
-            record->min_nom_ruling_4000 = -1.0;
-        if (!readDouble(handle->dot_db, t, "Max_NomRuling4000", record->max_nom_ruling_4000))
-            record->max_nom_ruling_4000 = -1.0;
+        try {
+            if (!readDouble(handle->dot_db, t, "Min_NomRuling4000", record->min_nom_ruling_4000))
+                record->min_nom_ruling_4000 = -1.0;
+            if (!readDouble(handle->dot_db, t, "Max_NomRuling4000", record->max_nom_ruling_4000))
+                record->max_nom_ruling_4000 = -1.0;
+        } catch (const NotFinite&) {
+            writeFilterDefaults(record);
+            handle->status = kNotFinite;
+            return 0;
+        }
         return 1;
     });
 }

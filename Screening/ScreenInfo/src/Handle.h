@@ -36,7 +36,8 @@ int openResFile(scrinfo_handle* handle, const char* dot, const char* type, int r
 BoundedItem resFileNameOf(scrinfo_handle* handle, const char* type, int resolution, std::string& name);
 
 // Reads a record of the dot file of dot: 0 when record or handle is null or the file cannot be
-// opened, else what read(dot_db, *record) returns (1, or the status of the missing item).
+// opened, kNotFinite (also the status) when a number of the record is not finite, else what
+// read(dot_db, *record) returns (1, or the status of the missing item).
 template <typename Record, typename Read>
 int readDotRecord(scrinfo_handle* handle, const char* dot, Record* record, Read&& read)
 {
@@ -45,7 +46,12 @@ int readDotRecord(scrinfo_handle* handle, const char* dot, Record* record, Read&
     handle->status = 0;
     if (!openDotFile(handle, dot))
         return 0;
-    return read(handle->dot_db, *record);
+    try {
+        return read(handle->dot_db, *record);
+    } catch (const NotFinite&) {
+        handle->status = kNotFinite;
+        return kNotFinite;
+    }
 }
 
 void closeDot(scrinfo_handle* handle);

@@ -72,7 +72,7 @@ bool readDouble(rdb_db* db, const char* topic, const char* item, double& value)
         return false;
     const double number = NumberText::atof(text.c_str());
     if (!std::isfinite(number))
-        return false;
+        throw NotFinite{};
     value = number;
     return true;
 }

@@ -27,8 +27,12 @@ bool readInto(rdb_db* db, const char* topic, const char* item, char* buffer, std
 // The item read as atoi reads it (leading number, 0 when none, clamped to the int range); false
 // when absent.
 bool readInt(rdb_db* db, const char* topic, const char* item, int& value);
-// The item read as atof reads it (0.0 when no number); false when absent or not finite.
+// The item read as atof reads it (0.0 when no number); false when absent. A number that is not
+// finite (NaN, infinity, a value beyond the double range) raises NotFinite: it is refused, never
+// taken as missing, so that the record's reader gives kNotFinite (Handle.h).
 bool readDouble(rdb_db* db, const char* topic, const char* item, double& value);
+struct NotFinite {};
+constexpr int kNotFinite = 20;
 
 int toInt(const char* text);
 

@@ -57,12 +57,12 @@ TEST_F(NestovarRecordsLocale, DefaultAdvancedRecordByteForByte)
 
     ASSERT_EQ(scrinfo_get_advanced_parameters(
                   dot("[AdvancedParameters]\nDistanceFrom45_deg = 3.25\nOutputMaxLevel = 4095\n"
-                      "MaxRulingFault_lpi = nan\nCurve = D50 C 0-100\n"),
+                      "MaxRulingFault_lpi = 4.5\nCurve = D50 C 0-100\n"),
                   name.c_str(), &read),
               1);
     EXPECT_EQ(read.distance_from_45_deg, 3.25);
     EXPECT_EQ(read.output_max_level, 4095);
-    EXPECT_EQ(read.max_ruling_fault_lpi, 5.0); // a value that is not finite keeps the default
+    EXPECT_EQ(read.max_ruling_fault_lpi, 4.5);
     EXPECT_STREQ(read.curve, "D50 C 0-100");
     ASSERT_EQ(scrinfo_get_advanced_parameters(dot("[AdvancedParameters]\nCurve = " + std::string(70, 'k') + "\n"),
                                               name.c_str(), &read),
@@ -262,6 +262,80 @@ TEST_F(NestovarRecordsLocale, EffectRecordsStopAtTheFirstMissingItem)
     EXPECT_EQ(scrinfo_get_error(handle.get()), 0);
     EXPECT_EQ(scrinfo_get_concentric_properties(handle.get(), "absent", &rings), 0);
     EXPECT_EQ(scrinfo_get_error(handle.get()), 3);
+}
+
+// A number of a record that is not finite is refused with 20 (also the status), never read as a
+// missing item (which would switch the effect off quietly) nor as a value; every record and every
+// form of such a number.
+TEST_F(NestovarRecordsLocale, NumbersThatAreNotFiniteAreRefused)
+{
+    const std::string cell = "[CellCenter]\nruling_multi = 2\nstart_point = 0.25\nstart_size = 0.5\n"
+                             "end_point = 0.75\nend_size = 1.5\nquanta_end = 0.125\nperforate_solid = 1\n";
+    const std::string plate = "[PlateCell]\npattern = ab\npattern_threshold = 0.5\npattern_shift = 3\n";
+    const std::string rings = "[Concentric]\nRingThickness_pix = 2.5\nSpaceThickness_pix = 1.75\nGrade = 3\n"
+                              "PixelAreaLin = 2\nRulingdep = 1\n";
+    const std::string highlight = "[Tavernel]\norigdot = C\nmindot = 9\ndist_h = 1.5\ndist_s = 2.5\n";
+    const std::string advanced = "[AdvancedParameters]\nDistanceFrom45_deg = 2\nMaxAngleFault_deg = 1\n"
+                                 "MaxRulingFault_lpi = 5\n";
+    const std::string filter = "[OutputFilter]\nFilter = on\nMin_NomRuling4000 = 80\nMax_NomRuling4000 = 200\n";
+    const std::string groove = std::string(kGroove) + "perfoexc = -1\nperfoshift = 1\napproximate ruling = 300\n"
+                                                      "approximate angle = 15\nresolution = 2540\n"
+                                                      "stop original screen = 0.98\n";
+    using Reader = std::function<int(scrinfo_handle*, const char*)>;
+    const Reader readCell = [](scrinfo_handle* h, const char* d) {
+        cellcenter_properties_t r{};
+        return scrinfo_get_cellcenter_properties(h, d, &r);
+    };
+    const Reader readPlate = [](scrinfo_handle* h, const char* d) {
+        platecell_properties_t r{};
+        return scrinfo_get_platecell_properties(h, d, &r);
+    };
+    const Reader readRings = [](scrinfo_handle* h, const char* d) {
+        concentric_properties_t r{};
+        return scrinfo_get_concentric_properties(h, d, &r);
+    };
+    const Reader readGroove = [](scrinfo_handle* h, const char* d) {
+        wendrill_properties_t r{};
+        return scrinfo_get_wendrill_properties(h, d, &r);
+    };
+    const Reader readHighlight = [](scrinfo_handle* h, const char* d) {
+        quillon_properties_t r{};
+        return scrinfo_get_quillon_properties(h, d, &r);
+    };
+    const Reader readAdvanced = [](scrinfo_handle* h, const char* d) {
+        advanced_parameters_t r{};
+        return scrinfo_get_advanced_parameters(h, d, &r);
+    };
+    const Reader readFilter = [](scrinfo_handle* h, const char* d) {
+        outputfilter_properties_t r{};
+        const int result = scrinfo_get_outputfilter(h, d, &r);
+        // Refused, the record holds the defaults.
+        return result == 1 ? 1 : r.filter_off == 1 && r.min_nom_ruling_4000 == -1.0 ? 0 : -1;
+    };
+    const struct {
+        const std::string& text;
+        const char* item;
+        Reader read;
+        int refused;
+    } cases[] = {
+        {cell, "start_point", readCell, 20},          {cell, "quanta_end", readCell, 20},
+        {plate, "pattern_threshold", readPlate, 20},  {rings, "RingThickness_pix", readRings, 20},
+        {rings, "SpaceThickness_pix", readRings, 20}, {groove, "start percentage", readGroove, 20},
+        {groove, "perfoexc", readGroove, 20},         {groove, "stop original screen", readGroove, 20},
+        {groove, "resolution", readGroove, 20},       {highlight, "dist_h", readHighlight, 20},
+        {highlight, "dist_s", readHighlight, 20},     {advanced, "MaxRulingFault_lpi", readAdvanced, 20},
+        {advanced, "DistanceFrom45_deg", readAdvanced, 20}, {filter, "Max_NomRuling4000", readFilter, 0},
+    };
+    for (const auto& c : cases)
+        for (const char* value : {"nan", "inf", "-inf", "1e999"}) {
+            SCOPED_TRACE(std::string(c.item) + " = " + value);
+            EXPECT_EQ(c.read(dot("[dotname]\nname = n\n" + c.text), name.c_str()), 1);
+            // The first of two items of one name is the one read.
+            const std::size_t at = c.text.find(']') + 2;
+            const std::string text = c.text.substr(0, at) + c.item + " = " + value + "\n" + c.text.substr(at);
+            EXPECT_EQ(c.read(dot("[dotname]\nname = n\n" + text), name.c_str()), c.refused);
+            EXPECT_EQ(scrinfo_get_error(handle.get()), 20);
+        }
 }
 
 TEST_F(NestovarRecordsLocale, OutputFilter)

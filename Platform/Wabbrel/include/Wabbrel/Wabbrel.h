@@ -31,6 +31,10 @@
  * Flags: 2 mirrors every row (pixel x goes to width - 1 - x), 8 inverts it (reverse exposure),
  * 64 selects the big-endian header; the writer applies them, the caller hands the rows as drawn.
  * Other bits (1, 16) are stored as given.
+ *
+ * A call that fails because the system refused a write (a full disk, a file-size limit) leaves
+ * errno at the system's cause of the file's first failed write, also on every later call refused
+ * for it and at len_fclose; 0 when a write came short without a cause.
  */
 #pragma once
 

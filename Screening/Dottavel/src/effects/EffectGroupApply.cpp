@@ -5,6 +5,7 @@
 #include <Dottavel/EffectGroup.h>
 #include <Dottavel/Vindral.h>
 
+#include "EffectRealValues.h"
 #include "Wendrill_Priv.h"
 
 #include <PressCurves/CorvaneCurve.h>
@@ -21,6 +22,40 @@
 namespace {
 
 const char* const kApply = "CEffectGroup::ApplyEffectsOnScreen";
+
+// Whether the tile prints the same number of pixels at every level from 1 to maxlevel - 1: a tile
+// without a tone scale. A pixel prints at level L above its threshold, or, with flips, after an
+// odd number of its flips at or below L; the count changes only at the levels where a pixel turns.
+bool printsTheSameAtEveryLevel(const Vindral& tile)
+{
+    const int top = tile.getMaxlevel();
+    if (top < 3 || tile.Pixel(0, 0) == nullptr)
+        return false;
+    std::vector<std::pair<int, int>> turns; // (level, +1 on / -1 off)
+    const int side = tile.getA() + tile.getB();
+    for (int v = 0; v < side; ++v)
+        for (int h = 0; h < side; ++h) {
+            const int t = tile.Pixel(v, h)->thr;
+            if (t == -3)
+                continue;
+            if (const flippix* f = tile.Flips(v, h)) {
+                for (int k = 0; k < f->nflips; ++k)
+                    turns.emplace_back(f->flips[k], k % 2 == 0 ? 1 : -1);
+            } else if (t >= 0) {
+                turns.emplace_back(t + 1, 1);
+            }
+        }
+    std::sort(turns.begin(), turns.end());
+    for (std::size_t i = 0; i < turns.size();) {
+        const int level = turns[i].first;
+        int change = 0;
+        for (; i < turns.size() && turns[i].first == level; ++i)
+            change += turns[i].second;
+        if (change != 0 && level >= 2 && level <= top - 1)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -39,12 +74,22 @@ void CEffectGroup::warningsFrom(const char* where, CQN_ErrorHandler& source, con
         AppendWarning(where, 0, message);
 }
 
+int CEffectGroup::RefuseNonFiniteValues(const char* where)
+{
+    const EffectRealValues::Parameter* p = EffectRealValues::FirstNonFinite(record);
+    if (p == nullptr)
+        return 0;
+    return SetError(where, -1, "%s", EffectRealValues::RefusalText(*p, record).c_str());
+}
+
 int CEffectGroup::ChangeRequiredTileProperties(Vindral* tile, int rotation, int mirror, double ruling,
                                                int& multiplier, int& levels)
 {
     static const char* const kWhere = "CEffectGroup::ChangeRequiredTileProperties";
     if (tile == nullptr)
         return SetError(kWhere, -1, "Invalid Screen Handle");
+    if (RefuseNonFiniteValues(kWhere) != 0)
+        return GetErrorNr();
     int kept = 0;
     for (int i = 0; i < kEffectCount; ++i) {
         if (!validAt(i))
@@ -150,16 +195,23 @@ int CEffectGroup::ApplyEffectsOnScreen(Vindral* tile, int rotation, int mirror, 
 {
     if (tile == nullptr)
         return SetError(kApply, -1, "Invalid screen handle");
+    if (RefuseNonFiniteValues(kApply) != 0)
+        return GetErrorNr();
     if (tile->Pixel(0, 0) != nullptr) {
         const int side = tile->getA() + tile->getB();
         for (int v = 0; v < side; ++v)
             for (int h = 0; h < side; ++h)
                 tile->Pixel(v, h)->secondary = tile->Pixel(v, h)->thr;
     }
+    // Effects change a screen's dots, never its tone scale away: a result that prints the same at
+    // every level (a groove whose start lies beyond every level gives one) is refused.
+    const bool flatBefore = printsTheSameAtEveryLevel(*tile);
     if (effects[kEffectWendrill] != nullptr && qorPlusMode())
         plusModeSequence(tile, rotation, mirror, ruling, appliedMultiplier);
     else
         generalSequence(tile, rotation, mirror, ruling, appliedMultiplier);
+    if (!InError() && !flatBefore && printsTheSameAtEveryLevel(*tile))
+        return SetError(kApply, -1, "The effects left a tile that prints the same at every level");
     if (!InError())
         applyPressCurve(tile);
     return GetErrorNr();

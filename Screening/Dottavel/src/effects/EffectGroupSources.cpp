@@ -11,6 +11,7 @@
 #include <Rodaven/Rodaven.h>
 
 #include "EffectCommon.h"
+#include "EffectRealValues.h"
 
 #include <climits>
 #include <cmath>
@@ -326,6 +327,9 @@ int CEffectGroup::LoadEffectParameters_FromSample(rdb_db* handle, const char* to
 {
     static const char* const kWhere = "CEffectGroup::LoadEffectParameters_FromSample";
     InvalidateAllEffects();
+    std::string refused;
+    if (EffectRealValues::FirstNonFiniteSample(handle, topic, refused) != nullptr)
+        return SetError(kWhere, -1, "%s", refused.c_str());
     if (LoadAdvancedParameters_FromSample(handle, topic) != 0)
         return SetError(kWhere, -1, "Error in LoadAdvancedParameters_FromSample()");
     for (CEffect* e : effects) {
@@ -368,6 +372,8 @@ int CEffectGroup::WriteAdvancedParameters(rdb_db* handle, int parent)
 int CEffectGroup::WriteEffectParameters(rdb_db* handle, int parent)
 {
     static const char* const kWhere = "CEffectGroup::WriteEffectParameters";
+    if (RefuseNonFiniteValues(kWhere) != 0)
+        return GetErrorNr();
     if (WriteAdvancedParameters(handle, parent) != 0)
         return AppendError(kWhere, 0, "Error in WriteAdvancedParameters()");
     for (CEffect* e : effects) {
@@ -403,6 +409,9 @@ int CEffectGroup::WriteAdvancedParameters_FromSample(rdb_db* handle, const char*
 int CEffectGroup::WriteEffectParameters_FromSample(rdb_db* handle, const char* topic, double ruling)
 {
     static const char* const kWhere = "CEffectGroup::WriteEffectParameters_FromSample";
+    // A value that is not finite is refused before anything reaches the file.
+    if (RefuseNonFiniteValues(kWhere) != 0)
+        return GetErrorNr();
     if (!HasAnEffect())
         return 0;
     if (WriteAdvancedParameters_FromSample(handle, topic) != 0)

@@ -681,6 +681,12 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
     if (d.pixels < 1)
         return SetError(kWhere, 1, "Invalid mindot value (<= 0) ");
     const int64_t c = std::max(q.sclevel, 1);
+    // The centres and the stochastic dots take every threshold below the centre level, and the
+    // fill deals its levels out evenly up to it: a centre level above the tile's top level would
+    // leave the pixels dealt beyond it unprinted at every level and shrink the tone scale. The
+    // multiplied level is held at the top level, where the whole tile is dealt evenly; a level
+    // within the tile is used as it is.
+    auto centreLevel = [&](int value) { return clampInt(std::min<int64_t>(value * c, o.getMaxlevel())); };
     const double lambda = o.getLevelsPerPixel();
     const bool smooth = d.type == kSmooth;
     auto factorOf = [](double dist) {
@@ -713,7 +719,7 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
         ShowInfo(1, "\tQuillonFlex: mindot=%d, minval=%d, dist_highlight=%.1f, Progressive=%d\n", d.pixels, value,
                  dist, q.progressive_h);
         if (value > 0) {
-            const int level = clampInt(value * c);
+            const int level = centreLevel(value);
             const int64_t dots = int64_t{o.getM()} * o.getM() + int64_t{o.getN()} * o.getN();
             if (o.FMClasCenters(dist, level, 0) != 0)
                 return tileFailed("Error in FMClasCenters(dots)");
@@ -740,7 +746,7 @@ int CTavernel_Priv::CreateQuillonOriginal_noflips(int s)
     ShowInfo(1, "\tQuillonFlex: minhole=%d, minvalholes=%d, dist_shadow=%.1f, Progressive=%d\n", d.pixels, value, dist,
              q.progressive_s);
     if (value > 0) {
-        const int level = clampInt(value * c);
+        const int level = centreLevel(value);
         if (o.Invert() != 0)
             return tileFailed("Error in Invert()");
         int rc = 0;

@@ -31,7 +31,6 @@ constexpr const char* kWhereWrite = "CScreenGenDB::WriteScreenGenDBFile";
 constexpr const char* kWhereHeader = "CScreenGenDB_Priv::LoadScreenDBHeader";
 constexpr const char* kWhereKeys = "CScreenGenDB_Priv::getDataKeys";
 constexpr const char* kWhereRecords = "CScreenGenDB_Priv::getDataRecords";
-constexpr int kMajorVersion = 5;
 constexpr int kDataFailure = 1000;
 
 void putU32(unsigned char* p, uint32_t v)
@@ -167,14 +166,14 @@ int CScreenGenDB_Priv::LoadScreenDBHeader(fdbtyp* fd, int64_t fileSize)
     const int major = version / 1000;
     if (major == 3 || major == 4) {
         m_owner.ShowInfo(0, "WARNING: Using ScreenDB with different version (Detected version: %d, Expected version: %d)\n",
-                         major, kMajorVersion);
-    } else if (major != kMajorVersion) {
+                         major, kCatalogueMajorVersion);
+    } else if (major != kCatalogueMajorVersion) {
         ConvertScreenDB(major);
         m_owner.DumpErrorBufferToConsole(true);
         rc = m_owner.SetError(kWhereHeader, -103,
                               "Active Screen Database not compatible for this application (Detected version: %d, "
                               "Expected version: %d)",
-                              major, kMajorVersion);
+                              major, kCatalogueMajorVersion);
     }
     if (keyCount < 0 || recordCount < 0)
         return m_owner.SetError(kWhereHeader, -104,

@@ -1,9 +1,12 @@
-// The catalogue sources' little-endian field access and the C library's text of a time.
+// The catalogue sources' little-endian field access, the C library's text of a time and the
+// catalogue's major version, which its files and list files both carry.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <string>
+
+constexpr int kCatalogueMajorVersion = 5;
 
 inline void putU64(unsigned char* p, uint64_t v)
 {

@@ -3,6 +3,7 @@
 #include <Dottavel/ScreenGenDB_Priv.h>
 
 #include "CatalogueLock.h"
+#include "ScreenGenDBFields.h"
 
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
@@ -35,7 +36,6 @@ constexpr const char* kWhereVerify = "CScreenGenDB_Priv::VerifyScreenDB";
 constexpr const char* kListIdent = "SCREENGENDBLIST VERSION=";
 constexpr size_t kListIdentLength = 24;
 constexpr size_t kMaxLineLength = 1019;
-constexpr int kMajorVersion = 5;
 
 template <size_t N> void setUpdateText(char (&field)[N], const std::string& text)
 {
@@ -244,8 +244,8 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
 
     const int major = list.version / 1000;
     if (major == 3 || major == 4) {
-        m_owner.ShowInfo(1, "ScreenDB List file converted from %d to %d\n", major, kMajorVersion);
-    } else if (major != kMajorVersion) {
+        m_owner.ShowInfo(1, "ScreenDB List file converted from %d to %d\n", major, kCatalogueMajorVersion);
+    } else if (major != kCatalogueMajorVersion) {
         ConvertScreenDBList(major);
         m_owner.DumpErrorBufferToConsole(true);
         list.body.clear();
@@ -253,7 +253,7 @@ int CScreenGenDB_Priv::LoadUpdateFile(const char* listFile, ListFile& list)
             kWhereList, -1,
             "The ScreenDB Update file is not compatible with this version.\nDetected Update "
             "version: %d, Required version:%d\nPlease uninstall the installer first.",
-            major, kMajorVersion);
+            major, kCatalogueMajorVersion);
     }
     return 0;
 }

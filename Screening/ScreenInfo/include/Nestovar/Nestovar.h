@@ -30,6 +30,9 @@
  * buffer's size less one) are cut to fit.
  *  13  the angle's ruling topic does not exist  14  the angle has 200 or more rulings
  * The effect getters return 15 to 19 (not status codes) when a needed item is missing.
+ *  20  a number of the record is not finite (NaN, infinity, beyond the double range): refused,
+ *      never read as missing. The effect getters and scrinfo_get_advanced_parameters return 20
+ *      and set it as the status; scrinfo_get_outputfilter returns 0 with it (defaults filled).
  *
  * Threads: a handle is used by one thread at a time. The last open error and the buffer of
  * scrinfo_get_resfilename are kept per thread. */
