@@ -193,7 +193,9 @@ TEST(TollomirTemporaryCreator, NamesPlantedAheadOfAWriterMissItsNextSave)
 // while a writer saves over and over in a process of its own: every save ends within kSaveBound,
 // whole, and leaves no entry behind. Run by a process of the writer's account, which may open
 // the temporaries and win the race for their lock, and, where the machine has one, of another
-// account, which cannot open them at all.
+// account, which cannot open them while they are owner-only: it may open one only in the moment
+// between the final mode going on and the move, when it is whole and has that mode (the target's
+// 0604 here, which no temporary is made with).
 TEST(TollomirTemporaryCreator, ALockerOfEveryNewEntryNeverStallsASave)
 {
     for (const bool otherAccount : {false, true}) {
@@ -211,6 +213,9 @@ TEST(TollomirTemporaryCreator, ALockerOfEveryNewEntryNeverStallsASave)
             fs::create_directory(folder);
         }
         const std::string target = (folder / "stations.dat").string();
+        constexpr mode_t kTargetMode = 0604;
+        ASSERT_EQ(write_file_atomic_utf8(target.c_str(), "", 0), 0);
+        ASSERT_EQ(::chmod(target.c_str(), kTargetMode), 0);
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
         ChildProcess locker = ChildProcess::fork([&](int reportFd) {
@@ -222,13 +227,16 @@ TEST(TollomirTemporaryCreator, ALockerOfEveryNewEntryNeverStallsASave)
                 return 1;
             ChildProcess::report(reportFd, "watching");
             std::deque<int> held;
-            int opened = 0, locked = 0;
+            int opened = 0, locked = 0, beforeTheFinalMode = 0;
             const bool watched = watchNewEntries(watch, gate[0], [&](const std::string& name) {
                 const int fd =
                     ::open((folder / name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0)
                     return;
                 ++opened;
+                struct stat seen;
+                if (::fstat(fd, &seen) != 0 || seen.st_size == 0 || (seen.st_mode & 07777) != kTargetMode)
+                    ++beforeTheFinalMode;
                 if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
                     ::close(fd);
                     return;
@@ -240,7 +248,8 @@ TEST(TollomirTemporaryCreator, ALockerOfEveryNewEntryNeverStallsASave)
                     held.pop_front();
                 }
             });
-            ChildProcess::report(reportFd, std::to_string(opened) + " " + std::to_string(locked));
+            ChildProcess::report(reportFd, std::to_string(opened) + " " + std::to_string(locked) + " " +
+                                               std::to_string(beforeTheFinalMode));
             return watched ? 0 : 2;
         });
         ::close(gate[0]);
@@ -270,15 +279,16 @@ TEST(TollomirTemporaryCreator, ALockerOfEveryNewEntryNeverStallsASave)
         ::close(gate[1]);
         ASSERT_TRUE(locker.readLine(line));
         EXPECT_EQ(locker.wait().code, 0);
-        std::cout << "the locker opened and locked of the new entries: " << line << "\n";
+        std::cout << "the locker opened, locked and opened before their final mode of the new entries: " << line
+                  << "\n";
         EXPECT_EQ(failed, 0) << "saves that failed";
         if (ended == kSaves) {
             EXPECT_EQ(TestSupport::readFile(target), "save " + std::to_string(kSaves - 1));
         }
         EXPECT_EQ(TestSupport::namesIn(folder), std::set<std::string>{"stations.dat"});
         if (otherAccount) {
-            EXPECT_EQ(line.substr(0, line.find(' ')), "0")
-                << "the other account opened owner-only temporaries";
+            EXPECT_EQ(line.substr(line.rfind(' ') + 1), "0")
+                << "the other account opened temporaries before they took their final mode";
         }
     }
 }
