@@ -12,9 +12,9 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include <Brimtal/CVCALC_CColorSample.h>
+#include <Marbolin/XmlLibrary.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 
@@ -296,8 +296,7 @@ TEST_F(BrimtalCurveSetHistory, NoneStrategyGetsTheCurveSetInks)
 
 class BrimtalCurveSetSamples : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(Marbolin::StartXmlLibrary()); }
 
     BrimtalCurveSetSamples() : parser(&handler)
     {

@@ -219,8 +219,7 @@ bool ReadXML(DGC_TDGC& curve, const char* text, size_t size, Sarnith_TResourceMg
 {
     curve.VersionMajor = 1;
     curve.VersionMinor = 0;
-    XmlSession session;
-    if (!session.ok)
+    if (InitializeXML() != 0)
         return ParseFailed(curve, manager, "Unknown error while parsing XML file");
     // The text ends at its terminator when it has one.
     const size_t length = text ? strnlen(text, size) : 0;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
+#include <Marbolin/XmlLibrary.h>
 #include <Sarnith/TextConversion.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -149,8 +149,7 @@ TEST(SarnithTextConversion, BoundedBuffers)
 
 class SarnithXml : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(Marbolin::StartXmlLibrary()); }
     void SetUp() override
     {
         SetLogFunction(&Collect);
