@@ -1,10 +1,12 @@
 // The demo installation's curve sets and reference curves read and save again as they are: a
 // curve set loads clean and, saved with force, writes its own bytes apart from the modification
-// date; a reference curve opened and saved writes its own bytes. (Copies in a temporary folder:
+// date (and the desired values a save makes anew from the target profile); a reference curve
+// opened and saved writes its own bytes. (Copies in a temporary folder:
 // the checkout's data stays as it is.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include <Brimtal/Brimtal.h>
@@ -43,15 +45,19 @@ TEST(BrimtalDemoData, CurveSetsLoadAndSaveTheirOwnBytes)
             CVCALC_CCVCurveSet curveSet(handler);
             ASSERT_EQ(curveSet.LoadCurveSet(name), 0) << handler.GetEventString();
             ASSERT_GE(curveSet.SaveCurveSet(name, false, true, nullptr), 0) << handler.GetEventString();
-            const std::string saved =
-                BrimtalTest::withoutModificationDate(TestSupport::readFile(root.path() / entry.path().filename()));
-            const std::string stored = BrimtalTest::withoutModificationDate(TestSupport::readFile(entry.path()));
-            size_t at = 0;
-            while (at < saved.size() && at < stored.size() && saved[at] == stored[at])
-                ++at;
-            EXPECT_EQ(saved.size(), stored.size());
-            EXPECT_EQ(at, stored.size()) << "saved: ..." << saved.substr(at > 200 ? at - 200 : 0, 400) << "\nstored: ..."
-                                         << stored.substr(at > 200 ? at - 200 : 0, 400);
+            const std::string saved = TestSupport::readFile(root.path() / entry.path().filename());
+            const std::string stored = TestSupport::readFile(entry.path());
+            // The desired values of channels whose target is the target profile are made anew
+            // from the profile at every save: the curve set made on another profile gets this
+            // installation's values, the template its own.
+            static const std::regex desired("desiredValue=\"[^\"]*\"");
+            const auto masked = [](const std::string& text) {
+                return std::regex_replace(BrimtalTest::withoutModificationDate(text), desired, "desiredValue=\"\"");
+            };
+            EXPECT_TRUE(masked(saved) == masked(stored));
+            if (name == "FOGRA39L_CMYK") {
+                EXPECT_TRUE(BrimtalTest::withoutModificationDate(saved) == BrimtalTest::withoutModificationDate(stored));
+            }
         }
     EXPECT_EQ(found, 2);
 }
