@@ -826,7 +826,8 @@ TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheStrategyAndTheSetupChannelsTable
         }
     }
     load(strategyCurve("midpoint=\"50\" minimum=\"\" maximum=\"0.97\""));
-    const CVCALC_CCorvaneCurve& read = loaded->curveSet.GetCurveSetCVStrategy().GetCorvaneCurve(C);
+    const CVCALC_CCorvaneStrategy strategy = loaded->curveSet.GetCurveSetCVStrategy();
+    const CVCALC_CCorvaneCurve& read = strategy.GetCorvaneCurve(C);
     EXPECT_EQ(read.GetCVMinimum(), 0.0);
     EXPECT_NEAR(read.GetCVMaximum(), 0.97, 1e-7);
 }
