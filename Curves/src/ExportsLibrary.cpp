@@ -22,7 +22,7 @@ namespace {
 std::mutex g_rememberedRootLock;
 std::string g_rememberedRoot;
 
-void Remember(const std::string& root)
+void RememberRoot(const std::string& root)
 {
     const std::lock_guard<std::mutex> lock(g_rememberedRootLock);
     g_rememberedRoot = root;
@@ -75,7 +75,7 @@ Sarnith_TResourceMgr* SarnithInitByRootDir(const char* rootDir, char remember)
         Sarnith_TResourceMgr* lib =
             OpenHandle([&] { return new (std::nothrow) Sarnith_TResourceMgr(root.c_str()); });
         if (lib && remember)
-            Remember(root);
+            RememberRoot(root);
         return lib;
     });
 }
