@@ -36,9 +36,20 @@ if(HALVORN_SANITIZE AND NOT HALVORN_FUZZ_INSTRUMENTED)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer, for the tests of libraries used from several threads (the system's Xerces-C
+# and Qt are not instrumented: races inside them go unseen, ours do not).
+if(HALVORN_SANITIZE_THREAD)
+  if(HALVORN_SANITIZE OR BUILD_FUZZERS)
+    message(FATAL_ERROR "HALVORN_SANITIZE_THREAD does not combine with HALVORN_SANITIZE or BUILD_FUZZERS")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Shared libraries must resolve every symbol at link time. Sanitized shared libraries leave the
 # sanitizer runtime to the program that loads them, so the check is off in those builds.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT HALVORN_SANITIZE AND NOT HALVORN_FUZZ_INSTRUMENTED)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT HALVORN_SANITIZE AND NOT HALVORN_SANITIZE_THREAD
+   AND NOT HALVORN_FUZZ_INSTRUMENTED)
   set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 endif()
 

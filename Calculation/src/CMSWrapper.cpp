@@ -2,6 +2,7 @@
 #include <Brimtal/CMSWrapper.h>
 
 #include <cmath>
+#include <mutex>
 
 #include <Colvarin/Library.h>
 #include <Nucleorin/TLabSpace.h>
@@ -16,6 +17,8 @@ const double CMSWrapper::kZ_Corr_For_XDensityConversion = 0.55;
 
 CMSWrapper* CMSWrapper::getCMSWrapper()
 {
+    static std::mutex creating;
+    const std::lock_guard<std::mutex> lock(creating);
     std::shared_ptr<CMSWrapper>& wrapper = CMSWrapper_i::holder();
     if (!wrapper)
         wrapper = std::make_shared<CMSWrapper>();
@@ -39,24 +42,36 @@ CMSWrapper::CMSWrapper(const TCMSLibraryPtr* library)
 {
     if (library && *library) {
         cmsRoot = TCMS_GetRoot(*library);
-        cmsLib = CMSWrapper_i::open(cmsRoot, false);
+        setLibrary(CMSWrapper_i::open(cmsRoot, false));
     } else if (!CMSWrapper_i::rootOverride().empty()) {
         cmsRoot = CMSWrapper_i::rootOverride();
-        cmsLib = CMSWrapper_i::open(cmsRoot, false);
+        setLibrary(CMSWrapper_i::open(cmsRoot, false));
     } else {
         cmsRoot = CMSWrapper_i::rootFromEnvironment();
-        cmsLib = CMSWrapper_i::open(cmsRoot, true);
+        setLibrary(CMSWrapper_i::open(cmsRoot, true));
     }
     densityFilterStandard = CMSWrapper_i::densityStandardFromEnvironment();
 }
 
 CMSWrapper::~CMSWrapper() = default;
 
-TCMSLibraryPtr& CMSWrapper::GetCMSLib(bool reopen)
+TCMSLibraryPtr CMSWrapper::library() const
 {
-    if (reopen)
-        cmsLib = CMSWrapper_i::open(TCMS_GetRoot(cmsLib), false);
-    return cmsLib;
+    return std::atomic_load(&cmsLib);
+}
+
+void CMSWrapper::setLibrary(TCMSLibraryPtr opened)
+{
+    std::atomic_store(&cmsLib, std::move(opened));
+}
+
+TCMSLibraryPtr CMSWrapper::GetCMSLib(bool reopen)
+{
+    if (!reopen)
+        return library();
+    TCMSLibraryPtr opened = CMSWrapper_i::open(TCMS_GetRoot(library()), false);
+    setLibrary(opened);
+    return opened;
 }
 
 void CMSWrapper::reloadCMS()
@@ -64,7 +79,7 @@ void CMSWrapper::reloadCMS()
     const std::string& root = CMSWrapper_i::rootOverride();
     if (root.empty() || root == cmsRoot)
         return;
-    cmsLib = CMSWrapper_i::open(root, false);
+    setLibrary(CMSWrapper_i::open(root, false));
     cmsRoot = root;
 }
 

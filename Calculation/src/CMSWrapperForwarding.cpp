@@ -14,25 +14,25 @@ TProcPtr CMSWrapper::WRAP_TCMS_ProcDBNew(bool reopen, const char* processName)
 
 TIlluminant* CMSWrapper::WRAP_TCMS_GetDefaultIlluminant()
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMS_GetDefaultIlluminant(library);
 }
 
 TIlluminant* CMSWrapper::WRAP_TCMS_GetIlluminant(const char* name)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMS_GetIlluminant(library, name);
 }
 
 TObserver* CMSWrapper::WRAP_TCMS_GetDefaultObserver()
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMS_GetDefaultObserver(library);
 }
 
 TMeasGeom* CMSWrapper::WRAP_TCMS_GetDefaultGeometry()
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMS_GetDefaultGeometry(library);
 }
 
@@ -57,45 +57,45 @@ const char* CMSWrapper::WRAP_TCMSDB_ProcScanExt(int* state, const char* procClas
                                                 int inOrder, int loadable, int profileType,
                                                 TIlluminant* illuminant)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMSDB_ProcScanExt(library, state, procClass, subType, nInks, minExtra, maxExtra, books, names,
                               inOrder, loadable, profileType, illuminant);
 }
 
 std::vector<TCMS::InkInfo> CMSWrapper::WRAP_TCMSDB_ProcInkInfo(const char* processName)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TCMSDB_ProcInkInfo(library, processName);
 }
 
 TInkPtr CMSWrapper::WRAP_TIDB_GetInk(const char* book, const char* name)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TIDB_GetInk(library, book, name);
 }
 
 TInkPtr CMSWrapper::WRAP_TIDB_SearchForInk(const char* book, const char* name, const char* const* books,
                                            int nBooks, char* foundBook)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TIDB_SearchForInk(library, book, name, books, nBooks, foundBook);
 }
 
 int CMSWrapper::WRAP_TIDB_GUINameToXJNameOfInk(const char* book, const char* displayName, char* name)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TIDB_GUINameToXJNameOfInk(library, book, displayName, name);
 }
 
 int CMSWrapper::WRAP_TIDB_GUINameToXJNameOfBook(const char* displayBook, char* book)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TIDB_GUINameToXJNameOfBook(library, displayBook, book, 0);
 }
 
 const char* CMSWrapper::WRAP_TIDB_Shrt2Cn(const char* book, const char* shortName)
 {
-    const TCMSLibraryPtr library = cmsLib;
+    const TCMSLibraryPtr library = GetCMSLib(false);
     return TIDB_Shrt2Cn(library, book, shortName);
 }
 

@@ -74,7 +74,7 @@ int CMSWrapper::getMeasurementValues(const CVCALC_CInk& ink, const TOneMeasureme
 
 int CMSWrapper::HasCMSProfile(const CVCALC_CInk& ink, TInkPtr* output)
 {
-    TInkPtr found = TIDB_GetInk(getCMSWrapper()->cmsLib, ink.GetInkBookName(), ink.GetInkName());
+    TInkPtr found = TIDB_GetInk(getCMSWrapper()->GetCMSLib(false), ink.GetInkBookName(), ink.GetInkName());
     int result = 0;
     if (found) {
         result = TInk_IsRealInk(found) ? 1 : 0;

@@ -260,9 +260,25 @@ int CVCALC_CToneSetupChannel_i::GetPaperAndSolidValues(double& paper, double& so
     return 0;
 }
 
+const char* const CVCALC_CToneSetupChannel_i::kPaperAndSolidRange = "paper 0 or more, solid 0.01 or more";
+
+bool CVCALC_CToneSetupChannel_i::IsValidPaperAndSolid(double paper, double solid, const char** refused,
+                                                     double* value)
+{
+    const bool paperTaken = paper >= 0.0 && std::isfinite(paper);
+    const bool solidTaken = solid >= 0.01 && std::isfinite(solid);
+    if (!paperTaken || !solidTaken) {
+        if (refused)
+            *refused = paperTaken ? "solid" : "paper";
+        if (value)
+            *value = paperTaken ? solid : paper;
+    }
+    return paperTaken && solidTaken;
+}
+
 int CVCALC_CToneSetupChannel_i::SetPaperAndSolidValues(double paper, double solid)
 {
-    if (paper >= 0.0 && solid >= 0.01 && std::isfinite(paper) && std::isfinite(solid)) {
+    if (IsValidPaperAndSolid(paper, solid)) {
         mPaperValue = paper;
         mSolidValue = solid;
         if (isAbsoluteMetric(mMetric))

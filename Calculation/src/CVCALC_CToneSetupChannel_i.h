@@ -56,6 +56,13 @@ public:
     bool HasValidPaperAndSolid() const override;
     int GetPaperAndSolidValues(double& paper, double& solid) const override;
     int SetPaperAndSolidValues(double paper, double solid) override;
+    // The paper and solid values a channel takes (the setter's rule, also the file reader's):
+    // finite, paper 0 or more, solid 0.01 or more. refused and value (when given) receive the
+    // first that is not, "paper" or "solid", and its value.
+    static bool IsValidPaperAndSolid(double paper, double solid, const char** refused = nullptr,
+                                     double* value = nullptr);
+    // That rule in words, for the messages that refuse a value.
+    static const char* const kPaperAndSolidRange;
     int GetNumTonePatches(const EMeasurementType& type) const override;
     int GetToneDesiredValue(double tone, double paper, double solid, double& value) const override;
     int GetTargetDesiredValue(double tone, double& value) const override;

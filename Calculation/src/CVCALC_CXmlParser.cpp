@@ -67,6 +67,11 @@ template <typename T> bool ParseInteger(const std::string& text, T& value)
             return false;
         result = static_cast<T>(result * 10 - digit);
     }
+    // Nothing but blanks after the digits: "50.5" or "45abc" is no whole number.
+    while (p != end && IsBlank(*p))
+        ++p;
+    if (p != end)
+        return false;
     if (!negative) {
         if (result == std::numeric_limits<T>::min())
             return false;
@@ -271,14 +276,7 @@ std::string CVCALC_CXmlParser::FormatShortReal(double value)
 
 bool CVCALC_CXmlParser::ParseReal(const std::string& text, double& value)
 {
-    const char* start = NumberStart(text);
-    char* end = nullptr;
-    errno = 0;
-    const double read = NumberText::strtod(start, &end);
-    if (end == start || errno == ERANGE || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
+    return NumberText::parseFiniteDecimal(text, value);
 }
 
 bool CVCALC_CXmlParser::ParseInt(const std::string& text, int& value)

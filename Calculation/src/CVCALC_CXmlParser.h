@@ -142,8 +142,9 @@ public:
     static std::u16string ToUTF16Text(const std::string& text);
     static std::string ToUTF8Text(const char16_t* text);
 
-    // Numbers read the standard way (leading blanks skipped, trailing text ignored, "C" locale);
-    // false for a text without a number at its start, a number out of range, NaN or infinity.
+    // Numbers as the setters take them: the whole text (blanks around it allowed) is one number in
+    // the "C" form, finite and within the type's range; false for anything else (a decimal comma,
+    // text after the number, NaN, infinity, a fraction where a whole number is read).
     static bool ParseReal(const std::string& text, double& value);
     static bool ParseInt(const std::string& text, int& value);
     static bool ParseInt64(const std::string& text, long long& value);

@@ -190,6 +190,18 @@ int CVCALC_CXmlParser::LoadCurveSetResource(const std::string& file, const std::
                                          "Error %d in SarnithResourceOpen(%s)", lastError, file.c_str());
         return fail();
     }
+    if (lastError == -101) {
+        // The curve library refused a press curve of the strategy: its attributes are judged as
+        // those of the history's strategies are, so that the event names the attribute (-516 for
+        // a text that is no number, -704 for a value out of its range).
+        CVCALC_CCorvaneStrategy_i judged(mErrorHandler);
+        const xercesc::DOMElement* strategyElement = SarnithGetCorvaneStratXMLStrategyRoot(mResource);
+        if (strategyElement && fromXML_StreamXMLtoCorvaneStrategy(strategyElement, judged) < 0) {
+            mErrorHandler->AppendFormattedEvent(kLoadCurveSetResource, 0, CErrorHandler::eInfo, false,
+                                                "Error %d in SarnithResourceOpen(%s)", lastError, file.c_str());
+            return fail();
+        }
+    }
     if (lastError != 0) {
         mErrorHandler->SetFormattedEvent(kLoadCurveSetResource, lastError, CErrorHandler::eError,
                                          "Error %d in SarnithResourceOpen(%s)", lastError, file.c_str());

@@ -12,6 +12,7 @@
 #include <Brimtal/CVCALC_CCVCalcOptions.h>
 #include <Brimtal/CVCALC_CCorvaneCurve.h>
 #include <NumberText/NumberText.h>
+#include <PressCurves/CorvaneCurveParameters.h>
 
 #include "CVCALC_CCVCurveSet_i.h"
 #include "CVCALC_CCorvaneStrategy_i.h"
@@ -31,6 +32,23 @@ const char* const kParameterWriter = "CorvaneCalculator::CVCALC_CXmlParser::DOMN
 const char* const kHistoryReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoHistory";
 const char* const kRecordReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_HistoryRecord";
 const char* const kStrategyReader = "CorvaneCalculator::CVCALC_CXmlParser::fromXML_StreamXMLtoCorvaneStrategy";
+
+// The first attribute of a press-curve element whose value lies outside the range its press
+// curve takes, in the order the parameter record checks them (the record's own text names only
+// the last check that failed, which may be another one): "attribute 'midpoint' holds 99,
+// outside 20 to 70"; empty when every value lies in its range.
+std::string JudgedAttribute(char letter, int midpoint, double minimum, double maximum, const double* keep0 = nullptr,
+                            int highlight = 0, double keep100 = 1.0, int shadow = 0)
+{
+    CorvaneCurveParameters record;
+    if (record.SetParameters(letter, midpoint, minimum, maximum) == 0 && keep0)
+        record.SetFlexibleParameters(*keep0, highlight, keep100, shadow);
+    const std::string judged = record.FirstValueOutOfRange();
+    const size_t name = judged.find(' ');
+    if (name == std::string::npos)
+        return std::string();
+    return "attribute '" + judged.substr(0, name) + "' holds " + judged.substr(name + 1);
+}
 
 } // namespace
 
@@ -365,14 +383,19 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoCorvaneStrategy(const xercesc::DOMElem
                 if (result > 0)
                     return mErrorHandler->SetEvent(kStrategyReader, kErrorBadAttribute, CErrorHandler::eError,
                                                    "required attribute 'maximum' not available");
-                curve.SetCorvaneParameters(series.empty() ? '\0' : series[0], midpoint, minimum, maximum);
-                if (!curve.IsValid()) {
+                const char letter = series.empty() ? '\0' : series[0];
+                // The attribute judged first, then the record's own text.
+                const auto refused = [&](const std::string& judged) {
                     std::string message;
                     const int state = curve.GetErrorState(&message);
-                    return mErrorHandler->SetFormattedEvent(kStrategyReader, -704, CErrorHandler::eError,
-                                                            "Error %d in loading CV Parameters from ink node %s:\n\t%s",
-                                                            state, ink.toString().c_str(), message.c_str());
-                }
+                    return mErrorHandler->SetFormattedEvent(
+                        kStrategyReader, -704, CErrorHandler::eError,
+                        "Error %d in loading CV Parameters from ink node %s:\n\t%s%s%s", state,
+                        ink.toString().c_str(), judged.c_str(), judged.empty() ? "" : "\n\t", message.c_str());
+                };
+                curve.SetCorvaneParameters(letter, midpoint, minimum, maximum);
+                if (!curve.IsValid())
+                    return refused(JudgedAttribute(letter, midpoint, minimum, maximum));
                 if (curveName == kXML_CVCurveAdv) {
                     double keep0 = 0.0, keep100 = 0.0;
                     int highlight = 0, shadow = 0;
@@ -381,7 +404,9 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoCorvaneStrategy(const xercesc::DOMElem
                         (result = ReadRealAttribute(kStrategyReader, curveElement, kXML_keep100, keep100)) < 0 ||
                         (result = ReadIntAttribute(kStrategyReader, curveElement, kXML_shapeSH, shadow)) < 0)
                         return result;
-                    curve.SetCVAdvancedParameters(keep0, highlight, keep100, shadow);
+                    if (!curve.SetCVAdvancedParameters(keep0, highlight, keep100, shadow))
+                        return refused(
+                            JudgedAttribute(letter, midpoint, minimum, maximum, &keep0, highlight, keep100, shadow));
                 }
             }
             if (read.AddInk(ink, curve) < 0)

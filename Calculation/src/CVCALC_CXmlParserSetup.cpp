@@ -3,6 +3,7 @@
 #include "CVCALC_CXmlParser.h"
 #include "CVCALC_CXmlParserHelpers.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -465,12 +466,18 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
                 const std::string screenName = GetAttributeText(child, kXML_screenName, found);
                 if (found)
                     screen.screenName = screenName;
+                // The FM dot size is a number whose whole part is taken (a fraction is no error).
+                double pixels = screen.FMDotPixels;
                 if (ReadRealAttribute(kToneSetupChannel, child, kXML_angle, screen.angle) < 0 ||
                     ReadRealAttribute(kToneSetupChannel, child, kXML_ruling, screen.ruling) < 0 ||
-                    ReadIntAttribute(kToneSetupChannel, child, kXML_FMDotPixels, screen.FMDotPixels) < 0 ||
+                    ReadRealAttribute(kToneSetupChannel, child, kXML_FMDotPixels, pixels) < 0 ||
                     ReadRealAttribute(kToneSetupChannel, child, kXML_FMTransitionGrayLevel,
                                       screen.FMTransitionGrayLevel) < 0)
                     return EventNumber();
+                if (!(std::fabs(pixels) < 2147483648.0))
+                    return BadNumber(kToneSetupChannel, kXML_FMDotPixels,
+                                     GetAttributeText(child, kXML_FMDotPixels, found));
+                screen.FMDotPixels = static_cast<int>(pixels);
                 const std::string surface = GetAttributeText(child, kXML_usesSurfaceScreening, found);
                 if (found)
                     screen.usesSurfaceScreening = surface == "true";
@@ -479,6 +486,15 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneSetupMeasurementChannel(
             if (required(child, kXML_paper, "required attribute 'paper' not available", paper) < 0 ||
                 required(child, kXML_solid, "required attribute 'solid' not available", solid) < 0)
                 return EventNumber();
+            // As the channel's setter takes them: refused here, not first at the next save.
+            double refusedValue = 0.0;
+            const char* refused = nullptr;
+            if (!CVCALC_CToneSetupChannel_i::IsValidPaperAndSolid(paper, solid, &refused, &refusedValue))
+                return mErrorHandler->SetFormattedEvent(
+                    kToneSetupChannel, kBadAttribute, CErrorHandler::eError,
+                    "attribute '%s' of element '%s' holds %g, outside the values a tone channel takes (%s)",
+                    refused, kXML_desiredPaperSolid, refusedValue,
+                    CVCALC_CToneSetupChannel_i::kPaperAndSolidRange);
         } else if (name == kXML_toneTestChartPatches || name == kXML_toneControlStripPatches) {
             const bool testChart = name == kXML_toneTestChartPatches;
             for (const xercesc::DOMElement* patch = GetFirstElementChild(child); patch;

@@ -191,7 +191,8 @@ TEST(BrimtalCorvaneStrategy, InvalidCurveInAFileStaysVisible)
     }
     const size_t at = text.find("midpoint=\"45\"");
     ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, 13, "midpoint=\"x\"");
+    // A number out of its range (a text that holds no number refuses the file instead).
+    text.replace(at, 13, "midpoint=\"99\"");
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << text;

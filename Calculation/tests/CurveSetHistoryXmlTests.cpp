@@ -12,9 +12,9 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include <Brimtal/CVCALC_CColorSample.h>
+#include <Marbolin/XmlLibrary.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
 
@@ -296,8 +296,7 @@ TEST_F(BrimtalCurveSetHistory, NoneStrategyGetsTheCurveSetInks)
 
 class BrimtalCurveSetSamples : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(Marbolin::StartXmlLibrary()); }
 
     BrimtalCurveSetSamples() : parser(&handler)
     {
@@ -392,16 +391,17 @@ TEST(BrimtalCurveSetXmlText, ShortRealsAndNumbers)
     EXPECT_EQ(CVCALC_CXmlParser::FormatShortReal(0.0), "0");
     EXPECT_EQ(CVCALC_CXmlParser::FormatShortReal(-12.25), "-12.25");
     double d = 0;
-    EXPECT_TRUE(CVCALC_CXmlParser::ParseReal("  1.5abc", d));
+    // One number and nothing else but blanks, as the setters take it.
+    EXPECT_TRUE(CVCALC_CXmlParser::ParseReal("  1.5 ", d));
     EXPECT_EQ(d, 1.5);
-    for (const char* bad : {"", "x", "nan", "inf", "1e400", " -"})
+    for (const char* bad : {"", "x", "nan", "inf", "1e400", " -", "  1.5abc", "1,5", "0x1p3"})
         EXPECT_FALSE(CVCALC_CXmlParser::ParseReal(bad, d)) << bad;
     int i = 0;
     EXPECT_TRUE(CVCALC_CXmlParser::ParseInt(" -2147483648", i));
     EXPECT_EQ(i, -2147483648);
-    EXPECT_TRUE(CVCALC_CXmlParser::ParseInt("+12x", i));
+    EXPECT_TRUE(CVCALC_CXmlParser::ParseInt("+12 ", i));
     EXPECT_EQ(i, 12);
-    for (const char* bad : {"2147483648", "", "x1", "- 1"})
+    for (const char* bad : {"2147483648", "", "x1", "- 1", "+12x", "45.5"})
         EXPECT_FALSE(CVCALC_CXmlParser::ParseInt(bad, i)) << bad;
     long long l = 0;
     EXPECT_TRUE(CVCALC_CXmlParser::ParseInt64("9223372036854775807", l));

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <Brimtal/Brimtal.h>
 #include <TestSupport/ChildProcess.h>
 #include <TestSupport/Files.h>
@@ -688,9 +686,6 @@ class RandomFacadeRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Held for the whole run: every load and save opens the XML library, which otherwise
-        // initialises it from scratch each time.
-        xercesc::XMLPlatformUtils::Initialize();
         CVCALC_CFileSpecs* specs = CVCALC_CFileSpecs::GetInstance();
         specs->GetCVCurveSet_Spec(oldCurveSets, extension);
         for (const auto& entry :
@@ -701,7 +696,6 @@ protected:
     void TearDown() override
     {
         CVCALC_CFileSpecs::GetInstance()->SetCVCurveSet_Path(oldCurveSets);
-        xercesc::XMLPlatformUtils::Terminate();
     }
 
     void runSeeds(const std::vector<unsigned int>& seeds, int steps)

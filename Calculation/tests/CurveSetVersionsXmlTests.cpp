@@ -777,6 +777,61 @@ TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
     EXPECT_EQ(targetType(setup0, C), CVCALC_CTargetCurve::eUserDefined);
 }
 
+// Every number the curve set's strategy and setup channels give passes the check of the setter
+// that takes it: a text that is not one finite number, or a number out of the range its setter
+// takes, refuses the load with -516 naming the attribute and the text; an empty minimum reads 0.
+TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheStrategyAndTheSetupChannelsTable)
+{
+    const std::string curve = "<CVCurve maximum=\"0.9700000\" midpoint=\"50\" minimum=\"0.0300000\" series=\"D\"/>";
+    ASSERT_TRUE(contains(*base, curve)) << base->substr(base->find("<strategy "), 3000);
+    const auto strategyCurve = [&](const std::string& attributes) {
+        return edit(*base, "<strategy", 0, curve, "<CVCurve series=\"D\" " + attributes + "/>");
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        std::vector<std::string> events; // in this order
+    } cases[] = {
+        {"minimum with a decimal comma", strategyCurve("midpoint=\"50\" minimum=\"0,05\" maximum=\"0.97\""), -516,
+         {"'minimum'", "0,05"}},
+        {"minimum with junk", strategyCurve("midpoint=\"50\" minimum=\"0.05abc\" maximum=\"0.97\""), -516,
+         {"'minimum'", "0.05abc"}},
+        {"minimum NaN", strategyCurve("midpoint=\"50\" minimum=\"NaN\" maximum=\"0.97\""), -516, {"'minimum'", "NaN"}},
+        {"maximum infinite", strategyCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"inf\""), -516,
+         {"'maximum'", "inf"}},
+        {"maximum 1e400", strategyCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"1e400\""), -516,
+         {"'maximum'", "1e400"}},
+        {"midpoint with a fraction", strategyCurve("midpoint=\"50.5\" minimum=\"0.03\" maximum=\"0.97\""), -516,
+         {"'midpoint'", "50.5"}},
+        {"midpoint out of its range", strategyCurve("midpoint=\"99\" minimum=\"0.03\" maximum=\"0.97\""), -704,
+         {"holds midpoint 99, outside 20 to 70", "Corvane Maximum 97.0% out of range",
+          "attribute 'midpoint' holds 99, outside 20 to 70", "Corvane Maximum 97.0% out of range"}},
+        {"empty minimum reads 0", strategyCurve("midpoint=\"50\" minimum=\"\" maximum=\"0.97\""), 0, {}},
+        {"solid below its range", edit(*base, "<setup ", 0, "solid=\"", "solid=\"-3\" grayToneX=\""), -516,
+         {"attribute 'solid' of element 'desiredPaperSolid' holds -3"}},
+        {"paper NaN", edit(*base, "<setup ", 0, "paper=\"", "paper=\"NaN\" grayToneX=\""), -516,
+         {"'paper'", "NaN"}},
+        {"paper with a decimal comma", edit(*base, "<setup ", 0, "paper=\"", "paper=\"0,1\" grayToneX=\""), -516,
+         {"'paper'", "0,1"}},
+        {"byte-order mark", "\xEF\xBB\xBF" + *base, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.text), c.result) << events();
+        size_t at = 0;
+        for (const std::string& event : c.events) {
+            at = events().find(event, at);
+            EXPECT_NE(at, std::string::npos) << event << "\n" << events();
+        }
+    }
+    load(strategyCurve("midpoint=\"50\" minimum=\"\" maximum=\"0.97\""));
+    const CVCALC_CCorvaneStrategy strategy = loaded->curveSet.GetCurveSetCVStrategy();
+    const CVCALC_CCorvaneCurve& read = strategy.GetCorvaneCurve(C);
+    EXPECT_EQ(read.GetCVMinimum(), 0.0);
+    EXPECT_NEAR(read.GetCVMaximum(), 0.97, 1e-7);
+}
+
 } // namespace
 
 namespace {

@@ -1,7 +1,9 @@
 // Fuzz entry point of the DGC file formats in both directions: what is read from arbitrary bytes
 // and written as binary or XML reads back and writes the very same bytes again. The one change a
 // binary file may see is a double written as -0.0 (a fit's coefficient), which the reader gives
-// back as +0.0: the file written from the read record then reads back to itself.
+// back as +0.0; the one change an XML file may see is a percentage beyond 0..100 (which binary
+// and old-format files hold), which its reader clamps as the setters do. The file written from
+// the read record then reads back to itself.
 #include "FuzzSetup.h"
 
 #include "dgc/DGC_TDGC.h"
@@ -73,6 +75,17 @@ bool onlyNegativeZerosCleared(const std::string& first, const std::string& secon
     return true;
 }
 
+// Whether a percentage of the record lies beyond 0..100, where the XML reader clamps it.
+bool hasPercentBeyondRange(const Sarnith::DGC_TDGC& curve)
+{
+    const auto beyond = [](double v) { return v < 0.0 || v > 100.0; };
+    bool found = beyond(curve.MinValue) || beyond(curve.MaxValue) || beyond(curve.Keep0Range) ||
+                 (curve.BumpLeft != 0 && (beyond(curve.LeftDerivativeValue) || beyond(curve.LeftBumpRange)));
+    for (size_t i = 0; i < curve.MeasuredX.size() && i < curve.MeasuredY.size(); ++i)
+        found = found || beyond(curve.MeasuredX[i]) || beyond(curve.MeasuredY[i]);
+    return found;
+}
+
 void roundTrip(Sarnith::DGC_TDGC& curve, Writer write, const char* form, bool binary)
 {
     const std::string first = written(curve, write);
@@ -81,7 +94,8 @@ void roundTrip(Sarnith::DGC_TDGC& curve, Writer write, const char* form, bool bi
     const std::string second = readAndWritten(first, write, form);
     if (second == first)
         return;
-    if (!binary || !onlyNegativeZerosCleared(first, second) || readAndWritten(second, write, form) != second) {
+    const bool allowed = binary ? onlyNegativeZerosCleared(first, second) : hasPercentBeyondRange(curve);
+    if (!allowed || readAndWritten(second, write, form) != second) {
         std::fprintf(stderr, "the %s form does not write the same bytes after reading back\n", form);
         std::abort();
     }

@@ -59,6 +59,10 @@ TCurve* CreateCurve(const char* bytes, size_t size, const std::string& name, int
     int kind = GetCurveTypeFromName(bytes, size, name, hint);
     if (kind <= 0) {
         LogError("Unable to derive curve type from filename \"" + name + "\"");
+        // A text editor's byte-order mark hides the signature that tells a DGC file's form.
+        if (bytes && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+            LogError("The file \"" + name + "\" starts with a UTF-8 byte-order mark: a curve file starts with its "
+                     "own signature (\"<?xml\" for the XML form)");
         return nullptr;
     }
     CurveReader reader = FindCurveReader(kind);

@@ -2,6 +2,7 @@
 #include <Sarnith/Sarnith.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <Sarnith/ResourceMgr.h>
@@ -16,8 +17,22 @@ using Sarnith::Sarnith_TResourceMgr;
 
 namespace {
 
-// Process-wide, set by SarnithInitByRootDir with its remember flag.
+// Process-wide, set by SarnithInitByRootDir with its remember flag; under its lock, as handles
+// may be made on several threads.
+std::mutex g_rememberedRootLock;
 std::string g_rememberedRoot;
+
+void RememberRoot(const std::string& root)
+{
+    const std::lock_guard<std::mutex> lock(g_rememberedRootLock);
+    g_rememberedRoot = root;
+}
+
+std::string RememberedRoot()
+{
+    const std::lock_guard<std::mutex> lock(g_rememberedRootLock);
+    return g_rememberedRoot;
+}
 
 void LogNoHandle(const char* what)
 {
@@ -25,31 +40,11 @@ void LogNoHandle(const char* what)
     LogError("Curve library was not properly initialized");
 }
 
-// One XML library initialisation, handed to the handle or ended when no handle takes it.
-class XMLStart {
-public:
-    XMLStart() : started(Sarnith::InitializeXML() == 0) {}
-    ~XMLStart()
-    {
-        if (started)
-            Sarnith::TerminateXML();
-    }
-    XMLStart(const XMLStart&) = delete;
-    XMLStart& operator=(const XMLStart&) = delete;
-    void HandTo(Sarnith_TResourceMgr& lib)
-    {
-        lib.SetHoldsXMLInitialization(started);
-        started = false;
-    }
-
-private:
-    bool started;
-};
-
-// The handle made by make(), or null after the failure lines; a failed handle is deleted.
+// The handle made by make(), or null after the failure lines; a failed handle is deleted. The XML
+// library is started first (the process's one start); the handle goes on whatever that gives.
 template <class Make> Sarnith_TResourceMgr* OpenHandle(Make&& make)
 {
-    XMLStart xml;
+    Sarnith::InitializeXML();
     std::unique_ptr<Sarnith_TResourceMgr> lib(make());
     if (!lib) {
         LogError("Initialization of sarnith library failed");
@@ -60,7 +55,6 @@ template <class Make> Sarnith_TResourceMgr* OpenHandle(Make&& make)
         LogError("Error while initializing sarnith library");
         return nullptr;
     }
-    xml.HandTo(*lib);
     return lib.release();
 }
 
@@ -81,7 +75,7 @@ Sarnith_TResourceMgr* SarnithInitByRootDir(const char* rootDir, char remember)
         Sarnith_TResourceMgr* lib =
             OpenHandle([&] { return new (std::nothrow) Sarnith_TResourceMgr(root.c_str()); });
         if (lib && remember)
-            g_rememberedRoot = root;
+            RememberRoot(root);
         return lib;
     });
 }
@@ -89,16 +83,17 @@ Sarnith_TResourceMgr* SarnithInitByRootDir(const char* rootDir, char remember)
 Sarnith_TResourceMgr* SarnithGetTmp(void)
 {
     return Guarded("SarnithGetTmp", nullptr, static_cast<Sarnith_TResourceMgr*>(nullptr), [] {
-        if (g_rememberedRoot.empty())
+        const std::string root = RememberedRoot();
+        if (root.empty())
             return SarnithInit();
-        std::string root = g_rememberedRoot;
         return SarnithInitByRootDir(root.c_str(), 0);
     });
 }
 
 void SarnithExit(Sarnith_TResourceMgr* lib)
 {
-    // The handle ends the XML initialisation it holds; without a handle nothing was started.
+    // The XML library stays started: it is the process's, and another handle, thread or library
+    // may be parsing.
     Guarded("SarnithExit", nullptr, 0, [&] {
         delete lib;
         return 0;

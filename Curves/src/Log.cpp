@@ -3,6 +3,8 @@
 
 #include <Cadrillo/Cadrillo.h>
 
+#include <atomic>
+
 namespace Sarnith {
 
 namespace {
@@ -13,38 +15,39 @@ int LevelAtLoad()
     return lognam("SARNITH_DEBUG", value) ? LogLevelFromText(value) : 0;
 }
 
-// Shared by every handle and unguarded: the library takes no lock.
-int g_logLevel = LevelAtLoad();
-SarnithLogFunction g_logFunction = &WriteLogLine;
+// Shared by every handle and thread. Atomic, so that a host that sets them on one thread while
+// another logs (or two threads that set the same callback) reads whole values; no lock.
+std::atomic<int> g_logLevel{LevelAtLoad()};
+std::atomic<SarnithLogFunction> g_logFunction{&WriteLogLine};
 
 } // namespace
 
 void LogMessage(int level, int severity, const std::string& text)
 {
-    if (level <= g_logLevel && g_logFunction)
-        g_logFunction(severity, text.c_str());
+    if (level > g_logLevel.load(std::memory_order_relaxed))
+        return;
+    if (const SarnithLogFunction function = g_logFunction.load(std::memory_order_relaxed))
+        function(severity, text.c_str());
 }
 
 int SetLogLevel(int level)
 {
-    int previous = g_logLevel;
-    g_logLevel = level;
-    return previous;
+    return g_logLevel.exchange(level, std::memory_order_relaxed);
 }
 
 int GetLogLevel()
 {
-    return g_logLevel;
+    return g_logLevel.load(std::memory_order_relaxed);
 }
 
 bool IsLogWanted(int level)
 {
-    return level <= g_logLevel && g_logFunction != nullptr;
+    return level <= GetLogLevel() && g_logFunction.load(std::memory_order_relaxed) != nullptr;
 }
 
 void SetLogFunction(SarnithLogFunction function)
 {
-    g_logFunction = function;
+    g_logFunction.store(function, std::memory_order_relaxed);
 }
 
 } // namespace Sarnith

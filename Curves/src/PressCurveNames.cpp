@@ -28,22 +28,28 @@ int ParsePressCurveName(const std::string& name, std::string& canonical)
     return result;
 }
 
-int MakePressCurveName(char letter, int number, double minimum, double maximum, std::string& canonical)
+int MakePressCurveName(char letter, int number, double minimum, double maximum, std::string& canonical,
+                       std::string* judged)
 {
     CorvaneCurveParameters record(5.0, 85.0);
     int result = record.Set(letter, number, minimum, maximum);
     canonical = record.GetNameText();
+    if (judged)
+        *judged = record.FirstValueOutOfRange();
     return result;
 }
 
 int MakePressCurveNameAdv(char letter, int number, double minimum, double maximum, double keep0,
-                          int highlightShape, double keep100, int shadowShape, std::string& canonical)
+                          int highlightShape, double keep100, int shadowShape, std::string& canonical,
+                          std::string* judged)
 {
     CorvaneCurveParameters record(5.0, 85.0);
     int result = record.Set(letter, number, minimum, maximum);
     if (result == 0)
         result = record.SetFlexible(keep0, highlightShape, keep100, shadowShape);
     canonical = record.GetNameText();
+    if (judged)
+        *judged = record.FirstValueOutOfRange();
     return result;
 }
 
@@ -61,15 +67,20 @@ int ParsePressCurveName(const std::string&, std::string& canonical)
     return PRESS_CURVE_UNAVAILABLE;
 }
 
-int MakePressCurveName(char, int, double, double, std::string& canonical)
+int MakePressCurveName(char, int, double, double, std::string& canonical, std::string* judged)
 {
     canonical.clear();
+    if (judged)
+        judged->clear();
     return PRESS_CURVE_UNAVAILABLE;
 }
 
-int MakePressCurveNameAdv(char, int, double, double, double, int, double, int, std::string& canonical)
+int MakePressCurveNameAdv(char, int, double, double, double, int, double, int, std::string& canonical,
+                          std::string* judged)
 {
     canonical.clear();
+    if (judged)
+        judged->clear();
     return PRESS_CURVE_UNAVAILABLE;
 }
 

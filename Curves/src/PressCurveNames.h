@@ -16,9 +16,13 @@ bool PressCurvesAvailable();
 // Parses a press curve name (from its first "<"); the record's result code (0, or its negative
 // parameter codes, -200 for no name, PRESS_CURVE_UNAVAILABLE) and the canonical name text.
 int ParsePressCurveName(const std::string& name, std::string& canonical);
-// The canonical name of the parameters (letter upper-cased); the record's result code.
-int MakePressCurveName(char letter, int number, double minimum, double maximum, std::string& canonical);
+// The canonical name of the parameters (letter upper-cased); the record's result code. judged
+// (when given) receives the first value outside its range, named as in curve files ("midpoint
+// 99, outside 20 to 70"), or is emptied.
+int MakePressCurveName(char letter, int number, double minimum, double maximum, std::string& canonical,
+                       std::string* judged = nullptr);
 int MakePressCurveNameAdv(char letter, int number, double minimum, double maximum, double keep0,
-                          int highlightShape, double keep100, int shadowShape, std::string& canonical);
+                          int highlightShape, double keep100, int shadowShape, std::string& canonical,
+                          std::string* judged = nullptr);
 
 } // namespace Sarnith

@@ -19,7 +19,6 @@
 #include "Log.h"
 #include "NaturalOrder.h"
 #include "PressCurveNames.h"
-#include "XmlInit.h"
 
 namespace Sarnith {
 
@@ -111,11 +110,7 @@ Sarnith_TResourceMgr::Sarnith_TResourceMgr(const char* root)
     corvaneSupport = true;
 }
 
-Sarnith_TResourceMgr::~Sarnith_TResourceMgr()
-{
-    if (holdsXML)
-        TerminateXML();
-}
+Sarnith_TResourceMgr::~Sarnith_TResourceMgr() = default;
 
 int Sarnith_TResourceMgr::SetRootDir(const char* path)
 {

@@ -8,6 +8,11 @@
 #include <Fylgrin/Fylgrin.h>
 #include <NumberText/NumberText.h>
 
+#include <cmath>
+#include <limits>
+
+#include "FileNumber.h"
+
 namespace Sarnith {
 
 using xercesc::DOMElement;
@@ -69,17 +74,19 @@ void SetOrChangeAttribute(DOMElement* element, const char* name, const std::stri
         ChangeAttribute(element, name, value);
 }
 
-double GetAttributeAsDouble(const DOMNode* node, const char* name)
+bool GetAttributeAsDouble(const DOMNode* node, const char* name, double& value)
 {
-    std::string text = GetAttribute(node, name);
-    if (text.empty())
-        return 0.0;
-    char* end = nullptr;
-    double value = NumberText::strtod(text.c_str(), &end);
-    if (end == text.c_str())
-        return 0.0;
+    double read = 0.0;
+    if (!ReadFileNumber(GetAttribute(node, name), read) || std::fabs(read) > std::numeric_limits<float>::max())
+        return false;
     // Stored files were read in single precision; values keep that rounding.
-    return static_cast<double>(static_cast<float>(value));
+    value = static_cast<double>(static_cast<float>(read));
+    return true;
+}
+
+bool GetAttributeAsInt(const DOMNode* node, const char* name, int& value)
+{
+    return ReadFileInteger(GetAttribute(node, name), value);
 }
 
 void SetAttributeAsDouble(DOMElement* element, const char* name, double value)

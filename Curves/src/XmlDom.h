@@ -24,9 +24,13 @@ bool ChangeAttribute(xercesc::DOMElement* element, const char* name, const std::
 // create: SetAttribute; otherwise ChangeAttribute.
 void SetOrChangeAttribute(xercesc::DOMElement* element, const char* name, const std::string& value,
                           bool create);
-// Read in single precision as stored files expect ("%g" into a float); 0.0 when missing, empty or
-// no number.
-double GetAttributeAsDouble(const xercesc::DOMNode* node, const char* name);
+// Read in single precision as stored files expect ("%g" into a float): true with the value, 0.0
+// when the attribute is missing or empty; false, value untouched, when its text holds anything
+// besides one number that is finite in single precision (FileNumber.h).
+bool GetAttributeAsDouble(const xercesc::DOMNode* node, const char* name, double& value);
+// A whole number (FileNumber.h): true with the value, 0 when missing or empty; false, value
+// untouched, for any other text.
+bool GetAttributeAsInt(const xercesc::DOMNode* node, const char* name, int& value);
 // Written with up to 10 significant figures ("1", "0.1", "1.2345e-05"), "C" locale.
 void SetAttributeAsDouble(xercesc::DOMElement* element, const char* name, double value);
 bool HasAttribute(const xercesc::DOMElement* element, const char* name);
@@ -61,9 +65,9 @@ inline void WriteAttributeText(xercesc::DOMElement* element, const char* name, c
 {
     SetOrChangeAttribute(element, name, value, add);
 }
-inline double GetAttributeNumber(const xercesc::DOMNode* node, const char* name)
+inline bool GetAttributeNumber(const xercesc::DOMNode* node, const char* name, double& value)
 {
-    return GetAttributeAsDouble(node, name);
+    return GetAttributeAsDouble(node, name, value);
 }
 inline void SetAttributeNumber(xercesc::DOMElement* element, const char* name, double value)
 {

@@ -1,30 +1,24 @@
-// Xerces-C start and end.
+// Starting the XML library through the process's one start, with the curve library's log lines.
 #include "XmlInit.h"
 
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
+#include <Marbolin/XmlLibrary.h>
 
 #include "Log.h"
-#include "XmlDom.h"
+
+#include <string>
 
 namespace Sarnith {
 
 int InitializeXML()
 {
-    try {
-        xercesc::XMLPlatformUtils::Initialize();
+    std::string message;
+    if (Marbolin::StartXmlLibrary(&message))
         return 0;
-    } catch (const xercesc::XMLException& exception) {
-        LogError("Error during initialization of Xerces XML lib: " + FromXMLText(exception.getMessage()));
-    } catch (...) {
+    if (!message.empty())
+        LogError("Error during initialization of Xerces XML lib: " + message);
+    else
         LogError("Unknown error during initialization of Xerces XML lib");
-    }
     return 1;
-}
-
-void TerminateXML()
-{
-    xercesc::XMLPlatformUtils::Terminate();
 }
 
 } // namespace Sarnith

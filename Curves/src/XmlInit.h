@@ -1,25 +1,12 @@
-// Starting and ending the XML library (Xerces-C); each start is paired with one end.
+// The curve library's start of the XML library (Xerces-C): the process's one start, shared with
+// every other library of the process and never ended (Marbolin/XmlLibrary.h), so that no handle's
+// end and no other library's end disturbs a parse on another thread.
 #pragma once
 
 namespace Sarnith {
 
-// Initialises the XML library; 0, or 1 after logging why it failed (the caller goes on).
+// Starts the XML library unless it is started; 0, or 1 after logging why it failed (the caller
+// goes on). Safe from any thread; call it before the first XML operation of a call.
 int InitializeXML();
-// Ends one initialisation that InitializeXML started successfully.
-void TerminateXML();
-
-// The XML library for the life of a scope: started on construction, ended on destruction when
-// the start succeeded (ok).
-struct XmlSession {
-    bool ok = InitializeXML() == 0;
-    XmlSession() = default;
-    XmlSession(const XmlSession&) = delete;
-    XmlSession& operator=(const XmlSession&) = delete;
-    ~XmlSession()
-    {
-        if (ok)
-            TerminateXML();
-    }
-};
 
 } // namespace Sarnith

@@ -97,8 +97,8 @@ void AbandonWriter(TWriter* writer);
 // month, years since 1900, weekday, day of the year, summer time flag.
 void setDateFields(std::tm* date, const int (&fields)[9]);
 
-// Initialises the XML library for the process; 0, or 1 with the library's message on
-// standard output. The library is never terminated by the device manager.
+// Starts the XML library unless it is started (the process's one start, Marbolin/XmlLibrary.h);
+// 0, or 1 with the library's message on standard output. Nothing ends it.
 int InitializeXmlLibrary();
 
 } // namespace Kastrel

@@ -1,25 +1,22 @@
-// The process-wide initialisation of the XML library.
+// The device manager's start of the XML library: the process's one start, shared with the other
+// libraries of the process and never ended.
 #include "ReaderWriter.h"
 
-#include <Marbolin/XmlString.h>
-
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
+#include <Marbolin/XmlLibrary.h>
 
 #include <cstdio>
+#include <string>
 
 namespace Kastrel {
 
 int InitializeXmlLibrary()
 {
-    try {
-        xercesc::XMLPlatformUtils::Initialize();
-    } catch (const xercesc::XMLException& e) {
-        std::printf("Error initializing XML: %s\n", XMLToUtf8String(e.getMessage()).c_str());
-        std::fflush(stdout);
-        return 1;
-    }
-    return 0;
+    std::string message;
+    if (Marbolin::StartXmlLibrary(&message))
+        return 0;
+    std::printf("Error initializing XML: %s\n", message.c_str());
+    std::fflush(stdout);
+    return 1;
 }
 
 } // namespace Kastrel

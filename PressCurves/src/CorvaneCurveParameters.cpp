@@ -252,6 +252,39 @@ bool CorvaneCurveParameters::IsValidMinimum(double m) const
     return m >= low && m <= high;
 }
 
+std::string CorvaneCurveParameters::FirstValueOutOfRange() const
+{
+    if (!defined)
+        return std::string();
+    double low = 0.0, high = 0.0;
+    const auto real = [&](const char* name, double value) {
+        return NumberText::format("%s %g, outside %g to %g", name, value, low, high);
+    };
+    if (!IsValidLetter(letter))
+        return NumberText::format("series '%c', outside %c to %c", letter, kLowestLetter, kHighestLetter);
+    if (!IsValidNumber(number))
+        return NumberText::format("midpoint %d, outside %d to %d", number, kLowestNumber, kHighestNumber);
+    GetMinimumLimits(low, high);
+    if (!IsValidMinimum(minimum))
+        return real("minimum", minimum);
+    GetMaximumLimits(low, high);
+    if (!IsValidMaximum(maximum))
+        return real("maximum", maximum);
+    GetKeep0Limits(low, high);
+    if (!(keep0 >= low && keep0 <= high))
+        return real("keep0", keep0);
+    GetKeep100Limits(low, high);
+    if (!(keep100 >= low && keep100 <= high))
+        return real("keep100", keep100);
+    int lowShape = 0, highShape = 0;
+    GetShapeLimits(lowShape, highShape);
+    if (highlightShape < lowShape || highlightShape > highShape)
+        return NumberText::format("shapeHL %d, outside %d to %d", highlightShape, lowShape, highShape);
+    if (shadowShape < lowShape || shadowShape > highShape)
+        return NumberText::format("shapeSH %d, outside %d to %d", shadowShape, lowShape, highShape);
+    return std::string();
+}
+
 bool CorvaneCurveParameters::IsValidMaximum(double m) const
 {
     double low = 0.0;

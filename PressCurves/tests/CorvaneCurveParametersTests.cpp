@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <NumberText/NumberText.h>
+
 #include "PressCurves/CorvaneCurveParameters.h"
 
 namespace {
@@ -226,6 +228,44 @@ TEST(PressCurvesParameters, ResetValuesKeepsFamilyAndRebuildsName)
     EXPECT_EQ(p.number, 45);
     EXPECT_FALSE(p.IsFlexible());
     EXPECT_EQ(p.GetShortName(), "<C45>");
+}
+
+// The first value out of its range, in the order of the checks, whichever check the error text
+// names: the band half-width is tan(10 degrees) / 2 = 0.0881634903542325.
+TEST(PressCurvesParameters, FirstValueOutOfRangeInTheOrderOfTheChecks)
+{
+    const double band = std::tan(10.0 * 3.141592653589793 / 180.0) / 2.0;
+    ASSERT_NEAR(band, 0.0881634903542325, 1e-15);
+    const struct {
+        char letter;
+        int number;
+        double minimum, maximum, keep0;
+        int highlight;
+        double keep100;
+        int shadow;
+        std::string judged;
+    } cases[] = {
+        {'D', 50, 0.0, 1.0, 0.0, 0, 1.0, 0, ""},
+        {'I', 99, 0.0, 0.5, 0.0, 0, 1.0, 0, "series 'I', outside A to H"},
+        {'D', 99, 0.03, 0.97, 0.0, 0, 1.0, 0, "midpoint 99, outside 20 to 70"},
+        {'D', 50, 0.42, 0.5, 0.0, 0, 1.0, 0, NumberText::format("minimum 0.42, outside 0 to %g", 0.5 - band)},
+        {'D', 50, 0.0, 1.1, 0.0, 0, 1.0, 0, NumberText::format("maximum 1.1, outside %g to 1.099", 0.5 + band)},
+        {'D', 50, 0.0, 1.0, 0.3, 0, 1.0, 0, "keep0 0.3, outside 0 to 0.25"},
+        {'D', 50, 0.0, 1.0, 0.0, 0, 1.5, 0, "keep100 1.5, outside 0 to 1"},
+        {'D', 50, 0.0, 1.0, 0.0, 100, 1.0, 0, "shapeHL 100, outside 0 to 99"},
+        {'D', 50, 0.0, 1.0, 0.0, 0, 1.0, -1, "shapeSH -1, outside 0 to 99"},
+    };
+    for (const auto& c : cases) {
+        CorvaneCurveParameters record;
+        if (record.SetParameters(c.letter, c.number, c.minimum, c.maximum) == 0)
+            record.SetFlexibleParameters(c.keep0, c.highlight, c.keep100, c.shadow);
+        EXPECT_EQ(record.FirstValueOutOfRange(), c.judged) << c.letter << c.number;
+    }
+    // The error text of the midpoint case names the maximum, the last check that failed.
+    CorvaneCurveParameters record;
+    EXPECT_EQ(record.SetParameters('D', 99, 0.03, 0.97), -103);
+    EXPECT_NE(record.errorText.find("Corvane Maximum"), std::string::npos) << record.errorText;
+    EXPECT_EQ(CorvaneCurveParameters().FirstValueOutOfRange(), "");
 }
 
 } // namespace

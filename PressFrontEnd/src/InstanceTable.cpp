@@ -1,7 +1,6 @@
 #include "InstanceTable.h"
 
 #include "Session.h"
-#include "XmlPlatformUsers.h"
 
 #include <Colvarin/Library.h>
 
@@ -23,15 +22,11 @@ struct Instance {
     int sessionKey = -1;
 };
 
-// Made when the library loads. Its constructor makes the session log and the XML library's
-// release at unload first, so that both are still there when its destructor runs.
+// Made when the library loads. Its constructor makes the session log first, so that it is still
+// there when its destructor runs.
 class Table {
 public:
-    Table()
-    {
-        XmlPlatformUsers::Prepare();
-        CloseSession(-1);
-    }
+    Table() { CloseSession(-1); }
     ~Table()
     {
         EmergencyCleanupAll();

@@ -2,61 +2,37 @@
 
 #include "Session.h"
 
-#include <Marbolin/XmlString.h>
+#include <Marbolin/XmlLibrary.h>
 
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
+#include <atomic>
+#include <string>
 
 namespace Quentic {
 
 namespace {
 
-// One thread at a time uses the library, as for every other front-end object.
-int g_users = 0;
-
-// When the library unloads with users left, the XML library is still terminated once. Made on
-// first use, so that static objects made before it (the instance table) are destroyed after it.
-struct ReleaseAtUnload {
-    ~ReleaseAtUnload()
-    {
-        while (g_users > 0)
-            XmlPlatformUsers::Release();
-    }
-};
-
-void RegisterReleaseAtUnload() { static ReleaseAtUnload release; }
+std::atomic<int> g_users{0};
 
 } // namespace
 
-void XmlPlatformUsers::Prepare() { RegisterReleaseAtUnload(); }
-
 int XmlPlatformUsers::Acquire(int logHandle)
 {
-    RegisterReleaseAtUnload();
-    if (g_users > 0) {
-        ++g_users;
-        return 0;
-    }
-    try {
-        xercesc::XMLPlatformUtils::Initialize();
-    } catch (const xercesc::XMLException& e) {
-        ErrorLine(logHandle, "XMLPlatformUtils", "Error initializing XML: %s\n", XMLToUtf8String(e.getMessage()).c_str());
+    std::string message;
+    if (!Marbolin::StartXmlLibrary(&message)) {
+        ErrorLine(logHandle, "XMLPlatformUtils", "Error initializing XML: %s\n", message.c_str());
         return 1;
     }
-    g_users = 1;
+    g_users.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
 
 void XmlPlatformUsers::Release()
 {
-    if (g_users > 1) {
-        --g_users;
-    } else if (g_users == 1) {
-        xercesc::XMLPlatformUtils::Terminate();
-        g_users = 0;
+    int users = g_users.load(std::memory_order_relaxed);
+    while (users > 0 && !g_users.compare_exchange_weak(users, users - 1, std::memory_order_relaxed)) {
     }
 }
 
-int XmlPlatformUsers::Count() { return g_users; }
+int XmlPlatformUsers::Count() { return g_users.load(std::memory_order_relaxed); }
 
 } // namespace Quentic

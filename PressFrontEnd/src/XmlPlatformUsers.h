@@ -1,17 +1,19 @@
-// The users of the XML library in the process: the first initialises it, the last terminates it.
+// The front end's users of the XML library. The library itself is the process's one start,
+// shared with the device manager and the curve library and never ended (Marbolin/XmlLibrary.h):
+// ending it at the front end's last user would pull it from under another library's parse.
 #pragma once
 
 namespace Quentic {
 
 class XmlPlatformUsers {
 public:
-    // 0 when the library is usable; 1 when it could not be initialised (logged under logHandle).
+    // Starts the XML library unless it is started and counts one user: 0 when the library is
+    // usable; 1 when it could not be started (logged under logHandle, no user counted).
     static int Acquire(int logHandle);
+    // Ends one user's count; the library stays started.
     static void Release();
+    // The users counted now (a user left over is an object that was never ended).
     static int Count();
-    // Registers the termination at unload now: a static object whose destructor must run while
-    // the XML library is still usable calls this from its constructor.
-    static void Prepare();
 };
 
 } // namespace Quentic

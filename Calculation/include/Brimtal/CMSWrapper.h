@@ -43,7 +43,7 @@ public:
     // Z weight of the X - k Z tone value of cyan without spectral data.
     static const double kZ_Corr_For_XDensityConversion;
 
-    // The one wrapper of the process, created on first use.
+    // The one wrapper of the process, created on first use (by one thread when several ask).
     static CMSWrapper* getCMSWrapper();
     // Sets the root the wrapper opens the library at (and the start flag); reopens the
     // process-wide wrapper's library when the root differs from its current one.
@@ -56,8 +56,10 @@ public:
     CMSWrapper& operator=(const CMSWrapper& other) = default;
     ~CMSWrapper();
 
-    // The held library, first reopened at its own root when reopen is true. May be empty.
-    TCMSLibraryPtr& GetCMSLib(bool reopen);
+    // The held library, first reopened at its own root when reopen is true. May be empty. Safe
+    // on several threads at once: each caller gets a handle of its own, which keeps its library
+    // while it is held, also when another thread reopens the wrapper's meanwhile.
+    TCMSLibraryPtr GetCMSLib(bool reopen);
     const std::string& GetCMSRoot() const { return cmsRoot; }
     void reloadCMS();
 
@@ -142,6 +144,11 @@ public:
                                   std::vector<SarnithPoint>& points, CErrorHandler* errorHandler);
 
 private:
+    // The held library, read and replaced only through these (atomically: curve sets on several
+    // threads reopen it as they are made).
+    TCMSLibraryPtr library() const;
+    void setLibrary(TCMSLibraryPtr library);
+
     TCMSLibraryPtr cmsLib;
     std::string cmsRoot;
     int densityFilterStandard = 0;

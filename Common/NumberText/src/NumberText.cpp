@@ -2,6 +2,7 @@
 #include "NumberText/NumberText.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -144,6 +145,20 @@ bool parseDouble(std::string_view text, double& value)
     errno = 0;
     const double v = strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size() || errno == ERANGE)
+        return false;
+    value = v;
+    return true;
+}
+
+bool parseFiniteDecimal(std::string_view text, double& value)
+{
+    text = trim(text);
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double v = strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v))
         return false;
     value = v;
     return true;

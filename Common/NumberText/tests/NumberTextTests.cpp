@@ -114,6 +114,28 @@ TEST(NumberText, ParsesIntegers)
     EXPECT_FALSE(NumberText::parseInt("99999999999999999999", v));
 }
 
+// Numbers as files give them: one finite number in the "C" decimal form and nothing else.
+TEST(NumberTextLocale, FiniteDecimalsTable)
+{
+    const struct {
+        const char* text;
+        bool read;
+        double value;
+    } cases[] = {
+        {"61.35", true, 61.35},    {" 6.135e1	", true, 61.35}, {"-0.5", true, -0.5},  {"+2", true, 2},
+        {"1e-400", true, 0.0},     {"", false, 0},              {"  ", false, 0},      {"NaN", false, 0},
+        {"nan", false, 0},         {"inf", false, 0},           {"-INF", false, 0},    {"infinity", false, 0},
+        {"1e400", false, 0},       {"-1e400", false, 0},        {"61,35", false, 0},   {"61.35abc", false, 0},
+        {"0x3d", false, 0},        {"0x1p3", false, 0},         {"1.2.3", false, 0},   {"5-3", false, 0},
+        {"1 2", false, 0},         {"e5", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -7;
+        EXPECT_EQ(NumberText::parseFiniteDecimal(c.text, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -7.0) << c.text;
+    }
+}
+
 // Plain decimals take a faster path than strtod: every one must read to the same double, bit
 // for bit, as the C library's strtod in the "C" locale.
 TEST(NumberText, PlainDecimalsReadAsStrtodDoes)

@@ -53,15 +53,11 @@ public:
     // (none, or lastError -6 / -7 on allocation failures).
     char** ListResources(int type);
 
-    // Whether this handle holds one initialisation of the XML library (ended on delete).
-    void SetHoldsXMLInitialization(bool holds) { holdsXML = holds; }
-
 private:
     int lastError = 0;
     std::string rootDir;
     std::string refDir;
     bool corvaneSupport = false;
-    bool holdsXML = false;
 };
 
 } // namespace Sarnith

@@ -14,11 +14,6 @@ namespace Sarnith {
 
 namespace {
 
-double ClampMeasuredPercent(double v)
-{
-    return std::clamp(v, 0.0, 100.0);
-}
-
 bool Same(double a, double b)
 {
     return std::fabs(a - b) < kDgcPairTolerance;
@@ -52,8 +47,8 @@ int DGC_TDGC::AddMeasuredValue(double x, double y, int isDensity, int recalculat
 {
     if (isDensity != 0)
         y = DensityToPercent(y);
-    x = ClampMeasuredPercent(x);
-    y = ClampMeasuredPercent(y);
+    x = ClampPercent(x);
+    y = ClampPercent(y);
     int position = NrOfMeasuredValues;
     for (int i = 0; i < NrOfMeasuredValues; ++i) {
         if (x >= MeasuredX[i] + kDgcPairTolerance)
@@ -115,8 +110,8 @@ int DGC_TDGC::DeleteMeasuredValue(double x, double y, int isDensity)
 {
     if (isDensity != 0)
         y = DensityToPercent(y);
-    x = ClampMeasuredPercent(x);
-    y = ClampMeasuredPercent(y);
+    x = ClampPercent(x);
+    y = ClampPercent(y);
     for (int i = 0; i < NrOfMeasuredValues; ++i) {
         if (Same(x, MeasuredX[i]) && Same(y, MeasuredY[i])) {
             changed = 1;
@@ -130,8 +125,8 @@ int DGC_TDGC::ChangeMeasuredValue(double xOld, double yOld, double xNew, double 
 {
     if (isDensity != 0)
         yOld = DensityToPercent(yOld);
-    xOld = ClampMeasuredPercent(xOld);
-    yOld = ClampMeasuredPercent(yOld);
+    xOld = ClampPercent(xOld);
+    yOld = ClampPercent(yOld);
     for (int i = 0; i < NrOfMeasuredValues; ++i) {
         if (Same(xOld, MeasuredX[i]) && Same(yOld, MeasuredY[i])) {
             changed = 1;
@@ -157,8 +152,8 @@ int DGC_TDGC::ChangeMeasuredValueByIndex(int which, int index, double value, int
         x = value;
     else
         y = isDensity != 0 ? DensityToPercent(value) : value;
-    x = ClampMeasuredPercent(x);
-    y = ClampMeasuredPercent(y);
+    x = ClampPercent(x);
+    y = ClampPercent(y);
     if (DeleteMeasuredValueByIndex(index) < 0) {
         LogError("DeleteMeasuredValue failed");
         return -1;

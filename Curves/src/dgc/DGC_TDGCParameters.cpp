@@ -1,5 +1,6 @@
 // DGC curve: parameter setters, compensation table from outside, annotation and reference curve.
 #include "dgc/DGC_TDGC.h"
+#include "dgc/DgcConstants.h"
 
 #include "Log.h"
 
@@ -16,11 +17,6 @@
 namespace Sarnith {
 
 namespace {
-
-double ClampParameterPercent(double v)
-{
-    return std::clamp(v, 0.0, 100.0);
-}
 
 std::string General(double v)
 {
@@ -53,13 +49,13 @@ int DGC_TDGC::SetMaxDensity(double value)
 
 int DGC_TDGC::SetMinValue(double value)
 {
-    MinValue = ClampParameterPercent(value);
+    MinValue = ClampPercent(value);
     return StoreAndRecalculate("setting min value to: " + General(MinValue));
 }
 
 int DGC_TDGC::SetMaxValue(double value)
 {
-    MaxValue = ClampParameterPercent(value);
+    MaxValue = ClampPercent(value);
     return StoreAndRecalculate("setting max value to: " + General(MaxValue));
 }
 
@@ -71,7 +67,7 @@ int DGC_TDGC::SetKeep0(int value)
 
 int DGC_TDGC::SetKeep0Range(double value)
 {
-    Keep0Range = ClampParameterPercent(value);
+    Keep0Range = ClampPercent(value);
     return StoreAndRecalculate("setting the keep0 range value to: " + General(Keep0Range));
 }
 
@@ -95,13 +91,13 @@ int DGC_TDGC::SetBumpLeft(int value)
 
 int DGC_TDGC::SetLeftDerivativeValue(double value)
 {
-    LeftDerivativeValue = ClampParameterPercent(value);
+    LeftDerivativeValue = ClampPercent(value);
     return StoreAndRecalculate("setting the left derivative value to: " + General(LeftDerivativeValue));
 }
 
 int DGC_TDGC::SetLeftBumpRange(double value)
 {
-    LeftBumpRange = ClampParameterPercent(value);
+    LeftBumpRange = ClampPercent(value);
     return StoreAndRecalculate("setting left bump range to: " + General(LeftBumpRange));
 }
 

@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "dgc/DgcConstants.h"
+#include "dgc/DgcWorkCount.h"
 
 #include <NumberText/NumberText.h>
 
@@ -113,6 +114,7 @@ void DGC_TOptimizedCurve::AddLeftBump()
     // (it does unless a point is NaN) bisection finds their places.
     bool inOrder = PointsInOrder();
     auto addInner = [&](double x, double y, double slope) {
+        CountBumpPointSteps(1);
         if (inOrder && std::isfinite(x) && std::isfinite(y)) {
             AddPointWithDerivativesInOrder(x, y, slope, slope, 0.0, 0.0);
         } else {

@@ -1,5 +1,8 @@
-// Process-wide constants of the DGC calculation: default smoothing and the comparison tolerances.
+// Process-wide constants of the DGC calculation: default smoothing, the comparison tolerances and
+// the range of percentages.
 #pragma once
+
+#include <algorithm>
 
 namespace Sarnith {
 
@@ -11,5 +14,12 @@ constexpr double kDgcPairTolerance = 1e-7;
 constexpr double kDgcSplineTolerance = 1e-7;
 // Tolerance of the root search behind the inverted compensation value (percent).
 constexpr double kDgcInversionTolerance = 0.0001;
+
+// Percentages (measured pairs, limits, ranges, the left slope) are clamped to 0..100, by the
+// setters and by the file readers alike.
+inline double ClampPercent(double value)
+{
+    return std::clamp(value, 0.0, 100.0);
+}
 
 } // namespace Sarnith

@@ -1,30 +1,25 @@
-// Counts of the work that the point sorts and the densification of extended points do, kept per
-// thread in a library built for its tests (SARNITH_COUNT_WORK): a test holds the slow curve files
-// to a bound of work, which a loaded machine does not move as it moves their time. In any other
-// build the counting compiles to nothing and the counts do not exist.
+// The work the point sorts, the densification of extended points and the highlight bump do,
+// counted in a library built for its tests (SARNITH_COUNT_WORK) into the counts of the library
+// SarnithWorkCount, which the tests read; this library exports nothing of them. In any other
+// build the counting compiles to nothing.
 #pragma once
-
-#include <Sarnith/Sarnith_export.h>
 
 #include <cstdint>
 
+#ifdef SARNITH_COUNT_WORK
+#include <SarnithWorkCount/WorkCount.h>
+#endif
+
 namespace Sarnith {
 
-struct DgcWorkCounts {
-    // Points compared (order tests) and points moved by SortPointList and SortLastIntoList.
-    std::uint64_t sortSteps = 0;
-    // Pairs of neighbours the densification of extended points tested.
-    std::uint64_t densifySteps = 0;
-};
-
 #ifdef SARNITH_COUNT_WORK
-// The calling thread's counts; a test sets them to zero before the work it counts.
-SARNITH_EXPORT DgcWorkCounts& DgcWorkCountsOfThread();
-inline void CountSortSteps(std::uint64_t steps) { DgcWorkCountsOfThread().sortSteps += steps; }
-inline void CountDensifySteps(std::uint64_t steps) { DgcWorkCountsOfThread().densifySteps += steps; }
+inline void CountSortSteps(std::uint64_t steps) { SarnithWorkCount::CountsOfThread().sortSteps += steps; }
+inline void CountDensifySteps(std::uint64_t steps) { SarnithWorkCount::CountsOfThread().densifySteps += steps; }
+inline void CountBumpPointSteps(std::uint64_t steps) { SarnithWorkCount::CountsOfThread().bumpPointSteps += steps; }
 #else
 inline void CountSortSteps(std::uint64_t) {}
 inline void CountDensifySteps(std::uint64_t) {}
+inline void CountBumpPointSteps(std::uint64_t) {}
 #endif
 
 } // namespace Sarnith

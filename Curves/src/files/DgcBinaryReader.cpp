@@ -8,9 +8,11 @@
 
 #include <Sarnith/ResourceMgr.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace Sarnith {
 
@@ -183,6 +185,11 @@ bool ReadBinary(DGC_TDGC& curve, const char* bytes, size_t size, Sarnith_TResour
                     segment.next = nullptr;
                 }
                 start = segment.Xe;
+                // The doubles of the file are taken as the XML form takes its numbers: finite.
+                for (const double value : {segment.a, segment.b, segment.c, segment.d, segment.Xe})
+                    if (!std::isfinite(value))
+                        return Damaged(curve, manager,
+                                       "segment " + std::to_string(i + 1) + " holds a number that is not finite");
             }
         }
 
@@ -221,6 +228,8 @@ bool ReadBinary(DGC_TDGC& curve, const char* bytes, size_t size, Sarnith_TResour
                 return Damaged(curve, manager, "the left bump block lies outside the file");
             view.Double(s.bumpOffset, curve.LeftDerivativeValue);
             view.Double(s.bumpOffset + 8, curve.LeftBumpRange);
+            if (!std::isfinite(curve.LeftDerivativeValue) || !std::isfinite(curve.LeftBumpRange))
+                return Damaged(curve, manager, "the left bump block holds a number that is not finite");
         }
     } catch (const std::bad_alloc&) {
         curve.SetStatus(-1);

@@ -10,16 +10,20 @@
 
 #include <Sarnith/ResourceMgr.h>
 
+#include <NumberText/NumberText.h>
+
+#include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace Sarnith {
 
 namespace {
 
-TCurve* ReadDgcKind(const char* bytes, size_t size, const std::string&, Sarnith_TResourceMgr* manager)
+TCurve* ReadDgcKind(const char* bytes, size_t size, const std::string& name, Sarnith_TResourceMgr* manager)
 {
-    return ReadDgcFromBytes(bytes, size, manager);
+    return ReadDgcFromBytes(bytes, size, manager, name);
 }
 
 int WriteBinaryStream(DGC_TDGC& curve, char** buffer, char)
@@ -48,18 +52,51 @@ struct DgcReaderRegistration {
     }
 } dgcReaderRegistration;
 
+// The first input of a table of 256 entries for which the record's stored segments give no value
+// (a chain that misses it, a value that is not finite); negative when they give one for every
+// input, or when there are none (the recalculation makes them on first use). The status stays.
+double InputWithoutValue(DGC_TDGC& curve)
+{
+    if (curve.Segments == nullptr)
+        return -1.0;
+    const int status = curve.GetStatus();
+    double missed = -1.0;
+    for (int i = 0; i < 255 && missed < 0.0; ++i) {
+        const double x = i * 100.0 / 255.0;
+        const double value = curve.CompensationValueAt(x);
+        if (!std::isfinite(value) || curve.GetStatus() < 0)
+            missed = x;
+    }
+    curve.SetStatus(status);
+    return missed;
+}
+
 } // namespace
 
-DGC_TDGC* ReadDgcFromBytes(const char* bytes, size_t size, Sarnith_TResourceMgr* manager)
+DGC_TDGC* ReadDgcFromBytes(const char* bytes, size_t size, Sarnith_TResourceMgr* manager,
+                           const std::string& fileName)
 {
     auto* curve = new (std::nothrow) DGC_TDGC(manager);
     if (!curve)
         return nullptr;
     static const unsigned char zeros[4] = {0, 0, 0, 0};
-    if (bytes && size >= 5 && std::memcmp(bytes, "<?xml", 5) == 0) {
-        ReadXML(*curve, bytes, size, manager);
-    } else if (bytes && size >= 4 && std::memcmp(bytes, DgcLayout::kSignature, 4) == 0) {
-        ReadBinary(*curve, bytes, size, manager);
+    const bool xml = bytes && size >= 5 && std::memcmp(bytes, "<?xml", 5) == 0;
+    const bool binary = !xml && bytes && size >= 4 && std::memcmp(bytes, DgcLayout::kSignature, 4) == 0;
+    if ((xml && ReadXML(*curve, bytes, size, manager, fileName)) ||
+        (binary && ReadBinary(*curve, bytes, size, manager))) {
+        // A curve that gives no value is no curve to open: refused as a damaged file of its form.
+        const double missed = InputWithoutValue(*curve);
+        if (missed >= 0.0) {
+            const int code = xml ? -56 : -53;
+            const std::string where = NumberText::format("%.2f", missed) + " %";
+            LogError(xml ? DgcxRefusal(fileName, "the curve gives no value for " + where)
+                         : "The DGC file is damaged: its segments give no value for " + where);
+            curve->SetStatus(code);
+            if (manager)
+                manager->SetLastError(code);
+        }
+    } else if (xml || binary) {
+        // The reader set the status and logged why.
     } else if (bytes && size >= 4 && std::memcmp(bytes, zeros, 4) == 0) {
         LogMessage(LOG_PROGRESS, SARNITH_SEVERITY_INFO,
                    "DGC file written by older editor than Mondavel 1.0 editor");

@@ -26,7 +26,9 @@ constexpr int kDgcHighestMinorVersion = 3;
 
 // A new record from a whole file (size bytes; XML text needs no terminator): binary, XML or
 // old-format bytes by the first bytes. Null only when out of memory; the outcome is the status.
-SARNITH_EXPORT DGC_TDGC* ReadDgcFromBytes(const char* bytes, size_t size, Sarnith_TResourceMgr* manager);
+// fileName, when given, is named in the lines that refuse the file.
+SARNITH_EXPORT DGC_TDGC* ReadDgcFromBytes(const char* bytes, size_t size, Sarnith_TResourceMgr* manager,
+                                          const std::string& fileName = std::string());
 
 // Binary form. The buffer comes from malloc and belongs to the caller; 0 (null buffer) on failure.
 SARNITH_EXPORT int WriteBinary(DGC_TDGC& curve, char** buffer);
@@ -39,7 +41,14 @@ SARNITH_EXPORT bool ReadBinary(DGC_TDGC& curve, const char* bytes, size_t size,
 SARNITH_EXPORT int WriteXML(DGC_TDGC& curve, char** buffer);
 // Fills a DOM document whose root element is dgcx_xml; always true.
 SARNITH_EXPORT bool BuildXMLDocument(DGC_TDGC& curve, xercesc::DOMDocument* document);
-SARNITH_EXPORT bool ReadXML(DGC_TDGC& curve, const char* text, size_t size, Sarnith_TResourceMgr* manager);
+// Fills a record holding its initial values; false (status -56) on a document that does not parse
+// or validate, holds a number that is not one finite number, or makes a curve that gives no value;
+// -55 on a newer version; -51 on a reference that cannot be loaded.
+SARNITH_EXPORT bool ReadXML(DGC_TDGC& curve, const char* text, size_t size, Sarnith_TResourceMgr* manager,
+                            const std::string& fileName = std::string());
+// The line that refuses a ".dgcx" file: "Error while parsing XML file: ", the file name in double
+// quotes and ": " when it is known, then what.
+std::string DgcxRefusal(const std::string& fileName, const std::string& what);
 // The document type definition of ".dgcx" files, from "<!DOCTYPE" to the closing "]>" and LF.
 SARNITH_EXPORT const char* DgcxDoctype();
 

@@ -8,6 +8,7 @@
 #include <NumberText/NumberText.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -36,8 +37,9 @@ bool IsBlank(char c)
 }
 
 // Reads one number at position (after blanks): sign, digits and one decimal separator with
-// digits around it; advances position past it.
-bool ReadNumber(const std::string& text, size_t& position, char decimal, double& value)
+// digits around it; advances position past it. notFinite (when given) is set when the text is a
+// number too large to hold.
+bool ReadNumber(const std::string& text, size_t& position, char decimal, double& value, bool* notFinite = nullptr)
 {
     size_t at = position;
     while (at < text.size() && IsBlank(text[at]))
@@ -58,10 +60,54 @@ bool ReadNumber(const std::string& text, size_t& position, char decimal, double&
             ++digits;
         }
     }
-    if (digits == 0 || !NumberText::parseDouble(number, value))
+    if (digits == 0)
         return false;
+    if (!NumberText::parseDouble(number, value) || !std::isfinite(value)) {
+        if (notFinite)
+            *notFinite = true;
+        return false;
+    }
     position = at;
     return true;
+}
+
+// What a line of a measured value file holds.
+enum class ValueLine { Pair, NoPair, NotFinite };
+
+// A pair is two numbers and nothing else: no letter, each number ends where a blank or the line
+// does (a number written with the other decimal separator is no number), nothing after the
+// second.
+ValueLine ReadValueLine(const std::string& line, double& x, double& y, char separator)
+{
+    x = 0.0;
+    y = 0.0;
+    if (HasLetter(line))
+        return ValueLine::NoPair;
+    const char decimal = separator == ',' ? ',' : '.';
+    size_t position = 0;
+    double first = 0.0, second = 0.0;
+    bool notFinite = false;
+    const auto numberEnds = [&] { return position == line.size() || IsBlank(line[position]); };
+    if (!ReadNumber(line, position, decimal, first, &notFinite) || !numberEnds() ||
+        !ReadNumber(line, position, decimal, second, &notFinite) || !numberEnds())
+        return notFinite ? ValueLine::NotFinite : ValueLine::NoPair;
+    while (position < line.size() && IsBlank(line[position]))
+        ++position;
+    if (position != line.size())
+        return ValueLine::NoPair;
+    x = first;
+    y = second;
+    return ValueLine::Pair;
+}
+
+// The line as a log line quotes it: at most 60 characters, its line end left out.
+std::string QuotedLine(std::string line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    if (line.size() > 60)
+        line = line.substr(0, 60) + "...";
+    return "\"" + line + "\"";
 }
 
 DGC_TDGC* MakeCurve(const std::vector<double>& x, const std::vector<double>& y)
@@ -74,18 +120,7 @@ DGC_TDGC* MakeCurve(const std::vector<double>& x, const std::vector<double>& y)
 
 bool ParseValueLine(const std::string& line, double& x, double& y, char separator)
 {
-    x = 0.0;
-    y = 0.0;
-    if (HasLetter(line))
-        return false;
-    const char decimal = separator == ',' ? ',' : '.';
-    size_t position = 0;
-    double first = 0.0, second = 0.0;
-    if (!ReadNumber(line, position, decimal, first) || !ReadNumber(line, position, decimal, second))
-        return false;
-    x = first;
-    y = second;
-    return true;
+    return ReadValueLine(line, x, y, separator) == ValueLine::Pair;
 }
 
 DGC_TDGC* ImportMeasuredValuesFromASCII(const char* fileName, int, char separator)
@@ -96,9 +131,16 @@ DGC_TDGC* ImportMeasuredValuesFromASCII(const char* fileName, int, char separato
         LogError("Could not open \"" + name + "\" for reading measured values");
         return nullptr;
     }
+    // Lines before the pairs are a header and skipped. The first line after the pairs that holds
+    // no pair ends them (a file the text export wrote has its parameters and table behind an
+    // empty line); a pair directly behind that line shows it stood among the pairs, and the file
+    // is refused rather than read without the pairs after it.
     std::vector<double> xs, ys;
     std::string line;
     bool atEnd = false;
+    int lineNumber = 0;
+    int endingLine = 0; // the line that ended the pairs, 0 while they go on
+    std::string ending;
     while (!atEnd) {
         line.clear();
         int c = 0;
@@ -107,11 +149,31 @@ DGC_TDGC* ImportMeasuredValuesFromASCII(const char* fileName, int, char separato
         atEnd = c == EOF;
         if (atEnd && line.empty())
             break;
+        ++lineNumber;
+        // A text editor's byte-order mark is no part of the first line, as for any text reader.
+        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
         double x = 0.0, y = 0.0;
-        if (!ParseValueLine(line, x, y, separator)) {
-            // Lines before the pairs are a header; the first other line after them ends the pairs.
-            if (!xs.empty())
-                break;
+        const ValueLine kind = ReadValueLine(line, x, y, separator);
+        if (kind == ValueLine::NotFinite) {
+            LogError(NumberText::format("File \"%s\", line %d %s: a number is not finite. importing aborted.",
+                                        name.c_str(), lineNumber, QuotedLine(line).c_str()));
+            return nullptr;
+        }
+        if (endingLine > 0) {
+            if (kind == ValueLine::Pair) {
+                LogError(NumberText::format("File \"%s\", line %d %s holds no pair of numbers between the "
+                                            "measured values. importing aborted.",
+                                            name.c_str(), endingLine, ending.c_str()));
+                return nullptr;
+            }
+            break;
+        }
+        if (kind != ValueLine::Pair) {
+            if (!xs.empty()) {
+                endingLine = lineNumber;
+                ending = QuotedLine(line);
+            }
             continue;
         }
         if (static_cast<int>(xs.size()) >= kMaxImportedPairs) {

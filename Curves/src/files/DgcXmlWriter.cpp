@@ -128,8 +128,7 @@ bool BuildXMLDocument(DGC_TDGC& curve, DOMDocument* document)
 int WriteXML(DGC_TDGC& curve, char** buffer)
 {
     *buffer = nullptr;
-    XmlSession session;
-    if (!session.ok)
+    if (InitializeXML() != 0)
         return 0;
     DOMDocument* document = nullptr;
     DOMLSSerializer* serializer = nullptr;

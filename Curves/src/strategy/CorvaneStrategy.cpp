@@ -154,24 +154,58 @@ void DGC_TCorvaneStrategy::UpgradeOldForm()
     rootElement = document->getDocumentElement();
 }
 
-std::string DGC_TCorvaneStrategy::CanonicalNameOf(const DOMElement* curve) const
+bool DGC_TCorvaneStrategy::ReadPressCurveAttributes(const DOMElement* curve, PressCurveAttributes& values,
+                                                   std::string& refused)
 {
+    refused.clear();
+    const std::string series = GetAttribute(curve, kSeries);
+    if (series.empty())
+        return false;
+    values = PressCurveAttributes();
+    values.letter = series[0];
+    const bool advanced = TagName(curve) == kCurveAdv;
+    const struct {
+        const char* name;
+        double* number;
+        int* whole;
+        bool used;
+    } attributes[] = {{kMidpoint, nullptr, &values.number, true},
+                      {kMinimum, &values.minimum, nullptr, true},
+                      {kMaximum, &values.maximum, nullptr, true},
+                      {kKeep0, &values.keep0, nullptr, advanced},
+                      {kShapeHL, nullptr, &values.highlightShape, advanced},
+                      {kKeep100, &values.keep100, nullptr, advanced},
+                      {kShapeSH, nullptr, &values.shadowShape, advanced}};
+    for (const auto& attribute : attributes) {
+        if (!attribute.used)
+            continue;
+        const bool read = attribute.number ? GetAttributeAsDouble(curve, attribute.name, *attribute.number)
+                                           : GetAttributeAsInt(curve, attribute.name, *attribute.whole);
+        if (!read) {
+            refused = std::string(attribute.name) + " \"" + GetAttribute(curve, attribute.name) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DGC_TCorvaneStrategy::CanonicalNameOf(const DOMElement* curve, std::string* judged) const
+{
+    if (judged)
+        judged->clear();
     std::string name = TagName(curve);
     if (name == kNone)
         return kNoneName;
-    std::string series = GetAttribute(curve, kSeries);
-    if ((name != kCurve && name != kCurveAdv) || series.empty())
+    PressCurveAttributes values;
+    std::string refused;
+    if ((name != kCurve && name != kCurveAdv) || !ReadPressCurveAttributes(curve, values, refused))
         return std::string();
     std::string canonical;
-    int number = TextToInt(GetAttribute(curve, kMidpoint));
-    double minimum = GetAttributeAsDouble(curve, kMinimum);
-    double maximum = GetAttributeAsDouble(curve, kMaximum);
     if (name == kCurve)
-        MakePressCurveName(series[0], number, minimum, maximum, canonical);
+        MakePressCurveName(values.letter, values.number, values.minimum, values.maximum, canonical, judged);
     else
-        MakePressCurveNameAdv(series[0], number, minimum, maximum, GetAttributeAsDouble(curve, kKeep0),
-                              TextToInt(GetAttribute(curve, kShapeHL)), GetAttributeAsDouble(curve, kKeep100),
-                              TextToInt(GetAttribute(curve, kShapeSH)), canonical);
+        MakePressCurveNameAdv(values.letter, values.number, values.minimum, values.maximum, values.keep0,
+                              values.highlightShape, values.keep100, values.shadowShape, canonical, judged);
     return canonical;
 }
 
@@ -180,40 +214,61 @@ std::unique_ptr<Sarnith_TResource> DGC_TCorvaneStrategy::MakeResource(const DOME
     std::string name = TagName(curve);
     if (name == kNone)
         return defaultResource ? std::make_unique<Sarnith_TResource>(*defaultResource) : nullptr;
-    std::string series = GetAttribute(curve, kSeries);
-    if (series.empty())
+    PressCurveAttributes values;
+    std::string refused;
+    if (!ReadPressCurveAttributes(curve, values, refused))
         return nullptr;
-    int number = TextToInt(GetAttribute(curve, kMidpoint));
-    float minimum = static_cast<float>(GetAttributeAsDouble(curve, kMinimum));
-    float maximum = static_cast<float>(GetAttributeAsDouble(curve, kMaximum));
+    const float minimum = static_cast<float>(values.minimum);
+    const float maximum = static_cast<float>(values.maximum);
     if (name == kCurve)
-        return std::make_unique<Sarnith_TResource>(resourceManager, series[0], number, minimum, maximum);
-    return std::make_unique<Sarnith_TResource>(
-        resourceManager, series[0], number, minimum, maximum,
-        static_cast<float>(GetAttributeAsDouble(curve, kKeep0)), TextToInt(GetAttribute(curve, kShapeHL)),
-        GetAttributeAsDouble(curve, kKeep100), TextToInt(GetAttribute(curve, kShapeSH)));
+        return std::make_unique<Sarnith_TResource>(resourceManager, values.letter, values.number, minimum, maximum);
+    return std::make_unique<Sarnith_TResource>(resourceManager, values.letter, values.number, minimum, maximum,
+                                               static_cast<float>(values.keep0), values.highlightShape,
+                                               values.keep100, values.shadowShape);
 }
 
-void DGC_TCorvaneStrategy::RegisterCurves(DOMElement* node)
+int DGC_TCorvaneStrategy::RegisterCurves(DOMElement* node)
 {
+    int refusedCurves = 0;
     for (DOMElement* child = GetFirstChildElement(node); child; child = GetNextSiblingElement(child)) {
         std::string name = TagName(child);
         if (name != kCurve && name != kCurveAdv && name != kNone) {
-            RegisterCurves(child);
+            refusedCurves += RegisterCurves(child);
             continue;
         }
-        std::string canonical = CanonicalNameOf(child);
+        PressCurveAttributes values;
+        std::string refused;
+        if (name != kNone && !ReadPressCurveAttributes(child, values, refused) && !refused.empty()) {
+            // Not read as 0 or as the number it starts with: that would select another curve.
+            LogError("The press curve of the ink node \"" + GetAttribute(node, kInkName) + "\" holds " + refused +
+                     ", which is not one finite number");
+            ++refusedCurves;
+            continue;
+        }
+        std::string judged;
+        std::string canonical = CanonicalNameOf(child, &judged);
         auto& entry = curveMap[canonical];
-        if (!entry && !canonical.empty())
+        if (!entry && !canonical.empty()) {
+            // The value judged first, before the press curve's own text (which names the last
+            // check that failed).
+            if (!judged.empty())
+                LogError("The press curve of the ink node \"" + GetAttribute(node, kInkName) + "\" holds " + judged);
             entry = MakeResource(child);
+        }
     }
+    return refusedCurves;
 }
 
 int DGC_TCorvaneStrategy::RebuildCurveMap()
 {
     curveMap.clear();
-    RegisterCurves(strategyElement);
     int result = 0;
+    if (RegisterCurves(strategyElement) > 0) {
+        LogError("Node with invalid Corvane parameters");
+        result = -101;
+        if (resourceManager)
+            resourceManager->SetLastError(result);
+    }
     for (auto& entry : curveMap) {
         int code = 0;
         Sarnith_TResource* resource = entry.second.get();

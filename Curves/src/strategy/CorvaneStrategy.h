@@ -121,12 +121,26 @@ private:
     void SetVersionFromEnvironment();
     void BuildSkeleton();
     void UpgradeOldForm();
-    // Adds resources for curve elements below node that have none yet.
-    void RegisterCurves(xercesc::DOMElement* node);
+    // The parameters of a CVCurve or CVCurveAdv element, each read as its setter takes it
+    // (FileNumber.h, the numbers in single precision); neutral flexible ones for a CVCurve.
+    struct PressCurveAttributes {
+        char letter = 0;
+        int number = 0;
+        double minimum = 0.0, maximum = 0.0, keep0 = 0.0, keep100 = 1.0;
+        int highlightShape = 0, shadowShape = 0;
+    };
+    // false, with the refused attribute's name and text, when one holds anything besides one
+    // number; an element without series gives false and an empty name.
+    static bool ReadPressCurveAttributes(const xercesc::DOMElement* curve, PressCurveAttributes& values,
+                                         std::string& refused);
+    // Adds resources for curve elements below node that have none yet; the number of curve
+    // elements left without one because an attribute holds no number (each logged).
+    int RegisterCurves(xercesc::DOMElement* node);
     // After an edit of a strategy loaded with refused press-curve parameters (-101): the status
     // follows the curves the tree now holds, so that a mended strategy can be saved.
     void RecheckRefusedNodes();
-    std::string CanonicalNameOf(const xercesc::DOMElement* curve) const;
+    // judged (when given) receives the first parameter outside its range (PressCurveNames.h).
+    std::string CanonicalNameOf(const xercesc::DOMElement* curve, std::string* judged = nullptr) const;
     std::unique_ptr<Sarnith_TResource> MakeResource(const xercesc::DOMElement* curve) const;
     bool IsCurveLoaded(const std::string& name) const;
 

@@ -94,35 +94,25 @@ std::string ViolationOf(const char* text, size_t length, const XmlProlog& prolog
 
 } // namespace
 
-TXMLStrategyBase::XMLLibrary::XMLLibrary() : ready(InitializeXML() == 0)
-{
-}
-
-TXMLStrategyBase::XMLLibrary::~XMLLibrary()
-{
-    if (ready)
-        TerminateXML();
-}
-
-TXMLStrategyBase::TXMLStrategyBase() = default;
+TXMLStrategyBase::TXMLStrategyBase() : xmlReady(InitializeXML() == 0) {}
 
 TXMLStrategyBase::TXMLStrategyBase(Sarnith_TResourceMgr* manager, const std::string& rootTagName_)
-    : rootTagName(rootTagName_)
+    : xmlReady(InitializeXML() == 0), rootTagName(rootTagName_)
 {
     resourceManager = manager;
 }
 
 TXMLStrategyBase::TXMLStrategyBase(const char* bytes, Sarnith_TResourceMgr* manager,
                                    const std::string& rootTagName_, bool validate, const std::string& ownDTD)
-    : rootTagName(rootTagName_)
+    : xmlReady(InitializeXML() == 0), rootTagName(rootTagName_)
 {
     resourceManager = manager;
     Parse(bytes, validate, ownDTD);
 }
 
 TXMLStrategyBase::TXMLStrategyBase(const TXMLStrategyBase& other)
-    : TStrategyBase(other), rootTagName(other.rootTagName), strategyTagName(other.strategyTagName),
-      majorVersion(other.majorVersion), minorVersion(other.minorVersion)
+    : TStrategyBase(other), xmlReady(InitializeXML() == 0), rootTagName(other.rootTagName),
+      strategyTagName(other.strategyTagName), majorVersion(other.majorVersion), minorVersion(other.minorVersion)
 {
     if (other.document) {
         document = static_cast<DOMDocument*>(other.document->cloneNode(true));
@@ -157,7 +147,7 @@ void TXMLStrategyBase::AdoptDocument(DOMDocument* newDocument, DOMElement* newRo
 bool TXMLStrategyBase::CreateOwnDocument()
 {
     xercesc::DOMImplementation* implementation =
-        xmlLibrary.ready ? xercesc::DOMImplementationRegistry::getDOMImplementation(ToXMLText("Core").c_str())
+        xmlReady ? xercesc::DOMImplementationRegistry::getDOMImplementation(ToXMLText("Core").c_str())
                          : nullptr;
     if (!implementation) {
         LogError("The XML library is not initialised");
@@ -191,6 +181,11 @@ DOMElement* TXMLStrategyBase::NewElement(const char* name) const
 
 void TXMLStrategyBase::Parse(const char* bytes, bool validate, const std::string& ownDTD)
 {
+    if (!xmlReady) {
+        // InitializeXML logged why.
+        status = -1;
+        return;
+    }
     size_t length = bytes ? std::strlen(bytes) : 0;
     XmlProlog prolog = ScanXmlProlog(bytes, length);
     if (prolog.externalSubset) {

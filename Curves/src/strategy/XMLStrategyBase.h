@@ -112,16 +112,6 @@ public:
     const std::string& GetStrategyTagName() const { return strategyTagName; }
 
 protected:
-    // Holds one initialisation of the XML library for the lifetime of the strategy, so a strategy
-    // never outlives the library its document belongs to.
-    struct XMLLibrary {
-        XMLLibrary();
-        ~XMLLibrary();
-        XMLLibrary(const XMLLibrary&) = delete;
-        XMLLibrary& operator=(const XMLLibrary&) = delete;
-        bool ready;
-    };
-
     // A document made by this object (not by a parser) becomes owned by it.
     void AdoptDocument(xercesc::DOMDocument* newDocument, xercesc::DOMElement* newRoot);
     // A new document with a root of the root tag name, prepared by InitDocument and owned by
@@ -136,8 +126,9 @@ protected:
     // keeps it); an empty one always gets the date of writing. This base: every write stamps it.
     virtual bool KeepsModificationDate() const { return false; }
 
-    // Declared first: destroyed after the parser and the document.
-    XMLLibrary xmlLibrary;
+    // Whether the XML library is started (the process's one start, made first; it is never ended,
+    // so no document outlives it).
+    bool xmlReady;
     std::unique_ptr<xercesc::XercesDOMParser> parser;
     xercesc::DOMDocument* document = nullptr;
     xercesc::DOMElement* rootElement = nullptr;

@@ -7,13 +7,13 @@
 // fail their recalculation as before and write the bytes an earlier build wrote (their hashes
 // recorded), in a few milliseconds (the benchmark SarnithDgcBench measures it).
 #include "dgc/DGC_TDGC.h"
-#include "dgc/DgcWorkCount.h"
 #include "files/DgcFiles.h"
 
 #include <Sarnith/Curve.h>
 #include <Sarnith/CurveFactory.h>
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
+#include <SarnithWorkCount/WorkCount.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/RecordedBlocks.h>
 
@@ -118,20 +118,24 @@ TEST(SarnithDgcSlowFiles, ReadFailTheirRecalculationAndWriteAsBefore)
 }
 
 // The work of reading, recalculating and writing each file, counted by the library the tests
-// run: the points its sorts compare and move and the pairs its densification tests, which a
-// machine's load does not move. The most, 3.4 million steps, goes to the file of 851 table
-// entries; a sort of the whole list for every midpoint, as the list was sorted before, compares
-// every point again and takes 129 million on each file whose extended points pile up at one
-// input, sixteen times the bound.
-TEST(SarnithDgcSlowFiles, SortsAndDensificationWorkWithinTheirBound)
+// run: the points its sorts compare and move, the pairs its densification tests and the inner
+// points its highlight bump's slope search places in the point list, which a machine's load does
+// not move. The most sort and densification work, 3.4 million steps, goes to the file of 851
+// table entries; a sort of the whole list for every midpoint, as the list was sorted before,
+// compares every point again and takes 129 million on each file whose extended points pile up
+// at one input, sixteen times the bound. The bump places at most 4,220 inner points (the file of
+// 851 entries); a bump of no width whose slope search placed and took out its two inner points
+// in every pass, as it did before, places 8.12 million in the file found so.
+TEST(SarnithDgcSlowFiles, SortsDensificationAndBumpWorkWithinTheirBounds)
 {
     constexpr std::uint64_t kBound = 8000000;
+    constexpr std::uint64_t kBumpBound = 100000;
     SarnithSetLogFunction(nullptr, nullptr);
     Library library;
     ASSERT_NE(library.lib, nullptr);
     for (const SlowFile& c : kSlowFiles) {
-        Sarnith::DgcWorkCounts& counts = Sarnith::DgcWorkCountsOfThread();
-        counts = Sarnith::DgcWorkCounts();
+        SarnithWorkCount::Counts& counts = SarnithWorkCount::CountsOfThread();
+        counts = SarnithWorkCount::Counts();
         const std::unique_ptr<Sarnith::TCurve> made = ReadSlowFile(c, library);
         auto* curve = dynamic_cast<Sarnith::DGC_TDGC*>(made.get());
         ASSERT_NE(curve, nullptr) << c.file;
@@ -142,6 +146,7 @@ TEST(SarnithDgcSlowFiles, SortsAndDensificationWorkWithinTheirBound)
         EXPECT_GT(counts.densifySteps, 0u) << c.file;
         EXPECT_LE(work, kBound) << c.file << ": " << counts.sortSteps << " sort steps, " << counts.densifySteps
                                 << " densification steps";
+        EXPECT_LE(counts.bumpPointSteps, kBumpBound) << c.file;
     }
 }
 

@@ -279,18 +279,26 @@ TEST(SarnithFilesBinary, StoredIntegersWriteTheSameAfterReadingBack)
     ASSERT_TRUE(read);
     EXPECT_EQ(FilesTest::FirstDifference(Write(*read), first), "equal");
     // Its measured range 0 (no pairs) is no scale: the record keeps the initial one, which the
-    // XML form writes and reads back.
+    // XML form writes and reads back. The XML reader clamps the maximum, 128.5 % in the binary
+    // file, to 100 % as its setter does; the file read back then writes what reads back.
     EXPECT_EQ(curve->MeasuredRange, 10000);
-    char* xml = nullptr;
-    const int xmlSize = WriteXML(*curve, &xml);
-    const std::string xmlFirst = FilesTest::Bytes(xml, xmlSize);
-    std::free(xml);
+    const auto writeXml = [](DGC_TDGC& record) {
+        char* xml = nullptr;
+        const int size = WriteXML(record, &xml);
+        const std::string text = FilesTest::Bytes(xml, size);
+        std::free(xml);
+        return text;
+    };
+    const std::string xmlFirst = writeXml(*curve);
     std::unique_ptr<DGC_TDGC> fromXml(ReadDgcFromBytes(xmlFirst.data(), xmlFirst.size(), root.lib()));
     ASSERT_TRUE(fromXml);
-    xml = nullptr;
-    const int xmlAgainSize = WriteXML(*fromXml, &xml);
-    EXPECT_EQ(FilesTest::FirstDifference(FilesTest::Bytes(xml, xmlAgainSize), xmlFirst), "equal");
-    std::free(xml);
+    EXPECT_EQ(fromXml->MeasuredRange, 10000);
+    EXPECT_EQ(curve->MaxValue, 128.5);
+    EXPECT_EQ(fromXml->MaxValue, 100.0);
+    const std::string xmlSecond = writeXml(*fromXml);
+    std::unique_ptr<DGC_TDGC> again(ReadDgcFromBytes(xmlSecond.data(), xmlSecond.size(), root.lib()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(FilesTest::FirstDifference(writeXml(*again), xmlSecond), "equal");
 
     // The smoothing integers of the trailer, at the ranges 200 and 1000 (scales 2 and 10).
     for (double range : {200.0, 1000.0})

@@ -16,13 +16,37 @@ namespace {
 
 using namespace Sarnith;
 
-std::string Written(DGC_TDGC& curve, int (*write)(DGC_TDGC&, char**))
+using Writer = int (*)(DGC_TDGC&, char**);
+
+std::string Written(DGC_TDGC& curve, Writer write)
 {
     char* buffer = nullptr;
     const int size = write(curve, &buffer);
     std::string bytes = FilesTest::Bytes(buffer, size);
     std::free(buffer);
     return bytes;
+}
+
+// The record read back from the file first writes the same bytes. The XML reader clamps the
+// pairs to 0..100 as the pair setter does: a ".dgcx" file of pairs beyond 100 % (which old-format
+// files hold) reads them back as 100 %, and the file of that record writes what reads back.
+void ExpectWritesWhatReadsBack(const std::string& first, Writer write, Sarnith_TResourceMgr* lib)
+{
+    std::unique_ptr<DGC_TDGC> read(ReadDgcFromBytes(first.data(), first.size(), lib));
+    ASSERT_TRUE(read);
+    ASSERT_GE(read->GetStatus(), 0);
+    const std::string second = Written(*read, write);
+    if (write == &WriteBinary) {
+        EXPECT_EQ(FilesTest::FirstDifference(second, first), "equal");
+        return;
+    }
+    for (size_t i = 0; i < read->MeasuredX.size(); ++i) {
+        EXPECT_LE(read->MeasuredX[i], 100.0) << "pair " << i;
+        EXPECT_LE(read->MeasuredY[i], 100.0) << "pair " << i;
+    }
+    std::unique_ptr<DGC_TDGC> again(ReadDgcFromBytes(second.data(), second.size(), lib));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(FilesTest::FirstDifference(Written(*again, write), second), "equal");
 }
 
 // Pairs whose printed tone reaches 127.5 % from 50 % on (half-percent bytes past 200 of an old
@@ -65,7 +89,7 @@ TEST(SarnithFilesRoundTrip, FitEndingShortOfFullToneWritesWhatReadsBack)
         ASSERT_TRUE(read);
         ASSERT_GE(read->GetStatus(), 0);
         EXPECT_DOUBLE_EQ(read->CompensationValueAt(60.0), at60);
-        EXPECT_EQ(FilesTest::FirstDifference(Written(*read, write), first), "equal");
+        ExpectWritesWhatReadsBack(first, write, root.lib());
     }
 }
 
@@ -105,10 +129,7 @@ TEST(SarnithFilesRoundTrip, OldFileWhoseDotGainFitFailsWritesWhatReadsBack)
         if (write == &WriteBinary) {
             EXPECT_EQ(first[DgcLayout::kTable], '\0');
         }
-        std::unique_ptr<DGC_TDGC> read(ReadDgcFromBytes(first.data(), first.size(), root.lib()));
-        ASSERT_TRUE(read);
-        ASSERT_GE(read->GetStatus(), 0);
-        EXPECT_EQ(FilesTest::FirstDifference(Written(*read, write), first), "equal");
+        ExpectWritesWhatReadsBack(first, write, root.lib());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "files/DgcFiles.h"
 
 #include <Sarnith/ResourceMgr.h>
+#include <Sarnith/Sarnith.h>
 #include <Sarnith/SarnithDGC.h>
 
 #include <NumberText/NumberText.h>
@@ -16,6 +17,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,10 @@ TEST(SarnithFilesTextLocale, ValueLinesTable)
         {"  1.5   2.25  ", '.', true, 1.5, 2.25},
         {"1,5\t2,25", ',', true, 1.5, 2.25},
         {"1,5\t2,25", '.', false, 0, 0},
+        {"1.5\t2.25", ',', false, 0, 0},
+        {"1\t2.25", ',', false, 0, 0},
+        {"1 2 3", '.', false, 0, 0},
+        {"\xEF\xBB\xBF" "1 2", '.', false, 0, 0},
         {"-3 .5", '.', true, -3, 0.5},
         {"7", '.', false, 0, 0},
         {"1.5e1 20", '.', false, 0, 0},
@@ -144,7 +151,8 @@ TEST(SarnithFilesTextLocale, MeasuredValueImportTable)
          "60.00\t70.00\n\nMinimum_value%\t0.00\n90.00\t95.00",
          '.', 2},
         {"decimal comma", "20,50\t25,00\r\n60,00\t70,25\r\n", ',', 2},
-        {"single number ends the pairs", "20 25\n30\n40 45\n", '.', 1},
+        {"single number ends the pairs", "20 25\n30\nEnd\n40 45\n", '.', 1},
+        {"single number between pairs", "20 25\n30\n40 45\n", '.', -1},
         {"single number before the pairs", "30\n40 45\n", '.', 1},
         {"1024 pairs", lines1024, '.', 1024},
         {"1025 pairs", lines1025, '.', -1},
@@ -228,6 +236,96 @@ TEST(SarnithFilesTextLocale, ValuePairTextTable)
             EXPECT_DOUBLE_EQ(curve->MeasuredY[1], 50);
         }
     }
+}
+
+// The measured value files a user imports, read through the exported function: a pair is two
+// finite numbers in the separator asked for; a line among the pairs that holds none refuses the
+// file (the line after the pairs that holds none ends them, unless a pair follows it directly);
+// a byte-order mark is read as a text reader reads it; pairs are clamped to 0..100 as the pair
+// setter clamps; files the text export wrote read back their measured pairs with either separator.
+TEST(SarnithFilesTextLocale, MeasuredValueFilesTable)
+{
+    FilesTest::CurveRoot root;
+    Sarnith_TResourceMgr* lib = root.lib();
+    const std::string huge = "1" + std::string(400, '0');
+    using Pairs = std::vector<std::pair<double, double>>;
+    const Pairs three = {{0, 0}, {20, 28.5}, {50, 61.35}, {80, 88}, {100, 100}};
+    const Pairs two = {{0, 0}, {20, 28.5}, {50, 61.35}, {100, 100}};
+    struct Case {
+        const char* what;
+        std::string text;
+        char separator;
+        Pairs pairs;         // read: every measured pair, (0, 0) and (100, 100) with them
+        const char* refusal; // refused: the log line's text after the file name
+    } cases[] = {
+        {"plain", "20\t28.5\n50\t61.35\n80\t88\n", '.', three, nullptr},
+        {"byte-order mark", "\xEF\xBB\xBF" "20\t28.5\n50\t61.35\n80\t88\n", '.', three, nullptr},
+        {"decimal comma", "20\t28,5\r\n50\t61,35\r\n80\t88\r\n", ',', three, nullptr},
+        {"NaN among the pairs", "20\t28.5\nnan\t61.35\n80\t88\n", '.', {},
+         "\", line 2 \"nan\t61.35\" holds no pair of numbers between the measured values. importing aborted."},
+        {"infinity among the pairs", "20\t28.5\n50\tinf\n80\t88\n", '.', {}, "\", line 2 \"50\tinf\" holds no pair"},
+        {"minus infinity among the pairs", "20\t28.5\n50\t-INF\n80\t88\n", '.', {}, "\", line 2 \"50\t-INF\""},
+        {"1e400 among the pairs", "20\t28.5\n50\t1e400\n80\t88\n", '.', {}, "\", line 2 \"50\t1e400\""},
+        {"a number too large", "20\t28.5\n50\t" + huge + "\n80\t88\n", '.', {},
+         "\", line 2 \"50\t100000000000000000000000000000000000000000000000000000000..."
+         "\": a number is not finite. importing aborted."},
+        {"a number too large after the pairs", "20\t28.5\n50\t61.35\n\n90\t" + huge + "\n", '.', {},
+         "\", line 4 "},
+        {"decimal comma among points", "20\t28.5\n50,5\t61,35\n80\t88\n", '.', {}, "\", line 2 \"50,5\t61,35\""},
+        {"point among decimal commas", "20\t28,5\n50.5\t61.35\n80\t88\n", ',', {}, "\", line 2 \"50.5\t61.35\""},
+        {"junk after a number", "20\t28.5\n50\t62abc\n80\t88\n", '.', {}, "\", line 2 \"50\t62abc\""},
+        {"empty line among the pairs", "20\t28.5\n\n80\t88\n", '.', {}, "\", line 2 \"\" holds no pair"},
+        {"empty line ends the pairs", "20\t28.5\n50\t61.35\n\nMinimum_value%\t0.00\n90\t95\n", '.', two, nullptr},
+        {"NaN ends the pairs", "20\t28.5\n50\t61.35\nnan\t88\n", '.', two, nullptr},
+        {"header before the pairs", "curve\n\nMeasured_values_in_%\n20\t28.5\n50\t61.35\n80\t88", '.', three,
+         nullptr},
+        {"clamped as the setter clamps", "20\t28.5\n50\t61.35\n80\t88\n150\t-5\n", '.',
+         {{0, 0}, {20, 28.5}, {50, 61.35}, {80, 88}, {100, 0}, {100, 100}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = root.path("pairs.txt");
+        TestSupport::writeFile(path, c.text);
+        FilesTest::LogLines log;
+        SarnithRes* res = SarnithDGCNewFromASCIIFile(lib, path.c_str(), 0, c.separator);
+        if (c.refusal) {
+            EXPECT_EQ(res, nullptr);
+            EXPECT_TRUE(log.contains("File \"" + path + c.refusal)) << ::testing::PrintToString(log.lines());
+            SarnithResourceClose(lib, res);
+            continue;
+        }
+        ASSERT_NE(res, nullptr) << ::testing::PrintToString(log.lines());
+        const int count = SarnithDGCGetNrOfMeasuredValues(lib, res);
+        ASSERT_EQ(count, static_cast<int>(c.pairs.size()));
+        std::vector<double> xs(count), ys(count);
+        ASSERT_EQ(SarnithDGCGetMeasuredValues(lib, res, xs.data(), ys.data(), 0), 0);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(xs[i], c.pairs[i].first) << i;
+            EXPECT_EQ(ys[i], c.pairs[i].second) << i;
+        }
+        SarnithResourceClose(lib, res);
+    }
+
+    // A file the text export wrote, with each separator: its measured pairs, not its table.
+    SarnithRes* made = SarnithDGCNew(lib, "exported.dgc");
+    const double x[] = {20, 50, 80}, y[] = {28.5, 61.35, 88};
+    ASSERT_EQ(SarnithDGCAddMeasuredValues(lib, made, 3, x, y, 0), 0);
+    for (char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        const std::string path = root.path("exported.txt");
+        ASSERT_EQ(SarnithDGCSaveAsASCII(lib, made, path.c_str(), separator), 0);
+        SarnithRes* read = SarnithDGCNewFromASCIIFile(lib, path.c_str(), 0, separator);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(SarnithDGCGetNrOfMeasuredValues(lib, read), 5);
+        double xs[5], ys[5];
+        ASSERT_EQ(SarnithDGCGetMeasuredValues(lib, read, xs, ys, 0), 0);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(xs[i], three[i].first) << i;
+            EXPECT_EQ(ys[i], three[i].second) << i;
+        }
+        SarnithResourceClose(lib, read);
+    }
+    SarnithResourceClose(lib, made);
 }
 
 } // namespace

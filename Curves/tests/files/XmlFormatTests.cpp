@@ -5,6 +5,8 @@
 #include "files/DgcFiles.h"
 
 #include <Sarnith/ResourceMgr.h>
+#include <Sarnith/Sarnith.h>
+#include <Sarnith/SarnithDGC.h>
 
 #include <TestSupport/Files.h>
 
@@ -205,6 +207,110 @@ TEST(SarnithFilesXml, GUIFlagsDecideTheParameters)
 
     text.replace(text.find("referenceDGC=\"base\""), 19, "referenceDGC=\"gone\"");
     EXPECT_EQ(ReadXml(text, root.lib())->GetStatus(), -51);
+}
+
+// The text with the value of the attribute of the nth element of that tag (0 the first, -1 the
+// last) replaced.
+std::string WithAttribute(std::string text, const std::string& tag, int nth, const std::string& attribute,
+                          const std::string& value)
+{
+    size_t at = nth < 0 ? text.rfind("<" + tag + " ") : 0;
+    for (int i = 0; i <= nth; ++i)
+        at = text.find("<" + tag + " ", at + 1);
+    const size_t start = text.find(" " + attribute + "=\"", at) + attribute.size() + 3;
+    text.replace(start, text.find('"', start) - start, value);
+    return text;
+}
+
+// Every number of a ".dgcx" file passes the check of the setter that takes it: a text that is not
+// one finite number refuses the file (-56, the line naming the file, the attribute and its text),
+// a percentage beyond 0..100 is clamped as its setter clamps, an empty attribute reads 0. Opened
+// as a user opens a curve, from a file a save of the library wrote and an editor changed.
+TEST(SarnithFilesXml, NumbersPassTheirSettersChecksTable)
+{
+    FilesTest::CurveRoot root;
+    Sarnith_TResourceMgr* lib = root.lib();
+    SarnithRes* saved = SarnithDGCNew(lib, "measured.dgc");
+    const double x[] = {20, 50, 80}, y[] = {28.5, 61.35, 88};
+    ASSERT_EQ(SarnithDGCAddMeasuredValues(lib, saved, 3, x, y, 0), 0);
+    SarnithDGCSetSaveFormat(saved, 1);
+    ASSERT_EQ(SarnithDGCSaveAs(lib, saved, "measured.dgcx"), 0);
+    SarnithResourceClose(lib, saved);
+    const std::string good = TestSupport::readFile(root.path("measured.dgcx"));
+    ASSERT_NE(good.find("y=\"61.35\""), std::string::npos) << good.substr(0, 4000);
+
+    struct Case {
+        const char* what;
+        const char* tag;
+        int nth; // which element of the tag
+        const char* attribute;
+        const char* text;
+        const char* refusal; // the refusing line's text after the file name; null: opened
+        double pairY = 61.35; // opened: y of the pair at 50 %
+        double minimum = 0;   // opened: the minimum value
+    } cases[] = {
+        // The pair (50, 61.35) is the third of five: (0, 0) and (100, 100) stand around them.
+        {"NaN", "value", 257, "y", "NaN", "attribute y of value 3 of MeasuredVals holds \"NaN\""},
+        {"infinity", "value", 257, "y", "inf", "attribute y of value 3 of MeasuredVals holds \"inf\""},
+        {"minus infinity", "value", 257, "y", "-INF", "attribute y of value 3 of MeasuredVals holds \"-INF\""},
+        {"1e400", "value", 257, "y", "1e400", "attribute y of value 3 of MeasuredVals holds \"1e400\""},
+        {"decimal comma", "value", 257, "y", "61,35", "attribute y of value 3 of MeasuredVals holds \"61,35\""},
+        {"junk after the number", "value", 257, "y", "61.35abc",
+         "attribute y of value 3 of MeasuredVals holds \"61.35abc\""},
+        {"hexadecimal", "value", 257, "y", "0x3d", "attribute y of value 3 of MeasuredVals holds \"0x3d\""},
+        {"two numbers", "value", 257, "y", "61.3.5", "attribute y of value 3 of MeasuredVals holds \"61.3.5\""},
+        {"empty value reads 0", "value", 257, "y", "", nullptr, 0.0},
+        {"exponent form", "value", 257, "y", "6.135e1", nullptr, 61.35},
+        {"above 100 clamped", "value", 257, "y", "150", nullptr, 100.0},
+        {"below 0 clamped", "value", 257, "y", "-5", nullptr, 0.0},
+        {"smoothing NaN", "Parameters", 0, "smoothingFactor", "NaN",
+         "attribute smoothingFactor of Parameters holds \"NaN\""},
+        {"minimum 1e400", "Parameters", 0, "min", "1e400", "attribute min of Parameters holds \"1e400\""},
+        {"minimum empty reads 0", "Parameters", 0, "min", "", nullptr},
+        {"minimum 120 clamped", "Parameters", 0, "min", "120", nullptr, 61.35, 100.0},
+        {"density with a comma", "Parameters", 0, "maxDensity", "2,1", "attribute maxDensity of Parameters holds \"2,1\""},
+        {"segment coefficient", "segment", 1, "d", "inf", "attribute d of segment 2 of Polynoms holds \"inf\""},
+        {"segment end", "segment", 0, "xe", "1e400", "attribute xe of segment 1 of Polynoms holds \"1e400\""},
+        {"GUIFlags with a word", "Parameters", 0, "GUIFlags", "106,0,x,0,0,0,0,0",
+         "attribute GUIFlags of Parameters holds \"106,0,x,0,0,0,0,0\""},
+        {"version with junk", "dgcx", 0, "version", "1.0x", "attribute version of dgcx holds \"1.0x\""},
+        // Finite, but too large to give a value near 100 %.
+        {"a curve without values", "segment", -1, "a", "1e306", "the curve gives no value for "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::writeFile(root.path("case.dgcx"), WithAttribute(good, c.tag, c.nth, c.attribute, c.text));
+        FilesTest::LogLines log;
+        SarnithRes* res = SarnithDGCOpen(lib, "case.dgcx", 0);
+        if (c.refusal) {
+            EXPECT_EQ(res, nullptr);
+            EXPECT_EQ(SarnithGetLastError(lib), -56);
+            EXPECT_TRUE(log.contains("Error while parsing XML file: \"case.dgcx\": " + std::string(c.refusal)))
+                << ::testing::PrintToString(log.lines());
+            SarnithResourceClose(lib, res);
+            continue;
+        }
+        ASSERT_NE(res, nullptr) << ::testing::PrintToString(log.lines());
+        ASSERT_EQ(SarnithDGCGetNrOfMeasuredValues(lib, res), 5);
+        double xs[5], ys[5];
+        ASSERT_EQ(SarnithDGCGetMeasuredValues(lib, res, xs, ys, 0), 0);
+        EXPECT_EQ(xs[2], 50.0);
+        EXPECT_EQ(ys[2], c.pairY);
+        double minimum = -1;
+        ASSERT_EQ(SarnithDGCGetMinValue(lib, res, &minimum), 0);
+        EXPECT_EQ(minimum, c.minimum);
+        double value = -1;
+        EXPECT_EQ(SarnithResourceGetCompensationValue(lib, res, 50, &value, "", "", "", -1, -1, 1), 0);
+        EXPECT_TRUE(value >= 0 && value <= 100) << value;
+        SarnithResourceClose(lib, res);
+    }
+
+    // A byte-order mark in front: not told apart as a DGC file, with the cause named.
+    TestSupport::writeFile(root.path("case.dgcx"), "\xEF\xBB\xBF" + good);
+    FilesTest::LogLines log;
+    EXPECT_EQ(SarnithDGCOpen(lib, "case.dgcx", 0), nullptr);
+    EXPECT_TRUE(log.contains("Unable to derive curve type from filename \"case.dgcx\""));
+    EXPECT_TRUE(log.contains("The file \"case.dgcx\" starts with a UTF-8 byte-order mark"));
 }
 
 } // namespace

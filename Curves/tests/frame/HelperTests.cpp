@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
+#include <Marbolin/XmlLibrary.h>
 #include <Sarnith/TextConversion.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
@@ -149,8 +149,7 @@ TEST(SarnithTextConversion, BoundedBuffers)
 
 class SarnithXml : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(Marbolin::StartXmlLibrary()); }
     void SetUp() override
     {
         SetLogFunction(&Collect);
@@ -195,10 +194,18 @@ TEST_F(SarnithXml, AttributeHelpersLocale)
                                            false);
     ASSERT_NE(nullptr, document);
     xercesc::DOMElement* root = document->getDocumentElement();
-    EXPECT_EQ(0.12345679104328156, GetAttributeAsDouble(root, "a"));
-    EXPECT_EQ(0.0, GetAttributeAsDouble(root, "e"));
-    EXPECT_EQ(0.0, GetAttributeAsDouble(root, "w"));
-    EXPECT_EQ(0.0, GetAttributeAsDouble(root, "missing"));
+    double number = -1;
+    EXPECT_TRUE(GetAttributeAsDouble(root, "a", number));
+    EXPECT_EQ(0.12345679104328156, number);
+    EXPECT_TRUE(GetAttributeAsDouble(root, "e", number));
+    EXPECT_EQ(0.0, number);
+    number = -1;
+    EXPECT_TRUE(GetAttributeAsDouble(root, "missing", number));
+    EXPECT_EQ(0.0, number);
+    // A text that is not one number is refused, not read as 0.
+    number = -1;
+    EXPECT_FALSE(GetAttributeAsDouble(root, "w", number));
+    EXPECT_EQ(-1.0, number);
     EXPECT_EQ("", GetAttribute(root, "missing"));
     EXPECT_EQ(2, CountChildElements(root));
     xercesc::DOMElement* child = GetElementByTagName(root, "child");

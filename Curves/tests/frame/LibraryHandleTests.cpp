@@ -8,6 +8,7 @@
 
 #include <Sarnith/ResourceMgr.h>
 #include <Sarnith/Sarnith.h>
+#include <Sarnith/SarnithCorvaneStrat.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/TempDir.h>
 
@@ -172,22 +173,31 @@ TEST(SarnithLibraryHandle, InitReadsTheEnvironmentAndGetTmpTheRememberedRoot)
     SarnithExit(remembering);
 }
 
-TEST(SarnithLibraryHandle, ExitEndsOnlyTheXMLStartItHolds)
+// The XML library is the process's, started once: ending a handle, or every handle, leaves it
+// started, so that a strategy document another handle made stays usable and a parse on another
+// thread is never pulled from under it.
+TEST(SarnithLibraryHandle, ExitLeavesTheXMLLibraryStarted)
 {
     LogCapture log;
     TempDir dir;
-    ASSERT_EQ(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager) << "no XML start left over";
-    Sarnith_TResourceMgr* lib = SarnithInitByRootDir(MakeRoot(dir, true).c_str(), 0);
-    ASSERT_NE(nullptr, lib);
+    Sarnith_TResourceMgr* first = SarnithInitByRootDir(MakeRoot(dir, true).c_str(), 0);
+    ASSERT_NE(nullptr, first);
     EXPECT_NE(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager);
+    Sarnith_TResourceMgr* second = SarnithInitByRootDir(dir.path().c_str(), 0);
+    ASSERT_NE(nullptr, second);
+    SarnithRes* strategy = SarnithCorvaneStratNew(second, "kept");
+    ASSERT_NE(nullptr, strategy);
+    SarnithExit(first);
     SarnithExit(nullptr);
-    EXPECT_NE(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager)
-        << "Exit(NULL) ended a start it never made";
-    SarnithExit(lib);
-    EXPECT_EQ(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager);
-    // A failed initialisation leaves no start behind either.
+    EXPECT_EQ(0, SarnithCorvaneStratDefineInkNode(strategy, "process", "Cyan", "Cyan", 'D', 50, 0.0, 1.0));
+    EXPECT_EQ(0, SarnithCorvaneStratSaveAs(second, strategy, "kept"));
+    EXPECT_NE(std::string::npos, TestSupport::readFile(dir.path() / "kept.corvx").find("inkName=\"Cyan\""));
+    EXPECT_EQ(0, SarnithResourceClose(second, strategy));
+    SarnithExit(second);
+    EXPECT_NE(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager) << "the last handle ended the XML library";
+    // A failed initialisation leaves it as well.
     EXPECT_EQ(nullptr, SarnithInitByRootDir((dir.path() / "nowhere").c_str(), 0));
-    EXPECT_EQ(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager);
+    EXPECT_NE(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager);
 }
 
 TEST(SarnithLibraryHandle, SetLogLevelReturnsThePreviousLevel)

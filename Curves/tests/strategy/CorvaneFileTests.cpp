@@ -248,6 +248,47 @@ TEST_F(SarnithStrategyCorvaneFileTest, RefusedPressCurveParametersGiveMinus101)
     EXPECT_TRUE(HasLine("Node with invalid Corvane parameters", SARNITH_SEVERITY_ERROR));
 }
 
+// The press-curve attributes are read as their setters take them: a text that is not one
+// number gives -101 and a line naming the ink, the attribute and the text, and selects no curve
+// (never the one its leading digits would name); an empty attribute reads 0.
+TEST_F(SarnithStrategyCorvaneFileTest, PressCurveAttributesHoldOneNumberTable)
+{
+    const struct {
+        const char* attributes;
+        int status;
+        const char* line;       // refused: the line naming the attribute
+        const char* canonical;  // read: the canonical name of the cyan curve
+    } cases[] = {
+        {"midpoint=\"50\" minimum=\"0.05\" maximum=\"1\"", 0, nullptr, "<D50>0.0500000|1.0000000"},
+        {"midpoint=\"50\" minimum=\"\" maximum=\"1\"", 0, nullptr, "<D50>"},
+        {"midpoint=\"50\" minimum=\"0,05\" maximum=\"1\"", -101, "holds minimum \"0,05\"", nullptr},
+        {"midpoint=\"50\" minimum=\"0.05abc\" maximum=\"1\"", -101, "holds minimum \"0.05abc\"", nullptr},
+        {"midpoint=\"50\" minimum=\"NaN\" maximum=\"1\"", -101, "holds minimum \"NaN\"", nullptr},
+        {"midpoint=\"50\" minimum=\"0\" maximum=\"1e400\"", -101, "holds maximum \"1e400\"", nullptr},
+        {"midpoint=\"50\" minimum=\"0\" maximum=\"1e39\"", -101, "holds maximum \"1e39\"", nullptr},
+        {"midpoint=\"50x\" minimum=\"0\" maximum=\"1\"", -101, "holds midpoint \"50x\"", nullptr},
+        {"midpoint=\"99\" minimum=\"0\" maximum=\"1\"", -101, "holds midpoint 99, outside 20 to 70", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        CapturedLog().clear();
+        lib->ClearLastError();
+        std::string bytes = CorvaneDocument("<ink name=\"Cyan\" inkBookName=\"process\" inkName=\"Cyan\"><CVCurve "
+                                            "series=\"D\" " + std::string(c.attributes) + "/></ink>");
+        DGC_TCorvaneStrategy strategy(bytes.c_str(), lib);
+        EXPECT_EQ(strategy.GetStatus(), c.status);
+        char name[SARNITH_NAME_MAX] = {0};
+        Sarnith::Sarnith_TContext cyan("Cyan", "process", "", 0, 0, SARNITH_CT, "Cyan");
+        if (c.line) {
+            EXPECT_TRUE(HasLine(std::string("The press curve of the ink node \"Cyan\" ") + c.line, SARNITH_SEVERITY_ERROR));
+            EXPECT_TRUE(HasLine("Node with invalid Corvane parameters", SARNITH_SEVERITY_ERROR));
+            continue;
+        }
+        ASSERT_EQ(strategy.GetCompensationName(name, cyan), 0);
+        EXPECT_STREQ(name, c.canonical);
+    }
+}
+
 TEST_F(SarnithStrategyCorvaneFileTest, EmptyStrategyHasAnEmptyCurveMap)
 {
     std::string bytes = CorvaneDocument("");

@@ -1,9 +1,9 @@
 // Fuzz entry: any bytes through the hardened parser, then a walk over the tree it gives.
 #include <Marbolin/SafeDOMParser.h>
+#include <Marbolin/XmlLibrary.h>
 #include <Marbolin/XmlString.h>
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool initialised = [] {
-        xercesc::XMLPlatformUtils::Initialize();
-        return true;
-    }();
-    (void)initialised;
+    if (!Marbolin::StartXmlLibrary())
+        return 0;
     Marbolin::ParseLimits limits;
     limits.maxBytes = 1 << 20;
     Marbolin::SafeDOMParser parser(limits);

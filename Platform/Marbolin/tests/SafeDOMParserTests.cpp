@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Marbolin/SafeDOMParser.h>
+#include <Marbolin/XmlLibrary.h>
 #include <Marbolin/XmlString.h>
 
 #include <TestSupport/Files.h>
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 #include <string>
-
-#include "XmlInit.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ private:
 
 class MarbolinParser : public ::testing::Test {
 protected:
-    void SetUp() override { MarbolinTest::initXml(); }
+    void SetUp() override { ASSERT_TRUE(Marbolin::StartXmlLibrary()); }
 };
 
 TEST_F(MarbolinParser, ParsesPlainDocumentsAndTakesItOver)

@@ -1,13 +1,12 @@
 // UTF-8 to XML-library strings and back, with invalid input on either side.
 #include <gtest/gtest.h>
 
+#include <Marbolin/XmlLibrary.h>
 #include <Marbolin/XmlString.h>
 
 #include <xercesc/util/XMLString.hpp>
 
 #include <string>
-
-#include "XmlInit.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ std::u16string units(const XMLCh* text)
 
 TEST(MarbolinXmlString, RoundTripsUtf8)
 {
-    MarbolinTest::initXml();
+    ASSERT_TRUE(Marbolin::StartXmlLibrary());
     const struct {
         std::string utf8;
         std::u16string utf16;
@@ -41,7 +40,7 @@ TEST(MarbolinXmlString, RoundTripsUtf8)
 
 TEST(MarbolinXmlString, MemoryManagerOfTheCaller)
 {
-    MarbolinTest::initXml();
+    ASSERT_TRUE(Marbolin::StartXmlLibrary());
     xercesc::MemoryManager* manager = xercesc::XMLPlatformUtils::fgMemoryManager;
     XMLCh* xml = XMLFromUtf8String("value", manager);
     ASSERT_NE(xml, nullptr);
@@ -51,7 +50,7 @@ TEST(MarbolinXmlString, MemoryManagerOfTheCaller)
 
 TEST(MarbolinXmlString, InvalidInput)
 {
-    MarbolinTest::initXml();
+    ASSERT_TRUE(Marbolin::StartXmlLibrary());
     for (const char* bad : {"\xC3", "\xFF\xFE", "a\xC0\xAF", "\xED\xA0\x80"}) {
         XMLCh* xml = XMLFromUtf8String(bad);
         EXPECT_EQ(xml, nullptr) << "accepted invalid UTF-8";

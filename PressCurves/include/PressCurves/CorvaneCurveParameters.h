@@ -52,6 +52,13 @@ public:
     static void GetKeep100Limits(double& low, double& high);
     static void GetShapeLimits(int& low, int& high);
 
+    // The first value outside the range its check takes, in the order the checks run (letter,
+    // number, minimum, maximum; for a flexible record then keep0, keep100, highlight shape,
+    // shadow shape), as the name it has in curve files followed by its value and range:
+    // "midpoint 99, outside 20 to 70". The error text names the last check that failed, which may
+    // be another one. Empty when every value lies in its range.
+    std::string FirstValueOutOfRange() const;
+
     static bool IsValidLetter(char c);
     static bool IsValidNumber(int n);
     bool IsValidMinimum(double m) const;

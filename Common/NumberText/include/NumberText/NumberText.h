@@ -24,6 +24,11 @@ float strtof(const char* text, char** end);
 
 // The whole text (blanks around it allowed) must be one number; false leaves value untouched.
 bool parseDouble(std::string_view text, double& value);
+// A number as files give it: the whole text (blanks around it allowed) is one finite number in the
+// "C" decimal form (sign, digits, a point, an exponent), so that "nan", "inf", hexadecimal forms,
+// a decimal comma and trailing text are refused; a number too small to hold reads as the nearest
+// one held. false leaves value untouched.
+bool parseFiniteDecimal(std::string_view text, double& value);
 bool parseInt(std::string_view text, long& value);
 
 // The shortest text that reads back to exactly the same double ("0.5", "1e-07").
