@@ -654,11 +654,12 @@ struct CyanImport {
         m = f.make(eMeasurementFromCGATS);
     }
     int run(const std::string& path) { return run(std::vector<std::string>{path}); }
-    // The files as characterisation data of one measurement.
-    int run(const std::vector<std::string>& paths)
+    // The files of one measurement, as characterisation data unless their kinds are given.
+    int run(const std::vector<std::string>& paths, std::vector<int> kinds = {})
     {
         f.handler.ClearEvent();
-        return m->ImportMeasuredDataFiles(paths, std::vector<int>(paths.size(), 5), nullptr, report, texts);
+        kinds.resize(paths.size(), 5);
+        return m->ImportMeasuredDataFiles(paths, kinds, nullptr, report, texts);
     }
     ToneChannel cyan() const { return toneChannel(*m, CVCALC_CInk::CyanInk()); }
     std::string event() const { return f.handler.GetEventString(); }
@@ -1220,6 +1221,18 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
         EXPECT_TRUE(sameRecords({bothOrders[0].begin(), bothOrders[0].end()},
                                 {bothOrders[1].begin(), bothOrders[1].end()}));
     }
+
+    // A profile (the demo installation's process "FOGRA39L coated") joining the spectra: every
+    // patch is tristimulus, the solid the mean of the spectra's two readings and the profile's.
+    CyanImport im(eMetricDensity, target);
+    EXPECT_EQ(im.run({spectra, "FOGRA39L coated"}, {5, 4}), 0) << im.event();
+    const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
+    ASSERT_NE(samples, nullptr);
+    for (const auto& [tint, sample] : *samples) {
+        EXPECT_FALSE(sample.hasSpectralData()) << tint;
+    }
+    EXPECT_EQ(samples->at(1.0).getNumMeasurements(), 3);
+    EXPECT_EQ(im.cyan().records.size(), samples->size() - 2);
 }
 
 // The patches as flat spectra at their Y, the bands from 600 nm on of data row row (counted
