@@ -78,12 +78,17 @@ template <class Map> void appendEach(Map& to, Map& from)
         append(to[key], readings);
 }
 
-// Where patch p of a CGATS file stands, as refusals name it.
-std::string rowOf(const CVCALC_TCGats& file, int p, const std::string& path)
+// The SAMPLE_IDs of a CGATS file's rows, kept for the refusals that name a reading.
+std::shared_ptr<const CVCALC_ReadingSource> rowsOf(const CVCALC_TCGats& file, int rows, const std::string& path)
 {
-    const char* id = file.getSampleID(p);
-    return "row " + std::to_string(p + 1) + (id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string()) +
-           " of CGATS file " + path;
+    auto source = std::make_shared<CVCALC_ReadingSource>();
+    source->name = "CGATS file " + path;
+    source->sampleIDs.reserve(static_cast<std::size_t>(rows));
+    for (int p = 0; p < rows; ++p) {
+        const char* id = file.getSampleID(p);
+        source->sampleIDs.emplace_back(id ? id : "");
+    }
+    return source;
 }
 
 // The kept warning of the caller, set again after the files; 21 is appended when files failed.
@@ -121,6 +126,15 @@ CVCALC_CColorSample colourOnly(const CVCALC_CColorSample& spectral)
 }
 
 } // namespace
+
+std::string CVCALC_Reading::where() const
+{
+    if (row < 0 || !source || static_cast<std::size_t>(row) >= source->sampleIDs.size())
+        return source ? source->name : std::string("the measured files");
+    const std::string& id = source->sampleIDs[static_cast<std::size_t>(row)];
+    return "row " + std::to_string(row + 1) + (id.empty() ? std::string() : " (SAMPLE_ID " + id + ")") + " of " +
+           source->name;
+}
 
 CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
 {
@@ -299,6 +313,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
 
     LocalCollections local(mInks.size());
     CVCALC_CollectionReadings& readings = local.readings;
+    const std::shared_ptr<const CVCALC_ReadingSource> rows = rowsOf(*file, samples, path);
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
     wrapper->WRAP_TCMS_GetDefaultIlluminant();
     wrapper->WRAP_TCMS_GetDefaultObserver();
@@ -330,7 +345,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             continue;
         if (mColourOnly && sample.hasSpectralData())
             sample = colourOnly(sample);
-        const auto reading = [&] { return CVCALC_Reading{sample, rowOf(*file, p, path)}; };
+        const auto reading = [&] { return CVCALC_Reading{sample, rows, p}; };
 
         if (usedInks.empty()) {
             local.paper.addSample(sample);
@@ -521,7 +536,8 @@ int CVCALC_CCgats_i::addProfileFile(const std::string& path, int patchSetKind,
     if (profileInks.empty())
         return mErrorHandler->SetEvent(kAddProfileFile, -1010, CErrorHandler::eError, "No inks specified.");
     // Each sample the profile gives is one reading of the profile.
-    const std::string where = "profile " + path;
+    auto where = std::make_shared<CVCALC_ReadingSource>();
+    where->name = "profile " + path;
     const auto add = [&](CVCALC_CColorSample& to, CVCALC_Readings& readings, const CVCALC_CColorSample& sample) {
         to.addSample(sample);
         if (sample.getNumMeasurements() > 0)

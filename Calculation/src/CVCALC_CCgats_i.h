@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,11 +27,19 @@ struct CVCALC_ToneLess {
 using CVCALC_ToneMap = std::map<double, CVCALC_CColorSample, CVCALC_ToneLess>;
 using CVCALC_CompositionSamples = std::map<CVCALC_CColorComposition, CVCALC_CColorSample>;
 
-// One reading of a patch: the sample it gave, as the collections took it, and where it stands
-// ("row R (SAMPLE_ID S) of CGATS file P", or "profile P").
+// Where readings stand: "CGATS file P" with the SAMPLE_ID of each of its rows, or "profile P".
+struct CVCALC_ReadingSource {
+    std::string name;
+    std::vector<std::string> sampleIDs;
+};
+
+// One reading of a patch: the sample it gave, as the collections took it, and where it stands.
 struct CVCALC_Reading {
     CVCALC_CColorSample sample;
-    std::string where;
+    std::shared_ptr<const CVCALC_ReadingSource> source;
+    int row = -1; // the data row from 0; -1 for a profile's sample
+    // "row R (SAMPLE_ID S) of CGATS file P", or "profile P".
+    std::string where() const;
 };
 using CVCALC_Readings = std::vector<CVCALC_Reading>;
 

@@ -59,7 +59,7 @@ template <class Fault> std::string readingsAtFault(const CVCALC_Readings& readin
     for (const bool all : {false, true}) {
         for (const CVCALC_Reading& reading : readings)
             if (all || fault(reading.sample))
-                named += (named.empty() ? "" : " and ") + reading.where;
+                named += (named.empty() ? "" : " and ") + reading.where();
         if (!named.empty())
             return named;
     }
@@ -130,7 +130,7 @@ private:
                          : "it gives no " + density + " density, the kind of the measurement's densities";
             return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
                                               "%s in %s gives no tone value in %s%s: %s", subject.c_str(),
-                                              reading.where.c_str(), metric.c_str(), of.c_str(), reason.c_str());
+                                              reading.where().c_str(), metric.c_str(), of.c_str(), reason.c_str());
         }
         return 0;
     }

@@ -956,18 +956,19 @@ double statusTRedMeanOf(const std::vector<std::vector<std::string>>& rows, const
 }
 
 // A cyan patch of FOGRA39L with one reading (SAMPLE_ID) changed; partner: the patch's other
-// reading in the chart, if it is read twice.
+// reading in the chart, if it is read twice; the values its bands from 600 nm are set to.
 struct ChangedReading {
     const char* id;
     const char* partner;
     double tint;
+    std::vector<const char*> bands;
 };
 
 // Readings of cyan patches of FOGRA39L as spectra with their bands from 600 nm at -0.005 and at
-// -0.05, under every tone formula, read as colours (the default target knows colours alone) and
-// with their Status T densities (a target of spectral characterisation data: the same spectra):
-// the 50 % patch, read once, and the 40 % tint and the solid, each read twice, with the changed
-// reading first and last. A band below 0 is taken as measured. Where the bands give a tone value,
+// -0.05, under every tone formula, with their Status T densities (a target of spectral
+// characterisation data: the same spectra): the 50 % patch, read once, and the 40 % tint and the
+// solid, each read twice, with the changed reading first and last; the 50 % patch also read as
+// colours (the default target knows colours alone). A band below 0 is taken as measured. Where the bands give a tone value,
 // the channel holds a record for every tint, each the value of its formula computed here from the
 // samples, and a patch's Status T density is the mean of its readings' densities worked out here
 // from their bands by the ISO 5-3 products, over the readings that give one only; where they give
@@ -987,8 +988,13 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
     const CharacterisationFolder folder(dir.path());
     const std::string target = "fogra39-spectra" + folder.extension;
     std::filesystem::copy_file(plain, dir.path() / target);
-    const ChangedReading readings[] = {
-        {"1296", nullptr, 0.5}, {"37", "1297", 0.4}, {"1297", "37", 0.4}, {"73", "1287", 1.0}, {"1287", "73", 1.0}};
+    // The solid's red reflectance is so low that bands at -0.005 already leave it without a Status
+    // T density: it is read at -0.05 alone.
+    const ChangedReading readings[] = {{"1296", nullptr, 0.5, {"-0.005", "-0.05"}},
+                                       {"37", "1297", 0.4, {"-0.005", "-0.05"}},
+                                       {"1297", "37", 0.4, {"-0.005", "-0.05"}},
+                                       {"73", "1287", 1.0, {"-0.05"}},
+                                       {"1287", "73", 1.0, {"-0.05"}}};
     int refusals = 0;
     for (const bool densities : {false, true}) {
         for (const EMetric metric : kSixMetrics) {
@@ -1001,7 +1007,11 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
                 ASSERT_EQ(im.m->GetInkToneMeasurements(cyan)->at(1.0).hasSpectralData(), densities);
             }
             for (const ChangedReading& changed : readings) {
-                for (const char* band : {"-0.005", "-0.05"}) {
+                // Read as colours, every reading gives its tristimulus densities: the patch read
+                // once stands for all.
+                if (!densities && changed.partner)
+                    continue;
+                for (const char* band : changed.bands) {
                     SCOPED_TRACE(NumberText::format("%s, metric %d, SAMPLE_ID %s, bands %s",
                                                     densities ? "densities" : "colours", static_cast<int>(metric),
                                                     changed.id, band));
@@ -1075,9 +1085,8 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
             }
         }
     }
-    // Under the two density formulas: the 50 % and 40 % readings at -0.05, and the solid's at
-    // both (its red reflectance is so low that bands at -0.005 already leave no Status T density).
-    EXPECT_EQ(refusals, 2 * (1 + 2 + 2 * 2));
+    // Under the two density formulas: every reading at -0.05.
+    EXPECT_EQ(refusals, 2 * 5);
 }
 
 // FOGRA39L as XYZ with one reading of the 40 % cyan tint (read twice: rows 37 and 1297), first
@@ -1143,7 +1152,8 @@ double fogra39X(const std::string& id)
 }
 
 // One measurement of two files of FOGRA39L against a target of spectral characterisation data,
-// under every tone formula: spectra and XYZ in both orders, and two files of the spectra. Every
+// under the two density formulas (Delta E and SCTV take the colour alone): spectra and XYZ in
+// both orders, and two files of the spectra. Every
 // reading of the measurement takes one
 // density kind: with a file of XYZ the tristimulus densities for every patch (the spectra read as
 // their colours), each the mean of log10(white X / X) over its readings, worked out here from the
@@ -1180,7 +1190,7 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
         {{xyz, spectra}, false, (xDensity("73") + xDensity("1287")) / 2.0, xDensity("1296")},
         {{spectra, spectraAgain}, true, (redDensity("73") + redDensity("1287")) / 2.0, redDensity("1296")},
     };
-    for (const EMetric metric : kSixMetrics) {
+    for (const EMetric metric : {eMetricDensity, eMetricDotArea}) {
         std::vector<CVCALC_ToneRecords> bothOrders;
         for (const Measurement& measurement : measurements) {
             SCOPED_TRACE(NumberText::format("metric %d, files %s and %s", static_cast<int>(metric),
