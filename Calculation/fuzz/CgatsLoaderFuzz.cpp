@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             profile.toString(1, nullptr, nullptr);
         }
     }
-    for (const auto& [logic, ownTarget] : {std::pair<ELogic, bool>{eLogicCMYK, false}, {eLogic3C_K, false},
-                                           {eLogicCMYK, true}, {eLogic3C_K, true}}) {
+    for (const auto& [logic, ownTarget] : {std::pair<ELogic, bool>{eLogicCMYK, false},
+                                           {eLogic3C_K, false},
+                                           {eLogicCMYK, true},
+                                           {eLogic3C_K, true}}) {
         CErrorHandler handler;
         const std::vector<CVCALC_CInk> cmy(inks.begin(), inks.begin() + 3);
         CVCALC_CSetup_i setup(&handler, logic, 1, cmy);

@@ -79,7 +79,8 @@ template <class Map> void appendEach(Map& to, Map& from)
 }
 
 // The SAMPLE_IDs of a CGATS file's rows, kept for the refusals that name a reading.
-std::shared_ptr<const CVCALC_ReadingSource> rowsOf(const CVCALC_TCGats& file, int rows, const std::string& path)
+std::shared_ptr<const CVCALC_ReadingSource> rowsOf(const CVCALC_TCGats& file, int rows,
+                                                   const std::string& path)
 {
     auto source = std::make_shared<CVCALC_ReadingSource>();
     source->name = "CGATS file " + path;
@@ -132,8 +133,8 @@ std::string CVCALC_Reading::where() const
     if (row < 0 || !source || static_cast<std::size_t>(row) >= source->sampleIDs.size())
         return source ? source->name : std::string("the measured files");
     const std::string& id = source->sampleIDs[static_cast<std::size_t>(row)];
-    return "row " + std::to_string(row + 1) + (id.empty() ? std::string() : " (SAMPLE_ID " + id + ")") + " of " +
-           source->name;
+    return "row " + std::to_string(row + 1) + (id.empty() ? std::string() : " (SAMPLE_ID " + id + ")") +
+           " of " + source->name;
 }
 
 CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
@@ -198,10 +199,11 @@ void CVCALC_CCgats_i::noteSpectra(bool spectral)
         mSpectral = 1;
 }
 
-int CVCALC_CCgats_i::loadMeasurementFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+int CVCALC_CCgats_i::loadMeasurementFiles(const std::vector<std::string>& paths,
+                                          const std::vector<int>& sources,
                                           const std::vector<CVCALC_CInk>* inks, int patchSetKind,
-                                          std::set<CVCALC_CInk>& foundInks, std::vector<std::string>& statusTexts,
-                                          int& profileResult)
+                                          std::set<CVCALC_CInk>& foundInks,
+                                          std::vector<std::string>& statusTexts, int& profileResult)
 {
     const std::vector<CVCALC_CInk> workerInks = mInks;
     const std::string report = mReport;
@@ -538,7 +540,8 @@ int CVCALC_CCgats_i::addProfileFile(const std::string& path, int patchSetKind,
     // Each sample the profile gives is one reading of the profile.
     auto where = std::make_shared<CVCALC_ReadingSource>();
     where->name = "profile " + path;
-    const auto add = [&](CVCALC_CColorSample& to, CVCALC_Readings& readings, const CVCALC_CColorSample& sample) {
+    const auto add = [&](CVCALC_CColorSample& to, CVCALC_Readings& readings,
+                         const CVCALC_CColorSample& sample) {
         to.addSample(sample);
         if (sample.getNumMeasurements() > 0)
             readings.push_back(CVCALC_Reading{sample, where});

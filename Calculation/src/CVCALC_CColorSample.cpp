@@ -120,7 +120,8 @@ int CVCALC_CColorSample::addFullSample(const CVCALC_CLab& otherLab, const double
     const DensityKind theirs = densityKind(densityIndex, spectral);
     if (own == theirs && own != DensityKind::None) {
         for (int i = 0; i < 4; ++i)
-            densities[i] = weightedRelative(densities[i], otherDensities[i], densityMeasurements, densityCount);
+            densities[i] =
+                weightedRelative(densities[i], otherDensities[i], densityMeasurements, densityCount);
         densityMeasurements += densityCount;
     } else if (theirs > own) {
         densityFilterIndex = densityIndex;

@@ -128,9 +128,9 @@ private:
                                                   ? (kind == DensityKind::Spectral ? "RGBK" : "XYZY")[channel]
                                                   : '-')
                          : "it gives no " + density + " density, the kind of the measurement's densities";
-            return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
-                                              "%s in %s gives no tone value in %s%s: %s", subject.c_str(),
-                                              reading.where().c_str(), metric.c_str(), of.c_str(), reason.c_str());
+            return handler->SetFormattedEvent(
+                kImport, -1001, CErrorHandler::eError, "%s in %s gives no tone value in %s%s: %s",
+                subject.c_str(), reading.where().c_str(), metric.c_str(), of.c_str(), reason.c_str());
         }
         return 0;
     }
@@ -153,8 +153,8 @@ private:
         double paperValue = 0.0, solidValue = 0.0, maxValue = 0.0, maxTone = 1.0;
         std::vector<SarnithPoint> records;
         CErrorHandler quiet;
-        if (CMSWrapper::CreateDotGainCurve(ink, paper, solid, channel.GetMetric(), tints, paperValue, solidValue,
-                                           maxValue, maxTone, records, &quiet) != 0)
+        if (CMSWrapper::CreateDotGainCurve(ink, paper, solid, channel.GetMetric(), tints, paperValue,
+                                           solidValue, maxValue, maxTone, records, &quiet) != 0)
             return 0;
         const auto isTint = [](const SarnithPoint& record) { return record.x > 0.0 && record.x < 1.0; };
         const auto known = [](const SarnithPoint& record) {
@@ -180,22 +180,22 @@ private:
             if (lighter) {
                 const std::string where = readingsAtFault(
                     readings, [&](const CVCALC_CColorSample& s) { return isLighterThanPaper(s, paper); });
-                return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
-                                                  "%s in %s is lighter than its paper (Y %.2f, paper %.2f) and "
-                                                  "gives no tone value in %s",
-                                                  tintName(record.x, of).c_str(), where.c_str(),
-                                                  tint->second.getXYZ()[1], paper.getXYZ()[1],
-                                                  channel.GetMetricName().c_str());
+                return handler->SetFormattedEvent(
+                    kImport, -1001, CErrorHandler::eError,
+                    "%s in %s is lighter than its paper (Y %.2f, paper %.2f) and "
+                    "gives no tone value in %s",
+                    tintName(record.x, of).c_str(), where.c_str(), tint->second.getXYZ()[1],
+                    paper.getXYZ()[1], channel.GetMetricName().c_str());
             }
             // Under the density formulas, the readings whose density in the solid's channel is unknown.
             const std::string where = readingsAtFault(readings, [&](const CVCALC_CColorSample& s) {
                 const double d = s.getDensity(densityChannel);
                 return density && !(std::isfinite(d) && isKnownValue(d));
             });
-            return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
-                                              "%s in %s gives no tone value in %s, while the ink's other tints do",
-                                              tintName(record.x, of).c_str(), where.c_str(),
-                                              channel.GetMetricName().c_str());
+            return handler->SetFormattedEvent(
+                kImport, -1001, CErrorHandler::eError,
+                "%s in %s gives no tone value in %s, while the ink's other tints do",
+                tintName(record.x, of).c_str(), where.c_str(), channel.GetMetricName().c_str());
         }
         return 0;
     }
@@ -218,11 +218,11 @@ private:
         const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
         for (const auto& [composition, gray] : readings.g7Grays)
             if (finder->IsGrayComposition(composition))
-                if (const int r = givesDensities(gray,
-                                                 NumberText::format("Gray C %.4g %% M %.4g %% Y %.4g %%",
-                                                                    composition[0] * 100.0, composition[1] * 100.0,
-                                                                    composition[2] * 100.0),
-                                                 of, metric, 3);
+                if (const int r = givesDensities(
+                        gray,
+                        NumberText::format("Gray C %.4g %% M %.4g %% Y %.4g %%", composition[0] * 100.0,
+                                           composition[1] * 100.0, composition[2] * 100.0),
+                        of, metric, 3);
                     r < 0)
                     return r;
         return 0;

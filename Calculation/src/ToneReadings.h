@@ -14,8 +14,8 @@
 // - One kind per measurement: spectral where every file it loads gives spectra; as soon as one
 //   file gives colours alone, or a profile joins, every reading of the measurement takes the
 //   tristimulus kind (its spectra read as their colours), as it does where the target knows
-//   colours alone. The loader reads the files again as colours when a file without spectra
-//   joins files with spectra.
+//   colours alone. The loader reads the files again as colours when a file without spectra or
+//   a profile joins files with spectra (loadMeasurementFiles).
 // - A sample averages densities only over readings of one kind (addSample): the spectral ones
 //   where any of its readings gives them, else the tristimulus ones; a reading of the other
 //   kind, or without densities, adds its colour but no density. The result does not depend on
@@ -26,10 +26,11 @@
 //   (calculateRelativeToPaperAndSolid).
 // - Under the density and dot-area formulas, each reading of the paper, of a solid and of a
 //   tint of a channel gives a density of its measurement's kind in the solid's channel
-//   (givesDensity), or the import is refused naming that reading's own row, SAMPLE_ID and file (not another reading
-//   of the same patch) before the measurement changes. A reading is never averaged away and
-//   never empties its channel in silence: a solid with such a reading is refused, not taken
-//   for a varnish. Under Delta E and SCTV the colour alone counts and such a reading is taken.
+//   (givesDensity), or the import is refused naming that reading's own row, SAMPLE_ID and
+//   file (not another reading of the same patch) before the measurement changes. A reading is
+//   never averaged away and never empties its channel in silence: a solid with such a reading
+//   is refused, not taken for a varnish. Under Delta E and SCTV the colour alone counts and such
+//   a reading is taken.
 //
 // Lighter than paper. A tint lighter than its paper has a Y above the measured paper's. No ink
 // printed on a paper reflects more than the paper itself; such a patch comes from noise near

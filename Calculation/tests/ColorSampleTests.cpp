@@ -203,9 +203,11 @@ TEST(BrimtalColorSample, DensitiesAveragedOverReadingsOfOneKind)
     const Reading none{'N', -1, false, 0.3, 1, 58.0};
     const Reading unknown{'Z', 0, false, -1.0, 1, 20.0};
     const std::vector<std::vector<Reading>> sets{
-        {statusT, tristimulus},         {statusT, statusT2, tristimulus}, {tristimulus, tristimulus2},
-        {none, tristimulus},            {none, statusT, tristimulus2},    {statusT, statusT2, tristimulus, none},
-        {tristimulus2, statusT2, none}, {tristimulus, unknown},   {statusT, unknown, none},
+        {statusT, tristimulus},         {statusT, statusT2, tristimulus},
+        {tristimulus, tristimulus2},    {none, tristimulus},
+        {none, statusT, tristimulus2},  {statusT, statusT2, tristimulus, none},
+        {tristimulus2, statusT2, none}, {tristimulus, unknown},
+        {statusT, unknown, none},
     };
     for (std::vector<Reading> set : sets) {
         std::sort(set.begin(), set.end(), [](const Reading& a, const Reading& b) { return a.name < b.name; });
@@ -214,8 +216,8 @@ TEST(BrimtalColorSample, DensitiesAveragedOverReadingsOfOneKind)
             for (const Reading& r : set)
                 order += r.name;
             SCOPED_TRACE(order);
-            const bool anySpectral =
-                std::any_of(set.begin(), set.end(), [](const Reading& r) { return r.spectral && r.channel >= 0; });
+            const bool anySpectral = std::any_of(
+                set.begin(), set.end(), [](const Reading& r) { return r.spectral && r.channel >= 0; });
             double sum = 0.0, L = 0.0;
             int count = 0, all = 0;
             int channel = -1;
@@ -233,15 +235,15 @@ TEST(BrimtalColorSample, DensitiesAveragedOverReadingsOfOneKind)
             }
             Sample mean;
             for (const Reading& r : set)
-                mean.addSample(withDensities(CVCALC_CLab(r.L, 0, 0), r.channel, r.density, r.spectral, r.count));
+                mean.addSample(
+                    withDensities(CVCALC_CLab(r.L, 0, 0), r.channel, r.density, r.spectral, r.count));
             EXPECT_EQ(mean.getNumMeasurements(), all);
             EXPECT_NEAR(mean.getLab().L, L / all, 1e-12);
             EXPECT_EQ(mean.hasSpectralData(), anySpectral);
             EXPECT_EQ(mean.getDensityFilterIndex(), channel);
             EXPECT_NEAR(mean.getDensity(0), marked ? -1.0 : sum / count, 1e-12);
-        } while (std::next_permutation(set.begin(), set.end(), [](const Reading& a, const Reading& b) {
-            return a.name < b.name;
-        }));
+        } while (std::next_permutation(set.begin(), set.end(),
+                                       [](const Reading& a, const Reading& b) { return a.name < b.name; }));
     }
 }
 

@@ -23,8 +23,8 @@ Sample sample(double density, double deltaE, double deltaE_PS, double ctv, doubl
     const double xyz[3] = {40, 40, 40};
     const double d[4] = {density, density, density, density};
     Sample s;
-    s.setFullSample(CVCALC_CLab(60, 10, 0), xyz, channel, d, dotArea, deltaE, deltaE_PS, ctv, ctv_PS, spectral,
-                    1);
+    s.setFullSample(CVCALC_CLab(60, 10, 0), xyz, channel, d, dotArea, deltaE, deltaE_PS, ctv, ctv_PS,
+                    spectral, 1);
     return s;
 }
 

@@ -673,15 +673,14 @@ struct CyanImport {
 // A cyan 50 % patch lighter than its paper (FOGRA39L as Lab: paper 95 0 -2, solid 55 -37 -50,
 // the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100 and 95.3 0
 // 100, yellowish whites whose Delta E to the paper exceeds the solid's, 1.2 and 0.7 Y above the
-// paper's 87.62), under every tone formula. It never becomes the channel's maximum: every other record, the paper, solid and
-// maximum are those of the same import with the patch at the paper's colour. Its own value is
-// the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area
-// (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV
-// distance to paper, the relative ones divided by the solid's. A value of -1 or below is unknown:
-// the file is refused naming the row and the earlier import stays (dot area: L* 129.60 is kept,
-// 129.64 refused); a value above the metric's range is left out. A tint read twice (40 %, rows 37
-// and 1297) with one reading at L* 300 is lighter than its paper in the mean and has no dot area:
-// the refusal names the lighter reading alone, first or last.
+// paper's 87.62), under every tone formula. It never becomes the channel's maximum: every other record, the
+// paper, solid and maximum are those of the same import with the patch at the paper's colour. Its own value
+// is the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area (q - q_paper) /
+// (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV distance to paper, the relative
+// ones divided by the solid's. A value of -1 or below is unknown: the file is refused naming the row and the
+// earlier import stays (dot area: L* 129.60 is kept, 129.64 refused); a value above the metric's range is
+// left out. A tint read twice (40 %, rows 37 and 1297) with one reading at L* 300 is lighter than its paper
+// in the mean and has no dot area: the refusal names the lighter reading alone, first or last.
 TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
 {
     if (!std::filesystem::exists(kFogra))
@@ -703,11 +702,11 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     for (const EMetric metric : kSixMetrics) {
         // Lighter neutrals, and yellowish whites just lighter than the paper (by less than 1 Y at
         // L* 95.3) whose Delta E to it exceeds the solid's.
-        for (const Patch& tint : {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0},
-                                  Patch{50, 0, 0, 0, 105, 0, 0}, Patch{50, 0, 0, 0, 129.6, 0, 0},
-                                  Patch{50, 0, 0, 0, 129.64, 0, 0}, Patch{50, 0, 0, 0, 150, 0, 0},
-                                  Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100},
-                                  Patch{50, 0, 0, 0, 95.3, 0, 100}}) {
+        for (const Patch& tint :
+             {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0}, Patch{50, 0, 0, 0, 105, 0, 0},
+              Patch{50, 0, 0, 0, 129.6, 0, 0}, Patch{50, 0, 0, 0, 129.64, 0, 0},
+              Patch{50, 0, 0, 0, 150, 0, 0}, Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100},
+              Patch{50, 0, 0, 0, 95.3, 0, 100}}) {
             SCOPED_TRACE(NumberText::format("metric %d, Lab %.2f %.2f %.2f", static_cast<int>(metric), tint.L,
                                             tint.a, tint.b));
             CyanImport im(metric);
@@ -786,13 +785,15 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
         CyanImport im(eMetricDotArea);
         ASSERT_GE(im.run(atPaper), 0) << im.event();
         const ToneChannel reference = im.cyan();
-        const std::string path = BrimtalTest::writeChart(
-            dir.path(), "forty-" + lighter + ".it8",
-            fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, {lighter}, {{"LAB_L", "300"}, {"LAB_A", "0"}, {"LAB_B", "0"}}));
+        const std::string path =
+            BrimtalTest::writeChart(dir.path(), "forty-" + lighter + ".it8",
+                                    fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, {lighter},
+                                                {{"LAB_L", "300"}, {"LAB_A", "0"}, {"LAB_B", "0"}}));
         EXPECT_LT(im.run(path), 0);
         const std::string refusal = im.event();
-        EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " + lighter +
-                               " (SAMPLE_ID " + lighter + ") of CGATS file " + path + " is lighter than its paper"),
+        EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " +
+                               lighter + " (SAMPLE_ID " + lighter + ") of CGATS file " + path +
+                               " is lighter than its paper"),
                   std::string::npos)
             << refusal;
         EXPECT_EQ(refusal.find("row " + other + " "), std::string::npos) << refusal;
@@ -968,15 +969,14 @@ struct ChangedReading {
 // -0.05, under every tone formula, with their Status T densities (a target of spectral
 // characterisation data: the same spectra): the 50 % patch, read once, and the 40 % tint and the
 // solid, each read twice, with the changed reading first and last; the 50 % patch also read as
-// colours (the default target knows colours alone). A band below 0 is taken as measured. Where the bands give a tone value,
-// the channel holds a record for every tint, each the value of its formula computed here from the
-// samples, and a patch's Status T density is the mean of its readings' densities worked out here
-// from their bands by the ISO 5-3 products, over the readings that give one only; where they give
-// none (the red filter's weighted sum not above 0 leaves the reading without a Status T density,
-// and without it the patch under the density formulas), the file is refused naming that
-// reading's own row, SAMPLE_ID and file, not its partner's, and the earlier import stays. Never is
-// a reading averaged with a density of another kind or left out with nothing said, and never is
-// the channel emptied.
+// colours (the default target knows colours alone). A band below 0 is taken as measured. Where the bands give
+// a tone value, the channel holds a record for every tint, each the value of its formula computed here from
+// the samples, and a patch's Status T density is the mean of its readings' densities worked out here from
+// their bands by the ISO 5-3 products, over the readings that give one only; where they give none (the red
+// filter's weighted sum not above 0 leaves the reading without a Status T density, and without it the patch
+// under the density formulas), the file is refused naming that reading's own row, SAMPLE_ID and file, not its
+// partner's, and the earlier import stays. Never is a reading averaged with a density of another kind or left
+// out with nothing said, and never is the channel emptied.
 TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
 {
     if (!std::filesystem::exists(kFogra))
@@ -1013,14 +1013,14 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
                     continue;
                 for (const char* band : changed.bands) {
                     SCOPED_TRACE(NumberText::format("%s, metric %d, SAMPLE_ID %s, bands %s",
-                                                    densities ? "densities" : "colours", static_cast<int>(metric),
-                                                    changed.id, band));
+                                                    densities ? "densities" : "colours",
+                                                    static_cast<int>(metric), changed.id, band));
                     const ToneChannel before = im.cyan();
-                    const std::string path =
-                        BrimtalTest::writeChart(dir.path(),
-                                                NumberText::format("bands-%d-%d-%s%s.it8", densities,
-                                                                   static_cast<int>(metric), changed.id, band),
-                                                fogra39Spectra(changed.id, band));
+                    const std::string path = BrimtalTest::writeChart(
+                        dir.path(),
+                        NumberText::format("bands-%d-%d-%s%s.it8", densities, static_cast<int>(metric),
+                                           changed.id, band),
+                        fogra39Spectra(changed.id, band));
                     const int r = im.run(path);
                     const ToneChannel after = im.cyan();
                     // The red filter's means of the patch's readings' bands as they are written.
@@ -1034,15 +1034,18 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
                         EXPECT_LT(r, 0);
                         const std::string refusal = im.event();
                         const std::string subject =
-                            changed.tint == 1.0 ? "The solid of ink " + cyan.toString()
-                                                : NumberText::format("Tint %.4g %% of ink ", changed.tint * 100.0) +
-                                                      cyan.toString();
-                        EXPECT_NE(refusal.find(subject + " in row " + changed.id + " (SAMPLE_ID " + changed.id +
-                                               ") of CGATS file " + path + " gives no tone value"),
+                            changed.tint == 1.0
+                                ? "The solid of ink " + cyan.toString()
+                                : NumberText::format("Tint %.4g %% of ink ", changed.tint * 100.0) +
+                                      cyan.toString();
+                        EXPECT_NE(refusal.find(subject + " in row " + changed.id + " (SAMPLE_ID " +
+                                               changed.id + ") of CGATS file " + path +
+                                               " gives no tone value"),
                                   std::string::npos)
                             << refusal;
                         if (changed.partner) {
-                            EXPECT_EQ(refusal.find(std::string("row ") + changed.partner + " "), std::string::npos)
+                            EXPECT_EQ(refusal.find(std::string("row ") + changed.partner + " "),
+                                      std::string::npos)
                                 << refusal;
                         }
                         EXPECT_TRUE(after.records == before.records);
@@ -1099,13 +1102,15 @@ TEST(BrimtalImport, AReadingWithoutADensityInItsChannelIsRefusedByItsRow)
     if (!std::filesystem::exists(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
-    const std::string plain =
-        BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8", fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
+    const std::string plain = BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8",
+                                                      fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
     for (const EMetric metric : kSixMetrics) {
         CyanImport im(metric);
         ASSERT_GE(im.run(plain), 0) << im.event();
-        for (const auto& [dark, other] : {std::pair<std::string, std::string>{"37", "1297"}, {"1297", "37"}}) {
-            SCOPED_TRACE(NumberText::format("metric %d, SAMPLE_ID %s", static_cast<int>(metric), dark.c_str()));
+        for (const auto& [dark, other] :
+             {std::pair<std::string, std::string>{"37", "1297"}, {"1297", "37"}}) {
+            SCOPED_TRACE(
+                NumberText::format("metric %d, SAMPLE_ID %s", static_cast<int>(metric), dark.c_str()));
             const ToneChannel before = im.cyan();
             ASSERT_EQ(before.records.size(), 20u);
             const std::string path = BrimtalTest::writeChart(
@@ -1116,8 +1121,8 @@ TEST(BrimtalImport, AReadingWithoutADensityInItsChannelIsRefusedByItsRow)
             if (metric == eMetricDensity || metric == eMetricDotArea) {
                 EXPECT_LT(r, 0);
                 const std::string refusal = im.event();
-                EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " + dark +
-                                       " (SAMPLE_ID " + dark + ") of CGATS file " + path +
+                EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " +
+                                       dark + " (SAMPLE_ID " + dark + ") of CGATS file " + path +
                                        " gives no tone value in "),
                           std::string::npos)
                     << refusal;
@@ -1168,11 +1173,12 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
     const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
-    const std::string spectra = BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
+    const std::string spectra =
+        BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
     const std::string spectraAgain =
         BrimtalTest::writeChart(dir.path(), "fogra39-spectra-again.it8", fogra39Spectra("", ""));
-    const std::string xyz =
-        BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8", fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
+    const std::string xyz = BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8",
+                                                    fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
     const CharacterisationFolder folder(dir.path());
     const std::string target = "fogra39-spectra" + folder.extension;
     std::filesystem::copy_file(spectra, dir.path() / target);
@@ -1213,7 +1219,8 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
             EXPECT_NEAR(samples->at(1.0).getDensity(0), measurement.solid, 1e-5);
             EXPECT_NEAR(samples->at(0.5).getDensity(0), measurement.fifty, 1e-5);
             double maximum = 0.0, maximumTint = 0.0;
-            const std::vector<SarnithPoint> expected = expectedRecords(metric, *samples, maximum, maximumTint);
+            const std::vector<SarnithPoint> expected =
+                expectedRecords(metric, *samples, maximum, maximumTint);
             const ToneChannel channel = im.cyan();
             EXPECT_EQ(channel.T, maximumTint);
             ASSERT_EQ(channel.records.size(), 20u);
@@ -1221,7 +1228,8 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
             std::size_t i = 0;
             for (const SarnithPoint& record : channel.records) {
                 EXPECT_EQ(record.x, expected[i].x);
-                EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y))) << record.x;
+                EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y)))
+                    << record.x;
                 ++i;
             }
             if (!measurement.spectral)
@@ -1278,7 +1286,8 @@ TEST(BrimtalImport, CMYChannelRefusesAReadingWithoutADensityOfTheKind)
         patches.push_back(grayPatch(t, 95.0 - 70.0 * t));
     const int cmySolidRow = static_cast<int>(BrimtalTest::basicPatches().size()) + 1;
     TestSupport::TempDir dir;
-    const std::string sound = BrimtalTest::writeChart(dir.path(), "spectra.it8", flatSpectraChart(patches, 0));
+    const std::string sound =
+        BrimtalTest::writeChart(dir.path(), "spectra.it8", flatSpectraChart(patches, 0));
     const CharacterisationFolder folder(dir.path());
     const std::string target = "spectra" + folder.extension;
     std::filesystem::copy_file(sound, dir.path() / target);
@@ -1286,7 +1295,8 @@ TEST(BrimtalImport, CMYChannelRefusesAReadingWithoutADensityOfTheKind)
         int row;
         std::string band, subject;
     };
-    const Case cases[] = {{cmySolidRow, "-0.01", "The CMY solid"}, {cmySolidRow + 2, "-0.05", "Gray C 50 % "}};
+    const Case cases[] = {{cmySolidRow, "-0.01", "The CMY solid"},
+                          {cmySolidRow + 2, "-0.05", "Gray C 50 % "}};
     for (const EMetric metric : {eMetricDensity, eMetricDotArea, eMetricRelativeDeltaE}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(NumberText::format("metric %d, row %d", static_cast<int>(metric), c.row));
@@ -1296,7 +1306,8 @@ TEST(BrimtalImport, CMYChannelRefusesAReadingWithoutADensityOfTheKind)
             const std::vector<int> kinds{5};
             ASSERT_GE(im.m->ImportMeasuredDataFiles({sound}, kinds, &im.inks, im.report, im.texts), 0)
                 << im.f.handler.GetEventString();
-            ASSERT_TRUE(im.m->GetInkSolidsMeasurements().at(CVCALC_CInk::CMYSolidComposedInk()).hasSpectralData());
+            ASSERT_TRUE(
+                im.m->GetInkSolidsMeasurements().at(CVCALC_CInk::CMYSolidComposedInk()).hasSpectralData());
             double P = -1, S = -1, V = -1, T = -1;
             CVCALC_ToneRecords before;
             ASSERT_EQ(im.m->GetToneMeasurements(kComposedChannelCMY, P, S, V, T, before), 0);
@@ -1322,8 +1333,10 @@ TEST(BrimtalImport, CMYChannelRefusesAReadingWithoutADensityOfTheKind)
                                  " gives no tone value in "),
                       std::string::npos)
                 << event;
-            EXPECT_NE(event.find("of the CMY channel: it gives no ISO Status T density, the kind of the measurement's"),
-                      std::string::npos)
+            EXPECT_NE(
+                event.find(
+                    "of the CMY channel: it gives no ISO Status T density, the kind of the measurement's"),
+                std::string::npos)
                 << event;
             EXPECT_TRUE(after == before);
         }
