@@ -946,6 +946,39 @@ public:
     std::string previous, extension;
 };
 
+// FOGRA39L's spectra written into a folder and, while it lives, its target of spectral
+// characterisation data (name).
+struct SpectralFogra39Target {
+    explicit SpectralFogra39Target(const std::filesystem::path& dir)
+        : chart(BrimtalTest::writeChart(dir, "fogra39-spectra.it8", fogra39Spectra("", ""))), folder(dir),
+          name("fogra39-spectra" + folder.extension)
+    {
+        std::filesystem::copy_file(chart, dir / name);
+    }
+
+    const std::string chart;
+    const CharacterisationFolder folder;
+    const std::string name;
+};
+
+// The channel holds a record for every tint, each the value of its formula in metric from the
+// samples (expectedRecords), and the maximum those give.
+void expectRecordsOfTheFormula(const ToneChannel& channel, EMetric metric, const CVCALC_ToneSamples& samples)
+{
+    double maximum = 0.0, maximumTint = 0.0;
+    const std::vector<SarnithPoint> expected = expectedRecords(metric, samples, maximum, maximumTint);
+    EXPECT_EQ(channel.records.size(), samples.size() - 2);
+    ASSERT_EQ(channel.records.size(), expected.size());
+    EXPECT_NEAR(channel.V, maximum, 1e-5 * std::max(1.0, maximum));
+    EXPECT_EQ(channel.T, maximumTint);
+    std::size_t i = 0;
+    for (const SarnithPoint& record : channel.records) {
+        EXPECT_EQ(record.x, expected[i].x);
+        EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y))) << record.x;
+        ++i;
+    }
+}
+
 // The red filter's mean of the bands of the row of SAMPLE_ID id in rows.
 double statusTRedMeanOf(const std::vector<std::vector<std::string>>& rows, const std::string& id)
 {
@@ -983,11 +1016,9 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
     const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
-    const std::string plain =
-        BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
-    const CharacterisationFolder folder(dir.path());
-    const std::string target = "fogra39-spectra" + folder.extension;
-    std::filesystem::copy_file(plain, dir.path() / target);
+    const SpectralFogra39Target spectral(dir.path());
+    const std::string& plain = spectral.chart;
+    const std::string& target = spectral.name;
     // The solid's red reflectance is so low that bands at -0.005 already leave it without a Status
     // T density: it is read at -0.05 alone.
     const ChangedReading readings[] = {{"1296", nullptr, 0.5, {"-0.005", "-0.05"}},
@@ -1070,20 +1101,8 @@ TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
                     if (count > 0) {
                         EXPECT_NEAR(patch.getDensity(0), sum / count, 1e-6);
                     }
-                    double maximum = 0.0, maximumTint = 0.0;
-                    const std::vector<SarnithPoint> expected =
-                        expectedRecords(metric, *samples, maximum, maximumTint);
                     EXPECT_EQ(after.records.size(), 20u);
-                    ASSERT_EQ(after.records.size(), expected.size());
-                    EXPECT_NEAR(after.V, maximum, 1e-5 * std::max(1.0, maximum));
-                    EXPECT_EQ(after.T, maximumTint);
-                    std::size_t i = 0;
-                    for (const SarnithPoint& record : after.records) {
-                        EXPECT_EQ(record.x, expected[i].x);
-                        EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y)))
-                            << record.x;
-                        ++i;
-                    }
+                    expectRecordsOfTheFormula(after, metric, *samples);
                 }
             }
         }
@@ -1173,15 +1192,13 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
     const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
-    const std::string spectra =
-        BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
+    const SpectralFogra39Target spectral(dir.path());
+    const std::string& spectra = spectral.chart;
+    const std::string& target = spectral.name;
     const std::string spectraAgain =
         BrimtalTest::writeChart(dir.path(), "fogra39-spectra-again.it8", fogra39Spectra("", ""));
     const std::string xyz = BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8",
                                                     fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
-    const CharacterisationFolder folder(dir.path());
-    const std::string target = "fogra39-spectra" + folder.extension;
-    std::filesystem::copy_file(spectra, dir.path() / target);
 
     const auto rows = fogra39SpectralRows();
     const auto xDensity = [](const std::string& id) { return std::log10(96.422 / fogra39X(id)); };
@@ -1218,20 +1235,9 @@ TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
             EXPECT_EQ(samples->at(1.0).getNumMeasurements(), 4);
             EXPECT_NEAR(samples->at(1.0).getDensity(0), measurement.solid, 1e-5);
             EXPECT_NEAR(samples->at(0.5).getDensity(0), measurement.fifty, 1e-5);
-            double maximum = 0.0, maximumTint = 0.0;
-            const std::vector<SarnithPoint> expected =
-                expectedRecords(metric, *samples, maximum, maximumTint);
             const ToneChannel channel = im.cyan();
-            EXPECT_EQ(channel.T, maximumTint);
-            ASSERT_EQ(channel.records.size(), 20u);
-            ASSERT_EQ(expected.size(), 20u);
-            std::size_t i = 0;
-            for (const SarnithPoint& record : channel.records) {
-                EXPECT_EQ(record.x, expected[i].x);
-                EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y)))
-                    << record.x;
-                ++i;
-            }
+            EXPECT_EQ(channel.records.size(), 20u);
+            expectRecordsOfTheFormula(channel, metric, *samples);
             if (!measurement.spectral)
                 bothOrders.push_back(channel.records);
         }
