@@ -1,12 +1,15 @@
 // Fuzz entry point of the CGATS set loader and the print profile: the input as a measured file
 // (imported and automatic measurement, characterisation data) with the import report, as the
 // characterisation file of a profile, and imported into measurements of a "CMYK" and a "3C_K"
-// setup that are then calculated.
+// setup that are then calculated, against the default target (colours) with the default tone
+// formulas, and against the input itself as target (its spectra then give their densities) with
+// every channel in density.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Brimtal/CErrorHandler.h>
@@ -74,13 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             profile.toString(1, nullptr, nullptr);
         }
     }
-    for (const ELogic logic : {eLogicCMYK, eLogic3C_K}) {
+    for (const auto& [logic, ownTarget] : {std::pair<ELogic, bool>{eLogicCMYK, false},
+                                           {eLogic3C_K, false},
+                                           {eLogicCMYK, true},
+                                           {eLogic3C_K, true}}) {
         CErrorHandler handler;
         const std::vector<CVCALC_CInk> cmy(inks.begin(), inks.begin() + 3);
         CVCALC_CSetup_i setup(&handler, logic, 1, cmy);
         setup.CreateDefaultSetup(logic, logic == eLogic3C_K ? cmy : inks, nullptr);
-        for (const std::string& id : setup.GetToneSetupChannelIDs())
+        if (ownTarget)
+            setup.SetTargetProfileName("fuzz.txt");
+        for (const std::string& id : setup.GetToneSetupChannelIDs()) {
             setup.GetToneSetupChannel_i(id)->SetPaperAndSolidValues(0.0, 1.5);
+            if (ownTarget)
+                setup.GetToneSetupChannel_i(id)->SetMetric(eMetricDensity);
+        }
         CVCALC_CCorvaneStrategy strategy(&handler);
         strategy.SetInks(setup.GetInks(false), {});
         const CVCALC_CCVCalcOptions options(logic == eLogic3C_K ? eGreyBalanceAimFull : eGreyBalanceAimHalf, 4);

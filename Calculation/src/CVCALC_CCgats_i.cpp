@@ -52,7 +52,7 @@ bool isProfileSource(int source)
     return source == CVCALC_CCgats_i::eSourceZandorProfile || source == CVCALC_CCgats_i::eSourceICCProfile;
 }
 
-// The samples of one file before they join the worker's.
+// The samples of one file before they join the worker's, with their readings.
 struct LocalCollections {
     CVCALC_CColorSample paper;
     CVCALC_CColorSample cmySolid;
@@ -61,9 +61,36 @@ struct LocalCollections {
     CVCALC_CompositionSamples g7Grays;
     CVCALC_CompositionSamples grayFinder;
     CVCALC_CColorSample overprints[3];
+    CVCALC_CollectionReadings readings;
 
-    explicit LocalCollections(std::size_t inks) : solids(inks), tones(inks) {}
+    explicit LocalCollections(std::size_t inks) : solids(inks), tones(inks), readings(inks) {}
 };
+
+void append(CVCALC_Readings& to, CVCALC_Readings& from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
+}
+
+template <class Map> void appendEach(Map& to, Map& from)
+{
+    for (auto& [key, readings] : from)
+        append(to[key], readings);
+}
+
+// The SAMPLE_IDs of a CGATS file's rows, kept for the refusals that name a reading.
+std::shared_ptr<const CVCALC_ReadingSource> rowsOf(const CVCALC_TCGats& file, int rows,
+                                                   const std::string& path)
+{
+    auto source = std::make_shared<CVCALC_ReadingSource>();
+    source->name = "CGATS file " + path;
+    source->sampleIDs.reserve(static_cast<std::size_t>(rows));
+    for (int p = 0; p < rows; ++p) {
+        const char* id = file.getSampleID(p);
+        source->sampleIDs.emplace_back(id ? id : "");
+    }
+    return source;
+}
 
 // The kept warning of the caller, set again after the files; 21 is appended when files failed.
 struct KeptWarning {
@@ -101,6 +128,15 @@ CVCALC_CColorSample colourOnly(const CVCALC_CColorSample& spectral)
 
 } // namespace
 
+std::string CVCALC_Reading::where() const
+{
+    if (row < 0 || !source || static_cast<std::size_t>(row) >= source->sampleIDs.size())
+        return source ? source->name : std::string("the measured files");
+    const std::string& id = source->sampleIDs[static_cast<std::size_t>(row)];
+    return "row " + std::to_string(row + 1) + (id.empty() ? std::string() : " (SAMPLE_ID " + id + ")") +
+           " of " + source->name;
+}
+
 CVCALC_CCgats_i::CVCALC_CCgats_i(CErrorHandler* errorHandler) : mErrorHandler(errorHandler), mSpectral(-1)
 {
     Reset(nullptr);
@@ -123,7 +159,7 @@ void CVCALC_CCgats_i::Reset(const std::vector<CVCALC_CInk>* inks)
                  CVCALC_CInk::BlackInk()};
     mInkIndex.assign(mInks.size(), -1);
     mTones.assign(mInks.size(), CVCALC_ToneMap());
-    mToneRows.assign(mInks.size(), {});
+    mReadings = CVCALC_CollectionReadings(mInks.size());
     mSolids.assign(mInks.size(), CVCALC_CColorSample());
 }
 
@@ -133,6 +169,7 @@ void CVCALC_CCgats_i::Init(const std::vector<CVCALC_CInk>* inks, const std::stri
     mReport = title;
     mTables.clear();
     mSpectral = -1;
+    mSpectraLoaded = false;
 }
 
 int CVCALC_CCgats_i::GetInkIndex(const CVCALC_CInk& ink) const
@@ -151,6 +188,55 @@ int CVCALC_CCgats_i::FilterGrayFinderSamples(int patchSetKind)
     return static_cast<int>(mG7Grays.size());
 }
 
+void CVCALC_CCgats_i::noteSpectra(bool spectral)
+{
+    if (!spectral) {
+        mSpectral = 0;
+        return;
+    }
+    mSpectraLoaded = true;
+    if (mSpectral == -1)
+        mSpectral = 1;
+}
+
+int CVCALC_CCgats_i::loadMeasurementFiles(const std::vector<std::string>& paths,
+                                          const std::vector<int>& sources,
+                                          const std::vector<CVCALC_CInk>* inks, int patchSetKind,
+                                          std::set<CVCALC_CInk>& foundInks,
+                                          std::vector<std::string>& statusTexts, int& profileResult)
+{
+    const std::vector<CVCALC_CInk> workerInks = mInks;
+    const std::string report = mReport;
+    const std::string tables = mTables;
+    const int spectral = mSpectral;
+    const bool spectraLoaded = mSpectraLoaded;
+    const std::set<CVCALC_CInk> found = foundInks;
+    const std::vector<std::string> texts = statusTexts;
+    const CErrorHandler events(*mErrorHandler);
+    for (;;) {
+        profileResult = 0;
+        loadCGATSFiles(paths, sources, inks, patchSetKind, foundInks, statusTexts);
+        if (mErrorHandler->hasError())
+            return 1;
+        profileResult = loadProfileFiles(paths, sources, inks, patchSetKind, foundInks, statusTexts);
+        if (mErrorHandler->hasError())
+            return 2;
+        // Spectral densities beside colours or profiles: every reading takes the tristimulus
+        // kind, so that no patch mixes the two and every patch has the same kind.
+        if (mColourOnly || mSpectral != 0 || !mSpectraLoaded)
+            return 0;
+        Reset(&workerInks);
+        mReport = report;
+        mTables = tables;
+        mSpectral = spectral;
+        mSpectraLoaded = spectraLoaded;
+        foundInks = found;
+        statusTexts = texts;
+        *mErrorHandler = events;
+        mColourOnly = true;
+    }
+}
+
 int CVCALC_CCgats_i::loadCGATSFile(const std::string& path, int source, int patchSetKind, int, int,
                                    const std::vector<CVCALC_CInk>* inks)
 {
@@ -163,10 +249,7 @@ int CVCALC_CCgats_i::loadCGATSFile(const std::string& path, int source, int patc
     if (r < 0)
         return mErrorHandler->AppendFormattedEvent(kLoadCGATSFile, 0, CErrorHandler::eInfo, false,
                                                    "Error in addCGATSFile( %s )", path.c_str());
-    if (!spectral)
-        mSpectral = 0;
-    else if (mSpectral == -1)
-        mSpectral = 1;
+    noteSpectra(spectral);
     return mErrorHandler->GetEventNr();
 }
 
@@ -231,7 +314,8 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
                                                 "No Samples in CGATS file %s", path.c_str());
 
     LocalCollections local(mInks.size());
-    std::vector<std::map<double, std::string, CVCALC_ToneLess>> toneRows(mInks.size());
+    CVCALC_CollectionReadings& readings = local.readings;
+    const std::shared_ptr<const CVCALC_ReadingSource> rows = rowsOf(*file, samples, path);
     CMSWrapper* wrapper = CMSWrapper::getCMSWrapper();
     wrapper->WRAP_TCMS_GetDefaultIlluminant();
     wrapper->WRAP_TCMS_GetDefaultObserver();
@@ -263,20 +347,20 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             continue;
         if (mColourOnly && sample.hasSpectralData())
             sample = colourOnly(sample);
+        const auto reading = [&] { return CVCALC_Reading{sample, rows, p}; };
 
         if (usedInks.empty()) {
             local.paper.addSample(sample);
+            readings.paper.push_back(reading());
         } else if (usedInks.size() == 1) {
             const std::size_t k = static_cast<std::size_t>(usedInks[0].first);
             const double v = usedInks[0].second;
             if (v >= 1.0) {
                 local.solids[k].addSample(sample);
+                readings.solids[k].push_back(reading());
             } else {
                 mergeSample(local.tones[k], v, sample);
-                const char* id = file->getSampleID(p);
-                toneRows[k].emplace(v, "row " + std::to_string(p + 1) +
-                                           (id ? std::string(" (SAMPLE_ID ") + id + ")" : std::string()) +
-                                           " of CGATS file " + path);
+                readings.tones[k][v].push_back(reading());
             }
         } else if (usedInks.size() <= 3) {
             double cmy[3] = {0.0, 0.0, 0.0};
@@ -305,6 +389,7 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
                 local.overprints[eBlue].addSample(sample);
             if (cmy[0] >= 1.0 && cmy[1] >= 1.0 && cmy[2] >= 1.0) {
                 local.cmySolid.addSample(sample);
+                readings.cmySolid.push_back(reading());
                 continue;
             }
             // Gray patches always hold cyan: a two-colour overprint of magenta and yellow is
@@ -312,8 +397,10 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             if (!isUsed[0])
                 continue;
             const CVCALC_CColorComposition composition(std::vector<double>{cmy[0], cmy[1], cmy[2]});
-            if (finder->IsGrayComposition(composition))
+            if (finder->IsGrayComposition(composition)) {
                 mergeSample(local.g7Grays, composition, sample);
+                readings.g7Grays[composition].push_back(reading());
+            }
             const bool eightBit = finder->IsP2P25Composition8Bit(composition);
             if ((patchSetKind == 3 && eightBit) ||
                 (patchSetKind == 4 && (eightBit || finder->IsP2P25Composition(composition))))
@@ -353,8 +440,9 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
             sample.calculateRelativeToPaperAndSolid(mInks[k], &local.paper, &solid);
             mergeSample(mTones[k], tone, sample);
         }
-        mToneRows[k].insert(toneRows[k].begin(), toneRows[k].end());
+        appendEach(mReadings.tones[k], readings.tones[k]);
         mSolids[k].addSample(solid);
+        append(mReadings.solids[k], readings.solids[k]);
     }
     local.cmySolid.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, nullptr);
     for (auto& [composition, sample] : local.g7Grays) {
@@ -362,12 +450,15 @@ int CVCALC_CCgats_i::addCGATSFile(const std::string& path, const std::vector<CVC
         mergeSample(mG7Grays, composition, sample);
     }
     mCMYSolid.addSample(local.cmySolid);
+    append(mReadings.cmySolid, readings.cmySolid);
+    appendEach(mReadings.g7Grays, readings.g7Grays);
     for (auto& [composition, sample] : local.grayFinder) {
         sample.calculateRelativeToPaperAndSolid(CVCALC_CInk::BlackInk(), &local.paper, &local.cmySolid);
         mergeSample(mGrayFinderSamples, composition, sample);
     }
     local.paper.calculateRelativeToPaperAndSolid(CVCALC_CInk::SubstrateInk(), nullptr, nullptr);
     mPaper.addSample(local.paper);
+    append(mReadings.paper, readings.paper);
     return 0;
 }
 
@@ -410,10 +501,7 @@ int CVCALC_CCgats_i::loadCGATSFiles(const std::vector<std::string>& paths, const
             mErrorHandler->ClearEvent();
         }
         ++loaded;
-        if (!spectral)
-            mSpectral = 0;
-        else if (mSpectral == -1)
-            mSpectral = 1;
+        noteSpectra(spectral);
         foundInks.insert(fileInks.begin(), fileInks.end());
     }
     if (loaded == 0 && failed > 0)
@@ -449,21 +537,34 @@ int CVCALC_CCgats_i::addProfileFile(const std::string& path, int patchSetKind,
     profileInks = profile.mInks;
     if (profileInks.empty())
         return mErrorHandler->SetEvent(kAddProfileFile, -1010, CErrorHandler::eError, "No inks specified.");
-    mPaper.addSample(paper);
+    // Each sample the profile gives is one reading of the profile.
+    auto where = std::make_shared<CVCALC_ReadingSource>();
+    where->name = "profile " + path;
+    const auto add = [&](CVCALC_CColorSample& to, CVCALC_Readings& readings,
+                         const CVCALC_CColorSample& sample) {
+        to.addSample(sample);
+        if (sample.getNumMeasurements() > 0)
+            readings.push_back(CVCALC_Reading{sample, where});
+    };
+    add(mPaper, mReadings.paper, paper);
     mOverprints[eRed].addSample(profile.mOverprintMY);
     mOverprints[eGreen].addSample(profile.mOverprintCY);
     mOverprints[eBlue].addSample(profile.mOverprintCM);
     for (std::size_t k = 0; k < mInks.size() && k < solids.size(); ++k)
-        mSolids[k].addSample(solids[k]);
+        add(mSolids[k], mReadings.solids[k], solids[k]);
     for (std::size_t k = 0; k < mInks.size() && k < ramps.size(); ++k)
         for (const auto& [point, sample] : ramps[k])
-            if (sample.getNumMeasurements() > 0)
+            if (sample.getNumMeasurements() > 0) {
                 mergeSample(mTones[k], point.x, sample);
+                mReadings.tones[k][point.x].push_back(CVCALC_Reading{sample, where});
+            }
     if (cmySolid.getNumMeasurements() > 0 && !grays.empty()) {
-        mCMYSolid.addSample(cmySolid);
+        add(mCMYSolid, mReadings.cmySolid, cmySolid);
         for (const auto& [composition, sample] : grays)
-            if (sample.getNumMeasurements() > 0)
+            if (sample.getNumMeasurements() > 0) {
                 mergeSample(mG7Grays, composition, sample);
+                mReadings.g7Grays[composition].push_back(CVCALC_Reading{sample, where});
+            }
         for (const auto& [composition, sample] : *profile.GetGrayFinderPatches())
             mergeSample(mGrayFinderSamples, composition, sample);
     }

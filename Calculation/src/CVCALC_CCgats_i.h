@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,34 @@ struct CVCALC_ToneLess {
 };
 using CVCALC_ToneMap = std::map<double, CVCALC_CColorSample, CVCALC_ToneLess>;
 using CVCALC_CompositionSamples = std::map<CVCALC_CColorComposition, CVCALC_CColorSample>;
+
+// Where readings stand: "CGATS file P" with the SAMPLE_ID of each of its rows, or "profile P".
+struct CVCALC_ReadingSource {
+    std::string name;
+    std::vector<std::string> sampleIDs;
+};
+
+// One reading of a patch: the sample it gave, as the collections took it, and where it stands.
+struct CVCALC_Reading {
+    CVCALC_CColorSample sample;
+    std::shared_ptr<const CVCALC_ReadingSource> source;
+    int row = -1; // the data row from 0; -1 for a profile's sample
+    // "row R (SAMPLE_ID S) of CGATS file P", or "profile P".
+    std::string where() const;
+};
+using CVCALC_Readings = std::vector<CVCALC_Reading>;
+
+// The readings behind the paper, the solids and tones per ink, the CMY solid and the G7 grays,
+// so that a refusal names the reading at fault rather than the mean of a patch.
+struct CVCALC_CollectionReadings {
+    CVCALC_Readings paper;
+    CVCALC_Readings cmySolid;
+    std::vector<CVCALC_Readings> solids;
+    std::vector<std::map<double, CVCALC_Readings, CVCALC_ToneLess>> tones;
+    std::map<CVCALC_CColorComposition, CVCALC_Readings> g7Grays;
+
+    explicit CVCALC_CollectionReadings(std::size_t inks = 0) : solids(inks), tones(inks) {}
+};
 
 class CVCALC_CCgats_i {
 public:
@@ -60,6 +89,19 @@ public:
     int loadProfileFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
                          const std::vector<CVCALC_CInk>* inks, int patchSetKind, std::set<CVCALC_CInk>& foundInks,
                          std::vector<std::string>& statusTexts);
+    // The files of one measurement, all read with one kind of densities (ToneReadings.h): the
+    // CGATS files (loadCGATSFiles), then the profiles (loadProfileFiles). Where a file without
+    // spectra or a profile joined files with spectra, the collections, report and events are
+    // taken back and every file is read again with its spectra as colours. profileResult
+    // receives the profiles' event number. 0 when neither load ended in an Error; 1 when the
+    // CGATS files' did (the profiles are then not read); 2 when the profiles' did.
+    int loadMeasurementFiles(const std::vector<std::string>& paths, const std::vector<int>& sources,
+                             const std::vector<CVCALC_CInk>* inks, int patchSetKind,
+                             std::set<CVCALC_CInk>& foundInks, std::vector<std::string>& statusTexts,
+                             int& profileResult);
+    // True when the collections hold spectral densities: every file loaded gave spectra and
+    // they are not read as colours.
+    bool HasSpectralDensities() const { return mSpectral == 1 && !mColourOnly; }
     // Reset with inks, then one CGATS file. The two integers are not used.
     int loadCGATSFile(const std::string& path, int source, int patchSetKind, int, int,
                       const std::vector<CVCALC_CInk>* inks);
@@ -98,19 +140,22 @@ public:
     CVCALC_CColorSample mCMYSolid;
     std::vector<CVCALC_CColorSample> mSolids;
     std::vector<CVCALC_ToneMap> mTones;
-    // Per ink: where each of its tones was first read, "row R (SAMPLE_ID S) of CGATS file P".
-    std::vector<std::map<double, std::string, CVCALC_ToneLess>> mToneRows;
+    CVCALC_CollectionReadings mReadings;
     CVCALC_CompositionSamples mG7Grays;
     CVCALC_CompositionSamples mGrayFinderSamples;
     CVCALC_CColorSample mOverprints[3];
     // -1 before any file; 1 while every loaded CGATS file had spectra; 0 otherwise.
     int mSpectral;
+    // A CGATS file with spectra was loaded since Init.
+    bool mSpectraLoaded = false;
     // Measured spectra are read as their colour alone (tristimulus densities and tone rule):
     // set when the target they are compared with knows colours only, so that the same colour
     // gives the same tone value on both sides.
     bool mColourOnly = false;
 
 private:
+    // The spectral state after a CGATS file loaded, with or without spectra.
+    void noteSpectra(bool spectral);
     // The report lines of one CGATS file (after it has been read).
     void appendFileReport(const class CVCALC_TCGats& file, int source, const std::vector<std::string>& names,
                           const std::vector<std::string>& values, const CVCALC_CColorSample& paper,

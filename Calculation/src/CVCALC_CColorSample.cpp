@@ -6,6 +6,7 @@
 #include <Brimtal/CMSWrapper.h>
 
 #include "MetricValues.h"
+#include "ToneReadings.h"
 
 namespace CorvaneCalculator {
 
@@ -16,7 +17,8 @@ double weighted(double v, double w, int n, int m)
     return (n * v + m * w) / (n + m);
 }
 
-// The weighted mean of two relative values; unknown when either side is exactly unknown.
+// The weighted mean of two relative values or densities; unknown when either side is exactly
+// unknown.
 double weightedRelative(double v, double w, int n, int m)
 {
     if (v == -1.0 || w == -1.0)
@@ -41,6 +43,7 @@ void CVCALC_CColorSample::resetSample()
     dotArea = deltaE_P = deltaE_PS = CTV_P = CTV_PS = UnknownValue;
     spectralData = false;
     numMeasurements = 0;
+    densityMeasurements = 0;
 }
 
 void CVCALC_CColorSample::setSampleWithNoPaperInfo(const CVCALC_CLab& newLab, const double* newXYZ,
@@ -55,6 +58,7 @@ void CVCALC_CColorSample::setSampleWithNoPaperInfo(const CVCALC_CLab& newLab, co
             d = UnknownValue;
         spectralData = false;
         numMeasurements = 0;
+        densityMeasurements = 0;
     } else {
         lab = newLab;
         for (int i = 0; i < 3; ++i)
@@ -66,6 +70,7 @@ void CVCALC_CColorSample::setSampleWithNoPaperInfo(const CVCALC_CLab& newLab, co
         }
         spectralData = spectral;
         numMeasurements = count;
+        densityMeasurements = count;
     }
     dotArea = deltaE_P = deltaE_PS = CTV_P = CTV_PS = UnknownValue;
 }
@@ -87,13 +92,13 @@ void CVCALC_CColorSample::addSample(const CVCALC_CColorSample& other)
 {
     addFullSample(other.lab, other.xyz, other.densityFilterIndex, other.densities, other.dotArea,
                   other.deltaE_P, other.deltaE_PS, other.CTV_P, other.CTV_PS, other.spectralData,
-                  other.numMeasurements);
+                  other.numMeasurements, other.densityMeasurements);
 }
 
 int CVCALC_CColorSample::addFullSample(const CVCALC_CLab& otherLab, const double* otherXYZ, int densityIndex,
                                        const double* otherDensities, double otherDotArea,
                                        double otherDeltaE_P, double otherDeltaE_PS, double otherCTV_P,
-                                       double otherCTV_PS, bool spectral, int m)
+                                       double otherCTV_PS, bool spectral, int m, int densityCount)
 {
     if (m < 1)
         return 0;
@@ -101,6 +106,7 @@ int CVCALC_CColorSample::addFullSample(const CVCALC_CLab& otherLab, const double
     if (n == 0) {
         setFullSample(otherLab, otherXYZ, densityIndex, otherDensities, otherDotArea, otherDeltaE_P,
                       otherDeltaE_PS, otherCTV_P, otherCTV_PS, spectral, m);
+        densityMeasurements = densityCount;
         return 0;
     }
     lab.L = weighted(lab.L, otherLab.L, n, m);
@@ -108,13 +114,27 @@ int CVCALC_CColorSample::addFullSample(const CVCALC_CLab& otherLab, const double
     lab.b = weighted(lab.b, otherLab.b, n, m);
     for (int i = 0; i < 3; ++i)
         xyz[i] = weighted(xyz[i], otherXYZ[i], n, m);
-    if (densityFilterIndex >= 0) {
+    // Densities of one kind only (ToneReadings.h): the better kind of the two sides is kept,
+    // averaged over the readings of that kind.
+    const DensityKind own = densityKind(densityFilterIndex, spectralData);
+    const DensityKind theirs = densityKind(densityIndex, spectral);
+    if (own == theirs && own != DensityKind::None) {
         for (int i = 0; i < 4; ++i)
-            densities[i] = weighted(densities[i], otherDensities[i], n, m);
-    } else {
+            densities[i] =
+                weightedRelative(densities[i], otherDensities[i], densityMeasurements, densityCount);
+        densityMeasurements += densityCount;
+    } else if (theirs > own) {
+        densityFilterIndex = densityIndex;
+        for (int i = 0; i < 4; ++i)
+            densities[i] = otherDensities[i];
+        spectralData = spectral;
+        densityMeasurements = densityCount;
+    } else if (own == DensityKind::None) {
         densityFilterIndex = -1;
         for (double& d : densities)
             d = UnknownValue;
+        spectralData = spectral;
+        densityMeasurements = n + m;
     }
     dotArea = weightedRelative(dotArea, otherDotArea, n, m);
     deltaE_P = weightedRelative(deltaE_P, otherDeltaE_P, n, m);
@@ -122,7 +142,6 @@ int CVCALC_CColorSample::addFullSample(const CVCALC_CLab& otherLab, const double
     CTV_P = weightedRelative(CTV_P, otherCTV_P, n, m);
     CTV_PS = weightedRelative(CTV_PS, otherCTV_PS, n, m);
     numMeasurements = n + m;
-    spectralData = spectral;
     return 0;
 }
 

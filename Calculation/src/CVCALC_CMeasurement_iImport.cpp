@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include <NumberText/NumberText.h>
 #include <PressCurves/LeastSquares.h>
 
 #include <Brimtal/CErrorHandler.h>
@@ -18,6 +19,7 @@
 #include "CVCALC_CSetup_i.h"
 #include "CVCALC_CToneSetupChannel_i.h"
 #include "MetricValues.h"
+#include "ToneReadings.h"
 
 namespace CorvaneCalculator {
 
@@ -44,66 +46,193 @@ int calleeFailed(CErrorHandler* handler, const char* text, int code)
                              CErrorHandler::eError, text);
 }
 
-// Tints whose tone value is unknown (-1 or below, or no number) are refused naming the tint's
-// row, before anything of the measurement changes, where leaving them out would lose a measured
-// patch in silence:
-// - a tint lighter than its paper (isLighterThanPaper) whose value is unknown: lighter than the
-//   paper by more than the paper is from the solid;
-// - any other tint whose value is unknown while a tint of the same channel has one: its
-//   measurement gives no value in the channel's formula (a spectrum whose bands give no
-//   density in the solid's channel).
-// A channel none of whose tints has a value (a solid no denser than its paper: a white ink, a
-// varnish) is imported as before: its channel stays without records.
-int refuseTintsWithoutToneValue(const CVCALC_CCgats_i& loader, const CVCALC_CSetup_i& setup,
-                                CErrorHandler* handler)
+bool isDensityMetric(int metric)
 {
-    const double paperY = loader.mPaper.getXYZ()[1];
-    for (std::size_t k = 0; k < loader.mInks.size(); ++k) {
+    return metric == eMetricDensity || metric == eMetricDotArea;
+}
+
+// The readings of a patch that fault picks out, joined with " and "; all of them when it picks
+// none (the fault then lies in their mean).
+template <class Fault> std::string readingsAtFault(const CVCALC_Readings& readings, Fault fault)
+{
+    std::string named;
+    for (const bool all : {false, true}) {
+        for (const CVCALC_Reading& reading : readings)
+            if (all || fault(reading.sample))
+                named += (named.empty() ? "" : " and ") + reading.where();
+        if (!named.empty())
+            return named;
+    }
+    return "the measured files";
+}
+
+// The readings the tone formulas cannot take (ToneReadings.h), each refused naming its own row,
+// SAMPLE_ID and file before anything of the measurement changes.
+class ReadingRefusals {
+public:
+    ReadingRefusals(const CVCALC_CCgats_i& loader, const CVCALC_CSetup_i& setup, CErrorHandler* handler)
+        : loader(loader), setup(setup), handler(handler),
+          kind(loader.HasSpectralDensities() ? DensityKind::Spectral : DensityKind::Tristimulus)
+    {
+    }
+
+    // 0, or the number of the refusal recorded.
+    int run()
+    {
+        if (!measured(loader.mPaper))
+            return 0;
+        for (std::size_t k = 0; k < loader.mInks.size(); ++k)
+            if (const int r = inkChannel(k); r < 0)
+                return r;
+        return cmyChannel();
+    }
+
+private:
+    int inkChannel(std::size_t k)
+    {
         const CVCALC_CInk& ink = loader.mInks[k];
         const CVCALC_CToneSetupChannel_i* channel = setup.GetToneSetupChannel_i(ink.GetID());
-        if (!channel || loader.mInkIndex[k] < 0 || !measured(loader.mSolids[k]) || !measured(loader.mPaper))
-            continue;
+        if (!channel || loader.mInkIndex[k] < 0 || !measured(loader.mSolids[k]))
+            return 0;
+        const CVCALC_CollectionReadings& readings = loader.mReadings;
+        const std::string metric = channel->GetMetricName();
+        const std::string of = "ink " + ink.toString();
+        if (isDensityMetric(channel->GetMetric())) {
+            const int i = loader.mSolids[k].getDensityFilterIndex();
+            if (const int r = givesDensities(readings.solids[k], "The solid of " + of, "", metric, i); r < 0)
+                return r;
+            if (const int r = givesDensities(readings.paper, "The paper", " of " + of, metric, i); r < 0)
+                return r;
+            for (const auto& [tone, tint] : readings.tones[k])
+                if (const int r = givesDensities(tint, tintName(tone, of), "", metric, i); r < 0)
+                    return r;
+        }
+        return tonesWithoutValue(k, *channel);
+    }
+
+    // A reading that gives no density of the measurement's kind in channel, under a density
+    // formula.
+    int givesDensities(const CVCALC_Readings& readings, const std::string& subject, const std::string& of,
+                       const std::string& metric, int channel)
+    {
+        for (const CVCALC_Reading& reading : readings) {
+            const bool sameKind = densityKind(reading.sample) == kind;
+            if (sameKind && givesDensity(reading.sample, channel))
+                continue;
+            const std::string density = kind == DensityKind::Spectral
+                                            ? CMSWrapper::getCMSWrapper()->getDensityFilterStandardName()
+                                            : std::string("XYZ (tristimulus)");
+            const std::string reason =
+                sameKind ? NumberText::format("it gives no %s density in channel %c", density.c_str(),
+                                              channel >= 0 && channel <= 3
+                                                  ? (kind == DensityKind::Spectral ? "RGBK" : "XYZY")[channel]
+                                                  : '-')
+                         : "it gives no " + density + " density, the kind of the measurement's densities";
+            return handler->SetFormattedEvent(
+                kImport, -1001, CErrorHandler::eError, "%s in %s gives no tone value in %s%s: %s",
+                subject.c_str(), reading.where().c_str(), metric.c_str(), of.c_str(), reason.c_str());
+        }
+        return 0;
+    }
+
+    static std::string tintName(double tone, const std::string& of)
+    {
+        return NumberText::format("Tint %.4g %% of ", tone * 100.0) + of;
+    }
+
+    // Tints whose tone value is unknown (-1 or below, or no number), where leaving them out
+    // would lose a measured patch in silence: a tint lighter than its paper whose value is
+    // unknown, and any other tint whose value is unknown while a tint of the same channel has
+    // one.
+    int tonesWithoutValue(std::size_t k, const CVCALC_CToneSetupChannel_i& channel)
+    {
+        const CVCALC_CInk& ink = loader.mInks[k];
+        const CVCALC_CColorSample& paper = loader.mPaper;
+        const CVCALC_CColorSample& solid = loader.mSolids[k];
         const std::map<double, CVCALC_CColorSample> tints(loader.mTones[k].begin(), loader.mTones[k].end());
         double paperValue = 0.0, solidValue = 0.0, maxValue = 0.0, maxTone = 1.0;
         std::vector<SarnithPoint> records;
         CErrorHandler quiet;
-        if (CMSWrapper::CreateDotGainCurve(ink, loader.mPaper, loader.mSolids[k], channel->GetMetric(), tints,
-                                           paperValue, solidValue, maxValue, maxTone, records, &quiet) != 0)
-            continue;
+        if (CMSWrapper::CreateDotGainCurve(ink, paper, solid, channel.GetMetric(), tints, paperValue,
+                                           solidValue, maxValue, maxTone, records, &quiet) != 0)
+            return 0;
         const auto isTint = [](const SarnithPoint& record) { return record.x > 0.0 && record.x < 1.0; };
         const auto known = [](const SarnithPoint& record) {
             return std::isfinite(record.y) && isKnownValue(record.y);
         };
         const bool anyKnown = std::any_of(records.begin(), records.end(),
                                           [&](const SarnithPoint& r) { return isTint(r) && known(r); });
+        const int densityChannel = solid.getDensityFilterIndex();
+        const bool density = isDensityMetric(channel.GetMetric());
         for (const SarnithPoint& record : records) {
             if (!isTint(record) || known(record))
                 continue;
             const auto tint = loader.mTones[k].find(record.x);
             if (tint == loader.mTones[k].end())
                 continue;
-            const bool lighter = isLighterThanPaper(tint->second, loader.mPaper);
+            const bool lighter = isLighterThanPaper(tint->second, paper);
             if (!lighter && !anyKnown)
                 continue;
-            const auto row = loader.mToneRows[k].find(record.x);
-            const char* where = row != loader.mToneRows[k].end() ? row->second.c_str() : "the measured files";
-            if (lighter)
-                return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
-                                                  "Tint %.4g %% of ink %s in %s is lighter than its paper (Y "
-                                                  "%.2f, paper %.2f) and gives no "
-                                                  "tone value in %s",
-                                                  record.x * 100.0, ink.toString().c_str(), where,
-                                                  tint->second.getXYZ()[1], paperY,
-                                                  channel->GetMetricName().c_str());
-            return handler->SetFormattedEvent(kImport, -1001, CErrorHandler::eError,
-                                              "Tint %.4g %% of ink %s in %s gives no tone value in %s, while "
-                                              "the ink's other tints do",
-                                              record.x * 100.0, ink.toString().c_str(), where,
-                                              channel->GetMetricName().c_str());
+            const auto found = loader.mReadings.tones[k].find(record.x);
+            const CVCALC_Readings none;
+            const CVCALC_Readings& readings = found != loader.mReadings.tones[k].end() ? found->second : none;
+            const std::string of = "ink " + ink.toString();
+            if (lighter) {
+                const std::string where = readingsAtFault(
+                    readings, [&](const CVCALC_CColorSample& s) { return isLighterThanPaper(s, paper); });
+                return handler->SetFormattedEvent(
+                    kImport, -1001, CErrorHandler::eError,
+                    "%s in %s is lighter than its paper (Y %.2f, paper %.2f) and "
+                    "gives no tone value in %s",
+                    tintName(record.x, of).c_str(), where.c_str(), tint->second.getXYZ()[1],
+                    paper.getXYZ()[1], channel.GetMetricName().c_str());
+            }
+            // Under the density formulas, the readings whose density in the solid's channel is unknown.
+            const std::string where = readingsAtFault(readings, [&](const CVCALC_CColorSample& s) {
+                const double d = s.getDensity(densityChannel);
+                return density && !(std::isfinite(d) && isKnownValue(d));
+            });
+            return handler->SetFormattedEvent(
+                kImport, -1001, CErrorHandler::eError,
+                "%s in %s gives no tone value in %s, while the ink's other tints do",
+                tintName(record.x, of).c_str(), where.c_str(), channel.GetMetricName().c_str());
         }
+        return 0;
     }
-    return 0;
-}
+
+    // The composed CMY channel of a "3C_K" setup under a density formula takes the densities of
+    // the paper, the measured CMY solid and the grays.
+    int cmyChannel()
+    {
+        const CVCALC_CToneSetupChannel_i* channel = setup.GetToneSetupChannel_i(kComposedChannelCMY);
+        if (setup.GetLogic() != eLogic3C_K || !channel || !isDensityMetric(channel->GetMetric()) ||
+            !measured(loader.mCMYSolid))
+            return 0;
+        const CVCALC_CollectionReadings& readings = loader.mReadings;
+        const std::string metric = channel->GetMetricName();
+        const std::string of = " of the CMY channel";
+        if (const int r = givesDensities(readings.cmySolid, "The CMY solid", of, metric, 3); r < 0)
+            return r;
+        if (const int r = givesDensities(readings.paper, "The paper", of, metric, 3); r < 0)
+            return r;
+        const auto finder = CVCALC_CP2P25GrayFinder::getGrayFinder();
+        for (const auto& [composition, gray] : readings.g7Grays)
+            if (finder->IsGrayComposition(composition))
+                if (const int r = givesDensities(
+                        gray,
+                        NumberText::format("Gray C %.4g %% M %.4g %% Y %.4g %%", composition[0] * 100.0,
+                                           composition[1] * 100.0, composition[2] * 100.0),
+                        of, metric, 3);
+                    r < 0)
+                    return r;
+        return 0;
+    }
+
+    const CVCALC_CCgats_i& loader;
+    const CVCALC_CSetup_i& setup;
+    CErrorHandler* handler;
+    const DensityKind kind;
+};
 
 // The import steps after loading, stopped by the first failure; the caller completes the report.
 class Importer {
@@ -401,17 +530,17 @@ int CVCALC_CMeasurement_i::ImportMeasuredDataFiles(const std::vector<std::string
     const CVCALC_CProfile_i& target = mSetup->GetTargetProfile();
     loader.mColourOnly = !target.mProfilePatches.empty() && !target.mHasSpectralData;
     std::set<CVCALC_CInk> found;
-    loader.loadCGATSFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts);
-    if (mErrorHandler->hasError())
+    int profiles = 0;
+    const int failed =
+        loader.loadMeasurementFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts, profiles);
+    if (failed == 1)
         return mErrorHandler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false,
                                           "Error in theCGATSWrapper.loadCGATSFile()");
-    const int profiles =
-        loader.loadProfileFiles(files, kinds, inks, kPatchSetGrayOrEitherSet, found, fileTexts);
-    if (mErrorHandler->hasError())
+    if (failed == 2)
         return mErrorHandler->AppendEvent(kImport, 0, CErrorHandler::eInfo, false,
                                           "Error in theCGATSWrapper.loadProfileFiles()");
     const bool incomplete = profiles == 21;
-    if (refuseTintsWithoutToneValue(loader, *mSetup, mErrorHandler) < 0)
+    if (ReadingRefusals(loader, *mSetup, mErrorHandler).run() < 0)
         return mErrorHandler->GetEventNr();
     loader.toString(found);
     // The channels are reset only now: files that the loader refuses leave what the measurement

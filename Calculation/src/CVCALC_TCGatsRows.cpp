@@ -27,8 +27,8 @@
 // unbiased only when every band is taken as it is, and the colour judged here, the colour the
 // tones are computed from and the densities then come from the same numbers. The colour such a
 // spectrum gives is judged by the rules above. Where its bands give no density (a filter's
-// weighted sum not above 0), its tint has no value under the density formulas, and the
-// measurement import refuses that tint by its row.
+// weighted sum not above 0), the reading has no value under the density formulas, and the
+// measurement import refuses that reading by its row (ToneReadings.h).
 #include <Brimtal/CVCALC_TCGats.h>
 
 #include <algorithm>

@@ -1,10 +1,8 @@
 // The measured tone curve of one ink in a tone metric, from its samples by tint.
 //
 // The maximum is the largest value of the solid and of the tints that are not lighter than their
-// paper (isLighterThanPaper, the one rule of MetricValues.h for all six metrics). A density is
-// compared only with densities measured the same way: a tint whose spectral flag differs from
-// the solid's (a spectrum that gives no density falls back to tristimulus densities) has no
-// value in the solid's channel, as Murray-Davies gives it no dot area.
+// paper, and a density is compared only with densities of its kind: a tint whose kind differs
+// from the solid's has no value in the solid's channel (the rules of ToneReadings.h).
 #include <Brimtal/CMSWrapper.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <Brimtal/CErrorHandler.h>
 
 #include "MetricValues.h"
+#include "ToneReadings.h"
 
 namespace CorvaneCalculator {
 
@@ -35,7 +34,7 @@ double sampleValue(EMetric metric, int channel, const CVCALC_CColorSample& sampl
     switch (metric) {
     case eMetricDensity:
     case eMetricDotArea:
-        return sample.hasSpectralData() == solid.hasSpectralData() ? sample.getDensity(channel) : -1.0;
+        return densityKind(sample) == densityKind(solid) ? sample.getDensity(channel) : -1.0;
     case eMetricDeltaE:
     case eMetricRelativeDeltaE:
         return sample.getDeltaE_P();

@@ -1,6 +1,8 @@
 // Colour samples: validity, dot area rules, averaging and texts.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,8 +155,9 @@ TEST(BrimtalColorSample, AveragingMeasurements)
     EXPECT_NEAR(sum.getCTV_PS(), 0.5, 1e-12);
     EXPECT_NEAR(sum.getLab().L, 40.0, 1e-12);
     EXPECT_NEAR(sum.getXYZ()[0], 50.0, 1e-12);
-    EXPECT_NEAR(sum.getDensity(1), 0.5, 1e-12);
-    EXPECT_EQ(sum.getDensityFilterIndex(), 1);
+    // The densities are the spectral reading's alone: one is tristimulus (the table below).
+    EXPECT_NEAR(sum.getDensity(1), 0.6, 1e-12);
+    EXPECT_EQ(sum.getDensityFilterIndex(), 2);
     EXPECT_TRUE(sum.hasSpectralData());
     EXPECT_EQ(sum.toStringLabel(Sample::kFormatMaskRelative).substr(sum.toStringLabel(0x400).size() - 8),
               " (sam:3)");
@@ -168,12 +171,80 @@ TEST(BrimtalColorSample, AveragingMeasurements)
     empty.addSample(Sample());
     EXPECT_EQ(empty.getNumMeasurements(), 2);
 
-    // Without a density channel the averaged densities are unknown.
+    // Two samples without a density channel give none.
     Sample noChannel;
     noChannel.setSampleWithNoPaperInfo(CVCALC_CLab(60, 3, 3), xyz1, -1, d1, false, 1);
-    noChannel.addSample(one);
+    const Sample alsoNoChannel = noChannel;
+    noChannel.addSample(alsoNoChannel);
     EXPECT_EQ(noChannel.getDensityFilterIndex(), -1);
     EXPECT_EQ(noChannel.getDensity(0), -1.0);
+    EXPECT_EQ(noChannel.getNumMeasurements(), 2);
+}
+
+// Readings of one patch added in every order: the densities are the count-weighted mean over
+// the readings of one kind only, the spectral ones where any reading is spectral, else the
+// tristimulus ones; readings of the other kind or without a density channel add their colour
+// and count but no density, and a density marked unknown (-1) leaves the mean unknown. The mean
+// and the kind are worked out here from the readings.
+TEST(BrimtalColorSample, DensitiesAveragedOverReadingsOfOneKind)
+{
+    struct Reading {
+        char name;
+        int channel; // -1: no density channel
+        bool spectral;
+        double density;
+        int count;
+        double L;
+    };
+    const Reading statusT{'T', 0, true, 1.6102, 1, 55.0};
+    const Reading statusT2{'U', 0, true, 1.5, 2, 56.0};
+    const Reading tristimulus{'X', 0, false, 0.9108, 1, 54.0};
+    const Reading tristimulus2{'Y', 3, false, 0.8, 3, 57.0};
+    const Reading none{'N', -1, false, 0.3, 1, 58.0};
+    const Reading unknown{'Z', 0, false, -1.0, 1, 20.0};
+    const std::vector<std::vector<Reading>> sets{
+        {statusT, tristimulus},         {statusT, statusT2, tristimulus},
+        {tristimulus, tristimulus2},    {none, tristimulus},
+        {none, statusT, tristimulus2},  {statusT, statusT2, tristimulus, none},
+        {tristimulus2, statusT2, none}, {tristimulus, unknown},
+        {statusT, unknown, none},
+    };
+    for (std::vector<Reading> set : sets) {
+        std::sort(set.begin(), set.end(), [](const Reading& a, const Reading& b) { return a.name < b.name; });
+        do {
+            std::string order;
+            for (const Reading& r : set)
+                order += r.name;
+            SCOPED_TRACE(order);
+            const bool anySpectral = std::any_of(
+                set.begin(), set.end(), [](const Reading& r) { return r.spectral && r.channel >= 0; });
+            double sum = 0.0, L = 0.0;
+            int count = 0, all = 0;
+            int channel = -1;
+            bool marked = false;
+            for (const Reading& r : set) {
+                all += r.count;
+                L += r.L * r.count;
+                if (r.channel >= 0 && r.spectral == anySpectral) {
+                    sum += r.density * r.count;
+                    count += r.count;
+                    marked = marked || r.density == -1.0;
+                    if (channel < 0)
+                        channel = r.channel;
+                }
+            }
+            Sample mean;
+            for (const Reading& r : set)
+                mean.addSample(
+                    withDensities(CVCALC_CLab(r.L, 0, 0), r.channel, r.density, r.spectral, r.count));
+            EXPECT_EQ(mean.getNumMeasurements(), all);
+            EXPECT_NEAR(mean.getLab().L, L / all, 1e-12);
+            EXPECT_EQ(mean.hasSpectralData(), anySpectral);
+            EXPECT_EQ(mean.getDensityFilterIndex(), channel);
+            EXPECT_NEAR(mean.getDensity(0), marked ? -1.0 : sum / count, 1e-12);
+        } while (std::next_permutation(set.begin(), set.end(),
+                                       [](const Reading& a, const Reading& b) { return a.name < b.name; }));
+    }
 }
 
 TEST(BrimtalColorSample, CountBelowOneInvalidates)

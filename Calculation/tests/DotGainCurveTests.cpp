@@ -16,14 +16,15 @@ namespace {
 using Sample = CVCALC_CColorSample;
 
 // A sample whose density channel 1 holds density and whose relative values are given.
+// Spectral densities unless spectral is false.
 Sample sample(double density, double deltaE, double deltaE_PS, double ctv, double ctv_PS, double dotArea,
-              int channel = 1)
+              int channel = 1, bool spectral = true)
 {
     const double xyz[3] = {40, 40, 40};
     const double d[4] = {density, density, density, density};
     Sample s;
-    s.setFullSample(CVCALC_CLab(60, 10, 0), xyz, channel, d, dotArea, deltaE, deltaE_PS, ctv, ctv_PS, true,
-                    1);
+    s.setFullSample(CVCALC_CLab(60, 10, 0), xyz, channel, d, dotArea, deltaE, deltaE_PS, ctv, ctv_PS,
+                    spectral, 1);
     return s;
 }
 
@@ -161,6 +162,21 @@ TEST(BrimtalDotGainCurve, DensityWithoutChannelFails)
     CErrorHandler handler;
     EXPECT_EQ(run(static_cast<EMetric>(9), paper, solid, tints, &handler).result, -1);
     EXPECT_TRUE(handler.hasError());
+}
+
+// A tint whose densities are tristimulus beside a spectral solid has no density: a tristimulus
+// density denser than the solid's Status T one neither becomes the maximum nor gives a value.
+TEST(BrimtalDotGainCurve, DensitiesOfAnotherKindGiveNoValue)
+{
+    const Sample paper = sample(0.10, 0, -1, 0, -1, -1);
+    const Sample solid = sample(1.20, 60, 1, 80, 1, 1);
+    const std::map<double, Sample> tints = {{0.5, sample(0.60, 30, 0.5, 40, 0.5, 0.6)},
+                                            {0.9, sample(1.50, 50, 0.8, 70, 0.9, -1, 1, false)}};
+    const Curve c = run(eMetricDensity, paper, solid, tints);
+    EXPECT_EQ(c.result, 0);
+    EXPECT_EQ(c.maximum, 1.20);
+    EXPECT_EQ(c.maxTint, 1.0);
+    expectPoints(c.points, {{0, 0}, {0.5, 0.5}, {0.9, -1}, {1, 1.1}});
 }
 
 TEST(BrimtalDotGainCurve, UnknownValuesStayUnknown)

@@ -653,10 +653,13 @@ struct CyanImport {
         f.handler.ClearEvent();
         m = f.make(eMeasurementFromCGATS);
     }
-    int run(const std::string& path)
+    int run(const std::string& path) { return run(std::vector<std::string>{path}); }
+    // The files of one measurement, as characterisation data unless their kinds are given.
+    int run(const std::vector<std::string>& paths, std::vector<int> kinds = {})
     {
         f.handler.ClearEvent();
-        return m->ImportMeasuredDataFiles({path}, {5}, nullptr, report, texts);
+        kinds.resize(paths.size(), 5);
+        return m->ImportMeasuredDataFiles(paths, kinds, nullptr, report, texts);
     }
     ToneChannel cyan() const { return toneChannel(*m, CVCALC_CInk::CyanInk()); }
     std::string event() const { return f.handler.GetEventString(); }
@@ -668,14 +671,16 @@ struct CyanImport {
 };
 
 // A cyan 50 % patch lighter than its paper (FOGRA39L as Lab: paper 95 0 -2, solid 55 -37 -50,
-// the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100), under
-// every tone formula. It never becomes the channel's maximum: every other record, the paper, solid and
-// maximum are those of the same import with the patch at the paper's colour. Its own value is
-// the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area
-// (q - q_paper) / (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV
-// distance to paper, the relative ones divided by the solid's. A value of -1 or below is unknown:
-// the file is refused naming the row and the earlier import stays (dot area: L* 129.60 is kept,
-// 129.64 refused); a value above the metric's range is left out.
+// the 50 % patch SAMPLE_ID 1296 made L* 95.5 to 300 with a* = b* = 0, or 95.5 0 100 and 95.3 0
+// 100, yellowish whites whose Delta E to the paper exceeds the solid's, 1.2 and 0.7 Y above the
+// paper's 87.62), under every tone formula. It never becomes the channel's maximum: every other record, the
+// paper, solid and maximum are those of the same import with the patch at the paper's colour. Its own value
+// is the colour's: tristimulus X density minus the paper's (cyan's channel), the dot area (q - q_paper) /
+// (q_solid - q_paper) with q = X - 0.55 Z, the CIE 1976 Delta E and the SCTV distance to paper, the relative
+// ones divided by the solid's. A value of -1 or below is unknown: the file is refused naming the row and the
+// earlier import stays (dot area: L* 129.60 is kept, 129.64 refused); a value above the metric's range is
+// left out. A tint read twice (40 %, rows 37 and 1297) with one reading at L* 300 is lighter than its paper
+// in the mean and has no dot area: the refusal names the lighter reading alone, first or last.
 TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
 {
     if (!std::filesystem::exists(kFogra))
@@ -695,12 +700,13 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     const std::vector<double> xyzPaper = xyzOf(paper), xyzSolid = xyzOf(solid);
     int refused = 0, dropped = 0, kept = 0;
     for (const EMetric metric : kSixMetrics) {
-        // Lighter neutrals, and a yellowish white just lighter than the paper whose distance to it
-        // exceeds the solid's.
-        for (const Patch& tint : {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0},
-                                  Patch{50, 0, 0, 0, 105, 0, 0}, Patch{50, 0, 0, 0, 129.6, 0, 0},
-                                  Patch{50, 0, 0, 0, 129.64, 0, 0}, Patch{50, 0, 0, 0, 150, 0, 0},
-                                  Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100}}) {
+        // Lighter neutrals, and yellowish whites just lighter than the paper (by less than 1 Y at
+        // L* 95.3) whose Delta E to it exceeds the solid's.
+        for (const Patch& tint :
+             {Patch{50, 0, 0, 0, 95.5, 0, 0}, Patch{50, 0, 0, 0, 100, 0, 0}, Patch{50, 0, 0, 0, 105, 0, 0},
+              Patch{50, 0, 0, 0, 129.6, 0, 0}, Patch{50, 0, 0, 0, 129.64, 0, 0},
+              Patch{50, 0, 0, 0, 150, 0, 0}, Patch{50, 0, 0, 0, 300, 0, 0}, Patch{50, 0, 0, 0, 95.5, 0, 100},
+              Patch{50, 0, 0, 0, 95.3, 0, 100}}) {
             SCOPED_TRACE(NumberText::format("metric %d, Lab %.2f %.2f %.2f", static_cast<int>(metric), tint.L,
                                             tint.a, tint.b));
             CyanImport im(metric);
@@ -771,8 +777,28 @@ TEST(BrimtalImport, TintLighterThanItsPaperKeepsItsValueOrIsRefusedByRow)
     // The table holds each outcome: refusals under density and dot area, values above the range
     // under the relative Delta E and SCTV.
     EXPECT_EQ(refused, 4);
-    EXPECT_EQ(dropped, 4);
-    EXPECT_EQ(kept, 6 * 8 - 8);
+    EXPECT_EQ(dropped, 5);
+    EXPECT_EQ(kept, 6 * 9 - 9);
+
+    for (const auto& [lighter, other] : {std::pair<std::string, std::string>{"37", "1297"}, {"1297", "37"}}) {
+        SCOPED_TRACE("SAMPLE_ID " + lighter + " at L* 300");
+        CyanImport im(eMetricDotArea);
+        ASSERT_GE(im.run(atPaper), 0) << im.event();
+        const ToneChannel reference = im.cyan();
+        const std::string path =
+            BrimtalTest::writeChart(dir.path(), "forty-" + lighter + ".it8",
+                                    fogra39Copy({"LAB_L", "LAB_A", "LAB_B"}, {lighter},
+                                                {{"LAB_L", "300"}, {"LAB_A", "0"}, {"LAB_B", "0"}}));
+        EXPECT_LT(im.run(path), 0);
+        const std::string refusal = im.event();
+        EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " +
+                               lighter + " (SAMPLE_ID " + lighter + ") of CGATS file " + path +
+                               " is lighter than its paper"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_EQ(refusal.find("row " + other + " "), std::string::npos) << refusal;
+        EXPECT_TRUE(im.cyan().records == reference.records);
+    }
 }
 
 // FOGRA39L as 10 nm spectra, 380 to 730 nm, by rows (SAMPLE_ID, the four tints, 36 bands):
@@ -920,87 +946,407 @@ public:
     std::string previous, extension;
 };
 
-// The cyan 50 % patch of FOGRA39L as spectra with its bands from 600 nm at -0.005 and at -0.05,
-// under every tone formula, read as colours (the default target knows colours alone) and with
-// their Status T densities (a target of spectral characterisation data: the same spectra). A
-// band below 0 is taken as measured. Where the bands give a tone value, the channel holds a
-// record for every tint, each the value of its formula computed here from the samples; where
-// they give none (-0.05: the red filter's weighted sum below 0 leaves the patch without a
-// Status T density), the file is refused naming the row, SAMPLE_ID and file and the earlier
-// import stays. Never is a tint left out with nothing said.
-TEST(BrimtalImport, BandsBelowZeroOnATintGiveItsValueOrARefusalByRow)
+// FOGRA39L's spectra written into a folder and, while it lives, its target of spectral
+// characterisation data (name).
+struct SpectralFogra39Target {
+    explicit SpectralFogra39Target(const std::filesystem::path& dir)
+        : chart(BrimtalTest::writeChart(dir, "fogra39-spectra.it8", fogra39Spectra("", ""))), folder(dir),
+          name("fogra39-spectra" + folder.extension)
+    {
+        std::filesystem::copy_file(chart, dir / name);
+    }
+
+    const std::string chart;
+    const CharacterisationFolder folder;
+    const std::string name;
+};
+
+// The channel holds a record for every tint, each the value of its formula in metric from the
+// samples (expectedRecords), and the maximum those give.
+void expectRecordsOfTheFormula(const ToneChannel& channel, EMetric metric, const CVCALC_ToneSamples& samples)
+{
+    double maximum = 0.0, maximumTint = 0.0;
+    const std::vector<SarnithPoint> expected = expectedRecords(metric, samples, maximum, maximumTint);
+    EXPECT_EQ(channel.records.size(), samples.size() - 2);
+    ASSERT_EQ(channel.records.size(), expected.size());
+    EXPECT_NEAR(channel.V, maximum, 1e-5 * std::max(1.0, maximum));
+    EXPECT_EQ(channel.T, maximumTint);
+    std::size_t i = 0;
+    for (const SarnithPoint& record : channel.records) {
+        EXPECT_EQ(record.x, expected[i].x);
+        EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y))) << record.x;
+        ++i;
+    }
+}
+
+// The red filter's mean of the bands of the row of SAMPLE_ID id in rows.
+double statusTRedMeanOf(const std::vector<std::vector<std::string>>& rows, const std::string& id)
+{
+    for (const std::vector<std::string>& row : rows)
+        if (row[0] == id)
+            return statusTRedMean(row);
+    ADD_FAILURE() << "no row " << id;
+    return 0.0;
+}
+
+// A cyan patch of FOGRA39L with one reading (SAMPLE_ID) changed; partner: the patch's other
+// reading in the chart, if it is read twice; the values its bands from 600 nm are set to.
+struct ChangedReading {
+    const char* id;
+    const char* partner;
+    double tint;
+    std::vector<const char*> bands;
+};
+
+// Readings of cyan patches of FOGRA39L as spectra with their bands from 600 nm at -0.005 and at
+// -0.05, under every tone formula, with their Status T densities (a target of spectral
+// characterisation data: the same spectra): the 50 % patch, read once, and the 40 % tint and the
+// solid, each read twice, with the changed reading first and last; the 50 % patch also read as
+// colours (the default target knows colours alone). A band below 0 is taken as measured. Where the bands give
+// a tone value, the channel holds a record for every tint, each the value of its formula computed here from
+// the samples, and a patch's Status T density is the mean of its readings' densities worked out here from
+// their bands by the ISO 5-3 products, over the readings that give one only; where they give none (the red
+// filter's weighted sum not above 0 leaves the reading without a Status T density, and without it the patch
+// under the density formulas), the file is refused naming that reading's own row, SAMPLE_ID and file, not its
+// partner's, and the earlier import stays. Never is a reading averaged with a density of another kind or left
+// out with nothing said, and never is the channel emptied.
+TEST(BrimtalImport, BandsBelowZeroOnAReadingGiveItsValueOrARefusalByItsRow)
 {
     if (!std::filesystem::exists(kFogra))
         GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
     TestSupport::TempDir dir;
     const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
-    const std::string plain =
-        BrimtalTest::writeChart(dir.path(), "fogra39-spectra.it8", fogra39Spectra("", ""));
-    const CharacterisationFolder folder(dir.path());
-    const std::string target = "fogra39-spectra" + folder.extension;
-    std::filesystem::copy_file(plain, dir.path() / target);
+    const SpectralFogra39Target spectral(dir.path());
+    const std::string& plain = spectral.chart;
+    const std::string& target = spectral.name;
+    // The solid's red reflectance is so low that bands at -0.005 already leave it without a Status
+    // T density: it is read at -0.05 alone.
+    const ChangedReading readings[] = {{"1296", nullptr, 0.5, {"-0.005", "-0.05"}},
+                                       {"37", "1297", 0.4, {"-0.005", "-0.05"}},
+                                       {"1297", "37", 0.4, {"-0.005", "-0.05"}},
+                                       {"73", "1287", 1.0, {"-0.05"}},
+                                       {"1287", "73", 1.0, {"-0.05"}}};
     int refusals = 0;
     for (const bool densities : {false, true}) {
         for (const EMetric metric : kSixMetrics) {
-            for (const char* band : {"-0.005", "-0.05"}) {
-                SCOPED_TRACE(NumberText::format("%s, metric %d, bands %s",
-                                                densities ? "densities" : "colours", static_cast<int>(metric),
-                                                band));
-                CyanImport im(metric, densities ? target : "");
+            CyanImport im(metric, densities ? target : "");
+            {
+                SCOPED_TRACE(NumberText::format("%s, metric %d", densities ? "densities" : "colours",
+                                                static_cast<int>(metric)));
                 ASSERT_GE(im.run(plain), 0) << im.event();
-                const ToneChannel before = im.cyan();
-                ASSERT_EQ(before.records.size(), 20u);
+                ASSERT_EQ(im.cyan().records.size(), 20u);
                 ASSERT_EQ(im.m->GetInkToneMeasurements(cyan)->at(1.0).hasSpectralData(), densities);
-                const std::string path = BrimtalTest::writeChart(
-                    dir.path(),
-                    NumberText::format("bands-%d-%d%s.it8", densities, static_cast<int>(metric), band),
-                    fogra39Spectra("1296", band));
-                const int r = im.run(path);
-                const ToneChannel after = im.cyan();
-                // The red filter's mean of the patch's bands as they are written.
-                double redMean = 0.0;
-                for (const std::vector<std::string>& row : fogra39SpectralRowsWith("1296", band))
-                    if (row[0] == "1296")
-                        redMean = statusTRedMean(row);
-                EXPECT_EQ(redMean > 0.0, std::string(band) == "-0.005") << redMean;
-                const bool density = metric == eMetricDensity || metric == eMetricDotArea;
-                if (densities && density && !(redMean > 0.0)) {
-                    ++refusals;
-                    EXPECT_LT(r, 0);
-                    const std::string refusal = im.event();
-                    EXPECT_NE(refusal.find("Tint 50 % of ink " + cyan.toString() +
-                                           " in row 1296 (SAMPLE_ID 1296) of CGATS file " + path +
-                                           " gives no tone value"),
-                              std::string::npos)
-                        << refusal;
-                    EXPECT_TRUE(after.records == before.records);
+            }
+            for (const ChangedReading& changed : readings) {
+                // Read as colours, every reading gives its tristimulus densities: the patch read
+                // once stands for all.
+                if (!densities && changed.partner)
                     continue;
-                }
-                EXPECT_EQ(r, 0) << im.event();
-                const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
-                ASSERT_NE(samples, nullptr);
-                // Read with densities, the patch's red density is that of its bands as measured.
-                if (densities && redMean > 0.0) {
-                    EXPECT_NEAR(samples->at(0.5).getDensity(0), -std::log10(redMean), 1e-6);
-                }
-                double maximum = 0.0, maximumTint = 0.0;
-                const std::vector<SarnithPoint> expected =
-                    expectedRecords(metric, *samples, maximum, maximumTint);
-                EXPECT_EQ(after.records.size(), 20u);
-                ASSERT_EQ(after.records.size(), expected.size());
-                EXPECT_NEAR(after.V, maximum, 1e-5 * std::max(1.0, maximum));
-                EXPECT_EQ(after.T, maximumTint);
-                std::size_t i = 0;
-                for (const SarnithPoint& record : after.records) {
-                    EXPECT_EQ(record.x, expected[i].x);
-                    EXPECT_NEAR(record.y, expected[i].y, 1e-5 * std::max(1.0, std::fabs(expected[i].y)))
-                        << record.x;
-                    ++i;
+                for (const char* band : changed.bands) {
+                    SCOPED_TRACE(NumberText::format("%s, metric %d, SAMPLE_ID %s, bands %s",
+                                                    densities ? "densities" : "colours",
+                                                    static_cast<int>(metric), changed.id, band));
+                    const ToneChannel before = im.cyan();
+                    const std::string path = BrimtalTest::writeChart(
+                        dir.path(),
+                        NumberText::format("bands-%d-%d-%s%s.it8", densities, static_cast<int>(metric),
+                                           changed.id, band),
+                        fogra39Spectra(changed.id, band));
+                    const int r = im.run(path);
+                    const ToneChannel after = im.cyan();
+                    // The red filter's means of the patch's readings' bands as they are written.
+                    const auto rows = fogra39SpectralRowsWith(changed.id, band);
+                    std::vector<double> redMeans{statusTRedMeanOf(rows, changed.id)};
+                    if (changed.partner)
+                        redMeans.push_back(statusTRedMeanOf(rows, changed.partner));
+                    const bool density = metric == eMetricDensity || metric == eMetricDotArea;
+                    if (densities && density && !(redMeans[0] > 0.0)) {
+                        ++refusals;
+                        EXPECT_LT(r, 0);
+                        const std::string refusal = im.event();
+                        const std::string subject =
+                            changed.tint == 1.0
+                                ? "The solid of ink " + cyan.toString()
+                                : NumberText::format("Tint %.4g %% of ink ", changed.tint * 100.0) +
+                                      cyan.toString();
+                        EXPECT_NE(refusal.find(subject + " in row " + changed.id + " (SAMPLE_ID " +
+                                               changed.id + ") of CGATS file " + path +
+                                               " gives no tone value"),
+                                  std::string::npos)
+                            << refusal;
+                        if (changed.partner) {
+                            EXPECT_EQ(refusal.find(std::string("row ") + changed.partner + " "),
+                                      std::string::npos)
+                                << refusal;
+                        }
+                        EXPECT_TRUE(after.records == before.records);
+                        continue;
+                    }
+                    EXPECT_EQ(r, 0) << im.event();
+                    const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
+                    ASSERT_NE(samples, nullptr);
+                    const CVCALC_CColorSample& patch = samples->at(changed.tint);
+                    EXPECT_EQ(patch.getNumMeasurements(), static_cast<int>(redMeans.size()));
+                    // Read with densities, the patch's red density is the mean over its readings
+                    // with a Status T density of their bands' densities as measured; a patch none
+                    // of whose readings gives one has the tristimulus densities of its colour.
+                    double sum = 0.0;
+                    int count = 0;
+                    for (const double mean : redMeans)
+                        if (densities && mean > 0.0) {
+                            sum -= std::log10(mean);
+                            ++count;
+                        }
+                    EXPECT_EQ(patch.hasSpectralData(), count > 0);
+                    if (count > 0) {
+                        EXPECT_NEAR(patch.getDensity(0), sum / count, 1e-6);
+                    }
+                    EXPECT_EQ(after.records.size(), 20u);
+                    expectRecordsOfTheFormula(after, metric, *samples);
                 }
             }
         }
     }
-    EXPECT_EQ(refusals, 2);
+    // Under the two density formulas: every reading at -0.05.
+    EXPECT_EQ(refusals, 2 * 5);
+}
+
+// FOGRA39L as XYZ with one reading of the 40 % cyan tint (read twice: rows 37 and 1297), first
+// or last, near black without light in X (0 0.4 0.4, too dark to be judged by its proportions):
+// it gives no X density, cyan's channel. Under the density formulas the file is refused naming
+// that reading's row, not the other's, and the earlier import stays; under Delta E and SCTV its
+// colour is taken and the tint has its record.
+TEST(BrimtalImport, AReadingWithoutADensityInItsChannelIsRefusedByItsRow)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const std::string plain = BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8",
+                                                      fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
+    for (const EMetric metric : kSixMetrics) {
+        CyanImport im(metric);
+        ASSERT_GE(im.run(plain), 0) << im.event();
+        for (const auto& [dark, other] :
+             {std::pair<std::string, std::string>{"37", "1297"}, {"1297", "37"}}) {
+            SCOPED_TRACE(
+                NumberText::format("metric %d, SAMPLE_ID %s", static_cast<int>(metric), dark.c_str()));
+            const ToneChannel before = im.cyan();
+            ASSERT_EQ(before.records.size(), 20u);
+            const std::string path = BrimtalTest::writeChart(
+                dir.path(), NumberText::format("dark-%d-%s.it8", static_cast<int>(metric), dark.c_str()),
+                fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {dark},
+                            {{"XYZ_X", "0"}, {"XYZ_Y", "0.4"}, {"XYZ_Z", "0.4"}}));
+            const int r = im.run(path);
+            if (metric == eMetricDensity || metric == eMetricDotArea) {
+                EXPECT_LT(r, 0);
+                const std::string refusal = im.event();
+                EXPECT_NE(refusal.find("Tint 40 % of ink " + CVCALC_CInk::CyanInk().toString() + " in row " +
+                                       dark + " (SAMPLE_ID " + dark + ") of CGATS file " + path +
+                                       " gives no tone value in "),
+                          std::string::npos)
+                    << refusal;
+                EXPECT_NE(refusal.find("gives no XYZ (tristimulus) density in channel X"), std::string::npos)
+                    << refusal;
+                EXPECT_EQ(refusal.find("row " + other + " "), std::string::npos) << refusal;
+                EXPECT_TRUE(im.cyan().records == before.records);
+                continue;
+            }
+            EXPECT_EQ(r, 0) << im.event();
+            EXPECT_EQ(im.cyan().records.size(), 20u);
+            EXPECT_NE(recordAt(im.cyan().records, 0.4), nullptr);
+        }
+    }
+}
+
+// The X of the row of SAMPLE_ID id of FOGRA39L.
+double fogra39X(const std::string& id)
+{
+    std::istringstream in(fogra39Copy({"XYZ_X"}, {}, {}));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> t;
+        for (std::string w; words >> w;)
+            t.push_back(w);
+        double x = 0.0;
+        if (t.size() == 6 && t[0] == id && NumberText::parseDouble(t[5], x))
+            return x;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return 0.0;
+}
+
+// One measurement of two files of FOGRA39L against a target of spectral characterisation data,
+// under the two density formulas (Delta E and SCTV take the colour alone): spectra and XYZ in
+// both orders, and two files of the spectra. Every
+// reading of the measurement takes one
+// density kind: with a file of XYZ the tristimulus densities for every patch (the spectra read as
+// their colours), each the mean of log10(white X / X) over its readings, worked out here from the
+// file's X (the spectra reproduce it) and D50's white X 96.422 (the file of XYZ is read against the
+// observer table's 96.4238, 4e-6 in the mean); with spectra alone the Status T densities, each the mean
+// of its readings' worked out here from their bands. Both orders give the same records, the
+// channel holds every tint with the value of its formula, nothing is refused or warned of, and
+// the report names each file once.
+TEST(BrimtalImport, FilesOfOneChartGiveOneDensityKind)
+{
+    if (!std::filesystem::exists(kFogra))
+        GTEST_SKIP() << kFogra << " is not installed (package icc-profiles-free)";
+    TestSupport::TempDir dir;
+    const CVCALC_CInk& cyan = CVCALC_CInk::CyanInk();
+    const SpectralFogra39Target spectral(dir.path());
+    const std::string& spectra = spectral.chart;
+    const std::string& target = spectral.name;
+    const std::string spectraAgain =
+        BrimtalTest::writeChart(dir.path(), "fogra39-spectra-again.it8", fogra39Spectra("", ""));
+    const std::string xyz = BrimtalTest::writeChart(dir.path(), "fogra39-xyz.it8",
+                                                    fogra39Copy({"XYZ_X", "XYZ_Y", "XYZ_Z"}, {}, {}));
+
+    const auto rows = fogra39SpectralRows();
+    const auto xDensity = [](const std::string& id) { return std::log10(96.422 / fogra39X(id)); };
+    const auto redDensity = [&](const std::string& id) { return -std::log10(statusTRedMeanOf(rows, id)); };
+    struct Measurement {
+        std::vector<std::string> files;
+        bool spectral;
+        double solid, fifty; // the red or X densities of the solid and the 50 % patch
+    };
+    const Measurement measurements[] = {
+        {{spectra, xyz}, false, (xDensity("73") + xDensity("1287")) / 2.0, xDensity("1296")},
+        {{xyz, spectra}, false, (xDensity("73") + xDensity("1287")) / 2.0, xDensity("1296")},
+        {{spectra, spectraAgain}, true, (redDensity("73") + redDensity("1287")) / 2.0, redDensity("1296")},
+    };
+    for (const EMetric metric : {eMetricDensity, eMetricDotArea}) {
+        std::vector<CVCALC_ToneRecords> bothOrders;
+        for (const Measurement& measurement : measurements) {
+            SCOPED_TRACE(NumberText::format("metric %d, files %s and %s", static_cast<int>(metric),
+                                            measurement.files[0].c_str(), measurement.files[1].c_str()));
+            CyanImport im(metric, target);
+            EXPECT_EQ(im.run(measurement.files), 0) << im.event();
+            EXPECT_EQ(im.event(), "");
+            for (const std::string& file : measurement.files) {
+                const std::string line = "<p><u>" + file + "</u>";
+                const std::size_t at = im.report.find(line);
+                EXPECT_NE(at, std::string::npos) << im.report;
+                EXPECT_EQ(im.report.find(line, at + 1), std::string::npos) << im.report;
+            }
+            const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
+            ASSERT_NE(samples, nullptr);
+            for (const auto& [tint, sample] : *samples) {
+                EXPECT_EQ(sample.hasSpectralData(), measurement.spectral) << tint;
+            }
+            EXPECT_EQ(samples->at(1.0).getNumMeasurements(), 4);
+            EXPECT_NEAR(samples->at(1.0).getDensity(0), measurement.solid, 1e-5);
+            EXPECT_NEAR(samples->at(0.5).getDensity(0), measurement.fifty, 1e-5);
+            const ToneChannel channel = im.cyan();
+            EXPECT_EQ(channel.records.size(), 20u);
+            expectRecordsOfTheFormula(channel, metric, *samples);
+            if (!measurement.spectral)
+                bothOrders.push_back(channel.records);
+        }
+        ASSERT_EQ(bothOrders.size(), 2u);
+        EXPECT_TRUE(sameRecords({bothOrders[0].begin(), bothOrders[0].end()},
+                                {bothOrders[1].begin(), bothOrders[1].end()}));
+    }
+
+    // A profile (the demo installation's process "FOGRA39L coated") joining the spectra: every
+    // patch is tristimulus, the solid the mean of the spectra's two readings and the profile's.
+    CyanImport im(eMetricDensity, target);
+    EXPECT_EQ(im.run({spectra, "FOGRA39L coated"}, {5, 4}), 0) << im.event();
+    const CVCALC_ToneSamples* samples = im.m->GetInkToneMeasurements(cyan);
+    ASSERT_NE(samples, nullptr);
+    for (const auto& [tint, sample] : *samples) {
+        EXPECT_FALSE(sample.hasSpectralData()) << tint;
+    }
+    EXPECT_EQ(samples->at(1.0).getNumMeasurements(), 3);
+    EXPECT_EQ(im.cyan().records.size(), samples->size() - 2);
+}
+
+// The patches as flat spectra at their Y, the bands from 600 nm on of data row row (counted
+// from 1, 0: none) at band.
+std::string flatSpectraChart(const std::vector<Patch>& patches, int row, const std::string& band = "")
+{
+    std::vector<std::string> fields{"SAMPLE_ID", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    for (int w = 380; w <= 730; w += 10)
+        fields.push_back("nm" + std::to_string(w));
+    std::vector<std::vector<std::string>> rows;
+    for (const Patch& p : patches) {
+        const int id = static_cast<int>(rows.size()) + 1;
+        std::vector<std::string> texts{std::to_string(id)};
+        for (const double v : {p.c, p.m, p.y, p.k})
+            texts.push_back(NumberText::format("%.6f", v));
+        for (int w = 380; w <= 730; w += 10)
+            texts.push_back(id == row && w >= 600 ? band : NumberText::format("%.6f", xyzOf(p)[1] / 100.0));
+        rows.push_back(texts);
+    }
+    return BrimtalTest::chartText({}, fields, rows);
+}
+
+// The CMY channel of a "3C_K" setup measured in density or dot area takes the densities of the
+// paper, the CMY solid and the grays: against a target of spectra, a spectral reading of the CMY
+// solid or of a gray that gives no Status T density (bands from 600 nm below 0, so that the red
+// filter's sum is: -0.01 beside the solid's 0.036, -0.05 beside the 50 % gray's 0.28) is refused
+// naming its row, SAMPLE_ID and file; under Delta E its colour is taken.
+TEST(BrimtalImport, CMYChannelRefusesAReadingWithoutADensityOfTheKind)
+{
+    std::vector<Patch> patches = BrimtalTest::basicPatches();
+    patches.push_back(Patch{100, 100, 100, 0, 22.0, 0.0, 0.0});
+    for (const double t : {0.25, 0.5, 0.75})
+        patches.push_back(grayPatch(t, 95.0 - 70.0 * t));
+    const int cmySolidRow = static_cast<int>(BrimtalTest::basicPatches().size()) + 1;
+    TestSupport::TempDir dir;
+    const std::string sound =
+        BrimtalTest::writeChart(dir.path(), "spectra.it8", flatSpectraChart(patches, 0));
+    const CharacterisationFolder folder(dir.path());
+    const std::string target = "spectra" + folder.extension;
+    std::filesystem::copy_file(sound, dir.path() / target);
+    struct Case {
+        int row;
+        std::string band, subject;
+    };
+    const Case cases[] = {{cmySolidRow, "-0.01", "The CMY solid"},
+                          {cmySolidRow + 2, "-0.05", "Gray C 50 % "}};
+    for (const EMetric metric : {eMetricDensity, eMetricDotArea, eMetricRelativeDeltaE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(NumberText::format("metric %d, row %d", static_cast<int>(metric), c.row));
+            Import im(eLogic3C_K);
+            ASSERT_EQ(im.f.setup.SetTargetProfileName(target), 0) << im.f.handler.GetEventString();
+            im.f.setup.GetToneSetupChannel_i(kComposedChannelCMY)->SetMetric(metric);
+            const std::vector<int> kinds{5};
+            ASSERT_GE(im.m->ImportMeasuredDataFiles({sound}, kinds, &im.inks, im.report, im.texts), 0)
+                << im.f.handler.GetEventString();
+            ASSERT_TRUE(
+                im.m->GetInkSolidsMeasurements().at(CVCALC_CInk::CMYSolidComposedInk()).hasSpectralData());
+            double P = -1, S = -1, V = -1, T = -1;
+            CVCALC_ToneRecords before;
+            ASSERT_EQ(im.m->GetToneMeasurements(kComposedChannelCMY, P, S, V, T, before), 0);
+            ASSERT_EQ(before.size(), 3u);
+
+            const std::string path = BrimtalTest::writeChart(
+                dir.path(), NumberText::format("faulty-%d-%d.it8", static_cast<int>(metric), c.row),
+                flatSpectraChart(patches, c.row, c.band));
+            im.f.handler.ClearEvent();
+            const int r = im.m->ImportMeasuredDataFiles({path}, kinds, &im.inks, im.report, im.texts);
+            const std::string event = im.f.handler.GetEventString();
+            CVCALC_ToneRecords after;
+            ASSERT_EQ(im.m->GetToneMeasurements(kComposedChannelCMY, P, S, V, T, after), 0);
+            if (metric == eMetricRelativeDeltaE) {
+                EXPECT_GE(r, 0) << event;
+                EXPECT_EQ(after.size(), 3u);
+                continue;
+            }
+            EXPECT_LT(r, 0);
+            const std::string row = std::to_string(c.row);
+            EXPECT_EQ(event.find(c.subject), 0u) << event;
+            EXPECT_NE(event.find(" in row " + row + " (SAMPLE_ID " + row + ") of CGATS file " + path +
+                                 " gives no tone value in "),
+                      std::string::npos)
+                << event;
+            EXPECT_NE(
+                event.find(
+                    "of the CMY channel: it gives no ISO Status T density, the kind of the measurement's"),
+                std::string::npos)
+                << event;
+            EXPECT_TRUE(after == before);
+        }
+    }
 }
 
 // The SAMPLE_IDs of FOGRA39L's patches of cyan alone (tints and solids).

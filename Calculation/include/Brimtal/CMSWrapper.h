@@ -135,8 +135,8 @@ public:
     // solid where the metric needs it). 0, or the recorded event's number. The maximum is the
     // largest value of the solid and of the tints that are not lighter than the paper (a Y above
     // the paper's), under every metric: one patch lighter than its paper never rescales the
-    // channel. Densities count only from tints measured as the solid is (both with spectral
-    // densities or both without).
+    // channel. Densities count only from tints whose densities are of the solid's kind (both
+    // spectral or both tristimulus).
     static int CreateDotGainCurve(const CVCALC_CInk& ink, const CVCALC_CColorSample& paper,
                                   const CVCALC_CColorSample& solid, EMetric metric,
                                   const std::map<double, CVCALC_CColorSample>& tints, double& paperValue,

@@ -39,7 +39,10 @@ public:
     void setFullSample(const CVCALC_CLab& lab, const double* xyz, int densityIndex, const double* densities,
                        double dotArea, double deltaE_P, double deltaE_PS, double CTV_P, double CTV_PS,
                        bool spectral, int count);
-    // Averages the other sample's measurements into this one, weighted by their counts.
+    // Averages the other sample's measurements into this one, weighted by their counts. The
+    // densities are averaged only over readings of one kind: spectral densities where either
+    // side has them, else tristimulus ones; a side of the other kind, or without a density
+    // channel, adds its colour and relative values but no density.
     void addSample(const CVCALC_CColorSample& other);
     void setSampleDensityFilterIndex(int index) { densityFilterIndex = index; }
     // Dot area, DeltaE and SCTV relative to paper and solid (either may be null). 0, or -1 for
@@ -79,7 +82,7 @@ private:
 
     int addFullSample(const CVCALC_CLab& lab, const double* xyz, int densityIndex, const double* densities,
                       double dotArea, double deltaE_P, double deltaE_PS, double CTV_P, double CTV_PS,
-                      bool spectral, int count);
+                      bool spectral, int count, int densityCount);
 
     CVCALC_CLab lab;
     double xyz[3];
@@ -92,6 +95,8 @@ private:
     double CTV_PS;
     bool spectralData;
     int numMeasurements;
+    // How many of the measurements the densities are the mean of: those of the densities' kind.
+    int densityMeasurements;
 };
 
 } // namespace CorvaneCalculator
