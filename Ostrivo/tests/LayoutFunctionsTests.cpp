@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/TLayout.h>
 
 #include "StoreFixture.h"
 
@@ -108,6 +109,7 @@ std::vector<Answer> commonAnswers()
          }},
         {"ExportFP", [](const char* n) { return TCMS_LayoutExportFP(n, "/nonexistent/x.zip") == -1; }},
         {"GetCgats", [](const char* n) { return TCMS_LayoutGetCgats(n) == nullptr; }},
+        {"Find", [](const char* n) { return !TCMS_LayoutFind(n); }},
     };
 }
 
@@ -237,6 +239,20 @@ TEST_F(OstrivoLayoutFunctions, LayoutAnswers)
     EXPECT_EQ(TCMS_LayoutExists("Seven"), 1);
     EXPECT_EQ(TCMS_LayoutRemove("Seven"), 0);
     EXPECT_EQ(TCMS_LayoutExists("Seven"), 0);
+
+    // The layout found is the store's own, by any case of its name; held, it outlives its
+    // removal, and a layout added again under the name is another.
+    const std::shared_ptr<const Ostrivo::TLayout> five = TCMS_LayoutFind("FIVE");
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five, TCMS_LayoutFind("Five"));
+    EXPECT_EQ(five->GetCgats(), TCMS_LayoutGetCgats("five"));
+    EXPECT_EQ(TCMS_LayoutRemove("Five"), 0);
+    EXPECT_FALSE(TCMS_LayoutFind("Five"));
+    EXPECT_EQ(five->GetName(), "Five");
+    EXPECT_EQ(five->GetNrInks(), 5);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Five", &(const TCgats&)chart(5, 3), "Barbieri Swing", {}, false), 0);
+    ASSERT_TRUE(TCMS_LayoutFind("Five"));
+    EXPECT_NE(TCMS_LayoutFind("Five"), five);
 }
 
 TEST_F(OstrivoLayoutFunctions, AddLayoutInfoCopiesTheChart)
