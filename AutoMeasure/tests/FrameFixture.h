@@ -40,6 +40,7 @@ public:
     using HVNAutoMeasureBase::mSctvLabel;
     using HVNAutoMeasureBase::mView;
     using HVNAutoMeasureBase::loadLayout;
+    using HVNAutoMeasureBase::storedLayoutName;
     using HVNAutoMeasureFrame::activeateLayout;
     using HVNAutoMeasureFrame::enableControlls;
     using HVNAutoMeasureFrame::GetLayoutNameFullPath;

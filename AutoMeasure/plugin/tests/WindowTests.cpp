@@ -48,6 +48,7 @@
 #include <Ivrolek/View.h>
 #include <NumberText/NumberText.h>
 #include <Ostrivo/LayoutFunctions.h>
+#include <TestSupport/BoxCloser.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
@@ -55,7 +56,6 @@
 
 #include <lcms2.h>
 
-#include "BoxCloser.h"
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 #include "LabChecks.h"
@@ -569,7 +569,7 @@ public:
     using CCVMeasureFrame::SetMeasureState;
 };
 
-using YarnovalTest::BoxCloser;
+using TestSupport::BoxCloser;
 
 TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
 {

@@ -41,6 +41,7 @@
 #include <HalvornWizard/HVN_TapeDialog.h>
 #include <HalvornWizard/PCEditableParameter.h>
 
+#include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_OverviewTable.h>
 
@@ -76,6 +77,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -1130,6 +1132,64 @@ TEST_F(ShippedRecords, ARunKeptThroughARefusedLoadIsStoredBySaveAndQuit)
         driver->clickCancel();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
     });
+}
+
+// A record whose tone folder holds three runs, continued where it was saved (the minimum dots):
+// each time the tone measuring page becomes current in this run of the program, by the own Back
+// after Next or by Edit after Cancel, it lists all three without a box, and leaving it makes the
+// curve set's measurement from all three.
+TEST_F(ShippedRecords, EveryStoredRunIsShownEachTimeTheToneMeasuringPageBecomesCurrent)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    const std::string name = "Corrugated Mark Andy CMYKOGV";
+    const fs::path tone = measurementFolder(name) / "0" / "tone";
+    std::vector<std::string> runs;
+    for (const auto& entry : fs::directory_iterator(tone))
+        runs.push_back(entry.path().string());
+    ASSERT_EQ(runs.size(), 1u) << "the shipped record's tone run";
+    // Two runs more of the same print, measured a minute and two later.
+    for (const char* later : {"09-31-00", "09-32-00"}) {
+        std::string run = runs.front();
+        run.replace(run.rfind("09-30-00"), 8, later);
+        fs::copy_file(runs.front(), run);
+        runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end());
+    const auto sortedFiles = [](std::vector<std::string> files) {
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto measuredFrom = [&] { return sortedFiles(currentStep()->getRecord()->curveSet->getMeasurementFiles()); };
+    const auto expectEveryRun = [&](const std::string& where) {
+        auto* page = expectPage<HVNW_AutoMeasureTone>(where.c_str());
+        ASSERT_NE(page, nullptr);
+        expectNoUnexpectedWindows(where.c_str());
+        EXPECT_EQ(sortedFiles(frameFilesOf(page)), runs) << where;
+        const std::vector<std::string> texts = frameTexts(page);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "3 Measurements completed."), texts.end()) << where;
+        EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << where;
+    };
+    for (int edit = 1; edit <= 3; ++edit) {
+        const std::string run = "edit " + std::to_string(edit);
+        editRecord(name, [&] {
+            // The walk passed the tone page on its way here and left it by Next.
+            ASSERT_NE(expectPage<HVNW_AutoMeasureMindot>((run + ": min-dot measuring").c_str()), nullptr);
+            expectNoUnexpectedWindows((run + ": the walk").c_str());
+            EXPECT_EQ(measuredFrom(), runs) << run << ": the walk";
+            for (int back = 1; back <= 2; ++back) {
+                const std::string where = run + ", back " + std::to_string(back) + ": tone measuring";
+                driver->clickBack();
+                ASSERT_NO_FATAL_FAILURE(expectEveryRun(where));
+                ASSERT_NO_FATAL_FAILURE(next(where.c_str()));
+                ASSERT_NE(expectPage<HVNW_AutoMeasureMindot>((where + ", Next").c_str()), nullptr);
+                EXPECT_EQ(measuredFrom(), runs) << where << ", Next";
+            }
+            driver->clickCancel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << run << ": Cancel";
+        });
+    }
+    for (const std::string& file : runs)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
 }
 
 // Every shipped record continued from where it was saved: each one not yet complete reaches

@@ -286,12 +286,10 @@ std::vector<std::string> sorted(std::vector<std::string> files)
 
 TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
 {
-    // A record and a stored file of its own per case: the layouts the measuring frames leave in
-    // the process's layout store are named after the files, which are named after the record
-    // and the second.
-    static const char* const kRefusedNames[] = {" file", " run", " shipped", " unreadable"};
-    const std::string name = "Refusal " + std::to_string(GetParam().step) + (GetParam().reopened ? " stored" : " new") +
-                             kRefusedNames[static_cast<int>(GetParam().refused)];
+    // Every case on one record name and one stored file name, in one process: the layouts the
+    // measuring frames store are named after the files (named after the record and the second),
+    // and the frames of a case take theirs with them.
+    const std::string name = "Refusal";
     const CaseLanguage language(GetParam().language);
     record.name = name;
     std::vector<std::string> kept;
