@@ -53,6 +53,7 @@
 #include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CInk.h>
+#include <Ostrivo/LayoutFunctions.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -79,6 +80,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <cstdlib>
 #include <cstdio>
 #include <initializer_list>
@@ -1169,6 +1171,16 @@ TEST_F(ShippedRecords, EveryStoredRunIsShownEachTimeTheToneMeasuringPageBecomesC
         EXPECT_NE(std::find(texts.begin(), texts.end(), "3 Measurements completed."), texts.end()) << where;
         EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << where;
     };
+    // The measuring frames take what they stored in the process's layout store with them.
+    const auto storedLayouts = [] {
+        std::set<std::string> names;
+        auto walk = TCMS_LayoutIterator(Ostrivo::LayoutTypeNone, nullptr, 0, TCMS::kInkSetNone,
+                                        Ostrivo::AnyResolution, true, true, true, Ostrivo::ReadOnlyAny);
+        while (const char* layout = walk ? walk->Next() : nullptr)
+            names.insert(layout);
+        return names;
+    };
+    const std::set<std::string> layoutsBefore = storedLayouts();
     for (int edit = 1; edit <= 3; ++edit) {
         const std::string run = "edit " + std::to_string(edit);
         editRecord(name, [&] {
@@ -1187,6 +1199,7 @@ TEST_F(ShippedRecords, EveryStoredRunIsShownEachTimeTheToneMeasuringPageBecomesC
             driver->clickCancel();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << run << ": Cancel";
         });
+        EXPECT_EQ(storedLayouts(), layoutsBefore) << run;
     }
     for (const std::string& file : runs)
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
