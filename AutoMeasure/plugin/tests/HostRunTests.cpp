@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -26,7 +25,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -44,6 +42,7 @@
 #include <Brimtal/CVCALC_CMeasurement.h>
 #include <TestSupport/BoxCloser.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/FormFields.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/Pointer.h>
 #include <TestSupport/LcmsIt8.h>
@@ -90,19 +89,9 @@ using TestSupport::BoxCloser;
 // The value fields of the feedback columns by their captions, the desired column's first.
 std::map<QString, std::vector<QString>> patchValues(QWidget* window)
 {
-    const QString captions[] = {QStringLiteral("Density:"), QStringLiteral("%DotArea:"), QStringLiteral("SCTV:"),
-                                QStringLiteral("%") + QChar(0x0394) + QStringLiteral("E_PS:")};
-    std::map<QString, std::vector<QString>> values;
-    for (QFormLayout* form : window->findChildren<QFormLayout*>())
-        for (int row = 0; row < form->rowCount(); ++row) {
-            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
-            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
-            auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
-            auto* value = field ? qobject_cast<QLabel*>(field->widget()) : nullptr;
-            if (caption && value && std::find(std::begin(captions), std::end(captions), caption->text()) != std::end(captions))
-                values[caption->text()].push_back(value->text());
-        }
-    return values;
+    return TestSupport::formFieldTexts(window, {QStringLiteral("Density:"), QStringLiteral("%DotArea:"),
+                                                QStringLiteral("SCTV:"),
+                                                QStringLiteral("%") + QChar(0x0394) + QStringLiteral("E_PS:")});
 }
 
 // Both columns show all four values of the patch.
