@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -142,18 +140,6 @@ WindowShows windowShows(QMainWindow* window)
     return now;
 }
 
-// 4 KiB of bytes from a fixed linear congruential sequence, with no line a CGATS reader takes.
-std::string unreadableBytes()
-{
-    std::string bytes(4096, '\0');
-    std::uint32_t state = 12345u;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>((state >> 16) & 0xFF);
-    }
-    return bytes;
-}
-
 // A measured file of 66000 patches without rows: the layout store lays it out as 257 columns of
 // 256 rows and refuses it, after the window has made its charts and taken out the one it held.
 std::string tooWideForTheStore()
@@ -252,6 +238,18 @@ protected:
         return false;
     }
 
+    // The host starts a measurement; in the window the plug-in shows, the boxes are answered
+    // and the operator connects the simulated table.
+    void startConnected(QMainWindow*& window, BoxCloser& boxes)
+    {
+        ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
+            << handler.GetEventString();
+        window = measuringWindow();
+        ASSERT_NE(window, nullptr);
+        boxes.arm();
+        ASSERT_NO_FATAL_FAILURE(connectTheTable(window));
+    }
+
     // The simulated table connected once its attempt answers; the operator reconnects when the
     // first attempt found nothing.
     void connectTheTable(QMainWindow* window)
@@ -298,6 +296,25 @@ protected:
                 QTest::mouseClick(startButton, Qt::LeftButton);
             return false;
         })) << done.toStdString();
+    }
+
+    // OK closes the window with results; the host's list (a stale entry replaced) comes back,
+    // each file read by LittleCMS with FOGRA39L's readings.
+    void closeWithOk(QMainWindow* window, std::vector<std::string>& files)
+    {
+        auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(events(0), Measure::CVMeasureFrameResultOK);
+        files = {"stale.it8"};
+        ASSERT_EQ(results(files), Measure::CVMeasureFrameResultOK);
+        const TestSupport::LcmsIt8 fogra(kFogra);
+        ASSERT_TRUE(fogra);
+        for (const std::string& file : files) {
+            const TestSupport::LcmsIt8 it8(file);
+            ASSERT_TRUE(it8) << file;
+            YarnovalTest::expectReadingsOf(it8, fogra);
+        }
     }
 
     TestSupport::TempDir folder;
@@ -353,13 +370,9 @@ TEST_F(YarnovalHostRun, AFileThatIsNoMeasurementAnswersOneWithoutWaiting)
 
 TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFiles)
 {
-    ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
-        << handler.GetEventString();
-    QMainWindow* window = measuringWindow();
-    ASSERT_NE(window, nullptr);
+    QMainWindow* window = nullptr;
     auto boxes = std::make_unique<BoxCloser>();
-    boxes->arm();
-    ASSERT_NO_FATAL_FAILURE(connectTheTable(window));
+    ASSERT_NO_FATAL_FAILURE(startConnected(window, *boxes));
 
     auto* patchMode = child<QCheckBox>(window, QStringLiteral("Patch Mode"));
     ASSERT_NE(patchMode, nullptr);
@@ -383,23 +396,15 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
         EXPECT_EQ(item->zValue(), 1.0) << object->objectName().toStdString() << " is drawn as unmeasured";
     }
     EXPECT_EQ(patches, 21 * 28 - 147); // the last page holds what the first two leave
-    auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
-    ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(events(0), Measure::CVMeasureFrameResultOK);
-    std::vector<std::string> files{"stale.it8"};
-    ASSERT_EQ(results(files), Measure::CVMeasureFrameResultOK);
+    std::vector<std::string> files;
+    ASSERT_NO_FATAL_FAILURE(closeWithOk(window, files));
     ASSERT_EQ(files.size(), 1u);
-
-    const TestSupport::LcmsIt8 fogra(kFogra);
-    ASSERT_TRUE(fogra);
     for (const std::string& file : files) {
         const TestSupport::LcmsIt8 it8(file);
         ASSERT_TRUE(it8) << file;
         const char* descriptor = it8.property("FILE_DESCRIPTOR");
         EXPECT_EQ(std::string(descriptor ? descriptor : ""),
                   "Automatic Measurement - Layout: " + layoutFile + " - Trevalle 18.0 Build 64");
-        YarnovalTest::expectReadingsOf(it8, fogra);
         std::filesystem::remove(file);
     }
     end();
@@ -415,13 +420,9 @@ TEST_F(YarnovalHostRun, TheOperatorMeasuresFograInPatchModeAndTheHostGetsTheFile
 // both.
 TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
 {
-    ASSERT_EQ(start(&curveSet, measurement), Measure::CVMeasureFrameResultUndecided)
-        << handler.GetEventString();
-    QMainWindow* window = measuringWindow();
-    ASSERT_NE(window, nullptr);
+    QMainWindow* window = nullptr;
     auto boxes = std::make_unique<BoxCloser>();
-    boxes->arm();
-    ASSERT_NO_FATAL_FAILURE(connectTheTable(window));
+    ASSERT_NO_FATAL_FAILURE(startConnected(window, *boxes));
     ASSERT_NO_FATAL_FAILURE(chooseFogra(window, *boxes));
     ASSERT_NO_FATAL_FAILURE(measureUntil(window, QStringLiteral("1 Measurement completed.")));
     ASSERT_FALSE(boxes->seen) << (boxes->text + ": " + boxes->informative).toStdString();
@@ -450,7 +451,7 @@ TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
 
     const std::filesystem::path shipped = TestSupport::dataDir() / "mondavel/IT874_cmyk_Random.it8";
     const std::filesystem::path unreadable = folder.path() / "unreadable.it8";
-    TestSupport::writeFile(unreadable.string(), unreadableBytes());
+    TestSupport::writeFile(unreadable.string(), TestSupport::unreadableBytes());
     auto* layouts = window->findChild<QComboBox*>();
     ASSERT_NE(layouts, nullptr);
     // Named as the layout shown, so that its layout also takes the name of that one.
@@ -464,16 +465,7 @@ TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
     for (const std::filesystem::path& file : {shipped, shipped, unreadable, unreadable, wide}) {
         SCOPED_TRACE(file.string());
         boxes->seen = false;
-        TestSupport::whenShown([file](QWidget* dialogWindow) {
-            auto* dialog = qobject_cast<QFileDialog*>(dialogWindow);
-            if (!dialog) {
-                ADD_FAILURE() << "expected the file dialog";
-                dialogWindow->close();
-                return;
-            }
-            dialog->selectFile(QString::fromStdString(file.string()));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        TestSupport::whenFileDialog(QString::fromStdString(file.string()));
         QTest::mouseClick(load, Qt::LeftButton);
         ASSERT_TRUE(hostRunsUntil([&] { return boxes->seen; }));
         EXPECT_EQ(boxes->text, QStringLiteral("Error in loading CGATS measurement file."));
@@ -496,20 +488,11 @@ TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
 
     ASSERT_NO_FATAL_FAILURE(measureUntil(window, QStringLiteral("2 Measurements completed.")));
     boxes.reset();
-    auto* ok = child<QPushButton>(window, QStringLiteral("OK"));
-    ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ok, Qt::LeftButton);
     std::vector<std::string> files;
-    ASSERT_EQ(results(files), Measure::CVMeasureFrameResultOK);
-    ASSERT_EQ(files.size(), 2u);
-    const TestSupport::LcmsIt8 fogra(kFogra);
-    ASSERT_TRUE(fogra);
-    for (const std::string& file : files) {
-        const TestSupport::LcmsIt8 it8(file);
-        ASSERT_TRUE(it8) << file;
-        YarnovalTest::expectReadingsOf(it8, fogra);
+    ASSERT_NO_FATAL_FAILURE(closeWithOk(window, files));
+    EXPECT_EQ(files.size(), 2u);
+    for (const std::string& file : files)
         std::filesystem::remove(file);
-    }
     end();
     end = nullptr;
 }

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QTest>
 #include <QWizard>
 
@@ -128,23 +127,7 @@ void WizardDriver::whenMessageBox(const QString& title, const QString& text, QMe
 
 void WizardDriver::whenFileDialog(const QString& title, const QString& path, bool* seen)
 {
-    TestSupport::whenShown([=](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog) {
-            ADD_FAILURE() << "expected a file dialog, got " << window->metaObject()->className();
-            window->close();
-            return;
-        }
-        EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
-        if (seen)
-            *seen = true;
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // public in QDialog, the file dialog's own accept runs
-    });
+    TestSupport::whenFileDialog(path, title, seen);
 }
 
 }  // namespace HalvornTest
