@@ -51,7 +51,8 @@ public:
 
     // Stores chart as the window's layout name for the instrument, in place of the window's
     // layout of that name: 0, or the event number (addLayout's event, naming name).
-    int add(const ChartContext& context, const char* instrument, const std::string& name, const TCgats& chart);
+    int add(const ChartContext& context, const char* instrument, const std::string& name,
+            const TCgats& chart);
     // The name the window's layout name is stored under; name itself when the window holds none.
     std::string storedName(const std::string& name) const;
     // Takes the window's layout name out of the store (nothing when the window holds none).

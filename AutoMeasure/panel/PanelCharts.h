@@ -57,8 +57,8 @@ int checkInkChannels(const ChartContext& context, const char* operation,
 // Stores the chart in the layout store under storedName for the instrument: 0, or the event
 // number, naming the window's layout name (the store's reason, when it gives one, a further
 // line of the event). The windows store through their layout entries (LayoutEntries.h).
-int addLayout(const ChartContext& context, const char* instrument, const char* storedName, const TCgats& chart,
-              const char* layoutName);
+int addLayout(const ChartContext& context, const char* instrument, const char* storedName,
+              const TCgats& chart, const char* layoutName);
 // Refuses, with the event that addLayout records, a measured file whose header already declares
 // more samples than a layout's chart tables hold, before anything of its data is read: 0, or the
 // event number.

@@ -322,8 +322,8 @@ int CCVMeasureBase::loadLayout(const std::string& layoutName, const std::string&
         mLayoutEntries.remove(mLayoutName);
     int made = 0;
     const std::shared_ptr<Model> model =
-        Panel::modelForLayout(mLayoutEntries.storedName(layoutName), desiredName, mView, mColumnHeader[0], 640,
-                              480, *mErrorHandler, f, made);
+        Panel::modelForLayout(mLayoutEntries.storedName(layoutName), desiredName, mView, mColumnHeader[0],
+                              640, 480, *mErrorHandler, f, made);
     if (!model)
         return made;
     if (setModel(model) < 0)

@@ -570,31 +570,31 @@ void CCVMeasureFrame::setDisplay(int sampleNr)
 
 Panel::ShownParts CCVMeasureFrame::shownParts()
 {
-    return {mModel,          mView,       mLayoutComboBox, layoutEntries(), mLayoutName, mFileName,
-            mTemporaryLayoutEntry, mShownInks, mChannelInks, mDisplayedSample};
+    return {mModel,       mView,           mLayoutComboBox,       layoutEntries(),
+            mLayoutName,  mFileName,       mTemporaryLayoutEntry, mShownInks,
+            mChannelInks, mDisplayedSample};
 }
 
 Panel::Shown CCVMeasureFrame::shown()
 {
     // The window owns its chart and deletes it when a load replaces it: the copy is kept.
-    auto chart = mCurrentCgatsLayout ? std::make_shared<CorvaneCalculator::CVCALC_TCGats>(*mCurrentCgatsLayout)
-                                     : nullptr;
+    auto chart = mCurrentCgatsLayout
+                     ? std::make_shared<CorvaneCalculator::CVCALC_TCGats>(*mCurrentCgatsLayout)
+                     : nullptr;
     return Panel::keepShown(shownParts(), std::move(chart), mMeasureState, false);
 }
 
 void CCVMeasureFrame::showAgain(const Panel::Shown& before)
 {
-    const Panel::ShownSteps steps{
-        [this](const std::shared_ptr<Model>& model) { return setModel(model); },
-        [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) {
-            delete mCurrentCgatsLayout;
-            mCurrentCgatsLayout = new CorvaneCalculator::CVCALC_TCGats(*chart);
-        },
-        // Shown again, not written again.
-        [this](int state) { applyState(state, QString(), false); },
-        [this] { UpdateDeviceCoordinatesPanel(); },
-        [this](int sampleNr) { setDisplay(sampleNr); },
-        [this] { clearDisplay(); }};
+    const Panel::ShownSteps steps{[this](const std::shared_ptr<Model>& model) { return setModel(model); },
+                                  [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) {
+                                      delete mCurrentCgatsLayout;
+                                      mCurrentCgatsLayout = new CorvaneCalculator::CVCALC_TCGats(*chart);
+                                  },
+                                  // Shown again, not written again.
+                                  [this](int state) { applyState(state, QString(), false); },
+                                  [this] { UpdateDeviceCoordinatesPanel(); },
+                                  [this](int sampleNr) { setDisplay(sampleNr); }, [this] { clearDisplay(); }};
     Panel::showAgain(shownParts(), steps, before);
 }
 

@@ -272,8 +272,9 @@ int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::str
 {
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
     int made = 0;
-    const std::shared_ptr<Model> model = Panel::modelForLayout(
-        storedLayoutName(layoutName), desiredName, mView, mColumnHeader[0], 640, 450, *mErrorHandler, kFunction, made);
+    const std::shared_ptr<Model> model =
+        Panel::modelForLayout(storedLayoutName(layoutName), desiredName, mView, mColumnHeader[0], 640, 450,
+                              *mErrorHandler, kFunction, made);
     if (!model)
         return made;
     if (setModel(model) < 0)

@@ -137,8 +137,9 @@ bool HVNAutoMeasureFrame::showsMeasurement(MeasureState state)
 
 Panel::ShownParts HVNAutoMeasureFrame::shownParts()
 {
-    return {mModel,       mView,       mLayoutCombo, layoutEntries(), mLayoutName, mFileName, mTemporaryLayoutEntry,
-            mShownInks, mChannelInks, mDisplayedSample};
+    return {mModel,       mView,           mLayoutCombo,          layoutEntries(),
+            mLayoutName,  mFileName,       mTemporaryLayoutEntry, mShownInks,
+            mChannelInks, mDisplayedSample};
 }
 
 Panel::Shown HVNAutoMeasureFrame::shown(bool withValues)
@@ -150,14 +151,15 @@ void HVNAutoMeasureFrame::showAgain(const Panel::Shown& before)
 {
     const Panel::ShownSteps steps{
         [this](const std::shared_ptr<Model>& model) { return setModel(model); },
-        [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) { mCurrentCgatsLayout = chart; },
+        [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) {
+            mCurrentCgatsLayout = chart;
+        },
         // A measurement shown again is one the frame holds, not one to write again.
         [this](int state) {
             const auto kept = static_cast<MeasureState>(state);
             SetMeasureState(showsMeasurement(kept) ? ExistingMeasurementLoaded : kept, QString());
         },
-        [this] { UpdateDeviceCoordinatesPanel(); },
-        [this](int sampleNr) { setDisplay(sampleNr); },
+        [this] { UpdateDeviceCoordinatesPanel(); }, [this](int sampleNr) { setDisplay(sampleNr); },
         [this] { clearDisplay(); }};
     Panel::showAgain(shownParts(), steps, before);
 }

@@ -28,8 +28,8 @@ using State = Measure::HVNAutoMeasureFrame::MeasureState;
 std::set<std::string> storedLayouts()
 {
     std::set<std::string> names;
-    auto walk = TCMS_LayoutIterator(Ostrivo::LayoutTypeNone, nullptr, 0, TCMS::kInkSetNone, Ostrivo::AnyResolution,
-                                    true, true, true, Ostrivo::ReadOnlyAny);
+    auto walk = TCMS_LayoutIterator(Ostrivo::LayoutTypeNone, nullptr, 0, TCMS::kInkSetNone,
+                                    Ostrivo::AnyResolution, true, true, true, Ostrivo::ReadOnlyAny);
     while (const char* name = walk ? walk->Next() : nullptr)
         names.insert(name);
     return names;
@@ -246,8 +246,8 @@ TEST_F(UbrissetFrameResults, AFrameMadeBeforeTheOldOneGoesLoadsEveryRun)
 
     older.reset();
     const std::string chartLayout = newer->mLayoutCombo->itemText(0).toStdString();
-    for (const std::string& layout : {std::string("run 1.meas"), std::string("run 2.meas"), std::string("run 3.meas"),
-                                      chartLayout})
+    for (const std::string& layout :
+         {std::string("run 1.meas"), std::string("run 2.meas"), std::string("run 3.meas"), chartLayout})
         EXPECT_EQ(TCMS_LayoutExists(newer->storedLayoutName(layout).c_str()), 1) << layout;
     newer->setMeasurementsBaseFileName((folder / "B").string());
     newer->mLayoutCombo->setCurrentIndex(-1);

@@ -525,7 +525,8 @@ void expectShownTintValues(FrameProbe& frame)
     };
     const auto measured = [&](int n) {
         EXPECT_EQ(written.value(n, "SAMPLE_ID"), n + 1.0);
-        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"), written.value(n, "LAB_B")};
+        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"),
+                                      written.value(n, "LAB_B")};
     };
     struct Tint {
         unsigned int sample, solid;

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
-#include <Brimtal/CVCALC_TCGats.h>
 #include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelFixture.h"
@@ -158,8 +158,8 @@ TEST_F(UbrissetPanels, DestroyingRemovesOnlyTheLayoutItAdded)
         std::unique_ptr<Probe> loading = panel();
         ASSERT_NO_FATAL_FAILURE(load(*loading, path));
         ASSERT_EQ(TCMS_LayoutRemove("own chart.meas"), 0);
-        ASSERT_EQ(TCMS_LayoutAddFromCgats("own chart.meas", loading->mCurrentCgatsLayout.get(), "Gretag EyeOne IO", {},
-                                          false),
+        ASSERT_EQ(TCMS_LayoutAddFromCgats("own chart.meas", loading->mCurrentCgatsLayout.get(),
+                                          "Gretag EyeOne IO", {}, false),
                   0);
     }
     EXPECT_EQ(TCMS_LayoutExists("own chart.meas"), 1);

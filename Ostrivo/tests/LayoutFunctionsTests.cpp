@@ -70,7 +70,8 @@ std::vector<Answer> commonAnswers()
         {"IsAutomatic", [](const char* n) { return TCMS_IsAutomaticLayout(n) == 0; }},
         {"GetGUIName", [](const char* n) { return std::string(TCMS_LayoutGetGUIName(n)) == n; }},
         {"GetXJName", [](const char* n) { return std::string(TCMS_LayoutGetXJName(n)) == n; }},
-        {"GetPdfFileNames", [](const char* n) {
+        {"GetPdfFileNames",
+         [](const char* n) {
              std::string folder = "stale";
              return TCMS_GetPdfFileNames(n, &folder).empty() && folder.empty();
          }},
@@ -89,7 +90,8 @@ std::vector<Answer> commonAnswers()
         {"GetShowGaps", [](const char* n) { return TCMS_LayoutGetShowGaps(n); }},
         {"IsOfType", [](const char* n) { return TCMS_LayoutIsOfType(n, Ostrivo::Overprints1) == 0; }},
         {"GetNrSamples", [](const char* n) { return TCMS_LayoutGetNrSamples(n) == -1; }},
-        {"GetCoordinateList", [](const char* n) {
+        {"GetCoordinateList",
+         [](const char* n) {
              int s = 0, i = 0;
              double* list = nullptr;
              return TCMS_LayoutGetCoordinateList(n, &s, &i, &list) == 1 && list == nullptr;
@@ -99,12 +101,14 @@ std::vector<Answer> commonAnswers()
         {"GetPatternList", [](const char* n) { return TCMS_LayoutGetPatternList(n).empty(); }},
         {"GetNrPages", [](const char* n) { return TCMS_LayoutGetNrPages(n) == -1; }},
         {"Export", [](const char* n) { return TCMS_LayoutExport(n, "/nonexistent/x.it8", 1) == 1; }},
-        {"MapForExport", [](const char* n) {
+        {"MapForExport",
+         [](const char* n) {
              int* map = reinterpret_cast<int*>(1);
              int total = 0, tables = 0, rows = 0;
              return TCMS_LayoutMapForExport(n, &map, &total, &tables, &rows) == -1 && map == nullptr;
          }},
-        {"Verification", [](const char* n) {
+        {"Verification",
+         [](const char* n) {
              return TCMS_VerificationLayoutExportForSolvane(n, "/nonexistent/x.it8", 0, "any") == 1;
          }},
         {"ExportFP", [](const char* n) { return TCMS_LayoutExportFP(n, "/nonexistent/x.zip") == -1; }},

@@ -9,7 +9,8 @@
 
 namespace TestSupport {
 
-std::map<QString, std::vector<QString>> formFieldTexts(const QWidget* root, const std::vector<QString>& captions)
+std::map<QString, std::vector<QString>> formFieldTexts(const QWidget* root,
+                                                       const std::vector<QString>& captions)
 {
     std::map<QString, std::vector<QString>> texts;
     for (QFormLayout* form : root->findChildren<QFormLayout*>())
@@ -18,10 +19,11 @@ std::map<QString, std::vector<QString>> formFieldTexts(const QWidget* root, cons
             QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
             auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
             auto* value = field ? qobject_cast<QLabel*>(field->widget()) : nullptr;
-            if (caption && value && std::find(captions.begin(), captions.end(), caption->text()) != captions.end())
+            if (caption && value &&
+                std::find(captions.begin(), captions.end(), caption->text()) != captions.end())
                 texts[caption->text()].push_back(value->text());
         }
     return texts;
 }
 
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -16,11 +16,12 @@ namespace {
 void movePointer(QWidget* viewport, const QPoint& at)
 {
     QTest::mouseMove(viewport, at);
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
 }
 
-}  // namespace
+} // namespace
 
 void restPointerOnView(QAbstractScrollArea* view, const QPoint& at)
 {
@@ -30,7 +31,10 @@ void restPointerOnView(QAbstractScrollArea* view, const QPoint& at)
     QApplication::processEvents();
 }
 
-void restPointerOnViewCentre(QAbstractScrollArea* view) { restPointerOnView(view, view->viewport()->rect().center()); }
+void restPointerOnViewCentre(QAbstractScrollArea* view)
+{
+    restPointerOnView(view, view->viewport()->rect().center());
+}
 
 void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to)
 {
@@ -42,4 +46,4 @@ void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const 
     QApplication::processEvents();
 }
 
-}  // namespace TestSupport
+} // namespace TestSupport

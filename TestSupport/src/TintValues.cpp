@@ -76,9 +76,10 @@ double sctvDistance(const LabColour& x, const LabColour& y)
                      (vx[2] - vy[2]) * (vx[2] - vy[2]));
 }
 
-}  // namespace
+} // namespace
 
-TintValues tristimulusTintValues(const LabColour& paper, const LabColour& solid, const LabColour& tint, bool cyan)
+TintValues tristimulusTintValues(const LabColour& paper, const LabColour& solid, const LabColour& tint,
+                                 bool cyan)
 {
     const Densities p = densitiesOf(paper), s = densitiesOf(solid), t = densitiesOf(tint);
     TintValues values{};
@@ -114,7 +115,8 @@ bool shownNumber(const std::string& text, double& value)
     return end != begin && std::isfinite(value);
 }
 
-void compare(std::string& report, const char* what, const std::string& text, double expected, double tolerance)
+void compare(std::string& report, const char* what, const std::string& text, double expected,
+             double tolerance)
 {
     double shown = 0.0;
     if (!shownNumber(text, shown) || !(std::fabs(shown - expected) <= tolerance)) {
@@ -125,7 +127,7 @@ void compare(std::string& report, const char* what, const std::string& text, dou
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string tintValuesDiffer(const TintValues& expected, const ShownTintTexts& shown)
 {
@@ -141,4 +143,4 @@ std::string tintValuesDiffer(const TintValues& expected, const ShownTintTexts& s
     return report;
 }
 
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -14,11 +14,13 @@ TEST(TestSupportTintValues, EndsOfTheScaleAndAHandWorkedGrey)
     const LabColour paper{95.0, 0.0, -2.0}, cyan{55.0, -37.0, -50.0}, black{16.0, 0.0, 0.0};
     for (bool isCyan : {true, false}) {
         const LabColour& solid = isCyan ? cyan : black;
-        const TestSupport::TintValues atSolid = TestSupport::tristimulusTintValues(paper, solid, solid, isCyan);
+        const TestSupport::TintValues atSolid =
+            TestSupport::tristimulusTintValues(paper, solid, solid, isCyan);
         EXPECT_NEAR(atSolid.dotArea, 100.0, 1e-9);
         EXPECT_NEAR(atSolid.deltaEPS, 100.0, 1e-9);
         EXPECT_NEAR(atSolid.sctv, 100.0, 1e-9);
-        const TestSupport::TintValues atPaper = TestSupport::tristimulusTintValues(paper, solid, paper, isCyan);
+        const TestSupport::TintValues atPaper =
+            TestSupport::tristimulusTintValues(paper, solid, paper, isCyan);
         EXPECT_NEAR(atPaper.dotArea, 0.0, 1e-9);
         EXPECT_NEAR(atPaper.deltaEPS, 0.0, 1e-9);
         EXPECT_NEAR(atPaper.density, 0.0, 1e-12);
@@ -40,11 +42,14 @@ TEST(TestSupportTintValues, EndsOfTheScaleAndAHandWorkedGrey)
 TEST(TestSupportTintValues, ShownTextsWithinTheirLastDigit)
 {
     const TestSupport::TintValues values{0.1234, 'X', 50.04, 47.96, 52.0};
-    EXPECT_EQ(TestSupport::tintValuesDiffer(values, {"0.123 (X)", "    50.0%", "    48.0%", "    52.0%"}), "");
-    EXPECT_NE(TestSupport::tintValuesDiffer(values, {"0.123 (Y)", "    50.0%", "    48.0%", "    52.0%"}), "");
-    EXPECT_NE(TestSupport::tintValuesDiffer(values, {"0.123 (X)", "    50.3%", "    48.0%", "    52.0%"}), "");
+    EXPECT_EQ(TestSupport::tintValuesDiffer(values, {"0.123 (X)", "    50.0%", "    48.0%", "    52.0%"}),
+              "");
+    EXPECT_NE(TestSupport::tintValuesDiffer(values, {"0.123 (Y)", "    50.0%", "    48.0%", "    52.0%"}),
+              "");
+    EXPECT_NE(TestSupport::tintValuesDiffer(values, {"0.123 (X)", "    50.3%", "    48.0%", "    52.0%"}),
+              "");
     EXPECT_NE(TestSupport::tintValuesDiffer(values, {"0.123 (X)", "--", "    48.0%", "    52.0%"}), "");
     EXPECT_NE(TestSupport::tintValuesDiffer(values, {"", "    50.0%", "    48.0%", "    52.0%"}), "");
 }
 
-}  // namespace
+} // namespace

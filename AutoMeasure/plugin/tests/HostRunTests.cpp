@@ -41,9 +41,9 @@
 #include <TestSupport/BoxCloser.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/FormFields.h>
+#include <TestSupport/LcmsIt8.h>
 #include <TestSupport/NamedPipe.h>
 #include <TestSupport/Pointer.h>
-#include <TestSupport/LcmsIt8.h>
 #include <TestSupport/TempDir.h>
 #include <TestSupport/WhenShown.h>
 
@@ -87,9 +87,9 @@ using TestSupport::BoxCloser;
 // The value fields of the feedback columns by their captions, the desired column's first.
 std::map<QString, std::vector<QString>> patchValues(QWidget* window)
 {
-    return TestSupport::formFieldTexts(window, {QStringLiteral("Density:"), QStringLiteral("%DotArea:"),
-                                                QStringLiteral("SCTV:"),
-                                                QStringLiteral("%") + QChar(0x0394) + QStringLiteral("E_PS:")});
+    return TestSupport::formFieldTexts(
+        window, {QStringLiteral("Density:"), QStringLiteral("%DotArea:"), QStringLiteral("SCTV:"),
+                 QStringLiteral("%") + QChar(0x0394) + QStringLiteral("E_PS:")});
 }
 
 // Both columns show all four values of the patch.
@@ -456,7 +456,8 @@ TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
     ASSERT_NE(layouts, nullptr);
     // Named as the layout shown, so that its layout also takes the name of that one.
     const std::filesystem::path wide =
-        folder.path() / "other" / (QFileInfo(layouts->currentText()).completeBaseName().toStdString() + ".it8");
+        folder.path() / "other" /
+        (QFileInfo(layouts->currentText()).completeBaseName().toStdString() + ".it8");
     std::filesystem::create_directories(wide.parent_path());
     TestSupport::writeFile(wide.string(), tooWideForTheStore());
 
@@ -482,8 +483,9 @@ TEST_F(YarnovalHostRun, ARunStaysShownThroughTheRefusedLoads)
         TestSupport::movePointerAcrossView(chart, at, elsewhere);
         EXPECT_NE(patchValues(window), values) << "the pointer did not reach another patch";
         TestSupport::movePointerAcrossView(chart, elsewhere, at);
-        EXPECT_EQ(patchValues(window), values) << "after the pointer moved away and back: "
-                                              << joined(patchValues(window)) << "\n" << joined(values);
+        EXPECT_EQ(patchValues(window), values)
+            << "after the pointer moved away and back: " << joined(patchValues(window)) << "\n"
+            << joined(values);
     }
 
     ASSERT_NO_FATAL_FAILURE(measureUntil(window, QStringLiteral("2 Measurements completed.")));

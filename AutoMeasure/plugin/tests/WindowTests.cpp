@@ -552,6 +552,7 @@ public:
     using CCVMeasureFrame::LoadCGATSAsMeasurement;
     using CCVMeasureFrame::mConnectButton;
     using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mController;
     using CCVMeasureFrame::mCurrentCgatsLayout;
     using CCVMeasureFrame::mExitOkButton;
     using CCVMeasureFrame::mLastMessageKind;
@@ -566,10 +567,9 @@ public:
     using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::mStopButton;
     using CCVMeasureFrame::mTemporaryLayoutEntry;
+    using CCVMeasureFrame::mView;
     using CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout;
     using CCVMeasureFrame::SetMeasureState;
-    using CCVMeasureFrame::mController;
-    using CCVMeasureFrame::mView;
 
     // When set, a load takes its measured values from this file instead of its own: a file of
     // other samples, which the model refuses once the layout is loaded.
@@ -580,7 +580,8 @@ protected:
                                           CorvaneCalculator::CVCALC_TCGats** desired,
                                           CorvaneCalculator::CVCALC_TCGats** measured) override
     {
-        const int r = CCVMeasureFrame::CreateDesiredCGATSFromMeasurement(fileName, options, desired, measured);
+        const int r =
+            CCVMeasureFrame::CreateDesiredCGATSFromMeasurement(fileName, options, desired, measured);
         if (r == 0 && !measuredInstead.empty()) {
             delete *measured;
             *measured = new CorvaneCalculator::CVCALC_TCGats(measuredInstead.c_str(), mErrorHandler);
@@ -865,7 +866,10 @@ TEST_F(YarnovalRun, ALayoutShownAgainIsStoredInPlaceOfTheOneBefore)
     ASSERT_EQ(frame->mConnectButton->text(), QStringLiteral("Reconnect"));
     QTest::mouseClick(frame->mConnectButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return frame->mConnectButton->isEnabled() && frame->mConnectionLabel->text().endsWith(" connected."); },
+        [&] {
+            return frame->mConnectButton->isEnabled() &&
+                   frame->mConnectionLabel->text().endsWith(" connected.");
+        },
         20000));
     EXPECT_FALSE(closer.seen) << (closer.text + ": " + closer.informative).toStdString();
     EXPECT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure);
@@ -914,8 +918,8 @@ TEST_F(YarnovalRun, AFileRefusedAfterItsLayoutLoadedPutsBackTheLayoutShown)
     std::size_t rowsEnd = whole.find('\n', data) + 1;
     for (int row = 0; row < 10; ++row)
         rowsEnd = whole.find('\n', rowsEnd) + 1;
-    const std::string few = whole.substr(0, sets) + "NUMBER_OF_SETS 10\n" + whole.substr(data, rowsEnd - data) +
-                            "END_DATA\n";
+    const std::string few =
+        whole.substr(0, sets) + "NUMBER_OF_SETS 10\n" + whole.substr(data, rowsEnd - data) + "END_DATA\n";
     const std::string fewFile = (folder / "few.it8").string();
     TestSupport::writeFile(fewFile, few);
     frame->measuredInstead = fewFile;

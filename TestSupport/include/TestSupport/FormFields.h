@@ -12,6 +12,7 @@ class QWidget;
 namespace TestSupport {
 
 // Caption to the texts of its rows' label fields, in the order the forms under root lie.
-std::map<QString, std::vector<QString>> formFieldTexts(const QWidget* root, const std::vector<QString>& captions);
+std::map<QString, std::vector<QString>> formFieldTexts(const QWidget* root,
+                                                       const std::vector<QString>& captions);
 
-}  // namespace TestSupport
+} // namespace TestSupport

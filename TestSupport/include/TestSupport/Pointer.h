@@ -17,4 +17,4 @@ void restPointerOnViewCentre(QAbstractScrollArea* view);
 // as a hand moves the mouse, and rests there.
 void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to);
 
-}  // namespace TestSupport
+} // namespace TestSupport

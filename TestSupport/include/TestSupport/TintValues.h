@@ -25,7 +25,8 @@ struct TintValues {
     double sctv;
 };
 
-TintValues tristimulusTintValues(const LabColour& paper, const LabColour& solid, const LabColour& tint, bool cyan);
+TintValues tristimulusTintValues(const LabColour& paper, const LabColour& solid, const LabColour& tint,
+                                 bool cyan);
 
 // The texts of the four value fields of a column: "0.123 (X)" and percents as "    50.0%".
 struct ShownTintTexts {
@@ -35,4 +36,4 @@ struct ShownTintTexts {
 // the rounding of the Lab values given), else what differs.
 std::string tintValuesDiffer(const TintValues& expected, const ShownTintTexts& shown);
 
-}  // namespace TestSupport
+} // namespace TestSupport

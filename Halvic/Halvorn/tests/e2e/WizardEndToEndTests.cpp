@@ -45,15 +45,15 @@
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_OverviewTable.h>
 
-#include <Ubrisset/HVNAutoMeasureFrame.h>
-#include <Ivrolek/View.h>
 #include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CInk.h>
+#include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
+#include <Ubrisset/HVNAutoMeasureFrame.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -80,12 +80,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 using namespace Halvic;
@@ -1161,7 +1161,9 @@ TEST_F(ShippedRecords, EveryStoredRunIsShownEachTimeTheToneMeasuringPageBecomesC
         std::sort(files.begin(), files.end());
         return files;
     };
-    const auto measuredFrom = [&] { return sortedFiles(currentStep()->getRecord()->curveSet->getMeasurementFiles()); };
+    const auto measuredFrom = [&] {
+        return sortedFiles(currentStep()->getRecord()->curveSet->getMeasurementFiles());
+    };
     const auto expectEveryRun = [&](const std::string& where) {
         auto* page = expectPage<HVNW_AutoMeasureTone>(where.c_str());
         ASSERT_NE(page, nullptr);

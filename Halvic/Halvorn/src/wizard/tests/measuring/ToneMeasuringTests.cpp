@@ -342,9 +342,11 @@ TEST_F(ToneMeasuring, ReferencePicture)
     const auto lab = [&](int n) {
         const char* name = written.dataRowCol(n, names);
         EXPECT_EQ(std::string(name ? name : ""), "Tone_" + std::to_string(10 * n));
-        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"), written.value(n, "LAB_B")};
+        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"),
+                                      written.value(n, "LAB_B")};
     };
-    const TestSupport::TintValues expected = TestSupport::tristimulusTintValues(lab(0), lab(10), lab(5), true);
+    const TestSupport::TintValues expected =
+        TestSupport::tristimulusTintValues(lab(0), lab(10), lab(5), true);
     auto* view = frame->findChild<Measure::View*>();
     ASSERT_NE(view, nullptr);
     // The chart is one row of eleven patches across the view: the sixth stands in the middle.
@@ -356,9 +358,10 @@ TEST_F(ToneMeasuring, ReferencePicture)
     for (const auto& [caption, texts] : shown)
         ASSERT_EQ(texts.size(), 2u) << caption.toStdString();
     for (int c = 0; c < 2; ++c)
-        EXPECT_EQ(TestSupport::tintValuesDiffer(
-                      expected, {shown.at("Density:")[c].toStdString(), shown.at("%DotArea:")[c].toStdString(),
-                                 shown.at(deltaEPS)[c].toStdString(), shown.at("SCTV:")[c].toStdString()}),
+        EXPECT_EQ(TestSupport::tintValuesDiffer(expected, {shown.at("Density:")[c].toStdString(),
+                                                           shown.at("%DotArea:")[c].toStdString(),
+                                                           shown.at(deltaEPS)[c].toStdString(),
+                                                           shown.at("SCTV:")[c].toStdString()}),
                   "")
             << (c == 0 ? "desired" : "measured");
 }
