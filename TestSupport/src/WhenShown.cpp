@@ -45,8 +45,9 @@ void whenFileDialog(const QString& path, const QString& title, bool* seen)
             window->close();
             return;
         }
-        if (!title.isEmpty())
+        if (!title.isEmpty()) {
             EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
+        }
         if (seen)
             *seen = true;
         if (path.isEmpty()) {
