@@ -127,13 +127,14 @@ int layoutRefused(const ChartContext& context, int r, const char* layoutName, co
 
 } // namespace
 
-int addLayout(const ChartContext& context, const char* instrument, const char* layoutName,
-              const CVCALC_TCGats& chart)
+int addLayout(const ChartContext& context, const char* instrument, const char* storedName,
+              const TCgats& chart, const char* layoutName)
 {
     // The store answers 1 when it could not add the chart and -1 when it is not set up or could
     // not write: both are failures.
     std::string reason;
-    const int r = TCMS_LayoutAddFromCgats(layoutName, &chart, instrument ? instrument : "", {}, false, &reason);
+    const int r =
+        TCMS_LayoutAddFromCgats(storedName, &chart, instrument ? instrument : "", {}, false, &reason);
     if (r != 0)
         return layoutRefused(context, r, layoutName, reason);
     return 0;

@@ -17,6 +17,8 @@ class CVCALC_CCVCurveSet;
 class CVCALC_TCGats;
 } // namespace CorvaneCalculator
 
+class TCgats;
+
 namespace Measure {
 
 class Model;
@@ -52,10 +54,11 @@ int createDesiredFromMeasurement(const ChartContext& context, const std::string&
 // whose samples carry more tint values than there are channel inks; 0 otherwise.
 int checkInkChannels(const ChartContext& context, const char* operation,
                      const CorvaneCalculator::CVCALC_TCGats& chart, std::size_t channelInks);
-// Stores the chart in the layout store for the instrument: 0, or the event number (the store's
-// reason, when it gives one, a further line of the event).
-int addLayout(const ChartContext& context, const char* instrument, const char* layoutName,
-              const CorvaneCalculator::CVCALC_TCGats& chart);
+// Stores the chart in the layout store under storedName for the instrument: 0, or the event
+// number, naming the window's layout name (the store's reason, when it gives one, a further
+// line of the event). The windows store through their layout entries (LayoutEntries.h).
+int addLayout(const ChartContext& context, const char* instrument, const char* storedName,
+              const TCgats& chart, const char* layoutName);
 // Refuses, with the event that addLayout records, a measured file whose header already declares
 // more samples than a layout's chart tables hold, before anything of its data is read: 0, or the
 // event number.

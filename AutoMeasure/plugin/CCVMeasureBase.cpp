@@ -22,7 +22,6 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
@@ -104,8 +103,7 @@ CCVMeasureBase::~CCVMeasureBase()
     Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
     delete mCurrentCgatsLayout;
     mCurrentCgatsLayout = nullptr;
-    if (!mLayoutName.empty())
-        TCMS_LayoutRemove(mLayoutName.c_str());
+    // The layout entries go with their member: every layout the window and its loads stored.
 }
 
 Panel::References CCVMeasureBase::references()
@@ -207,6 +205,12 @@ void CCVMeasureBase::setDisplay(int sampleNr)
                              mView->measurementType2(), mCurrentCgatsLayout, mChannelInks, references());
     Panel::showPatch(view, feedbackWidgets(), mInkChannelLabels);
     Panel::showDensityRule(*this, view.tristimulus);
+}
+
+void CCVMeasureBase::clearDisplay()
+{
+    if (mSampleIdLabel)
+        Panel::showNoPatch(feedbackWidgets(), mInkChannelLabels);
 }
 
 int CCVMeasureBase::SelectBadSamples()
@@ -312,12 +316,14 @@ int CCVMeasureBase::BrowseCGATSFileName(std::string& fileName)
 int CCVMeasureBase::loadLayout(const std::string& layoutName, const std::string& desiredName)
 {
     const std::string f = function("loadLayout");
-    // The layout of the file shown before goes from the store before the new model is built.
-    if (!mLayoutName.empty() && TCMS_LayoutExists(mLayoutName.c_str()))
-        TCMS_LayoutRemove(mLayoutName.c_str());
+    // The layout shown before goes from the store before the new model is built, unless it is
+    // the one to show: a file or an entry loaded again was just stored in its place.
+    if (!mLayoutName.empty() && !Panel::sameLayoutName(mLayoutName, layoutName))
+        mLayoutEntries.remove(mLayoutName);
     int made = 0;
-    const std::shared_ptr<Model> model = Panel::modelForLayout(
-        layoutName, desiredName, mView, mColumnHeader[0], 640, 480, *mErrorHandler, f, made);
+    const std::shared_ptr<Model> model =
+        Panel::modelForLayout(mLayoutEntries.storedName(layoutName), desiredName, mView, mColumnHeader[0],
+                              640, 480, *mErrorHandler, f, made);
     if (!model)
         return made;
     if (setModel(model) < 0)
@@ -376,12 +382,8 @@ int CCVMeasureBase::AddLayoutFromCgats(const char* instrument, const char* layou
     if (!chart)
         return mErrorHandler->SetEvent(function("AddLayoutFromCgats").c_str(), -1, CErrorHandler::eError,
                                        "No chart to add as layout");
-    // The store refuses a name it holds: a layout this window added before is replaced.
-    if (layoutName && !mLayoutName.empty() &&
-        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) == 0)
-        TCMS_LayoutRemove(mLayoutName.c_str());
     const Panel::ChartContext context{mErrorHandler, mCurveSet, chartOptions(), kClass};
-    const int r = Panel::addLayout(context, instrument, layoutName, *chart);
+    const int r = mLayoutEntries.add(context, instrument, layoutName ? layoutName : "", *chart);
     if (r != 0)
         return r;
     mCurrentCgatsLayout = chart;

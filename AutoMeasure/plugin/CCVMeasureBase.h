@@ -15,6 +15,8 @@
 #include <Ivrolek/Values.h>
 #include <Ubrisset/CVMeasureFrameResultType.h>
 
+#include "LayoutEntries.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -49,7 +51,8 @@ public:
     CCVMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
                    CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
                    CorvaneCalculator::CVCALC_CMeasurement* measurement);
-    // Deletes the held chart and removes the layout this window added to the layout store.
+    // Deletes the held chart and removes the layouts this window and its loads added to the
+    // layout store.
     ~CCVMeasureBase() override;
 
     // 1 while the error handler holds an error, else the stored result.
@@ -65,6 +68,8 @@ protected:
     virtual int initSignals();
     virtual int setModel(const std::shared_ptr<Measure::Model>& model);
     virtual void setDisplay(int sampleNr);
+    // The feedback panels as before any patch was shown.
+    void clearDisplay();
     virtual int SelectBadSamples();
     virtual void clearAllMeasurements();
     virtual int UpdateDeviceCoordinatesPanel();
@@ -80,7 +85,8 @@ protected:
                                                   CorvaneCalculator::CVCALC_TCGats** measured);
     virtual int CreateDesiredCGATSFromLayout(const std::string& layoutFileName, int options,
                                              CorvaneCalculator::CVCALC_TCGats** desired);
-    // Takes the chart over on success; on failure the caller still owns it.
+    // Takes the chart over on success; on failure the caller still owns it. The chart is stored
+    // as the window's layout of that name (replacing the window's own, never another window's).
     virtual int AddLayoutFromCgats(const char* instrument, const char* layoutName,
                                    CorvaneCalculator::CVCALC_TCGats* chart);
     virtual int doSaveCgats(const std::string& fileName, const std::string& layoutName, bool& inksChanged);
@@ -94,6 +100,9 @@ protected:
 
     // The chart options of the setup's chart operations.
     int chartOptions() const { return (mOptionFlag1 ? 2 : 0) + (mOptionFlag2 ? 1 : 0); }
+    // Every layout the window stores goes through these; a layout is read from the store by the
+    // name it is stored under.
+    Panel::LayoutEntries& layoutEntries() { return mLayoutEntries; }
 
     Measure::View* mView;
     std::shared_ptr<Measure::Model> mModel;
@@ -146,6 +155,7 @@ private:
     void onExitOK(bool);
 
     std::vector<std::shared_ptr<ScopedConnection>> mConnections;
+    Panel::LayoutEntries mLayoutEntries;
 };
 
 } // namespace Measure

@@ -307,6 +307,11 @@ int CCVMeasureFrame::loadCGATSLayouts()
 
 void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
 {
+    applyState(state, text, true);
+}
+
+void CCVMeasureFrame::applyState(int state, const QString& text, bool write)
+{
     // A measured file is loaded as a measurement here, never as an existing one.
     if (state == Panel::StateExistingMeasurementLoaded)
         return;
@@ -315,7 +320,8 @@ void CCVMeasureFrame::SetMeasureState(int state, const QString& text)
     // Without a connection the combo box is off; otherwise it follows the connection. A loaded
     // measurement is not measured on: Start stays off.
     const Panel::StateRules rules{state != NoConnection && mConnected, false, true};
-    const Panel::StateHooks hooks{[this] { return OnMeasurementDone(); }, [this] { SelectBadSamples(); }};
+    const Panel::StateHooks hooks{[this, write] { return write ? OnMeasurementDone() : 0; },
+                                  [this] { SelectBadSamples(); }};
     if (Panel::applyState(state, text, mConnected, mMeasurementFiles, controls, rules, mView, *mErrorHandler,
                           hooks))
         mMeasureState = state;
@@ -347,18 +353,14 @@ int CCVMeasureFrame::loadLayout(const std::string& layoutName, const std::string
     const int loaded = CCVMeasureBase::loadLayout(layoutName, desiredName);
     if (loaded < 0)
         return loaded;
-    disconnectController();
-    mController = std::make_shared<Controller>(layoutName, mView, mModel);
+    auto controller = std::make_shared<Controller>(layoutEntries().storedName(layoutName), mView, mModel);
     // The simulated table returns the layout file's own values; "From Setup" names no file (and
     // a measured file's layout none that can be read): there it returns the desired values.
     auto simulated = std::make_shared<TCgats>(layoutName.c_str());
     if (simulated->GetErrorCode() != 0)
         simulated = std::make_shared<TCgats>(static_cast<const TCgats*>(mCurrentCgatsLayout));
-    mController->setDummyMeasurements(simulated);
-    mButtonsConnection = mController->signalEnableMeasurementButtons.connect(
-        [this](bool start, bool pause, bool stop) { onSignalEnableMeasurementButtons(start, pause, stop); });
-    mMessageConnection = mController->signalMeasurementMessage.connect(
-        [this](Message kind, std::string text) { onSignalMeasurementMessage(kind, text); });
+    controller->setDummyMeasurements(simulated);
+    useController(std::move(controller));
     return 0;
 }
 
@@ -366,6 +368,18 @@ void CCVMeasureFrame::disconnectController()
 {
     mButtonsConnection.disconnect();
     mMessageConnection.disconnect();
+}
+
+void CCVMeasureFrame::useController(std::shared_ptr<Controller> controller)
+{
+    disconnectController();
+    mController = std::move(controller);
+    if (!mController)
+        return;
+    mButtonsConnection = mController->signalEnableMeasurementButtons.connect(
+        [this](bool start, bool pause, bool stop) { onSignalEnableMeasurementButtons(start, pause, stop); });
+    mMessageConnection = mController->signalMeasurementMessage.connect(
+        [this](Message kind, std::string text) { onSignalMeasurementMessage(kind, text); });
 }
 
 void CCVMeasureFrame::onMeasureStart(bool)
@@ -524,18 +538,64 @@ void CCVMeasureFrame::onLayoutSelectionChanged(int index)
 
 int CCVMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
+    const Panel::Shown before = shown();
+    const std::shared_ptr<Controller> controllerBefore = mController;
     const int r = CCVMeasureBase::LoadCGATSAsMeasurement(fileName);
     if (r > 0)
         return r; // the choice was cancelled
     if (r < 0) {
+        // A load refused part-way leaves what its steps changed: the file's ink lists, its chart
+        // or layout, its model and controller, the shown layout taken out of the store. The
+        // operator keeps what the window showed whole; nothing was loaded, so there is no entry
+        // for the file and no state change.
+        if (before.showsChart()) {
+            showAgain(before);
+            if (mController != controllerBefore)
+                useController(controllerBefore);
+        }
         Panel::errorBox(nullptr, QStringLiteral("Error in loading CGATS measurement file."), *mErrorHandler);
-        // Nothing was loaded: no entry for it and no state change.
         return 0;
     }
     showTemporaryEntry();
     SetMeasureState(MeasurementLoaded, QString());
     mLastMessageKind = 17;
     return 0;
+}
+
+void CCVMeasureFrame::setDisplay(int sampleNr)
+{
+    mDisplayedSample = sampleNr;
+    CCVMeasureBase::setDisplay(sampleNr);
+}
+
+Panel::ShownParts CCVMeasureFrame::shownParts()
+{
+    return {mModel,       mView,           mLayoutComboBox,       layoutEntries(),
+            mLayoutName,  mFileName,       mTemporaryLayoutEntry, mShownInks,
+            mChannelInks, mDisplayedSample};
+}
+
+Panel::Shown CCVMeasureFrame::shown()
+{
+    // The window owns its chart and deletes it when a load replaces it: the copy is kept.
+    auto chart = mCurrentCgatsLayout
+                     ? std::make_shared<CorvaneCalculator::CVCALC_TCGats>(*mCurrentCgatsLayout)
+                     : nullptr;
+    return Panel::keepShown(shownParts(), std::move(chart), mMeasureState, false);
+}
+
+void CCVMeasureFrame::showAgain(const Panel::Shown& before)
+{
+    const Panel::ShownSteps steps{[this](const std::shared_ptr<Model>& model) { return setModel(model); },
+                                  [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) {
+                                      delete mCurrentCgatsLayout;
+                                      mCurrentCgatsLayout = new CorvaneCalculator::CVCALC_TCGats(*chart);
+                                  },
+                                  // Shown again, not written again.
+                                  [this](int state) { applyState(state, QString(), false); },
+                                  [this] { UpdateDeviceCoordinatesPanel(); },
+                                  [this](int sampleNr) { setDisplay(sampleNr); }, [this] { clearDisplay(); }};
+    Panel::showAgain(shownParts(), steps, before);
 }
 
 void CCVMeasureFrame::onExitResults(bool)

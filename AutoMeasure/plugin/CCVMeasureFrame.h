@@ -10,6 +10,7 @@
 #include <Ivrolek/MeasureInterface.h>
 
 #include "CCVMeasureBase.h"
+#include "PanelShown.h"
 
 class QComboBox;
 
@@ -52,8 +53,11 @@ protected:
     // returns the values of the layout file itself. 0, or the base's negative result.
     int loadLayout(const std::string& layoutName, const std::string& desiredName) override;
     // The base's load; on success the loaded file's temporary entry becomes the current layout
-    // and the state MeasurementLoaded. A failure is shown in a message box and changes neither.
+    // and the state MeasurementLoaded. A file refused while the window shows a chart (a layout,
+    // a run or a loaded file) leaves the window showing that again, then a message box says why.
     int LoadCGATSAsMeasurement(const char* fileName) override;
+    // The base's display, remembering the sample shown.
+    void setDisplay(int sampleNr) override;
     virtual int layoutWindow();
     virtual std::string GetLayoutNameFullPath(const std::string& entry) const;
     // Loads the last measurement file back as a measurement (its ink-mapped layout) and makes
@@ -100,6 +104,14 @@ protected:
 
 private:
     void disconnectController();
+    // The controller measures for the window: its notifications reach the window's handlers.
+    void useController(std::shared_ptr<Controller> controller);
+    // The state's controls and message; write: a finished or loaded measurement is written.
+    void applyState(int state, const QString& text, bool write);
+    // What the window shows (a copy of the chart it holds), and showing it again.
+    Panel::Shown shown();
+    Panel::ShownParts shownParts();
+    void showAgain(const Panel::Shown& before);
     // The loaded file's layout becomes the temporary entry, replacing the one before, and the
     // current entry, without an activation.
     void showTemporaryEntry();
@@ -109,6 +121,8 @@ private:
     std::vector<std::shared_ptr<ScopedConnection>> mFrameConnections;
     // The subscription to the meter's connection-complete notification while an attempt runs.
     boost::signals2::scoped_connection mConnectionComplete;
+    // The sample whose values the feedback panels show, -1 before the first.
+    int mDisplayedSample = -1;
 };
 
 } // namespace Measure

@@ -21,8 +21,8 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Lembrac/ScopedConnection.h>
-#include <Ostrivo/LayoutFunctions.h>
 
+#include "LayoutEntries.h"
 #include "PanelCharts.h"
 #include "PanelDisplay.h"
 #include "PanelWindow.h"
@@ -50,7 +50,8 @@ HVNAutoMeasureBase::HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHa
       mDeltaEPSLabel{nullptr, nullptr}, mNotUsedLabel(nullptr), mDeltaELabel(nullptr),
       mDeltaECaption(nullptr), mMessageLabel(nullptr), mSaveButton(nullptr), mLoadButton(nullptr),
       mOkButton(nullptr), mErrorHandler(errorHandler), mCurveSet(curveSet), mMeasurement(measurement),
-      mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false)
+      mResult(CVMeasureFrameResultNoResults), mOptionFlag1(false), mOptionFlag2(false),
+      mLayoutEntries(std::make_unique<Panel::LayoutEntries>())
 {
     HVNAutoMeasureBase::init();
     Panel::prepareWindow(*this);
@@ -65,8 +66,7 @@ HVNAutoMeasureBase::~HVNAutoMeasureBase()
     // The widgets are made without a parent and laid out by the derived panels; those never
     // laid out (the sample label before the first ink-values page, say) are deleted here.
     Panel::deleteUnplacedWidgets(feedbackWidgets(), {mMessageLabel, mSaveButton, mLoadButton, mOkButton});
-    if (!mLayoutName.empty())
-        TCMS_LayoutRemove(mLayoutName.c_str());
+    // The layout entries go with their member: every layout the panel and its loads stored.
 }
 
 Panel::References HVNAutoMeasureBase::references()
@@ -272,8 +272,9 @@ int HVNAutoMeasureBase::loadLayout(const std::string& layoutName, const std::str
 {
     static const char* const kFunction = "Measure::HVNAutoMeasureBase::loadLayout";
     int made = 0;
-    const std::shared_ptr<Model> model = Panel::modelForLayout(
-        layoutName, desiredName, mView, mColumnHeader[0], 640, 450, *mErrorHandler, kFunction, made);
+    const std::shared_ptr<Model> model =
+        Panel::modelForLayout(storedLayoutName(layoutName), desiredName, mView, mColumnHeader[0], 640, 450,
+                              *mErrorHandler, kFunction, made);
     if (!model)
         return made;
     if (setModel(model) < 0)
@@ -320,17 +321,16 @@ int HVNAutoMeasureBase::AddLayoutFromCgats(const char* instrument, const char* l
     if (!chart)
         return mErrorHandler->SetEvent("Measure::HVNAutoMeasureBase::AddLayoutFromCgats", -1,
                                        CErrorHandler::eError, "No chart to add as layout");
-    // The store refuses a name it holds: a layout this panel added before is replaced (the
-    // store compares names without regard to case).
-    if (layoutName && !mLayoutName.empty() &&
-        QString::fromUtf8(layoutName).compare(QString::fromUtf8(mLayoutName.c_str()), Qt::CaseInsensitive) ==
-            0)
-        TCMS_LayoutRemove(mLayoutName.c_str());
-    const int r = Panel::addLayout(context, instrument, layoutName, *chart);
+    const int r = layoutEntries().add(context, instrument, layoutName ? layoutName : "", *chart);
     if (r != 0)
         return r;
     mCurrentCgatsLayout = std::move(chart);
     return 0;
+}
+
+std::string HVNAutoMeasureBase::storedLayoutName(const std::string& layoutName) const
+{
+    return mLayoutEntries->storedName(layoutName);
 }
 
 int HVNAutoMeasureBase::CreateDesiredCGATSFromLayout(const CVCALC_TCGats* layout,

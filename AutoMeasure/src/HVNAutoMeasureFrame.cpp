@@ -22,9 +22,9 @@
 #include <Ivrolek/Model.h>
 #include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
-#include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelRun.h"
+#include "PanelShown.h"
 #include "PanelWindow.h"
 
 namespace Measure {
@@ -92,10 +92,7 @@ HVNAutoMeasureFrame::~HVNAutoMeasureFrame()
     Meter& meter = Meter::instance();
     meter.signalConnectionComplete.disconnect_all_slots();
     meter.disconnect();
-    // The base removes the current layout; the others this frame added go here.
-    for (const std::string& name : mAddedLayouts)
-        if (name != mLayoutName)
-            TCMS_LayoutRemove(name.c_str());
+    // The base removes every layout the frame and its loads stored.
 }
 
 void HVNAutoMeasureFrame::initFrame()
@@ -322,7 +319,7 @@ void HVNAutoMeasureFrame::onMeasureStart()
     // Start also goes on with a paused or prompting run: what the frame showed is kept at the
     // run's first press only.
     if (mMeasureState != Measuring && mMeasureState != Paused)
-        mBeforeRun = shown(true);
+        mBeforeRun = std::make_unique<Panel::Shown>(shown(true));
     Panel::setMeasureMode(mModel.get(), mPatchMode);
     SetMeasureState(Measuring, Panel::localText("Measurement started..."));
     repaint();
@@ -356,8 +353,8 @@ void HVNAutoMeasureFrame::onSignalMeasurementMessage(Message kind, const std::st
     if (outcome.state >= 0)
         SetMeasureState(static_cast<MeasureState>(outcome.state), outcome.text);
     mLastMessageKind = kind;
-    if (outcome.state == MeasurementDone)
-        showAgainWhenWithdrawn(mBeforeRun);
+    if (outcome.state == MeasurementDone && mBeforeRun)
+        showAgainWhenWithdrawn(*mBeforeRun);
 }
 
 void HVNAutoMeasureFrame::showCountedMessage()

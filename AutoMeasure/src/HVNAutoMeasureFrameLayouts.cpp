@@ -16,7 +16,6 @@
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Ivrolek/Controller.h>
 #include <Ivrolek/Meter.h>
-#include <Ostrivo/LayoutFunctions.h>
 
 #include "PanelWindow.h"
 
@@ -210,20 +209,16 @@ int HVNAutoMeasureFrame::activeateLayout(const std::string& layoutName, std::sha
     if (!meter.connected())
         mConnectionLabel->setText(Panel::localText("No connection with spectrophotometer."));
     const std::string instrument = meter.meterName();
-    // The store refuses a name it holds: a layout this frame added before is replaced.
-    if (mAddedLayouts.count(layoutName) && layoutName != mLayoutName)
-        TCMS_LayoutRemove(layoutName.c_str());
     if (AddLayoutFromCgats(instrument.c_str(), layoutName.c_str(), desired) != 0) {
         const int r = mErrorHandler->AppendEvent("Measure::HVNAutoMeasureFrame::activeateLayout", 0,
                                                  CErrorHandler::eInfo, false, "Error in AddLayoutFromCgats()");
         return r < 0 ? r : -1;
     }
-    mAddedLayouts.insert(layoutName);
     const int loaded = loadLayout(layoutName, desiredName);
     if (loaded < 0)
         return loaded;
     disconnectController();
-    mController = std::make_shared<Controller>(layoutName, mView, mModel);
+    mController = std::make_shared<Controller>(storedLayoutName(layoutName), mView, mModel);
     mController->setDummyMeasurements(simulatedValues(desired));
     mButtonsConnection = mController->signalEnableMeasurementButtons.connect(
         [this](bool start, bool pause, bool stop) { onSignalEnableMeasurementButtons(start, pause, stop); });

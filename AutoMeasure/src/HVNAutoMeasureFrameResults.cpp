@@ -15,18 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSignalBlocker>
 
 #include <Brimtal/CErrorHandler.h>
 
-#include "PanelCharts.h"
 #include "PanelRun.h"
-
-#include <Ostrivo/LayoutFunctions.h>
-#include <Ivrolek/Meter.h>
-#include <Ivrolek/Model.h>
-#include <Ivrolek/Sample.h>
-#include <Ivrolek/View.h>
+#include "PanelShown.h"
 
 using CorvaneCalculator::CErrorHandler;
 using CorvaneCalculator::CVCALC_CInk;
@@ -99,7 +92,7 @@ void HVNAutoMeasureFrame::withdrawMeasurement(const std::string& fileName)
         mWrittenWithdrawn = true;
 }
 
-void HVNAutoMeasureFrame::showAgainWhenWithdrawn(const Shown& before)
+void HVNAutoMeasureFrame::showAgainWhenWithdrawn(const Panel::Shown& before)
 {
     if (!mWrittenWithdrawn)
         return;
@@ -109,12 +102,12 @@ void HVNAutoMeasureFrame::showAgainWhenWithdrawn(const Shown& before)
 
 int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 {
-    const Shown before = shown(false);
+    const Panel::Shown before = shown(false);
     const int r = HVNAutoMeasureBase::LoadCGATSAsMeasurement(fileName);
     // A load refused part-way leaves what its steps changed: the file's ink lists, its chart or
-    // layout, its model. Over a measurement shown (a run, a loaded or stored file) the operator
-    // keeps that measurement whole, before the box tells why the file was refused.
-    const bool keptShown = r < 0 && showsMeasurement(before.state);
+    // layout, its model. Over a chart shown (a layout, a run, a loaded or stored file) the
+    // operator keeps what the frame showed whole, before the box tells why the file was refused.
+    const bool keptShown = r < 0 && before.showsChart();
     if (keptShown)
         showAgain(before);
     if (r < 0)
@@ -126,7 +119,7 @@ int HVNAutoMeasureFrame::loadCGATS(const char* fileName)
 
 int HVNAutoMeasureFrame::LoadCGATSAsMeasurement(const char* fileName)
 {
-    const Shown before = shown(false);
+    const Panel::Shown before = shown(false);
     if (loadCGATS(fileName) == 0) {
         SetMeasureState(MeasurementLoaded, QString());
         mLastMessageKind = MessageMeasured;
@@ -142,91 +135,33 @@ bool HVNAutoMeasureFrame::showsMeasurement(MeasureState state)
     return state == MeasurementDone || state == MeasurementLoaded || state == ExistingMeasurementLoaded;
 }
 
-HVNAutoMeasureFrame::Shown HVNAutoMeasureFrame::shown(bool withValues) const
+Panel::ShownParts HVNAutoMeasureFrame::shownParts()
 {
-    Shown now;
-    now.model = mModel;
-    if (withValues && mModel) {
-        now.keepsValues = true;
-        for (unsigned int n = 0; n < mModel->nrSamples(); ++n) {
-            const Measurement& value = mModel->sample(n).measurement(Measured);
-            if (!value.empty())
-                now.measured.emplace_back(n, value);
-        }
-    }
-    now.chart = mCurrentCgatsLayout;
-    now.layoutName = mLayoutName;
-    now.fileName = mFileName;
-    now.temporaryLayoutEntry = mTemporaryLayoutEntry;
-    now.shownInks = mShownInks;
-    now.channelInks = mChannelInks;
-    if (mLayoutCombo) {
-        for (int i = 0; i < mLayoutCombo->count(); ++i)
-            now.entries.push_back(mLayoutCombo->itemText(i));
-        now.entry = mLayoutCombo->currentIndex();
-    }
-    now.state = mMeasureState;
-    if (mView)
-        now.selectedSample = mView->selectedSample();
-    now.displayedSample = mDisplayedSample;
-    return now;
+    return {mModel,       mView,           mLayoutCombo,          layoutEntries(),
+            mLayoutName,  mFileName,       mTemporaryLayoutEntry, mShownInks,
+            mChannelInks, mDisplayedSample};
 }
 
-void HVNAutoMeasureFrame::showAgain(const Shown& before)
+Panel::Shown HVNAutoMeasureFrame::shown(bool withValues)
 {
-    if (!before.model || !before.chart)
-        return;
-    if (before.keepsValues) {
-        // A run measured into the model shown before: its values go, the earlier ones return.
-        for (unsigned int n = 0; n < before.model->nrSamples(); ++n)
-            before.model->removeMeasurement(n, Measured, false, std::string());
-        for (const auto& [n, value] : before.measured)
-            before.model->addMeasurement(n, Measured, value, false, std::string());
-        emit before.model->dataChanged(Sample::invalidNr());
-    }
-    // A load stored its file's chart as a layout named after the file (also a load refused at
-    // a later step): that layout leaves the layout store. Where it took the name of the one
-    // shown before, or a refused load took that one out, the one shown before comes back (the
-    // controller measures by it).
-    if (mCurrentCgatsLayout != before.chart) {
-        const std::string stored = Panel::layoutNameOf(QString::fromUtf8(mFileName.c_str()));
-        const bool sameName =
-            QString::fromUtf8(stored.c_str())
-                .compare(QString::fromUtf8(before.layoutName.c_str()), Qt::CaseInsensitive) == 0;
-        if (!sameName && !mAddedLayouts.count(stored))
-            TCMS_LayoutRemove(stored.c_str());
-        if (sameName)
-            AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
-    }
-    if (!TCMS_LayoutExists(before.layoutName.c_str()))
-        AddLayoutFromCgats(Meter::instance().meterName().c_str(), before.layoutName.c_str(), before.chart);
-    if (mModel != before.model)
-        setModel(before.model);
-    mLayoutName = before.layoutName;
-    mCurrentCgatsLayout = before.chart;
-    mFileName = before.fileName;
-    mTemporaryLayoutEntry = before.temporaryLayoutEntry;
-    mShownInks = before.shownInks;
-    mChannelInks = before.channelInks;
-    if (mLayoutCombo) {
-        const QSignalBlocker quiet(mLayoutCombo);
-        mLayoutCombo->clear();
-        for (const QString& entry : before.entries)
-            mLayoutCombo->addItem(entry);
-        mLayoutCombo->setCurrentIndex(before.entry);
-    }
-    SetMeasureState(showsMeasurement(before.state) ? ExistingMeasurementLoaded : before.state, QString());
-    UpdateDeviceCoordinatesPanel();
-    if (mView) {
-        mView->selectSample(before.selectedSample, false, false);
-        // The panels show the values they showed, whatever the view selects.
-        if (before.displayedSample >= 0) {
-            setDisplay(before.displayedSample);
-        } else {
-            clearDisplay();
-            mDisplayedSample = -1;
-        }
-    }
+    return Panel::keepShown(shownParts(), mCurrentCgatsLayout, mMeasureState, withValues);
+}
+
+void HVNAutoMeasureFrame::showAgain(const Panel::Shown& before)
+{
+    const Panel::ShownSteps steps{
+        [this](const std::shared_ptr<Model>& model) { return setModel(model); },
+        [this](const std::shared_ptr<CorvaneCalculator::CVCALC_TCGats>& chart) {
+            mCurrentCgatsLayout = chart;
+        },
+        // A measurement shown again is one the frame holds, not one to write again.
+        [this](int state) {
+            const auto kept = static_cast<MeasureState>(state);
+            SetMeasureState(showsMeasurement(kept) ? ExistingMeasurementLoaded : kept, QString());
+        },
+        [this] { UpdateDeviceCoordinatesPanel(); }, [this](int sampleNr) { setDisplay(sampleNr); },
+        [this] { clearDisplay(); }};
+    Panel::showAgain(shownParts(), steps, before);
 }
 
 void HVNAutoMeasureFrame::setDisplay(int sampleNr)

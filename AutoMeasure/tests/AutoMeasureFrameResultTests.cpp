@@ -2,6 +2,7 @@
 // reset, the result with the frame's own list, a run without listener, the Load button against
 // loading an existing file, a failed write, a failed load and the reload with a mapped layout.
 #include <filesystem>
+#include <set>
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <Ostrivo/LayoutFunctions.h>
+#include <TestSupport/BoxCloser.h>
 #include <TestSupport/LcmsIt8.h>
 #include <TestSupport/WhenShown.h>
 
@@ -20,6 +23,17 @@ namespace UbrissetTest {
 namespace {
 
 using State = Measure::HVNAutoMeasureFrame::MeasureState;
+
+// The names of every layout the process's layout store holds.
+std::set<std::string> storedLayouts()
+{
+    std::set<std::string> names;
+    auto walk = TCMS_LayoutIterator(Ostrivo::LayoutTypeNone, nullptr, 0, TCMS::kInkSetNone,
+                                    Ostrivo::AnyResolution, true, true, true, Ostrivo::ReadOnlyAny);
+    while (const char* name = walk ? walk->Next() : nullptr)
+        names.insert(name);
+    return names;
+}
 
 class UbrissetFrameResults : public UbrissetFrames {
 protected:
@@ -200,6 +214,50 @@ TEST_F(UbrissetFrameResults, AFailedLoadShowsItsBoxAndChangesNoState)
     EXPECT_FALSE(handler.hasEvent());
     EXPECT_EQ(frame->GetMeasureState(), State::ReadyToMeasure);
     EXPECT_TRUE(frame->mMeasurementFiles.empty());
+}
+
+// A page makes its new frame before it deletes the old one: both frames load the same stored
+// runs, and each lists and shows every one without a box; the frame deleted first takes only
+// its own layouts out of the layout store and the other measures on; once both are gone the
+// store holds what it held before either came.
+TEST_F(UbrissetFrameResults, AFrameMadeBeforeTheOldOneGoesLoadsEveryRun)
+{
+    const std::set<std::string> before = storedLayouts();
+    const std::vector<std::string> runs{measured("run 1.it8"), measured("run 2.it8"), measured("run 3.it8")};
+    const std::string chart = smallLayout();
+    TestSupport::BoxCloser boxes;
+    boxes.arm();
+    std::unique_ptr<FrameProbe> older = chartFrame({chart});
+    for (const std::string& run : runs)
+        older->LoadExistingMeasurement(run.c_str());
+    std::unique_ptr<FrameProbe> newer = chartFrame({chart});
+    for (const std::string& run : runs)
+        newer->LoadExistingMeasurement(run.c_str());
+    for (FrameProbe* frame : {older.get(), newer.get()}) {
+        SCOPED_TRACE(frame == older.get() ? "the older frame" : "the newer frame");
+        EXPECT_EQ(frame->mMeasurementFiles, runs);
+        EXPECT_EQ(frame->mLabelText(), QString("3 Measurements completed."));
+        EXPECT_EQ(frame->GetMeasureState(), State::ExistingMeasurementLoaded);
+        EXPECT_EQ(frame->mLayoutName, "run 3.meas");
+        EXPECT_EQ(TCMS_LayoutExists(frame->storedLayoutName("run 3.meas").c_str()), 1);
+    }
+    EXPECT_FALSE(boxes.seen) << (boxes.text + " " + boxes.informative).toStdString();
+    EXPECT_NE(older->storedLayoutName("run 1.meas"), newer->storedLayoutName("run 1.meas"));
+
+    older.reset();
+    const std::string chartLayout = newer->mLayoutCombo->itemText(0).toStdString();
+    for (const std::string& layout :
+         {std::string("run 1.meas"), std::string("run 2.meas"), std::string("run 3.meas"), chartLayout})
+        EXPECT_EQ(TCMS_LayoutExists(newer->storedLayoutName(layout).c_str()), 1) << layout;
+    newer->setMeasurementsBaseFileName((folder / "B").string());
+    newer->mLayoutCombo->setCurrentIndex(-1);
+    newer->mLayoutCombo->setCurrentIndex(0);
+    ASSERT_EQ(newer->GetMeasureState(), State::ReadyToMeasure) << handler.GetEventString();
+    measureToTheEnd(*newer);
+    EXPECT_EQ(newer->mMeasurementFiles.size(), 4u);
+    newer.reset();
+    EXPECT_EQ(storedLayouts(), before);
+    EXPECT_FALSE(boxes.seen) << (boxes.text + " " + boxes.informative).toStdString();
 }
 
 TEST_F(UbrissetFrameResults, AReloadShowsTheMappedLayoutAsATemporaryEntry)

@@ -21,6 +21,7 @@
 #include <Nucleorin/TCgats.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/TintValues.h>
 
 #include "FrameFixture.h"
 
@@ -507,7 +508,47 @@ void expectSmallChartFeedback(FrameProbe& frame)
     EXPECT_EQ(frame.mDeltaECaption->text(), QString::fromUtf8("\u0394E (--)"));
 }
 
-// The frame in states 0, 2 and 6, with the feedback panels beside the chart and without.
+// The values the feedback panels show of the small chart's 50 % cyan and 50 % black under the
+// pointer, against the tristimulus rule's computed here from the Lab of the chart's paper, solid
+// and tint: the desired column's from the desired chart, the measured column's from the file the
+// run wrote, read by LittleCMS.
+void expectShownTintValues(FrameProbe& frame)
+{
+    ASSERT_EQ(frame.mMeasurementFiles.size(), 1u);
+    const TestSupport::LcmsIt8 written(frame.mMeasurementFiles[0]);
+    ASSERT_TRUE(written);
+    ASSERT_NE(frame.mCurrentCgatsLayout, nullptr);
+    const auto desired = [&](int n) {
+        CorvaneCalculator::CVCALC_CColorSample sample;
+        frame.mCurrentCgatsLayout->getSample(n, sample);
+        return TestSupport::LabColour{sample.getLab().L, sample.getLab().a, sample.getLab().b};
+    };
+    const auto measured = [&](int n) {
+        EXPECT_EQ(written.value(n, "SAMPLE_ID"), n + 1.0);
+        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"),
+                                      written.value(n, "LAB_B")};
+    };
+    struct Tint {
+        unsigned int sample, solid;
+        bool cyan;
+    };
+    for (const Tint& tint : {Tint{5, 1, true}, Tint{8, 4, false}}) {
+        ASSERT_NO_FATAL_FAILURE(UbrissetPanels::pointAtSample(*frame.mView, *frame.mModel, tint.sample));
+        for (int c = 0; c < 2; ++c) {
+            const auto lab = [&](unsigned int n) { return c == 0 ? desired(int(n)) : measured(int(n)); };
+            const TestSupport::TintValues expected =
+                TestSupport::tristimulusTintValues(lab(0), lab(tint.solid), lab(tint.sample), tint.cyan);
+            const TestSupport::ShownTintTexts shown{
+                frame.mDensityLabel[c]->text().toStdString(), frame.mDotAreaLabel[c]->text().toStdString(),
+                frame.mDeltaEPSLabel[c]->text().toStdString(), frame.mSctvLabel[c]->text().toStdString()};
+            EXPECT_EQ(TestSupport::tintValuesDiffer(expected, shown), "")
+                << "sample " << tint.sample << (c == 0 ? ", desired" : ", measured");
+        }
+    }
+}
+
+// The frame in states 0, 2 and 6, with the feedback panels beside the chart and without; with
+// the panels, the values of a patch under the pointer afterwards.
 TEST_F(UbrissetFrames, ReferencePictures)
 {
     for (bool feedback : {true, false}) {
@@ -535,8 +576,10 @@ TEST_F(UbrissetFrames, ReferencePictures)
         frame->SetMeasureState(State::NoConnection, "");
         QCoreApplication::processEvents();
         TestSupport::expectMatchesReference(frame->grab().toImage(), "frame-no-connection" + suffix);
-        if (feedback)
+        if (feedback) {
             expectSmallChartFeedback(*frame);
+            ASSERT_NO_FATAL_FAILURE(expectShownTintValues(*frame));
+        }
     }
 }
 

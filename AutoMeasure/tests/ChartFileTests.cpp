@@ -17,6 +17,7 @@
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Model.h>
+#include <Ivrolek/Sample.h>
 #include <Ivrolek/View.h>
 #include <Nucleorin/TOneMeasurement.h>
 #include <NumberText/NumberText.h>
@@ -108,17 +109,32 @@ TEST_F(UbrissetCharts, LoadRegistersTheLayoutNamedAfterTheFile)
     EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 1);
     EXPECT_EQ(probe->mLayoutName, "run 1.meas");
 
-    // A layout of that name that another panel added is not taken over.
+    // A second panel that lives on beside it loads another file of that name: its layout is
+    // stored under a name of its own, the first panel's is not taken over, each shows its own
+    // file, and the second takes only its own layout with it.
+    std::vector<Patch> darker = smallChart();
+    for (Patch& patch : darker)
+        patch.L -= 10.0;
+    const std::string other = writeChart("other run 1.it8", measuredText(darker));
+    const std::string sameName = (folder / "other" / "run 1.it8").string();
+    std::filesystem::create_directories(folder / "other");
+    std::filesystem::rename(other, sameName);
     std::unique_ptr<Probe> second = panel();
-    handler.SetDetailLevel(1);
-    EXPECT_LT(second->baseLoad(path.c_str()), 0);
-    const std::vector<std::string> lines = linesOf(handler.GetEventString());
-    ASSERT_EQ(lines.size(), 2u) << handler.GetEventString();
-    EXPECT_EQ(lines[0], "Error 1 in load cgats file run 1.meas as layout");
-    EXPECT_TRUE(endsWith(lines[1], "Error in AddLayoutFromCgats()"));
-    handler.ClearEvent();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("load " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(load(*second, sameName));
+        EXPECT_EQ(second->mLayoutName, "run 1.meas");
+        EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 1);
+        EXPECT_EQ(TCMS_LayoutExists("run 1.meas (2)"), 1);
+        EXPECT_EQ(TCMS_LayoutExists("run 1.meas (3)"), 0);
+    }
+    EXPECT_NEAR(probe->mModel->sample(0).measurement(Measure::Measured).lab().L(), 95.0, 0.01);
+    EXPECT_NEAR(second->mModel->sample(0).measurement(Measure::Measured).lab().L(), 85.0, 0.01);
     second.reset();
     EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 1);
+    EXPECT_EQ(TCMS_LayoutExists("run 1.meas (2)"), 0);
+    probe.reset();
+    EXPECT_EQ(TCMS_LayoutExists("run 1.meas"), 0);
 }
 
 TEST_F(UbrissetCharts, DialogsStartAtTheLastFileAndAnEmptyFolder)

@@ -20,30 +20,31 @@ constexpr int kBound = 60000;
 
 class FrameProbe : public Measure::HVNAutoMeasureFrame {
 public:
-    using HVNAutoMeasureFrame::HVNAutoMeasureFrame;
+    using HVNAutoMeasureBase::loadLayout;
+    using HVNAutoMeasureBase::mColumnFrame;
     using HVNAutoMeasureBase::mCurrentCgatsLayout;
+    using HVNAutoMeasureBase::mDeltaECaption;
+    using HVNAutoMeasureBase::mDeltaELabel;
+    using HVNAutoMeasureBase::mDeltaEPSLabel;
+    using HVNAutoMeasureBase::mDensityLabel;
+    using HVNAutoMeasureBase::mDeviceCoordinatesFrame;
+    using HVNAutoMeasureBase::mDotAreaLabel;
     using HVNAutoMeasureBase::mFileName;
+    using HVNAutoMeasureBase::mInkChannelLabels;
+    using HVNAutoMeasureBase::mLabLabel;
     using HVNAutoMeasureBase::mLayoutName;
     using HVNAutoMeasureBase::mLoadButton;
     using HVNAutoMeasureBase::mMessageLabel;
     using HVNAutoMeasureBase::mModel;
     using HVNAutoMeasureBase::mSaveButton;
-    using HVNAutoMeasureBase::mColumnFrame;
-    using HVNAutoMeasureBase::mDensityLabel;
-    using HVNAutoMeasureBase::mDeviceCoordinatesFrame;
-    using HVNAutoMeasureBase::mDeltaECaption;
-    using HVNAutoMeasureBase::mDeltaELabel;
-    using HVNAutoMeasureBase::mDeltaEPSLabel;
-    using HVNAutoMeasureBase::mDotAreaLabel;
-    using HVNAutoMeasureBase::mInkChannelLabels;
-    using HVNAutoMeasureBase::mLabLabel;
     using HVNAutoMeasureBase::mSctvLabel;
     using HVNAutoMeasureBase::mView;
-    using HVNAutoMeasureBase::loadLayout;
+    using HVNAutoMeasureBase::storedLayoutName;
     using HVNAutoMeasureFrame::activeateLayout;
     using HVNAutoMeasureFrame::enableControlls;
     using HVNAutoMeasureFrame::GetLayoutNameFullPath;
     using HVNAutoMeasureFrame::GetMeasureState;
+    using HVNAutoMeasureFrame::HVNAutoMeasureFrame;
     using HVNAutoMeasureFrame::loadCGATS;
     using HVNAutoMeasureFrame::LoadCGATSAsMeasurement;
     using HVNAutoMeasureFrame::mCancelButton;
@@ -61,9 +62,9 @@ public:
     using HVNAutoMeasureFrame::mStartButton;
     using HVNAutoMeasureFrame::mStopButton;
     using HVNAutoMeasureFrame::mTemporaryLayoutEntry;
+    using HVNAutoMeasureFrame::OnMeasurementDone;
     using HVNAutoMeasureFrame::onSignalEnableMeasurementButtons;
     using HVNAutoMeasureFrame::onSignalMeasurementMessage;
-    using HVNAutoMeasureFrame::OnMeasurementDone;
     using HVNAutoMeasureFrame::ReloadMeasurementWithInkMappedLayout;
     using HVNAutoMeasureFrame::SetMeasureState;
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <Brimtal/CVCALC_TCGats.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <Ostrivo/LayoutFunctions.h>
@@ -151,6 +152,18 @@ TEST_F(UbrissetPanels, DestroyingRemovesOnlyTheLayoutItAdded)
     }
     EXPECT_EQ(TCMS_LayoutExists("own chart.meas"), 0);
     EXPECT_EQ(TCMS_LayoutExists("other chart.meas"), 1);
+    // A layout that someone else stored under the name of the panel's, once that one was taken
+    // out, is not the panel's.
+    {
+        std::unique_ptr<Probe> loading = panel();
+        ASSERT_NO_FATAL_FAILURE(load(*loading, path));
+        ASSERT_EQ(TCMS_LayoutRemove("own chart.meas"), 0);
+        ASSERT_EQ(TCMS_LayoutAddFromCgats("own chart.meas", loading->mCurrentCgatsLayout.get(),
+                                          "Gretag EyeOne IO", {}, false),
+                  0);
+    }
+    EXPECT_EQ(TCMS_LayoutExists("own chart.meas"), 1);
+    EXPECT_EQ(TCMS_LayoutRemove("own chart.meas"), 0);
 }
 
 TEST_F(UbrissetPanels, NoContextHelpButton)

@@ -13,6 +13,7 @@
 #include <Ivrolek/View.h>
 #include <NumberText/NumberText.h>
 #include <TestSupport/Files.h>
+#include <TestSupport/Pointer.h>
 
 #include "Patch.h"
 
@@ -135,7 +136,7 @@ void UbrissetPanels::clickSample(Probe& probe, unsigned int n)
     clickSample(*probe.mView, *probe.mModel, n);
 }
 
-void UbrissetPanels::clickSample(Measure::View& view, const Measure::Model& model, unsigned int n)
+QPoint UbrissetPanels::samplePoint(Measure::View& view, const Measure::Model& model, unsigned int n)
 {
     unsigned int page = 0;
     const Measure::Position& at = model.position(n, view.layoutType(), &page);
@@ -148,12 +149,27 @@ void UbrissetPanels::clickSample(Measure::View& view, const Measure::Model& mode
         if (auto* p = dynamic_cast<Measure::Patch*>(item))
             if (p->objectName() == name)
                 patch = p;
-    ASSERT_NE(patch, nullptr) << n;
+    EXPECT_NE(patch, nullptr) << n;
+    if (!patch)
+        return QPoint();
     view.centerOn(patch);
     QCoreApplication::processEvents();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.mapFromScene(patch->sceneBoundingRect().center()));
+    return view.mapFromScene(patch->sceneBoundingRect().center());
+}
+
+void UbrissetPanels::clickSample(Measure::View& view, const Measure::Model& model, unsigned int n)
+{
+    const QPoint at = samplePoint(view, model, n);
+    ASSERT_FALSE(at.isNull()) << n;
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+}
+
+void UbrissetPanels::pointAtSample(Measure::View& view, const Measure::Model& model, unsigned int n)
+{
+    const QPoint at = samplePoint(view, model, n);
+    ASSERT_FALSE(at.isNull()) << n;
+    TestSupport::restPointerOnView(&view, at);
 }
 
 void UbrissetPanels::click(QPushButton* button)

@@ -16,6 +16,7 @@
 #include <TestSupport/TempDir.h>
 #include <Ubrisset/HVNAutoMeasureInfoFrame.h>
 
+class QPoint;
 class QPushButton;
 
 namespace UbrissetTest {
@@ -83,6 +84,10 @@ public:
 };
 
 class UbrissetPanels : public ::testing::Test {
+public:
+    // The pointer moved onto sample n of the model in the view (its page shown first).
+    static void pointAtSample(Measure::View& view, const Measure::Model& model, unsigned int n);
+
 protected:
     UbrissetPanels();
     ~UbrissetPanels() override;
@@ -98,6 +103,8 @@ protected:
     // A click on sample n of the model in the view (its page shown first).
     static void clickSample(Measure::View& view, const Measure::Model& model, unsigned int n);
     static void click(QPushButton* button);
+    // Where sample n stands in the view's viewport, its page shown and the patch in sight.
+    static QPoint samplePoint(Measure::View& view, const Measure::Model& model, unsigned int n);
 
     TestSupport::TempDir folder;
     CorvaneCalculator::CErrorHandler handler{0};

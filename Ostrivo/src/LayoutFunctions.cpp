@@ -394,6 +394,12 @@ TCgats* TCMS_LayoutGetCgats(const char* name)
     }
 }
 
+std::shared_ptr<const TLayout> TCMS_LayoutFind(const char* name)
+{
+    return onStore(std::shared_ptr<const TLayout>(),
+                   [&](TLayoutStore& s) { return std::shared_ptr<const TLayout>(s.Find(name)); });
+}
+
 int TCMS_CGATSAddLayoutInfo(const TCgats* source, TCgats** out, int rows, int columns, int pages, int layoutKind,
                             double patchHeight, double patchWidth, double gapHeight, double gapWidth, int option1,
                             int option2, TCMS::InkSet inkSet)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <Ostrivo/LayoutFunctions.h>
+#include <Ostrivo/TLayout.h>
 
 #include "StoreFixture.h"
 
@@ -69,7 +70,8 @@ std::vector<Answer> commonAnswers()
         {"IsAutomatic", [](const char* n) { return TCMS_IsAutomaticLayout(n) == 0; }},
         {"GetGUIName", [](const char* n) { return std::string(TCMS_LayoutGetGUIName(n)) == n; }},
         {"GetXJName", [](const char* n) { return std::string(TCMS_LayoutGetXJName(n)) == n; }},
-        {"GetPdfFileNames", [](const char* n) {
+        {"GetPdfFileNames",
+         [](const char* n) {
              std::string folder = "stale";
              return TCMS_GetPdfFileNames(n, &folder).empty() && folder.empty();
          }},
@@ -88,7 +90,8 @@ std::vector<Answer> commonAnswers()
         {"GetShowGaps", [](const char* n) { return TCMS_LayoutGetShowGaps(n); }},
         {"IsOfType", [](const char* n) { return TCMS_LayoutIsOfType(n, Ostrivo::Overprints1) == 0; }},
         {"GetNrSamples", [](const char* n) { return TCMS_LayoutGetNrSamples(n) == -1; }},
-        {"GetCoordinateList", [](const char* n) {
+        {"GetCoordinateList",
+         [](const char* n) {
              int s = 0, i = 0;
              double* list = nullptr;
              return TCMS_LayoutGetCoordinateList(n, &s, &i, &list) == 1 && list == nullptr;
@@ -98,16 +101,19 @@ std::vector<Answer> commonAnswers()
         {"GetPatternList", [](const char* n) { return TCMS_LayoutGetPatternList(n).empty(); }},
         {"GetNrPages", [](const char* n) { return TCMS_LayoutGetNrPages(n) == -1; }},
         {"Export", [](const char* n) { return TCMS_LayoutExport(n, "/nonexistent/x.it8", 1) == 1; }},
-        {"MapForExport", [](const char* n) {
+        {"MapForExport",
+         [](const char* n) {
              int* map = reinterpret_cast<int*>(1);
              int total = 0, tables = 0, rows = 0;
              return TCMS_LayoutMapForExport(n, &map, &total, &tables, &rows) == -1 && map == nullptr;
          }},
-        {"Verification", [](const char* n) {
+        {"Verification",
+         [](const char* n) {
              return TCMS_VerificationLayoutExportForSolvane(n, "/nonexistent/x.it8", 0, "any") == 1;
          }},
         {"ExportFP", [](const char* n) { return TCMS_LayoutExportFP(n, "/nonexistent/x.zip") == -1; }},
         {"GetCgats", [](const char* n) { return TCMS_LayoutGetCgats(n) == nullptr; }},
+        {"Find", [](const char* n) { return !TCMS_LayoutFind(n); }},
     };
 }
 
@@ -237,6 +243,20 @@ TEST_F(OstrivoLayoutFunctions, LayoutAnswers)
     EXPECT_EQ(TCMS_LayoutExists("Seven"), 1);
     EXPECT_EQ(TCMS_LayoutRemove("Seven"), 0);
     EXPECT_EQ(TCMS_LayoutExists("Seven"), 0);
+
+    // The layout found is the store's own, by any case of its name; held, it outlives its
+    // removal, and a layout added again under the name is another.
+    const std::shared_ptr<const Ostrivo::TLayout> five = TCMS_LayoutFind("FIVE");
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five, TCMS_LayoutFind("Five"));
+    EXPECT_EQ(five->GetCgats(), TCMS_LayoutGetCgats("five"));
+    EXPECT_EQ(TCMS_LayoutRemove("Five"), 0);
+    EXPECT_FALSE(TCMS_LayoutFind("Five"));
+    EXPECT_EQ(five->GetName(), "Five");
+    EXPECT_EQ(five->GetNrInks(), 5);
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Five", &(const TCgats&)chart(5, 3), "Barbieri Swing", {}, false), 0);
+    ASSERT_TRUE(TCMS_LayoutFind("Five"));
+    EXPECT_NE(TCMS_LayoutFind("Five"), five);
 }
 
 TEST_F(OstrivoLayoutFunctions, AddLayoutInfoCopiesTheChart)

@@ -2,6 +2,7 @@
 #include "TestSupport/Files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,17 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string unreadableBytes()
+{
+    std::string bytes(4096, '\0');
+    std::uint32_t state = 12345u;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>((state >> 16) & 0xFF);
+    }
+    return bytes;
 }
 
 std::set<std::string> namesIn(const std::filesystem::path& folder)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +34,31 @@ void whenShown(std::function<void(QWidget*)> action)
         }
     });
     timer->start();
+}
+
+void whenFileDialog(const QString& path, const QString& title, bool* seen)
+{
+    whenShown([=](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog) {
+            ADD_FAILURE() << "expected a file dialog, got " << window->metaObject()->className();
+            window->close();
+            return;
+        }
+        if (!title.isEmpty()) {
+            EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
+        }
+        if (seen)
+            *seen = true;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        const QFileInfo file(path);
+        dialog->setDirectory(file.absolutePath());
+        dialog->selectFile(file.fileName());
+        static_cast<QDialog*>(dialog)->accept(); // public in QDialog, the file dialog's own accept runs
+    });
 }
 
 }  // namespace TestSupport

@@ -32,6 +32,7 @@ namespace Measure {
 
 namespace Panel {
 struct FeedbackWidgets;
+class LayoutEntries;
 struct References;
 } // namespace Panel
 
@@ -50,7 +51,7 @@ public:
     HVNAutoMeasureBase(CorvaneCalculator::CErrorHandler* errorHandler,
                        CorvaneCalculator::CVCALC_CCVCurveSet* curveSet,
                        CorvaneCalculator::CVCALC_CMeasurement* measurement);
-    // Removes the layout this panel added to the layout store, if any.
+    // Removes the layouts this panel and its loads added to the layout store.
     ~HVNAutoMeasureBase() override;
 
     // 1 while the error handler holds an error, else the stored result.
@@ -89,6 +90,8 @@ protected:
     virtual void SetPaperBackground(int which);
     virtual void clearAllMeasurements();
 
+    // Stores the chart as the panel's layout of that name (replacing the panel's own, never
+    // another panel's) and holds it.
     int AddLayoutFromCgats(const char* instrument, const char* layoutName,
                            std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> chart);
     int CreateDesiredCGATSFromLayout(const CorvaneCalculator::CVCALC_TCGats* layout,
@@ -100,6 +103,10 @@ protected:
     static int addMeasurementToColorSample(const CorvaneCalculator::CVCALC_CInk& ink,
                                            const Measure::Measurement& measurement,
                                            CorvaneCalculator::CVCALC_CColorSample& sample);
+    // Every layout the panel stores goes through these; a layout is read from the store by the
+    // name it is stored under.
+    Panel::LayoutEntries& layoutEntries() { return *mLayoutEntries; }
+    std::string storedLayoutName(const std::string& layoutName) const;
 
     Measure::View* mView;
     std::shared_ptr<Measure::Model> mModel;
@@ -156,6 +163,7 @@ private:
 
     // Destroying the panel disconnects the view's selection and the buttons.
     std::vector<std::shared_ptr<ScopedConnection>> mConnections;
+    std::unique_ptr<Panel::LayoutEntries> mLayoutEntries;
 };
 
 } // namespace Measure

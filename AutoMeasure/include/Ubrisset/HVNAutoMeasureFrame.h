@@ -6,9 +6,7 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <boost/signals2/connection.hpp>
@@ -17,7 +15,6 @@
 #include <QString>
 
 #include <Ivrolek/MeasureInterface.h>
-#include <Ivrolek/Measurement.h>
 #include <Ubrisset/HVNAutoMeasureBase.h>
 #include <Ubrisset/HVNAutoMeasureFrameListener.h>
 
@@ -27,6 +24,11 @@ class TCgats;
 namespace Measure {
 
 class Controller;
+
+namespace Panel {
+struct Shown;
+struct ShownParts;
+} // namespace Panel
 
 class UBRISSET_EXPORT HVNAutoMeasureFrame : public HVNAutoMeasureBase {
 public:
@@ -164,32 +166,15 @@ protected:
 private:
     // What the frame shows: kept before a file is loaded and before a run starts, and shown
     // again when the listener refuses the measurement written after it, or when the frame
-    // refuses the file while it shows a measurement.
-    struct Shown {
-        std::shared_ptr<Measure::Model> model;
-        // The measured values per sample, kept before a run (which measures into the same
-        // model); a load makes a model of its own.
-        std::vector<std::pair<unsigned int, Measurement>> measured;
-        bool keepsValues = false;
-        std::shared_ptr<CorvaneCalculator::CVCALC_TCGats> chart;
-        std::string layoutName;
-        std::string fileName;
-        std::string temporaryLayoutEntry;
-        std::vector<CorvaneCalculator::CVCALC_CInk> shownInks;
-        std::vector<CorvaneCalculator::CVCALC_CInk> channelInks;
-        std::vector<QString> entries;
-        int entry = -1;
-        MeasureState state = NoConnection;
-        unsigned int selectedSample = 0;
-        int displayedSample = -1;
-    };
-    Shown shown(bool withValues) const;
+    // refuses the file while it shows a chart.
+    Panel::Shown shown(bool withValues);
+    Panel::ShownParts shownParts();
     // The states in which the frame shows a measurement: a finished run, a loaded or a stored file.
     static bool showsMeasurement(MeasureState state);
-    void showAgain(const Shown& before);
+    void showAgain(const Panel::Shown& before);
     // After the state change that wrote a measurement: shows before again when the listener
     // withdrew the file written.
-    void showAgainWhenWithdrawn(const Shown& before);
+    void showAgainWhenWithdrawn(const Panel::Shown& before);
 
     void initFrame();
     // The counted message: how many measurement files the frame holds.
@@ -206,12 +191,9 @@ private:
     boost::signals2::connection mButtonsConnection;
     boost::signals2::connection mMessageConnection;
     QMetaObject::Connection mComboConnection;
-    // The layouts this frame added to the layout store: replaced when activated again, removed
-    // with the frame.
-    std::set<std::string> mAddedLayouts;
     SimulatedPrint mSimulatedPrint;
     // What the frame showed when the current run started.
-    Shown mBeforeRun;
+    std::unique_ptr<Panel::Shown> mBeforeRun;
     // The file the last write produced, while the listener has it; and whether it withdrew it.
     std::string mWrittenFile;
     bool mWrittenWithdrawn = false;

@@ -42,12 +42,14 @@
 #include <Brimtal/CVCALC_CToneSetupChannel.h>
 #include <Brimtal/CVCALC_TCGats.h>
 #include <Colvarin/Library.h>
+#include <Ivrolek/Controller.h>
 #include <Ivrolek/Library.h>
 #include <Ivrolek/Meter.h>
 #include <Ivrolek/Model.h>
 #include <Ivrolek/View.h>
 #include <NumberText/NumberText.h>
 #include <Ostrivo/LayoutFunctions.h>
+#include <TestSupport/BoxCloser.h>
 #include <TestSupport/Files.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
@@ -55,7 +57,6 @@
 
 #include <lcms2.h>
 
-#include "BoxCloser.h"
 #include "CCVMeasureFrame.h"
 #include "CCVMeasureInfoFrame.h"
 #include "LabChecks.h"
@@ -551,6 +552,7 @@ public:
     using CCVMeasureFrame::LoadCGATSAsMeasurement;
     using CCVMeasureFrame::mConnectButton;
     using CCVMeasureFrame::mConnectionLabel;
+    using CCVMeasureFrame::mController;
     using CCVMeasureFrame::mCurrentCgatsLayout;
     using CCVMeasureFrame::mExitOkButton;
     using CCVMeasureFrame::mLastMessageKind;
@@ -565,11 +567,30 @@ public:
     using CCVMeasureFrame::mStartButton;
     using CCVMeasureFrame::mStopButton;
     using CCVMeasureFrame::mTemporaryLayoutEntry;
+    using CCVMeasureFrame::mView;
     using CCVMeasureFrame::ReloadMeasurementWithInkMappedLayout;
     using CCVMeasureFrame::SetMeasureState;
+
+    // When set, a load takes its measured values from this file instead of its own: a file of
+    // other samples, which the model refuses once the layout is loaded.
+    std::string measuredInstead;
+
+protected:
+    int CreateDesiredCGATSFromMeasurement(const std::string& fileName, int options,
+                                          CorvaneCalculator::CVCALC_TCGats** desired,
+                                          CorvaneCalculator::CVCALC_TCGats** measured) override
+    {
+        const int r =
+            CCVMeasureFrame::CreateDesiredCGATSFromMeasurement(fileName, options, desired, measured);
+        if (r == 0 && !measuredInstead.empty()) {
+            delete *measured;
+            *measured = new CorvaneCalculator::CVCALC_TCGats(measuredInstead.c_str(), mErrorHandler);
+        }
+        return r;
+    }
 };
 
-using YarnovalTest::BoxCloser;
+using TestSupport::BoxCloser;
 
 TEST_F(YarnovalWindows, SelectingWithoutConnectionExportsTheDesiredValuesThenGoesBack)
 {
@@ -833,6 +854,101 @@ TEST_F(YarnovalRun, PatchModeRunWritesTheLayoutFilesValuesIntoThePrivateFolder)
 namespace {
 
 // Stop in the middle of a run cancels it; the window is ready to measure again and writes nothing.
+// The layout shown activated again (the meter reconnected), or its file loaded again (the same
+// file, then one of that name from another folder): stored in place of the one before, never
+// taken out of the store before its model is built; no box, and the window measures on.
+TEST_F(YarnovalRun, ALayoutShownAgainIsStoredInPlaceOfTheOneBefore)
+{
+    selectFogra();
+    const std::string activated = frame->mLayoutName;
+    BoxCloser closer;
+    closer.arm();
+    ASSERT_EQ(frame->mConnectButton->text(), QStringLiteral("Reconnect"));
+    QTest::mouseClick(frame->mConnectButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return frame->mConnectButton->isEnabled() &&
+                   frame->mConnectionLabel->text().endsWith(" connected.");
+        },
+        20000));
+    EXPECT_FALSE(closer.seen) << (closer.text + ": " + closer.informative).toStdString();
+    EXPECT_EQ(frame->mMeasureState, FrameProbe::ReadyToMeasure);
+    EXPECT_EQ(frame->mLayoutName, activated);
+    EXPECT_EQ(TCMS_LayoutExists(activated.c_str()), 1);
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd(*frame));
+
+    const std::string file = copyOfFogra("again.it8");
+    std::filesystem::create_directories(folder / "other");
+    const std::string sameName = (folder / "other" / "again.it8").string();
+    std::filesystem::copy_file(file, sameName);
+    for (const std::string& load : {file, file, sameName}) {
+        SCOPED_TRACE(load);
+        EXPECT_EQ(frame->LoadCGATSAsMeasurement(load.c_str()), 0);
+        EXPECT_FALSE(closer.seen) << (closer.text + ": " + closer.informative).toStdString();
+        EXPECT_EQ(frame->mMeasureState, FrameProbe::MeasurementLoaded);
+        EXPECT_EQ(frame->mLayoutName, "again.meas");
+        EXPECT_EQ(TCMS_LayoutExists("again.meas"), 1);
+        EXPECT_EQ(measuredCount(*frame), 1617u);
+    }
+    for (const std::string& written : frame->mMeasurementFiles)
+        std::filesystem::remove(written);
+}
+
+// A file refused once its layout is loaded (its measured values are another file's, of other
+// samples): the layout loaded had taken the one shown out of the store, the model and the
+// controller had followed it; the window shows the run again with its layout, model and
+// controller, and measures on.
+TEST_F(YarnovalRun, AFileRefusedAfterItsLayoutLoadedPutsBackTheLayoutShown)
+{
+    selectFogra();
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd(*frame));
+    const std::string shownLayout = frame->mLayoutName;
+    const std::shared_ptr<Measure::Model> model = frame->mModel;
+    const std::shared_ptr<Measure::Controller> controller = frame->mController;
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    const int samples = frame->mCurrentCgatsLayout->GetNrSamples(0);
+    const QString message = frame->mMessageLabel->text();
+
+    const std::string fogra = copyOfFogra("refused.it8");
+    // The first ten patches of FOGRA39L (its lines end with CR LF).
+    const std::string whole = TestSupport::readFile(fogra);
+    const std::size_t sets = whole.find("NUMBER_OF_SETS");
+    const std::size_t data = whole.find("BEGIN_DATA", sets);
+    ASSERT_NE(data, std::string::npos);
+    std::size_t rowsEnd = whole.find('\n', data) + 1;
+    for (int row = 0; row < 10; ++row)
+        rowsEnd = whole.find('\n', rowsEnd) + 1;
+    const std::string few =
+        whole.substr(0, sets) + "NUMBER_OF_SETS 10\n" + whole.substr(data, rowsEnd - data) + "END_DATA\n";
+    const std::string fewFile = (folder / "few.it8").string();
+    TestSupport::writeFile(fewFile, few);
+    frame->measuredInstead = fewFile;
+
+    BoxCloser closer;
+    closer.arm();
+    EXPECT_EQ(frame->LoadCGATSAsMeasurement(fogra.c_str()), 0);
+    frame->measuredInstead.clear();
+    EXPECT_TRUE(closer.seen);
+    EXPECT_EQ(closer.text, QStringLiteral("Error in loading CGATS measurement file."));
+    EXPECT_TRUE(closer.informative.contains("mModel->addCgats()")) << closer.informative.toStdString();
+    EXPECT_FALSE(handler.hasError());
+
+    EXPECT_EQ(frame->mLayoutName, shownLayout);
+    EXPECT_EQ(TCMS_LayoutExists(shownLayout.c_str()), 1);
+    EXPECT_EQ(TCMS_LayoutExists("refused.meas"), 0);
+    EXPECT_EQ(frame->mModel, model);
+    EXPECT_EQ(frame->mController, controller);
+    ASSERT_NE(frame->mCurrentCgatsLayout, nullptr);
+    EXPECT_EQ(frame->mCurrentCgatsLayout->GetNrSamples(0), samples);
+    EXPECT_EQ(frame->mMeasureState, FrameProbe::MeasurementDone);
+    EXPECT_EQ(frame->mMessageLabel->text(), message);
+    EXPECT_EQ(measuredCount(*frame), 1617u);
+    ASSERT_NO_FATAL_FAILURE(measureToTheEnd(*frame));
+    ASSERT_EQ(frame->mMeasurementFiles.size(), 2u);
+    for (const std::string& written : frame->mMeasurementFiles)
+        std::filesystem::remove(written);
+}
+
 TEST_F(YarnovalRun, StopCancelsTheRun)
 {
     selectFogra();

@@ -16,6 +16,10 @@
 #include <Ostrivo/TLayoutPattern.h>
 #include <Ostrivo/Vocabulary.h>
 
+namespace Ostrivo {
+class TLayout;
+}
+
 // ---- Library start ---------------------------------------------------------------------------
 // Opens the layout state with the colour library (nested starts are counted): 0, or -1 when
 // the layout store cannot open (the installation lacks "cmn/calib.res"); nothing is counted then.
@@ -93,6 +97,9 @@ OSTRIVO_EXPORT int TCMS_LayoutGetKeysAndSeries(const char* name, const std::vect
                                                const std::vector<std::vector<std::vector<double>>>** steps);
 OSTRIVO_EXPORT std::shared_ptr<TCgats> TCMS_LayoutCreateCgats(const char* name); // [empty]
 OSTRIVO_EXPORT TCgats* TCMS_LayoutGetCgats(const char* name);                    // [null]
+// The layout itself, shared: a holder can tell later whether the store still holds this very
+// layout under the name, or another one made since [empty].
+OSTRIVO_EXPORT std::shared_ptr<const Ostrivo::TLayout> TCMS_LayoutFind(const char* name);
 // ---- Exports and packages -------------------------------------------------------------------
 // Writes the layout's patches as a CGATS file with the geometry of its chart tables; with
 // flag set in the column order of the export map, paper patches filling the last table.

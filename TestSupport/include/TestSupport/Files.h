@@ -10,6 +10,8 @@ namespace TestSupport {
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// 4 KiB of bytes from a fixed linear congruential sequence, with no line a CGATS reader takes.
+std::string unreadableBytes();
 
 // The demo installation folder data/ of the source tree ($HALVORN_DATA_DIR when set).
 std::filesystem::path dataDir();

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QWidget;
 
 namespace TestSupport {
@@ -12,5 +14,9 @@ namespace TestSupport {
 // code that opens the window. Fails the test when none opens within a few hundred event-loop
 // turns.
 void whenShown(std::function<void(QWidget*)> action);
+
+// Once a file dialog opens, it picks the file at path (in the path's folder) and is accepted; an
+// empty path rejects it. title, when not empty, must be its title; seen, when given, is set.
+void whenFileDialog(const QString& path, const QString& title = QString(), bool* seen = nullptr);
 
 }  // namespace TestSupport

@@ -41,17 +41,19 @@
 #include <HalvornWizard/HVN_TapeDialog.h>
 #include <HalvornWizard/PCEditableParameter.h>
 
+#include <HalvornCore/HVN_CurveSet.h>
 #include <HalvornCore/HVN_MeasurementFiles.h>
 #include <HalvornCore/HVN_OverviewTable.h>
 
-#include <Ubrisset/HVNAutoMeasureFrame.h>
-#include <Ivrolek/View.h>
 #include <Bellimont/FieldNames.h>
 #include <Bellimont/ServerProxy.h>
 #include <Brimtal/CErrorHandler.h>
 #include <Brimtal/CVCALC_CCVCurveSet.h>
 #include <Brimtal/CVCALC_CCorvaneStrategy.h>
 #include <Brimtal/CVCALC_CInk.h>
+#include <Ivrolek/View.h>
+#include <Ostrivo/LayoutFunctions.h>
+#include <Ubrisset/HVNAutoMeasureFrame.h>
 
 #include <TestSupport/Files.h>
 #include <TestSupport/LcmsIt8.h>
@@ -76,12 +78,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 using namespace Halvic;
@@ -1130,6 +1134,77 @@ TEST_F(ShippedRecords, ARunKeptThroughARefusedLoadIsStoredBySaveAndQuit)
         driver->clickCancel();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << "Cancel";
     });
+}
+
+// A record whose tone folder holds three runs, continued where it was saved (the minimum dots):
+// each time the tone measuring page becomes current in this run of the program, by the own Back
+// after Next or by Edit after Cancel, it lists all three without a box, and leaving it makes the
+// curve set's measurement from all three.
+TEST_F(ShippedRecords, EveryStoredRunIsShownEachTimeTheToneMeasuringPageBecomesCurrent)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWindow());
+    const std::string name = "Corrugated Mark Andy CMYKOGV";
+    const fs::path tone = measurementFolder(name) / "0" / "tone";
+    std::vector<std::string> runs;
+    for (const auto& entry : fs::directory_iterator(tone))
+        runs.push_back(entry.path().string());
+    ASSERT_EQ(runs.size(), 1u) << "the shipped record's tone run";
+    // Two runs more of the same print, measured a minute and two later.
+    for (const char* later : {"09-31-00", "09-32-00"}) {
+        std::string run = runs.front();
+        run.replace(run.rfind("09-30-00"), 8, later);
+        fs::copy_file(runs.front(), run);
+        runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end());
+    const auto sortedFiles = [](std::vector<std::string> files) {
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto measuredFrom = [&] {
+        return sortedFiles(currentStep()->getRecord()->curveSet->getMeasurementFiles());
+    };
+    const auto expectEveryRun = [&](const std::string& where) {
+        auto* page = expectPage<HVNW_AutoMeasureTone>(where.c_str());
+        ASSERT_NE(page, nullptr);
+        expectNoUnexpectedWindows(where.c_str());
+        EXPECT_EQ(sortedFiles(frameFilesOf(page)), runs) << where;
+        const std::vector<std::string> texts = frameTexts(page);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "3 Measurements completed."), texts.end()) << where;
+        EXPECT_TRUE(driver->isEnabled(WizardButton::Next)) << where;
+    };
+    // The measuring frames take what they stored in the process's layout store with them.
+    const auto storedLayouts = [] {
+        std::set<std::string> names;
+        auto walk = TCMS_LayoutIterator(Ostrivo::LayoutTypeNone, nullptr, 0, TCMS::kInkSetNone,
+                                        Ostrivo::AnyResolution, true, true, true, Ostrivo::ReadOnlyAny);
+        while (const char* layout = walk ? walk->Next() : nullptr)
+            names.insert(layout);
+        return names;
+    };
+    const std::set<std::string> layoutsBefore = storedLayouts();
+    for (int edit = 1; edit <= 3; ++edit) {
+        const std::string run = "edit " + std::to_string(edit);
+        editRecord(name, [&] {
+            // The walk passed the tone page on its way here and left it by Next.
+            ASSERT_NE(expectPage<HVNW_AutoMeasureMindot>((run + ": min-dot measuring").c_str()), nullptr);
+            expectNoUnexpectedWindows((run + ": the walk").c_str());
+            EXPECT_EQ(measuredFrom(), runs) << run << ": the walk";
+            for (int back = 1; back <= 2; ++back) {
+                const std::string where = run + ", back " + std::to_string(back) + ": tone measuring";
+                driver->clickBack();
+                ASSERT_NO_FATAL_FAILURE(expectEveryRun(where));
+                ASSERT_NO_FATAL_FAILURE(next(where.c_str()));
+                ASSERT_NE(expectPage<HVNW_AutoMeasureMindot>((where + ", Next").c_str()), nullptr);
+                EXPECT_EQ(measuredFrom(), runs) << where << ", Next";
+            }
+            driver->clickCancel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, kBound)) << run << ": Cancel";
+        });
+        EXPECT_EQ(storedLayouts(), layoutsBefore) << run;
+    }
+    for (const std::string& file : runs)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
 }
 
 // Every shipped record continued from where it was saved: each one not yet complete reaches

@@ -14,7 +14,6 @@
 #include <TestSupport/WhenShown.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -88,18 +87,7 @@ protected:
     // Loads a file through the frame's Load button and its file dialog.
     void loadThroughTheFrame(const fs::path& file)
     {
-        TestSupport::whenShown([file](QWidget* window) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (!dialog) {
-                ADD_FAILURE() << "expected the file dialog";
-                window->close();
-                return;
-            }
-            EXPECT_EQ(dialog->windowTitle(), frameText("Load Measured Data"));
-            dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
-            dialog->selectFile(QString::fromStdString(file.filename().string()));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        TestSupport::whenFileDialog(QString::fromStdString(file.string()), frameText("Load Measured Data"));
         QPushButton* load = frameButton("Load Measurement...");
         ASSERT_NE(load, nullptr);
         QTest::mouseClick(load, Qt::LeftButton);

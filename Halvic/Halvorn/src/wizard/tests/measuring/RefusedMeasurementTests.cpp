@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 
 using namespace Halvic;
@@ -78,18 +77,6 @@ QString frameLoadErrorText(const std::string& language)
 {
     return QString::fromUtf8(language == "de" ? "Fehler beim Laden der CGATS-Messdatei."
                                               : "Error in loading CGATS measurement file.");
-}
-
-// 4 KiB of bytes from a fixed linear congruential sequence, with no line a CGATS reader takes.
-std::string unreadableBytes()
-{
-    std::string bytes(4096, '\0');
-    std::uint32_t state = 12345u;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>((state >> 16) & 0xFF);
-    }
-    return bytes;
 }
 
 // The program's texts in the case's language while the test runs, English again afterwards.
@@ -234,7 +221,7 @@ protected:
                                       ? fs::path(HALVORN_SOURCE_DIR) / "data/mondavel/IT874_cmyk_Random.it8"
                                       : crafted.path() / "unreadable.it8";
             if (refused == Refused::UnreadableFile)
-                TestSupport::writeFile(file, unreadableBytes());
+                TestSupport::writeFile(file, TestSupport::unreadableBytes());
             expected.text = frameLoadErrorText(GetParam().language);
             expected.detail.clear();
             // The reason names the file (which layout or which reading failed depends on the
@@ -286,12 +273,10 @@ std::vector<std::string> sorted(std::vector<std::string> files)
 
 TEST_P(RefusedMeasurement, TakesOutOnlyTheRefusedCopyAndSaveAndQuitStoresTheRun)
 {
-    // A record and a stored file of its own per case: the layouts the measuring frames leave in
-    // the process's layout store are named after the files, which are named after the record
-    // and the second.
-    static const char* const kRefusedNames[] = {" file", " run", " shipped", " unreadable"};
-    const std::string name = "Refusal " + std::to_string(GetParam().step) + (GetParam().reopened ? " stored" : " new") +
-                             kRefusedNames[static_cast<int>(GetParam().refused)];
+    // Every case on one record name and one stored file name, in one process: the layouts the
+    // measuring frames store are named after the files (named after the record and the second),
+    // and the frames of a case take theirs with them.
+    const std::string name = "Refusal";
     const CaseLanguage language(GetParam().language);
     record.name = name;
     std::vector<std::string> kept;

@@ -15,8 +15,10 @@
 #include <Ivrolek/View.h>
 
 #include <TestSupport/Files.h>
+#include <TestSupport/FormFields.h>
 #include <TestSupport/ImageReference.h>
 #include <TestSupport/LcmsIt8.h>
+#include <TestSupport/TintValues.h>
 #include <TestSupport/WhenShown.h>
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 using namespace Halvic;
 using namespace HalvornTest;
@@ -322,6 +325,45 @@ TEST_F(ToneMeasuring, ReferencePicture)
     ASSERT_GE(values.size(), 15u) << "the value fields of both columns";
     for (const QString& value : values)
         EXPECT_EQ(value, QString()) << "a value shown before any patch";
+
+    // Once the page has a run, the values of 50 % cyan (the chart's tone steps are 10 % apart)
+    // under the pointer, against the tristimulus rule's computed here from the Lab of the paper,
+    // the solid and the tint in the run's file, read by LittleCMS: the simulated table read the
+    // desired values, so both columns show them.
+    measureToTheEnd();
+    ASSERT_EQ(frameFiles().size(), 1u);
+    const TestSupport::LcmsIt8 written(frameFiles()[0]);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written.propertyDbl("NUMBER_OF_SETS"), 11.0);
+    const int names = written.findDataFormat("SAMPLE_NAME");
+    ASSERT_GE(names, 0);
+    for (const char* field : {"LAB_L", "LAB_A", "LAB_B"})
+        ASSERT_GE(written.findDataFormat(field), 0) << field;
+    const auto lab = [&](int n) {
+        const char* name = written.dataRowCol(n, names);
+        EXPECT_EQ(std::string(name ? name : ""), "Tone_" + std::to_string(10 * n));
+        return TestSupport::LabColour{written.value(n, "LAB_L"), written.value(n, "LAB_A"),
+                                      written.value(n, "LAB_B")};
+    };
+    const TestSupport::TintValues expected =
+        TestSupport::tristimulusTintValues(lab(0), lab(10), lab(5), true);
+    auto* view = frame->findChild<Measure::View*>();
+    ASSERT_NE(view, nullptr);
+    // The chart is one row of eleven patches across the view: the sixth stands in the middle.
+    restPointerOnViewCentre(view);
+    const QString deltaEPS = QStringLiteral("%") + QChar(0x0394) + QStringLiteral("E_PS:");
+    const std::map<QString, std::vector<QString>> shown =
+        TestSupport::formFieldTexts(frame, {"Density:", "%DotArea:", "SCTV:", deltaEPS});
+    ASSERT_EQ(shown.size(), 4u);
+    for (const auto& [caption, texts] : shown)
+        ASSERT_EQ(texts.size(), 2u) << caption.toStdString();
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(TestSupport::tintValuesDiffer(expected, {shown.at("Density:")[c].toStdString(),
+                                                           shown.at("%DotArea:")[c].toStdString(),
+                                                           shown.at(deltaEPS)[c].toStdString(),
+                                                           shown.at("SCTV:")[c].toStdString()}),
+                  "")
+            << (c == 0 ? "desired" : "measured");
 }
 
 // A second run started and left open when the operator goes on: leaving the page ends the run

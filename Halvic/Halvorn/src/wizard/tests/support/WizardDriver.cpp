@@ -5,17 +5,13 @@
 #include <TestSupport/WhenShown.h>
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWizard>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace HalvornTest {
@@ -131,54 +127,7 @@ void WizardDriver::whenMessageBox(const QString& title, const QString& text, QMe
 
 void WizardDriver::whenFileDialog(const QString& title, const QString& path, bool* seen)
 {
-    TestSupport::whenShown([=](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog) {
-            ADD_FAILURE() << "expected a file dialog, got " << window->metaObject()->className();
-            window->close();
-            return;
-        }
-        EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
-        if (seen)
-            *seen = true;
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // public in QDialog, the file dialog's own accept runs
-    });
-}
-
-void restPointerOnViewCentre(QAbstractScrollArea* view) { restPointerOnView(view, view->viewport()->rect().center()); }
-
-namespace {
-
-void movePointer(QWidget* viewport, const QPoint& at)
-{
-    QTest::mouseMove(viewport, at);
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
-
-}  // namespace
-
-void restPointerOnView(QAbstractScrollArea* view, const QPoint& target)
-{
-    QWidget* viewport = view->viewport();
-    for (const QPoint& at : {QPoint(1, 1), target})
-        movePointer(viewport, at);
-    QApplication::processEvents();
-}
-
-void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to)
-{
-    QWidget* viewport = view->viewport();
-    const QPoint way = to - from;
-    const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 4);
-    for (int step = 0; step <= steps; ++step)
-        movePointer(viewport, from + way * step / steps);
-    QApplication::processEvents();
+    TestSupport::whenFileDialog(path, title, seen);
 }
 
 }  // namespace HalvornTest

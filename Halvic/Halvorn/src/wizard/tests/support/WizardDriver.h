@@ -3,6 +3,8 @@
 // the wizard opens modally.
 #pragma once
 
+#include <TestSupport/Pointer.h>
+
 #include <QMessageBox>
 #include <QImage>
 #include <QString>
@@ -58,14 +60,8 @@ private:
     int lastScreenshotId = -2;
 };
 
-// Rests the pointer on the middle of a view (a measuring chart) as the operator moves the mouse
-// there: from the corner, so that the pointer moves wherever it was left, as moves the window
-// system gives to the viewport, without a button.
-void restPointerOnViewCentre(QAbstractScrollArea* view);
-// The same onto a point of the view's viewport.
-void restPointerOnView(QAbstractScrollArea* view, const QPoint& at);
-// The pointer moves over the view's viewport from one point to another in steps of a few pixels,
-// as a hand moves the mouse, and rests there.
-void movePointerAcrossView(QAbstractScrollArea* view, const QPoint& from, const QPoint& to);
+using TestSupport::movePointerAcrossView;
+using TestSupport::restPointerOnView;
+using TestSupport::restPointerOnViewCentre;
 
 }  // namespace HalvornTest

@@ -1,4 +1,4 @@
-// Answers the windows' modal message boxes in tests, where no operator would.
+// Answers the modal message boxes of windows in tests, where no operator would.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace YarnovalTest {
+namespace TestSupport {
 
 // Once armed, closes every modal message box as soon as it is shown and keeps the texts of the
 // last one; with endLoops, also ends any other event loop it finds running (a host that would
@@ -37,4 +37,4 @@ struct BoxCloser {
     }
 };
 
-} // namespace YarnovalTest
+} // namespace TestSupport
