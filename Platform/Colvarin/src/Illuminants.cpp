@@ -1,4 +1,4 @@
-// Default illuminant, observer and geometry of a library, kept with the handle.
+// Default illuminant, observer and geometry of a library, and standard illuminants by name.
 #include <Colvarin/Illuminants.h>
 #include <Colvarin/Library.h>
 
@@ -9,9 +9,33 @@
 #include "LibraryImpl.h"
 #include "Text.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 using namespace Colvarin;
 
 namespace {
+
+// The kernel's objects that the functions below hand out by pointer. They depend on their name
+// or code alone, so one object of each serves every library handle, and it lives for the
+// process: a pointer taken from one handle stays valid after that handle is ended or replaced,
+// on any thread (a curve set made on one thread reopens the library while another computes with
+// its illuminant). At most the ten standard illuminants, two observers and the geometry codes
+// configured are ever made.
+struct KernelObjects {
+    std::mutex lock;
+    std::map<std::string, std::unique_ptr<TIlluminant>> illuminants; // by lower-case name
+    std::map<int, std::unique_ptr<TObserver>> observers;
+    std::map<int, std::unique_ptr<TMeasGeom>> geometries;
+};
+
+KernelObjects& kernelObjects()
+{
+    // Never destroyed: objects handed out stay valid while static objects of other libraries end.
+    static auto* const objects = new KernelObjects();
+    return *objects;
+}
 
 std::string configText(const TCMSLibraryPtr& library, const char* item, const char* fallback)
 {
@@ -30,18 +54,17 @@ TIlluminant* TCMS_GetIlluminant(const TCMSLibraryPtr& library, const char* name)
             return nullptr;
         }
         const std::string key = toLower(view(name));
-        std::lock_guard<std::mutex> guard(library->kernelLock);
-        auto& slot = library->illuminants[key];
-        if (!slot) {
-            auto made = std::make_unique<TIlluminant>(name);
-            if (!made->IsValid()) {
-                library->illuminants.erase(key);
-                fail(TCMS::kErrNotFound, "no illuminant " + std::string(name));
-                return nullptr;
-            }
-            slot = std::move(made);
+        KernelObjects& kernel = kernelObjects();
+        std::lock_guard<std::mutex> guard(kernel.lock);
+        const auto found = kernel.illuminants.find(key);
+        if (found != kernel.illuminants.end())
+            return found->second.get();
+        auto made = std::make_unique<TIlluminant>(name);
+        if (!made->IsValid()) {
+            fail(TCMS::kErrNotFound, "no illuminant " + std::string(name));
+            return nullptr;
         }
-        return slot.get();
+        return kernel.illuminants.emplace(key, std::move(made)).first->second.get();
     });
 }
 
@@ -59,10 +82,12 @@ TObserver* TCMS_GetDefaultObserver(const TCMSLibraryPtr& library)
         if (!library)
             return nullptr;
         const int code = configText(library, "observer", "2") == "10" ? kObserver10Degree : kObserver2Degree;
-        std::lock_guard<std::mutex> guard(library->kernelLock);
-        if (!library->observer)
-            library->observer = std::make_unique<TObserver>(code);
-        return library->observer.get();
+        KernelObjects& kernel = kernelObjects();
+        std::lock_guard<std::mutex> guard(kernel.lock);
+        auto& slot = kernel.observers[code];
+        if (!slot)
+            slot = std::make_unique<TObserver>(code);
+        return slot.get();
     });
 }
 
@@ -72,10 +97,12 @@ TMeasGeom* TCMS_GetDefaultGeometry(const TCMSLibraryPtr& library)
         if (!library)
             return nullptr;
         const int code = TCMS_GetConfigItem(library, "defaults", "geometry", 0);
-        std::lock_guard<std::mutex> guard(library->kernelLock);
-        if (!library->geometry)
-            library->geometry = std::make_unique<TMeasGeom>(code);
-        return library->geometry.get();
+        KernelObjects& kernel = kernelObjects();
+        std::lock_guard<std::mutex> guard(kernel.lock);
+        auto& slot = kernel.geometries[code];
+        if (!slot)
+            slot = std::make_unique<TMeasGeom>(code);
+        return slot.get();
     });
 }
 

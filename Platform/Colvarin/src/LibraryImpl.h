@@ -10,8 +10,6 @@
 #include <vector>
 
 #include <Colvarin/Types.h>
-#include <Nucleorin/TIlluminantAndObserver.h>
-#include <Nucleorin/TMeasGeom.h>
 
 #include "InkDatabaseData.h"
 #include "ProcessCatalogue.h"
@@ -52,9 +50,4 @@ struct TCMSLibrary {
     // Earlier snapshots stay alive with the handle, so texts handed out from them stay valid.
     std::vector<std::shared_ptr<const Colvarin::Databases>> retired;
 
-    // The colour kernel's objects handed out by pointer; they live as long as the handle.
-    std::mutex kernelLock;
-    std::map<std::string, std::unique_ptr<TIlluminant>> illuminants; // by lower-case name
-    std::unique_ptr<TObserver> observer;
-    std::unique_ptr<TMeasGeom> geometry;
 };

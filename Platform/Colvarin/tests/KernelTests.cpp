@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <Nucleorin/TCgats.h>
+#include <Nucleorin/TIlluminantAndObserver.h>
+#include <Nucleorin/TMeasGeom.h>
+#include <TestSupport/TempDir.h>
+
+#include <thread>
+#include <vector>
 
 #include "TestLibrary.h"
 
@@ -15,7 +21,7 @@ TEST(ColvarinKernel, DefaultsAndIlluminants)
     TIlluminant* d50 = TCMS_GetDefaultIlluminant(demo());
     ASSERT_NE(d50, nullptr);
     EXPECT_STREQ(TCMS_IllumGetName(d50), "D50");
-    EXPECT_EQ(TCMS_GetDefaultIlluminant(demo()), d50); // one object per library
+    EXPECT_EQ(TCMS_GetDefaultIlluminant(demo()), d50); // one object of a name
     ASSERT_NE(TCMS_GetDefaultObserver(demo()), nullptr);
     ASSERT_NE(TCMS_GetDefaultGeometry(demo()), nullptr);
     EXPECT_EQ(TCMS_GetDefaultGeometry(demo())->GetCode(), 0);
@@ -33,6 +39,62 @@ TEST(ColvarinKernel, DefaultsAndIlluminants)
     }
     EXPECT_EQ(TCMS_GetIlluminant(demo(), "D99"), nullptr);
     EXPECT_EQ(TCMS_GetDefaultIlluminant(nullptr), nullptr);
+}
+
+// A curve set made on one thread reopens the library while another computes with the
+// illuminant, observer and geometry it took from the handle before: what a handle hands out
+// outlives the handle, whichever thread ends it.
+TEST(ColvarinKernel, ObjectsHandedOutOutliveTheirHandle)
+{
+    TestSupport::TempDir writable;
+    TIlluminant* d65 = nullptr;
+    TIlluminant* d50 = nullptr;
+    TObserver* observer = nullptr;
+    TMeasGeom* geometry = nullptr;
+    {
+        TCMSLibraryPtr first = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+        ASSERT_TRUE(first);
+        d65 = TCMS_GetIlluminant(first, "D65");
+        d50 = TCMS_GetDefaultIlluminant(first);
+        observer = TCMS_GetDefaultObserver(first);
+        geometry = TCMS_GetDefaultGeometry(first);
+        ASSERT_TRUE(d65 && d50 && observer && geometry);
+        // A second handle, made while the first lives, hands out the same objects.
+        TCMSLibraryPtr second = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(TCMS_GetIlluminant(second, "d65"), d65);
+        EXPECT_EQ(TCMS_GetDefaultObserver(second), observer);
+        EXPECT_EQ(TCMS_GetDefaultGeometry(second), geometry);
+    }
+    // Both handles are gone; the objects are still whole (read here, and under AddressSanitizer
+    // any read of a freed one stops the test).
+    EXPECT_STREQ(TCMS_IllumGetName(d65), "D65");
+    const TIlluminantAndObserver pair(d50, observer, 36);
+    double white[3] = {0, 0, 0};
+    ASSERT_EQ(pair.GetXYZWhite(white), 0);
+    EXPECT_NEAR(white[0], 96.42, 0.01);
+    EXPECT_EQ(geometry->GetCode(), 0);
+
+    // Handles made and ended on several threads at once, each thread reading what the last
+    // handle it saw handed out.
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 25; ++round) {
+                TIlluminant* seen = nullptr;
+                {
+                    TCMSLibraryPtr library = TCMS_Init(demoRoot().string(), writable.str(), nullptr, true, false);
+                    seen = TCMS_GetIlluminant(library, round % 2 ? "D65" : "A");
+                }
+                if (!seen || TCMS_IllumGetName(seen) != std::string(round % 2 ? "D65" : "A"))
+                    ++wrong[static_cast<std::size_t>(t)];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TCgats chart(const std::string& text)

@@ -1,5 +1,6 @@
 // Default illuminant, observer and measurement geometry of a library, and illuminants by name.
-// The objects are the colour kernel's and belong to the library (never freed by the caller).
+// The objects are the colour kernel's, one of each name or code for the process: never freed by
+// the caller, and valid for the rest of the process, after the handle they came from is ended.
 #pragma once
 
 #include <Colvarin/Types.h>
