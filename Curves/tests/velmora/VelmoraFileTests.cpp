@@ -371,7 +371,7 @@ TEST(SarnithVelmoraFile, NumbersHoldOneNumberTable)
             EXPECT_TRUE(log.Contains("Error while parsing XML file: \"numbers.velmora\": ")) << first;
             EXPECT_TRUE(log.Contains(c.line)) << first;
         }
-        if (resource) {
+        if (resource && c.selected) {
             SarnithRes* named = SarnithResourceOpen(root.Lib(), c.selected, 0);
             ASSERT_NE(nullptr, named);
             for (double tone : {0.0, 10.0, 30.0, 50.0, 70.0, 90.0, 100.0}) {
