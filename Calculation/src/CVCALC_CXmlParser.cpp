@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -326,14 +327,20 @@ int CVCALC_CXmlParser::BadNumber(const char* function, const char* name, const s
                                             "attribute '%s' holds no valid number ('%s')", name, text.c_str());
 }
 
-int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                         double& value)
+int CVCALC_CXmlParser::ReadAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                                     const std::function<bool(const std::string&)>& parse)
 {
     bool found = false;
     const std::string text = GetAttributeText(element, name, found);
     if (!found)
         return 1;
-    return ParseReal(text, value) ? 0 : BadNumber(function, name, text);
+    return parse(text) ? 0 : BadNumber(function, name, text);
+}
+
+int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                                         double& value)
+{
+    return ReadAttribute(function, element, name, [&](const std::string& text) { return ParseReal(text, value); });
 }
 
 int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element,
@@ -355,50 +362,40 @@ int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DO
 int CVCALC_CXmlParser::ReadIntAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                         int& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
-    return ParseInt(text, value) ? 0 : BadNumber(function, name, text);
+    return ReadAttribute(function, element, name, [&](const std::string& text) { return ParseInt(text, value); });
 }
 
 int CVCALC_CXmlParser::ReadCompositionAttribute(const char* function, const xercesc::DOMElement* element,
                                                 const char* name, CVCALC_CColorComposition& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
-    std::vector<double> components;
-    if (!ParseReals(text, kMostCompositionComponents, components))
-        return BadNumber(function, name, text);
-    value = CVCALC_CColorComposition(components);
-    return 0;
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        std::vector<double> components;
+        if (!ParseReals(text, kMostCompositionComponents, components))
+            return false;
+        value = CVCALC_CColorComposition(components);
+        return true;
+    });
 }
 
 int CVCALC_CXmlParser::ReadLabAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                         CVCALC_CLab& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
-    double lab[3] = {0.0, 0.0, 0.0};
-    if (!ParseLab(text, lab))
-        return BadNumber(function, name, text);
-    value = CVCALC_CLab(lab[0], lab[1], lab[2]);
-    return 0;
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        double lab[3] = {0.0, 0.0, 0.0};
+        if (!ParseLab(text, lab))
+            return false;
+        value = CVCALC_CLab(lab[0], lab[1], lab[2]);
+        return true;
+    });
 }
 
 int CVCALC_CXmlParser::ReadIdAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                        long long& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
     // The identifier follows its leading letter.
-    return !text.empty() && ParseInt64(text.substr(1), value) ? 0 : BadNumber(function, name, text);
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        return !text.empty() && ParseInt64(text.substr(1), value);
+    });
 }
 
 // ---- Ink element ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // resource of the curve library and reads it back.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +186,10 @@ protected:
     int ReadLabAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                          CVCALC_CLab& value);
     int BadNumber(const char* function, const char* name, const std::string& text);
+    // The attribute's text through parse: 1 when missing, -516 naming the attribute when parse
+    // refuses it, else 0.
+    int ReadAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                      const std::function<bool(const std::string&)>& parse);
     // Whether every setup and measurement the history's records name gets its block in the
     // document (the references are declared as XML IDREF); false records -515.
     bool ReferencesResolve(const CVCALC_CHistory_i& history);
