@@ -85,13 +85,15 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredPaperAndSolid(double paper, dou
     return 0;
 }
 
-CVCALC_CToneChannelMeasurement_i::ERecordPart CVCALC_CToneChannelMeasurement_i::RefusedPart(const SarnithPoint& record,
-                                                                                          double* top) const
+CVCALC_CToneChannelMeasurement_i::ERecordPart
+CVCALC_CToneChannelMeasurement_i::RefusedPart(const SarnithPoint& record, double* top) const
 {
     if (!(record.x > 0.0 && record.x < 1.0))
         return kRecordTone;
     // A test chart is searched in dot area; the other kinds are measured in the channel's metric.
-    const EMetric metric = mType == eMeasurementTestChart ? eMetricDotArea : mChannel ? mChannel->GetMetric() : eMetricDotArea;
+    const EMetric metric = mType == eMeasurementTestChart ? eMetricDotArea
+                           : mChannel                     ? mChannel->GetMetric()
+                                                          : eMetricDotArea;
     double lower = 0.0;
     double upper = 0.0;
     int decimals = 0;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -313,7 +313,8 @@ bool CVCALC_CXmlParser::ParseReals(const std::string& text, std::size_t most, st
          at = text.find_first_not_of(blanks, at)) {
         const size_t end = text.find_first_of(blanks, at);
         double value = 0.0;
-        if (values.size() == most || !ParseReal(text.substr(at, end == std::string::npos ? end : end - at), value))
+        if (values.size() == most ||
+            !ParseReal(text.substr(at, end == std::string::npos ? end : end - at), value))
             return false;
         values.push_back(value);
         at = end;
@@ -327,8 +328,8 @@ int CVCALC_CXmlParser::BadNumber(const char* function, const char* name, const s
                                             "attribute '%s' holds no valid number ('%s')", name, text.c_str());
 }
 
-int CVCALC_CXmlParser::ReadAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                     const std::function<bool(const std::string&)>& parse)
+int CVCALC_CXmlParser::ReadAttribute(const char* function, const xercesc::DOMElement* element,
+                                     const char* name, const std::function<bool(const std::string&)>& parse)
 {
     bool found = false;
     const std::string text = GetAttributeText(element, name, found);
@@ -337,10 +338,11 @@ int CVCALC_CXmlParser::ReadAttribute(const char* function, const xercesc::DOMEle
     return parse(text) ? 0 : BadNumber(function, name, text);
 }
 
-int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                         double& value)
+int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element,
+                                         const char* name, double& value)
 {
-    return ReadAttribute(function, element, name, [&](const std::string& text) { return ParseReal(text, value); });
+    return ReadAttribute(function, element, name,
+                         [&](const std::string& text) { return ParseReal(text, value); });
 }
 
 int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element,
@@ -362,7 +364,8 @@ int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DO
 int CVCALC_CXmlParser::ReadIntAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                         int& value)
 {
-    return ReadAttribute(function, element, name, [&](const std::string& text) { return ParseInt(text, value); });
+    return ReadAttribute(function, element, name,
+                         [&](const std::string& text) { return ParseInt(text, value); });
 }
 
 int CVCALC_CXmlParser::ReadCompositionAttribute(const char* function, const xercesc::DOMElement* element,
@@ -377,8 +380,8 @@ int CVCALC_CXmlParser::ReadCompositionAttribute(const char* function, const xerc
     });
 }
 
-int CVCALC_CXmlParser::ReadLabAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                        CVCALC_CLab& value)
+int CVCALC_CXmlParser::ReadLabAttribute(const char* function, const xercesc::DOMElement* element,
+                                        const char* name, CVCALC_CLab& value)
 {
     return ReadAttribute(function, element, name, [&](const std::string& text) {
         double lab[3] = {0.0, 0.0, 0.0};

@@ -643,7 +643,8 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceSetup(const xercesc::DOMEle
                     return mErrorHandler->SetFormattedEvent(kGraySetup, kBadAttribute, CErrorHandler::eError,
                                                             "No %s in <grayTestChartPatches> node", kXML_grayPatch);
                 CVCALC_CColorComposition composition;
-                const int read = ReadCompositionAttribute(kGraySetup, patch, kXML_grayComposition, composition);
+                const int read =
+                    ReadCompositionAttribute(kGraySetup, patch, kXML_grayComposition, composition);
                 if (read < 0)
                     return read;
                 if (read > 0)

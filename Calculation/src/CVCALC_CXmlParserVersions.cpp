@@ -393,9 +393,10 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
                 kXML_targetDotArea, patch.c_str(), patches[static_cast<std::size_t>(refused)].x);
         return mErrorHandler->SetFormattedEvent(
             kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
-            "attribute '%s' of element '%s' holds %g, outside the values the channel takes (above -1, at most %g)",
-            patch == kXML_tonePatch_testChartMeasurement ? kXML_searchedDotArea : kXML_actualValue, patch.c_str(),
-            patches[static_cast<std::size_t>(refused)].y, top);
+            "attribute '%s' of element '%s' holds %g, outside the values the channel takes (above -1, at "
+            "most %g)",
+            patch == kXML_tonePatch_testChartMeasurement ? kXML_searchedDotArea : kXML_actualValue,
+            patch.c_str(), patches[static_cast<std::size_t>(refused)].y, top);
     }
     if (measurement.SetToneMeasuredValues(channelID, patches) < 0)
         return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredValues()");

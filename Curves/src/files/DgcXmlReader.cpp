@@ -84,7 +84,10 @@ public:
     bool Fill(const DOMDocument* document);
 
 private:
-    bool Failed(const std::string& text) { return ParseFailed(curve, manager, XmlFileRefusal(fileName, text)); }
+    bool Failed(const std::string& text)
+    {
+        return ParseFailed(curve, manager, XmlFileRefusal(fileName, text));
+    }
     bool Missing(const char* what) { return Failed(std::string("element ") + what + " missing"); }
     bool Refused(const DOMElement* element, const char* name, const std::string& text, const std::string& where)
     {

@@ -57,8 +57,10 @@ const char* KindText(const NumberAttribute& attribute)
 // screenRuling \"133\"", empty directly below the strategy root.
 std::string PlaceOf(const DOMElement* element)
 {
-    static const char* const keys[][3] = {{"ink", "inkBookName", "inkName"}, {"dotshape", "name", nullptr},
-                                          {"screenRuling", "lpi", nullptr},  {"screenAngle", "degrees", nullptr},
+    static const char* const keys[][3] = {{"ink", "inkBookName", "inkName"},
+                                          {"dotshape", "name", nullptr},
+                                          {"screenRuling", "lpi", nullptr},
+                                          {"screenAngle", "degrees", nullptr},
                                           {"ct_lw", "value", nullptr}};
     std::string place;
     for (const DOMNode* node = element->getParentNode(); node && node->getNodeType() == DOMNode::ELEMENT_NODE;
@@ -113,8 +115,9 @@ std::string FirstRefusedNumber(const DOMElement* element)
         for (const DOMElement* up = current; !next && up && up != element;) {
             next = NextElement(up->getNextSibling());
             const DOMNode* parent = up->getParentNode();
-            up = parent && parent->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<const DOMElement*>(parent)
-                                                                           : nullptr;
+            up = parent && parent->getNodeType() == DOMNode::ELEMENT_NODE
+                     ? static_cast<const DOMElement*>(parent)
+                     : nullptr;
         }
         current = next;
     }
@@ -127,8 +130,8 @@ bool TakesNumberText(const std::string& tag, const std::string& attribute, const
     const NumberAttribute* number = FindNumberAttribute(tag, attribute);
     if (!number || HoldsNumber(*number, value))
         return true;
-    refusal = "A node of element type: \"" + tag + "\" cannot take the value " + QuotedFileText(value) + " for " +
-              attribute + ": " + KindText(*number);
+    refusal = "A node of element type: \"" + tag + "\" cannot take the value " + QuotedFileText(value) +
+              " for " + attribute + ": " + KindText(*number);
     return false;
 }
 

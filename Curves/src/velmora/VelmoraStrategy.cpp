@@ -237,8 +237,8 @@ std::string DGC_TVelmoraStrategy::GetCVCurveName(const Element* leaf)
 {
     // The numbers as the name reads each as its attribute holds it (VelmoraNumbers.h).
     const auto number = [leaf](const char* name) { return PressCurveValueText(GetAttribute(leaf, name)); };
-    const std::string head = "<" + GetAttribute(leaf, "series") + number("midpoint") + ">" + number("minimum") +
-                             "|" + number("maximum");
+    const std::string head = "<" + GetAttribute(leaf, "series") + number("midpoint") + ">" +
+                             number("minimum") + "|" + number("maximum");
     const char* const shape[] = {"keep0", "shapeHL", "keep100", "shapeSH"};
     std::string tail;
     for (const char* name : shape) {
