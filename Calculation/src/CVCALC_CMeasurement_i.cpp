@@ -311,12 +311,24 @@ int CVCALC_CMeasurement_i::SetToneMeasuredValues(const std::string& channelID,
     int code = 0;
     if (!toneChannel("SetToneMeasuredValues", channelID, code))
         return code;
-    std::vector<SarnithPoint> stored(records);
-    for (SarnithPoint& record : stored) {
-        record.x = StoredValue(record.x);
-        record.y = StoredValue(record.y);
+    return GetToneChannelMeasurement(channelID)->SetMeasuredValues(StoredRecords(records));
+}
+
+int CVCALC_CMeasurement_i::FirstRefusedToneRecord(const std::string& channelID,
+                                                  const std::vector<SarnithPoint>& records,
+                                                  CVCALC_CToneChannelMeasurement_i::ERecordPart& part,
+                                                  double& top) const
+{
+    const CVCALC_CToneChannelMeasurement_i* tone = GetToneChannelMeasurement(channelID);
+    if (!tone)
+        return -1;
+    const std::vector<SarnithPoint> stored = StoredRecords(records);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        part = tone->RefusedPart(stored[i], &top);
+        if (part != CVCALC_CToneChannelMeasurement_i::kRecordTaken)
+            return static_cast<int>(i);
     }
-    return GetToneChannelMeasurement(channelID)->SetMeasuredValues(stored);
+    return -1;
 }
 
 bool CVCALC_CMeasurement_i::HasToneChannelMeasurement(const std::string& channelID) const

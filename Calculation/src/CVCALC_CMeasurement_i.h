@@ -95,6 +95,11 @@ public:
     // 0, -512 without setup, or the failure of a part.
     int ReconnectSetup(CVCALC_CSetup* setup);
     bool IsMaximumAdjusted(const CVCALC_CInk& ink) const;
+    // The index of the first record that SetToneMeasuredValues leaves out, taken in the form it
+    // keeps records in, with the part refused and the top of the channel's value range; -1 when
+    // it keeps them all or the channel has no tone channel measurement.
+    int FirstRefusedToneRecord(const std::string& channelID, const std::vector<SarnithPoint>& records,
+                               CVCALC_CToneChannelMeasurement_i::ERecordPart& part, double& top) const;
     // Null for an identifier without a tone channel measurement.
     const CVCALC_CToneChannelMeasurement_i* GetToneChannelMeasurement(const std::string& channelID) const;
     CVCALC_CToneChannelMeasurement_i* GetToneChannelMeasurement(const std::string& channelID);

@@ -85,19 +85,35 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredPaperAndSolid(double paper, dou
     return 0;
 }
 
+CVCALC_CToneChannelMeasurement_i::ERecordPart
+CVCALC_CToneChannelMeasurement_i::RefusedPart(const SarnithPoint& record, double* top) const
+{
+    if (!(record.x > 0.0 && record.x < 1.0))
+        return kRecordTone;
+    // A test chart is searched in dot area; the other kinds are measured in the channel's metric.
+    const EMetric metric = mType == eMeasurementTestChart ? eMetricDotArea
+                           : mChannel                     ? mChannel->GetMetric()
+                                                          : eMetricDotArea;
+    double lower = 0.0;
+    double upper = 0.0;
+    int decimals = 0;
+    if (mChannel)
+        mChannel->GetMetricDescription(metric, lower, upper, decimals);
+    if (top)
+        *top = upper;
+    // A value below the range that is known (above -1), of a tint lighter than its paper, is
+    // kept as measured; unknown values and values above the range are left out.
+    return (record.y >= lower || record.y > -1.0) && record.y <= upper ? kRecordTaken : kRecordValue;
+}
+
 int CVCALC_CToneChannelMeasurement_i::SetMeasuredValues(const std::vector<SarnithPoint>& records)
 {
     mRecords.clear();
     if (!mChannel)
         return -512;
-    // A test chart is searched in dot area; the other kinds are measured in the channel's metric.
-    const EMetric metric = mType == eMeasurementTestChart ? eMetricDotArea : mChannel->GetMetric();
-    double lower = 0.0;
-    double upper = 0.0;
-    int decimals = 0;
-    mChannel->GetMetricDescription(metric, lower, upper, decimals);
     for (const SarnithPoint& record : records) {
-        if (!(record.x > 0.0 && record.x < 1.0))
+        const ERecordPart refused = RefusedPart(record);
+        if (refused == kRecordTone)
             continue;
         if (mType != eMeasurementFromCGATS && !mChannel->HasTonePatch(mType, record.x)) {
             brimtalDiagnostic(mErrorHandler,
@@ -105,9 +121,7 @@ int CVCALC_CToneChannelMeasurement_i::SetMeasuredValues(const std::vector<Sarnit
                               kSetMeasuredValues, record.x * 100.0);
             return -204;
         }
-        // A value below the range that is known (above -1), of a tint lighter than its paper,
-        // is kept as measured; unknown values and values above the range are left out.
-        if ((record.y >= lower || record.y > -1.0) && record.y <= upper)
+        if (refused == kRecordTaken)
             mRecords.insert(record);
     }
     if (mType == eMeasurementFromCGATS) {

@@ -28,7 +28,14 @@ public:
     // Empties the records and reloads paper and solid from the channel.
     int Reset();
     int SetMeasuredPaperAndSolid(double paper, double solid, double maximum, double maximumTone);
-    // 0; -204 for a tone without a patch of the type, -805 when incomplete.
+    // Which part of a measured record SetMeasuredValues leaves out: the tone when it is not
+    // strictly between 0 and 1 (0 and 1 are the paper and the solid, kept apart), else the value
+    // when it is -1 or below (the mark of an unknown value) or above the top of the range of the
+    // metric the records are measured in (top receives it); kRecordTaken for a record it keeps.
+    enum ERecordPart { kRecordTaken, kRecordTone, kRecordValue };
+    ERecordPart RefusedPart(const SarnithPoint& record, double* top = nullptr) const;
+    // Keeps the records RefusedPart takes; 0, -512 without a channel, -204 for a tone without a
+    // patch of the type, -805 when incomplete.
     int SetMeasuredValues(const std::vector<SarnithPoint>& records);
     int GetMeasuredValues(CVCALC_ToneRecords& records) const;
     // The channel block of the measurement report; the title is not used.

@@ -4,9 +4,10 @@
 #include "CVCALC_CXmlParserHelpers.h"
 #include "Diagnostics.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <xercesc/dom/DOMText.hpp>
 
 #include <Brimtal/CErrorHandler.h>
+#include <Brimtal/CVCALC_CColorComposition.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CLab.h>
 #include <Fylgrin/Fylgrin.h>
@@ -78,6 +80,20 @@ template <typename T> bool ParseInteger(const std::string& text, T& value)
         result = static_cast<T>(-result);
     }
     value = result;
+    return true;
+}
+
+// The most components a composition text holds.
+const std::size_t kMostCompositionComponents = 10;
+
+// Up to three numbers of a Lab text into lab; those not there stay as they are.
+bool ParseLab(const std::string& text, double lab[3])
+{
+    std::vector<double> values;
+    if (!CVCALC_CXmlParser::ParseReals(text, 3, values))
+        return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        lab[i] = values[i];
     return true;
 }
 
@@ -289,20 +305,44 @@ bool CVCALC_CXmlParser::ParseInt64(const std::string& text, long long& value)
     return ParseInteger<long long>(text, value);
 }
 
+bool CVCALC_CXmlParser::ParseReals(const std::string& text, std::size_t most, std::vector<double>& values)
+{
+    values.clear();
+    const char* const blanks = " \t\n\r\f\v";
+    for (size_t at = text.find_first_not_of(blanks); at != std::string::npos;
+         at = text.find_first_not_of(blanks, at)) {
+        const size_t end = text.find_first_of(blanks, at);
+        double value = 0.0;
+        if (values.size() == most ||
+            !ParseReal(text.substr(at, end == std::string::npos ? end : end - at), value))
+            return false;
+        values.push_back(value);
+        at = end;
+    }
+    return true;
+}
+
 int CVCALC_CXmlParser::BadNumber(const char* function, const char* name, const std::string& text)
 {
     return mErrorHandler->SetFormattedEvent(function, kErrorBadAttribute, CErrorHandler::eError,
                                             "attribute '%s' holds no valid number ('%s')", name, text.c_str());
 }
 
-int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
-                                         double& value)
+int CVCALC_CXmlParser::ReadAttribute(const char* function, const xercesc::DOMElement* element,
+                                     const char* name, const std::function<bool(const std::string&)>& parse)
 {
     bool found = false;
     const std::string text = GetAttributeText(element, name, found);
     if (!found)
         return 1;
-    return ParseReal(text, value) ? 0 : BadNumber(function, name, text);
+    return parse(text) ? 0 : BadNumber(function, name, text);
+}
+
+int CVCALC_CXmlParser::ReadRealAttribute(const char* function, const xercesc::DOMElement* element,
+                                         const char* name, double& value)
+{
+    return ReadAttribute(function, element, name,
+                         [&](const std::string& text) { return ParseReal(text, value); });
 }
 
 int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DOMElement* element,
@@ -324,22 +364,41 @@ int CVCALC_CXmlParser::ReadToneAttribute(const char* function, const xercesc::DO
 int CVCALC_CXmlParser::ReadIntAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                         int& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
-    return ParseInt(text, value) ? 0 : BadNumber(function, name, text);
+    return ReadAttribute(function, element, name,
+                         [&](const std::string& text) { return ParseInt(text, value); });
+}
+
+int CVCALC_CXmlParser::ReadCompositionAttribute(const char* function, const xercesc::DOMElement* element,
+                                                const char* name, CVCALC_CColorComposition& value)
+{
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        std::vector<double> components;
+        if (!ParseReals(text, kMostCompositionComponents, components))
+            return false;
+        value = CVCALC_CColorComposition(components);
+        return true;
+    });
+}
+
+int CVCALC_CXmlParser::ReadLabAttribute(const char* function, const xercesc::DOMElement* element,
+                                        const char* name, CVCALC_CLab& value)
+{
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        double lab[3] = {0.0, 0.0, 0.0};
+        if (!ParseLab(text, lab))
+            return false;
+        value = CVCALC_CLab(lab[0], lab[1], lab[2]);
+        return true;
+    });
 }
 
 int CVCALC_CXmlParser::ReadIdAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                                        long long& value)
 {
-    bool found = false;
-    const std::string text = GetAttributeText(element, name, found);
-    if (!found)
-        return 1;
     // The identifier follows its leading letter.
-    return !text.empty() && ParseInt64(text.substr(1), value) ? 0 : BadNumber(function, name, text);
+    return ReadAttribute(function, element, name, [&](const std::string& text) {
+        return !text.empty() && ParseInt64(text.substr(1), value);
+    });
 }
 
 // ---- Ink element ----------------------------------------------------------------------------------
@@ -383,25 +442,6 @@ int CVCALC_CXmlParser::fromXML_GetInkFromInkNodeAttributes(const xercesc::DOMEle
 
 namespace {
 
-// "%lf %lf %lf": as many of the three as the text holds at its start; the count read.
-int ScanThree(const std::string& text, double values[3])
-{
-    const char* p = text.c_str();
-    int count = 0;
-    for (; count < 3; ++count) {
-        while (*p && IsBlank(*p))
-            ++p;
-        char* end = nullptr;
-        errno = 0;
-        const double v = NumberText::strtod(p, &end);
-        if (end == p || errno == ERANGE || !std::isfinite(v))
-            break;
-        values[count] = v;
-        p = end;
-    }
-    return count;
-}
-
 double LabToXYZ(double f, double white)
 {
     if (f >= 6.0 / 29.0)
@@ -418,9 +458,13 @@ int CVCALC_CXmlParser::ParseSampleTexts(int defaultDensityIndex, const std::stri
 {
     sample.resetSample();
     double lab[3] = {0.0, 0.0, 0.0};
-    ScanThree(labText, lab);
+    if (!ParseLab(labText, lab)) {
+        badText = labText;
+        return kSampleBadLab;
+    }
 
     double xyz[3] = {0.0, 0.0, 0.0};
+    std::vector<double> xyzValues;
     if (!xyzText) {
         const double fy = (lab[0] + 16.0) / 116.0;
         const double fx = fy + lab[1] / 500.0;
@@ -428,9 +472,11 @@ int CVCALC_CXmlParser::ParseSampleTexts(int defaultDensityIndex, const std::stri
         xyz[0] = LabToXYZ(fx, 96.422);
         xyz[1] = LabToXYZ(fy, 100.0);
         xyz[2] = LabToXYZ(fz, 82.52);
-    } else if (ScanThree(*xyzText, xyz) != 3) {
+    } else if (!ParseReals(*xyzText, 3, xyzValues) || xyzValues.size() != 3) {
         badText = *xyzText;
         return kSampleBadXYZ;
+    } else {
+        std::copy(xyzValues.begin(), xyzValues.end(), xyz);
     }
 
     double densities[4] = {-1.0, -1.0, -1.0, -1.0};
@@ -518,6 +564,8 @@ int CVCALC_CXmlParser::ReadSample(int defaultDensityIndex, const xercesc::DOMEle
     case kSampleDensityCount:
         return mErrorHandler->SetEvent(kReadSample, kErrorBadAttribute, CErrorHandler::eError,
                                        "File corrupt - Not all densities (RGBK) parsed");
+    case kSampleBadLab:
+        return BadNumber(kReadSample, labName, bad);
     default:
         return BadNumber(kReadSample, densityName, bad);
     }

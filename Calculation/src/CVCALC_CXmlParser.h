@@ -2,6 +2,7 @@
 // resource of the curve library and reads it back.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ namespace CorvaneCalculator {
 
 class CErrorHandler;
 class CVCALC_CCVCurveSet_i;
+class CVCALC_CColorComposition;
 class CVCALC_CColorSample;
+class CVCALC_CLab;
 class CVCALC_CCorvaneCurve;
 class CVCALC_CCorvaneStrategy_i;
 class CVCALC_CCurveSetInfo;
@@ -148,11 +151,16 @@ public:
     static bool ParseReal(const std::string& text, double& value);
     static bool ParseInt(const std::string& text, int& value);
     static bool ParseInt64(const std::string& text, long long& value);
+    // Blank-separated numbers as Lab, XYZ and composition texts hold them: each one number as
+    // ParseReal takes it, at most `most` of them (an empty text holds none); false for anything
+    // else, values then unspecified.
+    static bool ParseReals(const std::string& text, std::size_t most, std::vector<double>& values);
 
     // A sample from its attribute texts as the reader takes them (a null text is a missing
-    // attribute): 0, or kSampleBadXYZ, kSampleDensityCount or kSampleBadDensity with the text
-    // that failed in badText.
-    enum { kSampleBadXYZ = 1, kSampleDensityCount = 2, kSampleBadDensity = 3 };
+    // attribute): the Lab text holds up to three numbers (those not there are 0), the XYZ text
+    // three. 0, or kSampleBadLab, kSampleBadXYZ, kSampleDensityCount or kSampleBadDensity with
+    // the text that failed in badText.
+    enum { kSampleBadXYZ = 1, kSampleDensityCount = 2, kSampleBadDensity = 3, kSampleBadLab = 4 };
     static int ParseSampleTexts(int defaultDensityIndex, const std::string& labText, const std::string* xyzText,
                                 const std::string* densityText, const std::string* filterText,
                                 CVCALC_CColorSample& sample, std::string& badText);
@@ -170,7 +178,18 @@ protected:
                           double& value, const double* absent = nullptr);
     int ReadIdAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
                         long long& value);
+    // A composition text (up to ten numbers, ParseReals) or a Lab text (up to three, the missing
+    // ones 0) as ReadRealAttribute reads a number: 1 when missing, -516 naming the attribute when
+    // bad, else 0.
+    int ReadCompositionAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                                 CVCALC_CColorComposition& value);
+    int ReadLabAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                         CVCALC_CLab& value);
     int BadNumber(const char* function, const char* name, const std::string& text);
+    // The attribute's text through parse: 1 when missing, -516 naming the attribute when parse
+    // refuses it, else 0.
+    int ReadAttribute(const char* function, const xercesc::DOMElement* element, const char* name,
+                      const std::function<bool(const std::string&)>& parse);
     // Whether every setup and measurement the history's records name gets its block in the
     // document (the references are declared as XML IDREF); false records -515.
     bool ReferencesResolve(const CVCALC_CHistory_i& history);

@@ -621,11 +621,13 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceSetup(const xercesc::DOMEle
                 CVCALC_CColorSample sample;
                 if (ReadSample(3, patch, kXML_Lab, kXML_XYZ, kXML_Density, sample) < 0)
                     return AppendContext(kGraySetup, "Error in ReadSample(ProfilePatchLAB)");
-                const std::string text = GetAttributeText(patch, kXML_composition, found);
-                if (!found)
+                CVCALC_CColorComposition composition;
+                const int r = ReadCompositionAttribute(kGraySetup, patch, kXML_composition, composition);
+                if (r < 0)
+                    return r;
+                if (r > 0)
                     return mErrorHandler->SetEvent(kGraySetup, kBadAttribute, CErrorHandler::eError,
                                                    "Required attribute 'composition' not available");
-                const CVCALC_CColorComposition composition(text);
                 if (solids) {
                     solidCompositions.push_back(composition);
                     solidSamples.push_back(sample);
@@ -640,8 +642,12 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceSetup(const xercesc::DOMEle
                 if (GetNodeName(patch) != kXML_grayPatch)
                     return mErrorHandler->SetFormattedEvent(kGraySetup, kBadAttribute, CErrorHandler::eError,
                                                             "No %s in <grayTestChartPatches> node", kXML_grayPatch);
-                const std::string text = GetAttributeText(patch, kXML_grayComposition, found);
-                if (!found)
+                CVCALC_CColorComposition composition;
+                const int read =
+                    ReadCompositionAttribute(kGraySetup, patch, kXML_grayComposition, composition);
+                if (read < 0)
+                    return read;
+                if (read > 0)
                     return mErrorHandler->SetEvent(kGraySetup, kBadAttribute, CErrorHandler::eError,
                                                    testChart ? "Required attribute 'grayComposition' not available"
                                                              : "required attribute 'grayComposition' not available");
@@ -657,7 +663,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceSetup(const xercesc::DOMEle
                     return mErrorHandler->SetEvent(kGraySetup, kBadAttribute, CErrorHandler::eError,
                                                    testChart ? "Required attribute 'grayTone' not available"
                                                              : "required attribute 'grayTone' not available");
-                desired[testChart ? 0 : 1][CVCALC_CGray_element(tone, CVCALC_CColorComposition(text))] = sample;
+                desired[testChart ? 0 : 1][CVCALC_CGray_element(tone, composition)] = sample;
             }
         }
     }

@@ -334,6 +334,7 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
                                        "required attribute 'name' not available");
     double paper = -1.0, solid = -1.0, maximum = -1.0, maximumTone = -1.0;
     std::vector<SarnithPoint> patches;
+    std::vector<std::string> patchElements; // the element of each patch, for a refusal
     const EMeasurementType type = measurement.GetMeasurementType();
 
     const auto required = [&](const xercesc::DOMElement* e, const char* attribute, double& value) {
@@ -372,11 +373,31 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoToneMeasurementChannel(const xercesc::
                 required(child, testChart ? kXML_searchedDotArea : kXML_actualValue, value) < 0)
                 return EventNumber();
             patches.emplace_back(tone, value, 0.0);
+            patchElements.push_back(name);
         }
     }
     if (measurement.SetToneMeasuredPaperAndSolidValue(channelID, paper, solid, maximum, maximumTone) < 0)
         return AppendContext(kToneMeasurementChannel,
                              "Error in inoutMeasurement.SetToneMeasuredPaperAndSolidValue()");
+    // A patch the setter would leave out in silence is refused, as the setter checks it.
+    CVCALC_CToneChannelMeasurement_i::ERecordPart part = CVCALC_CToneChannelMeasurement_i::kRecordTaken;
+    double top = 0.0;
+    const int refused = measurement.FirstRefusedToneRecord(channelID, patches, part, top);
+    if (refused >= 0) {
+        const std::string& patch = patchElements[static_cast<std::size_t>(refused)];
+        if (part == CVCALC_CToneChannelMeasurement_i::kRecordTone)
+            return mErrorHandler->SetFormattedEvent(
+                kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
+                "attribute '%s' of element '%s' holds the tone %g, which no measured patch has (0 and 1 are "
+                "the paper and the solid)",
+                kXML_targetDotArea, patch.c_str(), patches[static_cast<std::size_t>(refused)].x);
+        return mErrorHandler->SetFormattedEvent(
+            kToneMeasurementChannel, kBadAttribute, CErrorHandler::eError,
+            "attribute '%s' of element '%s' holds %g, outside the values the channel takes (above -1, at "
+            "most %g)",
+            patch == kXML_tonePatch_testChartMeasurement ? kXML_searchedDotArea : kXML_actualValue,
+            patch.c_str(), patches[static_cast<std::size_t>(refused)].y, top);
+    }
     if (measurement.SetToneMeasuredValues(channelID, patches) < 0)
         return AppendContext(kToneMeasurementChannel, "Error in inoutMeasurement.SetToneMeasuredValues()");
     return EventNumber();
@@ -392,7 +413,6 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceMeasurement(const xercesc::
     std::vector<CVCALC_CColorComposition> compositions;
     std::vector<CVCALC_CColorSample> samples;
     CVCALC_GrayFinderPatches finder;
-    bool found = false;
 
     const auto requiredTone = [&](const xercesc::DOMElement* e, double& tone) {
         const int r = ReadRealAttribute(kGrayBalance, e, kXML_grayTone, tone);
@@ -421,26 +441,32 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceMeasurement(const xercesc::
             double tint = 0.0;
             if (requiredTone(child, tint) < 0)
                 return EventNumber();
-            const std::string text = GetAttributeText(child, kXML_searchedGrayComposition, found);
-            if (!found)
+            CVCALC_CColorComposition searched;
+            int r = ReadCompositionAttribute(kGrayBalance, child, kXML_searchedGrayComposition, searched);
+            if (r < 0)
+                return r;
+            if (r > 0)
                 return mErrorHandler->SetEvent(kGrayBalance, kBadAttribute, CErrorHandler::eError,
                                                "required attribute 'searchedGrayComposition' not available");
             tints.push_back(tint);
-            compositions.emplace_back(text);
+            compositions.push_back(searched);
             std::vector<CVCALC_CColorComposition> sampleCompositions;
             std::vector<CVCALC_CLab> labs;
             for (const xercesc::DOMElement* sample = GetFirstElementChild(child); sample;
                  sample = GetNextElementSibling(sample)) {
                 if (GetNodeName(sample) != kXML_measurementSample)
                     continue;
-                const std::string compositionText = GetAttributeText(sample, kXML_sampleComposition, found);
-                if (!found)
+                CVCALC_CColorComposition composition;
+                r = ReadCompositionAttribute(kGrayBalance, sample, kXML_sampleComposition, composition);
+                if (r < 0)
+                    return r;
+                if (r > 0)
                     return mErrorHandler->SetEvent(kGrayBalance, kBadAttribute, CErrorHandler::eError,
                                                    "required attribute 'sampleComposition' not available");
                 CVCALC_CColorSample read;
                 if (ReadSample(3, sample, kXML_sampleLab, kXML_sampleXYZ, kXML_sampleDensity, read) < 0)
                     return AppendContext(kGrayBalance, "Error in ReadSample(sampleLab)");
-                sampleCompositions.emplace_back(compositionText);
+                sampleCompositions.push_back(composition);
                 labs.push_back(read.getLab());
             }
             if (measurement.GetGrayMeasurement().SetSamplesForGrayTint(tint, sampleCompositions, labs) < 0)
@@ -461,15 +487,21 @@ int CVCALC_CXmlParser::fromXML_StreamXMLtoGrayBalanceMeasurement(const xercesc::
             tints.push_back(tint);
             samples.push_back(sample);
         } else if (name == kXML_grayPatch_grayFinderMeasurement) {
-            const std::string compositionText = GetAttributeText(child, kXML_sampleComposition, found);
-            if (!found)
+            CVCALC_CColorComposition composition;
+            int r = ReadCompositionAttribute(kGrayBalance, child, kXML_sampleComposition, composition);
+            if (r < 0)
+                return r;
+            if (r > 0)
                 return mErrorHandler->SetEvent(kGrayBalance, kBadAttribute, CErrorHandler::eError,
                                                "required attribute 'sampleComposition' for GrayFinder not available");
-            const std::string labText = GetAttributeText(child, kXML_sampleLab, found);
-            if (!found)
+            CVCALC_CLab lab;
+            r = ReadLabAttribute(kGrayBalance, child, kXML_sampleLab, lab);
+            if (r < 0)
+                return r;
+            if (r > 0)
                 return mErrorHandler->SetEvent(kGrayBalance, kBadAttribute, CErrorHandler::eError,
                                                "Required attribute 'sampleLab' for GrayFinder not available");
-            finder.emplace(CVCALC_CColorComposition(compositionText), CVCALC_CLab(labText));
+            finder.emplace(composition, lab);
         }
     }
 

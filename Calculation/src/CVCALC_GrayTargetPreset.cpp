@@ -109,24 +109,25 @@ int leadingInt(const std::string& text)
     return static_cast<int>(value);
 }
 
-// The leading number of a field (0 without one); false for NaN or infinity.
-bool leadingNumber(const std::string& text, double& value)
+// A value field as a composition or Lab text holds its numbers: one finite number in the "C"
+// form and nothing else (no decimal comma, no text after it); an empty field reads 0.
+bool fieldNumber(const std::string& text, double& value)
 {
-    value = NumberText::strtod(text.c_str(), nullptr);
-    return std::isfinite(value);
+    value = 0.0;
+    return text.empty() || NumberText::parseFiniteDecimal(text, value);
 }
 
-// Fields 0 to n - 1 as a composition and n to n + 2 as Lab; false for a non-finite number.
+// Fields 0 to n - 1 as a composition and n to n + 2 as Lab; false for a field that holds no number.
 bool valueLine(const PresetLines& lines, unsigned int n, CVCALC_CColorComposition& composition,
                CVCALC_CColorSample& sample)
 {
     std::vector<double> components(n, 0.0);
     for (unsigned int i = 0; i < n; ++i)
-        if (!leadingNumber(lines.field(i), components[i]))
+        if (!fieldNumber(lines.field(i), components[i]))
             return false;
     double lab[3];
     for (unsigned int i = 0; i < 3; ++i)
-        if (!leadingNumber(lines.field(n + i), lab[i]))
+        if (!fieldNumber(lines.field(n + i), lab[i]))
             return false;
     composition = CVCALC_CColorComposition(components);
     const CVCALC_CLab value(lab[0], lab[1], lab[2]);

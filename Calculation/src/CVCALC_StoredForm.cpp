@@ -19,6 +19,16 @@ double StoredValue(double value)
     return CVCALC_CXmlParser::ParseReal(NumberText::format("%.5f", value), stored) ? stored : value;
 }
 
+std::vector<SarnithPoint> StoredRecords(const std::vector<SarnithPoint>& records)
+{
+    std::vector<SarnithPoint> stored(records);
+    for (SarnithPoint& record : stored) {
+        record.x = StoredValue(record.x);
+        record.y = StoredValue(record.y);
+    }
+    return stored;
+}
+
 CVCALC_CLab StoredLab(const CVCALC_CLab& lab)
 {
     return CVCALC_CLab(lab.toString());

@@ -6,11 +6,16 @@
 #include <Brimtal/CVCALC_CColorComposition.h>
 #include <Brimtal/CVCALC_CColorSample.h>
 #include <Brimtal/CVCALC_CLab.h>
+#include <Brimtal/SarnithPoint.h>
+
+#include <vector>
 
 namespace CorvaneCalculator {
 
 // Tone and gray values, tints, paper and solid values: five decimals.
 double StoredValue(double value);
+// Measured tone records (tone, value): both with five decimals.
+std::vector<SarnithPoint> StoredRecords(const std::vector<SarnithPoint>& records);
 // Lab values: one decimal.
 CVCALC_CLab StoredLab(const CVCALC_CLab& lab);
 // Tint compositions: five decimals per component.

@@ -777,15 +777,25 @@ TEST_F(BrimtalCurveSetVersionEdits, FailuresAndWarnings)
     EXPECT_EQ(targetType(setup0, C), CVCALC_CTargetCurve::eUserDefined);
 }
 
-// Every number the curve set's strategy and setup channels give passes the check of the setter
-// that takes it: a text that is not one finite number, or a number out of the range its setter
-// takes, refuses the load with -516 naming the attribute and the text; an empty minimum reads 0.
-TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheStrategyAndTheSetupChannelsTable)
+// Every number the curve set gives (its strategy, setups and measurements) passes the check of
+// the setter that takes it: a text that is not one finite number (a Lab, XYZ or composition text:
+// not blank-separated such numbers), or a number out of the range its setter takes or would leave
+// out in silence, refuses the load with -516 naming the attribute and the text; an empty minimum
+// reads 0, a Lab text's missing numbers read 0, and what no setter checks (a measured paper or
+// solid) is kept.
+TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheCurveSetTable)
 {
     const std::string curve = "<CVCurve maximum=\"0.9700000\" midpoint=\"50\" minimum=\"0.0300000\" series=\"D\"/>";
     ASSERT_TRUE(contains(*base, curve)) << base->substr(base->find("<strategy "), 3000);
     const auto strategyCurve = [&](const std::string& attributes) {
         return edit(*base, "<strategy", 0, curve, "<CVCurve series=\"D\" " + attributes + "/>");
+    };
+    // The first test-chart measurement and the measurement imported from CGATS files.
+    const auto measured = [&](const std::string& from, const std::string& to) {
+        return edit(*base, "<measurement ", 0, from, to);
+    };
+    const auto imported = [&](const std::string& from, const std::string& to) {
+        return edit(*base, "type=\"FromCGATS\"", 0, from, to);
     };
     struct Case {
         const char* name;
@@ -815,6 +825,60 @@ TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheStrategyAndTheSetupChannelsTable
         {"paper with a decimal comma", edit(*base, "<setup ", 0, "paper=\"", "paper=\"0,1\" grayToneX=\""), -516,
          {"'paper'", "0,1"}},
         {"byte-order mark", "\xEF\xBB\xBF" + *base, 0, {}},
+        // Measurements.
+        {"measured paper with a decimal comma", measured("paper=\"0.00000\"", "paper=\"0,00000\""), -516,
+         {"'paper'", "0,00000"}},
+        {"measured solid NaN", measured("solid=\"1.00000\"", "solid=\"NaN\""), -516, {"'solid'", "NaN"}},
+        {"maximum value with junk", measured("maxvalue=\"1.00000\"", "maxvalue=\"1.00000x\""), -516,
+         {"'maxvalue'", "1.00000x"}},
+        {"measured solid -3, which no setter checks", measured("solid=\"1.00000\"", "solid=\"-3\""), 0, {}},
+        {"measured dot area 1e400", measured("searchedDotArea=\"0.32988\"", "searchedDotArea=\"1e400\""), -516,
+         {"'searchedDotArea'", "1e400"}},
+        {"measured dot area above its range", measured("searchedDotArea=\"0.32988\"", "searchedDotArea=\"7\""),
+         -516,
+         {"attribute 'searchedDotArea' of element 'tonePatch_testChartMeasurement' holds 7, outside the values the "
+          "channel takes (above -1, at most 1)"}},
+        {"imported value above its range", imported("actualValue=\"0.32988\"", "actualValue=\"7\""), -516,
+         {"attribute 'actualValue' of element 'tonePatch_controlStripMeasurement' holds 7, outside the values"}},
+        {"imported value marked unknown", imported("actualValue=\"0.32988\"", "actualValue=\"-1\""), -516,
+         {"'actualValue'", "holds -1, outside"}},
+        {"imported patch of the solid", imported("targetDotArea=\"0.25000\"", "targetDotArea=\"1\""), -516,
+         {"attribute 'targetDotArea' of element 'tonePatch_controlStripMeasurement' holds the tone 1, which no "
+          "measured patch has"}},
+        {"Lab with a decimal comma", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94,0 0.4 -2.5\""), -516,
+         {"attribute 'Lab' holds no valid number ('94,0 0.4 -2.5')"}},
+        {"Lab with junk", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94.0 0.4 -2.5 x\""), -516, {"'Lab'"}},
+        {"Lab with four numbers", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94.0 0.4 -2.5 1\""), -516, {"'Lab'"}},
+        {"Lab NaN", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"nan 0.4 -2.5\""), -516, {"'Lab'", "nan"}},
+        {"Lab -inf", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94.0 -inf -2.5\""), -516, {"'Lab'", "-inf"}},
+        {"Lab of two numbers, b read 0", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94.0 0.4\""), 0, {}},
+        {"empty Lab reads 0", measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"\""), 0, {}},
+        {"XYZ of two numbers", measured("XYZ=\"82.43 85.27 73.19\"", "XYZ=\"82.43 85.27\""), -516,
+         {"invalid XYZ value 82.43 85.27"}},
+        {"XYZ 1e400", measured("XYZ=\"82.43 85.27 73.19\"", "XYZ=\"82.43 1e400 73.19\""), -516,
+         {"invalid XYZ value 82.43 1e400 73.19"}},
+        {"density with a decimal comma", measured("Density=\"-1.0000\"", "Density=\"0,5\""), -516,
+         {"'Density'", "0,5"}},
+        {"sample composition with a decimal comma",
+         measured("sampleComposition=\"0.50000 0.30000 0.30000 \"", "sampleComposition=\"0,5 0.3 0.3\""), -516,
+         {"attribute 'sampleComposition' holds no valid number ('0,5 0.3 0.3')"}},
+        {"searched composition with junk",
+         measured("searchedGrayComposition=\"0.50000 0.40500 0.39500 \"",
+                  "searchedGrayComposition=\"0.5 0.405 0.395abc\""),
+         -516, {"'searchedGrayComposition'", "0.395abc"}},
+        {"gray finder Lab infinite", imported("sampleLab=\"90.0 -5.1 -6.0\"", "sampleLab=\"90.0 inf -6.0\""),
+         -516, {"'sampleLab'", "90.0 inf -6.0"}},
+        {"gray finder composition NaN",
+         imported("sampleComposition=\"0.00000 0.00000 0.00000 \"", "sampleComposition=\"NaN 0 0\""), -516,
+         {"'sampleComposition'", "NaN 0 0"}},
+        {"setup gray composition with a decimal comma",
+         edit(*base, "<setup ", 0, "grayComposition=\"0.25000 0.19000 0.19000 \"",
+              "grayComposition=\"0,25 0.19 0.19\""),
+         -516, {"'grayComposition'", "0,25 0.19 0.19"}},
+        {"setup profile composition of eleven numbers",
+         edit(*base, "<setup ", 0, "composition=\"1.00000 1.00000 1.00000 \"",
+              "composition=\"1 1 1 0 0 0 0 0 0 0 0\""),
+         -516, {"'composition'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -830,6 +894,20 @@ TEST_F(BrimtalCurveSetVersionEdits, NumbersOfTheStrategyAndTheSetupChannelsTable
     const CVCALC_CCorvaneCurve& read = strategy.GetCorvaneCurve(C);
     EXPECT_EQ(read.GetCVMinimum(), 0.0);
     EXPECT_NEAR(read.GetCVMaximum(), 0.97, 1e-7);
+
+    // What is kept and what reads 0.
+    const long long testChart = 1700000000100000;
+    ASSERT_EQ(load(measured("solid=\"1.00000\"", "solid=\"-3\"")), 0) << events();
+    double paper = 0, solid = 0, maximum = 0, maximumTone = 0;
+    CVCALC_ToneRecords records;
+    ASSERT_EQ(measurement(testChart)->GetToneMeasurements(C.GetID(), paper, solid, maximum, maximumTone, records), 0);
+    EXPECT_EQ(solid, -3.0);
+    ASSERT_EQ(load(measured("Lab=\"94.0 0.4 -2.5\"", "Lab=\"94.0 0.4\"")), 0) << events();
+    CVCALC_CColorSample measuredPaper, measuredSolid;
+    ASSERT_EQ(measurement(testChart)->GetMeasuredPaperSolid(measuredPaper, measuredSolid), 0);
+    EXPECT_EQ(measuredPaper.getLab().L, 94.0);
+    EXPECT_EQ(measuredPaper.getLab().a, 0.4);
+    EXPECT_EQ(measuredPaper.getLab().b, 0.0);
 }
 
 } // namespace

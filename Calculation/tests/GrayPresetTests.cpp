@@ -88,6 +88,22 @@ TEST_F(BrimtalGrayPreset, ValidPresetWithEitherLineEnd)
     }
 }
 
+// A value field keeps the quotes and blanks around it out (the field rule) and reads 0 when empty.
+TEST_F(BrimtalGrayPreset, ValueFieldsReadAsNumbers)
+{
+    std::string text = preset("\n");
+    const std::string second = "0.5\t0.4\t0.4\t57.5\t0.5\t-1.25";
+    text.replace(text.find(second), second.size(), "0.5\t\"0.4\"\t 4e-1 \t57.5\t\t-1.25");
+    ASSERT_EQ(read(text), 0) << event();
+    CVCALC_CGray_element element;
+    CVCALC_CColorSample sample;
+    ASSERT_EQ(target.GetGrayDesiredValue(1.0, 0.5, nullptr, nullptr, element, sample), 0);
+    EXPECT_DOUBLE_EQ(element.getGrayComposition()[1], 0.4);
+    EXPECT_DOUBLE_EQ(element.getGrayComposition()[2], 0.4);
+    EXPECT_DOUBLE_EQ(sample.getLab().L, 57.5);
+    EXPECT_EQ(sample.getLab().a, 0.0);
+}
+
 TEST_F(BrimtalGrayPreset, LookupByNamePart)
 {
     write("Found.preset", preset("\n"));
@@ -181,6 +197,14 @@ TEST_F(BrimtalGrayPreset, Failures)
          "Invalid patch at line:\n\t0.5\t0.4\t0.4\t57.5"},
         {"infinite value", replaced("57.5", "1e999"), -104, "Invalid patch at line:\n\t0.5\t0.4\t0.4\t1e999\t0.5\t-1.25"},
         {"nan solid", replaced("89\t-5", "nan\t-5"), -104, "Invalid patch at line:\n\t0\t0\t1\tnan\t-5\t93"},
+        // Every value field holds one finite number in the "C" form and nothing else.
+        {"component with a decimal comma", replaced("0.5\t0.4\t0.4", "0.5\t0,4\t0.4"), -104,
+         "Invalid patch at line:\n\t0.5\t0,4\t0.4\t57.5\t0.5\t-1.25"},
+        {"lightness with junk", replaced("57.5", "57.5abc"), -104,
+         "Invalid patch at line:\n\t0.5\t0.4\t0.4\t57.5abc\t0.5\t-1.25"},
+        {"b* -inf", replaced("\t-1.25", "\t-inf"), -104, "Invalid patch at line:\n\t0.5\t0.4\t0.4\t57.5\t0.5\t-inf"},
+        {"solid component with junk", replaced("0\t1\t0\t48", "0\t1x\t0\t48"), -104,
+         "Invalid patch at line:\n\t0\t1x\t0\t48\t74\t-3"},
         {"no header line", cut("C\tM\tY"), -55, "Line: NumProfilePatches\t3"},
         {"ends after inks", cut("1\t0\t0"), -55, "Line: %cyan\t%magenta\t%yellow"},
         {"empty file", "", -55, "Line: "},

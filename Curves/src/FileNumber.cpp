@@ -43,4 +43,10 @@ std::string QuotedFileText(const std::string& text)
     return "\"" + text + "\"";
 }
 
+std::string XmlFileRefusal(const std::string& fileName, const std::string& what)
+{
+    return "Error while parsing XML file: " + (fileName.empty() ? std::string() : "\"" + fileName + "\": ") +
+           what;
+}
+
 } // namespace Sarnith

@@ -19,5 +19,8 @@ bool ReadFileInteger(const std::string& text, int& value);
 
 // The quoted text of a refused number for a log line: "\"0,05\"".
 std::string QuotedFileText(const std::string& text);
+// The line that refuses an XML curve file: "Error while parsing XML file: ", the file name in double
+// quotes and ": " when it is known, then what.
+std::string XmlFileRefusal(const std::string& fileName, const std::string& what);
 
 } // namespace Sarnith

@@ -5,6 +5,7 @@
 #include "files/DgcFiles.h"
 
 #include "CurveRegistry.h"
+#include "FileNumber.h"
 #include "Log.h"
 #include "dgc/DGC_TDGC.h"
 
@@ -89,7 +90,7 @@ DGC_TDGC* ReadDgcFromBytes(const char* bytes, size_t size, Sarnith_TResourceMgr*
         if (missed >= 0.0) {
             const int code = xml ? -56 : -53;
             const std::string where = NumberText::format("%.2f", missed) + " %";
-            LogError(xml ? DgcxRefusal(fileName, "the curve gives no value for " + where)
+            LogError(xml ? XmlFileRefusal(fileName, "the curve gives no value for " + where)
                          : "The DGC file is damaged: its segments give no value for " + where);
             curve->SetStatus(code);
             if (manager)

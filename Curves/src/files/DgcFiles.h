@@ -46,9 +46,6 @@ SARNITH_EXPORT bool BuildXMLDocument(DGC_TDGC& curve, xercesc::DOMDocument* docu
 // -55 on a newer version; -51 on a reference that cannot be loaded.
 SARNITH_EXPORT bool ReadXML(DGC_TDGC& curve, const char* text, size_t size, Sarnith_TResourceMgr* manager,
                             const std::string& fileName = std::string());
-// The line that refuses a ".dgcx" file: "Error while parsing XML file: ", the file name in double
-// quotes and ": " when it is known, then what.
-std::string DgcxRefusal(const std::string& fileName, const std::string& what);
 // The document type definition of ".dgcx" files, from "<!DOCTYPE" to the closing "]>" and LF.
 SARNITH_EXPORT const char* DgcxDoctype();
 

@@ -84,7 +84,10 @@ public:
     bool Fill(const DOMDocument* document);
 
 private:
-    bool Failed(const std::string& text) { return ParseFailed(curve, manager, DgcxRefusal(fileName, text)); }
+    bool Failed(const std::string& text)
+    {
+        return ParseFailed(curve, manager, XmlFileRefusal(fileName, text));
+    }
     bool Missing(const char* what) { return Failed(std::string("element ") + what + " missing"); }
     bool Refused(const DOMElement* element, const char* name, const std::string& text, const std::string& where)
     {
@@ -287,11 +290,6 @@ bool DocumentReader::ReadSegments(const DOMElement* polynoms)
 }
 
 } // namespace
-
-std::string DgcxRefusal(const std::string& fileName, const std::string& what)
-{
-    return "Error while parsing XML file: " + (fileName.empty() ? std::string() : "\"" + fileName + "\": ") + what;
-}
 
 bool ReadXML(DGC_TDGC& curve, const char* text, size_t size, Sarnith_TResourceMgr* manager,
              const std::string& fileName)

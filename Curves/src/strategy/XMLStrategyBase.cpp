@@ -20,9 +20,9 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <NumberText/NumberText.h>
 #include <Sarnith/ResourceMgr.h>
 
+#include "FileNumber.h"
 #include "Log.h"
 #include "XmlDom.h"
 #include "XmlInit.h"
@@ -352,12 +352,21 @@ int TXMLStrategyBase::InitDocument(DOMDocument* doc, DOMElement* root)
     return 0;
 }
 
-bool TXMLStrategyBase::CheckFileVersion(const FileVersionRule& rule)
+bool TXMLStrategyBase::CheckFileVersion(const FileVersionRule& rule, const std::string& fileName)
 {
     unsigned int major = majorVersion;
     unsigned int minor = minorVersion;
-    if (!ReadVersion(rootElement, major, minor))
-        return true;
+    if (!ReadVersion(rootElement, major, minor)) {
+        const std::string text = rootElement ? GetAttribute(rootElement, "version") : std::string();
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+            return true;
+        LogError(XmlFileRefusal(fileName, "attribute version of " + TagName(rootElement) + " holds " +
+                                              QuotedFileText(text) + ", not a version (major.minor)"));
+        status = rule.refusedStatus;
+        if (resourceManager)
+            resourceManager->SetLastError(status);
+        return false;
+    }
     majorVersion = major;
     minorVersion = minor;
     const std::string version = std::to_string(major) + "." + std::to_string(minor);
@@ -389,13 +398,21 @@ bool TXMLStrategyBase::ReadVersion(DOMElement*, unsigned int& major, unsigned in
 {
     if (!rootElement || !HasAttribute(rootElement, "version"))
         return false;
-    std::string text = GetAttribute(rootElement, "version");
+    const std::string attribute = GetAttribute(rootElement, "version");
+    const char* const blanks = " \t\r\n";
+    const size_t first = attribute.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return false;
+    const std::string text = attribute.substr(first, attribute.find_last_not_of(blanks) - first + 1);
     size_t pos = 0;
     auto number = [&](unsigned int& out) {
         size_t begin = pos;
         unsigned long value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && value < 100000000ul)
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
             value = value * 10 + static_cast<unsigned long>(text[pos++] - '0');
+            if (value > 100000000ul)
+                return false;
+        }
         if (pos == begin)
             return false;
         out = static_cast<unsigned int>(value);
@@ -407,7 +424,8 @@ bool TXMLStrategyBase::ReadVersion(DOMElement*, unsigned int& major, unsigned in
         return false;
     if (pos < text.size()) {
         ++pos;
-        number(readMinor);
+        if (!number(readMinor) || pos != text.size())
+            return false;
     }
     major = readMajor;
     minor = readMinor;
@@ -488,7 +506,9 @@ DOMElement* TXMLStrategyBase::FindChildByAttribute(const DOMNode* parent, const 
         std::string text;
         if (!AttributeOf(child, name, text))
             return nullptr;
-        if (std::abs(NumberText::atof(text.c_str()) - value) < 0.0001)
+        // A text that holds no number by the file rule matches none.
+        double number = 0.0;
+        if (ReadFileNumber(text, number) && std::abs(number - value) < 0.0001)
             return child;
     }
     return nullptr;

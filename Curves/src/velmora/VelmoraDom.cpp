@@ -1,13 +1,9 @@
-// Element names, numbers, case-blind texts and node removal of the Velmora strategy tree.
+// Element names, case-blind texts and node removal of the Velmora strategy tree.
 #include "VelmoraDom.h"
-
-#include <cmath>
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/DOMNodeList.hpp>
-
-#include <NumberText/NumberText.h>
 
 #include "XmlDom.h"
 #include "strategy/XMLStrategyBase.h"
@@ -43,12 +39,6 @@ bool HasAttributes(const DOMNode* node)
 bool IsCurveLeafTag(const std::string& tag)
 {
     return tag == "dgc" || tag == "CVCurve" || tag == "CVCurveSet" || tag == "NONE";
-}
-
-double ReadNumber(const std::string& text)
-{
-    const double value = NumberText::atof(text.c_str());
-    return std::isfinite(value) ? value : 0.0;
 }
 
 void RemoveChildren(DOMNode* node)

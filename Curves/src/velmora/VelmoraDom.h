@@ -1,4 +1,4 @@
-// Element names, numbers, case-blind texts and node removal of the Velmora strategy tree.
+// Element names, case-blind texts and node removal of the Velmora strategy tree.
 #pragma once
 
 #include <string>
@@ -18,8 +18,6 @@ bool HasTag(const DOMNode* node, const char* tag);
 DOMElement* ChildElementAt(const DOMNode* node, int index);
 bool HasAttributes(const DOMNode* node);
 bool IsCurveLeafTag(const std::string& tag);
-// A decimal fraction in the "C" locale as the C library reads it (0 without digits).
-double ReadNumber(const std::string& text);
 // Removes and releases every child of the node.
 void RemoveChildren(DOMNode* node);
 // Removes the child from its parent and releases it with its subtree.

@@ -8,6 +8,7 @@
 
 #include "Log.h"
 #include "VelmoraDom.h"
+#include "VelmoraNumbers.h"
 #include "VelmoraStrategy.h"
 #include "XmlDom.h"
 #include "strategy/TextCompare.h"
@@ -141,8 +142,13 @@ int DGC_TVelmoraStrategy::InsertNode(const std::string& pathID, char type, std::
     }
     if (!IsWritableText(value1) || !IsWritableText(value2))
         return -1;
-    const bool noValues = value1.empty() && value2.empty() && value3.empty();
     const char* tag = KindTags[row];
+    std::string refusal;
+    if (!TakesNumberText(tag, KeyNames[row], value1, refusal)) {
+        LogError(refusal);
+        return -1;
+    }
+    const bool noValues = value1.empty() && value2.empty() && value3.empty();
     Element* parent = nullptr;
     bool sibling = false;
     if (HasTag(node, tag)) {
@@ -283,6 +289,11 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
     for (const std::string& value : curveValues)
         if (!IsWritableText(value))
             return -1;
+    std::string refusal;
+    if (curveName == "CVCurve" && !TakesPressCurveValues(curveValues, refusal)) {
+        LogError(refusal);
+        return -1;
+    }
     if (node == strategyElement) {
         // The file declares only a DGC curve or no correction directly below the root.
         if (curveName == "CVCurve" || curveName == "CVCurveSet") {
@@ -294,6 +305,10 @@ int DGC_TVelmoraStrategy::ChangeValuesOfNode(const std::string& pathID, const st
     const int row = TagToIndex(TagName(node));
     if (row < 0) {
         LogError("A node of element type: \"" + TagName(node) + "\" cannot be changed");
+        return -1;
+    }
+    if (!TakesNumberText(TagName(node), KeyNames[row], value1, refusal)) {
+        LogError(refusal);
         return -1;
     }
     Element* parent = ParentElement(node);

@@ -6,11 +6,13 @@
 #include <Sarnith/ResourceMgr.h>
 
 #include "CurveRegistry.h"
+#include "FileNumber.h"
 #include "Log.h"
 #include "ScrDGC.h"
 #include "StoredName.h"
 #include "VelmoraDTD.h"
 #include "VelmoraDom.h"
+#include "VelmoraNumbers.h"
 #include "XmlDom.h"
 #include "strategy/NoCorrection.h"
 
@@ -37,7 +39,8 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager)
     changed = 0;
 }
 
-DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager)
+DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager,
+                                           const std::string& fileName)
     : TXMLStrategyBase(text, manager, RootTagName, true, VelmoraReadingDTD())
 {
     if (status != 0)
@@ -48,12 +51,18 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMg
         return;
     }
     ResetVersion();
-    if (!CheckFileVersion({"strategy", "DGC strategy", 1, "1.0", "1.0"}))
+    if (!CheckFileVersion({"strategy", "DGC strategy", 1, "1.0", "1.0"}, fileName))
         return;
     // Another file kind with the same root (a curve-set file) validates against its own
     // declaration; taken, it would be written back as a Velmora file that does not read.
     if (status == 0 && !FollowsDeclaration(text, VelmoraReadingDTD()))
         return;
+    const std::string refused = FirstRefusedNumber(rootElement);
+    if (!refused.empty()) {
+        LogError(XmlFileRefusal(fileName, refused));
+        status = -1;
+        return;
+    }
     FindStrategyRoot();
     MakeDefaultResource();
     int result = LoadResources(manager);
@@ -226,16 +235,16 @@ std::string DGC_TVelmoraStrategy::GetLeafFileName(const Element* leaf)
 
 std::string DGC_TVelmoraStrategy::GetCVCurveName(const Element* leaf)
 {
-    const std::string series = GetAttribute(leaf, "series");
-    const std::string head = "<" + series + GetAttribute(leaf, "midpoint") + ">" +
-                             GetAttribute(leaf, "minimum") + "|" + GetAttribute(leaf, "maximum");
+    // The numbers as the name reads each as its attribute holds it (VelmoraNumbers.h).
+    const auto number = [leaf](const char* name) { return PressCurveValueText(GetAttribute(leaf, name)); };
+    const std::string head = "<" + GetAttribute(leaf, "series") + number("midpoint") + ">" +
+                             number("minimum") + "|" + number("maximum");
     const char* const shape[] = {"keep0", "shapeHL", "keep100", "shapeSH"};
     std::string tail;
     for (const char* name : shape) {
-        const std::string value = GetAttribute(leaf, name);
-        if (value.empty())
+        if (GetAttribute(leaf, name).empty())
             return head;
-        tail += "|" + value;
+        tail += "|" + number(name);
     }
     return head + tail;
 }
@@ -267,11 +276,11 @@ void DGC_TVelmoraStrategy::GetKeyAttributeNames(char letter, std::string& key1, 
 
 namespace {
 
-TCurve* ReadVelmora(const char* bytes, size_t size, const std::string&, Sarnith_TResourceMgr* manager)
+TCurve* ReadVelmora(const char* bytes, size_t size, const std::string& name, Sarnith_TResourceMgr* manager)
 {
     // The parser reads up to the first zero byte: the copy ends with one whatever the caller gave.
     const std::string text = bytes ? std::string(bytes, size) : std::string();
-    return new (std::nothrow) DGC_TVelmoraStrategy(text.c_str(), manager);
+    return new (std::nothrow) DGC_TVelmoraStrategy(text.c_str(), manager, name);
 }
 
 TCurve* CopyVelmora(const TCurve& source)

@@ -31,8 +31,10 @@ public:
     // A new strategy: the root holds a "NONE" leaf; unchanged.
     explicit DGC_TVelmoraStrategy(Sarnith_TResourceMgr* manager);
     // From zero-terminated file text, validated against the strategy's own declaration; status
-    // 0, -1, -51, -52, -54 or -55.
-    DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager);
+    // 0, -1 (also for a number the tree cannot hold, VelmoraNumbers.h, with a line naming the
+    // file when fileName is given), -51, -52, -54 or -55.
+    DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMgr* manager,
+                         const std::string& fileName = std::string());
     // The tree of a screen DGC: dot shape, ruling, angle and CT/LW levels; changed.
     DGC_TVelmoraStrategy(const DGC_TScrDGC& screen, Sarnith_TResourceMgr* manager);
     DGC_TVelmoraStrategy(const DGC_TVelmoraStrategy& other);

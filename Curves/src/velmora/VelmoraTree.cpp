@@ -6,6 +6,7 @@
 
 #include "Log.h"
 #include "VelmoraDom.h"
+#include "VelmoraNumbers.h"
 #include "VelmoraStrategy.h"
 #include "XmlDom.h"
 #include "strategy/TextCompare.h"

@@ -203,12 +203,18 @@ TEST_P(SarnithStrategyQRTVersionTest, ChecksTheVersion)
     if (GetParam().status == -55) {
         EXPECT_EQ(CountLines("higher than the version", SARNITH_SEVERITY_ERROR), 1);
     }
+    if (GetParam().status == -53) {
+        EXPECT_EQ(CountLines("attribute version of TransferCurveSet holds", SARNITH_SEVERITY_ERROR), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SarnithStrategyQRTVersionTest,
                          ::testing::Values(QrtVersionCase{"version=\"1.5\"", -54},
                                            QrtVersionCase{"version=\"3.0\"", -55},
-                                           QrtVersionCase{"version=\"2.0\"", 0}, QrtVersionCase{"", 0}));
+                                           QrtVersionCase{"version=\"2.0\"", 0}, QrtVersionCase{"", 0},
+                                           // A version text that is none refuses the file as damaged.
+                                           QrtVersionCase{"version=\"2.0x\"", -53},
+                                           QrtVersionCase{"version=\"two\"", -53}));
 
 TEST_F(SarnithStrategyQRTStrategyTest, VersionTooHighIsNotOpened)
 {

@@ -1,6 +1,9 @@
 // Velmora editing: result codes, catch-all nodes, levels, node information, annotation.
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,72 @@ TEST_F(SarnithVelmoraEdit, ChangingTheRootKeepsItsChildren)
     EXPECT_EQ(0, s.ChangeValuesOfNode("", "", "", "", "dgc", {"a.dgc"}, untouched, root.Lib()));
     EXPECT_EQ("unchanged", untouched);
     EXPECT_EQ(0, s.GetCurveNodeType(""));
+}
+
+// The numbers an edit writes hold one number each, as a file must hold them to be read: a ruling
+// or angle key or a press-curve value that holds anything else is refused with -1 naming it, and
+// the tree stays as it was; what the edits take is written and read back.
+TEST_F(SarnithVelmoraEdit, NumbersAreTakenAsFilesHoldThem)
+{
+    const auto written = [this] {
+        char* bytes = nullptr;
+        const int size = s.WriteByteStream(&bytes);
+        std::string text(bytes ? bytes : "", size > 0 ? size_t(size) : 0);
+        std::free(bytes);
+        return text;
+    };
+    const std::string ruling = round + "<L\v100>";
+    const std::string angle = ruling + "<A\v15>";
+    const auto insert = [&](const std::string& path, char type, const char* value) {
+        return [=, this]() { return s.InsertNode(path, type, value, "", "", out, root.Lib()); };
+    };
+    const auto change = [&](const std::string& path, const char* value) {
+        return [=, this]() { return s.ChangeValuesOfNode(path, value, "", "", "dgc", {"a.dgc"}, out, root.Lib()); };
+    };
+    const auto curve = [&](std::vector<std::string> values) {
+        return [=, this]() { return s.ChangeValuesOfNode(angle, "15", "", "", "CVCurve", values, out, root.Lib()); };
+    };
+    struct Edit {
+        const char* name;
+        std::function<int()> edit;
+        int expected;
+        const char* logged;
+    } edits[] = {
+        {"ruling with a decimal comma", insert(round, 'L', "133,3"), -1,
+         "A node of element type: \"screenRuling\" cannot take the value \"133,3\" for lpi: not one finite number"},
+        {"ruling NaN", insert(round, 'L', "NaN"), -1, "\"NaN\" for lpi"},
+        {"ruling 1e400", insert(round, 'L', "1e400"), -1, "\"1e400\" for lpi"},
+        {"angle with junk", insert(ruling, 'A', "45abc"), -1,
+         "A node of element type: \"screenAngle\" cannot take the value \"45abc\" for degrees"},
+        {"changed ruling with a decimal comma", change(round + "<L\v150>", "150,5"), -1, "\"150,5\" for lpi"},
+        {"changed angle inf", change(angle, "inf"), -1, "\"inf\" for degrees"},
+        {"minimum with a decimal comma", curve({"D", "50", "0,05", "0.97"}), -1,
+         "A node of element type: \"CVCurve\" cannot take the value \"0,05\" for minimum: not one finite number"},
+        {"midpoint with a fraction", curve({"D", "50.5", "0.05", "0.97"}), -1,
+         "\"50.5\" for midpoint: not one whole number"},
+        {"maximum with junk", curve({"D", "50", "0.05", "0.97x"}), -1, "\"0.97x\" for maximum"},
+        {"keep0 infinite", curve({"D", "50", "0.05", "0.97", "inf", "0", "1", "0"}), -1, "\"inf\" for keep0"},
+        {"highlight shape with a fraction", curve({"D", "50", "0.05", "0.97", "0", "1.5", "1", "0"}), -1,
+         "\"1.5\" for shapeHL"},
+        // What is taken.
+        {"ruling", insert(round, 'L', "133"), 0, nullptr},
+        {"angle with an exponent", insert(ruling, 'A', "4.5e1"), 0, nullptr},
+        {"press curve", curve({"D", "50", "0.05", "0.97"}), 0, nullptr},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        LogCapture log;
+        const std::string before = written();
+        EXPECT_EQ(e.expected, e.edit());
+        if (e.logged) {
+            EXPECT_TRUE(log.Contains(e.logged)) << (log.Lines().empty() ? "" : log.Lines().front());
+            EXPECT_EQ(before, written());
+        }
+    }
+    const std::string text = written();
+    const DGC_TVelmoraStrategy again(text.c_str(), root.Lib());
+    EXPECT_EQ(0, again.GetStatus());
+    EXPECT_EQ(1u, again.CVCurveResources().count("<D50>0.05|0.97"));
 }
 
 TEST(SarnithVelmoraEditing, Annotation)

@@ -76,6 +76,17 @@ TEST(SarnithVelmoraFile, Versions)
          "Version of the strategy file (version 2.0) is higher than the version this software can handle "
          "(version 1.0)."},
         {"", 0, 1, 0, nullptr},
+        // A version is a whole number, or two with one separator; blanks around it and an empty
+        // text (no version) read, anything else refuses the file as a bad one.
+        {" version=\" 1.0 \"", 0, 1, 0, nullptr},
+        {" version=\"1\"", 0, 1, 0, nullptr},
+        {" version=\"\"", 0, 1, 0, nullptr},
+        {" version=\"1.0abc\"", -1, 1, 0,
+         "Error while parsing XML file: attribute version of colDgc_xml holds \"1.0abc\", not a version "
+         "(major.minor)"},
+        {" version=\"1.\"", -1, 1, 0, "holds \"1.\", not a version"},
+        {" version=\"NaN\"", -1, 1, 0, "holds \"NaN\", not a version"},
+        {" version=\"2,0\"", -55, 2, 0, "(version 2.0) is higher"},
     };
     for (const VersionCase& c : cases) {
         LogCapture log;
@@ -89,7 +100,7 @@ TEST(SarnithVelmoraFile, Versions)
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.attribute;
         }
-        EXPECT_EQ(c.status == -55, strategy->GetStrategyElement() == nullptr);
+        EXPECT_EQ(c.status == -55 || c.status == -1, strategy->GetStrategyElement() == nullptr);
         // A newer minor version is written back as the version the written declaration fixes.
         if (c.status == -54) {
             EXPECT_NE(std::string::npos, Written(*strategy).find("<colDgc_xml version=\"1.0\">"))
@@ -269,6 +280,112 @@ TEST(SarnithVelmoraFile, WrittenFilesAreValidAndReadBack)
     EXPECT_EQ(0, fresh.IsChanged());
     root.Write("new.velmora", Written(fresh));
     EXPECT_TRUE(PassesXmllint(root.Path() / "new.velmora"));
+}
+
+// Every number of a Velmora file holds one number by the rule of curve files: a text that holds
+// anything besides one finite number (a whole one for midpoints and shapes) refuses the file at
+// load with the status of a bad file (-1) and a line naming the file, the node, the attribute and
+// the text; an empty text reads 0. The tree is opened as users open it, by name from the curve
+// root, and read by the strategy itself for its status.
+TEST(SarnithVelmoraFile, NumbersHoldOneNumberTable)
+{
+    CurveRoot root;
+    const std::string curve = "<CVCurve series=\"D\" midpoint=\"50\" minimum=\"0.03\" maximum=\"0.97\"/>";
+    const std::string tree = "<colDgc isExpanded=\"true\">"
+                             "<ink inkBookName=\"process\" inkName=\"Cyan\" isExpanded=\"true\">"
+                             "<screenRuling lpi=\"133\" isExpanded=\"true\">"
+                             "<screenAngle degrees=\"45\" isExpanded=\"true\">" +
+                             curve +
+                             "</screenAngle></screenRuling></ink>"
+                             "<ink inkBookName=\"\" inkName=\"Other Inks\" isExpanded=\"true\"><NONE/></ink>"
+                             "</colDgc>";
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = Document(tree);
+        const size_t at = text.find(from, text.find("<colDgc "));
+        EXPECT_NE(std::string::npos, at) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const auto withCurve = [&](const std::string& attributes) {
+        return replaced(curve, "<CVCurve series=\"D\" " + attributes + "/>");
+    };
+    const std::string below = " below ink \"process\" \"Cyan\" / screenRuling \"133\" / screenAngle \"45\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::string line; // after "Error while parsing XML file: \"numbers.velmora\": "
+        const char* selected; // the press curve selected for cyan, 133 lpi, 45 degrees, by its name
+    } cases[] = {
+        {"as written", Document(tree), 0, "", "<D50>0.03|0.97"},
+        {"minimum with a decimal comma", withCurve("midpoint=\"50\" minimum=\"0,05\" maximum=\"0.97\""), -1,
+         "attribute minimum of CVCurve" + below + " holds \"0,05\", not one finite number", nullptr},
+        {"minimum with junk", withCurve("midpoint=\"50\" minimum=\"0.05abc\" maximum=\"0.97\""), -1,
+         "attribute minimum of CVCurve" + below + " holds \"0.05abc\", not one finite number", nullptr},
+        {"maximum NaN", withCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"NaN\""), -1,
+         "attribute maximum of CVCurve" + below + " holds \"NaN\"", nullptr},
+        {"maximum inf", withCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"inf\""), -1, "holds \"inf\"", nullptr},
+        {"minimum -INF", withCurve("midpoint=\"50\" minimum=\"-INF\" maximum=\"0.97\""), -1, "holds \"-INF\"",
+         nullptr},
+        {"minimum 1e400", withCurve("midpoint=\"50\" minimum=\"1e400\" maximum=\"0.97\""), -1, "holds \"1e400\"",
+         nullptr},
+        {"midpoint with a fraction", withCurve("midpoint=\"50.5\" minimum=\"0.03\" maximum=\"0.97\""), -1,
+         "attribute midpoint of CVCurve" + below + " holds \"50.5\", not one whole number", nullptr},
+        {"midpoint with junk", withCurve("midpoint=\"5O\" minimum=\"0.03\" maximum=\"0.97\""), -1,
+         "holds \"5O\", not one whole number", nullptr},
+        {"keep0 with a decimal comma",
+         withCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"0.97\" keep0=\"0,1\" shapeHL=\"0\" keep100=\"1\" "
+                   "shapeSH=\"0\""),
+         -1, "attribute keep0 of CVCurve" + below + " holds \"0,1\"", nullptr},
+        {"shadow shape 1e400",
+         withCurve("midpoint=\"50\" minimum=\"0.03\" maximum=\"0.97\" keep0=\"0\" shapeHL=\"0\" keep100=\"1\" "
+                   "shapeSH=\"1e400\""),
+         -1, "attribute shapeSH of CVCurve" + below + " holds \"1e400\", not one whole number", nullptr},
+        {"ruling with a decimal comma", replaced("lpi=\"133\"", "lpi=\"133,3\""), -1,
+         "attribute lpi of screenRuling below ink \"process\" \"Cyan\" holds \"133,3\", not one finite number",
+         nullptr},
+        {"ruling NaN", replaced("lpi=\"133\"", "lpi=\"nan\""), -1, "attribute lpi of screenRuling", nullptr},
+        {"angle with junk", replaced("degrees=\"45\"", "degrees=\"45abc\""), -1,
+         "attribute degrees of screenAngle below ink \"process\" \"Cyan\" / screenRuling \"133\" holds \"45abc\"",
+         nullptr},
+        {"angle inf", replaced("degrees=\"45\"", "degrees=\"inf\""), -1, "holds \"inf\"", nullptr},
+        {"period with a decimal comma", replaced("degrees=\"45\"", "degrees=\"45\" modulo=\"90,0\""), -1,
+         "attribute modulo of screenAngle", nullptr},
+        // What reads.
+        {"blanks around the numbers",
+         withCurve("midpoint=\" 50\" minimum=\"0.03 \" maximum=\"\t0.97 \""), 0, "", "<D50>0.03|0.97"},
+        {"exponent form", withCurve("midpoint=\"+50\" minimum=\"3e-2\" maximum=\".97\""), 0, "", "<D50>0.03|0.97"},
+        {"empty minimum reads 0", withCurve("midpoint=\"50\" minimum=\"\" maximum=\"0.97\""), 0, "",
+         "<D50>0|0.97"},
+        {"ruling and angle within 0.0001", replaced("lpi=\"133\"", "lpi=\"133.00001\""), 0, "", "<D50>0.03|0.97"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.Write("numbers.velmora", c.text);
+        const DGC_TVelmoraStrategy read(c.text.c_str(), root.Lib(), "numbers.velmora");
+        EXPECT_EQ(c.status, read.GetStatus());
+        LogCapture log;
+        SarnithRes* resource = SarnithResourceOpen(root.Lib(), "numbers.velmora", 0);
+        EXPECT_EQ(c.status == 0, resource != nullptr);
+        const std::string first = log.Lines().empty() ? std::string() : log.Lines().front();
+        if (!c.line.empty()) {
+            EXPECT_TRUE(log.Contains("Error while parsing XML file: \"numbers.velmora\": ")) << first;
+            EXPECT_TRUE(log.Contains(c.line)) << first;
+        }
+        if (resource && c.selected) {
+            SarnithRes* named = SarnithResourceOpen(root.Lib(), c.selected, 0);
+            ASSERT_NE(nullptr, named);
+            for (double tone : {0.0, 10.0, 30.0, 50.0, 70.0, 90.0, 100.0}) {
+                double value = -1, expected = -2;
+                EXPECT_EQ(0, SarnithResourceGetCompensationValue(root.Lib(), resource, tone, &value, "Cyan",
+                                                                 "process", "Round", 133, 45, 0));
+                EXPECT_EQ(0, SarnithResourceGetCompensationValue(root.Lib(), named, tone, &expected, "Cyan",
+                                                                 "process", "Round", 133, 45, 0));
+                EXPECT_EQ(expected, value) << tone;
+            }
+            SarnithResourceClose(root.Lib(), named);
+        }
+        SarnithResourceClose(root.Lib(), resource);
+    }
 }
 
 } // namespace
