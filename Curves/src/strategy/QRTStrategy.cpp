@@ -91,7 +91,7 @@ DGC_TQRTStrategy::DGC_TQRTStrategy(const char* bytes, Sarnith_TResourceMgr* mana
         return;
     }
     ResetVersion();
-    if (!CheckFileVersion({"transfer curve set", "transfer curve set", 2, "2.0", "", -53}))
+    if (!CheckFileVersion({"transfer curve set", "transfer curve set", 2, "2.0", ""}))
         return;
     if (!SetStrategyElement(kRoot)) {
         LogError("Invalid QRT format");

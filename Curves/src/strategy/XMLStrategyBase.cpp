@@ -352,21 +352,12 @@ int TXMLStrategyBase::InitDocument(DOMDocument* doc, DOMElement* root)
     return 0;
 }
 
-bool TXMLStrategyBase::CheckFileVersion(const FileVersionRule& rule, const std::string& fileName)
+bool TXMLStrategyBase::CheckFileVersion(const FileVersionRule& rule)
 {
     unsigned int major = majorVersion;
     unsigned int minor = minorVersion;
-    if (!ReadVersion(rootElement, major, minor)) {
-        const std::string text = rootElement ? GetAttribute(rootElement, "version") : std::string();
-        if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-            return true;
-        LogError(XmlFileRefusal(fileName, "attribute version of " + TagName(rootElement) + " holds " +
-                                              QuotedFileText(text) + ", not a version (major.minor)"));
-        status = rule.refusedStatus;
-        if (resourceManager)
-            resourceManager->SetLastError(status);
-        return false;
-    }
+    if (!ReadVersion(rootElement, major, minor))
+        return true;
     majorVersion = major;
     minorVersion = minor;
     const std::string version = std::to_string(major) + "." + std::to_string(minor);
@@ -398,21 +389,13 @@ bool TXMLStrategyBase::ReadVersion(DOMElement*, unsigned int& major, unsigned in
 {
     if (!rootElement || !HasAttribute(rootElement, "version"))
         return false;
-    const std::string attribute = GetAttribute(rootElement, "version");
-    const char* const blanks = " \t\r\n";
-    const size_t first = attribute.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return false;
-    const std::string text = attribute.substr(first, attribute.find_last_not_of(blanks) - first + 1);
+    std::string text = GetAttribute(rootElement, "version");
     size_t pos = 0;
     auto number = [&](unsigned int& out) {
         size_t begin = pos;
         unsigned long value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && value < 100000000ul)
             value = value * 10 + static_cast<unsigned long>(text[pos++] - '0');
-            if (value > 100000000ul)
-                return false;
-        }
         if (pos == begin)
             return false;
         out = static_cast<unsigned int>(value);
@@ -424,8 +407,7 @@ bool TXMLStrategyBase::ReadVersion(DOMElement*, unsigned int& major, unsigned in
         return false;
     if (pos < text.size()) {
         ++pos;
-        if (!number(readMinor) || pos != text.size())
-            return false;
+        number(readMinor);
     }
     major = readMajor;
     minor = readMinor;

@@ -30,8 +30,6 @@ struct FileVersionRule {
     std::string handledVersion;
     // When not empty, quoted after "current version of the software".
     std::string currentVersion;
-    // The kind's status for a bad file, given to a version text that is no version.
-    int refusedStatus = -1;
 };
 
 // Owns the strategy document (through its parser when it was parsed from bytes). Derived classes
@@ -66,18 +64,13 @@ public:
     // XML version "1.0", standalone, and the root's "version" attribute (when a root is given);
     // -1 without a document, else 0.
     virtual int InitDocument(xercesc::DOMDocument* document, xercesc::DOMElement* root);
-    // Reads the root's "version" attribute: a whole number, or two whole numbers with one
-    // separator character between them ("1.0"), blanks around it allowed; a missing minor number
-    // is left as it was. false, both left, when the attribute is missing or empty or holds
-    // anything else.
+    // Reads the root's "version" attribute ("major.minor"); false when it has none.
     virtual bool ReadVersion(xercesc::DOMElement* element, unsigned int& major, unsigned int& minor);
     // Takes the root's version when it has one and judges it: a major version above the rule's
     // highest is logged and gives status -55 (the file is not read further); a minor version
-    // above 0 is logged as information and gives status -54 (the file is still read); a text
-    // that is no version refuses the file with the rule's status for a bad file and a line naming
-    // the file (when given) and the text. The status also becomes the manager's last error.
-    // Returns false when the file is not read further.
-    bool CheckFileVersion(const FileVersionRule& rule, const std::string& fileName = std::string());
+    // above 0 is logged as information and gives status -54 (the file is still read). The status
+    // also becomes the manager's last error. Returns false for -55.
+    bool CheckFileVersion(const FileVersionRule& rule);
     virtual xercesc::DOMElement* SearchNodeForContext(xercesc::DOMElement* parent,
                                                       const Sarnith_TContext& context) = 0;
     // No resource in this base.

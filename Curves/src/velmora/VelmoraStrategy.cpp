@@ -51,7 +51,7 @@ DGC_TVelmoraStrategy::DGC_TVelmoraStrategy(const char* text, Sarnith_TResourceMg
         return;
     }
     ResetVersion();
-    if (!CheckFileVersion({"strategy", "DGC strategy", 1, "1.0", "1.0"}, fileName))
+    if (!CheckFileVersion({"strategy", "DGC strategy", 1, "1.0", "1.0"}))
         return;
     // Another file kind with the same root (a curve-set file) validates against its own
     // declaration; taken, it would be written back as a Velmora file that does not read.

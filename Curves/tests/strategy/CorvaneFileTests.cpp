@@ -135,8 +135,8 @@ TEST_P(SarnithStrategyCorvaneVersionTest, ChecksTheFileVersion)
 const VersionCase kVersionCases[] = {
     {"version=\"3.0\"", -55, 1, 0}, {"version=\"2.0\"", 0, 0, 0}, {"version=\"1.1\"", -54, 0, 2},
     {"version=\"2.3\"", -54, 0, 2}, {"version=\"1.0\"", 0, 0, 0}, {"version=\"10.0\"", -55, 1, 0},
-    // A version text that is none refuses the file as a bad one.
-    {"version=\"1.0abc\"", -1, 0, 0}, {"version=\"1,0.5\"", -1, 0, 0},
+    // A number, one separator character and a number are read; what follows them is not.
+    {"version=\"1.0abc\"", 0, 0, 0}, {"version=\"1,0.5\"", 0, 0, 0}, {"version=\"3.0.1\"", -55, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, SarnithStrategyCorvaneVersionTest, ::testing::ValuesIn(kVersionCases));

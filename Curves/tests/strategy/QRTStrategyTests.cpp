@@ -203,18 +203,16 @@ TEST_P(SarnithStrategyQRTVersionTest, ChecksTheVersion)
     if (GetParam().status == -55) {
         EXPECT_EQ(CountLines("higher than the version", SARNITH_SEVERITY_ERROR), 1);
     }
-    if (GetParam().status == -53) {
-        EXPECT_EQ(CountLines("attribute version of TransferCurveSet holds", SARNITH_SEVERITY_ERROR), 1);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SarnithStrategyQRTVersionTest,
                          ::testing::Values(QrtVersionCase{"version=\"1.5\"", -54},
                                            QrtVersionCase{"version=\"3.0\"", -55},
                                            QrtVersionCase{"version=\"2.0\"", 0}, QrtVersionCase{"", 0},
-                                           // A version text that is none refuses the file as damaged.
-                                           QrtVersionCase{"version=\"2.0x\"", -53},
-                                           QrtVersionCase{"version=\"two\"", -53}));
+                                           // What follows the two numbers is not read; a text
+                                           // that starts with no number is no version.
+                                           QrtVersionCase{"version=\"2.0.1\"", 0},
+                                           QrtVersionCase{"version=\"two\"", 0}));
 
 TEST_F(SarnithStrategyQRTStrategyTest, VersionTooHighIsNotOpened)
 {

@@ -76,16 +76,15 @@ TEST(SarnithVelmoraFile, Versions)
          "Version of the strategy file (version 2.0) is higher than the version this software can handle "
          "(version 1.0)."},
         {"", 0, 1, 0, nullptr},
-        // A version is a whole number, or two with one separator; blanks around it and an empty
-        // text (no version) read, anything else refuses the file as a bad one.
+        // A version is read as a number, one separator character and a number; what follows them
+        // is not read, and a text that starts with no number is no version: the file is read
+        // without a version check (stored files of other tools keep loading).
         {" version=\" 1.0 \"", 0, 1, 0, nullptr},
         {" version=\"1\"", 0, 1, 0, nullptr},
         {" version=\"\"", 0, 1, 0, nullptr},
-        {" version=\"1.0abc\"", -1, 1, 0,
-         "Error while parsing XML file: attribute version of colDgc_xml holds \"1.0abc\", not a version "
-         "(major.minor)"},
-        {" version=\"1.\"", -1, 1, 0, "holds \"1.\", not a version"},
-        {" version=\"NaN\"", -1, 1, 0, "holds \"NaN\", not a version"},
+        {" version=\"1.0abc\"", 0, 1, 0, nullptr},
+        {" version=\"1.\"", 0, 1, 0, nullptr},
+        {" version=\"NaN\"", 0, 1, 0, nullptr},
         {" version=\"2,0\"", -55, 2, 0, "(version 2.0) is higher"},
     };
     for (const VersionCase& c : cases) {
@@ -100,7 +99,7 @@ TEST(SarnithVelmoraFile, Versions)
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.attribute;
         }
-        EXPECT_EQ(c.status == -55 || c.status == -1, strategy->GetStrategyElement() == nullptr);
+        EXPECT_EQ(c.status == -55, strategy->GetStrategyElement() == nullptr);
         // A newer minor version is written back as the version the written declaration fixes.
         if (c.status == -54) {
             EXPECT_NE(std::string::npos, Written(*strategy).find("<colDgc_xml version=\"1.0\">"))
