@@ -31,9 +31,11 @@ if(BUILD_FUZZERS)
   endif()
 endif()
 
+# GCC's undefined-behaviour set leaves out a double converted to an integer that cannot hold it
+# (clang's includes it): it is asked for by name, so both compilers report it.
 if(HALVORN_SANITIZE AND NOT HALVORN_FUZZ_INSTRUMENTED)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # ThreadSanitizer, for the tests of libraries used from several threads (the system's Xerces-C

@@ -1,6 +1,7 @@
 // Highlight dot placement: the reservation of minimum-dot pixels and the shapes of the minimum
 // dots, the Traditional levelling, the repositioning codes, the rank fractions, the print-value
-// correction and the Quillon distance of a tile with flips.
+// correction, the Quillon distance of a tile with flips, and forced tiles in both orders of their
+// lattice vectors.
 #include "TavernelSupport.h"
 #include "TileSupport.h"
 
@@ -11,7 +12,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 using TavernelSupport::Bound;
 using TavernelSupport::Params;
@@ -309,4 +313,120 @@ TEST(DottavelTavernelPlacement, QuillonDistanceInAFlipTile)
     const std::string out2 = testing::internal::GetCapturedStdout();
     const std::string expected = NumberText::format("dist_highlight=%.1f", c.effect.side(0).reposRadius);
     EXPECT_NE(out2.find(expected), std::string::npos) << out2;
+}
+
+namespace {
+
+// A tile forced to A, B, M, N at 5080 ppi (as a caller's resource row forces it), filled in
+// 255 levels, with the highlight of a transition type applied through the tile's own effect
+// road; rc and the error buffer of that road.
+struct ForcedHighlight {
+    std::unique_ptr<Vindral> tile = std::make_unique<Vindral>();
+    int rc = -1;
+    std::string errors;
+
+    ForcedHighlight(int A, int B, int M, int N, int type)
+    {
+        int ss = 0, sc = 0, mid = 0;
+        if (tile->FindScreenParameters(0, 150, 5080, 2, 3, 0, 0, -(A + 1000 * B), M + 1000 * N, &ss, &sc, &mid) !=
+                0 ||
+            tile->FillWithStandardHeight(0, nullptr, nullptr, 0, 3, 255) != 0) {
+            errors = "no forced tile: " + tile->GetErrorBuffer();
+            return;
+        }
+        tile->setResolution(5080);
+        scrparams record = EffectSupport::EmptyRecord();
+        record.quillon = Params(25, type);
+        record.advanced.min_super_size_cell_dot = 1; // the tile keeps its size
+        rc = tile->ApplyEffects(&record, 0, 0, nullptr, nullptr, 0.0);
+        errors = tile->GetErrorBuffer();
+    }
+
+    // The dots the effect's clusters meet: the owners of the pixels inside the tile.
+    std::set<int> Owners() const
+    {
+        std::set<int> owners;
+        const int side = tile->getA() + tile->getB();
+        for (int v = 0; v < side; ++v)
+            for (int h = 0; h < side; ++h)
+                if (tile->Pixel(v, h)->thr != -3 && tile->Pixel(v, h)->clus >= 0)
+                    owners.insert(tile->Pixel(v, h)->clus);
+        return owners;
+    }
+
+    // The pixels printed at each level 0 .. maxlevel (as TavernelSupport::Prints counts them: a
+    // pixel turns at its threshold + 1, or at each of its flips), and the pixels inside the tile.
+    std::vector<long> PrintedAtEveryLevel(long& inside) const
+    {
+        const int side = tile->getA() + tile->getB();
+        const int top = tile->getMaxlevel();
+        std::vector<long> turns(static_cast<size_t>(top) + 2, 0);
+        auto turn = [&](int level, int by) { turns[static_cast<size_t>(std::clamp(level, 0, top + 1))] += by; };
+        inside = 0;
+        for (int v = 0; v < side; ++v)
+            for (int h = 0; h < side; ++h) {
+                const int t = tile->Pixel(v, h)->thr;
+                if (t == -3)
+                    continue;
+                ++inside;
+                if (const flippix* f = tile->Flips(v, h)) {
+                    std::vector<int> flips(f->flips, f->flips + f->nflips);
+                    std::sort(flips.begin(), flips.end());
+                    for (size_t k = 0; k < flips.size(); ++k)
+                        turn(flips[k], k % 2 == 0 ? 1 : -1);
+                } else if (t >= 0) {
+                    turn(t + 1, 1);
+                }
+            }
+        std::vector<long> printed(static_cast<size_t>(top) + 1, 0);
+        long now = 0;
+        for (int L = 0; L <= top; ++L)
+            printed[static_cast<size_t>(L)] = now += turns[static_cast<size_t>(L)];
+        return printed;
+    }
+};
+
+} // namespace
+
+// A tile whose dot vector has N = 0 is the lattice of the same tile written with M and N
+// exchanged, and the tile's walk meets its dots in both orders. The highlight effect's cluster
+// table kept a walk of its own that missed the dots at j = 0 for N = 0: A 0 B 100 M 1 N 0 lost
+// its only dot and the Traditional and Verasoft fills failed ("No pixels reserved for the minimum
+// dots"), A 0 B 125 M 2 N 0 two of its four dots, printing 173 pixels at level 2 where the M = 0
+// form prints 75. Every transition type now gives both forms the same outcome, meets every dot
+// in both, and prints the same share within one level's share at every level. (The Quillon fill
+// refuses a tile of one dot, "number of clusters<=1", in both forms alike.)
+TEST(DottavelTavernelPlacement, ForcedTilesMeetEveryDotWhateverTheOrderOfTheirVectors)
+{
+    const struct {
+        int A, B, M;
+    } lattices[] = {{0, 100, 1}, {0, 125, 2}};
+    for (const auto& l : lattices)
+        for (const int type : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "A " << l.A << " B " << l.B << " M " << l.M << " N 0 against M 0 N "
+                                            << l.M << ", transition type " << type);
+            const ForcedHighlight first(l.A, l.B, l.M, 0, type);
+            const ForcedHighlight swapped(l.A, l.B, 0, l.M, type);
+            ASSERT_EQ(first.errors.rfind("no forced tile", 0), std::string::npos) << first.errors;
+            ASSERT_EQ(swapped.errors.rfind("no forced tile", 0), std::string::npos) << swapped.errors;
+            EXPECT_EQ(first.rc, swapped.rc) << first.errors << "\n" << swapped.errors;
+            // The first line is the effect's own; the context line after it names each tile's angle.
+            EXPECT_EQ(first.errors.substr(0, first.errors.find('\n')),
+                      swapped.errors.substr(0, swapped.errors.find('\n')));
+            if (swapped.rc != 0)
+                continue;
+            ASSERT_EQ(first.tile->getA() + first.tile->getB(), l.A + l.B);
+            ASSERT_EQ(swapped.tile->getA() + swapped.tile->getB(), l.A + l.B);
+            EXPECT_EQ(first.Owners().size(), static_cast<size_t>(l.M * l.M));
+            EXPECT_EQ(swapped.Owners().size(), static_cast<size_t>(l.M * l.M));
+            const int maxlevel = swapped.tile->getMaxlevel();
+            ASSERT_EQ(first.tile->getMaxlevel(), maxlevel);
+            long inside = 0, insideSwapped = 0;
+            const std::vector<long> printed = first.PrintedAtEveryLevel(inside);
+            const std::vector<long> printedSwapped = swapped.PrintedAtEveryLevel(insideSwapped);
+            ASSERT_EQ(inside, insideSwapped);
+            for (int L = 1; L <= maxlevel; ++L)
+                EXPECT_LE(std::abs(printed[L] - printedSwapped[L]), inside / maxlevel)
+                    << printed[L] << " against " << printedSwapped[L] << " pixels at level " << L;
+        }
 }

@@ -198,6 +198,15 @@ TEST(DottavelWendrillRecord, DescriptionTexts)
     p.protection_distance = 7.9;
     EXPECT_EQ(a.effect.GetEffectInfo(">", 4096, 0, text), 3);
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), ">\tProtection distance: 7 pix");
+    // A distance beyond the integers is described by the same division into hundreds.
+    p.protection_distance = 3e9;
+    EXPECT_EQ(a.effect.GetEffectInfo(">", 4096, 0, text), 4);
+    EXPECT_EQ(text.substr(text.find(">\tProtection")),
+              ">\tProtection distance: 0 pix\n>\tProtection mode: 30000000");
+    p.protection_distance = -3e9;
+    EXPECT_EQ(a.effect.GetEffectInfo(">", 4096, 0, text), 3);
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), ">\tProtection distance: -3000000000 pix");
+    p.protection_distance = 7.9;
     EXPECT_EQ(a.effect.GetEffectInfo("", 512, 0, text), 9 + 4);
     EXPECT_NE(text.find("\t Perfo Scheme:\tApproximate ruling and angle\n"), std::string::npos) << text;
     p.hastransition = 0;

@@ -505,11 +505,11 @@ int CTestSheet_Priv::SetSampleContentsEffectParameters(int position, const void*
     CSampleContents_Priv* sample = OccupiedSample(position);
     if (sample == nullptr)
         return m_handler->SetError(where, -1, "Invalid sample index");
-    // A value that is not finite is refused as the sample topics refuse it; the sample keeps its
-    // effects.
+    // A value the effects cannot use (not finite, or too large for the integers they make of it)
+    // is refused as the sample topics refuse it; the sample keeps its effects.
     if (parameters != nullptr) {
         CEffectGroup check(static_cast<const scrparams*>(parameters), nullptr);
-        if (check.RefuseNonFiniteValues(where) != 0)
+        if (check.RefuseUnusableValues(where) != 0)
             return m_handler->SetError(where, check, 0);
     }
     return sample->GetPerforationParams()->SetPatternParams_FromScrparams(parameters);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -208,23 +209,56 @@ TEST_F(Editing, ContonePreviewTakesEverySecondRowAndColumn)
             ASSERT_EQ(p[y * 50 + x], (7 * 2 * x + 13 * 2 * y) & 0xFF) << x << " " << y;
 }
 
-// A sample's effect record from a caller: a value that is not finite is refused as a sample topic
-// refuses it, and the sample keeps the effects it had; a finite record is taken.
-TEST_F(Editing, EffectRecordsThatAreNotFiniteAreRefused)
+// A sample's effect record from a caller: a value that is not finite, or one too large for the
+// integers its effect makes of it (the value times its factor above 2^30 - 1: a distance in whole
+// pixels, the groove's start in hundredths of a percent), is refused as a sample topic refuses it,
+// and the sample keeps the effects it had; a value just within that range is taken.
+TEST_F(Editing, EffectRecordsTheEffectsCannotUseAreRefused)
 {
     GantrelTest::WriteContone(dir / "c.ct", 254, 20, 20);
     Build(1, 1);
     ASSERT_EQ(Create(0, "c.ct"), 0) << Errors();
-    scrparams record = CEffectGroup(nullptr, nullptr).getScreenEffectParams();
-    record.concentric.ring_thickness_pix = 1.5;
-    record.concentric.space_thickness_pix = 1.8;
-    ASSERT_EQ(sheet->SetSampleContentsEffectParameters(0, &record), 0) << Errors();
-    const auto* kept = static_cast<const scrparams*>(sheet->GetSampleContentsEffectParameters(0));
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->concentric.ring_thickness_pix, 1.5);
-    record.concentric.ring_thickness_pix = std::nan("");
-    EXPECT_NE(sheet->SetSampleContentsEffectParameters(0, &record), 0);
-    EXPECT_NE(Errors().find("Concentric 'RingThickness_pix' is not a finite number (nan)"), std::string::npos);
-    kept = static_cast<const scrparams*>(sheet->GetSampleContentsEffectParameters(0));
-    EXPECT_EQ(kept->concentric.ring_thickness_pix, 1.5);
+    scrparams given = CEffectGroup(nullptr, nullptr).getScreenEffectParams();
+    given.concentric.ring_thickness_pix = 1.5;
+    given.concentric.space_thickness_pix = 1.8;
+    ASSERT_EQ(sheet->SetSampleContentsEffectParameters(0, &given), 0) << Errors();
+    const double range = (1 << 30) - 1;
+    const struct {
+        std::function<double&(scrparams&)> field;
+        double value;
+        const char* refusal; // null: taken
+    } cases[] = {
+        {[](scrparams& r) -> double& { return r.concentric.ring_thickness_pix; }, std::nan(""),
+         "Concentric 'RingThickness_pix' is not a finite number (nan)"},
+        {[](scrparams& r) -> double& { return r.wendrill.protection_distance; }, 1e300,
+         "WendrillScreen 'protection distance' is too large for the integers it becomes (1e+300)"},
+        {[](scrparams& r) -> double& { return r.wendrill.start_percentage; }, -1e300,
+         "WendrillScreen 'start percentage' is too large for the integers it becomes (-1e+300)"},
+        {[](scrparams& r) -> double& { return r.wendrill.protection_distance; }, range + 1,
+         "WendrillScreen 'protection distance' is too large for the integers it becomes (1.07374e+09)"},
+        {[](scrparams& r) -> double& { return r.wendrill.protection_distance; }, range, nullptr},
+        {[](scrparams& r) -> double& { return r.wendrill.start_percentage; }, -(range + 100) / 10000,
+         "WendrillScreen 'start percentage' is too large for the integers it becomes (-107374)"},
+        {[](scrparams& r) -> double& { return r.wendrill.start_percentage; }, -(range - 100) / 10000,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        scrparams record = given;
+        c.field(record) = c.value;
+        const int result = sheet->SetSampleContentsEffectParameters(0, &record);
+        const std::string errors = Errors();
+        const auto* kept = static_cast<const scrparams*>(sheet->GetSampleContentsEffectParameters(0));
+        ASSERT_NE(kept, nullptr);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(result, 0) << c.value << ": " << errors;
+            scrparams taken = *kept;
+            EXPECT_EQ(c.field(taken), c.value);
+            ASSERT_EQ(sheet->SetSampleContentsEffectParameters(0, &given), 0) << Errors();
+            continue;
+        }
+        EXPECT_NE(result, 0) << c.refusal;
+        EXPECT_NE(errors.find(c.refusal), std::string::npos) << c.refusal << "\n" << errors;
+        scrparams still = *kept, before = given;
+        EXPECT_EQ(c.field(still), c.field(before)) << c.refusal;
+    }
 }

@@ -134,11 +134,12 @@ public:
     // The "perfo_*" keys into topic; nothing for a group without effects.
     int WriteEffectParameters_FromSample(rdb_db* handle, const char* topic, double ruling);
 
-    // A record holding a real parameter that is not finite is refused before any tile is changed:
-    // 0, or -1 recorded under where with a text naming the effect's topic, the parameter and the
-    // value. Applying checks it first; an effect's own validity test still switches it off for a
+    // A record holding a real parameter that is not usable (not finite, or too large for the
+    // integers its effect makes of it) is refused before any tile is changed: 0, or -1 recorded
+    // under where with a text naming the effect's topic, the parameter and the value. Applying
+    // and loading check it first; an effect's own validity test still switches it off for a
     // finite value it marks invalid.
-    int RefuseNonFiniteValues(const char* where);
+    int RefuseUnusableValues(const char* where);
 
     // Applying the effects to a tile.
     int ChangeRequiredTileProperties(Vindral* tile, int rotation, int mirror, double ruling, int& multiplier,

@@ -74,9 +74,9 @@ void CEffectGroup::warningsFrom(const char* where, CQN_ErrorHandler& source, con
         AppendWarning(where, 0, message);
 }
 
-int CEffectGroup::RefuseNonFiniteValues(const char* where)
+int CEffectGroup::RefuseUnusableValues(const char* where)
 {
-    const EffectRealValues::Parameter* p = EffectRealValues::FirstNonFinite(record);
+    const EffectRealValues::Parameter* p = EffectRealValues::FirstUnusable(record);
     if (p == nullptr)
         return 0;
     return SetError(where, -1, "%s", EffectRealValues::RefusalText(*p, record).c_str());
@@ -88,7 +88,7 @@ int CEffectGroup::ChangeRequiredTileProperties(Vindral* tile, int rotation, int 
     static const char* const kWhere = "CEffectGroup::ChangeRequiredTileProperties";
     if (tile == nullptr)
         return SetError(kWhere, -1, "Invalid Screen Handle");
-    if (RefuseNonFiniteValues(kWhere) != 0)
+    if (RefuseUnusableValues(kWhere) != 0)
         return GetErrorNr();
     int kept = 0;
     for (int i = 0; i < kEffectCount; ++i) {
@@ -195,7 +195,7 @@ int CEffectGroup::ApplyEffectsOnScreen(Vindral* tile, int rotation, int mirror, 
 {
     if (tile == nullptr)
         return SetError(kApply, -1, "Invalid screen handle");
-    if (RefuseNonFiniteValues(kApply) != 0)
+    if (RefuseUnusableValues(kApply) != 0)
         return GetErrorNr();
     if (tile->Pixel(0, 0) != nullptr) {
         const int side = tile->getA() + tile->getB();

@@ -137,6 +137,11 @@ int CEffectGroup::LoadEffectParameters(scrinfo_handle* handle, const char* dot, 
         InvalidateAllEffects();
         return AppendError(kWhere, 0, message);
     }
+    // The reader refuses a number that is not finite; one too large for the effects is refused here.
+    if (RefuseUnusableValues(kWhere) != 0) {
+        InvalidateAllEffects();
+        return GetErrorNr();
+    }
     return GetErrorNr();
 }
 
@@ -327,9 +332,6 @@ int CEffectGroup::LoadEffectParameters_FromSample(rdb_db* handle, const char* to
 {
     static const char* const kWhere = "CEffectGroup::LoadEffectParameters_FromSample";
     InvalidateAllEffects();
-    std::string refused;
-    if (EffectRealValues::FirstNonFiniteSample(handle, topic, refused) != nullptr)
-        return SetError(kWhere, -1, "%s", refused.c_str());
     if (LoadAdvancedParameters_FromSample(handle, topic) != 0)
         return SetError(kWhere, -1, "Error in LoadAdvancedParameters_FromSample()");
     for (CEffect* e : effects) {
@@ -341,6 +343,17 @@ int CEffectGroup::LoadEffectParameters_FromSample(rdb_db* handle, const char* to
             return AppendError(kWhere, -1, "Error in pEffect->LoadSpecificEffectParams_FromSample()");
         }
         warningsFrom(kWhere, *e, nullptr);
+    }
+    // A value the effects cannot use leaves every effect off, named as the sample holds it. The
+    // groove's resolution, which comes with the call, is checked with the record.
+    std::string refused;
+    if (EffectRealValues::FirstUnusableSample(handle, topic, record, refused) != nullptr) {
+        InvalidateAllEffects();
+        return SetError(kWhere, -1, "%s", refused.c_str());
+    }
+    if (RefuseUnusableValues(kWhere) != 0) {
+        InvalidateAllEffects();
+        return GetErrorNr();
     }
     return GetErrorNr();
 }
@@ -372,7 +385,7 @@ int CEffectGroup::WriteAdvancedParameters(rdb_db* handle, int parent)
 int CEffectGroup::WriteEffectParameters(rdb_db* handle, int parent)
 {
     static const char* const kWhere = "CEffectGroup::WriteEffectParameters";
-    if (RefuseNonFiniteValues(kWhere) != 0)
+    if (RefuseUnusableValues(kWhere) != 0)
         return GetErrorNr();
     if (WriteAdvancedParameters(handle, parent) != 0)
         return AppendError(kWhere, 0, "Error in WriteAdvancedParameters()");
@@ -409,8 +422,8 @@ int CEffectGroup::WriteAdvancedParameters_FromSample(rdb_db* handle, const char*
 int CEffectGroup::WriteEffectParameters_FromSample(rdb_db* handle, const char* topic, double ruling)
 {
     static const char* const kWhere = "CEffectGroup::WriteEffectParameters_FromSample";
-    // A value that is not finite is refused before anything reaches the file.
-    if (RefuseNonFiniteValues(kWhere) != 0)
+    // A value the effects cannot use is refused before anything reaches the file.
+    if (RefuseUnusableValues(kWhere) != 0)
         return GetErrorNr();
     if (!HasAnEffect())
         return 0;

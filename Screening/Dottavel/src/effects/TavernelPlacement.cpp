@@ -2,6 +2,7 @@
 // levels, the repositioned (eccentric) dots, and the Quillon, Traditional and Smooth fills.
 #include "Tavernel_Priv.h"
 
+#include "../tiles/LatticeWalk.h"
 #include "../utilities/Rounding.h"
 
 #include <Fylgrin/Fylgrin.h>
@@ -113,19 +114,19 @@ int CTavernel_Priv::SetupClusterDatabase(int s)
             throw "ERROR in CreateSequence()";
         }
         const int* seq = o.getSequence();
+        // A cluster for every dot the tile's walk meets, centred where the walk puts the dot.
         for (int i = 0; i < mn; ++i)
             for (int j = -M; j < N; ++j) {
                 const int slot = i * mn + j + M;
                 Cluster& c = m_clusters[slot];
                 c.rank = -1;
-                const int64_t u = int64_t{i} * N - int64_t{j} * M;
-                const int64_t v = int64_t{j} * N + int64_t{i} * M;
-                if (u < 0 || u >= dots || v < 0 || v >= dots)
+                const LatticeWalkDot dot = latticeWalkDot(M, N, i, j);
+                if (!dot.inside)
                     continue;
                 c.rank = seq[slot];
                 c.slot = slot;
-                c.i = i;
-                c.j = j;
+                c.i = dot.i;
+                c.j = dot.j;
                 m_order.push_back(slot);
             }
         std::stable_sort(m_order.begin(), m_order.end(),

@@ -64,7 +64,7 @@ public:
     struct Cluster {
         int rank = -1;
         int slot = 0;
-        int i = 0, j = 0;
+        int i = 0, j = 0; // the dot's lattice coordinates inside the tile
         int box[4] = {0, 0, -1, -1}; // smallest and largest v offset, smallest and largest h offset
         int finished = 0, reserved = 0, assigned = 0;
         int supporting = 0, supported = 0, neighbours = 0;

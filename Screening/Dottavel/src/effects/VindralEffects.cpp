@@ -18,7 +18,7 @@ int Vindral::impApplyEffects(int intent, CEffectGroup& group, int rotation, int 
     levels = maxlevel;
     // A value the record cannot hold is refused before the group is asked whether it has an
     // effect: an effect whose value is NaN has no valid parameters and would be left out.
-    if (group.RefuseNonFiniteValues(kWhere) != 0) {
+    if (group.RefuseUnusableValues(kWhere) != 0) {
         SetError(kWhere, group, 0);
         return GetErrorNr();
     }

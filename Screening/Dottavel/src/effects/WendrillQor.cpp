@@ -3,6 +3,7 @@
 // to a transition level, and every dot may print a minimum dot of 1 to 4 cells from the start.
 #include "Wendrill_Priv.h"
 
+#include "../tiles/LatticeWalk.h"
 #include "../utilities/Rounding.h"
 
 #include <Dottavel/Vindral.h>
@@ -185,13 +186,14 @@ int CWendrill_Priv::PrepareQORDots(Ssb::pixel** old, int A, int B, int M, int N,
     count = 0;
     for (int i = 0; i < mn; ++i)
         for (int j = -M; j < N; ++j) {
-            const int rank = sequence != nullptr ? sequence[i * mn + j + M] : -1;
+            const LatticeWalkDot dot = latticeWalkDot(M, N, i, j);
+            const int rank = dot.inside && sequence != nullptr ? sequence[i * mn + j + M] : -1;
             if (rank < 0)
                 continue;
             QorDot rec;
             rec.order = rank;
             double x = 0, y = 0;
-            tmp.GetClusterCenter(i, j, 0, &x, &y);
+            tmp.GetClusterCenter(dot.i, dot.j, 0, &x, &y);
             rec.cv = x;
             rec.ch = y;
             rec.hv = x + tmp.getHalfdiaV();

@@ -2,6 +2,7 @@
 // effect contract, the mode tests and the description texts.
 #include "Wendrill_Priv.h"
 #include "EffectCommon.h"
+#include "EffectRealValues.h"
 
 #include <Dottavel/StringFormatter.h>
 #include <Dottavel/Vindral.h>
@@ -17,6 +18,12 @@
 using Screening::CStringFormatter;
 
 namespace {
+
+// Whether the groove's values are ones it can use: codes are read from those only.
+bool usableGrooveValues(const scrparams* record)
+{
+    return record != nullptr && EffectRealValues::FirstUnusable(*record, kEffectWendrill) == nullptr;
+}
 
 double sampleRealOrZero(const char* text)
 {
@@ -137,7 +144,7 @@ int CWendrill_Priv::highlightMindot() const
 
 bool CWendrill_Priv::GetAMTransitionParams(int& a, int& b, int& c, double& d)
 {
-    if (m_props == nullptr)
+    if (m_props == nullptr || !usableGrooveValues(params))
         return false;
     const double p = m_props->start_percentage;
     a = static_cast<int>(p * 100);
@@ -156,7 +163,7 @@ bool CWendrill_Priv::GetAMTransitionParams(int& a, int& b, int& c, double& d)
 int CWendrill_Priv::GetAMMindotMode(int& n)
 {
     n = 0;
-    if (!IsQORPlusMode() || highlightMindot() < 1)
+    if (!IsQORPlusMode() || highlightMindot() < 1 || !usableGrooveValues(params))
         return 0;
     const int v = static_cast<int>(m_props->solid_pattern_percentage * 100);
     if (v == 0)
@@ -346,6 +353,12 @@ int CWendrill_Priv::setOriginalScreenForEffect()
     const int A = original->getA(), B = original->getB();
     ShowInfo(1, "\tSupercell: size=%d, copy_compl=%d\n", A * A + B * B, m_copyComplement);
     const int S = original->getMaxlevel();
+    // The shares of the level range become levels of this tile: each must be a level it can hold.
+    const EffectRealValues::TileScale tile{static_cast<double>(S), original->getLevelsPerPixel()};
+    if (const EffectRealValues::Parameter* refused =
+            EffectRealValues::FirstUnusable(*params, kEffectWendrill, &tile))
+        return SetError("CWendrill_Priv::setOriginalScreenForEffect", -1, "%s",
+                        EffectRealValues::RefusalText(*refused, *params).c_str());
     level_start = p.hastransition <= 0 ? S - 1 : static_cast<int>(std::floor(S * p.start_percentage)) - 1;
     level_end = S;
     return 0;
@@ -379,13 +392,13 @@ int CWendrill_Priv::GetEffectInfo(const char* indent, int flags, double, std::st
         CStringFormatter::AppendFormat(text, "%sScreen with perforation in dots and solids:\n", in);
         CStringFormatter::AppendFormat(text, "%s\tPerforation starts at: %.2f%%\n", in,
                                        p.start_percentage * 100);
-        int distance = static_cast<int>(p.protection_distance);
-        const int mode = distance / 100;
-        if (p.protection_distance > 99)
-            distance %= 100;
-        CStringFormatter::AppendFormat(text, "%s\tProtection distance: %d pix", in, distance);
+        // In whole pixels and hundreds as the integer division gives them, for any value shown.
+        const double whole = std::trunc(p.protection_distance);
+        const double mode = std::trunc(whole / 100) + 0.0;
+        const double distance = (p.protection_distance > 99 ? std::fmod(whole, 100) : whole) + 0.0;
+        CStringFormatter::AppendFormat(text, "%s\tProtection distance: %.0f pix", in, distance);
         if (p.protection_distance > 99 && mode != 0) {
-            CStringFormatter::AppendFormat(text, "\n%s\tProtection mode: %d", in, mode);
+            CStringFormatter::AppendFormat(text, "\n%s\tProtection mode: %.0f", in, mode);
             return 4;
         }
         return 3;

@@ -99,8 +99,8 @@ int SsbWendrill(cdl_zone* zone, csbheader* header, unsigned char* data, unsigned
         const scrparams_simple_t& s = record->simple;
         scrinfo_set_wendrill_properties(&record->wendrill, "", s.wendrill_pattern_shape, 300, 0.9, 0.4, 0.0, -1.0,
                                         -1.0, 0.0, 0.0, resolution > 0 ? resolution : 4000.0, 0.98, 1);
-        // The caller's ruling and angle go into the block as they are: one that is not finite is
-        // refused by the effects with the others, instead of leaving the block as it was.
+        // The caller's ruling and angle go into the block as they are: one the effects cannot use is
+        // refused by them with the others, instead of leaving the block as it was.
         record->wendrill.approximate_ruling = s.wendrill_ruling;
         record->wendrill.approximate_angle = s.wendrill_angle;
         record->quillon.mindot = 1;
@@ -121,7 +121,7 @@ int SsbQuillon(cdl_zone* zone, csbheader* header, unsigned char* data, unsigned 
         scrinfo_set_quillon_properties(&record->quillon, "", s.quillon_mindot, s.quillon_minhole, 0, 0, 0, 0, 0.0,
                                        0.0, 0, s.quillon_scafpixels_h, s.quillon_scafpixels_s,
                                        s.quillon_transition_h + 2, s.quillon_transition_s + 2, 0, 0, 0);
-        // As the groove's: distances that are not finite are refused by the effects.
+        // As the groove's: distances the effects cannot use are refused by them.
         record->quillon.dist_h = s.quillon_dist_h;
         record->quillon.dist_s = s.quillon_dist_s;
         record->wendrill.pattern_shape = -1;

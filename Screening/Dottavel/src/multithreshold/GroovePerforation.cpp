@@ -514,9 +514,11 @@ int CMultithresholdSsb::PerforateSolid(double fraction, int sync, Ssb* pattern)
     if (arrf == nullptr && ConvertToFlips() != 0)
         return AppendError(where, 0, "Error in ConvertToFlips()");
     const int ml = maxlevel;
-    int level = roundAwayToInt(pattern->getMaxlevel() * fraction);
+    // The level is only compared with the pattern's thresholds, so it stays a whole number in a
+    // double, which holds a share beyond every level as well.
+    double level = roundAwayToDouble(pattern->getMaxlevel() * fraction);
     if (fraction < 0)
-        level = roundAwayToInt(std::fabs(fraction * 100) * pattern->getLevelsPerPixel());
+        level = roundAwayToDouble(std::fabs(fraction * 100) * pattern->getLevelsPerPixel());
     const int sv = roundAwayToInt(halfdia_v);
     const int sh = roundAwayToInt(halfdia_h);
     const int side = m_A + m_B;

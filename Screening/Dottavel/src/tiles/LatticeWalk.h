@@ -1,5 +1,7 @@
-// The walk over the dots of a tile (A, B, M, N) that the fills, the centre arrays and the growth
-// sequence share: which walk positions are dots of the tile, and where their centres lie.
+// The walk over the dots of a tile (A, B, M, N) that the fills, the centre arrays, the growth
+// sequence, the effects' cluster tables and the assignment of pixels to dots share: which walk
+// positions are dots of the tile, and where their centres lie. Every walk over a tile's dots
+// takes them from here.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "../utilities/Rounding.h"
 #include "LatticeImages.h"
+#include "LatticeWalk.h"
 #include "TileMemory.h"
 
 #include <algorithm>
@@ -214,15 +215,16 @@ int Ssb::AssignClusterIdx(_clusinfo** out, int centred)
     const int mn = m_M + m_N;
     int count = 0;
     for (int i = 0; i < mn; ++i) {
-        for (int j = 0; j < mn; ++j) {
-            const int n = j + mn * i;
-            if (sequence[n] < 0 || count >= nclus)
+        for (int j = -m_M; j < m_N; ++j) {
+            const int n = i * mn + j + m_M;
+            const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+            if (!dot.inside || sequence[n] < 0 || count >= nclus)
                 continue;
             _clusinfo& c = info[count++];
             c = _clusinfo{};
             c.order = sequence[n];
             c.lattice_index = n;
-            GetClusterCenter(i, j - m_M, centred, &c.centre_v, &c.centre_h);
+            GetClusterCenter(dot.i, dot.j, centred, &c.centre_v, &c.centre_h);
         }
     }
     std::stable_sort(info, info + count, [](const _clusinfo& a, const _clusinfo& b) { return a.order < b.order; });
@@ -262,13 +264,14 @@ int Ssb::AssignHeighestPixelPerCluster(const wendrill_properties_t* props, Ssb& 
     const int mn = m_M + m_N;
     int assigned = 0;
     for (int i = 0; i < mn; ++i) {
-        for (int j = 0; j < mn; ++j) {
-            const int s = sequence[j + mn * i];
+        for (int j = -m_M; j < m_N; ++j) {
+            const LatticeWalkDot dot = latticeWalkDot(m_M, m_N, i, j);
+            const int s = dot.inside ? sequence[i * mn + j + m_M] : -1;
             if (s < 0)
                 continue;
             double cv = 0;
             double ch = 0;
-            GetClusterCenter(i, j - m_M, 1, &cv, &ch);
+            GetClusterCenter(dot.i, dot.j, 1, &cv, &ch);
             pixel* cand[3] = {nullptr, nullptr, nullptr};
             int kept[3] = {0, 0, 0};
             for (int dy = -half; dy <= half; ++dy) {
